@@ -1,0 +1,13 @@
+// Rounding to the nearest integer, halves to even (the runtime's Round).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+inline double RoundHalfEvenF(double value)
+{
+    return std::nearbyint(value);  // FE_TONEAREST is the process default and is never changed
+}
+
+// Values outside the 64-bit range saturate; NaN gives 0.
+std::int64_t RoundHalfEven(double value);

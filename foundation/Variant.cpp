@@ -1,0 +1,330 @@
+#include "foundation/Variant.h"
+
+#include "foundation/Error.h"
+#include "foundation/Rounding.h"
+#include "foundation/Strings.h"
+#include "foundation/Utf8.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+[[noreturn]] void CastError(TVarType from, TVarType to)
+{
+    throw EConvertError("Could not convert variant of type (" + std::to_string(from) + ") into type (" +
+                        std::to_string(to) + ")");
+}
+
+std::int64_t CheckedRound(double d, TVarType from, TVarType to)
+{
+    if (std::isnan(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
+        CastError(from, to);
+    return RoundHalfEven(d);
+}
+
+std::string CurrencyToStr(std::int64_t scaled)
+{
+    bool negative = scaled < 0;
+    std::uint64_t mag = negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    std::string out = IntToStr(static_cast<std::int64_t>(mag / 10000));
+    if (negative)
+        out.insert(out.begin(), '-');
+    std::uint64_t frac = mag % 10000;
+    if (frac != 0) {
+        std::string f = IntToStr(static_cast<std::int64_t>(frac + 10000)).substr(1);  // four digits
+        while (f.back() == '0')
+            f.pop_back();
+        out += '.' + f;
+    }
+    return out;
+}
+
+std::string DateToStr(double days)
+{
+    // ISO-like text: "yyyy-mm-dd hh:nn:ss", the time part left out at midnight.
+    double whole = std::floor(days);
+    auto secs = static_cast<std::int64_t>(std::llround((days - whole) * 86400.0));
+    if (secs >= 86400) {
+        whole += 1;
+        secs -= 86400;
+    }
+    // Civil date from days since 1899-12-30 (Howard Hinnant's algorithm).
+    std::int64_t z = static_cast<std::int64_t>(whole) - 25569 + 719468;  // to days since 0000-03-01
+    std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    std::int64_t doe = z - era * 146097;
+    std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    std::int64_t y = yoe + era * 400;
+    std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    std::int64_t mp = (5 * doy + 2) / 153;
+    std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    if (m <= 2)
+        ++y;
+    char buf[96];
+    if (secs == 0)
+        std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld", static_cast<long long>(y), static_cast<long long>(m),
+                      static_cast<long long>(d));
+    else
+        std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld %02d:%02d:%02d", static_cast<long long>(y),
+                      static_cast<long long>(m), static_cast<long long>(d), static_cast<int>(secs / 3600),
+                      static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60));
+    return buf;
+}
+
+} // namespace
+
+TVariant TVariant::Null()
+{
+    TVariant v;
+    v.m_type = varNull;
+    return v;
+}
+
+TVariant::TVariant(bool v) : m_type(varBoolean) { m_num.b = v; }
+TVariant::TVariant(std::int8_t v) : m_type(varShortInt) { m_num.i = v; }
+TVariant::TVariant(std::uint8_t v) : m_type(varByte) { m_num.i = v; }
+TVariant::TVariant(std::int16_t v) : m_type(varSmallint) { m_num.i = v; }
+TVariant::TVariant(std::uint16_t v) : m_type(varWord) { m_num.i = v; }
+TVariant::TVariant(std::int32_t v) : m_type(varInteger) { m_num.i = v; }
+TVariant::TVariant(std::uint32_t v) : m_type(varLongWord) { m_num.i = v; }
+TVariant::TVariant(std::int64_t v) : m_type(varInt64) { m_num.i = v; }
+TVariant::TVariant(float v) : m_type(varSingle) { m_num.d = v; }
+TVariant::TVariant(double v) : m_type(varDouble) { m_num.d = v; }
+TVariant::TVariant(const char* v) : m_type(varString), m_str(v ? v : "") {}
+TVariant::TVariant(std::string v) : m_type(varString), m_str(std::move(v)) {}
+TVariant::TVariant(std::u16string v) : m_type(varOleStr), m_wide(std::move(v)) {}
+TVariant::TVariant(std::vector<std::uint8_t> v) : m_type(varByteArray), m_bytes(std::move(v)) {}
+TVariant::TVariant(IInterfacePtr v) : m_type(varUnknown), m_intf(std::move(v)) {}
+
+TVariant TVariant::FromCurrency(std::int64_t scaled)
+{
+    TVariant v;
+    v.m_type = varCurrency;
+    v.m_num.i = scaled;
+    return v;
+}
+
+TVariant TVariant::FromDate(double days)
+{
+    TVariant v;
+    v.m_type = varDate;
+    v.m_num.d = days;
+    return v;
+}
+
+bool TVariant::IsNumeric() const
+{
+    switch (m_type) {
+    case varSmallint: case varInteger: case varSingle: case varDouble: case varCurrency:
+    case varBoolean: case varShortInt: case varByte: case varWord: case varLongWord: case varInt64:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double TVariant::AsDouble() const
+{
+    switch (m_type) {
+    case varEmpty: return 0;
+    case varBoolean: return m_num.b ? -1 : 0;
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+    case varLongWord: case varInt64:
+        return static_cast<double>(m_num.i);
+    case varSingle: case varDouble: case varDate: return m_num.d;
+    case varCurrency: return static_cast<double>(m_num.i) / 10000.0;
+    case varString: {
+        double d;
+        if (TryStrToFloat(m_str, d))
+            return d;
+        break;
+    }
+    case varOleStr: {
+        double d;
+        if (TryStrToFloat(UTF8Encode(m_wide), d))
+            return d;
+        break;
+    }
+    default: break;
+    }
+    CastError(m_type, varDouble);
+}
+
+float TVariant::AsSingle() const
+{
+    double d = AsDouble();
+    if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+        CastError(m_type, varSingle);
+    return static_cast<float>(d);
+}
+
+std::int64_t TVariant::AsInt64() const
+{
+    switch (m_type) {
+    case varEmpty: return 0;
+    case varBoolean: return m_num.b ? -1 : 0;
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+    case varLongWord: case varInt64:
+        return m_num.i;
+    case varSingle: case varDouble: case varDate: return CheckedRound(m_num.d, m_type, varInt64);
+    case varCurrency: return CheckedRound(static_cast<double>(m_num.i) / 10000.0, m_type, varInt64);
+    case varString: case varOleStr: {
+        std::string text = m_type == varString ? m_str : UTF8Encode(m_wide);
+        std::int64_t v;
+        if (TryStrToInt64(Trim(text), v))
+            return v;
+        double d;
+        if (TryStrToFloat(text, d))
+            return CheckedRound(d, m_type, varInt64);
+        break;
+    }
+    default: break;
+    }
+    CastError(m_type, varInt64);
+}
+
+std::int32_t TVariant::AsInteger() const
+{
+    if (m_type == varString || m_type == varOleStr) {
+        std::string text = m_type == varString ? m_str : UTF8Encode(m_wide);
+        std::int32_t v;
+        if (TryStrToInt(Trim(text), v))
+            return v;
+    }
+    std::int64_t v = AsInt64();
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+        if (m_type == varLongWord || m_type == varInt64)
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));  // bit pattern, as the runtime does
+        CastError(m_type, varInteger);
+    }
+    return static_cast<std::int32_t>(v);
+}
+
+std::int64_t TVariant::AsCurrency() const
+{
+    if (m_type == varCurrency)
+        return m_num.i;
+    double d = AsDouble();
+    return CheckedRound(d * 10000.0, m_type, varCurrency);
+}
+
+double TVariant::AsDate() const
+{
+    return AsDouble();
+}
+
+bool TVariant::AsBoolean() const
+{
+    switch (m_type) {
+    case varEmpty: return false;
+    case varBoolean: return m_num.b;
+    case varString: case varOleStr: {
+        std::string text = Trim(m_type == varString ? m_str : UTF8Encode(m_wide));
+        if (SameText(text, "True"))
+            return true;
+        if (SameText(text, "False"))
+            return false;
+        double d;
+        if (TryStrToFloat(text, d))
+            return d != 0;
+        break;
+    }
+    case varNull: case varUnknown: case varByteArray: break;
+    default: return AsDouble() != 0;
+    }
+    CastError(m_type, varBoolean);
+}
+
+std::string TVariant::AsString() const
+{
+    switch (m_type) {
+    case varEmpty: return "";
+    case varBoolean: return m_num.b ? "True" : "False";
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
+    case varLongWord: case varInt64:
+        return IntToStr(m_num.i);
+    case varSingle: return FloatToStrPrec(m_num.d, 7);
+    case varDouble: return FloatToStr(m_num.d);
+    case varCurrency: return CurrencyToStr(m_num.i);
+    case varDate: return DateToStr(m_num.d);
+    case varString: return m_str;
+    case varOleStr: return UTF8Encode(m_wide);
+    default: break;
+    }
+    CastError(m_type, varString);
+}
+
+std::u16string TVariant::AsWideString() const
+{
+    if (m_type == varOleStr)
+        return m_wide;
+    return UTF8Decode(AsString());
+}
+
+IInterfacePtr TVariant::AsInterface() const
+{
+    if (m_type == varUnknown)
+        return m_intf;
+    if (m_type == varEmpty)
+        return nullptr;
+    CastError(m_type, varUnknown);
+}
+
+const std::vector<std::uint8_t>& TVariant::AsBytes() const
+{
+    if (m_type != varByteArray)
+        CastError(m_type, varByteArray);
+    return m_bytes;
+}
+
+TVariant TVariant::ChangeType(TVarType type) const
+{
+    if (type == m_type)
+        return *this;
+    switch (type) {
+    case varEmpty: return TVariant();
+    case varNull: return Null();
+    case varBoolean: return TVariant(AsBoolean());
+    case varShortInt: {
+        auto v = AsInteger();
+        return TVariant(static_cast<std::int8_t>(v));
+    }
+    case varByte: return TVariant(static_cast<std::uint8_t>(AsInteger()));
+    case varSmallint: return TVariant(static_cast<std::int16_t>(AsInteger()));
+    case varWord: return TVariant(static_cast<std::uint16_t>(AsInteger()));
+    case varInteger: return TVariant(AsInteger());
+    case varLongWord: return TVariant(static_cast<std::uint32_t>(AsInt64()));
+    case varInt64: return TVariant(AsInt64());
+    case varSingle: return TVariant(AsSingle());
+    case varDouble: return TVariant(AsDouble());
+    case varCurrency: return FromCurrency(AsCurrency());
+    case varDate: return FromDate(AsDate());
+    case varString: return TVariant(AsString());
+    case varOleStr: return TVariant(AsWideString());
+    case varUnknown: return TVariant(AsInterface());
+    default: break;
+    }
+    CastError(m_type, type);
+}
+
+bool TVariant::operator==(const TVariant& other) const
+{
+    if (m_type != other.m_type)
+        return false;
+    switch (m_type) {
+    case varEmpty: case varNull: return true;
+    case varBoolean: return m_num.b == other.m_num.b;
+    case varSingle: case varDouble: case varDate: return m_num.d == other.m_num.d;
+    case varString: return m_str == other.m_str;
+    case varOleStr: return m_wide == other.m_wide;
+    case varByteArray: return m_bytes == other.m_bytes;
+    case varUnknown: return m_intf == other.m_intf;
+    default: return m_num.i == other.m_num.i;
+    }
+}
+
+std::string VarToStr(const TVariant& v)
+{
+    return v.IsUnassigned() ? std::string() : v.AsString();
+}

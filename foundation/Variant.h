@@ -1,0 +1,102 @@
+// TVariant: the dynamically typed value that crosses property, parameter and XML
+// interfaces. Type codes and conversions follow the original runtime's variants;
+// numbers convert to and from text independently of the locale.
+#pragma once
+
+#include "foundation/Interface.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Runtime type codes.
+enum TVarType : std::uint16_t {
+    varEmpty = 0,
+    varNull = 1,
+    varSmallint = 2,   // int16
+    varInteger = 3,    // int32
+    varSingle = 4,
+    varDouble = 5,
+    varCurrency = 6,   // int64 scaled by 10000
+    varDate = 7,       // days since 30 Dec 1899, fraction = time of day
+    varOleStr = 8,     // wide string
+    varBoolean = 11,
+    varUnknown = 13,   // interface reference
+    varShortInt = 16,  // int8
+    varByte = 17,
+    varWord = 18,      // uint16
+    varLongWord = 19,  // uint32
+    varInt64 = 20,
+    varString = 256,   // 8-bit string holding UTF-8
+    varArray = 0x2000,
+    varByteArray = varArray | varByte,  // 8209
+};
+
+class TVariant {
+public:
+    TVariant() = default;  // empty
+    static TVariant Null();
+
+    TVariant(bool v);
+    TVariant(std::int8_t v);
+    TVariant(std::uint8_t v);
+    TVariant(std::int16_t v);
+    TVariant(std::uint16_t v);
+    TVariant(std::int32_t v);
+    TVariant(std::uint32_t v);
+    TVariant(std::int64_t v);
+    TVariant(float v);
+    TVariant(double v);
+    TVariant(const char* v);
+    TVariant(std::string v);
+    TVariant(std::u16string v);
+    TVariant(std::vector<std::uint8_t> v);
+    TVariant(IInterfacePtr v);
+
+    static TVariant FromCurrency(std::int64_t scaled);  // value × 10000
+    static TVariant FromDate(double days);
+
+    TVarType Type() const { return m_type; }
+    bool IsEmpty() const { return m_type == varEmpty; }
+    bool IsNull() const { return m_type == varNull; }
+    // Empty or null: "yields no value".
+    bool IsUnassigned() const { return m_type == varEmpty || m_type == varNull; }
+    bool IsNumeric() const;   // any integer, float, currency or Boolean
+    bool IsString() const { return m_type == varString || m_type == varOleStr; }
+
+    // Conversions; each throws EConvertError when the value cannot convert.
+    // Empty converts to 0, "" and False; null converts to nothing.
+    bool AsBoolean() const;
+    std::int32_t AsInteger() const;
+    std::int64_t AsInt64() const;
+    double AsDouble() const;
+    float AsSingle() const;
+    std::int64_t AsCurrency() const;  // scaled by 10000
+    double AsDate() const;
+    std::string AsString() const;     // UTF-8
+    std::u16string AsWideString() const;
+    IInterfacePtr AsInterface() const;
+    const std::vector<std::uint8_t>& AsBytes() const;  // throws unless a byte array
+
+    // The value converted to another type code; throws EConvertError.
+    TVariant ChangeType(TVarType type) const;
+
+    // Same type and same value (strings compare exactly).
+    bool operator==(const TVariant& other) const;
+
+private:
+    TVarType m_type = varEmpty;
+    union {
+        bool b;
+        std::int64_t i;   // every integer kind and currency
+        std::uint64_t u;  // uint32
+        double d;         // single (held widened), double, date
+    } m_num{};
+    std::string m_str;
+    std::u16string m_wide;
+    std::vector<std::uint8_t> m_bytes;
+    IInterfacePtr m_intf;
+};
+
+// Text of a value; null and empty give "" (never throws for those).
+std::string VarToStr(const TVariant& v);
