@@ -1,0 +1,99 @@
+// velmora-cipher: enciphers a file to the hexadecimal text form of the data files, or
+// deciphers such a text back to the plain bytes.
+#include "foundation/Cipher.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const char kUsage[] =
+    "usage: velmora-cipher encode|decode (--key KEY | --key-file FILE) IN OUT\n"
+    "  encode: IN is plain bytes, OUT gets upper-case hexadecimal text\n"
+    "  decode: IN is hexadecimal text, OUT gets the plain bytes\n"
+    "  --key-file: the key is the file's content without its trailing line break\n";
+
+bool ReadFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !in.bad();
+}
+
+// Writes next to the target first, so a failed write leaves an existing OUT untouched.
+bool WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    std::string mode = argv[1], keyOption = argv[2], keyValue = argv[3], in = argv[4], out = argv[5];
+    TPAction action;
+    if (mode == "encode")
+        action = paEncode;
+    else if (mode == "decode")
+        action = paDecode;
+    else {
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    std::string key;
+    if (keyOption == "--key") {
+        key = keyValue;
+    } else if (keyOption == "--key-file") {
+        if (!ReadFile(keyValue, key)) {
+            std::cerr << "velmora-cipher: cannot read key file " << keyValue << "\n";
+            return 1;
+        }
+        while (!key.empty() && (key.back() == '\n' || key.back() == '\r'))
+            key.pop_back();
+    } else {
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    std::string text;
+    if (!ReadFile(in, text)) {
+        std::cerr << "velmora-cipher: cannot read " << in << "\n";
+        return 1;
+    }
+    std::string result = TCipher_Xtea(key).CodeString(text, action, SF_Hex);
+    if (!WriteFile(out, result)) {
+        std::cerr << "velmora-cipher: cannot write " << out << "\n";
+        return 1;
+    }
+    return 0;
+}
