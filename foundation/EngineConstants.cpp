@@ -4,7 +4,6 @@ namespace {
 
 // The engine's defaults, stated once for the definitions and for ResetEngineConstants.
 constexpr const char* kInitParamsFileName = "data\\ini\\startupParams.ini";
-constexpr const char* kBassDllFileName = "libbass.dylib";
 constexpr std::int32_t kScreenWidth = 640;
 constexpr std::int32_t kScreenHeight = 480;
 constexpr float kAspectRatio = 4.0f / 3.0f;
@@ -22,7 +21,6 @@ constexpr bool kMouseDoubleClick = true;
 }  // namespace
 
 std::string InitParamsFileName = kInitParamsFileName;
-std::string BassDllFileName = kBassDllFileName;
 
 std::int32_t DV_ScreenWidth = kScreenWidth;
 std::int32_t DV_ScreenHeight = kScreenHeight;
@@ -47,7 +45,6 @@ bool INI_MouseDoubleClick = kMouseDoubleClick;
 void ResetEngineConstants()
 {
     InitParamsFileName = kInitParamsFileName;
-    BassDllFileName = kBassDllFileName;
     DV_ScreenWidth = kScreenWidth;
     DV_ScreenHeight = kScreenHeight;
     DV_MinAspectRatioForWideScreen = kAspectRatio;

@@ -7,7 +7,6 @@
 #include <string>
 
 extern std::string InitParamsFileName;
-extern std::string BassDllFileName;
 
 extern std::int32_t DV_ScreenWidth;
 extern std::int32_t DV_ScreenHeight;
