@@ -232,6 +232,11 @@ std::string TSdlVideo::RendererName() const
     return info.name;
 }
 
+std::string TSdlVideo::LastError()
+{
+    return SDL_GetError();
+}
+
 void TSdlVideo::ShowSystemCursor(bool show)
 {
     if (m_open)

@@ -37,6 +37,8 @@ public:
     // The whole window as the last Present showed it, read back from the renderer (for screenshots
     // and tests). False when nothing was presented or the renderer cannot read back.
     bool ReadBackFrame(TVideoFrame& frame);
+    // SDL's message for the last failure, for diagnostics.
+    static std::string LastError();
     // Name of the SDL render driver in use ("opengl", "software", ...); "" without a window.
     std::string RendererName() const;
 
