@@ -22,7 +22,7 @@ constexpr std::uint32_t KEYMOD_Option = 2048;  // Alt
 constexpr std::uint32_t KEYMOD_Control = 4096;
 
 #if defined(__linux__)
-// Linux keyboards have no Command key in reach: Control also sets the Command bit, so
+// Linux desktops keep the Super key for themselves: Control also sets the Command bit, so
 // Command shortcuts are typed with Control.
 constexpr bool KEYMOD_ControlIsCommand = true;
 #else
