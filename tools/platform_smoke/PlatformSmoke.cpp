@@ -1,6 +1,7 @@
 // Smoke test of the SDL platform layer on a real display (CI runs it under xvfb-run): opens the
 // window, shows a test card for a few frames, checks the picture read back from the renderer and
-// saves it as a PNG, then checks the letter-boxed card in desktop full screen. Exit code 0 on success. Usage: platform_smoke [screenshot.png]
+// saves it as a PNG, then checks the letter-boxed card in desktop full screen. Exit code 0 on success.
+// Usage: platform_smoke [screenshot.png]
 #include <png.h>
 
 #include <cstdio>
