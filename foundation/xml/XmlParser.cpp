@@ -234,6 +234,7 @@ void TXmlSource::ExpectQuotedText(char16_t quote, std::u16string& out)
 
 void TXmlSource::ParseAttrs(TXmlNode& node)
 {
+    m_attrs.clear();
     SkipBlanks();
     while (!Eof() && NameCanBeginWith(m_cur)) {
         std::int32_t id = ExpectXmlName(node.NameTableImpl());
@@ -246,10 +247,17 @@ void TXmlSource::ParseAttrs(TXmlNode& node)
             throw Exception("String literal expected");
         std::u16string& value = NewToken();
         ExpectQuotedText(m_cur, value);
-        node.SetVarAttrMove(id, TVariant(value));
+        m_attrs.push_back(TXmlAttrData{id, TVariant(value)});
         DropToken();
         SkipBlanks();
     }
+    // Stored in one step, so the node's array is allocated once at its size.
+    if (m_attrs.empty())
+        return;
+    node.Attrs().reserve(node.Attrs().size() + m_attrs.size());
+    for (auto& attr : m_attrs)
+        node.SetVarAttrMove(attr.nameID, std::move(attr.value));
+    m_attrs.clear();
 }
 
 void TXmlSource::ParseTo(std::u16string_view terminator, std::u16string& out)

@@ -60,6 +60,7 @@ protected:
     char16_t m_cur = 0;
 
 private:
+    std::vector<TXmlAttrData> m_attrs;     // attributes of the tag being read
     std::deque<std::u16string> m_tokens;  // stable references while nested
     int m_tokenTop = -1;
 };
