@@ -1,0 +1,88 @@
+// Per-row pixel routines behind surface copies and fills: one routine per blending
+// rule, a scalar reference and packed-integer fast paths that match it bit for bit.
+// Rectangle clipping and dispatch by mode live in Surface.cpp.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/Types.h"
+
+enum class TCpuLevel { Scalar, Sse2, Avx2 };
+
+// Best level this processor runs; computed once.
+TCpuLevel DetectCpuLevel();
+// Every level this processor runs, lowest first.
+std::vector<TCpuLevel> SupportedCpuLevels();
+const char* CpuLevelName(TCpuLevel level);
+
+// A copy row: count pixels of src blended onto dst at level L.
+using TCopyLine = void (*)(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha);
+// A fill row: colour through the alpha bytes of a mask run (mask unused by the Fast and
+// TransparencyLevel kinds, which may get nullptr).
+using TFillLine = void (*)(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count, std::uint8_t level,
+                           bool dstAlpha);
+
+enum TCopyLineKind : std::uint8_t {
+    cl_TransparencyLevel,
+    cl_AlphaChannel,
+    cl_AlphaChannelAndTransparencyLevel,
+    cl_Screen,
+    cl_Overlay,
+    cl_LinearLight,
+    cl_Addition,
+    cl_MaxOpaque,
+    cl_Count
+};
+
+enum TFillLineKind : std::uint8_t {
+    fl_Fast,
+    fl_TransparencyLevel,
+    fl_AlphaChannel,
+    fl_AlphaChannelAndTransparencyLevel,
+    fl_Screen,
+    fl_Overlay,
+    fl_LinearLight,
+    fl_Addition,
+    fl_MaxOpaque,
+    fl_Count
+};
+
+// The routine of a kind at a level; a level without its own routine falls back to the
+// next lower one, down to the scalar reference.
+TCopyLine GetCopyLine(TCpuLevel level, TCopyLineKind kind);
+TFillLine GetFillLine(TCpuLevel level, TFillLineKind kind);
+
+std::uint8_t Saturate(int min, int max, int value);
+
+// Scalar reference rows. `level` is the transparency level L (the fills of the modes take
+// the unscaled L; the non-mode fills take the level already scaled by the colour alpha).
+void CopyLineWithTransparencyLevel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha);
+void CopyLineWithAlphaChannel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha);
+void CopyLineWithAlphaChannelAndTransparencyLevel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level,
+                                                  bool dstAlpha);
+void CopyRect_BlendingLine_Screen(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha);
+void CopyRect_BlendingLine_Overlay(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha);
+void CopyRect_BlendingLine_LinearLight(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level,
+                                       bool dstAlpha);
+void CopyRect_BlendingLine_Addition(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha);
+void CopyRect_BlendingLine_MaxOpaque(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level,
+                                     bool dstAlpha);
+
+void FillLineFast(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha);
+void FillLineWithTransparencyLevel(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count,
+                                   std::uint8_t level, bool dstAlpha);
+void FillLineWithAlphaChannel(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count, std::uint8_t level,
+                              bool dstAlpha);
+void FillLineWithAlphaChannelAndTransparencyLevel(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count,
+                                                  std::uint8_t level, bool dstAlpha);
+void FillRect_BlendingLine_Screen(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count, std::uint8_t level,
+                                  bool dstAlpha);
+void FillRect_BlendingLine_Overlay(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count,
+                                   std::uint8_t level, bool dstAlpha);
+void FillRect_BlendingLine_LinearLight(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count,
+                                       std::uint8_t level, bool dstAlpha);
+void FillRect_BlendingLine_Addition(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count,
+                                    std::uint8_t level, bool dstAlpha);
+void FillRect_BlendingLine_MaxOpaque(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count,
+                                     std::uint8_t level, bool dstAlpha);

@@ -1,0 +1,166 @@
+// Shared by the Blend*.cpp files only: the fast-path tables and the row bodies that
+// the SSE2 and AVX2 files instantiate with their own vector traits.
+#pragma once
+
+#include "engine/Blend.h"
+
+// nullptr where a level has no routine of its own for a kind.
+TCopyLine GetCopyLineSse2(TCopyLineKind kind);
+TFillLine GetFillLineSse2(TFillLineKind kind);
+TCopyLine GetCopyLineAvx2(TCopyLineKind kind);
+TFillLine GetFillLineAvx2(TFillLineKind kind);
+
+// Everything below has internal linkage so that each instruction set's file keeps its
+// own copy; the shared bodies must never be merged across the -mavx2 boundary.
+namespace {
+
+// V supplies: Vec, N (pixels per vector) and the packed operations used below. Channels
+// are widened to 16-bit lanes, where every intermediate of the rules stays below 65536.
+template <class V>
+struct TSimdRows {
+    using Vec = typename V::Vec;
+
+    // (d × (256 − w) + s × w) >> 8, which is d + floor(w × (s − d) / 256).
+    static Vec Mix16(Vec d, Vec s, Vec w)
+    {
+        const Vec inv = V::Sub16(V::Set16(256), w);
+        return V::Srl16_8(V::Add16(V::Mul16(d, inv), V::Mul16(s, w)));
+    }
+
+    // Colour lanes from col, alpha lanes from alpha.
+    static Vec JoinAlpha16(Vec col, Vec alpha)
+    {
+        const Vec lanes = V::AlphaLanes16();
+        return V::Or(V::AndNot(lanes, col), V::And(lanes, alpha));
+    }
+
+    static Vec Select(Vec mask, Vec a, Vec b) { return V::Or(V::And(mask, a), V::AndNot(mask, b)); }
+
+    static void CopyAlphaChannel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha)
+    {
+        const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
+        const Vec one = V::Set16(1), full = V::Set16(255);
+        int i = 0;
+        for (; i + V::N <= count; i += V::N) {
+            const Vec s = V::Load(src + i), d = V::Load(dst + i);
+            const bool srcClear = V::AllOnes(V::CmpEq32(V::And(s, alphaMask), zero));
+            const Vec dClear = V::CmpEq32(V::And(d, alphaMask), zero);
+            if (srcClear) {
+                // A clear source changes nothing, except the forced alpha and the clear destination rule.
+                if (!dstAlpha)
+                    V::Store(dst + i, V::Or(d, alphaMask));
+                else if (!V::AllZero(dClear))
+                    V::Store(dst + i, Select(dClear, s, d));
+                continue;
+            }
+            Vec half[2];
+            for (int h = 0; h < 2; ++h) {
+                const Vec s16 = h ? V::UnpackHi8(s, zero) : V::UnpackLo8(s, zero);
+                const Vec d16 = h ? V::UnpackHi8(d, zero) : V::UnpackLo8(d, zero);
+                const Vec sA = V::BroadcastAlpha16(s16);
+                const Vec col = Mix16(d16, s16, sA);
+                const Vec alpha = V::Add16(sA, V::Srl16_8(V::Mul16(V::Sub16(full, sA), V::Add16(d16, one))));
+                half[h] = JoinAlpha16(col, alpha);
+            }
+            Vec out = V::Pack16(half[0], half[1]);
+            out = dstAlpha ? Select(dClear, s, out) : V::Or(out, alphaMask);
+            V::Store(dst + i, out);
+        }
+        CopyLineWithAlphaChannel(src + i, dst + i, count - i, level, dstAlpha);
+    }
+
+    static void CopyAlphaChannelAndLevel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level,
+                                         bool dstAlpha)
+    {
+        const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
+        const Vec level16 = V::Set16(level);
+        int i = 0;
+        for (; i + V::N <= count; i += V::N) {
+            const Vec s = V::Load(src + i);
+            if (V::AllOnes(V::CmpEq32(V::And(s, alphaMask), zero)))
+                continue;
+            const Vec d = V::Load(dst + i);
+            Vec half[2], weight[2];
+            for (int h = 0; h < 2; ++h) {
+                const Vec s16 = h ? V::UnpackHi8(s, zero) : V::UnpackLo8(s, zero);
+                const Vec d16 = h ? V::UnpackHi8(d, zero) : V::UnpackLo8(d, zero);
+                const Vec a = V::Srl16_8(V::Mul16(V::BroadcastAlpha16(s16), level16));
+                const Vec col = Mix16(d16, s16, a);
+                const Vec alpha =
+                    dstAlpha ? V::Add16(a, V::Srl16_8(V::Mul16(d16, V::Sub16(V::Set16(256), a)))) : d16;
+                half[h] = JoinAlpha16(col, alpha);
+                weight[h] = a;
+            }
+            Vec out = V::Pack16(half[0], half[1]);
+            if (dstAlpha) {
+                // Weight a is in every byte of its pixel after packing.
+                const Vec weighted = V::Not(V::CmpEq32(V::And(V::Pack16(weight[0], weight[1]), alphaMask), zero));
+                const Vec dClear = V::CmpEq32(V::And(d, alphaMask), zero);
+                out = Select(V::And(dClear, weighted), s, out);
+            }
+            V::Store(dst + i, out);
+        }
+        CopyLineWithAlphaChannelAndTransparencyLevel(src + i, dst + i, count - i, level, dstAlpha);
+    }
+
+    static void CopyLevel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha)
+    {
+        const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
+        const Vec level16 = V::Set16(level);
+        int i = 0;
+        for (; i + V::N <= count; i += V::N) {
+            const Vec s = V::Load(src + i), d = V::Load(dst + i);
+            Vec half[2];
+            for (int h = 0; h < 2; ++h) {
+                const Vec s16 = h ? V::UnpackHi8(s, zero) : V::UnpackLo8(s, zero);
+                const Vec d16 = h ? V::UnpackHi8(d, zero) : V::UnpackLo8(d, zero);
+                half[h] = JoinAlpha16(Mix16(d16, s16, level16), dstAlpha ? level16 : d16);
+            }
+            Vec out = V::Pack16(half[0], half[1]);
+            if (dstAlpha)
+                out = Select(V::CmpEq32(V::And(d, alphaMask), zero), s, out);
+            V::Store(dst + i, out);
+        }
+        CopyLineWithTransparencyLevel(src + i, dst + i, count - i, level, dstAlpha);
+    }
+
+    static void FillFast(TRGBQuad color, const TRGBQuad*, TRGBQuad* dst, int count, std::uint8_t level,
+                         bool dstAlpha)
+    {
+        if (!dstAlpha)
+            color.rgbReserved = 255;
+        const Vec c = V::Set32(static_cast<int>(ColorToARGB(color)));
+        int i = 0;
+        for (; i + V::N <= count; i += V::N)
+            V::Store(dst + i, c);
+        FillLineFast(color, nullptr, dst + i, count - i, level, dstAlpha);
+    }
+
+    static void FillLevel(TRGBQuad color, const TRGBQuad*, TRGBQuad* dst, int count, std::uint8_t level,
+                          bool dstAlpha)
+    {
+        const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
+        TRGBQuad onClear = color;
+        onClear.rgbReserved = level;
+        const Vec clearColor = V::Set32(static_cast<int>(ColorToARGB(onClear)));
+        const Vec levelAlpha = V::Set32(static_cast<int>(static_cast<std::uint32_t>(level) << 24));
+        // c × L' + 255 is the same for every pixel.
+        const Vec c16 = V::UnpackLo8(V::Set32(static_cast<int>(ColorToARGB(color))), zero);
+        const Vec bias = V::Add16(V::Mul16(c16, V::Set16(level)), V::Set16(255));
+        const Vec keep = V::Set16(255 - level);
+        int i = 0;
+        for (; i + V::N <= count; i += V::N) {
+            const Vec d = V::Load(dst + i);
+            const Vec lo = V::Srl16_8(V::Add16(V::Mul16(V::UnpackLo8(d, zero), keep), bias));
+            const Vec hi = V::Srl16_8(V::Add16(V::Mul16(V::UnpackHi8(d, zero), keep), bias));
+            const Vec dAlpha = V::And(d, alphaMask);
+            Vec out = V::Or(V::AndNot(alphaMask, V::Pack16(lo, hi)), dstAlpha ? V::MaxU8(dAlpha, levelAlpha) : dAlpha);
+            if (dstAlpha)
+                out = Select(V::CmpEq32(dAlpha, zero), clearColor, out);
+            V::Store(dst + i, out);
+        }
+        FillLineWithTransparencyLevel(color, nullptr, dst + i, count - i, level, dstAlpha);
+    }
+};
+
+}  // namespace

@@ -1,0 +1,435 @@
+// Surfaces: pixel store, clipping, and the dispatch of copies and fills to the row
+// routines of Blend.h. Transforms are in SurfaceTransform.cpp.
+#include "engine/Surface.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Blend.h"
+#include "foundation/Error.h"
+#include "foundation/Strings.h"
+
+namespace {
+
+// Both edges inclusive, unlike the half-open rectangles of copies and fills.
+bool PtInRectInclusive(const TRect& r, std::int32_t x, std::int32_t y)
+{
+    return r.Left <= x && x <= r.Right && r.Top <= y && y <= r.Bottom;
+}
+
+// Rectangles in 64 bits while clipping, so that far-out coordinates cannot overflow.
+struct TRect64 {
+    std::int64_t Left, Top, Right, Bottom;
+};
+
+TRect64 Widen(const TRect& r)
+{
+    return TRect64{r.Left, r.Top, r.Right, r.Bottom};
+}
+
+TCpuLevel CachedCpuLevel()
+{
+    static const TCpuLevel level = DetectCpuLevel();
+    return level;
+}
+
+}  // namespace
+
+// --- Rectangles and regions ---------------------------------------------------
+
+bool IntersectRects(const TRect& a, const TRect& b, TRect& r)
+{
+    r.Left = std::max(a.Left, b.Left);
+    r.Right = std::min(a.Right, b.Right);
+    if (r.Left >= r.Right)
+        return false;
+    r.Top = std::max(a.Top, b.Top);
+    r.Bottom = std::min(a.Bottom, b.Bottom);
+    return r.Top < r.Bottom;
+}
+
+bool GetBoundingRect(const TRect& a, const TRect& b, TRect& r)
+{
+    r.Left = std::min(a.Left, b.Left);
+    r.Right = std::max(a.Right, b.Right);
+    if (r.Left >= r.Right)
+        return false;
+    r.Top = std::min(a.Top, b.Top);
+    r.Bottom = std::max(a.Bottom, b.Bottom);
+    return r.Top < r.Bottom;
+}
+
+void TRegion::AddAndCombine(const TRect& r)
+{
+    TRect combined = r;
+    bool changed;
+    do {
+        changed = false;
+        // Downwards, so that deleting position i leaves the positions still to visit in place.
+        for (std::size_t i = m_rects.size(); i-- > 0;) {
+            TRect overlap = combined, bounds;
+            if (IntersectRects(combined, m_rects[i], overlap) && GetBoundingRect(combined, m_rects[i], bounds)) {
+                m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(i));
+                combined = bounds;
+                changed = true;
+            }
+        }
+    } while (changed);
+    Add(combined);
+}
+
+std::unique_ptr<TRegion> TRegion::Intersect(const TRect& r) const
+{
+    std::unique_ptr<TRegion> result;
+    for (const TRect& q : m_rects) {
+        TRect overlap;
+        if (!IntersectRects(q, r, overlap))
+            continue;
+        if (!result)
+            result = std::make_unique<TRegion>();
+        result->Add(overlap);
+    }
+    return result;
+}
+
+// --- Pixel store --------------------------------------------------------------
+
+void TSurface::TFreePixels::operator()(TRGBQuad* p) const
+{
+    std::free(p);
+}
+
+void TSurface::SetSize(std::int32_t width, std::int32_t height)
+{
+    m_pixels.reset();
+    m_lines.clear();
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    if (m_width == 0 || m_height == 0)
+        return;
+    std::size_t count = 0;
+    TRGBQuad* pixels = nullptr;
+    if (!__builtin_mul_overflow(static_cast<std::size_t>(m_width), static_cast<std::size_t>(m_height), &count) &&
+        count <= static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(TRGBQuad))
+        pixels = static_cast<TRGBQuad*>(std::calloc(count, sizeof(TRGBQuad)));
+    if (!pixels) {
+        // Too large to hold: the surface stays empty rather than half made.
+        m_width = m_height = 0;
+        return;
+    }
+    m_pixels.reset(pixels);
+    m_lines.resize(static_cast<std::size_t>(m_height));
+    for (std::size_t y = 0; y < m_lines.size(); ++y)
+        m_lines[y] = pixels + y * static_cast<std::size_t>(m_width);
+}
+
+TRGBQuad* TSurface::ScanLine(std::int32_t y) const
+{
+    if (!HasPixels() || y < 0 || y >= m_height)
+        return nullptr;
+    return m_lines[static_cast<std::size_t>(y)];
+}
+
+TRGBQuad TSurface::GetPixel(std::int32_t x, std::int32_t y) const
+{
+    if (!HasPixels() || x < 0 || x >= m_width || y < 0 || y >= m_height)
+        return TRGBQuad{};
+    return m_lines[static_cast<std::size_t>(y)][x];
+}
+
+void TSurface::SetPixel(std::int32_t x, std::int32_t y, TRGBQuad color)
+{
+    if (!HasPixels() || x < 0 || x >= m_width || y < 0 || y >= m_height)
+        return;
+    if (m_clip && !PtInRectInclusive(m_clipRect, x, y))
+        return;
+    if (!m_alphaChannel)
+        color.rgbReserved = 255;
+    m_lines[static_cast<std::size_t>(y)][x] = color;
+}
+
+void TSurface::Clear()
+{
+    if (HasPixels())
+        std::memset(static_cast<void*>(m_pixels.get()), 0, static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4);
+}
+
+// --- Clipping -----------------------------------------------------------------
+
+void TSurface::SetClippingRegion(bool enabled, const TRect& rect)
+{
+    m_clip = enabled;
+    m_clipRect = rect;
+    m_useRegion = false;
+}
+
+void TSurface::AddClippingRect(const TRect& rect)
+{
+    m_region.AddAndCombine(rect);
+    if (m_region.GetCount() > 0)
+        m_clip = m_useRegion = true;
+}
+
+void TSurface::ClearClippingRegion()
+{
+    m_region.Clear();
+    m_clip = m_useRegion = false;
+}
+
+template <class F>
+bool TSurface::RunClipped(const TRect& dstRect, F run)
+{
+    if (!(m_clip && m_useRegion))
+        return run();
+    bool drawn = false;
+    for (int i = 0; i < m_region.GetCount(); ++i) {
+        TRect overlap = m_clipRect;
+        if (!IntersectRects(m_region.GetRects(i), dstRect, overlap))
+            continue;
+        m_clipRect = overlap;
+        drawn = run() || drawn;
+    }
+    return drawn;
+}
+
+bool TSurface::GetCopyRect(std::int32_t srcWidth, std::int32_t srcHeight, TRect& srcRect, TRect& dstRect) const
+{
+    TRect64 src = Widen(srcRect), dst = Widen(dstRect);
+    const std::int64_t width = m_width, height = m_height;
+    if (dst.Top >= height || dst.Bottom < 0 || dst.Right < 0 || dst.Left >= width || src.Top >= srcHeight ||
+        src.Bottom < 0 || src.Right < 0 || src.Left >= srcWidth)
+        return false;
+
+    if (m_clip) {
+        if (dst.Left < m_clipRect.Left) {
+            src.Left += m_clipRect.Left - dst.Left;
+            dst.Left = m_clipRect.Left;
+        }
+        if (dst.Top < m_clipRect.Top) {
+            src.Top += m_clipRect.Top - dst.Top;
+            dst.Top = m_clipRect.Top;
+        }
+        if (dst.Right > m_clipRect.Right) {
+            src.Right -= dst.Right - m_clipRect.Right;
+            dst.Right = m_clipRect.Right;
+        }
+        if (dst.Bottom > m_clipRect.Bottom) {
+            src.Bottom -= dst.Bottom - m_clipRect.Bottom;
+            dst.Bottom = m_clipRect.Bottom;
+        }
+    }
+
+    // The smaller of the two sizes wins.
+    const std::int64_t w = std::min(src.Right - src.Left, dst.Right - dst.Left);
+    const std::int64_t h = std::min(src.Bottom - src.Top, dst.Bottom - dst.Top);
+    src.Right = src.Left + w;
+    src.Bottom = src.Top + h;
+
+    // Against this surface.
+    if (dst.Left < 0)
+        src.Left -= dst.Left;
+    if (dst.Top < 0)
+        src.Top -= dst.Top;
+    src.Right -= std::max<std::int64_t>(dst.Right - width, 0);
+    src.Bottom -= std::max<std::int64_t>(dst.Bottom - height, 0);
+    dst = TRect64{std::max<std::int64_t>(dst.Left, 0), std::max<std::int64_t>(dst.Top, 0),
+                  std::min(dst.Right, width), std::min(dst.Bottom, height)};
+
+    // Against the source.
+    if (src.Left < 0)
+        dst.Left -= src.Left;
+    if (src.Top < 0)
+        dst.Top -= src.Top;
+    dst.Right -= std::max<std::int64_t>(src.Right - srcWidth, 0);
+    dst.Bottom -= std::max<std::int64_t>(src.Bottom - srcHeight, 0);
+    src = TRect64{std::max<std::int64_t>(src.Left, 0), std::max<std::int64_t>(src.Top, 0),
+                  std::min<std::int64_t>(src.Right, srcWidth), std::min<std::int64_t>(src.Bottom, srcHeight)};
+
+    if (dst.Right <= dst.Left || dst.Bottom <= dst.Top)
+        return false;
+    // An empty source extent walks nothing; keep its corner inside the source so it fits 32 bits.
+    src.Left = std::min<std::int64_t>(src.Left, srcWidth);
+    src.Top = std::min<std::int64_t>(src.Top, srcHeight);
+    src.Right = std::max(src.Right, src.Left);
+    src.Bottom = std::max(src.Bottom, src.Top);
+    srcRect = Rect(static_cast<std::int32_t>(src.Left), static_cast<std::int32_t>(src.Top),
+                   static_cast<std::int32_t>(src.Right), static_cast<std::int32_t>(src.Bottom));
+    dstRect = Rect(static_cast<std::int32_t>(dst.Left), static_cast<std::int32_t>(dst.Top),
+                   static_cast<std::int32_t>(dst.Right), static_cast<std::int32_t>(dst.Bottom));
+    return true;
+}
+
+// --- Copies and fills ---------------------------------------------------------
+
+bool TSurface::CopyRect(const ISurfacePtr& source, const TRect& srcRect, const TRect& dstRect, std::uint8_t level,
+                        TBlendingMode mode)
+{
+    return RunClipped(dstRect, [&] { return CopyRectOnce(source, srcRect, dstRect, level, mode); });
+}
+
+bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std::uint8_t level,
+                            TBlendingMode mode)
+{
+    if (!source || !HasPixels())
+        return false;
+    if (!GetCopyRect(source->GetWidth(), source->GetHeight(), src, dst))
+        return false;
+    if (level == 0)
+        return true;
+    const int w = src.Right - src.Left, h = src.Bottom - src.Top;
+    if (w <= 0 || h <= 0)
+        return true;
+    if (!source->ScanLine(src.Top))
+        return false;
+
+    bool plainCopy = false;
+    TCopyLineKind kind = cl_TransparencyLevel;
+    switch (mode) {
+    case bm_Normal:
+        if (!source->GetAlphaChannel())
+            plainCopy = level == 255;
+        else
+            kind = level == 255 ? cl_AlphaChannel : cl_AlphaChannelAndTransparencyLevel;
+        break;
+    case bm_BltFast:
+        plainCopy = true;
+        break;
+    case bm_Screen:
+        kind = cl_Screen;
+        break;
+    case bm_Overlay:
+        kind = cl_Overlay;
+        break;
+    case bm_LinearLight:
+        kind = cl_LinearLight;
+        break;
+    case bm_Addition:
+        kind = cl_Addition;
+        break;
+    case bm_MaxOpaque:
+        kind = cl_MaxOpaque;
+        break;
+    default:
+        return false;
+    }
+
+    const TCopyLine line = plainCopy ? nullptr : GetCopyLine(CachedCpuLevel(), kind);
+    for (int y = 0; y < h; ++y) {
+        const TRGBQuad* s = source->ScanLine(src.Top + y) + src.Left;
+        TRGBQuad* d = m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left;
+        if (plainCopy)
+            std::memmove(d, s, static_cast<std::size_t>(w) * sizeof(TRGBQuad));  // a surface may copy onto itself
+        else
+            line(s, d, w, level, m_alphaChannel);
+    }
+    return true;
+}
+
+bool TSurface::FillRect(TRGBQuad color, const ISurfacePtr& mask, const TRect& maskRect, const TRect& dstRect,
+                        std::uint8_t level, TBlendingMode mode)
+{
+    return RunClipped(dstRect, [&] { return FillRectOnce(color, mask, maskRect, dstRect, level, mode); });
+}
+
+bool TSurface::FillRectOnce(TRGBQuad color, const ISurfacePtr& mask, TRect src, TRect dst, std::uint8_t level,
+                            TBlendingMode mode)
+{
+    if (!mask || !HasPixels())
+        return false;
+    if (!GetCopyRect(mask->GetWidth(), mask->GetHeight(), src, dst))
+        return false;
+
+    TFillLineKind kind;
+    bool overDestination = false;  // walks the destination rectangle, not the mask's extent
+    std::uint8_t lineLevel = level;
+    switch (mode) {
+    case bm_Normal: {
+        // The colour's alpha scales the level once per call.
+        lineLevel = static_cast<std::uint8_t>(color.rgbReserved * level / 255);
+        if (mask->GetAlphaChannel()) {
+            kind = lineLevel < 255 ? fl_AlphaChannelAndTransparencyLevel : fl_AlphaChannel;
+        } else {
+            kind = lineLevel < 255 ? fl_TransparencyLevel : fl_Fast;
+            overDestination = true;
+        }
+        break;
+    }
+    case bm_Screen:
+        kind = fl_Screen;
+        break;
+    case bm_Overlay:
+        kind = fl_Overlay;
+        break;
+    case bm_LinearLight:
+        kind = fl_LinearLight;
+        break;
+    case bm_Addition:
+        kind = fl_Addition;
+        break;
+    case bm_MaxOpaque:
+        kind = fl_MaxOpaque;
+        break;
+    default:
+        // No fill routine for bm_BltFast.
+        return false;
+    }
+
+    const TFillLine line = GetFillLine(CachedCpuLevel(), kind);
+    const TRect& walk = overDestination ? dst : src;
+    const int w = walk.Right - walk.Left, h = walk.Bottom - walk.Top;
+    if (w <= 0 || h <= 0)
+        return true;
+    if (!overDestination && !mask->ScanLine(src.Top))
+        return false;
+    for (int y = 0; y < h; ++y) {
+        const TRGBQuad* m = overDestination ? nullptr : mask->ScanLine(src.Top + y) + src.Left;
+        line(color, m, m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left, w, lineLevel, m_alphaChannel);
+    }
+    return true;
+}
+
+// --- Surface collection -------------------------------------------------------
+
+std::int32_t TSurfaceCollection::IndexByKey(const std::string& key) const
+{
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (SameText(m_items[i].name, key))
+            return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+void TSurfaceCollection::Delete(std::int32_t index)
+{
+    if (index < 0 || index >= GetCount())
+        throw Exception("Invalid index.");
+    m_items.erase(m_items.begin() + index);
+}
+
+void TSurfaceCollection::Delete(const std::string& key)
+{
+    const std::int32_t index = IndexByKey(key);
+    if (index < 0)
+        throw Exception("Hash not found.");
+    m_items.erase(m_items.begin() + index);
+}
+
+ISurfacePtr TSurfaceCollection::GetItems(std::int32_t index) const
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return m_items[static_cast<std::size_t>(index)].surface;
+}
+
+ISurfacePtr TSurfaceCollection::GetItems(const std::string& name) const
+{
+    const std::int32_t index = IndexByKey(name);
+    return index < 0 ? nullptr : m_items[static_cast<std::size_t>(index)].surface;
+}
+
+void TSurfaceCollection::Add(const ISurfacePtr& surface, const std::string& name)
+{
+    if (!surface || KeyExist(name))
+        return;
+    m_items.push_back(TItem{name, surface});
+}

@@ -1,0 +1,153 @@
+// Software surfaces: a rectangle of 32-bit pixels in memory, with clipping by one
+// rectangle or by a region of rectangles. Per-pixel rules are in Blend.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Interface.h"
+#include "foundation/Types.h"
+
+// Overlap of A and B; false when they share no pixel. When the columns do not overlap,
+// r.Top and r.Bottom keep their old values.
+bool IntersectRects(const TRect& a, const TRect& b, TRect& r);
+// Smallest rectangle holding A and B; false when it is empty.
+bool GetBoundingRect(const TRect& a, const TRect& b, TRect& r);
+
+// An ordered list of clipping rectangles.
+class TRegion {
+public:
+    void Add(const TRect& r) { m_rects.push_back(r); }
+    // Merges R with every rectangle it overlaps (into their bounding box), then appends it.
+    void AddAndCombine(const TRect& r);
+    void Clear() { m_rects.clear(); }
+    int GetCount() const { return static_cast<int>(m_rects.size()); }
+    const TRect& GetRects(int index) const { return m_rects[static_cast<std::size_t>(index)]; }
+    // The non-empty intersections of R with each rectangle in list order; nullptr when none.
+    std::unique_ptr<TRegion> Intersect(const TRect& r) const;
+
+private:
+    std::vector<TRect> m_rects;
+};
+
+class ISurface;
+using ISurfacePtr = std::shared_ptr<ISurface>;
+
+class ISurface : public virtual IInterface {
+public:
+    virtual std::int32_t GetWidth() const = 0;
+    virtual std::int32_t GetHeight() const = 0;
+    // Reallocates; old content is never kept and new pixels are transparent black.
+    virtual void SetSize(std::int32_t width, std::int32_t height) = 0;
+    // Start of row y; nullptr outside the surface.
+    virtual TRGBQuad* ScanLine(std::int32_t y) const = 0;
+    // Transparent black outside the surface.
+    virtual TRGBQuad GetPixel(std::int32_t x, std::int32_t y) const = 0;
+    // Ignored outside the surface and outside the clip rectangle (its right and bottom edges count as inside).
+    virtual void SetPixel(std::int32_t x, std::int32_t y, TRGBQuad color) = 0;
+    virtual bool GetAlphaChannel() const = 0;
+    virtual void SetAlphaChannel(bool value) = 0;
+    // False when nothing could be drawn; level 0 draws nothing and gives true.
+    virtual bool CopyRect(const ISurfacePtr& source, const TRect& srcRect, const TRect& dstRect, std::uint8_t level,
+                          TBlendingMode mode) = 0;
+    // Paints the colour through the alpha bytes of the mask.
+    virtual bool FillRect(TRGBQuad color, const ISurfacePtr& mask, const TRect& maskRect, const TRect& dstRect,
+                          std::uint8_t level, TBlendingMode mode) = 0;
+    virtual void SetClippingRegion(bool enabled, const TRect& rect) = 0;
+    virtual void AddClippingRect(const TRect& rect) = 0;
+    virtual void ClearClippingRegion() = 0;
+    // Unchecked: the caller keeps x and y inside the surface.
+    virtual TRGBQuad* FastGetPixelPtr(std::int32_t x, std::int32_t y) const = 0;
+    virtual TRGBQuad FastGetPixel(std::int32_t x, std::int32_t y) const = 0;
+    virtual void Clear() = 0;
+};
+
+class TSurface : public ISurface {
+public:
+    TSurface() = default;
+
+    std::int32_t GetWidth() const override { return m_width; }
+    std::int32_t GetHeight() const override { return m_height; }
+    void SetSize(std::int32_t width, std::int32_t height) override;
+    TRGBQuad* ScanLine(std::int32_t y) const override;
+    TRGBQuad GetPixel(std::int32_t x, std::int32_t y) const override;
+    void SetPixel(std::int32_t x, std::int32_t y, TRGBQuad color) override;
+    bool GetAlphaChannel() const override { return m_alphaChannel; }
+    void SetAlphaChannel(bool value) override { m_alphaChannel = value; }
+    bool CopyRect(const ISurfacePtr& source, const TRect& srcRect, const TRect& dstRect, std::uint8_t level,
+                  TBlendingMode mode) override;
+    bool FillRect(TRGBQuad color, const ISurfacePtr& mask, const TRect& maskRect, const TRect& dstRect,
+                  std::uint8_t level, TBlendingMode mode) override;
+    void SetClippingRegion(bool enabled, const TRect& rect) override;
+    void AddClippingRect(const TRect& rect) override;
+    void ClearClippingRegion() override;
+    TRGBQuad* FastGetPixelPtr(std::int32_t x, std::int32_t y) const override { return m_lines[y] + x; }
+    TRGBQuad FastGetPixel(std::int32_t x, std::int32_t y) const override { return m_lines[y][x]; }
+    void Clear() override;
+
+    const TRegion& GetRegion() const { return m_region; }
+
+private:
+    struct TFreePixels {
+        void operator()(TRGBQuad* p) const;
+    };
+
+    bool HasPixels() const { return m_pixels != nullptr; }
+    // Settles the walked rectangles of one run against the clip rectangle and both surfaces.
+    bool GetCopyRect(std::int32_t srcWidth, std::int32_t srcHeight, TRect& src, TRect& dst) const;
+    bool CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std::uint8_t level, TBlendingMode mode);
+    bool FillRectOnce(TRGBQuad color, const ISurfacePtr& mask, TRect src, TRect dst, std::uint8_t level,
+                      TBlendingMode mode);
+    // Runs once, or once per region rectangle when the region clips.
+    template <class F>
+    bool RunClipped(const TRect& dstRect, F run);
+
+    std::int32_t m_width = 0;
+    std::int32_t m_height = 0;
+    bool m_alphaChannel = false;
+    std::unique_ptr<TRGBQuad, TFreePixels> m_pixels;
+    std::vector<TRGBQuad*> m_lines;
+    bool m_clip = false;
+    TRect m_clipRect;
+    bool m_useRegion = false;
+    TRegion m_region;
+};
+
+// Surfaces by name (names compare without regard to ASCII case).
+class ISurfaceCollection : public virtual IInterface {
+public:
+    virtual std::int32_t GetCount() const = 0;
+    virtual std::int32_t IndexByKey(const std::string& key) const = 0;
+    virtual bool KeyExist(const std::string& key) const = 0;
+    // Throws Exception("Invalid index.") or Exception("Hash not found.").
+    virtual void Delete(std::int32_t index) = 0;
+    virtual void Delete(const std::string& key) = 0;
+    virtual void Clear() = 0;
+    // nullptr when absent.
+    virtual ISurfacePtr GetItems(std::int32_t index) const = 0;
+    virtual ISurfacePtr GetItems(const std::string& name) const = 0;
+    // Nothing for a null surface or a name already present.
+    virtual void Add(const ISurfacePtr& surface, const std::string& name) = 0;
+};
+
+class TSurfaceCollection : public ISurfaceCollection {
+public:
+    std::int32_t GetCount() const override { return static_cast<std::int32_t>(m_items.size()); }
+    std::int32_t IndexByKey(const std::string& key) const override;
+    bool KeyExist(const std::string& key) const override { return IndexByKey(key) >= 0; }
+    void Delete(std::int32_t index) override;
+    void Delete(const std::string& key) override;
+    void Clear() override { m_items.clear(); }
+    ISurfacePtr GetItems(std::int32_t index) const override;
+    ISurfacePtr GetItems(const std::string& name) const override;
+    void Add(const ISurfacePtr& surface, const std::string& name) override;
+
+private:
+    struct TItem {
+        std::string name;
+        ISurfacePtr surface;
+    };
+    std::vector<TItem> m_items;
+};

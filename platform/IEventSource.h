@@ -1,0 +1,59 @@
+// Platform-neutral input and window events, and the source the main loop takes them from.
+// Keys arrive already translated to the engine's character codes and modifier bits (KeyCodes.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/Types.h"
+
+enum TPlatformEventKind : std::uint8_t {
+    pe_None = 0,
+    pe_MouseMove,       // Position, Buttons held
+    pe_MouseDown,       // Position, Button, Clicks
+    pe_MouseUp,         // Position, Button, Clicks
+    pe_KeyDown,         // Character, Repeat (auto-repeat of a held key)
+    pe_KeyUp,           // Character
+    pe_Text,            // Text: typed characters, UTF-8
+    pe_FocusGained,
+    pe_FocusLost,
+    pe_Minimized,       // the window was minimised or hidden
+    pe_Restored,        // the window was restored or shown again
+    pe_CloseRequested,  // the user asked to close the window or quit
+};
+
+// Mouse buttons; a button state is the OR of the buttons held.
+enum TMouseButton : std::uint32_t {
+    mb_None = 0,
+    mb_Left = 1,
+    mb_Right = 2,
+    mb_Middle = 4,
+};
+
+struct TPlatformEvent {
+    TPlatformEventKind Kind = pe_None;
+    TPoint Position;               // mouse events: window pixels
+    TMouseButton Button = mb_None; // pe_MouseDown, pe_MouseUp
+    std::int32_t Clicks = 1;       // pe_MouseDown, pe_MouseUp: 2 for a double click
+    std::uint32_t Buttons = 0;     // pe_MouseMove: TMouseButton bits held
+    std::uint32_t Character = 0;   // key events: character code, 0 for a key without one
+    std::uint32_t Modifiers = 0;   // key and mouse events: KEYMOD_ bits held at the event
+    bool Repeat = false;           // pe_KeyDown
+    std::string Text;              // pe_Text
+};
+
+struct TMouseState {
+    TPoint Position;               // window pixels
+    std::uint32_t Buttons = 0;     // TMouseButton bits
+    bool InWindow = false;         // the pointer is over the window
+};
+
+class IEventSource {
+public:
+    virtual ~IEventSource() = default;
+    // Takes the next event, waiting at most timeoutMs milliseconds (0: only what is queued).
+    // False when none came in time. Runs on the main thread; it never relies on timer callbacks.
+    virtual bool WaitEvent(TPlatformEvent& event, std::uint32_t timeoutMs) = 0;
+    // The mouse as of the last event taken.
+    virtual TMouseState MouseState() = 0;
+};

@@ -1,0 +1,65 @@
+#include "platform/sdl/SdlEventSource.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+#include "platform/sdl/SdlInternal.h"
+
+TSdlEventSource::~TSdlEventSource()
+{
+    Close();
+}
+
+bool TSdlEventSource::Open()
+{
+    if (m_open)
+        return true;
+    SdlSetStartupHints();
+    m_open = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    return m_open;
+}
+
+void TSdlEventSource::Close()
+{
+    if (!m_open)
+        return;
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    m_open = false;
+}
+
+bool TSdlEventSource::WaitEvent(TPlatformEvent& event, std::uint32_t timeoutMs)
+{
+    if (!m_open)
+        return false;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Events without a counterpart are skipped, so one SDL wait may not be enough: wait again for
+    // what is left until the deadline, then drain what is queued without waiting.
+    for (;;) {
+        const auto left = std::min<long long>(
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count(), INT_MAX);
+        SDL_Event sdlEvent;
+        const bool got = left > 0 ? SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(left)) == 1
+                                  : SDL_PollEvent(&sdlEvent) == 1;
+        if (got) {
+            if (TranslateSdlEvent(sdlEvent, event))
+                return true;
+        } else if (left <= 0) {
+            return false;
+        }
+    }
+}
+
+TMouseState TSdlEventSource::MouseState()
+{
+    TMouseState state;
+    if (!m_open)
+        return state;
+    int x = 0;
+    int y = 0;
+    state.Buttons = TranslateSdlButtons(SDL_GetMouseState(&x, &y));
+    state.Position = TPoint{x, y};
+    state.InWindow = SDL_GetMouseFocus() != nullptr;
+    return state;
+}

@@ -1,0 +1,64 @@
+// The window and presenter over SDL: an OpenGL-backed SDL renderer (or whatever SDL offers) showing
+// the surface as one streaming texture. Also the system cursor, which needs SDL's video subsystem.
+#pragma once
+
+#include <string>
+
+#include "platform/ICursor.h"
+#include "platform/IVideo.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class TSdlVideo : public IVideo, public ICursor {
+public:
+    TSdlVideo() = default;
+    ~TSdlVideo() override;
+    TSdlVideo(const TSdlVideo&) = delete;
+    TSdlVideo& operator=(const TSdlVideo&) = delete;
+
+    // Starts SDL's video subsystem; false when there is no video driver.
+    bool Open();
+    // Undoes the mode and stops the subsystem.
+    void Close();
+
+    bool CreateMode(std::int32_t width, std::int32_t height, bool fullScreen) override;
+    void DestroyMode() override;
+    bool HasWindow() const override { return m_window != nullptr; }
+    TPoint DesktopSize() override;
+    TPoint OutputSize() const override;
+    void SetTitle(const std::string& caption) override;
+    bool Present(const void* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
+                 const TRect& view) override;
+
+    void ShowSystemCursor(bool show) override;
+
+    // The whole window as the last Present showed it, read back from the renderer (for screenshots
+    // and tests). False when nothing was presented or the renderer cannot read back.
+    bool ReadBackFrame(TVideoFrame& frame);
+    // SDL's message for the last failure, for diagnostics.
+    static std::string LastError();
+    // Name of the SDL render driver in use ("opengl", "software", ...); "" without a window.
+    std::string RendererName() const;
+
+private:
+    bool CreateRenderer();
+    bool EnsureTexture(std::int32_t width, std::int32_t height);
+    bool DrawLastFrame();
+
+    bool m_open = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    std::int32_t m_textureWidth = 0;
+    std::int32_t m_textureHeight = 0;
+    bool m_fullScreen = false;
+    bool m_framePresented = false;
+    TRect m_lastView;
+    std::string m_title;
+    // Where the next window goes: the display last used, and the last windowed position.
+    int m_displayIndex = 0;
+    bool m_positionValid = false;
+    TPoint m_savedPosition;
+};

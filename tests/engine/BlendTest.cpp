@@ -1,0 +1,236 @@
+#include "engine/Blend.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Pixels are written 0xAARRGGBB.
+struct TCopyCase {
+    const char* name;
+    TCopyLineKind kind;
+    std::uint32_t src, dst;
+    std::uint8_t level;
+    bool dstAlpha;
+    std::uint32_t want;
+};
+
+constexpr TCopyCase kCopyCases[] = {
+    {"AlphaHalfWhiteOverBlack", cl_AlphaChannel, 0x80FFFFFF, 0xFF000000, 255, true, 0xFF7F7F7F},
+    {"AlphaOntoClearDestStoresSource", cl_AlphaChannel, 0x0A112233, 0x00FFFFFF, 255, true, 0x0A112233},
+    {"AlphaClearSourceNoDestAlphaForcesOpaque", cl_AlphaChannel, 0x00FFFFFF, 0x00102030, 255, false, 0xFF102030},
+    {"AlphaClearSourceKeepsDest", cl_AlphaChannel, 0x00FFFFFF, 0x40102030, 255, true, 0x40102030},
+    {"AlphaLevelWeightsByLevel", cl_AlphaChannelAndTransparencyLevel, 0xFFFFFFFF, 0xFF000000, 128, true,
+     0xFF7E7E7E},
+    {"AlphaLevelZeroWeightLeavesClearDest", cl_AlphaChannelAndTransparencyLevel, 0xFFFFFFFF, 0x00000000, 1, true,
+     0x00000000},
+    {"AlphaLevelOntoClearDestStoresSourceAlpha", cl_AlphaChannelAndTransparencyLevel, 0x80123456, 0x00000000, 200,
+     true, 0x80123456},
+    {"AlphaLevelNoDestAlphaKeepsAlpha", cl_AlphaChannelAndTransparencyLevel, 0xFFFFFFFF, 0x10000000, 128, false,
+     0x107E7E7E},
+    {"LevelSetsDestAlpha", cl_TransparencyLevel, 0x00FFFFFF, 0x80000000, 64, true, 0x403F3F3F},
+    {"LevelOntoClearDestStoresSource", cl_TransparencyLevel, 0x00FFFFFF, 0x00000000, 64, true, 0x00FFFFFF},
+    {"ScreenWhiteOverBlack", cl_Screen, 0xFFFFFFFF, 0xFF000000, 255, true, 0xFEFDFDFD},
+    {"ScreenWhiteOverWhite", cl_Screen, 0xFFFFFFFF, 0xFFFFFFFF, 255, true, 0xFEFFFFFF},
+    {"ScreenNoDestAlphaKeepsAlpha", cl_Screen, 0xFFFFFFFF, 0x33000000, 255, false, 0x33FDFDFD},
+    {"ScreenClearSourceSkipped", cl_Screen, 0x00FFFFFF, 0xFF000000, 255, true, 0xFF000000},
+    {"OverlayDarkAndLightBranches", cl_Overlay, 0xFF0064C8, 0xFF00C864, 255, true, 0x0100BB9B},
+    {"OverlayNoDestAlpha", cl_Overlay, 0xFF0064C8, 0xFF00C864, 255, false, 0xFF00BB9B},
+    // 127 over 100 moves by trunc(-254 / 256) = 0, not by floor = -1.
+    {"LinearLightTruncatesAndSaturates", cl_LinearLight, 0xFF00FF7F, 0x80646464, 255, true, 0xFE00FF64},
+    {"AdditionSaturates", cl_Addition, 0x80FF6400, 0x40C80A05, 255, true, 0x9FFF3B05},
+    {"AdditionClearSourceSkipped", cl_Addition, 0x00FFFFFF, 0x40C80A05, 255, true, 0x40C80A05},
+    {"MaxOpaqueReplacesEqualAlpha", cl_MaxOpaque, 0xC8112233, 0xC7FFFFFF, 255, true, 0xC7112233},
+    {"MaxOpaqueKeepsHigherAlpha", cl_MaxOpaque, 0xC8112233, 0xC8FFFFFF, 255, true, 0xC8FFFFFF},
+    {"MaxOpaqueNoDestAlphaStoresWhole", cl_MaxOpaque, 0xC8112233, 0x00FFFFFF, 255, false, 0xC8112233},
+};
+
+class BlendCopyLine : public testing::TestWithParam<TCopyCase> {};
+
+TEST_P(BlendCopyLine, GivesHandCheckedPixel)
+{
+    const TCopyCase& c = GetParam();
+    for (TCpuLevel level : SupportedCpuLevels()) {
+        // Wide rows reach the vector bodies; the last pixel is the one checked in the tail.
+        std::vector<TRGBQuad> src(9, ColorFromARGB(c.src)), dst(9, ColorFromARGB(c.dst));
+        GetCopyLine(level, c.kind)(src.data(), dst.data(), 9, c.level, c.dstAlpha);
+        for (const TRGBQuad& p : dst)
+            ASSERT_EQ(ColorToARGB(p), c.want) << std::hex << CpuLevelName(level) << " src=" << c.src
+                                              << " dst=" << c.dst;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pixels, BlendCopyLine, testing::ValuesIn(kCopyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TFillCase {
+    const char* name;
+    TFillLineKind kind;
+    std::uint32_t color;
+    std::uint8_t mask;
+    std::uint32_t dst;
+    std::uint8_t level;
+    bool dstAlpha;
+    std::uint32_t want;
+};
+
+constexpr TFillCase kFillCases[] = {
+    {"FastForcesOpaque", fl_Fast, 0x40112233, 0, 0x00000000, 255, false, 0xFF112233},
+    {"FastKeepsColourAlpha", fl_Fast, 0x40112233, 0, 0x00000000, 255, true, 0x40112233},
+    {"LevelRoundsUp", fl_TransparencyLevel, 0x80FFFFFF, 0, 0xFF000000, 128, true, 0xFF808080},
+    {"LevelOntoClearDestTakesLevelAlpha", fl_TransparencyLevel, 0x80FFFFFF, 0, 0x00000000, 128, true, 0x80FFFFFF},
+    {"AlphaFullMaskStoresColour", fl_AlphaChannel, 0x40112233, 255, 0xFF000000, 255, true, 0x40112233},
+    {"AlphaFullMaskNoDestAlpha", fl_AlphaChannel, 0x40112233, 255, 0x00000000, 255, false, 0xFF112233},
+    {"AlphaHalfMask", fl_AlphaChannel, 0xFFFFFFFF, 128, 0xFF000000, 255, true, 0xFF7F7F7F},
+    {"AlphaHalfMaskOntoClearDest", fl_AlphaChannel, 0xFFFFFFFF, 128, 0x00000000, 255, true, 0x80FFFFFF},
+    {"AlphaClearMaskNoDestAlpha", fl_AlphaChannel, 0xFFFFFFFF, 0, 0x00123456, 255, false, 0xFF123456},
+    {"AlphaLevel", fl_AlphaChannelAndTransparencyLevel, 0xFFFFFFFF, 255, 0xFF000000, 128, true, 0xFF7E7E7E},
+    {"AlphaLevelOntoClearDest", fl_AlphaChannelAndTransparencyLevel, 0xFFFFFFFF, 255, 0x00000000, 128, true,
+     0x7FFFFFFF},
+    // Weight (255 × ((128 × 255) >> 8)) >> 8 = 126.
+    {"ScreenWeightsByColourAlpha", fl_Screen, 0x80FFFFFF, 255, 0xFF000000, 255, true, 0xFE7D7D7D},
+    {"ScreenClearMaskSkipped", fl_Screen, 0xFFFFFFFF, 0, 0xFF000000, 255, true, 0xFF000000},
+    {"AdditionFill", fl_Addition, 0xFFFF6400, 255, 0x40C80A05, 255, true, 0xFDFF6C05},
+    {"MaxOpaqueFillIgnoresColourAlpha", fl_MaxOpaque, 0x00112233, 255, 0xFEFFFFFF, 255, true, 0xFE112233},
+    {"MaxOpaqueFillClearMaskOverClearDest", fl_MaxOpaque, 0x80112233, 0, 0x00FFFFFF, 255, true, 0x00112233},
+};
+
+class BlendFillLine : public testing::TestWithParam<TFillCase> {};
+
+TEST_P(BlendFillLine, GivesHandCheckedPixel)
+{
+    const TFillCase& c = GetParam();
+    for (TCpuLevel level : SupportedCpuLevels()) {
+        TRGBQuad maskPixel{};
+        maskPixel.rgbReserved = c.mask;
+        std::vector<TRGBQuad> mask(9, maskPixel), dst(9, ColorFromARGB(c.dst));
+        GetFillLine(level, c.kind)(ColorFromARGB(c.color), mask.data(), dst.data(), 9, c.level, c.dstAlpha);
+        for (const TRGBQuad& p : dst)
+            ASSERT_EQ(ColorToARGB(p), c.want) << std::hex << CpuLevelName(level) << " color=" << c.color
+                                              << " dst=" << c.dst;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pixels, BlendFillLine, testing::ValuesIn(kFillCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Alpha biased to 0 and 255, where the rules branch.
+std::vector<TRGBQuad> RandomPixels(std::mt19937& rng, int count)
+{
+    std::vector<TRGBQuad> pixels(static_cast<std::size_t>(count));
+    for (TRGBQuad& p : pixels) {
+        p = ColorFromARGB(static_cast<std::uint32_t>(rng()));
+        const unsigned pick = rng() % 4;
+        if (pick == 0)
+            p.rgbReserved = 0;
+        else if (pick == 1)
+            p.rgbReserved = 255;
+    }
+    return pixels;
+}
+
+std::string Hex(const std::vector<TRGBQuad>& pixels)
+{
+    std::string text;
+    char buffer[12];
+    for (const TRGBQuad& p : pixels) {
+        std::snprintf(buffer, sizeof buffer, "%08X ", ColorToARGB(p));
+        text += buffer;
+    }
+    return text;
+}
+
+TEST(BlendFastPath, MatchesScalarForEveryKindWidthAndOffset)
+{
+    std::mt19937 rng(12345);  // fixed: a failure reproduces
+    for (TCpuLevel level : SupportedCpuLevels())
+        for (int kind = 0; kind < cl_Count; ++kind)
+            for (int transparency : {1, 77, 128, 254, 255})
+                for (bool dstAlpha : {false, true})
+                    for (int width = 0; width <= 33; ++width)  // every vector tail length
+                        for (int offset : {0, 1}) {            // aligned and unaligned rows
+                            const auto src = RandomPixels(rng, width + offset);
+                            auto want = RandomPixels(rng, width + offset), got = want;
+                            const auto t = static_cast<std::uint8_t>(transparency);
+                            const auto k = static_cast<TCopyLineKind>(kind);
+                            GetCopyLine(TCpuLevel::Scalar, k)(src.data() + offset, want.data() + offset, width, t,
+                                                              dstAlpha);
+                            GetCopyLine(level, k)(src.data() + offset, got.data() + offset, width, t, dstAlpha);
+                            ASSERT_EQ(got, want) << CpuLevelName(level) << " kind=" << kind << " L=" << transparency
+                                                 << " dstAlpha=" << dstAlpha << " w=" << width << " off=" << offset
+                                                 << "\nsrc  " << Hex(src) << "\nwant " << Hex(want) << "\ngot  "
+                                                 << Hex(got);
+                        }
+}
+
+TEST(BlendFastPath, FillsMatchScalarForEveryKindAndWidth)
+{
+    std::mt19937 rng(54321);
+    for (TCpuLevel level : SupportedCpuLevels())
+        for (int kind = 0; kind < fl_Count; ++kind)
+            for (int transparency : {0, 1, 128, 254, 255})
+                for (bool dstAlpha : {false, true})
+                    for (int width = 0; width <= 33; ++width) {
+                        const auto mask = RandomPixels(rng, width);
+                        const TRGBQuad color = RandomPixels(rng, 1)[0];
+                        auto want = RandomPixels(rng, width), got = want;
+                        const auto t = static_cast<std::uint8_t>(transparency);
+                        const auto k = static_cast<TFillLineKind>(kind);
+                        GetFillLine(TCpuLevel::Scalar, k)(color, mask.data(), want.data(), width, t, dstAlpha);
+                        GetFillLine(level, k)(color, mask.data(), got.data(), width, t, dstAlpha);
+                        ASSERT_EQ(got, want) << CpuLevelName(level) << " kind=" << kind << " L=" << transparency
+                                             << " w=" << width;
+                    }
+}
+
+// Every (source channel, destination channel, source alpha) triple, with the destination alpha
+// varied along the row, for the kinds that have fast paths.
+TEST(BlendFastPath, MatchesScalarOverEveryChannelTriple)
+{
+    constexpr int kRow = 256 * 256;
+    std::vector<TRGBQuad> src(kRow), base(kRow), want(kRow), got(kRow);
+    struct TRun {
+        TCopyLineKind kind;
+        std::uint8_t level;
+    };
+    constexpr TRun kRuns[] = {{cl_AlphaChannel, 255},
+                              {cl_AlphaChannelAndTransparencyLevel, 254},
+                              {cl_AlphaChannelAndTransparencyLevel, 77},
+                              {cl_TransparencyLevel, 1},
+                              {cl_TransparencyLevel, 200}};
+    for (TCpuLevel level : SupportedCpuLevels()) {
+        if (level == TCpuLevel::Scalar)
+            continue;
+        for (const TRun& run : kRuns)
+            for (bool dstAlpha : {false, true})
+                for (int sA = 0; sA < 256; ++sA) {
+                    for (int i = 0; i < kRow; ++i) {
+                        const auto s = static_cast<std::uint8_t>(i >> 8), d = static_cast<std::uint8_t>(i);
+                        src[static_cast<std::size_t>(i)] = TRGBQuad{s, static_cast<std::uint8_t>(255 - s),
+                                                                    static_cast<std::uint8_t>(s ^ 0x5A),
+                                                                    static_cast<std::uint8_t>(sA)};
+                        base[static_cast<std::size_t>(i)] =
+                            TRGBQuad{d, static_cast<std::uint8_t>(d ^ 0xA5), static_cast<std::uint8_t>(255 - d),
+                                     static_cast<std::uint8_t>((d * 7 + s) & 0xFF)};
+                    }
+                    want = base;
+                    got = base;
+                    GetCopyLine(TCpuLevel::Scalar, run.kind)(src.data(), want.data(), kRow, run.level, dstAlpha);
+                    GetCopyLine(level, run.kind)(src.data(), got.data(), kRow, run.level, dstAlpha);
+                    ASSERT_TRUE(got == want) << CpuLevelName(level) << " kind=" << int(run.kind)
+                                             << " L=" << int(run.level) << " sA=" << sA << " dstAlpha=" << dstAlpha;
+                }
+    }
+}
+
+TEST(Saturate, ClampsToRange)
+{
+    EXPECT_EQ(Saturate(0, 255, -3), 0);
+    EXPECT_EQ(Saturate(0, 255, 300), 255);
+    EXPECT_EQ(Saturate(0, 255, 17), 17);
+}
+
+}  // namespace

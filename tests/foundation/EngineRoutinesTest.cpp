@@ -1,0 +1,273 @@
+#include "foundation/EngineRoutines.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "foundation/EngineConstants.h"
+#include "foundation/MultiLanguages.h"
+#include "foundation/TitleConstants.h"
+#include "foundation/UrlLauncher.h"
+#include "foundation/WinApi.h"
+#include "tests/foundation/EnvVar.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A language whose strings are given in code.
+class TLanguageScope {
+public:
+    explicit TLanguageScope(const std::string& strings)
+    {
+        ML_SetFileReader([strings](const std::string&, std::string& text) {
+            text = "<l id='t' name='T'><strings>" + strings + "</strings></l>";
+            return true;
+        });
+        ML_Initialize();
+        ML_SetLanguage("");
+    }
+    ~TLanguageScope()
+    {
+        ML_Finalize();
+        ML_SetFileReader(nullptr);
+    }
+};
+
+TEST(EngineRoutines, FormatNumberGroupsWithTheLanguageSeparator)
+{
+    {
+        TLanguageScope language("<string name='thousand_separator'>,</string>");
+        struct TCase { std::int32_t value; const char* want; };
+        for (auto c : {TCase{0, "0"}, TCase{999, "999"}, TCase{1000, "1,000"}, TCase{-1234, "-1,234"},
+                       TCase{123456, "123,456"}, TCase{1234567, "1,234,567"},
+                       TCase{std::numeric_limits<std::int32_t>::min(), "-2,147,483,648"}})
+            EXPECT_EQ(EngineRoutines::FormatNumber(c.value), c.want) << c.value;
+    }
+    TLanguageScope none("");
+    EXPECT_EQ(EngineRoutines::FormatNumber(1234567), "1234567");
+}
+
+TEST(EngineRoutines, FormatTime)
+{
+    TLanguageScope language("<string name='time_separator'>.</string>");
+    struct TCase { std::int32_t seconds; const char* separator; const char* want; };
+    for (auto c : {TCase{5, ":", "00:05"}, TCase{600, ":", "10:00"}, TCase{75, ":", "01:15"},
+                   TCase{6000, ":", "100:00"}, TCase{75, "", "01.15"}})
+        EXPECT_EQ(EngineRoutines::FormatTime(c.seconds, true, c.separator), c.want) << c.seconds;
+}
+
+TEST(EngineRoutines, FloatToStrRoundsToTheStepHalvesToEven)
+{
+    struct TCase { double step, value; const char* want; };
+    for (auto c : {TCase{0.01, 1.23456, "1.23"}, TCase{0.01, 2.5, "2.5"}, TCase{0.01, 0, "0"},
+                   TCase{0.01, -0.004, "0"}, TCase{1, 2.5, "2"}, TCase{1, 3.5, "4"}, TCase{1, -2.5, "-2"},
+                   TCase{0.5, 0.75, "1"}, TCase{0.001, 0.0004, "0"}, TCase{0.001, 1234.5678, "1234.568"}}) {
+        DV_MinFloatValue = c.step;
+        EXPECT_EQ(EngineRoutines::FloatToStr(c.value), c.want) << c.value << " step " << c.step;
+    }
+    ResetEngineConstants();
+}
+
+TEST(EngineRoutines, StrToFloatDefTakesOnlyAPoint)
+{
+    TCommaLocale comma;
+    struct TCase { const char* text; double want; };
+    for (auto c : {TCase{"1.5", 1.5}, TCase{"1,5", 7}, TCase{"", 7}, TCase{"abc", 7}, TCase{"-2e3", -2000}})
+        EXPECT_EQ(EngineRoutines::StrToFloatDef(c.text, 7), c.want) << c.text;
+}
+
+TEST(EngineRoutines, ColourAndBlendingModeText)
+{
+    struct TColourCase { const char* text; std::int64_t def; std::uint32_t want; };
+    for (auto c : {TColourCase{"$7F102030", 0, 0x7F102030u}, TColourCase{"$FF000000", 0, 0xFF000000u},
+                   TColourCase{"16", 0, 16u}, TColourCase{"-1", 0, 0xFFFFFFFFu},
+                   TColourCase{"red", 0x1FF00FF00LL, 0xFF00FF00u}, TColourCase{"", 5, 5u}})
+        EXPECT_EQ(ColorToARGB(EngineRoutines::StrToColorDef(c.text, c.def)), c.want) << c.text;
+    TRGBQuad c = EngineRoutines::StrToColorDef("$7F102030", 0);
+    EXPECT_EQ(c, (TRGBQuad{0x30, 0x20, 0x10, 0x7F}));
+
+    struct TModeCase { const char* text; TBlendingMode want; };
+    for (auto m : {TModeCase{"screen", bm_Screen}, TModeCase{"overlay", bm_Overlay},
+                   TModeCase{"linearlight", bm_LinearLight}, TModeCase{"addition", bm_Addition},
+                   TModeCase{"maxopaque", bm_MaxOpaque}, TModeCase{"Screen", bm_Normal}, TModeCase{"", bm_Normal},
+                   TModeCase{"bltfast", bm_Normal}})
+        EXPECT_EQ(EngineRoutines::StrToBlendingMode(m.text), m.want) << m.text;
+}
+
+TEST(EngineRoutines, Replace)
+{
+    EXPECT_EQ(EngineRoutines::ReplaceAll("a-b-A", "a", "xy"), "xy-b-A");
+    EXPECT_EQ(EngineRoutines::ReplaceAll("aaa", "aa", "a"), "aa");
+    EXPECT_EQ(EngineRoutines::ReplaceAll("abc", "", "x"), "abc");
+    EXPECT_EQ(EngineRoutines::ReplaceIgnoreCase("a-b-A", "a", "x"), "x-b-x");
+    EXPECT_EQ(EngineRoutines::ReplaceIgnoreCase("Hello HELLO", "hello", "bye"), "bye bye");
+}
+
+TEST(EngineRoutines, PtInRectIncludesEveryEdge)
+{
+    const TRect r = Rect(0, 0, 10, 10);
+    struct TCase { TPoint p; bool want; };
+    for (auto c : {TCase{{10, 10}, true}, TCase{{0, 0}, true}, TCase{{0, 10}, true}, TCase{{5, 5}, true},
+                   TCase{{11, 10}, false}, TCase{{-1, 5}, false}, TCase{{5, 11}, false}, TCase{{5, -1}, false}})
+        EXPECT_EQ(PtInRect(r, c.p), c.want) << c.p.X << "," << c.p.Y;
+}
+
+// The preferences folder under a temporary config home whose name is not ASCII.
+class PreferencesTest : public testing::Test {
+protected:
+    void TearDown() override { ResetEngineConstants(); }
+
+    TTempDir m_dir;
+    std::string m_home = m_dir.Path() + "/\xC3\x85lesund config";  // "Ålesund config"
+    TEnvVar m_xdg{"XDG_CONFIG_HOME", m_home};
+    TEnvVar m_data{"VELMORA2_DATA", m_dir.Path() + "/app"};
+};
+
+TEST_F(PreferencesTest, FolderIsMadeUnderTheConfigHome)
+{
+    EXPECT_EQ(EngineRoutines::GetPreferencePath(), m_home + "/Larkspire/Larkspire/");
+    ApplyTitleConstants();
+    std::string path = EngineRoutines::GetPreferencePath();
+    EXPECT_EQ(path, m_home + "/Larkspire/Velmora2/");
+    EXPECT_TRUE(fs::is_directory(path));
+
+    INI_PreferenceFolderName = "Other";
+    EXPECT_EQ(EngineRoutines::GetPreferencePath(), m_home + "/Larkspire/Other/");
+    // A name that is a path stays out of the folder tree.
+    INI_PreferenceFolderName = "../../escape";
+    EXPECT_EQ(EngineRoutines::GetPreferencePath(), m_home + "/");
+    EXPECT_FALSE(fs::exists(m_dir.Path() + "/escape"));
+}
+
+TEST_F(PreferencesTest, RelativeConfigHomeFallsBackToHome)
+{
+    TEnvVar xdg("XDG_CONFIG_HOME", "relative");
+    TEnvVar home("HOME", m_dir.Path());
+    EXPECT_EQ(EngineRoutines::GetPreferencePath(), m_dir.Path() + "/.config/Larkspire/Larkspire/");
+}
+
+TEST_F(PreferencesTest, TextFilesKeepLinesEndedByLineFeeds)
+{
+    ASSERT_TRUE(EngineRoutines::SaveTextToPrefsFile("a.txt", "one\r\ntwo\rthree"));
+    std::string folder = EngineRoutines::GetPreferencePath();
+    EXPECT_EQ(ReadTestFile(folder + "a.txt"), "one\ntwo\nthree\n");
+    EXPECT_EQ(EngineRoutines::LoadTextToPrefsFile("a.txt"), "one\ntwo\nthree\n");
+    EXPECT_EQ(EngineRoutines::LoadTextToPrefsFile("missing.txt"), "");
+    ASSERT_TRUE(EngineRoutines::SaveTextToPrefsFile("a.txt", ""));
+    EXPECT_EQ(ReadTestFile(folder + "a.txt"), "");
+    // No temporary file is left behind.
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
+        ++count;
+    EXPECT_EQ(count, 1);
+
+    WriteTestFile(m_dir.File("app/plain.txt"), "abc");
+    EXPECT_EQ(EngineRoutines::LoadTextFromAppFile("plain.txt"), "abc\n");
+    EXPECT_EQ(EngineRoutines::LoadTextFromAppFile("none.txt"), "");
+    ASSERT_TRUE(EngineRoutines::SaveTextToAppFile("saved.txt", "x\n"));
+    EXPECT_EQ(ReadTestFile(m_dir.File("app/saved.txt")), "x\n");
+}
+
+TEST_F(PreferencesTest, FailedSaveKeepsTheOldFile)
+{
+    ASSERT_TRUE(EngineRoutines::SaveTextToPrefsFile("users.dat", "old"));
+    std::string folder = EngineRoutines::GetPreferencePath();
+
+    // Writes beyond 16 bytes fail (also when running as root).
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool ok = EngineRoutines::SaveTextToPrefsFile("users.dat", std::string(1000, 'n'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ReadTestFile(folder + "users.dat"), "old\n");
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
+        ++count;
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(EngineRoutines::SaveTextToPrefsFile("no/such/folder.txt", "x"));
+}
+
+TEST(EngineRoutines, ApplicationFolderFromTheEnvironmentBecomesTheCurrentDirectory)
+{
+    TTempDir dir;
+    TEnvVar data("VELMORA2_DATA", dir.Path());
+    EXPECT_EQ(EngineRoutines::GetApplicationPath(), dir.Path() + "/");
+    std::string savedDefault = ML_DefaultResourceName;
+    fs::path savedCwd = fs::current_path();
+    EngineRoutines::InitializeModule();
+    EXPECT_EQ(fs::current_path(), fs::path(dir.Path()));
+    EXPECT_EQ(ML_DefaultResourceName, "lang\\default.lng");
+    fs::current_path(savedCwd);
+    ML_DefaultResourceName = savedDefault;
+    EXPECT_EQ(EngineRoutines::GetExecutablePath(), fs::canonical("/proc/self/exe").parent_path().string() + "/");
+}
+
+// Records the addresses it is asked to open.
+class TRecordingLauncher : public IUrlLauncher {
+public:
+    bool Launch(std::string_view url) override
+    {
+        Calls.emplace_back(url);
+        return true;
+    }
+    std::vector<std::string> Calls;
+};
+
+TEST(EngineRoutines, OpenURLPassesOnlyWebAddresses)
+{
+    auto launcher = std::make_shared<TRecordingLauncher>();
+    SetUrlLauncher(launcher);
+    const std::string refused[] = {"file:///etc/passwd", "javascript:alert(1)", "", "https://", "ftp://host/x",
+                                   " https://a.example", "https://a.example/\nrm", std::string("https://a\0b", 11),
+                                   "https://a.example/\x7F"};
+    for (const std::string& url : refused)
+        EngineRoutines::OpenURL(url);
+    EXPECT_TRUE(launcher->Calls.empty());
+    EngineRoutines::OpenURL("https://example.com/a?b=c&d='e' f");
+    EngineRoutines::OpenURL("HTTP://example.com");
+    EXPECT_EQ(launcher->Calls,
+              (std::vector<std::string>{"https://example.com/a?b=c&d='e' f", "HTTP://example.com"}));
+    SetUrlLauncher(nullptr);
+    EXPECT_NE(dynamic_cast<TXdgUrlLauncher*>(GetUrlLauncher().get()), nullptr);
+}
+
+TEST(EngineConstants, TitleValues)
+{
+    ResetEngineConstants();
+    EXPECT_EQ(DV_ScreenWidth, 640);
+    EXPECT_EQ(DV_MinFloatValue, 0.001);
+    EXPECT_TRUE(INI_EncryptionKey.empty());
+
+    ApplyTitleConstants();
+    EXPECT_EQ(DV_ScreenWidth, 1024);
+    EXPECT_EQ(DV_ScreenHeight, 768);
+    EXPECT_EQ(DV_MinFloatValue, 0.01);
+    EXPECT_EQ(DV_MinAspectRatioForWideScreen, 1.3333334f);
+    EXPECT_EQ(DV_MaxAspectRatioForWideScreen, 1366.0f / 768.0f);
+    EXPECT_EQ(INI_FileName, "data\\ini\\Velmora2.ini");
+    EXPECT_EQ(INI_EncryptionKey.size(), 19u);
+    EXPECT_EQ(INI_ProductName, "velmora2");
+    EXPECT_EQ(INI_PreferenceFolderName, "Velmora2");
+    EXPECT_EQ(INI_CompanyName, "Larkspire");
+    EXPECT_FALSE(INI_MouseDoubleClick);
+    EXPECT_EQ(DV_MinFrameDuration, 8);
+    EXPECT_EQ(DV_MaxFrameDuration, 500);
+    ResetEngineConstants();
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Evaluation allocates nothing: global operator new is replaced by a counting one
+// for this test executable.
+#include "functions/expr/ParseExpr.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+TEST(ExprAlloc, EvaluationAllocatesNothing)
+{
+    TExpressionParser parser;
+    parser.SetDecimSeparator('.');
+    parser.SetArgSeparator(',');
+    float x = 1, y = 0, t = 0, a = 2, b = 3;
+    parser.DefineVariable("x", &x);
+    parser.DefineVariable("y", &y);
+    parser.DefineVariable("t", &t);
+    parser.DefineVariable("a", &a);
+    parser.DefineVariable("b", &b);
+    std::string who = "bob";
+    parser.AddReplaceExprWord(std::make_unique<TStringVariable>("who", &who));
+    parser.AddMultiLineExpression("y := x*2\n"
+                                  "x := a*sin(t*0.01)+b\n"
+                                  "y := if(x > 2, y ^ 2, -y) + max(x, t) div 1 + random + round(t)\n"
+                                  "t++\n"
+                                  "g := g + 1");
+
+    // The first run may set up process-wide state (the random source).
+    parser.EvaluateAll();
+    long before = g_allocations;
+    for (int i = 0; i < 1000; ++i)
+        parser.EvaluateAll();
+    parser.GetResults(0);
+    parser.EvaluateCurrent();
+    EXPECT_EQ(g_allocations - before, 0);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The SDL window, presenter and event source under SDL's headless "dummy" video driver.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/sdl/SdlEventSource.h"
+#include "platform/sdl/SdlInternal.h"
+#include "platform/sdl/SdlVideo.h"
+
+namespace {
+
+class SdlVideo : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ASSERT_TRUE(m_video.Open()) << SDL_GetError();
+        ASSERT_TRUE(m_events.Open()) << SDL_GetError();
+    }
+
+    TSdlVideo m_video;
+    TSdlEventSource m_events;
+};
+
+// Surface bytes in memory: blue, green, red, alpha.
+std::uint32_t Bgra(std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a)
+{
+    return static_cast<std::uint32_t>(b) | (static_cast<std::uint32_t>(g) << 8) |
+           (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(a) << 24);
+}
+
+bool SameColour(TRGBQuad got, std::uint8_t b, std::uint8_t g, std::uint8_t r)
+{
+    return got.rgbBlue == b && got.rgbGreen == g && got.rgbRed == r;
+}
+
+TEST_F(SdlVideo, PresentedFrameKeepsByteOrderAndLetterBox)
+{
+    ASSERT_TRUE(m_video.CreateMode(8, 6, false)) << SDL_GetError();
+    ASSERT_EQ(m_video.OutputSize(), (TPoint{8, 6}));
+
+    // A 4 × 2 surface with a padded pitch; the first pixel is fully transparent, which must
+    // not make it see-through.
+    constexpr int kPitchPixels = 5;
+    std::uint32_t surface[2 * kPitchPixels];
+    std::memset(surface, 0xEE, sizeof(surface));
+    const std::uint32_t row0[4] = {Bgra(0x10, 0x20, 0x30, 0x00), Bgra(0xFF, 0, 0, 0xFF), Bgra(0, 0xFF, 0, 0xFF),
+                                   Bgra(0, 0, 0xFF, 0xFF)};
+    const std::uint32_t row1[4] = {Bgra(1, 2, 3, 0x80), Bgra(4, 5, 6, 0xFF), Bgra(7, 8, 9, 0xFF),
+                                   Bgra(0xA0, 0xB0, 0xC0, 0xFF)};
+    std::memcpy(surface, row0, sizeof(row0));
+    std::memcpy(surface + kPitchPixels, row1, sizeof(row1));
+
+    // Shown unscaled at (3, 2): black bars on every side.
+    const TRect view{3, 2, 7, 4};
+    ASSERT_TRUE(m_video.Present(surface, 4, 2, kPitchPixels * 4, view)) << SDL_GetError();
+
+    TVideoFrame frame;
+    ASSERT_TRUE(m_video.ReadBackFrame(frame)) << SDL_GetError();
+    ASSERT_EQ(frame.Width, 8);
+    ASSERT_EQ(frame.Height, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const TRGBQuad got = frame.At(x, y);
+            const bool inside = x >= view.Left && x < view.Right && y >= view.Top && y < view.Bottom;
+            if (!inside) {
+                EXPECT_TRUE(SameColour(got, 0, 0, 0)) << "bar pixel " << x << "," << y;
+                continue;
+            }
+            const std::uint32_t want = surface[(y - view.Top) * kPitchPixels + (x - view.Left)];
+            EXPECT_TRUE(SameColour(got, want & 0xFF, (want >> 8) & 0xFF, (want >> 16) & 0xFF))
+                << std::hex << "pixel " << x << "," << y << " want " << want << " got " << ColorToARGB(got);
+        }
+}
+
+TEST_F(SdlVideo, RefusesToPresentWithoutWindowOrWithBadInput)
+{
+    std::uint32_t pixel = 0;
+    EXPECT_FALSE(m_video.Present(&pixel, 1, 1, 4, TRect{0, 0, 1, 1}));
+    TVideoFrame frame;
+    EXPECT_FALSE(m_video.ReadBackFrame(frame));
+
+    ASSERT_TRUE(m_video.CreateMode(4, 4, false));
+    EXPECT_FALSE(m_video.ReadBackFrame(frame)) << "nothing presented yet";
+    EXPECT_FALSE(m_video.Present(&pixel, 2, 1, 4, TRect{0, 0, 1, 1})) << "pitch shorter than a row";
+    EXPECT_FALSE(m_video.Present(&pixel, 1, 1, 4, TRect{1, 1, 1, 2})) << "empty view";
+    EXPECT_FALSE(m_video.Present(nullptr, 1, 1, 4, TRect{0, 0, 1, 1}));
+}
+
+TEST_F(SdlVideo, FullScreenCoversTheDesktopAndModesCanBeRemade)
+{
+    const TPoint desktop = m_video.DesktopSize();
+    ASSERT_GT(desktop.X, 0);
+    ASSERT_GT(desktop.Y, 0);
+
+    ASSERT_TRUE(m_video.CreateMode(640, 480, true)) << SDL_GetError();
+    EXPECT_EQ(m_video.OutputSize(), desktop);
+
+    ASSERT_TRUE(m_video.CreateMode(320, 200, false)) << SDL_GetError();
+    EXPECT_EQ(m_video.OutputSize(), (TPoint{320, 200}));
+
+    m_video.DestroyMode();
+    EXPECT_FALSE(m_video.HasWindow());
+    EXPECT_EQ(m_video.OutputSize(), TPoint{});
+    EXPECT_FALSE(m_video.CreateMode(0, 200, false));
+    EXPECT_FALSE(m_video.HasWindow());
+}
+
+TEST_F(SdlVideo, EventSourceSkipsEventsWithoutCounterpart)
+{
+    SDL_Event user{};
+    user.type = SDL_USEREVENT;
+    ASSERT_EQ(SDL_PushEvent(&user), 1);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_DELETE;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+
+    TPlatformEvent event;
+    ASSERT_TRUE(m_events.WaitEvent(event, 0));
+    EXPECT_EQ(event.Kind, pe_KeyDown);
+    EXPECT_EQ(event.Character, 127u);
+
+    ASSERT_EQ(SDL_PushEvent(&user), 1);
+    EXPECT_FALSE(m_events.WaitEvent(event, 0));
+    // A wait with nothing coming ends at its deadline with no event.
+    EXPECT_FALSE(m_events.WaitEvent(event, 5));
+}
+
+}  // namespace
