@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/Bilinear.h"
 #include "foundation/Rounding.h"
 
 namespace {
@@ -74,24 +75,6 @@ inline void SampleNearest(const TSourceView& s, std::uint32_t u, std::uint32_t v
         d.rgbReserved = 255;
 }
 
-// (a × (128 − w) + b × w) >> 7 on two channels at once (bits 0-7 and 16-23). This equals
-// a + floor((b − a) × w / 128) and never goes negative.
-inline std::uint32_t Lerp2(std::uint32_t a, std::uint32_t b, std::uint32_t w)
-{
-    return ((a * (128 - w) + b * w) >> 7) & 0x00FF00FFu;
-}
-
-inline std::uint32_t Bilinear(std::uint32_t p00, std::uint32_t p10, std::uint32_t p01, std::uint32_t p11,
-                              std::uint32_t wx, std::uint32_t wy)
-{
-    constexpr std::uint32_t kLow = 0x00FF00FFu;
-    const std::uint32_t rbTop = Lerp2(p00 & kLow, p10 & kLow, wx);
-    const std::uint32_t rbBottom = Lerp2(p01 & kLow, p11 & kLow, wx);
-    const std::uint32_t agTop = Lerp2((p00 >> 8) & kLow, (p10 >> 8) & kLow, wx);
-    const std::uint32_t agBottom = Lerp2((p01 >> 8) & kLow, (p11 >> 8) & kLow, wx);
-    return Lerp2(rbTop, rbBottom, wy) | (Lerp2(agTop, agBottom, wy) << 8);
-}
-
 inline std::uint32_t Pack(const TRGBQuad& p)
 {
     std::uint32_t v;
@@ -128,7 +111,7 @@ inline void SampleSmoothAt(const TSourceView& s, int ix, int iy, std::uint32_t w
         p01 = at(ix, iy + 1);
         p11 = at(ix + 1, iy + 1);
     }
-    std::uint32_t result = Bilinear(p00, p10, p01, p11, wx, wy);
+    std::uint32_t result = BilinearPixel(p00, p10, p01, p11, wx, wy);
     if (!alpha)
         result = (result & 0x00FFFFFFu) | (Pack(d) & 0xFF000000u);
     std::memcpy(static_cast<void*>(&d), &result, 4);
@@ -139,6 +122,29 @@ inline void SampleSmooth(const TSourceView& s, std::uint32_t u, std::uint32_t v,
     // The integer parts are read as signed 16-bit numbers.
     const int ix = static_cast<std::int16_t>(u >> 16), iy = static_cast<std::int16_t>(v >> 16);
     SampleSmoothAt(s, ix, iy, (u & 0xFFFFu) >> 9, (v & 0xFFFFu) >> 9, d, alpha);
+}
+
+// Smooth row whose source rows iy and iy + 1 both exist: pixels with both columns inside skip the
+// neighbour checks. Same results as SampleSmooth.
+void WalkSmoothInteriorRow(const TSourceView& s, TRGBQuad* row, int count, std::uint32_t u, std::uint32_t v,
+                           std::uint32_t du, bool alpha)
+{
+    const int iy = static_cast<std::int16_t>(v >> 16);
+    const std::uint32_t wy = (v & 0xFFFFu) >> 9;
+    const TRGBQuad* top = s.lines[static_cast<std::size_t>(iy)];
+    const TRGBQuad* bottom = s.lines[static_cast<std::size_t>(iy) + 1];
+    const std::uint32_t keepMask = alpha ? 0 : 0xFF000000u;
+    for (int i = 0; i < count; ++i, u += du) {
+        const int ix = static_cast<std::int16_t>(u >> 16);
+        if (ix < 0 || ix + 1 >= s.width) {
+            SampleSmooth(s, u, v, row[i], alpha);
+            continue;
+        }
+        const std::uint32_t blended = BilinearPixel(Pack(top[ix]), Pack(top[ix + 1]), Pack(bottom[ix]),
+                                                    Pack(bottom[ix + 1]), (u & 0xFFFFu) >> 9, wy);
+        const std::uint32_t result = (blended & ~keepMask) | (Pack(row[i]) & keepMask);
+        std::memcpy(static_cast<void*>(&row[i]), &result, 4);
+    }
 }
 
 template <bool Smooth>
@@ -156,7 +162,10 @@ void WalkRow(const TSourceView& s, TRGBQuad* row, int count, std::uint32_t u, st
 void WalkRow(bool smooth, const TSourceView& s, TRGBQuad* row, int count, std::uint32_t u, std::uint32_t v,
              std::uint32_t du, std::uint32_t dv, bool alpha)
 {
-    if (smooth)
+    const int iy = static_cast<std::int16_t>(v >> 16);
+    if (smooth && dv == 0 && iy >= 0 && iy + 1 < s.height)
+        WalkSmoothInteriorRow(s, row, count, u, v, du, alpha);
+    else if (smooth)
         WalkRow<true>(s, row, count, u, v, du, dv, alpha);
     else
         WalkRow<false>(s, row, count, u, v, du, dv, alpha);
