@@ -101,8 +101,8 @@ TCanvas PaintGarden(int width, int height) {
     TPointF sun{w * 0.74f, h * 0.2f};
     c.FillCircle(sun.x, sun.y, h * 0.36f, TPaint::Radial(sun, h * 0.36f, 0xB0FFF6D8u, 0x00FFF0D0u));
     c.FillCircle(sun.x, sun.y, 46, TPaint::Radial(sun, 46, 0xFFFFFFF0u, 0xFFFFE8A8u));
-    Cloud(c, w * 0.18f, h * 0.14f, 1.1f);
-    Cloud(c, w * 0.52f, h * 0.08f, 0.7f);
+    Cloud(c, w * 0.4f, h * 0.2f, 0.9f);
+    Cloud(c, w * 0.58f, h * 0.07f, 0.6f);
     Cloud(c, w * 0.9f, h * 0.32f, 0.8f);
 
     // Hills, far to near: each a wavy band of its own colour.
@@ -146,11 +146,13 @@ TCanvas PaintGarden(int width, int height) {
     }
 
     // A tree on the left: trunk, then foliage in three tones.
-    c.FillPolygon({{150, h * 0.72f}, {176, h * 0.35f}, {206, h * 0.35f}, {236, h * 0.72f}, {260, h * 0.75f}, {120, h * 0.75f}},
-                  TPaint::Linear({150, 0}, 0xFF5A3A22u, {240, 0}, 0xFF3A2414u));
-    SoftShadow(c, 192, h * 0.75f, 120, 18, 60);
-    for (int i = 0; i < 4; ++i)
-        Bush(c, rnd, 120 + i * 50.0f, h * 0.3f - (i % 2) * 40, 80, 0xFF23481Cu, 0xFF6CA448u);
+    SoftShadow(c, 192, h * 0.75f, 150, 22, 60);
+    c.FillPolygon({{168, h * 0.73f}, {180, h * 0.3f}, {204, h * 0.3f}, {216, h * 0.73f}, {236, h * 0.76f}, {148, h * 0.76f}},
+                  TPaint::Linear({160, 0}, 0xFF6A4A2Eu, {220, 0}, 0xFF3A2414u));
+    c.DrawLine(196, h * 0.42f, 250, h * 0.3f, 10, TPaint(0xFF4A3020u));
+    c.DrawLine(186, h * 0.47f, 130, h * 0.36f, 9, TPaint(0xFF4A3020u));
+    for (int i = 0; i < 6; ++i)
+        Bush(c, rnd, 80 + i * 45.0f, h * 0.32f - (i % 2) * 50 + (i == 0 || i == 5 ? 40 : 0), 95, 0xFF23481Cu, 0xFF6CA448u);
 
     // Stone fountain where the path widens.
     float fx = w / 2, fy = h * 0.8f;
@@ -226,10 +228,14 @@ TCanvas PaintStudy(int width, int height) {
     float wx = 110, wy = 70, ww = 300, wh = 330;
     c.FillCircle(wx + ww / 2, wy + wh / 2, 520, TPaint::Radial({wx + ww / 2, wy + wh / 2}, 520, 0x60FFF4D8u, 0x00FFF4D8u));
     c.FillRoundRect(wx - 14, wy - 14, ww + 28, wh + 28, 6, TPaint(0xFF5A3A20u));
-    c.FillRect(wx, wy, ww, wh, Vertical(wy, 0xFF7FB6E6u, wy + wh, 0xFFF6E2C0u));
+    // The view outside, painted apart so that it stays inside the frame.
+    TCanvas view{int(ww), int(wh)};
+    view.FillRect(0, 0, ww, wh, Vertical(0, 0xFF7FB6E6u, wh, 0xFFF6E2C0u));
+    Cloud(view, 90, 70, 0.45f);
     for (int i = 0; i < 5; ++i)
-        c.FillEllipse(wx + 30 + i * 70.0f, wy + wh - 40 + (i % 2) * 12, 80, 40, TPaint(0xFF6E9A5Au));
-    c.FillRect(wx, wy + wh - 40, ww, 40, TPaint(0xFF58844Au));
+        view.FillEllipse(30 + i * 70.0f, wh - 40 + (i % 2) * 12, 80, 40, TPaint(0xFF6E9A5Au));
+    view.FillRect(0, wh - 40, ww, 40, TPaint(0xFF58844Au));
+    c.DrawCanvas(view, int(wx), int(wy));
     c.FillRect(wx + ww / 2 - 5, wy, 10, wh, TPaint(0xFF5A3A20u));
     c.FillRect(wx, wy + wh / 2 - 5, ww, 10, TPaint(0xFF5A3A20u));
     c.FillRect(wx - 30, wy + wh + 8, ww + 60, 16, Vertical(wy + wh + 8, 0xFFB07A48u, wy + wh + 24, 0xFF6A4424u));
@@ -244,7 +250,7 @@ TCanvas PaintStudy(int width, int height) {
         curtain.push_back({x0, wy + wh + 80});
         c.FillPolygon(curtain, TPaint::Linear({x0, 0}, 0xFF8C1E28u, {x0 + dir * 110, 0}, 0xFFC23A44u));
         for (int f = 1; f < 4; ++f)
-            c.DrawLine(x0 + dir * f * 24, wy - 30, x0 + dir * f * 18, wy + wh + 70, 3, TPaint(0x40400008u));
+            c.DrawLine(x0 + dir * f * 26, wy - 30, x0 + dir * f * 9, wy + wh + 70, 3, TPaint(0x40400008u));
     }
     c.FillRoundRect(wx - 90, wy - 52, ww + 180, 12, 6, TPaint(0xFF3A2414u));
 
@@ -529,7 +535,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     // The jpng pair: the PNG is named in the resource, the JPEG sits beside it.
     TCanvas lantern = PaintLantern();
     files.push_back({"data/images/objects/lantern.png", EncodePng(MaskFromAlpha(lantern), false)});
-    files.push_back({"data/images/objects/lantern.jpg", EncodeJpeg(FlattenOnto(lantern, 0xFF000000u), 92)});
+    files.push_back({"data/images/objects/lantern.jpg", EncodeJpeg(OpaqueColors(lantern, 0xFF000000u), 92)});
     png("data/images/ui/button_normal.png", PaintButton(bl_Normal, "Play"));
     png("data/images/ui/button_selected.png", PaintButton(bl_Selected, "Play"));
     png("data/images/ui/button_disabled.png", PaintButton(bl_Disabled, "Play"));

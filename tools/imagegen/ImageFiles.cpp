@@ -141,10 +141,14 @@ TCanvas MaskFromAlpha(const TCanvas& canvas) {
     return mask;
 }
 
-TCanvas FlattenOnto(const TCanvas& canvas, std::uint32_t background) {
-    TCanvas flat(canvas.Width(), canvas.Height(), WithAlpha(background, 255));
-    flat.DrawCanvas(canvas, 0, 0);
-    return flat;
+TCanvas OpaqueColors(const TCanvas& canvas, std::uint32_t background) {
+    TCanvas out(canvas.Width(), canvas.Height());
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x) {
+            TColor c = canvas.GetPixel(x, y);
+            out.SetPixel(x, y, WithAlpha(ColorA(c) == 0 ? background : c, 255));
+        }
+    return out;
 }
 
 bool WriteFileBytes(const std::string& path, const TBytes& bytes) {

@@ -18,8 +18,9 @@ TBytes EncodeJpeg(const TCanvas& canvas, int quality = 90);
 // An opaque grey canvas whose red, green and blue all hold the source's alpha: the opacity
 // image of a "jpng" pair.
 TCanvas MaskFromAlpha(const TCanvas& canvas);
-// The colour of `canvas` laid over an opaque `background`.
-TCanvas FlattenOnto(const TCanvas& canvas, std::uint32_t background);
+// The colour image of a "jpng" pair: every pixel's own colour made opaque (the mask brings the
+// opacity back), fully transparent pixels replaced by `background`.
+TCanvas OpaqueColors(const TCanvas& canvas, std::uint32_t background);
 
 // Writes the bytes, creating missing parent folders. False on any failure.
 bool WriteFileBytes(const std::string& path, const TBytes& bytes);

@@ -7,12 +7,14 @@ namespace {
 
 struct TGlyphDesign {
     char32_t code;
-    // Rows from the top separated by blanks, '#' for ink; missing rows at the bottom are blank.
+    // Rows separated by blanks, '#' for ink; missing rows at the bottom are blank.
     const char* rows;
+    // The rows start at grid row 0 (accented letters) rather than at row 1.
+    bool fromTop = false;
 };
 
-// Capitals and digits use rows 0..6, lower case has its x-height on rows 2..6 and descends to row 8;
-// accents of lower-case letters sit on rows 0..1.
+// Grid rows: capitals and digits on 1..7, lower case has its x-height on 3..7 and descends to 9;
+// accents of lower-case letters sit on rows 0..1. Plain designs below start at row 1.
 constexpr TGlyphDesign kDesigns[] = {
     {U' ', "... ... ... ... ... ... ..."},
     {U'!', "# # # # # . #"},
@@ -110,20 +112,20 @@ constexpr TGlyphDesign kDesigns[] = {
     {U'}', "##.. ..#. ..#. ...# ..#. ..#. ##.."},
     {U'~', "..... ..... .#... #.#.# ...#. ..... ....."},
     {U'\u00DF', ".##.. #..#. #.#.. #..#. #...# #...# #.##."},
-    {U'\u00E0', ".#... ..#.. .###. ....# .#### #...# .####"},
-    {U'\u00E1', "...#. ..#.. .###. ....# .#### #...# .####"},
-    {U'\u00E2', "..#.. .#.#. .###. ....# .#### #...# .####"},
-    {U'\u00E4', ".#.#. ..... .###. ....# .#### #...# .####"},
     {U'\u00E7', "..... ..... .#### #.... #.... #.... .#### ..#.. .##.."},
-    {U'\u00E8', ".#... ..#.. .###. #...# ##### #.... .###."},
-    {U'\u00E9', "...#. ..#.. .###. #...# ##### #.... .###."},
-    {U'\u00EA', "..#.. .#.#. .###. #...# ##### #.... .###."},
-    {U'\u00EB', ".#.#. ..... .###. #...# ##### #.... .###."},
-    {U'\u00F1', ".##.# #..#. ####. #...# #...# #...# #...#"},
-    {U'\u00F3', "...#. ..#.. .###. #...# #...# #...# .###."},
-    {U'\u00F6', ".#.#. ..... .###. #...# #...# #...# .###."},
-    {U'\u00FA', "...#. ..#.. #...# #...# #...# #...# .####"},
-    {U'\u00FC', ".#.#. ..... #...# #...# #...# #...# .####"},
+    {U'\u00E0', ".#... ..#.. ..... .###. ....# .#### #...# .####", true},
+    {U'\u00E1', "...#. ..#.. ..... .###. ....# .#### #...# .####", true},
+    {U'\u00E2', "..#.. .#.#. ..... .###. ....# .#### #...# .####", true},
+    {U'\u00E4', "..... .#.#. ..... .###. ....# .#### #...# .####", true},
+    {U'\u00E8', ".#... ..#.. ..... .###. #...# ##### #.... .###.", true},
+    {U'\u00E9', "...#. ..#.. ..... .###. #...# ##### #.... .###.", true},
+    {U'\u00EA', "..#.. .#.#. ..... .###. #...# ##### #.... .###.", true},
+    {U'\u00EB', "..... .#.#. ..... .###. #...# ##### #.... .###.", true},
+    {U'\u00F1', ".##.# #..#. ..... ####. #...# #...# #...# #...#", true},
+    {U'\u00F3', "...#. ..#.. ..... .###. #...# #...# #...# .###.", true},
+    {U'\u00F6', "..... .#.#. ..... .###. #...# #...# #...# .###.", true},
+    {U'\u00FA', "...#. ..#.. ..... #...# #...# #...# #...# .####", true},
+    {U'\u00FC', "..... .#.#. ..... #...# #...# #...# #...# .####", true},
 };
 
 std::vector<TPixelGlyph> ParseDesigns() {
@@ -140,9 +142,10 @@ std::vector<TPixelGlyph> ParseDesigns() {
         glyph.code = design.code;
         glyph.width = rows.empty() ? 0 : int(rows[0].size());
         glyph.cells.assign(size_t(glyph.width) * PF_Rows, false);
-        for (size_t y = 0; y < rows.size() && y < size_t(PF_Rows); ++y)
+        size_t first = design.fromTop ? 0 : 1;
+        for (size_t y = 0; y < rows.size() && first + y < size_t(PF_Rows); ++y)
             for (size_t x = 0; x < rows[y].size() && x < size_t(glyph.width); ++x)
-                glyph.cells[y * glyph.width + x] = rows[y][x] == '#';
+                glyph.cells[(first + y) * glyph.width + x] = rows[y][x] == '#';
         glyphs.push_back(std::move(glyph));
     }
     std::sort(glyphs.begin(), glyphs.end(), [](const auto& l, const auto& r) { return l.code < r.code; });

@@ -1,5 +1,5 @@
-// The generators' own bitmap typeface: hand-made glyphs on a 9-row grid (7 rows of capitals, 2 of
-// descenders) for ASCII 32..126 and a few accented Latin letters, drawn smoothed at any pixel size.
+// The generators' own bitmap typeface: hand-made glyphs on a 10-row grid (a row for accents, 7 rows of
+// capitals, 2 of descenders) for ASCII 32..126 and a few accented Latin letters, drawn smoothed at any size.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 
 #include "tools/imagegen/Canvas.h"
 
-constexpr int PF_Rows = 9;
+constexpr int PF_Rows = 10;
 // Design pixels between two glyphs of a line.
 constexpr int PF_Spacing = 1;
 
