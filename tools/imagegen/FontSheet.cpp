@@ -37,7 +37,8 @@ void AppendAttr(std::string& out, const char* name, long value) {
 
 TFontSheet BuildFontSheet(const TFontStyle& style) {
     const auto& glyphs = PixelFontGlyphs();
-    int pad = int(std::ceil(style.outlineRadius));
+    // Outline and shadow margins, plus one clear pixel so that nothing touches the rectangle's edge.
+    int pad = int(std::ceil(style.outlineRadius)) + 1;
     int padLeft = pad, padTop = pad, padRight = pad + style.shadowOffset, padBottom = pad + style.shadowOffset;
     int inkHeight = int(std::ceil(PF_Rows * style.pixelSize));
     int cellHeight = inkHeight + padTop + padBottom;
@@ -45,7 +46,7 @@ TFontSheet BuildFontSheet(const TFontStyle& style) {
     // one design pixel apart as in the typeface.
     int wright = int(std::lround(PF_Spacing * style.pixelSize)) - padLeft - padRight;
 
-    // Lay out first to know the image size; one free pixel around every cell.
+    // Lay out first to know the image size; one free pixel between cells.
     TFontSheet sheet;
     int x = 1, y = 1;
     for (const TPixelGlyph& glyph : glyphs) {
