@@ -1,6 +1,7 @@
 #include "foundation/XMLStorage.h"
 
 #include "foundation/BaseCollection.h"
+#include "foundation/BinaryXml.h"
 #include "foundation/Cipher.h"
 #include "foundation/EngineRoutines.h"
 #include "foundation/Error.h"
@@ -496,6 +497,7 @@ namespace XMLStorage {
 
 void Initialize()
 {
+    BinaryXml::InstallHandlers();
     CreateOutStorageCache();
 }
 
