@@ -2,6 +2,8 @@
 // second matrices, and shared cells outliving either side.
 #include "functions/ParamSpaces.h"
 
+#include "tests/functions/FunctionTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,4 +163,86 @@ TEST(ParamSpace, SharedCellsSurviveEitherReleaseOrder)
         *cell = 6;  // still a live slot
         EXPECT_EQ(*ownerCell, 6);
     }
+}
+
+// --- Loading and saving -----------------------------------------------------------
+
+namespace {
+
+// A space loaded from "paramdef" elements, each given as "name=value" pairs.
+std::shared_ptr<TParamSpace> LoadSpace(std::initializer_list<const char*> defs)
+{
+    auto element = TMemoryHierStorage::Create("paramspace");
+    TMemoryHierStoragePtr list = element->Child("paramdefs");
+    for (const char* def : defs)
+        SetAttrs(*list->Child("paramdef"), def);
+    auto space = NewSpace();
+    space->Load(element);
+    return space;
+}
+
+} // namespace
+
+TEST(ParamSpaceLoad, DefinitionsWithoutRowFollowTheirColumn)
+{
+    auto space = LoadSpace({"name=a col=0 row=0", "name=b row=1", "name=c", "name=d col=0", "name=e col=2"});
+    IParamDefCollectionPtr defs = space->GetParamDefs();
+    EXPECT_EQ(defs->GetItemsK("c")->GetRow(), 2);
+    EXPECT_EQ(defs->GetItemsK("d")->GetRow(), 3);
+    EXPECT_EQ(defs->GetItemsK("e")->GetRow(), 0);
+    EXPECT_EQ(space->GetCols(), 3);
+}
+
+TEST(ParamSpaceLoad, RepeatedPlaceUpdatesTheEarlierDefinition)
+{
+    auto space = LoadSpace(
+        {"name=x col=1 row=0 static=yes value=1", "name=y col=0 row=0", "name=z col=1 row=0 static=yes value=5"});
+    IParamDefCollectionPtr defs = space->GetParamDefs();
+    ASSERT_EQ(defs->GetCount(), 2);
+    IParamDefPtr first = defs->GetItemsI(0);
+    EXPECT_EQ(first->GetName(), "z");
+    EXPECT_EQ(first->GetStaticValue(), 5);
+    space->Init(nullptr);
+    EXPECT_EQ(space->GetParamValue(1, 0), 5);
+}
+
+TEST(ParamSpaceLoad, LinksDefaultToTheOwnNameOrToAPlace)
+{
+    auto owner = NewSpace();
+    owner->AddParamDef("speed", 0, 0, true, "", 5);
+    owner->AddParamDef("third", 0, 2, true, "", 8);
+    owner->Init(nullptr);
+    auto space = LoadSpace({"name=speed col=0 row=0",          // shares the owner's "speed"
+                            "name=w col=0 row=1 outrow=2",     // shares the owner's (0, 2)
+                            "name=s col=0 row=2 static=yes value=3 outname=speed outrow=2",
+                            "name=v col=0 row=3 value=9"});    // linked: the value is not read
+    IParamDefCollectionPtr defs = space->GetParamDefs();
+    EXPECT_EQ(defs->GetItemsK("speed")->GetOutParamName(), "speed");
+    EXPECT_EQ(defs->GetItemsK("w")->GetOutParamName(), "");
+    EXPECT_EQ(defs->GetItemsK("w")->GetOutParamCol(), 0);
+    EXPECT_EQ(defs->GetItemsK("s")->GetOutParamRow(), 0);
+    EXPECT_EQ(defs->GetItemsK("v")->GetStaticValue(), 0);
+    space->Init(owner);
+    EXPECT_EQ(space->GetNamedParamValue("speed"), 5);
+    EXPECT_EQ(space->GetNamedParamValue("w"), 8);
+    EXPECT_EQ(space->GetNamedParamValue("s"), 3);
+    EXPECT_EQ(space->GetNamedParamValue("v"), 0);  // the owner has no "v": an empty cell
+}
+
+TEST(ParamSpaceLoad, SaveWritesNoRowsSoRowsRenumberOnReload)
+{
+    auto space = NewSpace();
+    space->AddParamDef("own", 0, 3, true, "", 2.5f);
+    space->AddParamDef("link", 0, 1, false, "other", 0);
+    auto element = TMemoryHierStorage::Create("paramspace");
+    space->Save(element);
+    EXPECT_EQ(element->ToString(),
+              "<paramspace><paramdefs>"
+              "<paramdef name=\"own\" col=\"0\" static=\"yes\" value=\"2.5\"/>"
+              "<paramdef name=\"link\" col=\"0\" static=\"no\" outname=\"other\"/>"
+              "</paramdefs></paramspace>");
+    auto reloaded = NewSpace();
+    reloaded->Load(element);
+    EXPECT_EQ(reloaded->GetParamDefs()->GetItemsK("own")->GetRow(), 0);
+    EXPECT_EQ(reloaded->GetParamDefs()->GetItemsK("link")->GetRow(), 1);
 }

@@ -2,6 +2,8 @@
 // rectangles, Bezier curves and accelerated segments.
 #include "functions/PathFunctionClasses.h"
 
+#include "tests/functions/FunctionTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -157,4 +159,97 @@ TEST(PathAccelerate, TravelsBySpeedAndAcceleration)
     path->SetNamedParamValue("P6", 0);
     path->SetNamedParamValue("P7", 1e-6f);
     ExpectAt(*path, 60000, 1800, 0, 0.05f);
+}
+
+// --- Composite and arbitrary paths from data ---------------------------------------
+
+namespace {
+
+using PathData = FunctionRegistry;
+
+// A segment element named `name` from (x1, y1) to (x2, y2) over `time` ms, with its own static cells.
+void AddSegment(const TMemoryHierStoragePtr& list, const std::string& name, int x1, int y1, int x2, int y2, int time)
+{
+    auto def = [](const char* name, int row, int value) {
+        return std::string("name=") + name + " col=2 static=yes row=" + std::to_string(row) +
+               " value=" + std::to_string(value);
+    };
+    std::string defs[] = {def("X1", 0, x1), def("Y1", 1, y1), def("X2", 2, x2), def("Y2", 3, y2),
+                          def("TotalTime", 4, time), def("Length", 5, 0)};
+    AddFunction(list, "function", "type=path_segment name=" + name,
+                {defs[0].c_str(), defs[1].c_str(), defs[2].c_str(), defs[3].c_str(), defs[4].c_str(),
+                 defs[5].c_str(), "name=T col=1 row=0 static=yes", "name=X col=0 row=0 static=yes",
+                 "name=Y col=0 row=1 static=yes"});
+}
+
+// A composite whose own end point is (-1, -2).
+TMemoryHierStoragePtr CompositeElement(const std::string& attrs = "")
+{
+    return AddFunction(nullptr, "function", "type=path_composite " + attrs,
+                       {"name=T col=1 row=0 static=yes", "name=X2 col=2 row=2 static=yes value=-1",
+                        "name=Y2 col=2 row=3 static=yes value=-2", "name=TotalTime col=2 row=4 static=yes",
+                        "name=Length col=2 row=5 static=yes", "name=X col=0 row=0 static=yes",
+                        "name=Y col=0 row=1 static=yes"});
+}
+
+} // namespace
+
+TEST_F(PathData, CompositeFollowsItsSubPathsInTurn)
+{
+    auto element = CompositeElement();
+    auto list = element->Child("functions");
+    AddSegment(list, "first", 0, 0, 100, 0, 1000);
+    // Sub-functions that are not paths take no part.
+    AddFunction(list, "function", "type=function_complex name=notAPath", {});
+    AddSegment(list, "second", 100, 0, 100, 40, 1000);
+    auto path = LoadFunction<IPathFunction>(element);
+    ASSERT_TRUE(path);
+    path->Init(nullptr);
+    path->Prepare();
+    EXPECT_EQ(path->GetTotalTime(), 2000);
+    EXPECT_EQ(path->GetLength(), 140);
+    TRect rect;
+    path->GetBoundRect(rect);
+    EXPECT_EQ(rect, Rect(0, 0, 100, 40));
+
+    ExpectAt(*path, 500, 50, 0);
+    ExpectAt(*path, 1000, 100, 0);
+    ExpectAt(*path, 1500, 100, 20);
+    ExpectAt(*path, 2000, -1, -2);
+    ExpectAt(*path, 5000, -1, -2);
+    ExpectAt(*path, 250, 25, 0);  // time went back
+}
+
+TEST_F(PathData, CompositeLoopsAndEmptyOnesStayAtTheirEnd)
+{
+    auto looping = CompositeElement("loop=yes");
+    AddSegment(looping->Child("functions"), "only", 0, 0, 100, 0, 1000);
+    auto path = LoadFunction<IPathFunction>(looping);
+    path->Init(nullptr);
+    path->Prepare();
+    ExpectAt(*path, 1250, 25, 0);
+
+    for (const char* attrs : {"", "loop=yes"}) {
+        auto empty = LoadFunction<IPathFunction>(CompositeElement(attrs));
+        empty->Init(nullptr);
+        empty->Prepare();
+        EXPECT_EQ(empty->GetTotalTime(), 0);
+        ExpectAt(*empty, 300, -1, -2);
+        TRect rect{1, 2, 3, 4};
+        empty->GetBoundRect(rect);
+        EXPECT_EQ(rect, TRect());
+    }
+}
+
+TEST_F(PathData, ArbitraryPathTakesItsPositionFromSubFunctions)
+{
+    auto element = AddFunction(nullptr, "function", "type=path_arbitrary",
+                               {"name=T col=1 row=0 static=yes", "name=X col=0 row=0 static=yes",
+                                "name=Y col=0 row=1 static=yes"});
+    AddFunction(element->Child("functions"), "function", "type=test_step",
+                {"name=o col=0 row=0 outname=X", "name=i col=1 row=0 outname=T"});
+    auto path = LoadFunction<IPathFunction>(element);
+    path->Init(nullptr);
+    path->Prepare();
+    ExpectAt(*path, 41, 42, 0);
 }
