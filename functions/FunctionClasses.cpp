@@ -2,6 +2,7 @@
 
 #include "foundation/AttrRoutines.h"
 #include "foundation/ClassRegistry.h"
+#include "functions/FunctionKinds.h"
 #include "functions/ParamSpaces.h"
 #include "functions/PathFunctionClasses.h"
 
@@ -275,5 +276,23 @@ void TComplexFunction::Compute()
 void RegisterFunctionClasses()
 {
     GeneralClasses::AddClass<TComplexFunction>("function_complex");
+    GeneralClasses::AddClass<TFuncSelectorFunction>("function_selector");
+    GeneralClasses::AddClass<TFuncSelectorFunction>("function_selector_func");
+    GeneralClasses::AddClass<TConstSelectorFunction>("function_selector_const");
+    GeneralClasses::AddClass<TSinFunction>("function_sin");
+    GeneralClasses::AddClass<TPolinom2Function>("function_polinom2");
+    GeneralClasses::AddClass<TSumFunction>("function_sum");
+    GeneralClasses::AddClass<TSubstrFunction>("function_substr");
+    GeneralClasses::AddClass<TMultiplyFunction>("function_multiply");
+    GeneralClasses::AddClass<TDivisionFunction>("function_division");
+    GeneralClasses::AddClass<TArithmeticFunction>("function_arithmetic");
+    GeneralClasses::AddClass<TEvalFunction>("function_eval");
+    GeneralClasses::AddClass<TRandomFunction>("function_random");
+    GeneralClasses::AddClass<TIntRandomFunction>("function_int_random");
+    GeneralClasses::AddClass<TSwitchFunction>("function_switch");
+    GeneralClasses::AddClass<TIntervalFunction>("function_interval");
+    GeneralClasses::AddClass<TPiecewiseLinearInterpolationFunction>("function_piecewise");
+    GeneralClasses::AddClass<TLinearSegmentFunction>("function_linear_segment");
+    GeneralClasses::AddClass<TMonteCarloFunction>("function_montecarlo");
     RegisterPathFunctionClasses();
 }
