@@ -67,17 +67,20 @@ TScreenGeometry CheckWideScreenGeometry(std::int32_t width, std::int32_t height,
     TPoint picture = display;
     g.SurfaceAspectRatio = static_cast<float>(displayRatio);
     if (difference > 0) {
-        const float ratio = static_cast<float>(std::min(displayRatio, static_cast<long double>(maxRatio)));
+        // The limits are widened to take in the design's own ratio.
+        const long double limit = std::max(static_cast<long double>(maxRatio), w / h);
+        const float ratio = static_cast<float>(std::min(displayRatio, limit));
         picture.X = RoundToInt(static_cast<long double>(ratio) * display.Y);
         areaWidth = static_cast<std::int32_t>(static_cast<long double>(ratio) * h);
         g.SurfaceAspectRatio = ratio;
     } else if (difference < 0) {
-        const float ratio = static_cast<float>(std::max(displayRatio, static_cast<long double>(minRatio)));
+        const long double limit = std::min(static_cast<long double>(minRatio), w / h);
+        const float ratio = static_cast<float>(std::max(displayRatio, limit));
         picture.Y = RoundToInt(display.X / static_cast<long double>(ratio));
         areaHeight = RoundToInt(w / ratio);
         g.SurfaceAspectRatio = ratio;
     }
-    // Aspect limits that do not enclose the design ratio would shrink the game area.
+    // Single-precision ratios may land one pixel short of the design.
     areaWidth = std::max(areaWidth, width);
     areaHeight = std::max(areaHeight, height);
     picture.X = std::min(picture.X, display.X);

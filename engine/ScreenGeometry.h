@@ -25,6 +25,7 @@ TRect LetterboxRect(TPoint content, TPoint display);
 
 // Geometry of a width × height design on a display of the given size. wideScreenMode is the
 // parameter "WideScreenMode" ("system", "yes", "no"; empty when missing); minRatio and maxRatio
-// are the aspect limits of the widened game area. The game area never gets smaller than the design.
+// are the aspect limits of the widened game area, widened where needed to take in the design's own
+// ratio, so the game area is never smaller than the design.
 TScreenGeometry CheckWideScreenGeometry(std::int32_t width, std::int32_t height, TPoint display,
                                         std::string_view wideScreenMode, float minRatio, float maxRatio);
