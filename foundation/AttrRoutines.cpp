@@ -1,0 +1,247 @@
+#include "foundation/AttrRoutines.h"
+
+#include "foundation/ClassRegistry.h"
+#include "foundation/Params.h"
+#include "foundation/Rounding.h"
+#include "foundation/Routines.h"
+#include "foundation/StorageServices.h"
+#include "foundation/Strings.h"
+#include "foundation/Utf8.h"
+
+#include <algorithm>
+
+namespace EngineGeneralClasses {
+
+namespace {
+
+std::string ReadText(const IHierStoragePtr& storage, const std::string& name, const TVariant& def)
+{
+    return VarToStr(storage->GetAttr(name, def));
+}
+
+void WriteText(const IHierStoragePtr& storage, const std::string& name, const std::string& text, bool write)
+{
+    if (!storage)
+        return;
+    // Reading with the new text as default: an absent attribute then compares equal.
+    if (write || ReadText(storage, name, TVariant(text)) != text)
+        storage->PutAttr(name, TVariant(text));
+}
+
+TOneArrayOfString SplitNames(const std::string& names)
+{
+    TOneArrayOfString list;
+    Routines::LF_Token(names, list, '/');
+    return list;
+}
+
+// An integer in decimal or "$" hexadecimal, as AARRGGBB; `def` when the text is none.
+std::uint32_t TextToColor(const std::string& text, std::uint32_t def)
+{
+    std::int64_t value = 0;
+    if (!TryStrToInt64(text, value))
+        return def;
+    return static_cast<std::uint32_t>(value);
+}
+
+} // namespace
+
+std::string GetStrAttr(const IHierStoragePtr& storage, const std::string& name, const std::string& def)
+{
+    if (!storage)
+        return def;
+    return ReadText(storage, name, TVariant(def));
+}
+
+void PutStrAttr(const IHierStoragePtr& storage, const std::string& name, const std::string& value, bool write)
+{
+    WriteText(storage, name, value, write);
+}
+
+std::u16string GetMLStrAttr(const IHierStoragePtr& storage, const std::string& name, const std::string& def)
+{
+    std::string text = GetStrAttr(storage, name, def);
+    return UTF8Decode(StorageServices::ExpandString(text));
+}
+
+bool GetBoolAttr(const IHierStoragePtr& storage, const std::string& name, bool def)
+{
+    if (!storage)
+        return def;
+    std::string text = ReadText(storage, name, TVariant(def ? "yes" : "no"));
+    if (def)
+        return !(text == "no" || text == "0");
+    return text == "yes" || text == "-1" || text == "True";
+}
+
+void PutBoolAttr(const IHierStoragePtr& storage, const std::string& name, bool value, bool write)
+{
+    WriteText(storage, name, value ? "yes" : "no", write);
+}
+
+std::int32_t GetIntAttr(const IHierStoragePtr& storage, const std::string& name, std::int32_t def)
+{
+    if (!storage)
+        return def;
+    return StrToIntDef(ReadText(storage, name, TVariant(def)), def);
+}
+
+void PutIntAttr(const IHierStoragePtr& storage, const std::string& name, std::int32_t value, bool write)
+{
+    WriteText(storage, name, IntToStr(value), write);
+}
+
+double GetFloatAttr(const IHierStoragePtr& storage, const std::string& name, double def)
+{
+    if (!storage)
+        return def;
+    return StrToFloatDef(ReplaceDecimalSeparator(ReadText(storage, name, TVariant(def))), def);
+}
+
+void PutFloatAttr(const IHierStoragePtr& storage, const std::string& name, double value, bool write)
+{
+    double step = StorageServices::MinFloatValue();
+    if (step > 0)
+        value = RoundHalfEvenF(value / step) * step;
+    WriteText(storage, name, ReplaceDecimalSeparator(FloatToStr(value)), write);
+}
+
+TRGBQuad GetColorAttr(const IHierStoragePtr& storage, const std::string& name, std::uint32_t def)
+{
+    if (!storage)
+        return ColorFromARGB(def);
+    return ColorFromARGB(TextToColor(ReadText(storage, name, TVariant(def)), def));
+}
+
+void PutColorAttr(const IHierStoragePtr& storage, const std::string& name, TRGBQuad value, bool write)
+{
+    std::string text(1, '$');
+    text.append(IntToHex(ColorToARGB(value), 8));
+    WriteText(storage, name, text, write);
+}
+
+int GetEnumAttr(const IHierStoragePtr& storage, const std::string& name, const std::string& names, int def)
+{
+    TOneArrayOfString list = SplitNames(names);
+    if (!storage || def < 0 || def >= static_cast<int>(list.size()))
+        return def;
+    const std::string& defName = list[static_cast<std::size_t>(def)];
+    std::string text = ReadText(storage, name, TVariant(defName));
+    if (text == defName)
+        return def;
+    auto found = std::find(list.begin(), list.end(), text);
+    return found == list.end() ? def : static_cast<int>(found - list.begin());
+}
+
+void PutEnumAttr(const IHierStoragePtr& storage, const std::string& name, const std::string& names, int position,
+                 bool write)
+{
+    TOneArrayOfString list = SplitNames(names);
+    if (position < 0 || position >= static_cast<int>(list.size()))
+        return;
+    WriteText(storage, name, list[static_cast<std::size_t>(position)], write);
+}
+
+std::string ReplaceDecimalSeparator(const std::string& text)
+{
+    std::string result = text;
+    std::replace(result.begin(), result.end(), ',', '.');
+    return result;
+}
+
+void ReplaceBoolParam(const IParamCollectionPtr& params, const std::string& name, bool value, bool apply)
+{
+    if (params && apply)
+        params->Replace(name, TVariant(value ? "yes" : "no"));
+}
+
+INamedObjectPtr CreateNamedObject(const std::string& type, const std::string& name)
+{
+    auto object = Supports<INamedObject>(GeneralClasses::CreateObjectByString(type));
+    if (object && !name.empty())
+        object->SetName(name);
+    return object;
+}
+
+bool LoadItemFromStorage(const IInterfacePtr& object, const IHierStoragePtr& storage)
+{
+    auto persist = Supports<IPersistObject>(object);
+    if (!persist || !storage)
+        return false;
+    persist->Load(storage);
+    return true;
+}
+
+bool LoadItemFromSubStorage(const IInterfacePtr& object, const IHierStoragePtr& storage, const std::string& tag,
+                            int index)
+{
+    auto persist = Supports<IPersistObject>(object);
+    if (!persist || !storage)
+        return false;
+    std::string childTag = tag.empty() ? persist->GetTagName() : tag;
+    if (storage->GetElementCount(childTag) <= index)
+        return false;
+    IHierStoragePtr child = storage->GetElement(childTag, index);
+    if (!child)
+        return false;
+    persist->Load(child);
+    return true;
+}
+
+IInterfacePtr CreateByClassAndLoadItemFromSubStorage(const TAbstractClass& cls, const IHierStoragePtr& storage,
+                                                     const std::string& tag, int index)
+{
+    if (!cls || !storage)
+        return nullptr;
+    if (!tag.empty() && storage->GetElementCount(tag) <= index)
+        return nullptr;
+    IInterfacePtr object = cls.Create();
+    return LoadItemFromSubStorage(object, storage, tag, index) ? object : nullptr;
+}
+
+IInterfacePtr CreateByTypeAttrAndLoadItemFromStorage(const IHierStoragePtr& storage)
+{
+    if (!storage)
+        return nullptr;
+    std::string name = GetStrAttr(storage, "name", "");
+    std::string type = GetStrAttr(storage, "type", "");
+    IInterfacePtr object = CreateNamedObject(type, name);
+    return LoadItemFromStorage(object, storage) ? object : nullptr;
+}
+
+IInterfacePtr CreateByTypeAttrAndLoadItemFromSubStorage(const IHierStoragePtr& storage, const std::string& tag,
+                                                        int index)
+{
+    if (!storage || storage->GetElementCount(tag) <= index)
+        return nullptr;
+    return CreateByTypeAttrAndLoadItemFromStorage(storage->GetElement(tag, index));
+}
+
+bool SaveItemToStorage(const IInterfacePtr& object, const IHierStoragePtr& storage)
+{
+    auto persist = Supports<IPersistObject>(object);
+    if (!persist || !storage)
+        return false;
+    persist->Save(storage);
+    return true;
+}
+
+bool SaveItemToSubStorage(const IInterfacePtr& object, const IHierStoragePtr& storage, const std::string& tag)
+{
+    auto persist = Supports<IPersistObject>(object);
+    if (!persist || !storage)
+        return false;
+    std::string childTag = tag.empty() ? persist->GetTagName() : tag;
+    if (childTag.empty())
+        return false;
+    auto persist2 = Supports<IPersistObject2>(object);
+    if (persist2 && !persist2->GetPersistable())
+        return true;
+    IHierStoragePtr child = storage->CreateElement(childTag);
+    if (!child)
+        return false;
+    persist->Save(child);
+    return true;
+}
+
+} // namespace EngineGeneralClasses

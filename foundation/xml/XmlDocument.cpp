@@ -1,0 +1,342 @@
+#include "foundation/xml/XmlDocument.h"
+
+#include "foundation/Error.h"
+#include "foundation/Stream.h"
+#include "foundation/Strings.h"
+#include "foundation/xml/XmlParser.h"
+#include "foundation/xml/XmlValues.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr std::size_t StreamBufferSize = 65536;
+
+TBinaryXmlHandlers& BinaryHandlers()
+{
+    static TBinaryXmlHandlers handlers;
+    return handlers;
+}
+
+[[noreturn]] void NoBinarySupport()
+{
+    throw Exception("Binary XML is not supported");
+}
+
+TXmlNameTablePtr TableOrDefault(const IXmlNameTablePtr& nameTable)
+{
+    if (auto table = std::dynamic_pointer_cast<TXmlNameTable>(nameTable))
+        return table;
+    return DefaultNameTableImpl();
+}
+
+std::shared_ptr<TXmlDocument> NewDocumentOn(TXmlNameTablePtr nameTable)
+{
+    return std::make_shared<TXmlDocument>(std::move(nameTable));
+}
+
+// Writes through a temporary file in the same folder, so a failed save keeps the old file.
+template <class Write>
+void SaveFileSafely(const std::string& fileName, Write write)
+{
+    std::string temp = fileName + ".tmp";
+    {
+        TFileStream stream(temp, fm_Create);
+        if (!stream.IsOpen())
+            throw Exception("Cannot create file \"" + fileName + "\"");
+        try {
+            write(stream);
+        } catch (...) {
+            stream.Close();
+            std::remove(temp.c_str());
+            throw;
+        }
+        if (!stream.Close()) {
+            std::remove(temp.c_str());
+            throw Exception("Stream write error");
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temp, fileName, error);
+    if (error) {
+        std::remove(temp.c_str());
+        throw Exception("Cannot create file \"" + fileName + "\"");
+    }
+}
+
+} // namespace
+
+void SetBinaryXmlHandlers(const TBinaryXmlHandlers& handlers)
+{
+    BinaryHandlers() = handlers;
+}
+
+// --- structure ----------------------------------------------------------------------------
+
+TXmlNodePtr TXmlDocument::DoCloneNode(bool deep, int depth)
+{
+    auto copy = NewDocumentOn(m_nameTable);
+    if (deep)
+        CloneChildsTo(*copy, depth);
+    return copy;
+}
+
+std::u16string TXmlDocument::Get_Text()
+{
+    std::u16string text;
+    if (!m_childs)
+        return text;
+    for (int i = 0; i < m_childs->Count(); ++i) {
+        TXmlNode* child = m_childs->Item(i).get();
+        int type = child->Get_NodeType();
+        if (type != NODE_ELEMENT && type != NODE_TEXT && type != NODE_CDATA_SECTION)
+            continue;
+        std::u16string part = child->Get_Text();
+        if (part.empty())
+            continue;
+        if (!text.empty())
+            text += u' ';
+        text += part;
+    }
+    return text;
+}
+
+void TXmlDocument::Set_Text(const std::u16string& text)
+{
+    RemoveAllChilds();
+    AppendText(text);
+}
+
+IXmlElementPtr TXmlDocument::Get_DocumentElement()
+{
+    if (!m_childs)
+        return nullptr;
+    for (int i = 0; i < m_childs->Count(); ++i)
+        if (m_childs->Item(i)->Get_NodeType() == NODE_ELEMENT)
+            return m_childs->Item(i)->AsElement();
+    return nullptr;
+}
+
+IXmlElementPtr TXmlDocument::NewDocument(const std::u16string&, const std::u16string&, std::int32_t rootId)
+{
+    RemoveAllChilds();
+    auto root = std::make_shared<TXmlElement>(m_nameTable, rootId);
+    GetChilds().Insert(root, 0);
+    return root;
+}
+
+IXmlElementPtr TXmlDocument::NewDocument(const std::u16string& version, const std::u16string& encoding,
+                                         std::u16string_view rootName)
+{
+    return NewDocument(version, encoding, NameID(rootName));
+}
+
+IXmlElementPtr TXmlDocument::CreateElement(std::int32_t id)
+{
+    return std::make_shared<TXmlElement>(m_nameTable, id);
+}
+
+IXmlElementPtr TXmlDocument::CreateElement(std::u16string_view name)
+{
+    return CreateElement(NameID(name));
+}
+
+IXmlTextPtr TXmlDocument::CreateText(const std::u16string& text)
+{
+    return std::make_shared<TXmlText>(m_nameTable, TVariant(text));
+}
+
+IXmlCDATASectionPtr TXmlDocument::CreateCDATASection(const std::u16string& text)
+{
+    return std::make_shared<TXmlCDATASection>(m_nameTable, text);
+}
+
+IXmlCommentPtr TXmlDocument::CreateComment(const std::u16string& text)
+{
+    return std::make_shared<TXmlComment>(m_nameTable, text);
+}
+
+IXmlProcessingInstructionPtr TXmlDocument::CreateProcessingInstruction(std::int32_t targetId,
+                                                                       const std::u16string& text)
+{
+    return std::make_shared<TXmlProcessingInstruction>(m_nameTable, targetId, text);
+}
+
+IXmlProcessingInstructionPtr TXmlDocument::CreateProcessingInstruction(std::u16string_view target,
+                                                                       const std::u16string& text)
+{
+    return CreateProcessingInstruction(NameID(target), text);
+}
+
+// --- loading ---------------------------------------------------------------------------------
+
+void TXmlDocument::Reset()
+{
+    RemoveAllChilds();
+    RemoveAllAttrs();
+}
+
+void TXmlDocument::LoadXML(const std::u16string& text)
+{
+    std::u16string_view head(text.data(), std::min(text.size(), BinXmlSignature.size()));
+    if (XmlIsInBinaryFormat(WideToByteString(head))) {
+        LoadBinaryXML(WideToByteString(text));
+        return;
+    }
+    Reset();
+    TXmlStrSource source(text);
+    GetChilds().ParseXML(source, m_nameTable, m_preserveWhiteSpace);
+}
+
+void TXmlDocument::LoadBinaryXML(const std::string& data)
+{
+    auto load = BinaryHandlers().LoadFromString;
+    if (!load)
+        NoBinarySupport();
+    Reset();
+    m_nameTable = std::make_shared<TXmlNameTable>(4096);
+    load(*this, data);
+}
+
+void TXmlDocument::Load(TStream& stream)
+{
+    Reset();
+    const std::size_t signatureSize = BinXmlSignature.size();
+    if (stream.Size() > static_cast<std::int64_t>(signatureSize)) {
+        std::string head(signatureSize, '\0');
+        if (!stream.ReadExact(head.data(), signatureSize))
+            throw Exception("Stream read error");
+        if (head == BinXmlSignature) {
+            auto load = BinaryHandlers().LoadFromStream;
+            if (!load)
+                NoBinarySupport();
+            m_nameTable = std::make_shared<TXmlNameTable>(4096);
+            load(*this, stream);
+            return;
+        }
+        stream.Seek(-static_cast<std::int64_t>(signatureSize), so_Current);
+    }
+    TXmlStmSource source(stream, StreamBufferSize);
+    GetChilds().ParseXML(source, m_nameTable, m_preserveWhiteSpace);
+}
+
+void TXmlDocument::Load(const std::string& fileName)
+{
+    TFileStream stream(fileName, fm_Read);
+    if (!stream.IsOpen())
+        throw Exception("Cannot open file \"" + fileName + "\"");
+    Load(stream);
+}
+
+void TXmlDocument::LoadResource(const std::u16string&, const std::u16string&)
+{
+}
+
+// --- saving ----------------------------------------------------------------------------------
+
+void TXmlDocument::Save(TStream& stream)
+{
+    std::u16string text = Get_XML();
+    std::string bytes(text.size() * 2, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    }
+    if (!stream.WriteExact(bytes.data(), bytes.size()))
+        throw Exception("Stream write error");
+}
+
+void TXmlDocument::Save(const std::string& fileName)
+{
+    SaveFileSafely(fileName, [this](TStream& stream) { Save(stream); });
+}
+
+void TXmlDocument::SaveBinary(TStream& stream, std::uint32_t options)
+{
+    auto save = BinaryHandlers().SaveToStream;
+    if (!save)
+        NoBinarySupport();
+    save(*this, stream, options);
+}
+
+void TXmlDocument::SaveBinary(const std::string& fileName, std::uint32_t options)
+{
+    if (!BinaryHandlers().SaveToStream)
+        NoBinarySupport();
+    SaveFileSafely(fileName, [this, options](TStream& stream) { SaveBinary(stream, options); });
+}
+
+std::string TXmlDocument::Get_BinaryXML()
+{
+    TMemoryStream stream;
+    SaveBinary(stream, 0);
+    return std::string(stream.Bytes().begin(), stream.Bytes().end());
+}
+
+// --- factories -------------------------------------------------------------------------------
+
+IXmlElementPtr CreateXmlElement(std::u16string_view name, const IXmlNameTablePtr& nameTable)
+{
+    TXmlNameTablePtr table = TableOrDefault(nameTable);
+    return std::make_shared<TXmlElement>(table, table->GetID(name));
+}
+
+IXmlDocumentPtr CreateXmlDocument(std::u16string_view rootName, const std::u16string& version,
+                                  const std::u16string& encoding, const IXmlNameTablePtr& nameTable)
+{
+    auto document = NewDocumentOn(TableOrDefault(nameTable));
+    if (!rootName.empty())
+        document->NewDocument(version, encoding, rootName);
+    return document;
+}
+
+IXmlDocumentPtr LoadXmlDocumentFromXML(const std::u16string& text)
+{
+    auto document = NewDocumentOn(DefaultNameTableImpl());
+    document->LoadXML(text);
+    return document;
+}
+
+IXmlDocumentPtr LoadXmlDocumentFromBinaryXML(const std::string& data)
+{
+    auto document = NewDocumentOn(DefaultNameTableImpl());
+    document->LoadBinaryXML(data);
+    return document;
+}
+
+IXmlDocumentPtr LoadXmlDocument(TStream& stream)
+{
+    auto document = NewDocumentOn(DefaultNameTableImpl());
+    document->Load(stream);
+    return document;
+}
+
+IXmlDocumentPtr LoadXmlDocument(const std::string& fileName)
+{
+    auto document = NewDocumentOn(DefaultNameTableImpl());
+    document->Load(fileName);
+    return document;
+}
+
+IXmlDocumentPtr LoadXmlDocument(const std::u16string& resourceType, const std::u16string& resourceName)
+{
+    auto document = NewDocumentOn(DefaultNameTableImpl());
+    document->LoadResource(resourceType, resourceName);
+    return document;
+}
+
+void PrepareToSaveXML(IXmlElementPtr& element, std::u16string_view childName)
+{
+    if (!childName.empty() && element)
+        element = element->AppendElement(childName);
+}
+
+bool PrepareToLoadXML(IXmlElementPtr& element, std::u16string_view childName)
+{
+    if (!childName.empty() && element) {
+        IXmlNodePtr child = element->SelectSingleNode(childName);
+        element = child ? child->AsElement() : nullptr;
+    }
+    return element != nullptr;
+}

@@ -1,0 +1,122 @@
+// XML text of every node kind: no declaration, indentation or line breaks of its own;
+// attribute values and character data escaped, values written by VarToXStr.
+#include "foundation/xml/XmlDocument.h"
+
+#include "foundation/Error.h"
+#include "foundation/xml/XmlValues.h"
+
+namespace {
+
+void AppendEscaped(std::u16string& out, const std::u16string& text)
+{
+    for (char16_t c : text) {
+        switch (c) {
+        case u'<': out += u"&lt;"; break;
+        case u'>': out += u"&gt;"; break;
+        case u'&': out += u"&amp;"; break;
+        case u'"': out += u"&quot;"; break;
+        default: out += c; break;
+        }
+    }
+}
+
+const std::u16string& NameOf(const TXmlNameTable& table, std::int32_t id)
+{
+    static const std::u16string empty;
+    return id >= 0 && id < table.NameCount() ? table.NameRef(id) : empty;
+}
+
+void CheckDepth(int depth)
+{
+    if (depth > XML_MaxDepth)
+        throw Exception(XML_TooDeepMessage);
+}
+
+} // namespace
+
+void TXmlNodeList::WriteXML(std::u16string& out, int depth) const
+{
+    for (const auto& node : m_items)
+        node->WriteXML(out, depth);
+}
+
+void TXmlNode::WriteAttrsXML(std::u16string& out) const
+{
+    for (const auto& attr : m_attrs) {
+        out += u' ';
+        out += NameOf(*m_nameTable, attr.nameID);
+        out += u"=\"";
+        AppendEscaped(out, VarToXStr(attr.value));
+        out += u'"';
+    }
+}
+
+void TXmlElement::WriteXML(std::u16string& out, int depth)
+{
+    CheckDepth(depth);
+    const std::u16string& name = NameOf(*m_nameTable, m_nameID);
+    out += u'<';
+    out += name;
+    WriteAttrsXML(out);
+    out += u'>';
+    std::size_t inner = out.size();
+    if (HasChildNodes())
+        m_childs->WriteXML(out, depth + 1);
+    else if (!m_value.IsEmpty())
+        AppendEscaped(out, VarToXStr(m_value));
+    if (out.size() == inner) {
+        out.back() = u'/';
+        out += u'>';
+        return;
+    }
+    out += u"</";
+    out += name;
+    out += u'>';
+}
+
+void TXmlText::WriteXML(std::u16string& out, int)
+{
+    AppendEscaped(out, VarToXStr(m_value));
+}
+
+void TXmlCDATASection::WriteXML(std::u16string& out, int)
+{
+    // A "]]>" inside splits the text over adjacent sections.
+    std::u16string_view rest = m_text;
+    for (std::size_t end = rest.find(u"]]>"); end != std::u16string_view::npos; end = rest.find(u"]]>")) {
+        out += u"<![CDATA[";
+        out += rest.substr(0, end + 1);
+        out += u"]]>";
+        rest.remove_prefix(end + 1);
+    }
+    out += u"<![CDATA[";
+    out += rest;
+    out += u"]]>";
+}
+
+void TXmlComment::WriteXML(std::u16string& out, int)
+{
+    out += u"<!--";
+    out += m_text;
+    out += u"-->";
+}
+
+void TXmlProcessingInstruction::WriteXML(std::u16string& out, int)
+{
+    out += u"<?";
+    out += NameOf(*m_nameTable, m_targetID);
+    if (!m_text.empty()) {
+        out += u' ';
+        out += m_text;
+    } else {
+        WriteAttrsXML(out);
+    }
+    out += u"?>";
+}
+
+void TXmlDocument::WriteXML(std::u16string& out, int depth)
+{
+    CheckDepth(depth);
+    if (m_childs)
+        m_childs->WriteXML(out, depth + 1);
+}

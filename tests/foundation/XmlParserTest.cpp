@@ -1,0 +1,273 @@
+#include "foundation/xml/XmlDocument.h"
+
+#include "foundation/Error.h"
+#include "foundation/Stream.h"
+#include "foundation/Utf8.h"
+#include "foundation/xml/XmlParser.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string ParseError(const std::u16string& xml)
+{
+    try {
+        LoadXmlDocumentFromXML(xml);
+    } catch (const Exception& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+std::string RoundTrip(const std::u16string& xml)
+{
+    return UTF8Encode(LoadXmlDocumentFromXML(xml)->Get_XML());
+}
+
+} // namespace
+
+TEST(XmlParserTest, ErrorMessages)
+{
+    struct Case {
+        const char16_t* xml;
+        const char* message;
+    } cases[] = {
+        {u"<a></b>", "\"a\" expected"},
+        {u"<a>text", "\"/\" expected"},
+        {u"<a b=1/>", "String literal expected"},
+        {u"<a b/>", "\"=\" expected"},
+        {u"<a b=", "Attribute value expected"},
+        {u"<a b='x<y'/>", "\"<\" cannot be used in attribute values"},
+        {u"<a b='x/>", "\"'\" expected"},
+        {u"<1a/>", "Name can only begin with a letter or \"_\""},
+        {u"<a$/>", "Incorrect symbol in the element name"},
+        {u"<a", "Incomplete element definition"},
+        {u"<a/ >", "\">\" expected"},
+        {u"<a></a x>", "\">\" expected"},
+        {u"<!DOCTIPE x>", "\"YPE\" expected"},
+        {u"<!-- open", "\"-->\" expected"},
+        {u"<![CDATA[x]>", "\"]]>\" expected"},
+        {u"<?pi text", "\"?>\" expected"},
+        {u"<?xml version='1'>", "\"?>\" expected"},
+        {u"<a>&#X41;</a>", "Number expected"},
+        {u"<a>&#x;</a>", "Hexadecimal number expected"},
+        {u"<a>&#;</a>", "Number expected"},
+        {u"<a>&nbsp;</a>", "Incorrect control symbol name"},
+        {u"<a>&amp</a>", "\";\" expected"},
+        {u"x &", "\"#\" or control symbol name expected"},
+        {u"x &#", "Number expected"},
+        {u"<a>&1;</a>", "Name can only begin with a letter or \"_\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseError(c.xml), c.message) << UTF8Encode(c.xml);
+}
+
+TEST(XmlParserTest, References)
+{
+    auto doc = LoadXmlDocumentFromXML(u"<a v='&lt;&#65;&quot;'>&#65;&#x41;&#x4a;&lt;&gt;&amp;&quot;&apos;&#x10041;</a>");
+    auto root = doc->Get_DocumentElement();
+    EXPECT_EQ(root->Get_Text(), u"AAJ<>&\"'A");
+    EXPECT_EQ(root->GetAttr(u"v", u""), u"<A\"");
+}
+
+TEST(XmlParserTest, WhiteSpaceRules)
+{
+    auto doc = LoadXmlDocumentFromXML(u"<r>\n  <a/>\n  <b> x </b>\r\n</r>");
+    auto root = doc->Get_DocumentElement();
+    EXPECT_EQ(root->Get_ChildNodes()->Get_Count(), 2);  // blank runs make no node
+    EXPECT_EQ(root->SelectSingleNode(u"b")->Get_Text(), u" x ");
+
+    auto kept = CreateXmlDocument();
+    kept->Set_PreserveWhiteSpace(true);
+    kept->LoadXML(u"<r><a/><b/>\n</r>");
+    auto childs = kept->Get_DocumentElement()->Get_ChildNodes();
+    ASSERT_EQ(childs->Get_Count(), 5);
+    EXPECT_EQ(childs->Get_Item(0)->Get_NodeType(), NODE_TEXT);
+    EXPECT_EQ(childs->Get_Item(0)->Get_Text(), u"");
+    EXPECT_EQ(childs->Get_Item(4)->Get_Text(), u"\n");
+
+    auto lines = LoadXmlDocumentFromXML(u"<a>1\r\n2\t</a>");
+    EXPECT_EQ(lines->Get_DocumentElement()->Get_Text(), u"1\r\n2\t");
+    auto attr = LoadXmlDocumentFromXML(u"<a v='1\n\t2'/>");
+    EXPECT_EQ(attr->Get_DocumentElement()->GetAttr(u"v", u""), u"1\n\t2");
+}
+
+TEST(XmlParserTest, Constructs)
+{
+    auto doc = LoadXmlDocumentFromXML(u"<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE r [x]>"
+                                      u"<!-- a -- b --><?pi  some text?><r><![CDATA[<raw>]]]]></r>");
+    auto childs = doc->Get_ChildNodes();
+    ASSERT_EQ(childs->Get_Count(), 4);
+    auto decl = childs->Get_Item(0);
+    EXPECT_EQ(decl->Get_NodeType(), NODE_PROCESSING_INSTRUCTION);
+    EXPECT_EQ(decl->Get_NodeName(), u"xml");
+    ASSERT_EQ(decl->Get_AttrCount(), 2);
+    EXPECT_EQ(decl->Get_AttrName(0), u"version");
+    EXPECT_EQ(decl->Get_AttrName(1), u"encoding");
+    EXPECT_EQ(decl->Get_Text(), u"");
+    EXPECT_EQ(childs->Get_Item(1)->Get_NodeType(), NODE_COMMENT);
+    EXPECT_EQ(doc->Get_PreserveWhiteSpace(), false);
+    EXPECT_EQ(childs->Get_Item(2)->Get_Text(), u"  some text");  // the blank after the target stays
+    EXPECT_EQ(doc->Get_DocumentElement()->Get_ChildNodes()->Get_Item(0)->Get_Text(), u"<raw>]]");
+    EXPECT_EQ(UTF8Encode(doc->Get_XML()), "<?xml version=\"1.0\" encoding=\"utf-8\"?><!-- a -- b --><?pi   some text?>"
+                                          "<r><![CDATA[<raw>]]]]></r>");
+}
+
+TEST(XmlParserTest, TopLevelEndTagStopsTheParse)
+{
+    auto doc = LoadXmlDocumentFromXML(u"<a/></x><b/>");
+    EXPECT_EQ(doc->Get_ChildNodes()->Get_Count(), 1);
+    EXPECT_EQ(LoadXmlDocumentFromXML(u"")->Get_DocumentElement(), nullptr);
+    EXPECT_EQ(LoadXmlDocumentFromXML(u"<a/><")->Get_ChildNodes()->Get_Count(), 1);
+    EXPECT_EQ(LoadXmlDocumentFromXML(u"<a/><!")->Get_ChildNodes()->Get_Count(), 1);
+}
+
+TEST(XmlParserTest, RoundTrips)
+{
+    struct Case {
+        const char16_t* xml;
+        const char* written;
+    } cases[] = {
+        {u"<a/>", "<a/>"},
+        {u"<a x='1' y=\"2\"></a>", "<a x=\"1\" y=\"2\"/>"},
+        {u"<a>x&lt;y</a >", "<a>x&lt;y</a>"},
+        {u"<a q='&quot;&apos;'/>", "<a q=\"&quot;'\"/>"},
+        {u"<r>\n <a>t</a>\n</r>", "<r><a>t</a></r>"},
+        {u"<a><![CDATA[a]]]]><![CDATA[>b]]></a>", "<a><![CDATA[a]]]]><![CDATA[>b]]></a>"},
+        {u"<a><!--x--></a>", "<a><!--x--></a>"},
+        {u"<?pi x?><a/>", "<?pi  x?><a/>"},
+        {u"<a b='1'c='2'/>", "<a b=\"1\" c=\"2\"/>"},
+        {u"<a>\u0416&#x263A;</a>", "<a>\xD0\x96\xE2\x98\xBA</a>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundTrip(c.xml), c.written) << UTF8Encode(c.xml);
+}
+
+TEST(XmlParserTest, WriterForms)
+{
+    auto doc = CreateXmlDocument(u"a");
+    auto a = doc->Get_DocumentElement();
+    EXPECT_EQ(UTF8Encode(doc->Get_XML()), "<a/>");
+    a->SetAttr(u"x", u"1");
+    a->SetAttr(u"y", u"say \"hi\"");
+    a->Set_Text(u"x<y");
+    EXPECT_EQ(UTF8Encode(doc->Get_XML()), "<a x=\"1\" y=\"say &quot;hi&quot;\">x&lt;y</a>");
+    a->Set_Text(u"");
+    a->AppendText(u"");
+    EXPECT_EQ(UTF8Encode(a->Get_XML()), "<a x=\"1\" y=\"say &quot;hi&quot;\"/>");
+
+    auto pi = doc->CreateProcessingInstruction(u"xml", u"");
+    pi->SetAttr(u"version", u"1.0");
+    EXPECT_EQ(UTF8Encode(pi->Get_XML()), "<?xml version=\"1.0\"?>");
+    EXPECT_EQ(UTF8Encode(doc->CreateProcessingInstruction(u"pi", u"x")->Get_XML()), "<?pi x?>");
+    EXPECT_EQ(UTF8Encode(doc->CreateComment(u"--")->Get_XML()), "<!------>");
+    EXPECT_EQ(UTF8Encode(doc->CreateCDATASection(u"x")->Get_XML()), "<![CDATA[x]]>");
+    EXPECT_EQ(UTF8Encode(doc->CreateCDATASection(u"a]]>b")->Get_XML()), "<![CDATA[a]]]><![CDATA[]>b]]>");
+
+    auto valued = CreateXmlElement(u"n");
+    valued->Set_TypedValue(TVariant::Null());
+    EXPECT_EQ(UTF8Encode(valued->Get_XML()), "<n>{{null}}</n>");
+    EXPECT_EQ(UTF8Encode(a->Get_ChildNodes()->Get_XML()), "");
+}
+
+TEST(XmlParserTest, DocumentsAndFactories)
+{
+    auto doc = CreateXmlDocument(u"root");
+    EXPECT_EQ(doc->Get_ChildNodes()->Get_Count(), 1);
+    EXPECT_EQ(UTF8Encode(doc->Get_XML()), "<root/>");
+    EXPECT_EQ(CreateXmlDocument(u"")->Get_ChildNodes()->Get_Count(), 0);
+
+    doc->LoadXML(u"<!--c--><first/><second/>");
+    EXPECT_EQ(doc->Get_DocumentElement()->Get_NodeName(), u"first");
+    doc->NewDocument(u"1.0", u"utf-8", u"fresh");
+    EXPECT_EQ(UTF8Encode(doc->Get_XML()), "<fresh/>");
+
+    auto resource = LoadXmlDocument(u"XML", u"NAME");
+    EXPECT_EQ(resource->Get_ChildNodes()->Get_Count(), 0);
+}
+
+TEST(XmlParserTest, LoadingKeepsNodesReadBeforeAnError)
+{
+    auto doc = CreateXmlDocument(u"old");
+    EXPECT_THROW(doc->LoadXML(u"<a/><b><c/>"), Exception);
+    EXPECT_EQ(doc->Get_DocumentElement()->Get_NodeName(), u"a");
+}
+
+TEST(XmlParserTest, StreamSourceMapsBytes)
+{
+    TMemoryStream stream(std::string("<a v='\xE9'>\xE9</a>"));
+    auto doc = LoadXmlDocument(stream);
+    EXPECT_EQ(doc->Get_DocumentElement()->Get_Text(), u"\u00E9");
+    EXPECT_EQ(doc->Get_DocumentElement()->GetAttr(u"v", u""), u"\u00E9");
+
+    TMemoryStream exact(std::string("<abc>12</abc>x"));  // 14 bytes: read as text
+    ASSERT_EQ(exact.Size(), 14);
+    EXPECT_EQ(LoadXmlDocument(exact)->Get_DocumentElement()->Get_Text(), u"12");
+}
+
+TEST(XmlParserTest, StreamSourceAcrossChunks)
+{
+    std::string xml = "<root>";
+    for (int i = 0; i < 200; ++i)
+        xml += "<item name_of_item='value&amp;" + std::to_string(i) + "'>text &lt; " + std::to_string(i) +
+               "<![CDATA[cd]]><!--cm--></item>";
+    xml += "</root>";
+    auto expected = UTF8Encode(LoadXmlDocumentFromXML(UTF8Decode(xml))->Get_XML());
+    for (std::size_t size : {1u, 2u, 3u, 7u, 64u}) {
+        TMemoryStream stream(xml);
+        TXmlStmSource source(stream, size);
+        auto doc = CreateXmlDocument();
+        auto* impl = dynamic_cast<TXmlDocument*>(doc->GetObject());
+        impl->GetChilds().ParseXML(source, impl->NameTablePtr(), false);
+        EXPECT_EQ(UTF8Encode(doc->Get_XML()), expected) << size;
+    }
+}
+
+TEST(XmlParserTest, BinarySignatureNeedsHandlers)
+{
+    TMemoryStream stream(std::string("< binary-xml >\0\0\0\0", 18));
+    EXPECT_THROW(LoadXmlDocument(stream), Exception);
+    EXPECT_THROW(LoadXmlDocumentFromXML(u"< binary-xml >"), Exception);
+}
+
+TEST(XmlParserTest, SaveWritesUtf16WithoutMark)
+{
+    auto doc = LoadXmlDocumentFromXML(u"<a/>");
+    TMemoryStream stream;
+    doc->Save(stream);
+    EXPECT_EQ(stream.Bytes(), (std::vector<std::uint8_t>{'<', 0, 'a', 0, '/', 0, '>', 0}));
+
+    TTempDir dir;
+    doc = LoadXmlDocumentFromXML(u"<a>\u0416</a>");
+    ASSERT_TRUE(WriteTestFile(dir.File("doc.xml"), "previous"));
+    doc->Save(dir.File("doc.xml"));
+    EXPECT_EQ(ReadTestFile(dir.File("doc.xml")), std::string("<\0a\0>\0\x16\x04<\0/\0a\0>\0", 16));
+    EXPECT_THROW(doc->Save(dir.File("missing/doc.xml")), Exception);
+}
+
+TEST(XmlParserTest, LoadFromFile)
+{
+    TTempDir dir;
+    ASSERT_TRUE(WriteTestFile(dir.File("in.xml"), "<?xml version=\"1.0\"?>\n<r a='1'>\xC3\xA9</r>"));
+    auto doc = LoadXmlDocument(dir.File("in.xml"));
+    EXPECT_EQ(doc->Get_DocumentElement()->Get_Text(), u"\u00C3\u00A9");  // one byte per character
+    EXPECT_THROW(LoadXmlDocument(dir.File("none.xml")), Exception);
+}
+
+TEST(XmlParserTest, NestingDepthIsLimited)
+{
+    auto nested = [](int depth) {
+        std::u16string xml;
+        for (int i = 0; i < depth; ++i)
+            xml += u"<n>";
+        for (int i = 0; i < depth; ++i)
+            xml += u"</n>";
+        return xml;
+    };
+    EXPECT_EQ(ParseError(nested(XML_MaxDepth)), "(no error)");
+    EXPECT_EQ(ParseError(nested(XML_MaxDepth + 1)), XML_TooDeepMessage);
+    EXPECT_EQ(ParseError(nested(100000)), XML_TooDeepMessage);
+    auto doc = LoadXmlDocumentFromXML(nested(XML_MaxDepth));
+    EXPECT_EQ(doc->Get_XML(), doc->CloneNode(true)->Get_XML());
+}
