@@ -18,7 +18,7 @@ TEngine::TEngine(const TEnginePlatform& platform)
 TEngine::~TEngine()
 {
     m_screenSurface.reset();
-    m_params.Clear();
+    m_params.reset();
     m_game.reset();
 }
 
@@ -26,6 +26,7 @@ void TEngine::CreateStructure()
 {
     TAbstractObject::CreateStructure();
     m_modeChangePending = true;
+    m_params = TAbstractObject::Create<TParamCollection>();
     m_screenSurface = std::make_shared<TSurface>();
     m_cursorShowCount = 1;
     m_systemCursorShown = true;
@@ -60,17 +61,17 @@ void TEngine::Done()
 
 void TEngine::CreateParams()
 {
-    m_params.Replace("ScreenWidth", TVariant(DV_ScreenWidth));
-    m_params.Replace("ScreenHeight", TVariant(DV_ScreenHeight));
-    m_params.Replace("ScreenBPP", TVariant("0"));
-    m_params.Replace("FullScreenMode", TVariant("no"));
-    m_params.Replace("WideScreenMode", TVariant("system"));
-    m_params.Replace("IsAvailableWideScreenMode", TVariant("yes"));
-    m_params.Replace("ForceWideScreenMode", TVariant("no"));
-    m_params.Replace("CustomAspectRatio", TVariant("0"));
-    m_params.Replace("ApplicationCaption", TVariant(INI_ProductName));
-    m_params.Replace("SoundVolume", TVariant(std::int32_t{70}));
-    m_params.Replace("MusicVolume", TVariant(std::int32_t{30}));
+    m_params->Replace("ScreenWidth", TVariant(DV_ScreenWidth));
+    m_params->Replace("ScreenHeight", TVariant(DV_ScreenHeight));
+    m_params->Replace("ScreenBPP", TVariant("0"));
+    m_params->Replace("FullScreenMode", TVariant("no"));
+    m_params->Replace("WideScreenMode", TVariant("system"));
+    m_params->Replace("IsAvailableWideScreenMode", TVariant("yes"));
+    m_params->Replace("ForceWideScreenMode", TVariant("no"));
+    m_params->Replace("CustomAspectRatio", TVariant("0"));
+    m_params->Replace("ApplicationCaption", TVariant(INI_ProductName));
+    m_params->Replace("SoundVolume", TVariant(std::int32_t{70}));
+    m_params->Replace("MusicVolume", TVariant(std::int32_t{30}));
     SetParam("ShowFPS", TVariant("no"));
     SetParam("ShowRects", TVariant("yes"));
     SetApplicationFocus(true);
@@ -78,7 +79,7 @@ void TEngine::CreateParams()
 
 void TEngine::SetParam(const std::string& name, const TVariant& value)
 {
-    m_params.Replace(name, value);
+    m_params->Replace(name, value);
     // Exact names: a parameter written in another case is stored but has no side effect.
     if (name == "MusicVolume")
         ChangeMusicVolume(value);
@@ -94,17 +95,17 @@ TVariant TEngine::GetParam(const std::string& name)
 {
     if (name == "ShiftLeft")
         return TVariant(m_shiftLeft);
-    return m_params.GetParamValue(name, TVariant::Null());
+    return m_params->GetParamValue(name, TVariant::Null());
 }
 
-std::int32_t TEngine::GetIntParam(const std::string& name, std::int32_t def) const
+std::int32_t TEngine::GetIntParam(const std::string& name, std::int32_t def)
 {
-    return StrToIntDef(VarToStr(m_params.GetParamValue(name, TVariant(def))), def);
+    return StrToIntDef(VarToStr(m_params->GetParamValue(name, TVariant(def))), def);
 }
 
-std::string TEngine::GetTextParam(const std::string& name) const
+std::string TEngine::GetTextParam(const std::string& name)
 {
-    return VarToStr(m_params.GetParamValue(name, TVariant("")));
+    return VarToStr(m_params->GetParamValue(name, TVariant("")));
 }
 
 bool TEngine::SynchronizeParams()

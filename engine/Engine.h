@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/EngineParamStore.h"
 #include "engine/IEngine.h"
 #include "engine/IGame.h"
 #include "engine/ScreenGeometry.h"
 #include "foundation/AbstractObject.h"
+#include "foundation/Params.h"
 #include "platform/IEventSource.h"
 
 class IClock;
@@ -133,8 +133,8 @@ protected:
 private:
     // Life cycle and parameters
     void CreateParams();
-    std::int32_t GetIntParam(const std::string& name, std::int32_t def) const;
-    std::string GetTextParam(const std::string& name) const;
+    std::int32_t GetIntParam(const std::string& name, std::int32_t def);
+    std::string GetTextParam(const std::string& name);
 
     // Loop and frame
     void RunFrame();
@@ -170,7 +170,7 @@ private:
 
     IGamePtr m_game;
     std::shared_ptr<ISurface> m_screenSurface;
-    TEngineParamStore m_params;
+    IParamCollectionPtr m_params;
 
     // Screen mode last synchronised from the parameters.
     std::int32_t m_modeWidth = 0;

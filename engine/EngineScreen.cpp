@@ -80,7 +80,7 @@ bool TEngine::InitScreenMode()
 
 bool TEngine::CheckWideScreenMode(TPoint display)
 {
-    const TVariant mode = m_params.GetParamValue("WideScreenMode", TVariant::Null());
+    const TVariant mode = m_params->GetParamValue("WideScreenMode", TVariant::Null());
     const TScreenGeometry g = CheckWideScreenGeometry(m_modeWidth, m_modeHeight, display, VarToStr(mode),
                                                       DV_MinAspectRatioForWideScreen, DV_MaxAspectRatioForWideScreen);
     m_surfaceRect = g.SurfaceRect;
@@ -88,7 +88,7 @@ bool TEngine::CheckWideScreenMode(TPoint display)
     m_shiftLeft = g.ShiftLeft;
     m_shiftTop = g.ShiftTop;
     m_surfaceAspectRatio = g.SurfaceAspectRatio;
-    m_params.Replace("WideScreenMode", TVariant(g.Wide ? "yes" : "no"));
+    m_params->Replace("WideScreenMode", TVariant(g.Wide ? "yes" : "no"));
     return g.Wide;
 }
 
@@ -105,7 +105,7 @@ bool TEngine::InitFullScreenMode()
     }
     // No full screen: a window instead, and the parameters say so.
     m_fullScreen = false;
-    m_params.Replace("FullScreenMode", TVariant("no"));
+    m_params->Replace("FullScreenMode", TVariant("no"));
     return InitWindowedScreenMode();
 }
 

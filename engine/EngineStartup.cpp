@@ -4,6 +4,7 @@
 
 #include "foundation/EngineConstants.h"
 #include "foundation/MultiLanguages.h"
+#include "foundation/Params.h"
 #include "foundation/Strings.h"
 #include "platform/IPreferredLanguages.h"
 
@@ -47,34 +48,17 @@ void ApplyInitParams(const IHierStoragePtr& root)
 {
     if (!root)
         return;
-    struct TSetting {
-        const char* Name;
-        std::string* Target;
-        bool Found = false;
-        std::string Value;
+    const auto params = TAbstractObject::Create<TParamCollection>();
+    params->Load(root);
+    const auto apply = [&params](const char* name, std::string& target) {
+        if (const IParamPtr param = params->GetItems(TVariant(name)))
+            target = VarToStr(param->GetValue());
     };
-    // In the order applied: "lang_file_name" wins over "default_resource_name".
-    TSetting settings[] = {
-        {"default_resource_name", &ML_DefaultResourceName, false, {}},
-        {"lang_file_name", &ML_DefaultResourceName, false, {}},
-        {"preference_folder_name", &INI_PreferenceFolderName, false, {}},
-        {"encryption_key", &INI_EncryptionKey, false, {}},
-    };
-    const int count = root->GetElementCount("param");
-    for (int i = 0; i < count; ++i) {
-        const IHierStoragePtr param = root->GetElement("param", i);
-        if (!param)
-            continue;
-        const std::string name = VarToStr(param->GetAttr("name", TVariant("")));
-        for (TSetting& setting : settings)
-            if (SameText(name, setting.Name)) {
-                setting.Found = true;
-                setting.Value = VarToStr(param->GetAttr("value", TVariant("")));
-            }
-    }
-    for (const TSetting& setting : settings)
-        if (setting.Found)
-            *setting.Target = setting.Value;
+    // In this order: "lang_file_name" wins over "default_resource_name".
+    apply("default_resource_name", ML_DefaultResourceName);
+    apply("lang_file_name", ML_DefaultResourceName);
+    apply("preference_folder_name", INI_PreferenceFolderName);
+    apply("encryption_key", INI_EncryptionKey);
 }
 
 void PrepareInitParams()
