@@ -6,6 +6,7 @@
 #include "engine/EngineStartup.h"
 #include "foundation/Clock.h"
 #include "foundation/EngineRoutines.h"
+#include "foundation/FoundationClasses.h"
 #include "foundation/MultiLanguages.h"
 #include "foundation/TitleConstants.h"
 #include "platform/EnvironmentLanguages.h"
@@ -15,6 +16,7 @@
 
 int main()
 {
+    RegisterFoundationClasses();
     ML_Initialize();
     EngineRoutines::InitializeModule();
     ApplyTitleConstants();

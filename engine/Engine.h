@@ -178,7 +178,6 @@ private:
     std::int32_t m_modeDepth = 0;
     bool m_fullScreen = false;
     bool m_modeChangePending = false;
-    bool m_hasMode = false;
     // A failed mode is tried again after kModeRetryMs.
     bool m_modeFailed = false;
     std::uint32_t m_lastModeAttempt = 0;

@@ -12,7 +12,6 @@
 void TEngine::Run()
 {
     try {
-        m_closing = false;
         SetActive(true);
         SynchronizeParams();
         const std::uint32_t interval = std::max<std::uint32_t>(DV_MinFrameDuration, 1);

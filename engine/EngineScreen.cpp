@@ -63,11 +63,8 @@ bool TEngine::InitScreenMode()
     m_wide = CheckWideScreenMode(m_displaySize);
 
     const bool made = m_fullScreen ? InitFullScreenMode() : InitWindowedScreenMode();
-    if (!made) {
-        m_hasMode = false;
+    if (!made)
         return false;
-    }
-    m_hasMode = true;
     RestoreAllSurfaces(true);
     const std::int32_t width = m_wide ? m_surfaceRect.Right : m_modeWidth;
     const std::int32_t height = m_wide ? m_surfaceRect.Bottom : m_modeHeight;
@@ -127,5 +124,4 @@ bool TEngine::InitWindowedScreenMode()
 void TEngine::DestroyWnd()
 {
     m_video.DestroyMode();
-    m_hasMode = false;
 }
