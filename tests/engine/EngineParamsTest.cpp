@@ -76,6 +76,21 @@ TEST_F(EngineParams, ScreenChangesTakeEffectAtTheFrameAfterSynchronizeParams)
     EXPECT_EQ(m_video.ModeCount(), 4);
 }
 
+TEST_F(EngineParams, ASizeNoModeCanHaveFallsBackToTheDesignSize)
+{
+    StartAndRunFirstFrame();
+    for (const char* width : {"-5", "0", "wide"}) {
+        m_engine->SetParam("ScreenWidth", TVariant("800"));
+        m_engine->SynchronizeParams();
+        Tick(10);
+        m_engine->SetParam("ScreenWidth", TVariant(width));
+        m_engine->SynchronizeParams();
+        Tick(10);
+        EXPECT_EQ(m_video.OutputSize(), (TPoint{1024, 768})) << width;
+        EXPECT_FALSE(m_engine->IsModeChangePending());
+    }
+}
+
 TEST_F(EngineParams, WideScreenModeReadsYesOrNoAfterAModeIsMade)
 {
     StartAndRunFirstFrame();
