@@ -38,7 +38,7 @@ bool TEngine::Init(const std::string& fileName)
     Randomize();
     CreateParams();
     SynchronizeApplicationParams();
-    InitBassLibrary();
+    InitAudioLibrary();
     const bool result = LoadGame(fileName);
     if (!result)
         Done();
@@ -55,7 +55,7 @@ void TEngine::Done()
     if (const IGamePtr game = m_game)
         game->Done();
     FreeResources("");
-    DoneBassLibrary();
+    DoneAudioLibrary();
     DestroyWnd();
 }
 

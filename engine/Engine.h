@@ -125,8 +125,8 @@ protected:
     virtual bool LoadGame(const std::string& fileName);
     // Stores the game as the engine's game (empty to drop it).
     void SetGame(const IGamePtr& game) { m_game = game; }
-    virtual bool InitBassLibrary();
-    virtual void DoneBassLibrary();
+    virtual bool InitAudioLibrary();
+    virtual void DoneAudioLibrary();
     // Advances the sound manager by one frame; runs even before there is a game.
     virtual void UpdateSoundManager(std::uint32_t elapsed);
 

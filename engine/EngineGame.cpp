@@ -39,13 +39,13 @@ std::shared_ptr<IResourceCollection> TEngine::GetResources()
     return nullptr;
 }
 
-bool TEngine::InitBassLibrary()
+bool TEngine::InitAudioLibrary()
 {
     // TODO: start the sound manager and apply "MusicVolume" and "SoundVolume".
     return false;
 }
 
-void TEngine::DoneBassLibrary() {}
+void TEngine::DoneAudioLibrary() {}
 
 void TEngine::UpdateSoundManager(std::uint32_t) {}
 
