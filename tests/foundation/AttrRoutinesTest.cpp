@@ -4,6 +4,7 @@
 #include "foundation/EngineConstants.h"
 #include "foundation/Params.h"
 #include "tests/support/MemoryHierStorage.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,12 @@ TEST(AttrRoutines, DecimalsRoundToTheMinimumStepAndReadEitherSeparator)
         auto element = WithA(nullptr);
         PutFloatAttr(element, "a", c.value, true);
         EXPECT_EQ(VarToStr(element->GetAttr("a", TVariant())), c.written) << c.value;
+    }
+    {
+        TCommaLocale comma;
+        auto element = WithA(nullptr);
+        PutFloatAttr(element, "a", 1.25, true);
+        EXPECT_EQ(VarToStr(element->GetAttr("a", TVariant())), "1.25");
     }
     ResetEngineConstants();
 
