@@ -315,11 +315,15 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
     }
 
     const TCopyLine line = plainCopy ? nullptr : GetCopyLine(CachedCpuLevel(), kind);
+    // Only a surface copying onto itself can overlap.
+    const bool selfCopy = source.get() == static_cast<const ISurface*>(this);
     for (int y = 0; y < h; ++y) {
         const TRGBQuad* s = source->ScanLine(src.Top + y) + src.Left;
         TRGBQuad* d = m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left;
-        if (plainCopy)
-            std::memmove(d, s, static_cast<std::size_t>(w) * sizeof(TRGBQuad));  // a surface may copy onto itself
+        if (plainCopy && selfCopy)
+            std::memmove(d, s, static_cast<std::size_t>(w) * sizeof(TRGBQuad));
+        else if (plainCopy)
+            std::memcpy(static_cast<void*>(d), s, static_cast<std::size_t>(w) * sizeof(TRGBQuad));
         else
             line(s, d, w, level, m_alphaChannel);
     }

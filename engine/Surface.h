@@ -55,6 +55,18 @@ public:
     // Paints the colour through the alpha bytes of the mask.
     virtual bool FillRect(TRGBQuad color, const ISurfacePtr& mask, const TRect& maskRect, const TRect& dstRect,
                           std::uint8_t level, TBlendingMode mode) = 0;
+    // Stores source pixels where the mask's alpha is not 0; no blending.
+    virtual bool CopyRectWithMask(const ISurfacePtr& source, const TRect& srcRect, const ISurfacePtr& mask,
+                                  const TRect& maskRect, const TRect& dstRect) = 0;
+    // Turns the source about the pivot (degrees; positive is counter-clockwise on screen), scaled and shifted
+    // by offsets in source pixels. Overwrites; ignores clipping. A scale of 0 draws nothing.
+    virtual bool Rotate(const ISurfacePtr& source, TPoint pivot, double angle, bool smooth, double scaleX,
+                        double scaleY, double offsetX, double offsetY) = 0;
+    // Scales from the top-left corner; a negative scale mirrors. Overwrites every pixel; ignores clipping.
+    virtual bool Scale(const ISurfacePtr& source, bool smooth, double scaleX, double scaleY, double offsetX,
+                       double offsetY) = 0;
+    // Places the source with its top-left corner at a fractional position, bilinearly resampled.
+    virtual bool SmoothCopyRect(const ISurfacePtr& source, double x, double y) = 0;
     virtual void SetClippingRegion(bool enabled, const TRect& rect) = 0;
     virtual void AddClippingRect(const TRect& rect) = 0;
     virtual void ClearClippingRegion() = 0;
@@ -80,6 +92,13 @@ public:
                   TBlendingMode mode) override;
     bool FillRect(TRGBQuad color, const ISurfacePtr& mask, const TRect& maskRect, const TRect& dstRect,
                   std::uint8_t level, TBlendingMode mode) override;
+    bool CopyRectWithMask(const ISurfacePtr& source, const TRect& srcRect, const ISurfacePtr& mask,
+                          const TRect& maskRect, const TRect& dstRect) override;
+    bool Rotate(const ISurfacePtr& source, TPoint pivot, double angle, bool smooth, double scaleX, double scaleY,
+                double offsetX, double offsetY) override;
+    bool Scale(const ISurfacePtr& source, bool smooth, double scaleX, double scaleY, double offsetX,
+               double offsetY) override;
+    bool SmoothCopyRect(const ISurfacePtr& source, double x, double y) override;
     void SetClippingRegion(bool enabled, const TRect& rect) override;
     void AddClippingRect(const TRect& rect) override;
     void ClearClippingRegion() override;
@@ -100,6 +119,16 @@ private:
     bool CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std::uint8_t level, TBlendingMode mode);
     bool FillRectOnce(TRGBQuad color, const ISurfacePtr& mask, TRect src, TRect dst, std::uint8_t level,
                       TBlendingMode mode);
+    // Whole source as plain rows at (x, y), clipped like a copy; the region is not walked.
+    void BltWhole(const ISurfacePtr& source, std::int64_t x, std::int64_t y);
+    // Transform workers; positions are 16.16 fixed point.
+    void Transform(const ISurfacePtr& source, TPoint pivot, double sinA, double cosA, double scale, bool smooth,
+                   double offsetX, double offsetY);
+    void TransformRotateAndScale(const ISurfacePtr& source, TPoint pivot, double sinA, double cosA,
+                                 std::int32_t stepX, std::int32_t stepY, bool smooth, double offsetX, double offsetY);
+    void TransformScale(const ISurfacePtr& source, std::int32_t stepX, std::int32_t stepY, bool smooth,
+                        double offsetX, double offsetY);
+    void TransformSmoothCopy(const ISurfacePtr& source, double x, double y);
     // Runs once, or once per region rectangle when the region clips.
     template <class F>
     bool RunClipped(const TRect& dstRect, F run);

@@ -165,9 +165,11 @@ void TCustomExpressionParser::ReplaceExprWord(TExprWord* oldWord, TExprWord* new
 void TCustomExpressionParser::GetGeneratedVars(std::vector<TGeneratedVariable*>& list) const
 {
     list.clear();
-    for (int i = 0; i < m_wordsList.Count(); ++i)
-        if (typeid(*m_wordsList[i]) == typeid(TGeneratedVariable))
-            list.push_back(static_cast<TGeneratedVariable*>(m_wordsList[i]));
+    for (int i = 0; i < m_wordsList.Count(); ++i) {
+        TExprWord* word = m_wordsList[i];
+        if (typeid(*word) == typeid(TGeneratedVariable))
+            list.push_back(static_cast<TGeneratedVariable*>(word));
+    }
 }
 
 std::string TCustomExpressionParser::GetFunctionDescription(std::string_view text) const

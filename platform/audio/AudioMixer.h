@@ -34,6 +34,7 @@ struct TAudioSampleInfo {
 // Before Init succeeds and after Free every call does nothing and returns 0, false or empty.
 class TAudioMixer final : public IAudioSource {
 public:
+    // The device must outlive the mixer.
     explicit TAudioMixer(IAudioDevice& device);
     ~TAudioMixer();
     TAudioMixer(const TAudioMixer&) = delete;

@@ -234,3 +234,32 @@ TEST(Saturate, ClampsToRange)
 }
 
 }  // namespace
+
+#include "engine/Bilinear.h"
+
+namespace {
+
+TEST(BilinearFastPath, MatchesScalarForEveryWeightPair)
+{
+    std::mt19937 rng(777);
+    for (std::uint32_t wx = 0; wx < 128; ++wx)
+        for (std::uint32_t wy = 0; wy < 128; ++wy)
+            for (int i = 0; i < 32; ++i) {
+                std::uint32_t p[4];
+                for (std::uint32_t& v : p)
+                    v = i < 2 ? (i ? 0xFFFFFFFFu : 0u) : static_cast<std::uint32_t>(rng());
+                ASSERT_EQ(BilinearPixel(p[0], p[1], p[2], p[3], wx, wy), BilinearScalar(p[0], p[1], p[2], p[3], wx, wy))
+                    << std::hex << p[0] << ' ' << p[1] << ' ' << p[2] << ' ' << p[3] << std::dec << " wx=" << wx
+                    << " wy=" << wy;
+            }
+}
+
+// The blend is the rule itself: horizontal floors first, then vertical.
+TEST(BilinearFastPath, FollowsTheFloorRule)
+{
+    // Blue: top = 10 + floor((200 − 10) × 100 / 128) = 158, bottom = 255 + floor((0 − 255) × 100 / 128) = 56,
+    // result = 158 + floor((56 − 158) × 3 / 128) = 155.
+    EXPECT_EQ(BilinearPixel(0x0000000A, 0x000000C8, 0x000000FF, 0x00000000, 100, 3) & 0xFF, 155u);
+}
+
+}  // namespace

@@ -297,6 +297,7 @@ TEST_F(AudioMixerTest, PauseAndStartOfOutputAndChannels)
 TEST_F(AudioMixerTest, MaximumPlaybacksAndTakeover)
 {
     TAudioHandle sample = Load(DcWav(Ms(100)), 2);
+    // A channel handed out but not played yet is not reused: it may be waiting to start.
     TAudioHandle first = mixer.GetSampleChannel(sample);
     TAudioHandle second = mixer.GetSampleChannel(sample);
     ASSERT_NE(first, 0u);

@@ -1,0 +1,257 @@
+#include "engine/Surface.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace {
+
+std::shared_ptr<TSurface> MakeSurface(int width, int height, bool alpha, std::uint32_t argb = 0)
+{
+    auto s = std::make_shared<TSurface>();
+    s->SetSize(width, height);
+    s->SetAlphaChannel(alpha);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            *s->FastGetPixelPtr(x, y) = ColorFromARGB(argb);
+    return s;
+}
+
+// Red = x, green = y, blue 0x7F, opaque.
+std::shared_ptr<TSurface> MakeCoordinateSurface(int width, int height)
+{
+    auto s = MakeSurface(width, height, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            *s->FastGetPixelPtr(x, y) = ColorFromARGB(0xFF000000u | (x << 16) | (y << 8) | 0x7F);
+    return s;
+}
+
+std::uint32_t Coord(int x, int y)
+{
+    return 0xFF000000u | (x << 16) | (y << 8) | 0x7F;
+}
+
+std::uint32_t At(const ISurfacePtr& s, int x, int y)
+{
+    return ColorToARGB(s->GetPixel(x, y));
+}
+
+struct TTransformCase {
+    const char* name;
+    int width, height;  // destination
+    bool alpha;
+    std::uint32_t fill;
+    std::function<bool(TSurface&)> run;
+    int x, y;
+    std::uint32_t want;
+};
+
+std::shared_ptr<TSurface> TwoPixelRow()
+{
+    auto s = MakeSurface(2, 1, false, 0xFF000000);
+    *s->FastGetPixelPtr(1, 0) = ColorFromARGB(0xFF0000C8);
+    return s;
+}
+
+const TTransformCase kCases[] = {
+    {"Rotate90RightOfPivotShowsBelow", 20, 20, false, 0,
+     [](TSurface& d) { return d.Rotate(MakeCoordinateSurface(20, 20), {10, 10}, 90, false, 1, 1, 0, 0); }, 11, 10,
+     Coord(10, 11)},
+    {"Rotate90TurnsCounterClockwise", 20, 20, false, 0,
+     [](TSurface& d) { return d.Rotate(MakeCoordinateSurface(20, 20), {10, 10}, 90, false, 1, 1, 0, 0); }, 10, 9,
+     Coord(11, 10)},
+    {"RotateHalfScaleFillsCentre", 100, 100, true, 0xFF123456,
+     [](TSurface& d) { return d.Rotate(MakeCoordinateSurface(100, 100), {50, 50}, 0, false, 0.5, 0.5, 0, 0); }, 25,
+     25, Coord(0, 0)},
+    // The bounding box of the picture, widened by 2, limits the uniform path.
+    {"RotateOutsideBoundingBoxUntouched", 100, 100, true, 0xFF123456,
+     [](TSurface& d) { return d.Rotate(MakeCoordinateSurface(100, 100), {50, 50}, 0, false, 0.5, 0.5, 0, 0); }, 22,
+     50, 0xFF123456},
+    {"RotateBoundingBoxMarginClearsAlpha", 100, 100, true, 0xFF123456,
+     [](TSurface& d) { return d.Rotate(MakeCoordinateSurface(100, 100), {50, 50}, 0, false, 0.5, 0.5, 0, 0); }, 23,
+     50, 0x00123456},
+    {"RotateMirrorsAboutPivot", 20, 20, false, 0,
+     [](TSurface& d) { return d.Rotate(MakeCoordinateSurface(20, 20), {10, 10}, 0, false, -1, 1, 0, 0); }, 12, 5,
+     Coord(8, 5)},
+    {"RotateUnevenScale", 20, 20, false, 0,
+     [](TSurface& d) { return d.Rotate(MakeCoordinateSurface(20, 20), {10, 10}, 0, false, 2, 1, 0, 0); }, 13, 4,
+     Coord(11, 4)},
+    {"RotateOffsetInSourcePixels", 20, 20, false, 0,
+     [](TSurface& d) { return d.Rotate(MakeCoordinateSurface(20, 20), {10, 10}, 0, false, 1, 1, 2.5, 0); }, 3, 3,
+     Coord(5, 3)},
+    // Column 0 of a mirror samples at the source width: outside.
+    {"ScaleMirrorColumn0ClearsAlpha", 8, 4, true, 0xFF123456,
+     [](TSurface& d) { return d.Scale(MakeCoordinateSurface(8, 4), false, -1, 1, 0, 0); }, 0, 0, 0x00123456},
+    {"ScaleMirrorColumn0OpaqueWithoutAlpha", 8, 4, false, 0xFF123456,
+     [](TSurface& d) { return d.Scale(MakeCoordinateSurface(8, 4), false, -1, 1, 0, 0); }, 0, 0, 0xFF123456},
+    {"ScaleMirrorColumn1ShowsLastColumn", 8, 4, true, 0xFF123456,
+     [](TSurface& d) { return d.Scale(MakeCoordinateSurface(8, 4), false, -1, 1, 0, 0); }, 1, 2, Coord(7, 2)},
+    {"ScaleHalf", 8, 4, false, 0,
+     [](TSurface& d) { return d.Scale(MakeCoordinateSurface(16, 8), false, 0.5, 0.5, 0, 0); }, 3, 1, Coord(6, 2)},
+    // Halfway between two source pixels the weight is 64 of 128: 200 × 64 / 128.
+    {"ScaleTwoSmoothHalfway", 4, 2, false, 0xFF000000,
+     [](TSurface& d) { return d.Scale(TwoPixelRow(), true, 2, 2, 0, 0); }, 1, 0, 0xFF000064},
+    // Below the last row the neighbours are the destination's own (black) pixels.
+    {"ScaleTwoSmoothBelowLastRow", 4, 2, false, 0xFF000000,
+     [](TSurface& d) { return d.Scale(TwoPixelRow(), true, 2, 2, 0, 0); }, 1, 1, 0xFF000032},
+    {"SmoothCopyWholeIsPlainCopy", 30, 30, false, 0xFF808080,
+     [](TSurface& d) { return d.SmoothCopyRect(MakeCoordinateSurface(8, 8), 10, 20); }, 10, 20, Coord(0, 0)},
+    {"SmoothCopyWholeLeavesLeft", 30, 30, false, 0xFF808080,
+     [](TSurface& d) { return d.SmoothCopyRect(MakeCoordinateSurface(8, 8), 10, 20); }, 9, 20, 0xFF808080},
+    {"SmoothCopyHalfInterior", 40, 30, false, 0xFF808080,
+     [](TSurface& d) { return d.SmoothCopyRect(MakeCoordinateSurface(8, 8), 10.5, 20); }, 12, 23, 0x0001027F},
+    // The left edge mixes the scratch's own zero pixels: blue (127 × 63) >> 7.
+    {"SmoothCopyHalfLeftEdge", 40, 30, false, 0xFF808080,
+     [](TSurface& d) { return d.SmoothCopyRect(MakeCoordinateSurface(8, 8), 10.5, 20); }, 10, 22, 0x0000003E},
+    // The scratch is width + 3 columns wide.
+    {"SmoothCopyHalfScratchLastColumn", 40, 30, false, 0xFF808080,
+     [](TSurface& d) { return d.SmoothCopyRect(MakeCoordinateSurface(8, 8), 10.5, 20); }, 20, 22, 0x00000000},
+    {"SmoothCopyHalfScratchEnds", 40, 30, false, 0xFF808080,
+     [](TSurface& d) { return d.SmoothCopyRect(MakeCoordinateSurface(8, 8), 10.5, 20); }, 21, 22, 0xFF808080},
+    {"SmoothCopyHalfLeavesLeft", 40, 30, false, 0xFF808080,
+     [](TSurface& d) { return d.SmoothCopyRect(MakeCoordinateSurface(8, 8), 10.5, 20); }, 9, 22, 0xFF808080},
+    // No step exists for a scale of 0: nothing is drawn.
+    {"ScaleZero", 8, 8, true, 0xFF123456,
+     [](TSurface& d) { return d.Scale(MakeCoordinateSurface(8, 8), true, 0, 1, 0, 0); }, 3, 3, 0xFF123456},
+    {"RotateScaleZero", 8, 8, true, 0xFF123456,
+     [](TSurface& d) { return d.Rotate(MakeCoordinateSurface(8, 8), {4, 4}, 30, true, 0, 0, 0, 0); }, 3, 3,
+     0xFF123456},
+    {"RotateOneScaleZero", 8, 8, true, 0xFF123456,
+     [](TSurface& d) { return d.Rotate(MakeCoordinateSurface(8, 8), {4, 4}, 30, true, 1, 0, 0, 0); }, 3, 3,
+     0xFF123456},
+    {"ScaleNotANumber", 8, 8, true, 0xFF123456,
+     [](TSurface& d) { return d.Scale(MakeCoordinateSurface(8, 8), true, std::nan(""), 1, 0, 0); }, 3, 3,
+     0xFF123456},
+    {"EmptySourceUntouched", 8, 8, true, 0xFF123456,
+     [](TSurface& d) { return d.Scale(std::make_shared<TSurface>(), false, 1, 1, 0, 0); }, 3, 3, 0xFF123456},
+};
+
+class SurfaceTransform : public testing::TestWithParam<TTransformCase> {};
+
+TEST_P(SurfaceTransform, GivesWorkedPixel)
+{
+    const TTransformCase& c = GetParam();
+    auto dst = MakeSurface(c.width, c.height, c.alpha, c.fill);
+    EXPECT_TRUE(c.run(*dst));
+    EXPECT_EQ(At(dst, c.x, c.y), c.want) << std::hex << c.name << " at " << std::dec << c.x << "," << c.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pixels, SurfaceTransform, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SurfaceTransformWhole, RotateByZeroWithSmoothingCopiesExactly)
+{
+    auto src = MakeCoordinateSurface(16, 12);
+    for (double angle : {0.0, 180.0}) {
+        auto dst = MakeSurface(16, 12, false);
+        ASSERT_TRUE(dst->Rotate(src, {8, 6}, angle, true, 1, 1, 0, 0));
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x) {
+                // 180 degrees about (8, 6) maps x to 16 - x: column 0 falls outside.
+                const int sx = angle == 0 ? x : 16 - x, sy = angle == 0 ? y : 12 - y;
+                if (sx < 16 && sy < 12) {
+                    ASSERT_EQ(At(dst, x, y), Coord(sx, sy)) << angle << " " << x << "," << y;
+                }
+            }
+    }
+}
+
+TEST(SurfaceTransformWhole, SmoothCopyAtNegativePositionShowsTheSameFraction)
+{
+    // Pixel i shows the source at i - X for negative X too.
+    auto src = MakeCoordinateSurface(8, 8);
+    auto left = MakeSurface(30, 20, true), right = MakeSurface(30, 20, true);
+    ASSERT_TRUE(left->SmoothCopyRect(src, -2.5, 1.5));
+    ASSERT_TRUE(right->SmoothCopyRect(src, 1.5, 1.5));
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(At(left, x, y), At(right, x + 4, y)) << x << "," << y;
+}
+
+TEST(SurfaceTransformWhole, CopyRectWithMaskCopiesWhereverMaskAlphaIsNotZero)
+{
+    auto src = MakeCoordinateSurface(4, 1);
+    auto mask = MakeSurface(4, 1, true);
+    const std::uint8_t alphas[] = {0, 1, 128, 255};
+    for (int x = 0; x < 4; ++x)
+        mask->FastGetPixelPtr(x, 0)->rgbReserved = alphas[x];
+    auto dst = MakeSurface(4, 1, false, 0xFF808080);
+    EXPECT_TRUE(dst->CopyRectWithMask(src, Rect(0, 0, 4, 1), mask, Rect(0, 0, 4, 1), Rect(0, 0, 4, 1)));
+    EXPECT_EQ(At(dst, 0, 0), 0xFF808080u);
+    for (int x = 1; x < 4; ++x)
+        EXPECT_EQ(At(dst, x, 0), Coord(x, 0)) << x;
+    EXPECT_FALSE(dst->CopyRectWithMask(nullptr, Rect(0, 0, 4, 1), mask, Rect(0, 0, 4, 1), Rect(0, 0, 4, 1)));
+    EXPECT_FALSE(dst->CopyRectWithMask(src, Rect(0, 0, 4, 1), nullptr, Rect(0, 0, 4, 1), Rect(0, 0, 4, 1)));
+    EXPECT_FALSE(dst->CopyRectWithMask(src, Rect(0, 0, 4, 1), mask, Rect(0, 0, 4, 1), Rect(9, 0, 13, 1)));
+}
+
+TEST(SurfaceTransformWhole, CopyRectWithMaskNeverReadsPastASmallerSource)
+{
+    auto src = MakeCoordinateSurface(5, 5);
+    auto mask = MakeSurface(10, 10, true, 0xFF000000);
+    auto dst = MakeSurface(10, 10, true, 0x11223344);
+    EXPECT_TRUE(dst->CopyRectWithMask(src, Rect(0, 0, 10, 10), mask, Rect(0, 0, 10, 10), Rect(0, 0, 10, 10)));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            ASSERT_EQ(At(dst, x, y), x < 5 && y < 5 ? Coord(x, y) : 0x11223344u) << x << "," << y;
+}
+
+// A card with colour bars, a checkerboard, a ring and a clear border, so that turning,
+// mirroring and smoothing are easy to judge by eye.
+std::shared_ptr<TSurface> MakeTestCard(int width, int height)
+{
+    auto card = MakeSurface(width, height, true);
+    const std::uint32_t bars[] = {0xFFFFFFFF, 0xFFFFFF00, 0xFF00FFFF, 0xFF00FF00,
+                                  0xFFFF00FF, 0xFFFF0000, 0xFF0000FF, 0xFF000000};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t c = bars[x * 8 / width];
+            if (y > height / 2)
+                c = ((x / 8 + y / 8) % 2) ? 0xFFFFFFFF : 0xFF202020;
+            const double r = std::hypot(x - width / 2.0, y - height / 2.0);
+            if (std::fabs(r - height / 3.0) < 2)
+                c = 0xFFFF8000;
+            if (x < 3 || y < 3 || x >= width - 3 || y >= height - 3)
+                c = 0x80000000;
+            *card->FastGetPixelPtr(x, y) = ColorFromARGB(c);
+        }
+    return card;
+}
+
+bool WritePng(const std::string& path, const TSurface& surface)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(surface.GetWidth());
+    image.height = static_cast<png_uint_32>(surface.GetHeight());
+    image.format = PNG_FORMAT_BGRA;
+    return png_image_write_to_file(&image, path.c_str(), 0, surface.ScanLine(0), surface.GetWidth() * 4, nullptr) != 0;
+}
+
+TEST(SurfaceTransformWhole, WritesRotatedAndScaledTestCardForInspection)
+{
+    auto card = MakeTestCard(160, 120);
+    // Pivot and picture share coordinates, so the card is centred on a canvas of the target's size.
+    auto canvas = MakeSurface(320, 320, true);
+    ASSERT_TRUE(canvas->CopyRect(card, Rect(0, 0, 160, 120), Rect(80, 100, 240, 220), 255, bm_BltFast));
+    auto sheet = MakeSurface(640, 320, true, 0xFF404040);
+    auto rotated = MakeSurface(320, 320, true, 0xFF404040);
+    ASSERT_TRUE(rotated->Rotate(canvas, {160, 160}, 30, true, 1.5, 1.5, 0, 0));
+    auto mirrored = MakeSurface(320, 320, true, 0xFF404040);
+    ASSERT_TRUE(mirrored->Scale(card, true, -1.75, 2.5, 0, 0));
+    ASSERT_TRUE(sheet->CopyRect(rotated, Rect(0, 0, 320, 320), Rect(0, 0, 320, 320), 255, bm_BltFast));
+    ASSERT_TRUE(sheet->CopyRect(mirrored, Rect(0, 0, 320, 320), Rect(320, 0, 640, 320), 255, bm_BltFast));
+    const std::string path = std::filesystem::absolute("transformed_test_card.png").string();
+    ASSERT_TRUE(WritePng(path, *sheet)) << path;
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    // The pivot keeps its pixel.
+    EXPECT_EQ(At(rotated, 160, 160), At(canvas, 160, 160));
+}
+
+}  // namespace
