@@ -131,6 +131,13 @@ TEST_F(PersistObject, TemplateSavesOnlyWhatDiffersFromTheOutStorage)
     // The shared out-storage keeps the template's values.
     EXPECT_EQ(file->ToString(), R"(<sprite name="door" x="5" image="door.png"><frame/></sprite>)");
     EXPECT_TRUE(m_saved.empty());
+
+    // A template whose out-storage cannot be read saves the whole object instead of nothing.
+    m_files.clear();
+    auto whole = TMemoryHierStorage::Create("sprite");
+    sprite->Save(whole);
+    EXPECT_EQ(whole->ToString(),
+              R"(<sprite name="door" type="Sprite" x="9" image="door.png" _outstorage="file=t.dat" template="yes"/>)");
 }
 
 TEST_F(PersistObject, CopiesAndProperties)
