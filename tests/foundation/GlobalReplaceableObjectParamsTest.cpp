@@ -14,8 +14,9 @@ protected:
     {
         RegisterTestPersistClasses();
         GlobalReplaceableObjectParams::ResetGROP();
-        // The registry's stored form: one "params" child per identifier.
-        auto element = TMemoryHierStorage::Create("global_replaceable_object_params");
+        // The game element holds the registry: one "params" child per identifier.
+        auto game = TMemoryHierStorage::Create("game");
+        auto element = game->Child("global_replaceable_object_params");
         auto g = element->Child("params");
         g->Attr("name", "G");
         g->Child("param")->Attr("name", "X").Attr("value", "7");
@@ -23,8 +24,11 @@ protected:
         g->Child("param")->Attr("name", "visible").Attr("value", "no");
         element->Child("params")->Attr("name", "empty");
         element->Child("params")->Attr("name", "g");  // same identifier in other case: refused
-        auto registry = Supports<IPersistObject>(GlobalReplaceableObjectParams::GROP());
-        EXPECT_TRUE(EngineGeneralClasses::LoadItemFromStorage(registry, element));
+        const IInterfacePtr registry = GlobalReplaceableObjectParams::GROP();
+        EXPECT_FALSE(EngineGeneralClasses::LoadItemFromSubStorage(registry, TMemoryHierStorage::Create("game"),
+                                                                  "global_replaceable_object_params", 0));
+        EXPECT_EQ(GlobalReplaceableObjectParams::GROP()->GetCount(), 0);
+        EXPECT_TRUE(EngineGeneralClasses::LoadItemFromSubStorage(registry, game, "global_replaceable_object_params", 0));
     }
     void TearDown() override
     {
