@@ -1,5 +1,5 @@
-// The storage factories the persistent objects need from the XML storage module, as replaceable
-// hooks. The program points them at the real factories at start; until then there is no storage.
+// The storage factories the persistent objects use for out-storage files and working copies, as
+// replaceable hooks. They call the XML storage module; tests point them at in-memory storages.
 #pragma once
 
 #include "foundation/HierStorage.h"
@@ -17,7 +17,7 @@ extern std::function<void(const IHierStoragePtr& storage, const std::string& out
 // A new document holding only an empty root element of that tag; nullptr when none can be made.
 extern std::function<IHierStorageRootPtr(const std::string& rootTag)> CreateEmptyHierStorageRoot;
 
-// Puts every hook back to its default (tests).
+// Points every hook back at the XML storage module (tests).
 void ResetStorageServices();
 
 } // namespace StorageServices
