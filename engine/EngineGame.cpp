@@ -1,19 +1,72 @@
 // TEngine: making the game, resources and audio.
-// TODO: the game description file, the resource collection and the sound manager are not
-// wired in yet: LoadGame fails, the resource operations find nothing and audio is silent.
+// TODO: the resource collection and the sound manager are not wired in yet: the resource
+// operations find nothing and audio is silent.
 #include "engine/Engine.h"
 
-bool TEngine::LoadGame(const std::string&)
+#include "foundation/AttrRoutines.h"
+#include "foundation/Cipher.h"
+#include "foundation/EngineConstants.h"
+#include "foundation/ResourceReader.h"
+#include "foundation/XMLStorage.h"
+
+namespace {
+
+// Lines split at CR, LF or CR LF, each one then ended by LF; "" stays "".
+std::string JoinLinesWithLF(const std::string& text)
 {
-    // TODO: decipher and parse the game description file, create the game by its "type" and
-    // "name", load it, store it with SetGame and call its Init.
-    return false;
+    std::string out;
+    out.reserve(text.size() + 1);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != '\r' && text[i] != '\n')
+            ++i;
+        out.append(text, start, i - start);
+        out += '\n';
+        if (i < text.size())
+            i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    }
+    return out;
 }
 
-std::string TEngine::LoadCryptFile(const std::string&, const std::string&)
+}  // namespace
+
+bool TEngine::LoadGame(const std::string& fileName)
 {
-    // TODO: read through the resource reader and decipher with the key.
-    return {};
+    bool result = false;
+    try {
+        const IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(LoadCryptFile(fileName, INI_EncryptionKey));
+        if (root) {
+            const std::string name = EngineGeneralClasses::GetStrAttr(root, "name", "");
+            const std::string type = EngineGeneralClasses::GetStrAttr(root, "type", "");
+            const auto game = Supports<IGame>(EngineGeneralClasses::CreateNamedObject(type, name));
+            if (game) {
+                SetGame(game);
+                if (const auto persist = Supports<IPersistObject>(game))
+                    persist->Load(root);
+                game->Init(SelfAs<IEngine>(this));
+                result = true;
+            }
+        }
+    } catch (...) {
+        // A broken game file or a game that fails to load is a failed start.
+        result = false;
+    }
+    XMLStorage::ClearOutStorageCache();
+    return result;
+}
+
+std::string TEngine::LoadCryptFile(const std::string& fileName, const std::string& key)
+{
+    std::string text;
+    try {
+        text = JoinLinesWithLF(ResourceReader::LoadStringFromStream(ResourceReader::GetStreamForFile(fileName).get()));
+    } catch (...) {
+        text.clear();
+    }
+    if (key.empty())
+        return text;
+    return TCipher_Xtea(key).CodeString(text, paDecode, SF_Hex);
 }
 
 void TEngine::LoadResourcesFromStorage(const IHierStoragePtr&, const std::string&, TLoadMode)
