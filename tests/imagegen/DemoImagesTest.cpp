@@ -1,0 +1,96 @@
+#include "tools/imagegen/DemoImages.h"
+
+#include "tests/imagegen/Decode.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+TEST(DemoImages, EveryFileDecodesWithItsExpectedSize) {
+    std::map<std::string, TDecoded> images;
+    for (const TOutputFile& file : BuildDemoFiles()) {
+        ASSERT_FALSE(file.bytes.empty()) << file.path;
+        TDecoded d;
+        if (EndsWith(file.path, ".png")) {
+            ASSERT_TRUE(DecodePng(file.bytes, d)) << file.path;
+        } else if (EndsWith(file.path, ".jpg")) {
+            ASSERT_TRUE(DecodeJpeg(file.bytes, d)) << file.path;
+        } else {
+            continue;
+        }
+        images[file.path] = d;
+    }
+    EXPECT_EQ(images["data/images/backgrounds/garden.jpg"].width, 1024);
+    EXPECT_EQ(images["data/images/backgrounds/garden.jpg"].height, 768);
+    EXPECT_EQ(images["data/images/backgrounds/study_wide.jpg"].width, 1366);
+    EXPECT_EQ(images["data/images/backgrounds/study_wide.jpg"].height, 768);
+    // Sprites carry alpha and are not just a filled box.
+    for (const char* sprite : {"key", "cup", "flower", "book", "clock"}) {
+        const TDecoded& d = images[std::string("data/images/objects/") + sprite + ".png"];
+        EXPECT_TRUE(d.hasAlpha) << sprite;
+        EXPECT_EQ(d.At(0, 0)[3], 0) << sprite;
+        EXPECT_EQ(d.At(d.width / 2, d.height / 2)[3], 255) << sprite;
+    }
+    const TDecoded& mask = images["data/images/objects/lantern.png"];
+    const TDecoded& colour = images["data/images/objects/lantern.jpg"];
+    EXPECT_FALSE(mask.hasAlpha);
+    EXPECT_EQ(mask.width, colour.width);
+    EXPECT_EQ(mask.height, colour.height);
+}
+
+TEST(DemoImages, OutputIsByteIdenticalAcrossRunsAndListedInTheManifest) {
+    namespace fs = std::filesystem;
+    fs::path base = fs::temp_directory_path() / ("imagegen_test_" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    ASSERT_TRUE(WriteDemoFiles((base / "a").string()));
+    ASSERT_TRUE(WriteDemoFiles((base / "b").string()));
+
+    std::vector<std::uint8_t> manifestBytes = ReadAll(base / "a" / "manifest.txt");
+    std::istringstream manifest(std::string(manifestBytes.begin(), manifestBytes.end()));
+    std::set<std::string> listed;
+    for (std::string line; std::getline(manifest, line);)
+        listed.insert(line);
+    EXPECT_TRUE(listed.count("data/fonts/demo_font.png"));
+    EXPECT_TRUE(listed.count("data/fonts/demo_font.xml"));
+
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(base / "a")) {
+        if (!entry.is_regular_file())
+            continue;
+        ++files;
+        std::string rel = fs::relative(entry.path(), base / "a").generic_string();
+        EXPECT_TRUE(rel == "manifest.txt" || listed.count(rel)) << rel << " missing from the manifest";
+        EXPECT_EQ(ReadAll(entry.path()), ReadAll(base / "b" / rel)) << rel << " differs between runs";
+    }
+    EXPECT_EQ(files, listed.size() + 1);
+    fs::remove_all(base);
+}
+
+TEST(DemoImages, WriteFailsWhenTheFolderCannotBeMade) {
+    namespace fs = std::filesystem;
+    fs::path blocker = fs::temp_directory_path() / ("imagegen_block_" + std::to_string(::getpid()));
+    std::ofstream(blocker) << "a file, not a folder";
+    std::string failed;
+    EXPECT_FALSE(WriteDemoFiles(blocker.string(), &failed));
+    EXPECT_EQ(failed.rfind(blocker.string(), 0), 0u);
+    fs::remove(blocker);
+}

@@ -1,0 +1,567 @@
+#include "tools/imagegen/DemoImages.h"
+
+#include "tools/imagegen/FontSheet.h"
+#include "tools/imagegen/PixelFont.h"
+
+#include <cmath>
+#include <cstdint>
+
+// [SECTION] helpers  [SECTION] backgrounds  [SECTION] objects  [SECTION] interface  [SECTION] files
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// A fixed-seed generator of our own, so that scattered details land on the same pixels every run.
+class TSeededRandom {
+public:
+    explicit TSeededRandom(std::uint32_t seed) : m_state(seed) {}
+    float Next() {
+        m_state = m_state * 1664525u + 1013904223u;
+        return float(m_state >> 8) / float(1u << 24);
+    }
+    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
+
+private:
+    std::uint32_t m_state;
+};
+
+TPaint Vertical(float top, TColor from, float bottom, TColor to) {
+    return TPaint::Linear({0, top}, from, {0, bottom}, to);
+}
+
+TContour Closed(TContour c) {
+    if (!c.empty())
+        c.push_back(c.front());
+    return c;
+}
+
+void FillOutlined(TCanvas& canvas, const TContour& shape, const TPaint& paint, TColor outline, float width) {
+    canvas.FillPolygon(shape, paint);
+    canvas.DrawPolyline(Closed(shape), width, outline);
+}
+
+// A soft contact shadow: stacked translucent ellipses, darkest in the middle.
+void SoftShadow(TCanvas& canvas, float cx, float cy, float rx, float ry, int strength = 40) {
+    for (int i = 0; i < 5; ++i) {
+        float k = 1.0f - i * 0.17f;
+        canvas.FillEllipse(cx, cy, rx * k, ry * k, TPaint(MakeColor(strength / 3, 0, 0, 0)));
+    }
+}
+
+// A bush: overlapping leaf-green discs, dark behind and light on top.
+void Bush(TCanvas& canvas, TSeededRandom& rnd, float cx, float cy, float size, TColor dark, TColor light) {
+    for (int layer = 0; layer < 3; ++layer) {
+        TColor c = MixColors(dark, light, layer / 2.0f);
+        int count = 7 - layer * 2;
+        for (int i = 0; i < count; ++i) {
+            float a = rnd.Range(-kPi, 0.0f);
+            float d = rnd.Range(0.0f, size * (0.7f - layer * 0.2f));
+            float r = size * rnd.Range(0.35f, 0.55f) * (1.0f - layer * 0.2f);
+            float x = cx + std::cos(a) * d * 1.3f, y = cy + std::sin(a) * d * 0.8f - layer * size * 0.12f;
+            canvas.FillCircle(x, y, r, TPaint::Radial({x - r * 0.3f, y - r * 0.4f}, r * 1.3f, ScaleColor(c, 1.15f), c));
+        }
+    }
+}
+
+void Cloud(TCanvas& canvas, float cx, float cy, float scale) {
+    const float parts[][3] = {{-60, 8, 34}, {-25, -10, 44}, {20, -18, 50}, {62, 0, 36}, {10, 14, 40}, {-40, 16, 30}};
+    for (const auto& p : parts) {
+        float x = cx + p[0] * scale, y = cy + p[1] * scale, r = p[2] * scale;
+        canvas.FillCircle(x, y, r, Vertical(y - r, 0xE6FFFFFFu, y + r, 0xE6F4E4E8u));
+    }
+}
+
+void Flower(TCanvas& canvas, float cx, float cy, float r, TColor petal, int petals, float angle) {
+    for (int i = 0; i < petals; ++i) {
+        float a = angle + 2 * kPi * i / petals;
+        float px = cx + std::cos(a) * r * 0.9f, py = cy + std::sin(a) * r * 0.9f;
+        canvas.FillEllipse(px, py, r, r * 0.55f, TPaint::Radial({cx, cy}, r * 2, ScaleColor(petal, 0.8f), petal), a);
+    }
+    canvas.FillCircle(cx, cy, r * 0.6f, TPaint::Radial({cx - r * 0.2f, cy - r * 0.2f}, r * 0.7f, 0xFFFFE070u, 0xFFC07820u));
+}
+
+void Vignette(TCanvas& canvas, float strength) {
+    float w = float(canvas.Width()), h = float(canvas.Height());
+    canvas.FillRect(0, 0, w, h,
+                    TPaint::Radial({w / 2, h / 2}, std::hypot(w, h) / 2, 0x00000000u, MakeColor(int(strength), 20, 10, 0)));
+}
+
+}  // namespace
+
+// [SECTION] backgrounds
+
+TCanvas PaintGarden(int width, int height) {
+    TCanvas c(width, height, 0xFF000000u);
+    TSeededRandom rnd(20240611u);
+    float w = float(width), h = float(height);
+    float horizon = h * 0.58f;
+
+    c.FillRect(0, 0, w, horizon + 40, Vertical(0, 0xFF5E9BD6u, horizon, 0xFFFCE6C4u));
+    TPointF sun{w * 0.74f, h * 0.2f};
+    c.FillCircle(sun.x, sun.y, h * 0.36f, TPaint::Radial(sun, h * 0.36f, 0xB0FFF6D8u, 0x00FFF0D0u));
+    c.FillCircle(sun.x, sun.y, 46, TPaint::Radial(sun, 46, 0xFFFFFFF0u, 0xFFFFE8A8u));
+    Cloud(c, w * 0.4f, h * 0.2f, 0.9f);
+    Cloud(c, w * 0.58f, h * 0.07f, 0.6f);
+    Cloud(c, w * 0.9f, h * 0.32f, 0.8f);
+
+    // Hills, far to near: each a wavy band of its own colour.
+    const struct {
+        float base, amp, freq, phase;
+        TColor top, bottom;
+    } hills[] = {
+        {horizon - 70, 30, 2.2f, 0.5f, 0xFF9FB9C4u, 0xFFB9CBC4u},
+        {horizon - 30, 36, 3.1f, 2.0f, 0xFF7EA37Au, 0xFF93B27Eu},
+        {horizon + 5, 22, 4.3f, 4.1f, 0xFF5F8E4Cu, 0xFF6F9A52u},
+    };
+    for (const auto& hill : hills) {
+        TContour band;
+        for (int i = 0; i <= 64; ++i) {
+            float x = w * i / 64;
+            band.push_back({x, hill.base - hill.amp * (0.6f * std::sin(hill.freq * x / w * 2 * kPi + hill.phase) +
+                                                       0.4f * std::sin(hill.freq * 2.3f * x / w * 2 * kPi))});
+        }
+        band.push_back({w, h});
+        band.push_back({0, h});
+        c.FillPolygon(band, Vertical(hill.base - hill.amp, hill.top, hill.base + 60, hill.bottom));
+    }
+    c.FillRect(0, horizon + 30, w, h - horizon - 30, Vertical(horizon + 30, 0xFF6FA04Au, h, 0xFF3C6A28u));
+
+    // Hedge along the back of the lawn.
+    for (float x = -30; x < w + 60; x += 52)
+        Bush(c, rnd, x, horizon + 52, 42, 0xFF2E5A24u, 0xFF5E9440u);
+
+    // The path, narrowing to the hedge gap, with stepping stones.
+    float pathTop = horizon + 60;
+    c.FillPolygon({{w * 0.46f, pathTop}, {w * 0.54f, pathTop}, {w * 0.76f, h}, {w * 0.24f, h}},
+                  Vertical(pathTop, 0xFFE2CFA4u, h, 0xFFB8976Au));
+    for (int i = 0; i < 9; ++i) {
+        float t = float(i) / 8;
+        float y = pathTop + 12 + (h - pathTop) * t * t * 0.95f;
+        float half = (0.04f + 0.26f * ((y - pathTop) / (h - pathTop))) * w;
+        float rx = half * rnd.Range(0.25f, 0.4f), ry = rx * (0.25f + 0.2f * t);
+        float x = w / 2 + half * rnd.Range(-0.45f, 0.45f);
+        c.FillEllipse(x, y + ry * 0.3f, rx, ry, TPaint(0x30000000u));
+        c.FillEllipse(x, y, rx, ry, Vertical(y - ry, 0xFFCFC4B0u, y + ry, 0xFF9C8F7Cu));
+    }
+
+    // A tree on the left: trunk, then foliage in three tones.
+    SoftShadow(c, 192, h * 0.75f, 150, 22, 60);
+    c.FillPolygon({{168, h * 0.73f}, {180, h * 0.3f}, {204, h * 0.3f}, {216, h * 0.73f}, {236, h * 0.76f}, {148, h * 0.76f}},
+                  TPaint::Linear({160, 0}, 0xFF6A4A2Eu, {220, 0}, 0xFF3A2414u));
+    c.DrawLine(196, h * 0.42f, 250, h * 0.3f, 10, TPaint(0xFF4A3020u));
+    c.DrawLine(186, h * 0.47f, 130, h * 0.36f, 9, TPaint(0xFF4A3020u));
+    for (int i = 0; i < 6; ++i)
+        Bush(c, rnd, 80 + i * 45.0f, h * 0.32f - (i % 2) * 50 + (i == 0 || i == 5 ? 40 : 0), 95, 0xFF23481Cu, 0xFF6CA448u);
+
+    // Stone fountain where the path widens.
+    float fx = w / 2, fy = h * 0.8f;
+    SoftShadow(c, fx, fy + 30, 200, 36, 70);
+    c.FillEllipse(fx, fy + 12, 180, 46, Vertical(fy - 34, 0xFFD8D2C6u, fy + 58, 0xFF8E877Cu));
+    c.FillEllipse(fx, fy, 180, 40, TPaint(0xFFC8C0B2u));
+    c.FillEllipse(fx, fy + 2, 160, 32, TPaint::Radial({fx - 40, fy - 6}, 170, 0xFF9CD4E8u, 0xFF3C7EA0u));
+    c.FillRect(fx - 16, fy - 110, 32, 110, TPaint::Linear({fx - 16, 0}, 0xFFDAD2C4u, {fx + 16, 0}, 0xFF9A9284u));
+    c.FillEllipse(fx, fy - 110, 70, 16, Vertical(fy - 126, 0xFFE0D8CAu, fy - 94, 0xFF9A9284u));
+    c.FillEllipse(fx, fy - 114, 60, 10, TPaint(0xFF6EB0CCu));
+    for (int side = -1; side <= 1; side += 2)
+        for (int k = 0; k < 3; ++k) {
+            TContour jet;
+            for (int i = 0; i <= 20; ++i) {
+                float t = i / 20.0f;
+                float reach = 70 + k * 28;
+                jet.push_back({fx + side * reach * t, fy - 130 - 40 * std::sin(t * kPi * 0.9f) + t * t * 120});
+            }
+            c.DrawPolyline(jet, 3.0f - k * 0.5f, TPaint(0x90E8F8FFu));
+        }
+
+    // Flower beds in the lawn's corners.
+    const TColor petals[] = {0xFFE24A5Au, 0xFFF4A6C0u, 0xFFFFE27Au, 0xFFFFFFFFu, 0xFFB07AE0u};
+    for (int i = 0; i < 70; ++i) {
+        bool left = i % 2 == 0;
+        float x = left ? rnd.Range(20, w * 0.28f) : rnd.Range(w * 0.72f, w - 20);
+        float y = rnd.Range(h * 0.78f, h - 12);
+        c.FillEllipse(x + 6, y + 6, 12, 4, TPaint(0x5A1E4010u), 0.6f);
+        Flower(c, x, y, rnd.Range(5, 9), petals[i % 5], 5, rnd.Range(0, kPi));
+    }
+
+    // A bench on the right.
+    float bx = w * 0.78f, by = h * 0.66f;
+    SoftShadow(c, bx + 80, by + 62, 110, 14, 70);
+    for (float lx : {bx + 10, bx + 142})
+        c.FillRect(lx, by + 20, 10, 44, TPaint(0xFF4A3020u));
+    for (int i = 0; i < 3; ++i)
+        c.FillRoundRect(bx - 6, by - 40 + i * 15, 172, 10, 4, Vertical(by - 40 + i * 15, 0xFF9A6A40u, by - 30 + i * 15, 0xFF6E4628u));
+    c.FillRoundRect(bx - 12, by + 12, 184, 12, 4, Vertical(by + 12, 0xFFAA7A4Cu, by + 24, 0xFF6E4628u));
+
+    Vignette(c, 90);
+    return c;
+}
+
+TCanvas PaintStudy(int width, int height) {
+    TCanvas c(width, height, 0xFF000000u);
+    TSeededRandom rnd(1366768u);
+    float w = float(width), h = float(height);
+    float floorY = h * 0.73f;
+
+    // Wall with a faint striped paper and a wooden dado.
+    c.FillRect(0, 0, w, floorY, Vertical(0, 0xFFE9D7B4u, floorY, 0xFFC9AE84u));
+    for (float x = 0; x < w; x += 48)
+        c.FillRect(x, 0, 18, floorY, TPaint(0x12704020u));
+    float dado = floorY - 150;
+    c.FillRect(0, dado, w, 150, Vertical(dado, 0xFF8E5E36u, floorY, 0xFF5E3A1Eu));
+    c.FillRect(0, dado - 8, w, 12, Vertical(dado - 8, 0xFFB07A48u, dado + 4, 0xFF6A4424u));
+    for (float x = 20; x + 150 < w; x += 170)
+        c.FillRoundRect(x, dado + 22, 150, 100, 6, Vertical(dado + 22, 0xFF6E4426u, dado + 122, 0xFF9A6A40u));
+
+    // Floor boards running towards a vanishing point.
+    c.FillRect(0, floorY, w, h - floorY, Vertical(floorY, 0xFF8C5C34u, h, 0xFF5A361Cu));
+    TPointF vanish{w / 2, floorY - 420};
+    for (int i = -24; i <= 24; ++i) {
+        float bottomX = w / 2 + i * 70.0f;
+        float t = (floorY - vanish.y) / (h - vanish.y);
+        float topX = vanish.x + (bottomX - vanish.x) * t;
+        c.DrawLine(topX, floorY, bottomX, h, 1.6f, TPaint(0x50301808u));
+    }
+    c.FillRect(0, floorY - 4, w, 8, TPaint(0xFF3C2412u));
+
+    // Window with curtains on the left, lighting the room.
+    float wx = 110, wy = 70, ww = 300, wh = 330;
+    c.FillCircle(wx + ww / 2, wy + wh / 2, 520, TPaint::Radial({wx + ww / 2, wy + wh / 2}, 520, 0x60FFF4D8u, 0x00FFF4D8u));
+    c.FillRoundRect(wx - 14, wy - 14, ww + 28, wh + 28, 6, TPaint(0xFF5A3A20u));
+    // The view outside, painted apart so that it stays inside the frame.
+    TCanvas view{int(ww), int(wh)};
+    view.FillRect(0, 0, ww, wh, Vertical(0, 0xFF7FB6E6u, wh, 0xFFF6E2C0u));
+    Cloud(view, 90, 70, 0.45f);
+    for (int i = 0; i < 5; ++i)
+        view.FillEllipse(30 + i * 70.0f, wh - 40 + (i % 2) * 12, 80, 40, TPaint(0xFF6E9A5Au));
+    view.FillRect(0, wh - 40, ww, 40, TPaint(0xFF58844Au));
+    c.DrawCanvas(view, int(wx), int(wy));
+    c.FillRect(wx + ww / 2 - 5, wy, 10, wh, TPaint(0xFF5A3A20u));
+    c.FillRect(wx, wy + wh / 2 - 5, ww, 10, TPaint(0xFF5A3A20u));
+    c.FillRect(wx - 30, wy + wh + 8, ww + 60, 16, Vertical(wy + wh + 8, 0xFFB07A48u, wy + wh + 24, 0xFF6A4424u));
+    for (int side = 0; side < 2; ++side) {
+        float x0 = side == 0 ? wx - 60 : wx + ww + 60;
+        float dir = side == 0 ? 1.0f : -1.0f;
+        TContour curtain{{x0, wy - 40}, {x0 + dir * 110, wy - 40}};
+        for (int i = 0; i <= 12; ++i) {
+            float t = i / 12.0f;
+            curtain.push_back({x0 + dir * (110 - 70 * std::sin(t * kPi * 0.5f)), wy - 40 + t * (wh + 120)});
+        }
+        curtain.push_back({x0, wy + wh + 80});
+        c.FillPolygon(curtain, TPaint::Linear({x0, 0}, 0xFF8C1E28u, {x0 + dir * 110, 0}, 0xFFC23A44u));
+        for (int f = 1; f < 4; ++f)
+            c.DrawLine(x0 + dir * f * 26, wy - 30, x0 + dir * f * 9, wy + wh + 70, 3, TPaint(0x40400008u));
+    }
+    c.FillRoundRect(wx - 90, wy - 52, ww + 180, 12, 6, TPaint(0xFF3A2414u));
+
+    // A framed painting and a wall clock.
+    float px = 560, py = 100;
+    c.FillRect(px + 6, py + 8, 220, 160, TPaint(0x40000000u));
+    c.FillRect(px - 14, py - 14, 228, 168, Vertical(py - 14, 0xFFE2B860u, py + 154, 0xFF8E6420u));
+    c.FillRect(px, py, 200, 140, Vertical(py, 0xFFF0C890u, py + 140, 0xFFD08060u));
+    c.FillPolygon({{px, py + 100}, {px + 70, py + 50}, {px + 130, py + 95}, {px + 200, py + 60}, {px + 200, py + 140}, {px, py + 140}},
+                  TPaint(0xFF5E7A50u));
+    c.FillCircle(px + 150, py + 40, 18, TPaint(0xFFFFF0C0u));
+    float cx = 860, cy = 150;
+    c.FillCircle(cx + 4, cy + 6, 54, TPaint(0x40000000u));
+    c.FillCircle(cx, cy, 54, TPaint::Radial({cx - 15, cy - 15}, 70, 0xFFE8C070u, 0xFF8A6020u));
+    c.FillCircle(cx, cy, 44, TPaint::Radial({cx - 10, cy - 10}, 60, 0xFFFFFAEEu, 0xFFE6DCC4u));
+    for (int i = 0; i < 12; ++i) {
+        float a = 2 * kPi * i / 12;
+        c.DrawLine(cx + std::cos(a) * 36, cy + std::sin(a) * 36, cx + std::cos(a) * 41, cy + std::sin(a) * 41, 2.5f, TPaint(0xFF3A2A1Au));
+    }
+    c.DrawLine(cx, cy, cx + 18, cy - 14, 4, TPaint(0xFF2A1E12u));
+    c.DrawLine(cx, cy, cx - 6, cy - 34, 3, TPaint(0xFF2A1E12u));
+
+    // Bookshelf on the right.
+    float sx = w - 420, sy = 50, sw = 330, sh = floorY - 50;
+    c.FillRect(sx + 16, sy + 12, sw, sh, TPaint(0x50000000u));
+    c.FillRect(sx, sy, sw, sh, TPaint::Linear({sx, 0}, 0xFF6A4224u, {sx + sw, 0}, 0xFF4A2C16u));
+    c.FillRect(sx + 16, sy + 16, sw - 32, sh - 32, TPaint(0xFF2E1A0Cu));
+    const TColor spines[] = {0xFF8C2A2Au, 0xFF2A5A8Cu, 0xFF3A7040u, 0xFFC89A3Au, 0xFF6A3A7Au, 0xFFD8C8A8u, 0xFF8A5A2Au};
+    int shelves = 4;
+    float shelfH = (sh - 32) / shelves;
+    for (int s = 0; s < shelves; ++s) {
+        float base = sy + 16 + shelfH * (s + 1) - 10;
+        float x = sx + 22;
+        while (x < sx + sw - 40) {
+            float bw = rnd.Range(14, 30), bh = shelfH * rnd.Range(0.6f, 0.85f);
+            if (rnd.Next() < 0.12f) {
+                x += bw;
+                continue;
+            }
+            TColor col = spines[int(rnd.Next() * 7) % 7];
+            c.FillRect(x, base - bh, bw - 2, bh, TPaint::Linear({x, 0}, ScaleColor(col, 1.2f), {x + bw, 0}, ScaleColor(col, 0.7f)));
+            c.FillRect(x + 2, base - bh + 10, bw - 6, 4, TPaint(0x90E8C870u));
+            c.FillRect(x + 2, base - 18, bw - 6, 3, TPaint(0x90E8C870u));
+            x += bw;
+        }
+        c.FillRect(sx + 10, base, sw - 20, 10, Vertical(base, 0xFF8A5A30u, base + 10, 0xFF4A2C16u));
+    }
+
+    // Rug and a small round table with a candle.
+    float rx = w * 0.47f, ry = h - 80;
+    c.FillEllipse(rx, ry, 400, 66, TPaint::Radial({rx, ry}, 400, 0xFFB8404Au, 0xFF6A1E24u));
+    c.FillRing(rx, ry, 380, 58, 10, TPaint(0xFFE0B050u));
+    c.FillRing(rx, ry, 300, 42, 4, TPaint(0xC0E0B050u));
+    float tx = w * 0.47f, ty = floorY - 10;
+    SoftShadow(c, tx, ry - 10, 150, 22, 90);
+    c.FillRect(tx - 10, ty, 20, ry - ty - 10, TPaint::Linear({tx - 10, 0}, 0xFF7A4A28u, {tx + 10, 0}, 0xFF3A2210u));
+    c.FillEllipse(tx, ry - 14, 60, 12, TPaint(0xFF4A2C16u));
+    c.FillEllipse(tx, ty + 6, 150, 26, TPaint(0xFF4A2C16u));
+    c.FillEllipse(tx, ty, 150, 24, TPaint::Radial({tx - 40, ty - 8}, 170, 0xFFB07A48u, 0xFF6A4224u));
+    c.FillRect(tx - 7, ty - 70, 14, 66, Vertical(ty - 70, 0xFFFFF8E8u, ty, 0xFFE8D8B8u));
+    c.FillEllipse(tx, ty - 4, 26, 7, TPaint(0xFFD0A040u));
+    c.FillCircle(tx, ty - 84, 60, TPaint::Radial({tx, ty - 84}, 60, 0x80FFE8A0u, 0x00FFE8A0u));
+    c.FillEllipse(tx, ty - 84, 6, 12, TPaint::Radial({tx, ty - 80}, 12, 0xFFFFFFE0u, 0xFFFFA030u));
+
+    Vignette(c, 110);
+    return c;
+}
+
+// [SECTION] objects
+
+TCanvas PaintKey() {
+    TCanvas c(160, 80);
+    const TColor edge = 0xFF5A3A10u;
+    TPaint gold = TPaint::Linear({0, 14}, 0xFFFFE8A0u, {0, 66}, 0xFFB07A20u);
+    SoftShadow(c, 84, 66, 70, 8);
+    c.FillRing(36, 38, 26, 26, 11, gold);
+    c.FillRing(36, 38, 27, 27, 2, TPaint(edge));
+    c.FillRing(36, 38, 16, 16, 2, TPaint(edge));
+    TContour shaft{{60, 32}, {146, 32}, {150, 38}, {146, 44}, {60, 44}};
+    FillOutlined(c, shaft, gold, edge, 2);
+    FillOutlined(c, {{112, 44}, {122, 44}, {122, 60}, {112, 60}}, gold, edge, 2);
+    FillOutlined(c, {{128, 44}, {140, 44}, {140, 56}, {134, 56}, {134, 52}, {128, 52}}, gold, edge, 2);
+    c.DrawLine(64, 35, 140, 35, 2, TPaint(0x90FFFFFFu));
+    c.FillEllipse(26, 24, 8, 4, TPaint(0xA0FFFFFFu), -0.6f);
+    return c;
+}
+
+TCanvas PaintCup() {
+    TCanvas c(128, 128);
+    const TColor edge = 0xFF3A4A6Au;
+    SoftShadow(c, 62, 112, 56, 9);
+    c.FillEllipse(62, 104, 54, 14, Vertical(90, 0xFFFFFFFFu, 118, 0xFFB8C4D8u));
+    c.FillRing(62, 104, 54, 14, 1.5f, TPaint(edge));
+    c.FillRing(98, 64, 20, 20, 7, TPaint::Linear({80, 0}, 0xFFFFFFFFu, {118, 0}, 0xFFA8B4CCu));
+    TContour body = ArcContour(62, 40, 40, 70, 0, kPi, 40);
+    body.insert(body.begin(), {22, 40});
+    TContour cup{{22, 40}, {102, 40}};
+    for (int i = 0; i <= 30; ++i) {
+        float t = kPi * i / 30;
+        cup.push_back({62 + 40 * std::cos(t), 40 + 60 * std::sin(t)});
+    }
+    FillOutlined(c, cup, TPaint::Linear({22, 0}, 0xFFFFFFFFu, {102, 0}, 0xFFB0BCD4u), edge, 2);
+    c.FillRect(40, 62, 44, 6, TPaint(0xFF4A7AC0u));
+    c.FillEllipse(62, 40, 40, 9, TPaint(0xFFE8EEF6u));
+    c.FillEllipse(62, 41, 34, 6, TPaint::Radial({56, 40}, 34, 0xFF8A5430u, 0xFF4A2A14u));
+    c.FillRing(62, 40, 40, 9, 1.5f, TPaint(edge));
+    for (int k = 0; k < 3; ++k) {
+        TContour steam;
+        for (int i = 0; i <= 16; ++i) {
+            float t = i / 16.0f;
+            steam.push_back({48 + k * 14 + 5 * std::sin(t * 2 * kPi + k), 30 - t * 26});
+        }
+        c.DrawPolyline(steam, 3, TPaint(0x60FFFFFFu));
+    }
+    return c;
+}
+
+TCanvas PaintFlower() {
+    TCanvas c(128, 160);
+    SoftShadow(c, 64, 150, 36, 6);
+    TContour stem;
+    for (int i = 0; i <= 20; ++i) {
+        float t = i / 20.0f;
+        stem.push_back({64 + 8 * std::sin(t * kPi), 60 + t * 88});
+    }
+    c.DrawPolyline(stem, 5, TPaint::Linear({60, 0}, 0xFF4A8A30u, {72, 0}, 0xFF2A5A1Cu));
+    c.FillEllipse(46, 112, 20, 7, TPaint::Linear({28, 0}, 0xFF6AAA40u, {64, 0}, 0xFF2A6A20u), 0.5f);
+    c.FillEllipse(86, 124, 20, 7, TPaint::Linear({68, 0}, 0xFF2A6A20u, {104, 0}, 0xFF6AAA40u), -0.5f);
+    for (int i = 0; i < 8; ++i) {
+        float a = 2 * kPi * i / 8 + 0.2f;
+        float px = 64 + std::cos(a) * 26, py = 54 + std::sin(a) * 26;
+        c.FillEllipse(px, py, 24, 13, TPaint::Radial({64, 54}, 52, 0xFFB02050u, 0xFFFF90B8u), a);
+        c.DrawLine(64 + std::cos(a) * 12, 54 + std::sin(a) * 12, 64 + std::cos(a) * 40, 54 + std::sin(a) * 40, 1.2f,
+                   TPaint(0x50801030u));
+    }
+    c.FillCircle(64, 54, 14, TPaint::Radial({60, 50}, 16, 0xFFFFE070u, 0xFFB86818u));
+    TSeededRandom rnd(7u);
+    for (int i = 0; i < 14; ++i) {
+        float a = rnd.Range(0, 2 * kPi), d = rnd.Range(2, 10);
+        c.FillCircle(64 + std::cos(a) * d, 54 + std::sin(a) * d, 1.4f, TPaint(0xFF6A3A10u));
+    }
+    return c;
+}
+
+TCanvas PaintBook() {
+    TCanvas c(144, 112);
+    const TColor edge = 0xFF3A1010u;
+    SoftShadow(c, 72, 100, 64, 8);
+    // Page block seen at the right and bottom, then the cover over it.
+    c.FillRoundRect(20, 14, 114, 84, 5, Vertical(14, 0xFFFFFAEEu, 98, 0xFFD8CCB0u));
+    for (int i = 0; i < 5; ++i)
+        c.DrawLine(30, 90 + i * 1.5f, 130, 90 + i * 1.5f, 0.6f, TPaint(0x60806040u));
+    TContour cover = RoundRectContour(12, 8, 112, 84, 6);
+    FillOutlined(c, cover, TPaint::Linear({12, 8}, 0xFFC83A3Au, {124, 92}, 0xFF7A1A1Eu), edge, 2);
+    c.FillRect(12, 8, 16, 84, TPaint::Linear({12, 0}, 0xFF6A1418u, {28, 0}, 0xFF9A2228u));
+    c.FillRect(34, 22, 80, 3, TPaint(0xFFE8C060u));
+    c.FillRect(34, 76, 80, 3, TPaint(0xFFE8C060u));
+    c.FillRoundRect(44, 36, 60, 30, 4, TPaint(0xFFE8C060u));
+    c.FillRoundRect(47, 39, 54, 24, 3, TPaint(0xFF8A1E22u));
+    c.FillPolygon(StarContour(74, 51, 10, 4, 5), TPaint(0xFFFFE090u));
+    return c;
+}
+
+TCanvas PaintClock() {
+    TCanvas c(128, 128);
+    float cx = 64, cy = 60;
+    SoftShadow(c, cx, 118, 44, 7);
+    c.FillRect(40, 100, 10, 16, TPaint(0xFF8A6020u));
+    c.FillRect(78, 100, 10, 16, TPaint(0xFF8A6020u));
+    c.FillCircle(cx - 34, 20, 16, TPaint::Radial({cx - 38, 16}, 18, 0xFFFFE8A0u, 0xFFA87A24u));
+    c.FillCircle(cx + 34, 20, 16, TPaint::Radial({cx + 30, 16}, 18, 0xFFFFE8A0u, 0xFFA87A24u));
+    c.FillCircle(cx, cy, 50, TPaint::Radial({cx - 18, cy - 18}, 70, 0xFFFFE8A0u, 0xFF8A5A18u));
+    c.FillRing(cx, cy, 50, 50, 1.5f, TPaint(0xFF4A3008u));
+    c.FillCircle(cx, cy, 40, TPaint::Radial({cx - 10, cy - 12}, 56, 0xFFFFFFFAu, 0xFFE4DAC6u));
+    for (int i = 0; i < 12; ++i) {
+        float a = 2 * kPi * i / 12;
+        float inner = i % 3 == 0 ? 30 : 33;
+        c.DrawLine(cx + std::cos(a) * inner, cy + std::sin(a) * inner, cx + std::cos(a) * 37, cy + std::sin(a) * 37,
+                   i % 3 == 0 ? 3.0f : 1.6f, TPaint(0xFF2A2018u));
+    }
+    c.DrawLine(cx, cy, cx + 16, cy - 10, 4, TPaint(0xFF1E1810u));
+    c.DrawLine(cx, cy, cx - 5, cy - 30, 2.6f, TPaint(0xFF1E1810u));
+    c.DrawLine(cx, cy + 8, cx + 20, cy + 24, 1.2f, TPaint(0xFFC02020u));
+    c.FillCircle(cx, cy, 4, TPaint(0xFFB08A30u));
+    c.FillEllipse(cx - 18, cy - 24, 14, 6, TPaint(0x50FFFFFFu), -0.7f);
+    return c;
+}
+
+TCanvas PaintLantern() {
+    TCanvas c(120, 180);
+    const TColor metal = 0xFF2E2A26u;
+    c.FillCircle(60, 86, 70, TPaint::Radial({60, 86}, 70, 0x90FFD070u, 0x00FFD070u));
+    c.FillRing(60, 22, 16, 16, 4, TPaint(metal));
+    c.FillPolygon({{30, 48}, {60, 30}, {90, 48}}, TPaint::Linear({30, 0}, 0xFF5A524Au, {90, 0}, metal));
+    c.FillRoundRect(26, 46, 68, 8, 3, TPaint(metal));
+    c.FillRoundRect(32, 54, 56, 84, 6, TPaint::Radial({60, 96}, 52, 0xFFFFF6C0u, 0xFFE89830u));
+    c.FillEllipse(60, 104, 7, 14, TPaint::Radial({60, 108}, 14, 0xFFFFFFFFu, 0xFFFFA020u));
+    for (float x : {32.0f, 58.0f, 84.0f})
+        c.FillRect(x, 54, 4, 84, TPaint(metal));
+    c.FillRoundRect(24, 136, 72, 10, 3, TPaint(metal));
+    c.FillPolygon({{30, 146}, {90, 146}, {80, 160}, {40, 160}}, TPaint::Linear({30, 0}, 0xFF5A524Au, {90, 0}, metal));
+    return c;
+}
+
+// [SECTION] interface
+
+TCanvas PaintButton(TButtonLook look, const char* label) {
+    TCanvas c(220, 64);
+    TColor top = 0xFFE8B860u, bottom = 0xFF9A5A1Cu, text = 0xFFFFF6DCu, rim = 0xFF4A2A0Cu;
+    if (look == bl_Selected)
+        top = 0xFFFFDC90u, bottom = 0xFFC07828u;
+    if (look == bl_Disabled)
+        top = 0xFFB8B0A4u, bottom = 0xFF7A746Cu, text = 0xFFD8D4CCu, rim = 0xFF4A4640u;
+    c.FillRoundRect(6, 8, 210, 54, 16, TPaint(0x40000000u));
+    if (look == bl_Selected)
+        c.FillRoundRect(0, 0, 220, 60, 20, TPaint(0x50FFE8A0u));
+    c.FillRoundRect(4, 4, 210, 54, 16, TPaint(rim));
+    c.FillRoundRect(7, 7, 204, 48, 13, Vertical(7, top, 55, bottom));
+    c.FillRoundRect(12, 10, 194, 20, 10, TPaint(0x40FFFFFFu));
+    float size = 3;
+    float tw = TextWidth(label, size);
+    float tx = std::round(109 - tw / 2), ty = std::round(31 - PF_Rows * size / 2 + 3);
+    DrawText(c, tx + 2, ty + 2, label, TPaint(MakeColor(160, ColorR(rim), ColorG(rim), ColorB(rim))), size);
+    DrawText(c, tx, ty, label, TPaint(text), size);
+    return c;
+}
+
+TCanvas PaintCursor() {
+    TCanvas c(32, 32);
+    TContour arrow{{3, 2}, {3, 24}, {8.5f, 19}, {12.5f, 28}, {16.5f, 26.2f}, {12.6f, 17.6f}, {19.5f, 17.6f}};
+    TContour shadow;
+    for (TPointF p : arrow)
+        shadow.push_back({p.x + 1.5f, p.y + 1.5f});
+    c.FillPolygon(shadow, TPaint(0x60000000u));
+    FillOutlined(c, arrow, Vertical(2, 0xFFFFFFFFu, 28, 0xFFF0DCA8u), 0xFF201008u, 1.6f);
+    return c;
+}
+
+TCanvas PaintTestCard() {
+    const int w = 320, h = 240;
+    TCanvas c(w, h, 0xFF404040u);
+    for (int x = 0; x <= w; x += 20)
+        c.FillRect(float(x) - 0.5f, 0, 1, float(h), TPaint(0xFFA0A0A0u));
+    for (int y = 0; y <= h; y += 20)
+        c.FillRect(0, float(y) - 0.5f, float(w), 1, TPaint(0xFFA0A0A0u));
+    const TColor bars[] = {0xFFFFFFFFu, 0xFFFFFF00u, 0xFF00FFFFu, 0xFF00FF00u,
+                           0xFFFF00FFu, 0xFFFF0000u, 0xFF0000FFu, 0xFF000000u};
+    for (int i = 0; i < 8; ++i)
+        c.FillRect(40.0f + i * 30, 40, 30, 80, TPaint(bars[i]));
+    for (int i = 0; i < 240; ++i) {
+        int v = i * 255 / 239;
+        c.FillRect(40.0f + i, 120, 1, 20, TPaint(MakeColor(255, v, v, v)));
+    }
+    c.FillRing(160, 120, 100, 100, 2, TPaint(0xFFFFFFFFu));
+    c.FillRect(159, 20, 2, 200, TPaint(0xC0FFFFFFu));
+    c.FillRect(60, 119, 200, 2, TPaint(0xC0FFFFFFu));
+    const char* title = "VELMORA TEST 1.0";
+    DrawText(c, std::round(160 - TextWidth(title, 2) / 2), 160, title, TPaint(0xFFFFFFFFu), 2);
+    const char* sample = "\xC3\xA9\xC3\xBC\xC3\xB1 AaBbGg 0123456789";
+    DrawText(c, std::round(160 - TextWidth(sample, 1) / 2), 190, sample, TPaint(0xFFFFE080u), 1);
+    c.FillRect(0, 0, w, 2, TPaint(0xFFFF0000u));
+    c.FillRect(0, h - 2, w, 2, TPaint(0xFFFF0000u));
+    c.FillRect(0, 0, 2, h, TPaint(0xFFFF0000u));
+    c.FillRect(w - 2, 0, 2, h, TPaint(0xFFFF0000u));
+    return c;
+}
+
+// [SECTION] files
+
+std::vector<TOutputFile> BuildDemoFiles() {
+    std::vector<TOutputFile> files;
+    auto png = [&](const std::string& path, const TCanvas& canvas) { files.push_back({path, EncodePng(canvas)}); };
+    auto jpeg = [&](const std::string& path, const TCanvas& canvas) { files.push_back({path, EncodeJpeg(canvas, 90)}); };
+
+    jpeg("data/images/backgrounds/garden.jpg", PaintGarden(1024, 768));
+    jpeg("data/images/backgrounds/study_wide.jpg", PaintStudy(1366, 768));
+    png("data/images/objects/key.png", PaintKey());
+    png("data/images/objects/cup.png", PaintCup());
+    png("data/images/objects/flower.png", PaintFlower());
+    png("data/images/objects/book.png", PaintBook());
+    png("data/images/objects/clock.png", PaintClock());
+    // The jpng pair: the PNG is named in the resource, the JPEG sits beside it.
+    TCanvas lantern = PaintLantern();
+    files.push_back({"data/images/objects/lantern.png", EncodePng(MaskFromAlpha(lantern), false)});
+    files.push_back({"data/images/objects/lantern.jpg", EncodeJpeg(OpaqueColors(lantern, 0xFF000000u), 92)});
+    png("data/images/ui/button_normal.png", PaintButton(bl_Normal, "Play"));
+    png("data/images/ui/button_selected.png", PaintButton(bl_Selected, "Play"));
+    png("data/images/ui/button_disabled.png", PaintButton(bl_Disabled, "Play"));
+    png("data/images/ui/cursor.png", PaintCursor());
+    png("data/images/test/testcard.png", PaintTestCard());
+
+    TFontSheet font = BuildFontSheet();
+    png("data/fonts/demo_font.png", font.image);
+    std::string xml = FontResourceXml(font, "demo_font", "data/fonts/demo_font.png");
+    files.push_back({"data/fonts/demo_font.xml", TBytes(xml.begin(), xml.end())});
+
+    std::string manifest;
+    for (const TOutputFile& f : files)
+        manifest += f.path + "\n";
+    files.push_back({"manifest.txt", TBytes(manifest.begin(), manifest.end())});
+    return files;
+}
+
+bool WriteDemoFiles(const std::string& outDir, std::string* failedPath) {
+    for (const TOutputFile& file : BuildDemoFiles()) {
+        std::string path = outDir + "/" + file.path;
+        if (file.bytes.empty() || !WriteFileBytes(path, file.bytes)) {
+            if (failedPath)
+                *failedPath = path;
+            return false;
+        }
+    }
+    return true;
+}
