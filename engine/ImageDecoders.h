@@ -22,3 +22,7 @@ struct TDecodedImage {
 bool DecodePng(std::string_view data, TDecodedImage& image);
 // As DecodePng; every alpha byte is 255.
 bool DecodeJpeg(std::string_view data, TDecodedImage& image);
+
+// Sets the alpha of every colour pixel to the red of the mask pixel at the same place; where the
+// mask does not reach, the pixel is opaque.
+void ApplyOpacityMask(const TDecodedImage& mask, TDecodedImage& color);

@@ -153,19 +153,7 @@ void TImageResource::CreateJpngSurface()
     TDecodedImage color;
     if (!ReadFile(JpngColorFileName(m_file), bytes) || !DecodeJpeg(bytes, color))
         return;
-    // The mask's red channel is the opacity; where the mask does not reach, the image is opaque.
-    for (std::int32_t y = 0; y < color.Height; ++y) {
-        for (std::int32_t x = 0; x < color.Width; ++x) {
-            std::uint8_t alpha = 255;
-            if (x < mask.Width && y < mask.Height)
-                alpha = mask.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.Width) +
-                                    static_cast<std::size_t>(x)]
-                            .rgbRed;
-            color.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(color.Width) +
-                         static_cast<std::size_t>(x)]
-                .rgbReserved = alpha;
-        }
-    }
+    ApplyOpacityMask(mask, color);
     m_width = color.Width;
     m_height = color.Height;
     m_surface = SurfaceFromImage(color, true);

@@ -92,3 +92,16 @@ bool DecodePng(std::string_view data, TDecodedImage& image)
     png_destroy_read_struct(&png, &info, nullptr);
     return ok;
 }
+
+void ApplyOpacityMask(const TDecodedImage& mask, TDecodedImage& color)
+{
+    std::size_t colorWidth = static_cast<std::size_t>(color.Width);
+    std::size_t maskWidth = static_cast<std::size_t>(mask.Width);
+    for (std::int32_t y = 0; y < color.Height; ++y) {
+        TRGBQuad* row = color.Pixels.data() + static_cast<std::size_t>(y) * colorWidth;
+        const TRGBQuad* maskRow =
+            y < mask.Height ? mask.Pixels.data() + static_cast<std::size_t>(y) * maskWidth : nullptr;
+        for (std::size_t x = 0; x < colorWidth; ++x)
+            row[x].rgbReserved = maskRow && x < maskWidth ? maskRow[x].rgbRed : 255;
+    }
+}
