@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
+# In CI (CI=true), or with VELMORA_SANITIZE=1, the unit tests run a second time in a build
+# with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the run.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 install_deps
 build "$ROOT/build" -DBUILD_TESTING=ON
-cd "$ROOT/build"
-ctest --output-on-failure -j "$(jobs_count)"
+(cd "$ROOT/build" && ctest --output-on-failure -j "$(jobs_count)")
+
+if [[ "${CI:-}" == "true" || "${VELMORA_SANITIZE:-0}" == "1" ]]; then
+    echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    build "$ROOT/build-sanitize" -DBUILD_TESTING=ON -DSANITIZE=ON
+    run_sanitized_tests "$ROOT/build-sanitize"
+fi

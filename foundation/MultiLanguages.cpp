@@ -8,6 +8,7 @@
 
 #include "foundation/EngineRoutines.h"
 #include "foundation/MultiLanguagesInternal.h"
+#include "foundation/XMLStorage.h"
 
 namespace fs = std::filesystem;
 
@@ -59,6 +60,37 @@ bool IsPlainFileName(std::string_view name)
 }
 
 }  // namespace
+
+bool ReadLanguageFile(const std::string& text, TLanguageFileData& data)
+{
+    data = TLanguageFileData{};
+    IHierStoragePtr root;
+    try {
+        root = XMLStorage::CreateStorageFromUTF8(text);
+    } catch (const std::exception&) {
+        return false;
+    }
+    auto slave = Supports<IXMLStorageSlave>(root);
+    if (!slave || !slave->GetXMLElement())
+        return false;
+    data.Id = VarToStr(root->GetAttr("id", ""));
+    data.Name = VarToStr(root->GetAttr("name", ""));
+    data.OriginalName = VarToStr(root->GetAttr("original_name", ""));
+    IHierStoragePtr strings = root->GetSingleElement("strings");
+    if (!strings)
+        return true;
+    data.HasStrings = true;
+    int count = strings->GetElementCount("string");
+    for (int i = 0; i < count; ++i) {
+        IHierStoragePtr item = strings->GetElement("string", i);
+        if (!item)
+            continue;
+        std::string name = VarToStr(item->GetAttr("name", ""));
+        if (!name.empty())
+            data.Strings.emplace_back(name, VarToStr(item->GetText()));
+    }
+    return true;
+}
 
 // --- TMLStrings, TLanguage, TLanguages -----------------------------------------
 

@@ -39,3 +39,26 @@ build() {
     cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
     cmake --build "$dir" -j "$(jobs_count)"
 }
+
+# run_sanitized_tests <build dir>
+# Runs each unit-test executable once (one process per executable keeps the sanitizers'
+# start-up cost low) from its own test folder, in parallel; fails on any failure or report.
+run_sanitized_tests() {
+    local dir="$1"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+    local logs="$dir/sanitize-logs"
+    rm -rf "$logs" && mkdir -p "$logs"
+    local exe
+    for exe in "$dir"/tests/*_tests; do
+        echo "$exe"
+    done | xargs -P "$(jobs_count)" -I{} bash -c '
+        exe="{}"; name="$(basename "$exe")"; folder="${name%_tests}"
+        cd "'"$dir"'/tests/$folder" 2>/dev/null || cd "'"$dir"'/tests"
+        if "$exe" --gtest_brief=1 > "'"$logs"'/$name.log" 2>&1; then
+            echo "passed: $name"
+        else
+            echo "FAILED: $name"; tail -n 60 "'"$logs"'/$name.log"; exit 1
+        fi'
+}

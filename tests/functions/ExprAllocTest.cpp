@@ -20,8 +20,12 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// GCC cannot see that every pointer reaching these came from the malloc above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 

@@ -1,0 +1,209 @@
+// TEngine: the one application object. It owns the window, the screen surface, the engine
+// parameters and the game, and is the only place where platform events, time and drawing meet
+// the game. The platform comes in through the constructor; nothing here reaches SDL.
+//
+// Sections: life cycle and parameters (Engine.cpp), loop and frame (EngineLoop.cpp), input
+// (EngineInput.cpp), screen modes (EngineScreen.cpp), game, resources and audio (EngineGame.cpp).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/IEngine.h"
+#include "engine/IGame.h"
+#include "engine/ScreenGeometry.h"
+#include "foundation/AbstractObject.h"
+#include "foundation/Params.h"
+#include "platform/IEventSource.h"
+
+class IClock;
+class ICursor;
+class IVideo;
+class ISurface;
+
+// The platform services the engine runs on; they must outlive it.
+struct TEnginePlatform {
+    IVideo& Video;
+    ICursor& Cursor;
+    IEventSource& Events;
+    IClock& Clock;
+};
+
+class TEngine : public TAbstractObject, public IApp, public IEngine {
+public:
+    explicit TEngine(const TEnginePlatform& platform);
+    ~TEngine() override;
+
+    // Constructs and runs the structure step, as the class registry would.
+    template <class T = TEngine>
+    static std::shared_ptr<T> CreateEngine(const TEnginePlatform& platform)
+    {
+        auto engine = std::make_shared<T>(platform);
+        engine->CreateStructure();
+        return engine;
+    }
+
+    void CreateStructure() override;
+
+    // IApp
+    bool Init(const std::string& fileName) override;
+    void Run() override;
+    void Done() override;
+
+    // IEngine
+    std::string GetAppPath() override;
+    std::string GetPreferencePath() override;
+    bool SaveTextToPrefsFile(const std::string& fileName, const std::string& text) override;
+    bool SaveTextToAppFile(const std::string& fileName, const std::string& text) override;
+    void SetParam(const std::string& name, const TVariant& value) override;
+    TVariant GetParam(const std::string& name) override;
+    bool SynchronizeParams() override;
+    std::string LoadCryptFile(const std::string& fileName, const std::string& key) override;
+    void LoadResourcesFromStorage(const IHierStoragePtr& storage, const std::string& group, TLoadMode mode) override;
+    void LoadResources(const std::string& fileName, const std::string& group, TLoadMode mode) override;
+    void UnloadResources(const std::string& group) override;
+    void FreeResources(const std::string& group) override;
+    std::shared_ptr<IResource> GetResource(const std::string& name) override;
+    void FreeResource(const std::string& name) override;
+    std::shared_ptr<IResourceCollection> GetResources() override;
+    TPoint GetCursorPos() override;
+    void SetCursorPos(TPoint) override {}
+    void HideCursor() override;
+    void ShowCursor() override;
+    std::uint32_t PlayMusic(const std::shared_ptr<IMusic>& music) override;
+    void StopMusic(const std::shared_ptr<IMusic>& music) override;
+    void PauseCurrentMusic(std::int32_t value) override;
+    void UnpauseCurrentMusic(std::int32_t value) override;
+    std::uint32_t PlaySound(const std::shared_ptr<ISound>& sound) override;
+    void StopSound(const std::shared_ptr<ISound>& sound) override;
+    void SetPausedSounds(const std::string& group, bool paused) override;
+    void StopSounds() override;
+    void StopSoundsByGroup(const std::string& group) override;
+    bool ChannelIsActive(std::uint32_t handle) override;
+    void ChangeMusicVolume(const TVariant& value) override;
+    bool GetSoundEngineActive() override;
+    void SetSoundEngineActive(bool value) override;
+    void Close() override;
+    void RunFile(const std::string&) override {}
+    void OpenURL(const std::string& address) override;
+    std::shared_ptr<ISurface> CreateSurface() override;
+    IGamePtr GetGame() override { return m_game; }
+    void AddDirtyRect(const TRect& rect) override;
+    void ClearDirtyRegions() override;
+    void UpdateGame(std::uint32_t elapsed) override;
+
+    // One tick: dispatches one pending platform event, or, when none is pending, runs one frame.
+    // Re-entrant: asynchronous loading calls it from inside the game's update.
+    void ProcessMessage();
+    // Handles one platform event as the application's event handlers do.
+    void DispatchEvent(const TPlatformEvent& event);
+
+    // Sets the active flag and restarts the frame clock.
+    void SetActive(bool value);
+    void SetApplicationFocus(bool value);
+    void ChangeSoundVolume(const TVariant& value);
+
+    // Screen-mode state, for the loaders and for tests.
+    bool IsFullScreen() const { return m_fullScreen; }
+    bool IsWide() const { return m_wide; }
+    bool IsModeChangePending() const { return m_modeChangePending; }
+    bool IsFocused() const { return m_focused; }
+    bool IsDirty() const { return m_dirty; }
+    bool GetShowFPS() const { return m_showFPS; }
+    bool GetShowRects() const { return m_showRects; }
+    std::int32_t GetCursorShowCount() const { return m_cursorShowCount; }
+    std::int32_t GetShiftLeft() const { return m_shiftLeft; }
+    std::int32_t GetShiftTop() const { return m_shiftTop; }
+    const TRect& GetSurfaceRect() const { return m_surfaceRect; }
+    const TRect& GetViewRect() const { return m_viewRect; }
+    const std::shared_ptr<ISurface>& GetScreenSurface() const { return m_screenSurface; }
+
+protected:
+    // Makes the game object from the game description file and initialises it; false when there
+    // is no game to run.
+    virtual bool LoadGame(const std::string& fileName);
+    // Stores the game as the engine's game (empty to drop it).
+    void SetGame(const IGamePtr& game) { m_game = game; }
+    virtual bool InitAudioLibrary();
+    virtual void DoneAudioLibrary();
+    // Advances the sound manager by one frame; runs even before there is a game.
+    virtual void UpdateSoundManager(std::uint32_t elapsed);
+
+private:
+    // Life cycle and parameters
+    void CreateParams();
+    std::int32_t GetIntParam(const std::string& name, std::int32_t def);
+    std::string GetTextParam(const std::string& name);
+
+    // Loop and frame
+    void RunFrame();
+    bool CheckSurfaces();
+    void RestoreAllSurfaces(bool value);
+    // Uploads the whole screen surface and shows it in the view rectangle.
+    void PresentScreenSurface();
+
+    // Input
+    void ProcessMouseEvent(const TPlatformEvent& event);
+    void ProcessMouseMessage(std::uint32_t message, TPoint windowPos, std::int32_t buttons);
+    void ProcessKeyEvent(const TPlatformEvent& event);
+    void ProcessTextEvent(const TPlatformEvent& event);
+    void ProcessFocusGained();
+    void ProcessMinimized();
+    void ProcessCloseRequest();
+    void SetShowMouseCursor(bool value);
+    TPoint WindowToSurface(TPoint windowPos) const;
+
+    // Screen modes
+    bool SynchronizeVideoOutputParams();
+    bool SynchronizeApplicationParams();
+    bool InitScreenMode();
+    bool CheckWideScreenMode(TPoint display);
+    bool InitFullScreenMode();
+    bool InitWindowedScreenMode();
+    void DestroyWnd();
+
+    IVideo& m_video;
+    ICursor& m_cursor;
+    IEventSource& m_events;
+    IClock& m_clock;
+
+    IGamePtr m_game;
+    std::shared_ptr<ISurface> m_screenSurface;
+    IParamCollectionPtr m_params;
+
+    // Screen mode last synchronised from the parameters.
+    std::int32_t m_modeWidth = 0;
+    std::int32_t m_modeHeight = 0;
+    std::int32_t m_modeDepth = 0;
+    bool m_fullScreen = false;
+    bool m_modeChangePending = false;
+    // A failed mode is tried again after kModeRetryMs.
+    bool m_modeFailed = false;
+    std::uint32_t m_lastModeAttempt = 0;
+    bool m_windowMade = false;
+
+    // Geometry of the current mode.
+    bool m_wide = false;
+    TPoint m_displaySize;
+    TRect m_surfaceRect;
+    TRect m_viewRect;
+    std::int32_t m_shiftLeft = 0;
+    std::int32_t m_shiftTop = 0;
+    float m_surfaceAspectRatio = 0.0f;
+
+    bool m_active = false;
+    bool m_focused = false;
+    bool m_dirty = false;
+    bool m_showFPS = false;
+    bool m_showRects = false;
+    std::uint32_t m_lastFrameTime = 0;
+    bool m_closing = false;
+    bool m_finished = false;
+    bool m_soundEngineActive = false;
+
+    bool m_systemCursorShown = true;
+    std::int32_t m_cursorShowCount = 1;
+    // A left press taken as the right button (Control held) releases as the right button too.
+    bool m_leftPressAsRight = false;
+};

@@ -1,0 +1,43 @@
+// The program's life after the modules' start-up: the start-up parameter file, the language,
+// then the engine's Init, Run and Done, with every exception contained.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "foundation/HierStorage.h"
+
+class IPreferredLanguages;
+
+namespace EngineRoutines {
+
+// How the start-up parameter file becomes a storage; nullptr when it is missing or not XML.
+using TInitParamsLoader = std::function<IHierStoragePtr(const std::string& fileName)>;
+// Replaces the loader; nullptr restores the default.
+void SetInitParamsLoader(TInitParamsLoader loader);
+
+// How the start-up makes the application object.
+using TAppFactory = std::function<IAppPtr(const TEnginePlatform& platform)>;
+// A TEngine over the platform.
+IAppPtr CreateDefaultApp(const TEnginePlatform& platform);
+
+// Applies the "param" elements under root ("name", "value"; names in any case, a later one wins):
+// "default_resource_name" then "lang_file_name" set the default language file,
+// "preference_folder_name" the preferences folder, "encryption_key" the key of the game files.
+void ApplyInitParams(const IHierStoragePtr& root);
+// Reads InitParamsFileName; a missing or broken file changes nothing.
+void PrepareInitParams();
+// Sets the first of the user's preferred languages that is among the available ones (ids compared
+// without regard to case); without a match the default language file stays the only one loaded.
+void SetPreferredLanguage(IPreferredLanguages& languages);
+// Creates and initialises the application; nullptr (after its Done) when it cannot start.
+IAppPtr PrepareGame(const TEnginePlatform& platform, const TAppFactory& factory);
+// Prepares, runs and finishes the application. False when it could not start.
+bool RunGame(const TEnginePlatform& platform, const TAppFactory& factory = CreateDefaultApp);
+// The whole sequence: start-up parameters, languages, then RunGame. False when the game could
+// not start; nothing is shown to the player.
+bool Run(const TEnginePlatform& platform, IPreferredLanguages& languages,
+         const TAppFactory& factory = CreateDefaultApp);
+
+}  // namespace EngineRoutines

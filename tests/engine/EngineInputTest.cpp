@@ -1,0 +1,250 @@
+// Platform events to mouse messages, keyboard calls, focus and the close query; the cursor.
+#include "tests/engine/EngineFakes.h"
+
+#include "platform/KeyCodes.h"
+
+namespace {
+
+TPlatformEvent Mouse(TPlatformEventKind kind, TMouseButton button, std::int32_t clicks = 1,
+                     std::uint32_t modifiers = 0, TPoint position = {100, 200})
+{
+    TPlatformEvent event;
+    event.Kind = kind;
+    event.Button = button;
+    event.Clicks = clicks;
+    event.Modifiers = modifiers;
+    event.Position = position;
+    return event;
+}
+
+TPlatformEvent Move(std::uint32_t buttons, TPoint position = {100, 200})
+{
+    TPlatformEvent event;
+    event.Kind = pe_MouseMove;
+    event.Buttons = buttons;
+    event.Position = position;
+    return event;
+}
+
+TPlatformEvent Key(TPlatformEventKind kind, std::uint32_t character, std::uint32_t modifiers = 0)
+{
+    TPlatformEvent event;
+    event.Kind = kind;
+    event.Character = character;
+    event.Modifiers = modifiers;
+    return event;
+}
+
+TPlatformEvent Plain(TPlatformEventKind kind)
+{
+    TPlatformEvent event;
+    event.Kind = kind;
+    return event;
+}
+
+TPlatformEvent Text(const std::string& text)
+{
+    TPlatformEvent event;
+    event.Kind = pe_Text;
+    event.Text = text;
+    return event;
+}
+
+constexpr std::uint32_t kCtrl = KEYMOD_Control | KEYMOD_Command;
+constexpr TPoint kAt{100, 200};
+
+struct TMouseCase {
+    const char* name;
+    bool doubleClick;  // INI_MouseDoubleClick
+    std::vector<TPlatformEvent> events;
+    std::vector<TMouseCall> want;
+};
+
+const TMouseCase kMouseCases[] = {
+    {"SecondPressWithDoubleClicksOff", false,
+     {Mouse(pe_MouseDown, mb_Left), Mouse(pe_MouseUp, mb_Left), Mouse(pe_MouseDown, mb_Left, 2),
+      Mouse(pe_MouseUp, mb_Left, 2)},
+     {{11, kAt, 0}, {12, kAt, 0}, {11, kAt, 0}, {12, kAt, 0}}},
+    {"SecondPressWithDoubleClicksOn", true,
+     {Mouse(pe_MouseDown, mb_Left), Mouse(pe_MouseUp, mb_Left), Mouse(pe_MouseDown, mb_Left, 2),
+      Mouse(pe_MouseUp, mb_Left, 2), Mouse(pe_MouseDown, mb_Right, 2)},
+     {{11, kAt, 0}, {12, kAt, 0}, {13, kAt, 0}, {12, kAt, 0}, {19, kAt, 0}}},
+    // Released after Control: still the right button's release.
+    {"ControlClickIsTheRightButton", false,
+     {Mouse(pe_MouseDown, mb_Left, 1, kCtrl), Mouse(pe_MouseUp, mb_Left), Mouse(pe_MouseDown, mb_Left),
+      Mouse(pe_MouseUp, mb_Left, 1, kCtrl)},
+     {{17, kAt, 0}, {18, kAt, 0}, {11, kAt, 0}, {12, kAt, 0}}},
+    {"RightAndMiddleButtons", false,
+     {Mouse(pe_MouseDown, mb_Right), Mouse(pe_MouseUp, mb_Right), Mouse(pe_MouseDown, mb_Middle),
+      Mouse(pe_MouseUp, mb_Middle)},
+     {{17, kAt, 0}, {18, kAt, 0}, {14, kAt, 0}, {15, kAt, 0}}},
+    {"MovesCarryOneHeldButton", false,
+     {Move(mb_Left | mb_Right), Move(mb_Right | mb_Middle), Move(mb_Middle), Move(0)},
+     {{10, kAt, 1}, {10, kAt, 2}, {10, kAt, 16}, {10, kAt, 0}}},
+    {"IgnoredWhileUnfocused", false,
+     {Plain(pe_FocusLost), Mouse(pe_MouseDown, mb_Left), Move(0), Mouse(pe_MouseUp, mb_Left)},
+     {}},
+};
+
+class EngineMouse : public EngineFixture, public testing::WithParamInterface<TMouseCase> {};
+
+TEST_P(EngineMouse, SendsTheGameMessages)
+{
+    const TMouseCase& c = GetParam();
+    INI_MouseDoubleClick = c.doubleClick;
+    StartAndRunFirstFrame();
+    for (const TPlatformEvent& event : c.events)
+        m_engine->DispatchEvent(event);
+    EXPECT_EQ(Game().Mouse, c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, EngineMouse, testing::ValuesIn(kMouseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using EngineInput = EngineFixture;
+
+TEST_F(EngineInput, PositionsAreMappedThroughTheViewRectangle)
+{
+    Start();
+    SetFullScreen(true);  // 1920 × 1080: game area 1365 × 768, ShiftLeft 170
+    Tick();
+    m_engine->DispatchEvent(Mouse(pe_MouseDown, mb_Left, 1, 0, TPoint{960, 540}));
+    m_engine->DispatchEvent(Mouse(pe_MouseDown, mb_Left, 1, 0, TPoint{0, 0}));
+    EXPECT_EQ(Game().Mouse, (std::vector<TMouseCall>{{11, {512, 384}, 0}, {11, {-170, 0}, 0}}));
+
+    // Letter-boxed without widening: positions in the bars fall outside the game area.
+    m_video.SetDesktopSize(TPoint{1280, 1024});
+    m_engine->SetParam("WideScreenMode", TVariant("system"));
+    SetFullScreen(false);
+    SetFullScreen(true);
+    Tick(8);
+    Game().Mouse.clear();
+    m_engine->DispatchEvent(Mouse(pe_MouseDown, mb_Left, 1, 0, TPoint{640, 512}));
+    m_engine->DispatchEvent(Mouse(pe_MouseDown, mb_Left, 1, 0, TPoint{10, 10}));
+    EXPECT_EQ(Game().Mouse, (std::vector<TMouseCall>{{11, {512, 384}, 0}, {11, {8, -17}, 0}}));
+
+    // The cursor position is kept inside the game area in full screen.
+    m_events.SetMouseState(TMouseState{TPoint{10, 10}, 0, true});
+    EXPECT_EQ(m_engine->GetCursorPos(), (TPoint{8, 0}));
+}
+
+TEST_F(EngineInput, CursorPositionInAWindowIsNotClamped)
+{
+    StartAndRunFirstFrame();
+    m_events.SetMouseState(TMouseState{TPoint{-5, 900}, 0, false});
+    EXPECT_EQ(m_engine->GetCursorPos(), (TPoint{-5, 900}));
+}
+
+TEST_F(EngineInput, KeysGiveDownOrUpThenCharacter)
+{
+    StartAndRunFirstFrame();
+    m_engine->DispatchEvent(Key(pe_KeyDown, 'a', KEYMOD_Shift));
+    TPlatformEvent repeat = Key(pe_KeyDown, 'a', KEYMOD_Shift);
+    repeat.Repeat = true;
+    m_engine->DispatchEvent(repeat);
+    m_engine->DispatchEvent(Key(pe_KeyUp, 'a', KEYMOD_Shift));
+    m_engine->DispatchEvent(Key(pe_KeyDown, 3));  // the keypad's Enter
+    m_engine->DispatchEvent(Key(pe_KeyUp, KEY_Return));
+    m_engine->DispatchEvent(Key(pe_KeyDown, 0));  // Shift alone
+    m_engine->DispatchEvent(Key(pe_KeyUp, 0));
+    const std::vector<TKeyCall> want = {
+        {1, 'a', KEYMOD_Shift}, {1, 'a', KEYMOD_Shift}, {2, 'a', KEYMOD_Shift}, {3, 'a', KEYMOD_Shift},
+        {1, 13, 0}, {2, 13, 0}, {3, 13, 0},
+    };
+    EXPECT_EQ(Game().Keys, want);
+}
+
+TEST_F(EngineInput, TypedTextGivesCharactersBeyondAscii)
+{
+    StartAndRunFirstFrame();
+    m_engine->DispatchEvent(Text("a"));  // already sent with its key
+    m_engine->DispatchEvent(Text("\xC3\xA9\xE2\x82\xAC"));  // é €
+    m_engine->DispatchEvent(Text("\xF0\x9F\x99\x82"));      // outside the 16-bit range
+    EXPECT_EQ(Game().Keys, (std::vector<TKeyCall>{{3, 0xE9, 0}, {3, 0x20AC, 0}, {3, 0x1F642, 0}}));
+}
+
+TEST_F(EngineInput, FocusGainedWithAHeldButtonSendsItsPress)
+{
+    StartAndRunFirstFrame();
+    m_engine->DispatchEvent(Plain(pe_FocusLost));
+    m_engine->DispatchEvent(Plain(pe_FocusLost));
+    m_events.SetMouseState(TMouseState{TPoint{50, 60}, mb_Right | mb_Middle, true});
+    m_engine->DispatchEvent(Plain(pe_FocusGained));
+    EXPECT_EQ(Game().Focus, (std::vector<bool>{false, true}));
+    EXPECT_EQ(Game().Mouse, (std::vector<TMouseCall>{{17, {50, 60}, 0}}));
+    EXPECT_TRUE(m_engine->GetSoundEngineActive());
+}
+
+TEST_F(EngineInput, MinimisingInFullScreenLeavesFullScreen)
+{
+    Start();
+    SetFullScreen(true);
+    Tick();
+    m_engine->HideCursor();
+    m_engine->DispatchEvent(Plain(pe_Minimized));
+    EXPECT_EQ(Game().ChangedParams,
+              (std::vector<std::pair<std::string, std::string>>{{"FullScreenMode", "no"}}));
+    EXPECT_FALSE(m_engine->IsFocused());
+    EXPECT_TRUE(m_video.CursorShown());
+    EXPECT_FALSE(m_engine->GetSoundEngineActive());
+
+    // In a window, minimising only takes the focus away.
+    auto& game = Game();
+    game.ChangedParams.clear();
+    m_engine->DispatchEvent(Plain(pe_Restored));
+    SetFullScreen(false);
+    Tick(8);
+    m_engine->DispatchEvent(Plain(pe_Minimized));
+    EXPECT_TRUE(game.ChangedParams.empty());
+    EXPECT_FALSE(m_engine->IsFocused());
+}
+
+TEST_F(EngineInput, ARefusedCloseKeepsTheLoopRunning)
+{
+    StartAndRunFirstFrame();
+    Game().AllowClose = false;
+    m_events.Push(Plain(pe_CloseRequested));
+    Tick(8);
+    Tick(8);
+    EXPECT_EQ(Game().CloseQueries, 1);
+    EXPECT_EQ(Game().Updates.size(), 2u);
+
+    Game().AllowClose = true;
+    m_events.Push(Plain(pe_CloseRequested));
+    Tick(8);
+    Tick(8);
+    EXPECT_EQ(Game().CloseQueries, 2);
+    EXPECT_EQ(Game().Updates.size(), 2u);
+}
+
+TEST_F(EngineInput, CursorHidingNests)
+{
+    Start();
+    EXPECT_EQ(m_engine->GetCursorShowCount(), 1);
+    m_engine->HideCursor();
+    m_engine->HideCursor();
+    EXPECT_FALSE(m_video.CursorShown());
+    EXPECT_EQ(m_video.CursorCalls, 1);
+    EXPECT_EQ(m_engine->GetCursorShowCount(), 0);
+    m_engine->ShowCursor();
+    m_engine->ShowCursor();
+    EXPECT_TRUE(m_video.CursorShown());
+    EXPECT_EQ(m_engine->GetCursorShowCount(), 2);
+    m_engine->HideCursor();
+    EXPECT_TRUE(m_video.CursorShown());
+    m_engine->HideCursor();
+    EXPECT_FALSE(m_video.CursorShown());
+    EXPECT_EQ(m_video.CursorCalls, 3);
+}
+
+TEST_F(EngineInput, TheSystemCursorShowsOutsideTheWindowOnly)
+{
+    StartAndRunFirstFrame();
+    m_engine->HideCursor();
+    m_engine->DispatchEvent(Move(0, TPoint{1100, 10}));
+    EXPECT_TRUE(m_video.CursorShown());
+    m_engine->DispatchEvent(Move(0, TPoint{10, 10}));
+    EXPECT_FALSE(m_video.CursorShown());
+}
+
+}  // namespace

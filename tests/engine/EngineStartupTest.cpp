@@ -1,0 +1,152 @@
+// The start-up sequence: the start-up parameter file, the language choice, and running the engine.
+#include "engine/EngineStartup.h"
+
+#include "foundation/MultiLanguages.h"
+#include "platform/dummy/DummyPreferredLanguages.h"
+#include "tests/engine/EngineFakes.h"
+#include "tests/engine/FakeStorage.h"
+#include "tests/foundation/EnvVar.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class EngineStartup : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        m_savedDefault = ML_DefaultResourceName;
+        ML_DefaultResourceName = m_dir.File("lang\\default.lng");
+        ML_Initialize();
+    }
+    void TearDown() override
+    {
+        EngineRoutines::SetInitParamsLoader(nullptr);
+        ML_Finalize();
+        ML_DefaultResourceName = m_savedDefault;
+        EngineFixture::TearDown();
+    }
+
+    // A start-up file with these "param" elements, served for InitParamsFileName only.
+    void ServeInitParams(const std::vector<std::pair<std::string, std::string>>& params)
+    {
+        auto root = std::make_shared<TFakeStorage>("params");
+        for (const auto& param : params)
+            root->Add("param", {{"name", param.first}, {"value", param.second}});
+        EngineRoutines::SetInitParamsLoader([root](const std::string& fileName) -> IHierStoragePtr {
+            return fileName == InitParamsFileName ? root : nullptr;
+        });
+    }
+
+    void WriteLanguages()
+    {
+        WriteTestFile(m_dir.File("lang/default.lng"),
+                      R"(<l id="en" name="English"><strings><string name="k">default</string></strings></l>)");
+        WriteTestFile(m_dir.File("de.lng"),
+                      R"(<l id="de" name="German"><strings><string name="k">de</string></strings></l>)");
+        WriteTestFile(m_dir.File("fr.lng"),
+                      R"(<l id="fr" name="French"><strings><string name="k">fr</string></strings></l>)");
+    }
+
+    // Runs the whole sequence with an application that does not start.
+    bool RunWithoutGame(IPreferredLanguages& languages)
+    {
+        return EngineRoutines::Run(Platform(), languages, [](const TEnginePlatform&) { return IAppPtr(); });
+    }
+
+    TTempDir m_dir;
+    TEnvVar m_data{"VELMORA2_DATA", m_dir.Path()};
+    std::string m_savedDefault;
+};
+
+TEST_F(EngineStartup, LangFileNameBeatsDefaultResourceName)
+{
+    for (bool langFirst : {false, true}) {
+        ResetEngineConstants();
+        ApplyTitleConstants();
+        std::vector<std::pair<std::string, std::string>> params = {
+            {"default_resource_name", "lang\\a.lng"}, {"lang_file_name", "lang\\b.lng"}};
+        if (langFirst)
+            std::swap(params[0], params[1]);
+        params.push_back({"PREFERENCE_FOLDER_NAME", "Elsewhere"});
+        params.push_back({"unknown", "x"});
+        ServeInitParams(params);
+        EngineRoutines::PrepareInitParams();
+        EXPECT_EQ(ML_DefaultResourceName, "lang\\b.lng") << langFirst;
+        EXPECT_EQ(INI_PreferenceFolderName, "Elsewhere");
+        EXPECT_EQ(INI_EncryptionKey, VL2_DefaultEncryptionKey);
+    }
+}
+
+TEST_F(EngineStartup, TheEncryptionKeyIsASettingWithTheTitleDefault)
+{
+    ServeInitParams({{"encryption_key", "another key"}, {"encryption_key", "the last key"}});
+    EngineRoutines::PrepareInitParams();
+    EXPECT_EQ(INI_EncryptionKey, "the last key");
+}
+
+TEST_F(EngineStartup, AMissingOrEmptyFileChangesNothing)
+{
+    const std::string defaultName = ML_DefaultResourceName;
+    EngineRoutines::SetInitParamsLoader([](const std::string&) { return IHierStoragePtr(); });
+    EngineRoutines::PrepareInitParams();
+    ServeInitParams({});
+    EngineRoutines::PrepareInitParams();
+    EngineRoutines::SetInitParamsLoader([](const std::string&) -> IHierStoragePtr { throw std::runtime_error("x"); });
+    EngineRoutines::PrepareInitParams();
+    EXPECT_EQ(ML_DefaultResourceName, defaultName);
+    EXPECT_EQ(INI_PreferenceFolderName, "Velmora2");
+    EXPECT_EQ(INI_EncryptionKey, VL2_DefaultEncryptionKey);
+}
+
+TEST_F(EngineStartup, ChoosesTheFirstPreferredLanguageThatExistsIgnoringCase)
+{
+    WriteLanguages();
+    TDummyPreferredLanguages languages({"it-IT", "it", "FR", "de"});
+    EXPECT_FALSE(RunWithoutGame(languages));
+    EXPECT_EQ(ML_GetString("k", ""), "fr");
+}
+
+TEST_F(EngineStartup, WithoutAMatchTheDefaultFileStaysAlone)
+{
+    WriteLanguages();
+    for (std::vector<std::string> list : {std::vector<std::string>{"it", "\xC3\xA9s"}, std::vector<std::string>{}}) {
+        TDummyPreferredLanguages languages(list);
+        RunWithoutGame(languages);
+        EXPECT_EQ(ML_GetString("k", ""), "default");
+    }
+}
+
+TEST_F(EngineStartup, AnEngineThatCannotStartOpensNoWindow)
+{
+    // The engine's own game loading finds no game yet.
+    TDummyPreferredLanguages languages;
+    EXPECT_FALSE(EngineRoutines::Run(Platform(), languages));
+    EXPECT_EQ(m_video.Attempts, 0);
+}
+
+TEST_F(EngineStartup, AFailedInitIsFinishedOnce)
+{
+    m_engine->GameLoads = false;
+    EXPECT_FALSE(EngineRoutines::RunGame(Platform(), [this](const TEnginePlatform&) { return m_engine; }));
+    EXPECT_EQ(m_video.Attempts, 0);
+    // Done shows the cursor once: Init's own Done ran, the start-up's second one did nothing.
+    EXPECT_EQ(m_engine->GetCursorShowCount(), 2);
+}
+
+TEST_F(EngineStartup, RunsTheGameAndFinishesIt)
+{
+    Game().OnUpdate = [this](std::uint32_t) {
+        m_clock.Advance(8);
+        if (Game().Updates.size() == 2)
+            m_engine->Close();
+    };
+    EXPECT_TRUE(EngineRoutines::RunGame(Platform(), [this](const TEnginePlatform&) { return m_engine; }));
+    EXPECT_EQ(Game().InitCount, 1);
+    EXPECT_EQ(Game().Updates.size(), 2u);
+    EXPECT_EQ(Game().DoneCount, 1);
+    EXPECT_EQ(m_video.ModeCount(), 1);
+    EXPECT_FALSE(m_video.HasWindow());
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+#include "foundation/XMLStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/Cipher.h"
+#include "foundation/Error.h"
+#include "tests/foundation/EnvVar.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Str(const TVariant& value)
+{
+    return VarToStr(value);
+}
+
+IHierStoragePtr Parse(const std::string& text)
+{
+    return XMLStorage::CreateStorageFromUTF8(text);
+}
+
+// Out-storage files live in a temporary application folder.
+class XMLStorageTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        XMLStorage::Initialize();
+        XMLStorage::ClearOutStorageCache();
+    }
+    void TearDown() override { XMLStorage::ClearOutStorageCache(); }
+
+    void WriteAppFile(const std::string& name, const std::string& bytes)
+    {
+        ASSERT_TRUE(WriteTestFile(m_dir.File(name), bytes));
+    }
+
+    TTempDir m_dir;
+    TEnvVar m_data{"VELMORA2_DATA", m_dir.Path()};
+};
+
+TEST_F(XMLStorageTest, AttributesFallBackToTheOutStorage)
+{
+    WriteAppFile("os/attrs.xml", R"(<o a="2" b="3"/>)");
+    auto root = Parse(R"(<e a="1" _outstorage="file={os\attrs.xml}"/>)");
+    EXPECT_EQ(Str(root->GetAttr("a", "x")), "1");
+    EXPECT_EQ(Str(root->GetAttr("b", "x")), "3");
+    EXPECT_EQ(Str(root->GetAttr("c", "x")), "x");
+    EXPECT_EQ(root->GetAttrCount(), 2);  // a and _outstorage
+    EXPECT_EQ(root->GetAttrName(0), "a");
+
+    // Values cross as UTF-8; the default comes back unchanged.
+    auto accented = Parse("<e v=\"&#233;\"/>");
+    TVariant value = accented->GetAttr("v", "");
+    EXPECT_EQ(value.Type(), varString);
+    EXPECT_EQ(value.AsString(), "\xC3\xA9");
+    EXPECT_EQ(Str(accented->GetAttr("w", "\xC3\xA9")), "\xC3\xA9");
+    accented->PutAttr("w", "\xC3\xA9!");
+    EXPECT_EQ(Supports<IXMLStorageSlave>(accented)->GetXMLElement()->GetAttr(std::u16string_view(u"w"), u""),
+              u"\u00E9!");
+}
+
+TEST_F(XMLStorageTest, ChildrenComeFromTheElementOrElseTheOutStorageNeverMerged)
+{
+    WriteAppFile("items.xml", R"(<o><item n="0"/><item n="1"/><item n="2"/><item n="3"/><item n="4"/></o>)");
+    auto none = Parse(R"(<e _outstorage="file=items.xml"/>)");
+    EXPECT_EQ(none->GetElementCount("item"), 5);
+    EXPECT_EQ(Str(none->GetElement("item", 2)->GetAttr("n", "")), "2");
+
+    auto two = Parse(R"(<e _outstorage="file=items.xml"><item n="a"/><item n="b"/></e>)");
+    EXPECT_EQ(two->GetElementCount("item"), 2);
+    EXPECT_EQ(Str(two->GetElement("item", 1)->GetAttr("n", "")), "b");
+    EXPECT_EQ(Str(two->GetElement("item", 3)->GetAttr("n", "")), "3");
+    EXPECT_EQ(two->GetElement("item", 9), nullptr);
+    EXPECT_EQ(two->GetSingleElement("missing"), nullptr);
+    EXPECT_TRUE(two->GetSubText("missing").IsEmpty());
+}
+
+TEST_F(XMLStorageTest, SelectionFollowsChangesOfTheChildren)
+{
+    auto root = Parse("<r>text<!-- c --><item/><item/></r>");
+    EXPECT_EQ(root->GetElementCount(""), 4);
+    EXPECT_EQ(root->GetElementCount("item"), 2);
+    auto third = root->CreateElement("item");
+    EXPECT_EQ(root->GetElementCount("item"), 3);
+    EXPECT_TRUE(root->AddHierStorage(Parse("<item k='copy'/>")));
+    EXPECT_EQ(root->GetElementCount("item"), 4);
+    EXPECT_EQ(Str(root->GetElement("item", 3)->GetAttr("k", "")), "copy");
+    root->DeleteHierStorage(third);
+    EXPECT_EQ(root->GetElementCount("item"), 3);
+    // Not a child: nothing happens.
+    root->DeleteHierStorage(Parse("<item/>"));
+    EXPECT_EQ(root->GetElementCount("item"), 3);
+    // A storage without element is refused.
+    EXPECT_FALSE(root->AddHierStorage(Parse("")));
+    EXPECT_FALSE(root->AddHierStorage(nullptr));
+}
+
+TEST_F(XMLStorageTest, ObjectPaths)
+{
+    auto root = Parse(R"(<E>
+        <items><level name="scene"><items><x name="door" v="in"/></items><door v="direct"/></level></items>
+        <plain><door v="plain"/></plain>
+    </E>)");
+    auto v = [&](const std::string& path, const std::string& collection) {
+        IHierStoragePtr found = root->GetElementForObjectPath(path, collection);
+        return found ? Str(found->GetAttr("v", "")) : std::string("<none>");
+    };
+    EXPECT_EQ(root->GetElementForObjectPath("", "items"), root);
+    EXPECT_EQ(v("Scene/Door", "items"), "in");
+    EXPECT_EQ(v("items/scene/door", ""), "direct");
+    EXPECT_EQ(v("items/scene/items/door", ""), "in");
+    EXPECT_EQ(v("PLAIN/door", "items"), "plain");
+    EXPECT_EQ(v("scene/door", ""), "<none>");
+    EXPECT_EQ(v("nothing/door", "items"), "<none>");
+    EXPECT_EQ(v("scene//door", "items"), "<none>");
+    EXPECT_EQ(root->GetElementForObjectPath("scene/", "items")->GetName(), "level");
+}
+
+TEST_F(XMLStorageTest, TextAndInnerStructure)
+{
+    auto root = Parse("<r><t>abc</t><two><a/><b/></two></r>");
+    EXPECT_EQ(Str(root->GetSubInnerStructure("t")), "abc");
+    EXPECT_EQ(Str(root->GetSubInnerStructure("two")), "<a/><b/>");
+    EXPECT_TRUE(root->GetSubInnerStructure("none").IsEmpty());
+    TVariant structure = root->GetElement("t", 0)->GetStructure();
+    EXPECT_EQ(structure.Type(), varOleStr);
+    EXPECT_EQ(structure.AsWideString(), u"<t>abc</t>");
+
+    root->SetSubInnerStructure("m", "<x k='1'/>");
+    EXPECT_EQ(Str(root->GetElement("m", 0)->GetElement("x", 0)->GetAttr("k", "")), "1");
+    root->SetSubInnerStructure("w", "word");
+    EXPECT_EQ(Str(root->GetSubText("w")), "word");
+    EXPECT_THROW(root->SetInnerStructure("<a><b></a>"), Exception);
+
+    root->SetSubText("t", "\xC3\xA9");
+    EXPECT_EQ(Str(root->GetSubText("t")), "\xC3\xA9");
+    root->SetSubText("new", "n");
+    EXPECT_EQ(Str(root->GetSubText("new")), "n");
+}
+
+TEST_F(XMLStorageTest, EncodingIsUtf8UnlessTheFirstDeclarationNamesAnother)
+{
+    struct TCase {
+        std::string bytes;
+        std::u16string value;
+    };
+    const TCase cases[] = {
+        {"<r v=\"\xC3\xA9\"/>", u"\u00E9"},
+        {"<?xml version=\"1.0\" encoding=\"windows-1251\"?><r v=\"\xC3\xA9\"/>", u"\u00C3\u00A9"},
+        {"<?xml version=\"1.0\" encoding=\"UtF-8\"?><r v=\"\xC3\xA9\"/>", u"\u00E9"},
+        {"<?xml version=\"1.0\"?><r v=\"\xC3\xA9\"/>", u"\u00E9"},
+        {"<!-- note --><?xml version=\"1.0\" encoding=\"latin1\"?><r v=\"\xC3\xA9\"/>", u"\u00C3\u00A9"},
+        // Only the first "<?" counts.
+        {"<!-- <? --><?xml version=\"1.0\" encoding=\"latin1\"?><r v=\"\xC3\xA9\"/>", u"\u00E9"},
+        {"<?style x?><?xml version=\"1.0\" encoding=\"latin1\"?><r v=\"\xC3\xA9\"/>", u"\u00E9"},
+        // The text ends at its first zero byte.
+        {std::string("<r v=\"\xC3\xA9\"/>\0<junk", 18), u"\u00E9"},
+    };
+    for (const TCase& c : cases) {
+        IXmlDocumentPtr document = XMLStorage::CreateXMLDocumentFromPChar(c.bytes.c_str(), c.bytes.size());
+        ASSERT_TRUE(document->Get_DocumentElement()) << c.bytes;
+        EXPECT_EQ(document->Get_DocumentElement()->GetAttr(std::u16string_view(u"v"), u""), c.value) << c.bytes;
+    }
+}
+
+TEST_F(XMLStorageTest, FailedLoadsKeepThePreviousTree)
+{
+    auto storage = XMLStorage::CreateStorage();
+    ASSERT_TRUE(storage->LoadFromString("<first a='1'/>"));
+    for (const char* bad : {"<a><b></a>", "<a", "<a b=1/>", "<a>&nope;</a>"}) {
+        EXPECT_FALSE(storage->LoadFromString(bad)) << bad;
+        EXPECT_EQ(storage->GetName(), "first");
+    }
+    EXPECT_FALSE(storage->LoadFromFile(m_dir.File("missing.xml")));
+    EXPECT_EQ(storage->GetName(), "first");
+    EXPECT_THROW(Parse("<a><b></a>"), Exception);
+
+    // An empty text is a document without root element.
+    ASSERT_TRUE(storage->LoadFromString(""));
+    EXPECT_EQ(storage->GetName(), "");
+    EXPECT_EQ(storage->GetAttrCount(), 0);
+    EXPECT_EQ(Str(storage->GetAttr("a", "d")), "d");
+    EXPECT_EQ(storage->GetElementCount(""), 0);
+    storage->RemoveAttr("a");
+}
+
+TEST_F(XMLStorageTest, LoadFromFileTellsAbsentFromUnreadable)
+{
+    auto storage = XMLStorage::CreateStorage();
+    TStorageFileStatus status = sfs_Loaded;
+    EXPECT_FALSE(storage->LoadFromFileEx(m_dir.File("none.xml"), status));
+    EXPECT_EQ(status, sfs_Absent);
+    fs::create_directory(m_dir.File("folder.xml"));
+    EXPECT_FALSE(storage->LoadFromFileEx(m_dir.File("folder.xml"), status));
+    EXPECT_EQ(status, sfs_Unreadable);
+    WriteAppFile("broken.xml", "<a><b></a>");
+    EXPECT_FALSE(storage->LoadFromFileEx(m_dir.File("broken.xml"), status));
+    EXPECT_EQ(status, sfs_Unreadable);
+    WriteAppFile("good.xml", "<g/>");
+    EXPECT_TRUE(storage->LoadFromFileEx(m_dir.File("good.xml"), status));
+    EXPECT_EQ(status, sfs_Loaded);
+    EXPECT_EQ(storage->GetName(), "g");
+}
+
+TEST_F(XMLStorageTest, SaveToFileWritesTheMarkupOrNothing)
+{
+    auto root = XMLStorage::CreateEmptyHierStorageRoot("root");
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(root->SaveToFile(m_dir.File("out.xml"), false));
+    EXPECT_EQ(ReadTestFile(m_dir.File("out.xml")), "<root/>");
+
+    std::string text = "kept";
+    auto empty = XMLStorage::CreateStorage();
+    EXPECT_TRUE(empty->SaveToString(text));
+    EXPECT_EQ(text, "kept");
+    EXPECT_FALSE(empty->SaveToFile(m_dir.File("none.xml"), false));
+    EXPECT_FALSE(fs::exists(m_dir.File("none.xml")));
+    EXPECT_FALSE(root->SaveToFile("res:x.xml", false));
+
+    // A folder that does not exist: false, and no stray file.
+    EXPECT_FALSE(root->SaveToFile(m_dir.File("no/such/out.xml"), false));
+
+    auto noRoot = XMLStorage::CreateEmptyHierStorageRoot("");
+    ASSERT_TRUE(noRoot);
+    EXPECT_EQ(Supports<IHierStorage>(noRoot)->GetName(), "");
+}
+
+TEST_F(XMLStorageTest, OutStorageIsSharedByFileNameIgnoringCase)
+{
+    WriteAppFile("shared/s.xml", "<o><note>old</note></o>");
+    auto first = Parse(R"(<e _outstorage="file={shared\s.xml}"/>)");
+    auto second = Parse(R"(<e _outstorage="FILE={SHARED\S.XML}\cryptkey="/>)");
+    first->SetSubText("note", "new");
+    EXPECT_EQ(Str(second->GetSubText("note")), "new");
+    EXPECT_EQ(XMLStorage::CreateOutStorage("file={Shared\\s.xml}"), XMLStorage::CreateOutStorage("file={shared\\S.xml}"));
+    EXPECT_EQ(XMLStorage::OutStorageCacheCount(), 1);
+
+    // A key alone names no file.
+    auto keyOnly = Parse(R"(<e _outstorage="cryptkey=K"/>)");
+    EXPECT_EQ(keyOnly->GetElementCount("note"), 0);
+
+    // A file that cannot be read behaves as no out-storage, and is cached.
+    auto missing = Parse(R"(<e _outstorage="file=none.xml"/>)");
+    EXPECT_EQ(Str(missing->GetAttr("a", "d")), "d");
+    EXPECT_EQ(XMLStorage::OutStorageCacheCount(), 2);
+}
+
+TEST_F(XMLStorageTest, CacheIsReadOnceUntilCleared)
+{
+    WriteAppFile("c.xml", "<o v='1'/>");
+    EXPECT_EQ(Str(Parse("<e _outstorage='file=c.xml'/>")->GetAttr("v", "")), "1");
+    WriteAppFile("c.xml", "<o v='2'/>");
+    EXPECT_EQ(Str(Parse("<e _outstorage='file=c.xml'/>")->GetAttr("v", "")), "1");
+    XMLStorage::ClearOutStorageCache();
+    EXPECT_EQ(Str(Parse("<e _outstorage='file=c.xml'/>")->GetAttr("v", "")), "2");
+
+    // A broken out-storage file surfaces as the parse error of the storage that set it up.
+    WriteAppFile("broken.xml", "<o><p></o>");
+    EXPECT_THROW(Parse("<e _outstorage='file=broken.xml'/>"), Exception);
+    auto storage = XMLStorage::CreateStorage();
+    EXPECT_FALSE(storage->LoadFromString("<e _outstorage='file=broken.xml'/>"));
+}
+
+TEST_F(XMLStorageTest, OutStorageNamingItselfDoesNotRecurse)
+{
+    WriteAppFile("self.xml", "<o v='1' _outstorage='file=SELF.xml'/>");
+    WriteAppFile("a.xml", "<o _outstorage='file=b.xml'/>");
+    WriteAppFile("b.xml", "<o v='b' _outstorage='file=a.xml'/>");
+    auto self = Parse("<e _outstorage='file=self.xml'/>");
+    EXPECT_EQ(Str(self->GetAttr("v", "")), "1");
+    EXPECT_EQ(Str(self->GetAttr("w", "d")), "d");
+    auto chain = Parse("<e _outstorage='file=a.xml'/>");
+    EXPECT_EQ(Str(chain->GetAttr("v", "")), "b");
+    EXPECT_EQ(chain->GetElementCount("x"), 0);
+}
+
+TEST_F(XMLStorageTest, SaveOutStorageCreatesFoldersAndRefreshesTheCache)
+{
+    WriteAppFile("a/b/c.dat", "<o v='old'/>");
+    EXPECT_EQ(Str(XMLStorage::CreateOutStorage("file={a\\b\\c.dat}")->GetAttr("v", "")), "old");
+
+    auto saved = XMLStorage::CreateEmptyHierStorageRoot("o");
+    Supports<IHierStorage>(saved)->PutAttr("v", "new");
+    ASSERT_TRUE(XMLStorage::SaveOutStorage(Supports<IHierStorage>(saved), "file={a\\b\\c.dat}"));
+    EXPECT_EQ(ReadTestFile(m_dir.File("a/b/c.dat")), "<o v=\"new\"/>");
+    EXPECT_EQ(Str(XMLStorage::CreateOutStorage("file={A\\B\\C.dat}")->GetAttr("v", "")), "new");
+
+    ASSERT_TRUE(XMLStorage::SaveOutStorage(Supports<IHierStorage>(saved), "file=x/y/z.dat"));
+    EXPECT_TRUE(fs::is_regular_file(m_dir.File("x/y/z.dat")));
+    EXPECT_FALSE(XMLStorage::SaveOutStorage(nullptr, "file=n.dat"));
+    EXPECT_FALSE(XMLStorage::SaveOutStorage(Supports<IHierStorage>(saved), "cryptkey=K"));
+}
+
+TEST_F(XMLStorageTest, EncipheredOutStorageRoundTrip)
+{
+    auto saved = XMLStorage::CreateEmptyHierStorageRoot("o");
+    Supports<IHierStorage>(saved)->CreateElement("item")->PutAttr("k", "\xC3\xA9");
+    ASSERT_TRUE(XMLStorage::SaveOutStorage(Supports<IHierStorage>(saved), "file={enc\\e.dat}\\cryptkey=Key"));
+    std::string bytes = ReadTestFile(m_dir.File("enc/e.dat"));
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    EXPECT_EQ(TCipher_Xtea("Key").CodeString(bytes, paDecode, SF_Hex), "<o><item k=\"\xC3\xA9\"/></o>");
+
+    XMLStorage::ClearOutStorageCache();
+    auto element = Parse(R"(<e _outstorage="cryptkey=Key\file={enc\e.dat}"/>)");
+    EXPECT_EQ(Str(element->GetElement("item", 0)->GetAttr("k", "")), "\xC3\xA9");
+}
+
+TEST_F(XMLStorageTest, OutStorageNamesOutsideTheApplicationFolderAreRefused)
+{
+    TTempDir outside;
+    WriteTestFile(outside.File("secret.xml"), "<o v='secret'/>");
+    auto saved = XMLStorage::CreateEmptyHierStorageRoot("o");
+    const std::string names[] = {
+        outside.File("secret.xml"), "..\\secret.xml", "a/../../secret.xml", "a\\..\\b.xml", "%apppath%secret.xml",
+        "..",
+    };
+    for (const std::string& name : names) {
+        std::string text = "file={" + name + "}";
+        EXPECT_EQ(XMLStorage::OutStoragePath(name), "") << name;
+        EXPECT_EQ(XMLStorage::CreateOutStorage(text), nullptr) << name;
+        EXPECT_FALSE(XMLStorage::SaveOutStorage(Supports<IHierStorage>(saved), text)) << name;
+    }
+    EXPECT_EQ(ReadTestFile(outside.File("secret.xml")), "<o v='secret'/>");
+    EXPECT_EQ(XMLStorage::OutStoragePath("a\\b..c/d.xml"), m_dir.Path() + "/a/b..c/d.xml");
+}
+
+TEST_F(XMLStorageTest, ForceDirectories)
+{
+    EXPECT_THROW(XMLStorage::ForceDirectories(""), Exception);
+    EXPECT_TRUE(XMLStorage::ForceDirectories("ab"));
+    EXPECT_FALSE(fs::exists("ab"));
+    EXPECT_TRUE(XMLStorage::ForceDirectories(m_dir.Path()));
+    EXPECT_TRUE(XMLStorage::ForceDirectories(m_dir.File("p/q/")));
+    EXPECT_TRUE(fs::is_directory(m_dir.File("p/q")));
+}
+
+}  // namespace
