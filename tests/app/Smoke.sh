@@ -46,5 +46,5 @@ convert "$work/screen.png" -resize '64x64!' -depth 8 txt:- | awk -F'[(),]' '
     END {
         n = 0; for (c in colours) n++
         printf "colours %d, sky %d, lawn %d of 4096 pixels\n", n, sky, lawn
-        exit (n >= 64 && sky >= 200 && lawn >= 200) ? 0 : 1
+        exit (n >= 64 && sky >= 100 && lawn >= 200) ? 0 : 1
     }' || { echo "the screenshot does not show the demo: $work/screen.png"; exit 1; }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "EngineFakes.h"
+#include "engine/Resource.h"
 #include "foundation/Cipher.h"
 #include "foundation/ClassRegistry.h"
 #include "foundation/FoundationClasses.h"
@@ -133,6 +134,101 @@ TEST_F(EngineGame, BrokenGameFileIsAFailedStart)
         // The start-up finishes a failed engine once more.
         engine->Done();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A resource without data that counts how often it was initialised.
+class TCountedResource : public TResource {
+public:
+    void Init(const IResourceOwnerPtr& owner) override
+    {
+        ++Inits;
+        TResource::Init(owner);
+    }
+    static inline int Inits = 0;
+};
+
+class EngineResourceFiles : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        GeneralClasses::ResetRegistry();
+        RegisterFoundationClasses();
+        GeneralClasses::AddClass<TCountedResource>("CountedResource");
+        XMLStorage::Initialize();
+        TCountedResource::Inits = 0;
+    }
+    void TearDown() override
+    {
+        m_engine->Done();
+        GeneralClasses::ResetRegistry();
+        EngineFixture::TearDown();
+    }
+    std::string WriteDefinitions(const std::string& xml)
+    {
+        const std::string file = m_dir.File("resources.ini");
+        EXPECT_TRUE(WriteTestFile(file, Encipher(xml, INI_EncryptionKey)));
+        return file;
+    }
+
+    TTempDir m_dir;
+};
+
+constexpr const char* kThreeResources = R"(<resources><content>
+    <resource name="one" type="CountedResource" file="a.png"/>
+    <resource name="nothing" type="NoSuchResource"/>
+    <resource name="two" type="CountedResource" file="b.png"/>
+    <resource name="ONE" type="CountedResource" file="c.png"/>
+  </content><content><resource name="late" type="CountedResource"/></content></resources>)";
+
+TEST_F(EngineResourceFiles, SecondLoadOfTheSameFileAddsNothing)
+{
+    Start();
+    const std::string file = WriteDefinitions(kThreeResources);
+    m_engine->LoadResources(file, "level", lm_Synchronous);
+    // The unknown type is skipped; "ONE" is made, then refused by the collection.
+    ASSERT_EQ(m_engine->GetResources()->GetCount(), 2);
+    EXPECT_EQ(TCountedResource::Inits, 3);
+    EXPECT_EQ(m_engine->GetResource("two")->GetGroup(), "level");
+    EXPECT_FALSE(m_engine->GetResource("late"));
+
+    m_engine->LoadResources(file, "level", lm_Synchronous);
+    EXPECT_EQ(m_engine->GetResources()->GetCount(), 2);
+    EXPECT_EQ(TCountedResource::Inits, 4);
+
+    m_engine->FreeResources("level");
+    EXPECT_EQ(m_engine->GetResources()->GetCount(), 0);
+}
+
+TEST_F(EngineResourceFiles, AsynchronousLoadRunsOneTickBeforeEachResource)
+{
+    Start();
+    const std::string file = WriteDefinitions(R"(<resources><content>
+        <resource name="a" type="CountedResource"/><resource name="b" type="CountedResource"/>
+        <resource name="c" type="CountedResource"/></content></resources>)");
+    const std::size_t before = m_engine->SoundUpdates.size();
+    m_engine->LoadResources(file, "", lm_Asynchronous);
+    EXPECT_EQ(m_engine->SoundUpdates.size() - before, 3u);
+    EXPECT_EQ(m_engine->GetResources()->GetCount(), 3);
+
+    m_engine->LoadResources(file, "", lm_Synchronous);
+    EXPECT_EQ(m_engine->SoundUpdates.size() - before, 3u);
+}
+
+TEST_F(EngineResourceFiles, BrokenDefinitionFileLoadsNothing)
+{
+    Start();
+    for (const std::string& xml : {std::string("<resources><content><resource name="), std::string("not xml"),
+                                   std::string("<resources/>")}) {
+        m_engine->LoadResources(WriteDefinitions(xml), "", lm_Asynchronous);
+        EXPECT_EQ(m_engine->GetResources()->GetCount(), 0) << xml;
+    }
+    m_engine->LoadResources(m_dir.File("missing.ini"), "", lm_Synchronous);
+    EXPECT_EQ(m_engine->GetResources()->GetCount(), 0);
 }
 
 }  // namespace
