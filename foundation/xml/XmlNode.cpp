@@ -214,7 +214,7 @@ void TXmlNodeList::Replace(int index, TXmlNodePtr node)
 
 void TXmlNodeList::Clear()
 {
-    std::vector<TXmlNodePtr> items;
+    TItems items;
     items.swap(m_items);
     if (m_owner)
         for (auto& node : items)
@@ -233,8 +233,13 @@ TXmlNode::~TXmlNode()
 
 TXmlNodeList& TXmlNode::GetChilds()
 {
-    if (!m_childs)
-        m_childs = std::make_shared<TXmlNodeList>(this);
+    if (!m_childs) {
+        if (m_arena)
+            m_childs = std::allocate_shared<TXmlNodeList>(TXmlCountedArenaAllocator<TXmlNodeList>(m_arena), this,
+                                                          m_arena);
+        else
+            m_childs = std::make_shared<TXmlNodeList>(this);
+    }
     return *m_childs;
 }
 

@@ -323,12 +323,13 @@ void TXmlNodeList::ParseXML(TXmlSource& source, const TXmlNameTablePtr& nameTabl
                             int depth)
 {
     TXmlNameTable& table = *nameTable;
+    TXmlArena* arena = source.Arena();
     std::u16string& text = source.NewToken();
     while (!source.Eof()) {
         text.clear();
         bool visible = source.ParseText(text);
         if (preserveWhiteSpace || visible)
-            Insert(std::make_shared<TXmlText>(nameTable, TVariant(text)));
+            Insert(MakeXmlNode<TXmlText>(arena, nameTable, TVariant(text)));
         if (source.Current() != u'<' || !source.Next())
             continue;
         switch (source.Current()) {
@@ -338,7 +339,7 @@ void TXmlNodeList::ParseXML(TXmlSource& source, const TXmlNameTablePtr& nameTabl
         case u'?': {
             source.Next();
             std::int32_t target = source.ExpectXmlName(table);
-            auto node = std::make_shared<TXmlProcessingInstruction>(nameTable, target, std::u16string());
+            auto node = MakeXmlNode<TXmlProcessingInstruction>(arena, nameTable, target, std::u16string());
             Insert(node);
             if (target == table.GetID(u"xml")) {
                 source.ParseAttrs(*node);
@@ -357,11 +358,11 @@ void TXmlNodeList::ParseXML(TXmlSource& source, const TXmlNameTablePtr& nameTabl
             if (source.Current() == u'-') {
                 source.ExpectText(u"--");
                 source.ParseTo(u"-->", text);
-                Insert(std::make_shared<TXmlComment>(nameTable, text));
+                Insert(MakeXmlNode<TXmlComment>(arena, nameTable, text));
             } else if (source.Current() == u'[') {
                 source.ExpectText(u"[CDATA[");
                 source.ParseTo(u"]]>", text);
-                Insert(std::make_shared<TXmlCDATASection>(nameTable, text));
+                Insert(MakeXmlNode<TXmlCDATASection>(arena, nameTable, text));
             } else {
                 source.ExpectText(u"DOCTYPE");
                 source.ParseTo(u">", text);
@@ -376,7 +377,7 @@ void TXmlNodeList::ParseXML(TXmlSource& source, const TXmlNameTablePtr& nameTabl
                 throw Exception("Incorrect symbol in the element name");
             if (depth >= XML_MaxDepth)
                 throw Exception(XML_TooDeepMessage);
-            auto element = std::make_shared<TXmlElement>(nameTable, id);
+            auto element = MakeXmlNode<TXmlElement>(arena, nameTable, id);
             Insert(element);
             source.ParseAttrs(*element);
             if (source.Current() == u'/') {
