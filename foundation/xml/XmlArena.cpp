@@ -71,6 +71,11 @@ TXmlArena::~TXmlArena()
     }
 }
 
+void TXmlArena::Destroy() noexcept
+{
+    delete this;
+}
+
 void* TXmlArena::AllocateInNewBlock(std::size_t size, std::size_t align)
 {
     // Blocks grow with the document, so small documents stay small and large ones need few blocks.

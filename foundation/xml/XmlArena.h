@@ -5,10 +5,10 @@
 // from a few large blocks instead of the general heap makes building and dropping a tree
 // several times faster. Memory freed inside an arena is not reused; the blocks go back
 // to the heap when the last object made in the arena is gone, so a node may outlive its
-// document. Like the name tables, an arena is used by one thread at a time.
+// document. Like the name tables, an arena is used by one thread at a time, so its
+// count is a plain one: each parsed node changes it several times.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,11 +20,11 @@ public:
     // A new arena, held by the returned reference.
     static TXmlArena* Create() { return new TXmlArena(); }
 
-    void AddRef() noexcept { m_refs.fetch_add(1, std::memory_order_relaxed); }
+    void AddRef() noexcept { ++m_refs; }
     void Release() noexcept
     {
-        if (m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            delete this;
+        if (--m_refs == 0)
+            Destroy();
     }
 
     void* Allocate(std::size_t size, std::size_t align)
@@ -49,9 +49,10 @@ private:
 
     TXmlArena() = default;
     ~TXmlArena();
+    void Destroy() noexcept;
     void* AllocateInNewBlock(std::size_t size, std::size_t align);
 
-    std::atomic<std::size_t> m_refs{1};
+    std::size_t m_refs = 1;
     TBlock* m_blocks = nullptr;
     std::byte* m_pos = nullptr;
     std::byte* m_end = nullptr;
