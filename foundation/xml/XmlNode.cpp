@@ -107,16 +107,6 @@ IXmlNameTablePtr CreateNameTable(int hashSize)
 
 // --- names ------------------------------------------------------------------------
 
-bool NameCanBeginWith(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-}
-
-bool NameCanContain(char16_t c)
-{
-    return NameCanBeginWith(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u':';
-}
-
 bool IsName(std::u16string_view text)
 {
     if (text.empty() || !NameCanBeginWith(text[0]))

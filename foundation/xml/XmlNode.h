@@ -61,8 +61,17 @@ IXmlNameTablePtr DefaultNameTable();
 TXmlNameTablePtr DefaultNameTableImpl();
 IXmlNameTablePtr CreateNameTable(int hashSize);
 
-bool NameCanBeginWith(char16_t c);
-bool NameCanContain(char16_t c);
+// Inline: the parser asks for every character of every name.
+inline bool NameCanBeginWith(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+}
+
+inline bool NameCanContain(char16_t c)
+{
+    return NameCanBeginWith(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u':';
+}
+
 bool IsName(std::u16string_view text);
 
 using TXmlNodePtr = std::shared_ptr<TXmlNode>;

@@ -234,7 +234,10 @@ void TXmlSource::ExpectQuotedText(char16_t quote, std::u16string& out)
 
 void TXmlSource::ParseAttrs(TXmlNode& node)
 {
+    // The values are read one after another into one buffer, so the node's array is
+    // allocated once at its size and each value is built once, in place.
     m_attrs.clear();
+    std::u16string& values = NewToken();
     SkipBlanks();
     while (!Eof() && NameCanBeginWith(m_cur)) {
         std::int32_t id = ExpectXmlName(node.NameTableImpl());
@@ -245,19 +248,19 @@ void TXmlSource::ParseAttrs(TXmlNode& node)
             throw Exception("Attribute value expected");
         if (m_cur != u'\'' && m_cur != u'"')
             throw Exception("String literal expected");
-        std::u16string& value = NewToken();
-        ExpectQuotedText(m_cur, value);
-        m_attrs.push_back(TXmlAttrData{id, TVariant(value)});
-        DropToken();
+        ExpectQuotedText(m_cur, values);
+        m_attrs.push_back(TParsedAttr{id, values.size()});
         SkipBlanks();
     }
-    // Stored in one step, so the node's array is allocated once at its size.
-    if (m_attrs.empty())
-        return;
-    node.Attrs().reserve(node.Attrs().size() + m_attrs.size());
-    for (auto& attr : m_attrs)
-        node.SetVarAttrMove(attr.nameID, std::move(attr.value));
-    m_attrs.clear();
+    if (!m_attrs.empty()) {
+        node.Attrs().reserve(node.Attrs().size() + m_attrs.size());
+        std::size_t begin = 0;
+        for (const TParsedAttr& attr : m_attrs) {
+            node.SetVarAttrMove(attr.nameID, TVariant(values.substr(begin, attr.end - begin)));
+            begin = attr.end;
+        }
+    }
+    DropToken();
 }
 
 void TXmlSource::ParseTo(std::u16string_view terminator, std::u16string& out)

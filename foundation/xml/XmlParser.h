@@ -65,7 +65,11 @@ protected:
 
 private:
     TXmlArena* m_arena = nullptr;
-    std::vector<TXmlAttrData> m_attrs;     // attributes of the tag being read
+    struct TParsedAttr {
+        std::int32_t nameID;
+        std::size_t end;  // of its value in the token
+    };
+    std::vector<TParsedAttr> m_attrs;     // attributes of the tag being read
     std::deque<std::u16string> m_tokens;  // stable references while nested
     int m_tokenTop = -1;
 };
