@@ -3,7 +3,7 @@
 // Parsing makes tens of thousands of small objects (nodes with their reference counts,
 // child lists, the arrays behind them) that are nearly always freed together. Taking them
 // from a few large blocks instead of the general heap makes building and dropping a tree
-// several times faster. Memory freed inside an arena is not reused; the blocks go back
+// much cheaper. Memory freed inside an arena is not reused; the blocks go back
 // to the heap when the last object made in the arena is gone, so a node may outlive its
 // document. Like the name tables, an arena is used by one thread at a time, so its
 // count is a plain one: each parsed node changes it several times.
