@@ -1,5 +1,5 @@
-// Registration of the engine's data-nameable classes.
+// Registers the engine's data-nameable classes in the class registry; called once at start,
+// after the foundation's registration.
 #pragma once
 
-// Adds the engine's classes to the class registry; call once at start, after the foundation's.
 void RegisterEngineClasses();
