@@ -13,3 +13,14 @@ std::int64_t RoundHalfEven(double value)
         return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(r);
 }
+
+std::int64_t TruncSaturate64(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 9223372036854775807.0)
+        return std::numeric_limits<std::int64_t>::max();
+    if (value <= -9223372036854775808.0)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(value);
+}

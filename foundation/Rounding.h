@@ -11,3 +11,6 @@ inline double RoundHalfEvenF(double value)
 
 // Values outside the 64-bit range saturate; NaN gives 0.
 std::int64_t RoundHalfEven(double value);
+
+// The whole part (toward zero); NaN gives 0 and values beyond the range saturate.
+std::int64_t TruncSaturate64(double value);

@@ -1,5 +1,6 @@
 #include "foundation/Variant.h"
 
+#include "foundation/CivilDate.h"
 #include "foundation/Error.h"
 #include "foundation/Rounding.h"
 #include "foundation/Strings.h"
@@ -49,25 +50,13 @@ std::string DateToStr(double days)
         whole += 1;
         secs -= 86400;
     }
-    // Civil date from days since 1899-12-30 (Howard Hinnant's algorithm).
-    std::int64_t z = static_cast<std::int64_t>(whole) - 25569 + 719468;  // to days since 0000-03-01
-    std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    std::int64_t doe = z - era * 146097;
-    std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    std::int64_t y = yoe + era * 400;
-    std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    std::int64_t mp = (5 * doy + 2) / 153;
-    std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    if (m <= 2)
-        ++y;
+    int y, m, d;
+    CivilFromDays(static_cast<std::int64_t>(whole), y, m, d);
     char buf[96];
     if (secs == 0)
-        std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld", static_cast<long long>(y), static_cast<long long>(m),
-                      static_cast<long long>(d));
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
     else
-        std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld %02d:%02d:%02d", static_cast<long long>(y),
-                      static_cast<long long>(m), static_cast<long long>(d), static_cast<int>(secs / 3600),
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, static_cast<int>(secs / 3600),
                       static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60));
     return buf;
 }

@@ -12,21 +12,9 @@
 
 namespace {
 
-// Drops the fraction; NaN gives 0 and values beyond the range saturate.
-std::int64_t Trunc64(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 9223372036854775807.0)
-        return std::numeric_limits<std::int64_t>::max();
-    if (value <= -9223372036854775808.0)
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(value);
-}
-
 std::int32_t Trunc32(double value)
 {
-    std::int64_t whole = Trunc64(value);
+    std::int64_t whole = TruncSaturate64(value);
     if (whole > std::numeric_limits<std::int32_t>::max())
         return std::numeric_limits<std::int32_t>::max();
     if (whole < std::numeric_limits<std::int32_t>::min())
@@ -113,7 +101,7 @@ void TIntRandomFunction::Compute()
             continue;
         }
         // The generator draws below a 32-bit bound; no draw for an empty or negative range.
-        std::int64_t n = Trunc64(GetCell(c, 0));
+        std::int64_t n = TruncSaturate64(GetCell(c, 0));
         double result = n > 0 ? Random(static_cast<std::int32_t>(std::min<std::int64_t>(
                                     n, std::numeric_limits<std::int32_t>::max())))
                               : 0;
@@ -172,7 +160,7 @@ void TArithmeticFunction::Compute()
         double a = GetCell(valueCol, 0);
         for (std::int32_t k = 1; k < RowCount(valueCol); ++k) {
             double v = GetCell(valueCol, k);
-            switch (Trunc64(GetCell(opCol, k - 1))) {
+            switch (TruncSaturate64(GetCell(opCol, k - 1))) {
             case 0:
                 a += v;
                 break;
@@ -194,8 +182,8 @@ void TArithmeticFunction::Compute()
                 a = a < v ? a : v;
                 break;
             case 6: {
-                std::int64_t x = Trunc64(a);
-                std::int64_t y = Trunc64(v);
+                std::int64_t x = TruncSaturate64(a);
+                std::int64_t y = TruncSaturate64(v);
                 if (y == -1)
                     a = 0;
                 else if (y != 0)
@@ -203,8 +191,8 @@ void TArithmeticFunction::Compute()
                 break;
             }
             case 7: {
-                std::int64_t x = Trunc64(a);
-                std::int64_t y = Trunc64(v);
+                std::int64_t x = TruncSaturate64(a);
+                std::int64_t y = TruncSaturate64(v);
                 if (y == -1)
                     a = -static_cast<double>(x);
                 else if (y != 0)

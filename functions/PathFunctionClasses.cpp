@@ -23,17 +23,6 @@ constexpr double HalfPi = std::numbers::pi / 2;
 // Deep enough for any curve on screen; stops the halving of degenerate curves.
 constexpr int BezierMaxDepth = 16;
 
-std::int64_t TruncToInt64(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 9223372036854775807.0)
-        return std::numeric_limits<std::int64_t>::max();
-    if (value <= -9223372036854775808.0)
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(value);
-}
-
 std::int32_t ClampToInt32(std::int64_t value)
 {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
@@ -47,7 +36,7 @@ std::int32_t RoundToInt32(double value)
 
 std::int32_t FloorToInt32(double value)
 {
-    return ClampToInt32(TruncToInt64(std::floor(value)));
+    return ClampToInt32(TruncSaturate64(std::floor(value)));
 }
 
 struct TPointF {
@@ -112,7 +101,7 @@ void TAbstractPathFunction::Preparation()
 
 std::int32_t TAbstractPathFunction::GetTotalTime()
 {
-    return ClampToInt32(TruncToInt64(Param(pr_TotalTime)));
+    return ClampToInt32(TruncSaturate64(Param(pr_TotalTime)));
 }
 
 void TAbstractPathFunction::Eval(std::int32_t time)
@@ -123,7 +112,7 @@ void TAbstractPathFunction::Eval(std::int32_t time)
 
 std::int64_t TAbstractPathFunction::PathTime(bool& atEnd)
 {
-    std::int64_t t = TruncToInt64(GetCell(1, 0));
+    std::int64_t t = TruncSaturate64(GetCell(1, 0));
     atEnd = false;
     if (!m_loop)
         return t;

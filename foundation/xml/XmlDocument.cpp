@@ -84,22 +84,7 @@ TXmlNodePtr TXmlDocument::DoCloneNode(bool deep, int depth)
 
 std::u16string TXmlDocument::Get_Text()
 {
-    std::u16string text;
-    if (!m_childs)
-        return text;
-    for (int i = 0; i < m_childs->Count(); ++i) {
-        TXmlNode* child = m_childs->Item(i).get();
-        int type = child->Get_NodeType();
-        if (type != NODE_ELEMENT && type != NODE_TEXT && type != NODE_CDATA_SECTION)
-            continue;
-        std::u16string part = child->Get_Text();
-        if (part.empty())
-            continue;
-        if (!text.empty())
-            text += u' ';
-        text += part;
-    }
-    return text;
+    return JoinedChildText(m_childs.get());
 }
 
 void TXmlDocument::Set_Text(const std::u16string& text)

@@ -397,8 +397,6 @@ std::u16string XmlVarToText(const TVariant& value)
     return value.AsWideString();
 }
 
-namespace {
-
 // Element, text and CDATA children's texts joined by one blank, empty ones skipped.
 std::u16string JoinedChildText(const TXmlNodeList* childs)
 {
@@ -420,7 +418,6 @@ std::u16string JoinedChildText(const TXmlNodeList* childs)
     return text;
 }
 
-} // namespace
 
 TXmlNodeList& TXmlElement::GetChilds()
 {

@@ -114,6 +114,9 @@ private:
     TItems m_items;
 };
 
+// Element, text and CDATA children's texts joined by one blank, empty ones skipped.
+std::u16string JoinedChildText(const TXmlNodeList* childs);
+
 struct TXmlAttrData {
     std::int32_t nameID;
     TVariant value;

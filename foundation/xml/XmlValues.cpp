@@ -1,5 +1,6 @@
 #include "foundation/xml/XmlValues.h"
 
+#include "foundation/CivilDate.h"
 #include "foundation/Error.h"
 #include "foundation/Strings.h"
 
@@ -21,31 +22,6 @@ int DaysInMonth(int year, int month)
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
-// Days since 1899-12-30 of a civil date (proleptic Gregorian).
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d)
-{
-    y -= m <= 2;
-    std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    std::int64_t yoe = y - era * 400;
-    std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468 + 25569;
-}
-
-void CivilFromDays(std::int64_t days, int& year, int& month, int& day)
-{
-    std::int64_t z = days - 25569 + 719468;
-    std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    std::int64_t doe = z - era * 146097;
-    std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    std::int64_t y = yoe + era * 400;
-    std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    std::int64_t mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(y + (month <= 2));
-}
-
 bool IsWhite(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -59,21 +35,8 @@ bool IsNumberLike(const TVariant& v)
 
 } // namespace
 
-std::u16string TextToXML(const std::u16string& text)
+void AppendXmlEscaped(std::u16string& out, std::u16string_view text)
 {
-    std::size_t extra = 0;
-    for (char16_t c : text) {
-        switch (c) {
-        case u'<': case u'>': extra += 3; break;
-        case u'&': extra += 4; break;
-        case u'"': extra += 5; break;
-        default: break;
-        }
-    }
-    if (extra == 0)
-        return text;
-    std::u16string out;
-    out.reserve(text.size() + extra);
     for (char16_t c : text) {
         switch (c) {
         case u'<': out += u"&lt;"; break;
@@ -83,6 +46,13 @@ std::u16string TextToXML(const std::u16string& text)
         default: out += c; break;
         }
     }
+}
+
+std::u16string TextToXML(const std::u16string& text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    AppendXmlEscaped(out, text);
     return out;
 }
 

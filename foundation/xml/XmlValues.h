@@ -15,6 +15,8 @@ inline constexpr std::string_view BinXmlSignature = "< binary-xml >";
 
 // "<", ">", "&" and '"' become entities; everything else is kept.
 std::u16string TextToXML(const std::u16string& text);
+// Appends the text with "<", ">", "&" and '"' written as entities.
+void AppendXmlEscaped(std::u16string& out, std::u16string_view text);
 
 // Accepts "," or "." as the decimal separator (the first one found); throws EConvertError.
 double XStrToFloat(std::u16string_view text);

@@ -7,19 +7,6 @@
 
 namespace {
 
-void AppendEscaped(std::u16string& out, const std::u16string& text)
-{
-    for (char16_t c : text) {
-        switch (c) {
-        case u'<': out += u"&lt;"; break;
-        case u'>': out += u"&gt;"; break;
-        case u'&': out += u"&amp;"; break;
-        case u'"': out += u"&quot;"; break;
-        default: out += c; break;
-        }
-    }
-}
-
 const std::u16string& NameOf(const TXmlNameTable& table, std::int32_t id)
 {
     static const std::u16string empty;
@@ -46,7 +33,7 @@ void TXmlNode::WriteAttrsXML(std::u16string& out) const
         out += u' ';
         out += NameOf(*m_nameTable, attr.nameID);
         out += u"=\"";
-        AppendEscaped(out, VarToXStr(attr.value));
+        AppendXmlEscaped(out, VarToXStr(attr.value));
         out += u'"';
     }
 }
@@ -63,7 +50,7 @@ void TXmlElement::WriteXML(std::u16string& out, int depth)
     if (HasChildNodes())
         m_childs->WriteXML(out, depth + 1);
     else if (!m_value.IsEmpty())
-        AppendEscaped(out, VarToXStr(m_value));
+        AppendXmlEscaped(out, VarToXStr(m_value));
     if (out.size() == inner) {
         out.back() = u'/';
         out += u'>';
@@ -76,7 +63,7 @@ void TXmlElement::WriteXML(std::u16string& out, int depth)
 
 void TXmlText::WriteXML(std::u16string& out, int)
 {
-    AppendEscaped(out, VarToXStr(m_value));
+    AppendXmlEscaped(out, VarToXStr(m_value));
 }
 
 void TXmlCDATASection::WriteXML(std::u16string& out, int)
