@@ -163,4 +163,33 @@ struct TSimdRows {
     }
 };
 
+// The routines a SIMD level speeds up; nullptr for the rest, which fall back to scalar.
+template <class TRows>
+TCopyLine SimdCopyLine(TCopyLineKind kind)
+{
+    switch (kind) {
+    case cl_TransparencyLevel:
+        return TRows::CopyLevel;
+    case cl_AlphaChannel:
+        return TRows::CopyAlphaChannel;
+    case cl_AlphaChannelAndTransparencyLevel:
+        return TRows::CopyAlphaChannelAndLevel;
+    default:
+        return nullptr;
+    }
+}
+
+template <class TRows>
+TFillLine SimdFillLine(TFillLineKind kind)
+{
+    switch (kind) {
+    case fl_Fast:
+        return TRows::FillFast;
+    case fl_TransparencyLevel:
+        return TRows::FillLevel;
+    default:
+        return nullptr;
+    }
+}
+
 }  // namespace

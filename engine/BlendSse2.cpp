@@ -38,26 +38,10 @@ using TRows = TSimdRows<TSse2>;
 
 TCopyLine GetCopyLineSse2(TCopyLineKind kind)
 {
-    switch (kind) {
-    case cl_TransparencyLevel:
-        return TRows::CopyLevel;
-    case cl_AlphaChannel:
-        return TRows::CopyAlphaChannel;
-    case cl_AlphaChannelAndTransparencyLevel:
-        return TRows::CopyAlphaChannelAndLevel;
-    default:
-        return nullptr;
-    }
+    return SimdCopyLine<TRows>(kind);
 }
 
 TFillLine GetFillLineSse2(TFillLineKind kind)
 {
-    switch (kind) {
-    case fl_Fast:
-        return TRows::FillFast;
-    case fl_TransparencyLevel:
-        return TRows::FillLevel;
-    default:
-        return nullptr;
-    }
+    return SimdFillLine<TRows>(kind);
 }
