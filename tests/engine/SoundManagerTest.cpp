@@ -45,14 +45,14 @@ protected:
         auto resource = std::make_shared<TFakeSoundResource>();
         resource->handle = audio.AddSample(maxPlaybacks);
         resource->masterVolume = master;
-        resources->items.Add(resource, false, name);
+        AddFakeResource(resources, resource, name);
         return resource->handle;
     }
     TAudioHandle AddMusicResource(const std::string& name)
     {
         auto resource = std::make_shared<TFakeMusicResource>();
         resource->handle = audio.AddMusic();
-        resources->items.Add(resource, false, name);
+        AddFakeResource(resources, resource, name);
         return resource->handle;
     }
     // A definition as loaded from a "sound" element naming only its resource.
@@ -72,7 +72,7 @@ protected:
     }
 
     TFakeAudioLibrary audio;
-    std::shared_ptr<TFakeResources> resources = std::make_shared<TFakeResources>();
+    TResourceCollectionPtr resources = MakeFakeResources();
     std::shared_ptr<TSoundManager> manager = std::make_shared<TSoundManager>(audio);
     std::string topScreen = "GS_Main";
 };
