@@ -9,7 +9,13 @@ class TFakeSoundResource : public TResource, public virtual ISoundResource {
 public:
     TAudioHandle handle = 0;
     std::uint8_t masterVolume = 100;
-    TAudioHandle GetSoundHandle() override { return handle; }
+    int handleAsks = 0;
+    TAudioHandle GetSoundHandle() override
+    {
+        ++handleAsks;
+        return handle;
+    }
+    void SetLoadByDemand(bool value) { m_loadByDemand = value; }
     std::uint8_t GetMasterVolume() override { return masterVolume; }
     void SetMasterVolume(std::uint8_t value) override { masterVolume = value; }
     void SelectSoundResource() override {}

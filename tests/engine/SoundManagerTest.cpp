@@ -362,10 +362,16 @@ TEST_F(SoundManagerTest, StopSoundsStopsEverySampleAndForgetsTheObjects)
     TAudioHandle s1 = AddSoundResource("s1");
     TAudioHandle s2 = AddSoundResource("s2");
     AddMusicResource("m");
+    // A sound still waiting for its first use is not loaded just to be stopped.
+    auto lazy = std::make_shared<TFakeSoundResource>();
+    lazy->handle = audio.AddSample(1);
+    lazy->SetLoadByDemand(true);
+    AddFakeResource(resources, lazy, "lazy");
     manager->PlaySound(MakeSound("s1"));
     audio.ClearLog();
     manager->StopSounds();
     EXPECT_THAT(audio.log, ElementsAre(Line("StopSample", s1), Line("StopSample", s2)));
+    EXPECT_EQ(lazy->handleAsks, 0);
     EXPECT_EQ(manager->GetSoundObjectCount(), 0);
 }
 

@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         GeneralClasses::ResetRegistry();
-        Randomize();
+        SetGlobalRandom(nullptr);
     }
 
     // A resource of `type` loaded from `element` and initialised with the owner.
