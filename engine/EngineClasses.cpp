@@ -3,6 +3,7 @@
 #include "engine/FontResource.h"
 #include "engine/ImageResource.h"
 #include "engine/SoundDefinitions.h"
+#include "engine/SoundResource.h"
 #include "foundation/ClassRegistry.h"
 
 void RegisterEngineClasses()
@@ -12,4 +13,8 @@ void RegisterEngineClasses()
     GeneralClasses::AddClass<TImageResource>("ImageResource");
     GeneralClasses::AddClass<TFontResource>("FontResource");
     GeneralClasses::AddClass<TFontSubstituteResource>("FontSubstituteResource");
+    GeneralClasses::AddClass<TSoundResource>("SoundResource");
+    GeneralClasses::AddClass<TMusicResource>("MusicResource");
+    GeneralClasses::AddClass<TSoundGroupResource>("SoundGroupResource");
+    GeneralClasses::AddClass<TMusicGroupResource>("MusicGroupResource");
 }

@@ -37,17 +37,6 @@ public:
     void Close() override {}
 };
 
-// The engine's resources as the sound manager reads them.
-class TSoundManagerResources final : public ISoundManagerResources {
-public:
-    explicit TSoundManagerResources(IResourceCollectionPtr resources) : m_resources(std::move(resources)) {}
-    int GetCount() override { return m_resources->GetCount(); }
-    IInterfacePtr GetItems(const TVariant& selector) override { return m_resources->GetItems(selector); }
-
-private:
-    IResourceCollectionPtr m_resources;
-};
-
 // The whole content of a file found by the resource reader; false when it cannot be opened.
 bool ReadWholeFile(TEngine& engine, const std::string& fileName, std::string& bytes)
 {
@@ -198,7 +187,7 @@ bool TEngine::InitAudioLibrary()
 {
     bool result = false;
     try {
-        m_soundManager->Init(std::make_shared<TSoundManagerResources>(m_resources),
+        m_soundManager->Init(m_resources,
                              [this] { return m_game ? m_game->GetTopGSName() : std::string(); });
         result = m_soundManager->InitAudioLibrary();
         if (result) {

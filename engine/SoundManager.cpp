@@ -8,7 +8,7 @@
 
 namespace {
 
-ISoundResourcePtr FindSoundResource(const ISoundManagerResourcesPtr& resources, const std::string& name)
+ISoundResourcePtr FindSoundResource(const IResourceCollectionPtr& resources, const std::string& name)
 {
     if (!resources)
         return nullptr;
@@ -262,7 +262,7 @@ TSoundManager::TSoundManager(IAudioLibrary& audio)
 {
 }
 
-void TSoundManager::Init(const ISoundManagerResourcesPtr& resources, TTopScreenNameSource topScreenName)
+void TSoundManager::Init(const IResourceCollectionPtr& resources, TTopScreenNameSource topScreenName)
 {
     m_resources = resources;
     m_topScreenName = std::move(topScreenName);
@@ -490,7 +490,10 @@ void TSoundManager::StopSounds()
     if (m_resources) {
         for (int i = 0; i < m_resources->GetCount(); ++i) {
             ISoundResourcePtr resource = Supports<ISoundResource>(m_resources->GetItems(TVariant(std::int32_t(i))));
-            TAudioHandle sample = resource ? resource->GetSoundHandle() : 0;
+            // A sound never asked for has nothing playing; asking would load it.
+            if (!resource || resource->GetLoadByDemand())
+                continue;
+            TAudioHandle sample = resource->GetSoundHandle();
             if (sample != 0)
                 m_audio.StopSample(sample);
         }

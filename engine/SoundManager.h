@@ -16,14 +16,6 @@
 #include <string>
 #include <vector>
 
-// The engine's resources as the sound manager reads them: by index or name; nullptr when absent.
-class ISoundManagerResources : public virtual IInterface {
-public:
-    virtual int GetCount() = 0;
-    virtual IInterfacePtr GetItems(const TVariant& selector) = 0;
-};
-using ISoundManagerResourcesPtr = std::shared_ptr<ISoundManagerResources>;
-
 // The name of the game's top shown screen ("" when none); the engine supplies it.
 using TTopScreenNameSource = std::function<std::string()>;
 
@@ -33,7 +25,7 @@ public:
     virtual bool GetAudioLoaded() = 0;
     virtual std::int32_t GetMusicVolume() = 0;
     virtual std::int32_t GetSoundVolume() = 0;
-    virtual ISoundManagerResourcesPtr GetResources() = 0;
+    virtual IResourceCollectionPtr GetResources() = 0;
     // The channel of a starting sound that silences the music while it plays.
     virtual void MuteMusic(TAudioHandle channel) = 0;
     virtual IAudioLibrary& GetAudio() = 0;
@@ -96,7 +88,7 @@ using ISoundObjectCollectionPtr = std::shared_ptr<ISoundObjectCollection>;
 
 class ISoundManager : public virtual IInterface {
 public:
-    virtual void Init(const ISoundManagerResourcesPtr& resources, TTopScreenNameSource topScreenName) = 0;
+    virtual void Init(const IResourceCollectionPtr& resources, TTopScreenNameSource topScreenName) = 0;
     virtual void Done() = 0;
     virtual void Update(std::uint32_t elapsedMs) = 0;
     virtual bool InitAudioLibrary() = 0;
@@ -203,7 +195,7 @@ public:
     // The audio library must outlive the manager.
     explicit TSoundManager(IAudioLibrary& audio);
 
-    void Init(const ISoundManagerResourcesPtr& resources, TTopScreenNameSource topScreenName) override;
+    void Init(const IResourceCollectionPtr& resources, TTopScreenNameSource topScreenName) override;
     void Done() override;
     void Update(std::uint32_t elapsedMs) override;
     bool InitAudioLibrary() override;
@@ -228,7 +220,7 @@ public:
     // ISoundObjectOwner.
     std::int32_t GetMusicVolume() override { return m_musicVolume; }
     std::int32_t GetSoundVolume() override { return m_soundVolume; }
-    ISoundManagerResourcesPtr GetResources() override { return m_resources; }
+    IResourceCollectionPtr GetResources() override { return m_resources; }
     void MuteMusic(TAudioHandle channel) override;
     IAudioLibrary& GetAudio() override { return m_audio; }
 
@@ -241,7 +233,7 @@ private:
     IMusicResourcePtr FindMusicResource(const std::string& name);
 
     IAudioLibrary& m_audio;
-    ISoundManagerResourcesPtr m_resources;
+    IResourceCollectionPtr m_resources;
     TTopScreenNameSource m_topScreenName;
     // One entry per music started, the current one last.
     std::vector<TAudioHandle> m_musicChannels;

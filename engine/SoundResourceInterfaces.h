@@ -2,7 +2,7 @@
 // volume, the music format and the random choice of a group's member.
 #pragma once
 
-#include "foundation/Interface.h"
+#include "engine/ResourceInterfaces.h"
 #include "platform/audio/AudioMixer.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 enum TMusicFormat { mf_MO3, mf_OGG };
 
-class ISoundResource : public virtual IInterface {
+class ISoundResource : public virtual IResource {
 public:
     // The sample; 0 when it could not be loaded.
     virtual TAudioHandle GetSoundHandle() = 0;
@@ -21,7 +21,7 @@ public:
 };
 using ISoundResourcePtr = std::shared_ptr<ISoundResource>;
 
-class IMusicResource : public virtual IInterface {
+class IMusicResource : public virtual IResource {
 public:
     // mf_MO3: the music; mf_OGG: a playback channel of the looping sample.
     virtual TAudioHandle GetMusicHandle() = 0;

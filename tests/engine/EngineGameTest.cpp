@@ -5,13 +5,18 @@
 #include <stdexcept>
 
 #include "EngineFakes.h"
+#include "engine/EngineClasses.h"
 #include "engine/Resource.h"
+#include "engine/SoundDefinitions.h"
+#include "engine/SoundResource.h"
 #include "foundation/Cipher.h"
 #include "foundation/ClassRegistry.h"
 #include "foundation/FoundationClasses.h"
 #include "foundation/PersistObject.h"
 #include "foundation/XMLStorage.h"
+#include "platform/dummy/DummyAudioDevice.h"
 #include "tests/support/TestSupport.h"
+#include "tools/audiogen/AudioGen.h"
 
 namespace {
 
@@ -229,6 +234,97 @@ TEST_F(EngineResourceFiles, BrokenDefinitionFileLoadsNothing)
     }
     m_engine->LoadResources(m_dir.File("missing.ini"), "", lm_Synchronous);
     EXPECT_EQ(m_engine->GetResources()->GetCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Bytes(const std::vector<std::uint8_t>& data)
+{
+    return std::string(data.begin(), data.end());
+}
+
+// The demo's kinds of sound and music resources, loaded from a definition file by an engine
+// whose audio goes to the dummy device.
+class EngineSoundResources : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        GeneralClasses::ResetRegistry();
+        RegisterFoundationClasses();
+        RegisterEngineClasses();
+        XMLStorage::Initialize();
+    }
+    void TearDown() override
+    {
+        m_audible->Done();
+        GeneralClasses::ResetRegistry();
+        EngineFixture::TearDown();
+    }
+
+    TDummyAudioDevice m_device;
+    TTempDir m_dir;
+    std::shared_ptr<TTestEngine> m_audible =
+        TEngine::CreateEngine<TTestEngine>(TEnginePlatform{m_video, m_video, m_events, m_clock, &m_device});
+};
+
+TEST_F(EngineSoundResources, DemoKindsLoadAndTheMusicPlays)
+{
+    ASSERT_TRUE(m_audible->Init("game"));
+    ASSERT_TRUE(m_device.IsOpen());
+
+    const std::vector<float> tone = MakeSine(4410, 440.0, 22050, 0.5f);
+    ASSERT_TRUE(WriteTestFile(m_dir.File("click.wav"), Bytes(WriteWav(tone, 1, 22050))));
+    std::vector<std::uint8_t> ogg;
+    ASSERT_TRUE(EncodeOggVorbis(tone, 1, 22050, 0.3f, ogg));
+    ASSERT_TRUE(WriteTestFile(m_dir.File("ambience.ogg"), Bytes(ogg)));
+    TModSong song;
+    song.samples.push_back(TModSample{"tone", std::vector<std::int8_t>(64, 40), 64, 0, 64});
+    song.patterns.resize(1);
+    song.patterns[0].cells[0][0] = TModCell{428, 1, 0, 0};
+    song.order = {0};
+    ASSERT_TRUE(WriteTestFile(m_dir.File("tune.mod"), Bytes(WriteMod(song))));
+
+    const std::string xml = "<resources><content>"
+                            "<resource name=\"snd_click\" type=\"SoundResource\" file=\"" + m_dir.File("click.wav") +
+                            "\" maxplaybacks=\"4\" master_volume=\"80\"/>"
+                            "<resource name=\"mus_tune\" type=\"MusicResource\" file=\"" + m_dir.File("tune.mod") +
+                            "\" format=\"mo3\"/>"
+                            "<resource name=\"mus_ambience\" type=\"MusicResource\" file=\"" +
+                            m_dir.File("ambience.ogg") + "\" format=\"ogg\" loadbydemand=\"yes\"/>"
+                            "<resource name=\"snd_missing\" type=\"SoundResource\" file=\"" +
+                            m_dir.File("missing.wav") + "\"/>"
+                            "</content></resources>";
+    const std::string file = m_dir.File("resources.ini");
+    ASSERT_TRUE(WriteTestFile(file, Encipher(xml, INI_EncryptionKey)));
+    m_audible->LoadResources(file, "demo", lm_Synchronous);
+    ASSERT_EQ(m_audible->GetResources()->GetCount(), 4);
+
+    auto click = Supports<ISoundResource>(m_audible->GetResource("snd_click"));
+    ASSERT_TRUE(click);
+    EXPECT_NE(click->GetSoundHandle(), 0u);
+    EXPECT_EQ(click->GetMasterVolume(), 80);
+    EXPECT_EQ(Supports<ISoundResource>(m_audible->GetResource("snd_missing"))->GetSoundHandle(), 0u);
+
+    auto tune = Supports<IMusicResource>(m_audible->GetResource("mus_tune"));
+    EXPECT_NE(tune->GetMusicHandle(), 0u);
+    auto ambience = Supports<IMusicResource>(m_audible->GetResource("mus_ambience"));
+    EXPECT_TRUE(ambience->GetLoadByDemand());
+    EXPECT_NE(ambience->GetMusicHandle(), 0u);
+    EXPECT_FALSE(ambience->GetLoadByDemand());
+
+    auto music = TAbstractObject::Create<TMusic>();
+    music->SetMusicResourceName("mus_tune");
+    EXPECT_NE(m_audible->PlayMusic(music), 0u);
+    auto sound = TAbstractObject::Create<TSound>();
+    sound->SetSoundResourceName("snd_click");
+    EXPECT_NE(m_audible->PlaySound(sound), 0u);
+
+    // Freeing the group gives every handle back to the library.
+    m_audible->GetResources()->FreeResourceByGroup("demo");
+    EXPECT_EQ(m_audible->GetResources()->GetCount(), 0);
 }
 
 }  // namespace

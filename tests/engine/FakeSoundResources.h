@@ -2,20 +2,26 @@
 // reads, for sound-manager tests.
 #pragma once
 
+#include "engine/Resource.h"
 #include "engine/SoundManager.h"
-#include "foundation/BaseCollection.h"
 
-class TFakeSoundResource : public virtual ISoundResource {
+class TFakeSoundResource : public TResource, public virtual ISoundResource {
 public:
     TAudioHandle handle = 0;
     std::uint8_t masterVolume = 100;
-    TAudioHandle GetSoundHandle() override { return handle; }
+    int handleAsks = 0;
+    TAudioHandle GetSoundHandle() override
+    {
+        ++handleAsks;
+        return handle;
+    }
+    void SetLoadByDemand(bool value) { m_loadByDemand = value; }
     std::uint8_t GetMasterVolume() override { return masterVolume; }
     void SetMasterVolume(std::uint8_t value) override { masterVolume = value; }
     void SelectSoundResource() override {}
 };
 
-class TFakeMusicResource : public virtual IMusicResource {
+class TFakeMusicResource : public TResource, public virtual IMusicResource {
 public:
     TAudioHandle handle = 0;
     TMusicFormat format = mf_MO3;
@@ -24,9 +30,16 @@ public:
     void SelectMusicResource() override {}
 };
 
-class TFakeResources : public virtual ISoundManagerResources {
-public:
-    TInterfaceCollection items;
-    int GetCount() override { return items.GetCount(); }
-    IInterfacePtr GetItems(const TVariant& selector) override { return items.GetItems(selector); }
-};
+// The engine's collection, so removal and lookup behave as in the game.
+inline TResourceCollectionPtr MakeFakeResources()
+{
+    return TAbstractObject::Create<TResourceCollection>();
+}
+
+// Names the resource and adds it.
+inline void AddFakeResource(const TResourceCollectionPtr& resources, const IResourcePtr& resource,
+                            const std::string& name)
+{
+    resource->SetName(name);
+    resources->Add(resource);
+}

@@ -25,7 +25,7 @@ protected:
         auto resource = std::make_shared<TFakeSoundResource>();
         resource->handle = audio.LoadSample(wav.data(), wav.size(), 2, false);
         ASSERT_NE(resource->handle, 0u);
-        resources->items.Add(resource, false, "tone");
+        AddFakeResource(resources, resource, "tone");
     }
     void TearDown() override { manager->DoneAudioLibrary(); }
 
@@ -51,7 +51,7 @@ protected:
 
     TDummyAudioDevice device;
     TMixerAudioLibrary audio{device};
-    std::shared_ptr<TFakeResources> resources = std::make_shared<TFakeResources>();
+    TResourceCollectionPtr resources = MakeFakeResources();
     std::shared_ptr<TSoundManager> manager = std::make_shared<TSoundManager>(audio);
 };
 

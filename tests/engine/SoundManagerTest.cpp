@@ -45,14 +45,14 @@ protected:
         auto resource = std::make_shared<TFakeSoundResource>();
         resource->handle = audio.AddSample(maxPlaybacks);
         resource->masterVolume = master;
-        resources->items.Add(resource, false, name);
+        AddFakeResource(resources, resource, name);
         return resource->handle;
     }
     TAudioHandle AddMusicResource(const std::string& name)
     {
         auto resource = std::make_shared<TFakeMusicResource>();
         resource->handle = audio.AddMusic();
-        resources->items.Add(resource, false, name);
+        AddFakeResource(resources, resource, name);
         return resource->handle;
     }
     // A definition as loaded from a "sound" element naming only its resource.
@@ -72,7 +72,7 @@ protected:
     }
 
     TFakeAudioLibrary audio;
-    std::shared_ptr<TFakeResources> resources = std::make_shared<TFakeResources>();
+    TResourceCollectionPtr resources = MakeFakeResources();
     std::shared_ptr<TSoundManager> manager = std::make_shared<TSoundManager>(audio);
     std::string topScreen = "GS_Main";
 };
@@ -362,10 +362,16 @@ TEST_F(SoundManagerTest, StopSoundsStopsEverySampleAndForgetsTheObjects)
     TAudioHandle s1 = AddSoundResource("s1");
     TAudioHandle s2 = AddSoundResource("s2");
     AddMusicResource("m");
+    // A sound still waiting for its first use is not loaded just to be stopped.
+    auto lazy = std::make_shared<TFakeSoundResource>();
+    lazy->handle = audio.AddSample(1);
+    lazy->SetLoadByDemand(true);
+    AddFakeResource(resources, lazy, "lazy");
     manager->PlaySound(MakeSound("s1"));
     audio.ClearLog();
     manager->StopSounds();
     EXPECT_THAT(audio.log, ElementsAre(Line("StopSample", s1), Line("StopSample", s2)));
+    EXPECT_EQ(lazy->handleAsks, 0);
     EXPECT_EQ(manager->GetSoundObjectCount(), 0);
 }
 
