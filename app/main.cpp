@@ -1,24 +1,61 @@
 // The program's entry: the modules' start-up in layer order, then the start-up sequence over the
 // SDL backends. When the game cannot start, one line goes to standard error and the exit status
-// is not zero.
+// is not zero. Without a sound device the game runs silent.
 #include <cstdio>
 
+#include "app/DemoGame.h"
+#include "engine/EngineClasses.h"
 #include "engine/EngineStartup.h"
 #include "foundation/Clock.h"
 #include "foundation/EngineRoutines.h"
 #include "foundation/FoundationClasses.h"
 #include "foundation/MultiLanguages.h"
+#include "foundation/ResourceReader.h"
+#include "foundation/StorageServices.h"
 #include "foundation/TitleConstants.h"
+#include "foundation/XMLStorage.h"
 #include "platform/EnvironmentLanguages.h"
 #include "platform/StopSignal.h"
+#include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlEventSource.h"
 #include "platform/sdl/SdlVideo.h"
+
+namespace {
+
+// Language files are read over folders and archives like every other data file.
+bool ReadLanguageFile(const std::string& fileName, std::string& text)
+{
+    const auto stream = ResourceReader::GetStreamForFile(fileName);
+    if (!stream)
+        return false;
+    text = ResourceReader::LoadStringFromStream(stream.get());
+    return true;
+}
+
+void ConnectStorageServices()
+{
+    StorageServices::CreateOutStorage = XMLStorage::CreateOutStorage;
+    StorageServices::SaveOutStorage = [](const IHierStoragePtr& storage, const std::string& text) {
+        XMLStorage::SaveOutStorage(storage, text);
+    };
+    StorageServices::CreateEmptyHierStorageRoot = XMLStorage::CreateEmptyHierStorageRoot;
+}
+
+}  // namespace
 
 int main()
 {
     RegisterFoundationClasses();
+    RegisterEngineClasses();
+    RegisterDemoClasses();
+    XMLStorage::Initialize();
+    ConnectStorageServices();
+    RR_ZipExtension = ".vrd";
     ML_Initialize();
+    ML_SetFileReader(ReadLanguageFile);
     EngineRoutines::InitializeModule();
+    EngineRoutines::SetInitParamsLoader(
+        [](const std::string& fileName) { return XMLStorage::CreateStorageFromFile(fileName); });
     ApplyTitleConstants();
     InstallStopSignalHandlers();
 
@@ -26,16 +63,19 @@ int main()
     {
         TSdlVideo video;
         TSdlEventSource events;
+        TSdlAudioDevice audio;
         TSystemClock clock;
         TEnvironmentLanguages languages;
         if (video.Open() && events.Open()) {
-            const TEnginePlatform platform{video, video, events, clock};
+            TEnginePlatform platform{video, video, events, clock};
+            platform.Audio = &audio;
             started = EngineRoutines::Run(platform, languages);
         }
         events.Close();
         video.Close();
     }
     ML_Finalize();
+    XMLStorage::Finalize();
     if (!started) {
         std::fputs("velmora2: the game could not be started\n", stderr);
         return 1;

@@ -1,6 +1,8 @@
 // TEngine: life cycle, parameters and the direct answers of IEngine.
 #include "engine/Engine.h"
 
+#include "engine/AudioLibrary.h"
+#include "engine/SoundManager.h"
 #include "engine/Surface.h"
 #include "foundation/Clock.h"
 #include "foundation/EngineConstants.h"
@@ -11,7 +13,8 @@
 #include "platform/IVideo.h"
 
 TEngine::TEngine(const TEnginePlatform& platform)
-    : m_video(platform.Video), m_cursor(platform.Cursor), m_events(platform.Events), m_clock(platform.Clock)
+    : m_video(platform.Video), m_cursor(platform.Cursor), m_events(platform.Events), m_clock(platform.Clock),
+      m_audioDevice(platform.Audio)
 {
 }
 
@@ -20,6 +23,10 @@ TEngine::~TEngine()
     m_screenSurface.reset();
     m_params.reset();
     m_game.reset();
+    m_resources.reset();
+    // The sound manager plays through the audio library: it goes first.
+    m_soundManager.reset();
+    m_audio.reset();
 }
 
 void TEngine::CreateStructure()
@@ -28,6 +35,7 @@ void TEngine::CreateStructure()
     m_modeChangePending = true;
     m_params = TAbstractObject::Create<TParamCollection>();
     m_screenSurface = std::make_shared<TSurface>();
+    CreateResourcesAndAudio();
     m_cursorShowCount = 1;
     m_systemCursorShown = true;
 }

@@ -12,13 +12,17 @@
 
 #include "engine/IEngine.h"
 #include "engine/IGame.h"
+#include "engine/ResourceInterfaces.h"
 #include "engine/ScreenGeometry.h"
 #include "foundation/AbstractObject.h"
 #include "foundation/Params.h"
 #include "platform/IEventSource.h"
 
+class IAudioDevice;
+class IAudioLibrary;
 class IClock;
 class ICursor;
+class ISoundManager;
 class IVideo;
 class ISurface;
 
@@ -28,9 +32,11 @@ struct TEnginePlatform {
     ICursor& Cursor;
     IEventSource& Events;
     IClock& Clock;
+    // The sound output; without one, or when it does not open, the game runs silent.
+    IAudioDevice* Audio = nullptr;
 };
 
-class TEngine : public TAbstractObject, public IApp, public IEngine {
+class TEngine : public TAbstractObject, public IApp, public IEngine, public IResourceOwner {
 public:
     explicit TEngine(const TEnginePlatform& platform);
     ~TEngine() override;
@@ -64,6 +70,7 @@ public:
     void LoadResources(const std::string& fileName, const std::string& group, TLoadMode mode) override;
     void UnloadResources(const std::string& group) override;
     void FreeResources(const std::string& group) override;
+    // Also IResourceOwner's.
     std::shared_ptr<IResource> GetResource(const std::string& name) override;
     void FreeResource(const std::string& name) override;
     std::shared_ptr<IResourceCollection> GetResources() override;
@@ -92,6 +99,16 @@ public:
     void AddDirtyRect(const TRect& rect) override;
     void ClearDirtyRegions() override;
     void UpdateGame(std::uint32_t elapsed) override;
+
+    // IResourceOwner
+    std::unique_ptr<TStream> GetResourceStream(const std::string& fileName) override;
+    TEnginePixelFormat GetPixelFormat() override { return {}; }
+    std::uint32_t RGBToPixelColor(std::uint32_t) override { return 0; }
+    std::uint32_t GetMusic(const std::string& fileName) override;
+    void FreeMusic(std::uint32_t handle) override;
+    std::uint32_t GetSound(const std::string& fileName, std::uint16_t maxPlaybacks, bool loop) override;
+    std::uint32_t GetSampleMusic(const std::string& fileName, std::uint32_t& sample) override;
+    void FreeSound(std::uint32_t handle) override;
 
     // One tick: dispatches one pending platform event, or, when none is pending, runs one frame.
     // Re-entrant: asynchronous loading calls it from inside the game's update.
@@ -133,6 +150,8 @@ protected:
 private:
     // Life cycle and parameters
     void CreateParams();
+    // The resource collection, the audio library and the sound manager (EngineGame.cpp).
+    void CreateResourcesAndAudio();
     std::int32_t GetIntParam(const std::string& name, std::int32_t def);
     std::string GetTextParam(const std::string& name);
 
@@ -167,8 +186,14 @@ private:
     ICursor& m_cursor;
     IEventSource& m_events;
     IClock& m_clock;
+    IAudioDevice* m_audioDevice;
 
     IGamePtr m_game;
+    std::shared_ptr<IResourceCollection> m_resources;
+    // Used when the platform gives no sound output.
+    std::unique_ptr<IAudioDevice> m_noAudioDevice;
+    std::unique_ptr<IAudioLibrary> m_audio;
+    std::shared_ptr<ISoundManager> m_soundManager;
     std::shared_ptr<ISurface> m_screenSurface;
     IParamCollectionPtr m_params;
 
@@ -200,7 +225,6 @@ private:
     std::uint32_t m_lastFrameTime = 0;
     bool m_closing = false;
     bool m_finished = false;
-    bool m_soundEngineActive = false;
 
     bool m_systemCursorShown = true;
     std::int32_t m_cursorShowCount = 1;

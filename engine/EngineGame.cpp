@@ -1,94 +1,340 @@
 // TEngine: making the game, resources and audio.
-// TODO: the game description file, the resource collection and the sound manager are not
-// wired in yet: LoadGame fails, the resource operations find nothing and audio is silent.
 #include "engine/Engine.h"
 
-bool TEngine::LoadGame(const std::string&)
+#include "engine/AudioLibrary.h"
+#include "engine/Resource.h"
+#include "engine/SoundManager.h"
+#include "foundation/AttrRoutines.h"
+#include "foundation/Cipher.h"
+#include "foundation/EngineConstants.h"
+#include "foundation/ResourceReader.h"
+#include "foundation/XMLStorage.h"
+
+namespace {
+
+// Lines split at CR, LF or CR LF, each one then ended by LF; "" stays "".
+std::string JoinLinesWithLF(const std::string& text)
 {
-    // TODO: decipher and parse the game description file, create the game by its "type" and
-    // "name", load it, store it with SetGame and call its Init.
-    return false;
+    std::string out;
+    out.reserve(text.size() + 1);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != '\r' && text[i] != '\n')
+            ++i;
+        out.append(text, start, i - start);
+        out += '\n';
+        if (i < text.size())
+            i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    }
+    return out;
 }
 
-std::string TEngine::LoadCryptFile(const std::string&, const std::string&)
+// An output that never opens: the game runs silent.
+class TNoAudioDevice final : public IAudioDevice {
+public:
+    bool Open(int, IAudioSource&) override { return false; }
+    void Close() override {}
+};
+
+// The engine's resources as the sound manager reads them.
+class TSoundManagerResources final : public ISoundManagerResources {
+public:
+    explicit TSoundManagerResources(IResourceCollectionPtr resources) : m_resources(std::move(resources)) {}
+    int GetCount() override { return m_resources->GetCount(); }
+    IInterfacePtr GetItems(const TVariant& selector) override { return m_resources->GetItems(selector); }
+
+private:
+    IResourceCollectionPtr m_resources;
+};
+
+// The whole content of a file found by the resource reader; false when it cannot be opened.
+bool ReadWholeFile(TEngine& engine, const std::string& fileName, std::string& bytes)
 {
-    // TODO: read through the resource reader and decipher with the key.
-    return {};
+    const std::unique_ptr<TStream> stream = engine.GetResourceStream(fileName);
+    if (!stream)
+        return false;
+    bytes = ResourceReader::LoadStringFromStream(stream.get());
+    return !bytes.empty();
 }
 
-void TEngine::LoadResourcesFromStorage(const IHierStoragePtr&, const std::string&, TLoadMode)
+}  // namespace
+
+void TEngine::CreateResourcesAndAudio()
 {
-    // TODO: in lm_Asynchronous mode run ProcessMessage before each resource.
+    m_resources = TAbstractObject::Create<TResourceCollection>();
+    if (!m_audioDevice) {
+        m_noAudioDevice = std::make_unique<TNoAudioDevice>();
+        m_audioDevice = m_noAudioDevice.get();
+    }
+    m_audio = std::make_unique<TMixerAudioLibrary>(*m_audioDevice);
+    auto manager = std::make_shared<TSoundManager>(*m_audio);
+    manager->CreateStructure();
+    m_soundManager = manager;
 }
 
-void TEngine::LoadResources(const std::string&, const std::string&, TLoadMode) {}
-
-void TEngine::UnloadResources(const std::string&) {}
-
-void TEngine::FreeResources(const std::string&) {}
-
-std::shared_ptr<IResource> TEngine::GetResource(const std::string&)
+bool TEngine::LoadGame(const std::string& fileName)
 {
-    return nullptr;
+    bool result = false;
+    try {
+        const IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(LoadCryptFile(fileName, INI_EncryptionKey));
+        if (root) {
+            const std::string name = EngineGeneralClasses::GetStrAttr(root, "name", "");
+            const std::string type = EngineGeneralClasses::GetStrAttr(root, "type", "");
+            const auto game = Supports<IGame>(EngineGeneralClasses::CreateNamedObject(type, name));
+            if (game) {
+                SetGame(game);
+                if (const auto persist = Supports<IPersistObject>(game))
+                    persist->Load(root);
+                game->Init(SelfAs<IEngine>(this));
+                result = true;
+            }
+        }
+    } catch (...) {
+        // A broken game file or a game that fails to load is a failed start.
+        result = false;
+    }
+    XMLStorage::ClearOutStorageCache();
+    return result;
 }
 
-void TEngine::FreeResource(const std::string&) {}
+std::string TEngine::LoadCryptFile(const std::string& fileName, const std::string& key)
+{
+    std::string text;
+    try {
+        text = JoinLinesWithLF(ResourceReader::LoadStringFromStream(ResourceReader::GetStreamForFile(fileName).get()));
+    } catch (...) {
+        text.clear();
+    }
+    if (key.empty())
+        return text;
+    return TCipher_Xtea(key).CodeString(text, paDecode, SF_Hex);
+}
+
+void TEngine::LoadResources(const std::string& fileName, const std::string& group, TLoadMode mode)
+{
+    try {
+        const IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(LoadCryptFile(fileName, INI_EncryptionKey));
+        if (root)
+            LoadResourcesFromStorage(root, group, mode);
+    } catch (...) {
+        // A definition file that cannot be read or parsed loads nothing.
+    }
+}
+
+void TEngine::LoadResourcesFromStorage(const IHierStoragePtr& storage, const std::string& group, TLoadMode mode)
+{
+    if (!storage || !m_resources)
+        return;
+    const IHierStoragePtr content = storage->GetElement("content", 0);
+    if (!content)
+        return;
+    const int count = content->GetElementCount("resource");
+    for (int i = 0; i < count; ++i) {
+        // Keeps the screen animated; the tick may run a whole frame of the game.
+        if (mode == lm_Asynchronous)
+            ProcessMessage();
+        try {
+            const IHierStoragePtr element = content->GetElement("resource", i);
+            if (!element)
+                continue;
+            const std::string name = EngineGeneralClasses::GetStrAttr(element, "name", "");
+            if (const IResourcePtr existing = m_resources->GetItems(TVariant(name)); existing && existing->GetName() == name)
+                continue;
+            const std::string type = EngineGeneralClasses::GetStrAttr(element, "type", "");
+            const IResourceSlavePtr resource = EngineResources::CreateResourceObject(type, name);
+            if (!resource)
+                continue;
+            if (const auto persist = Supports<IPersistObject>(resource))
+                persist->Load(element);
+            resource->SetGroup(group);
+            resource->Init(SelfAs<IResourceOwner>(this));
+            // A name equal to another one but for case is refused here.
+            m_resources->Add(resource);
+        } catch (...) {
+            // An element that cannot be made or loaded is skipped; the others still load.
+        }
+    }
+}
+
+void TEngine::UnloadResources(const std::string& group)
+{
+    if (m_resources)
+        m_resources->UnloadResourceByGroup(group);
+}
+
+void TEngine::FreeResources(const std::string& group)
+{
+    if (m_resources)
+        m_resources->FreeResourceByGroup(group);
+}
+
+std::shared_ptr<IResource> TEngine::GetResource(const std::string& name)
+{
+    return m_resources ? m_resources->GetItems(TVariant(name)) : nullptr;
+}
+
+void TEngine::FreeResource(const std::string& name)
+{
+    if (m_resources && m_resources->GetItems(TVariant(name)))
+        m_resources->Delete(TVariant(name));
+}
 
 std::shared_ptr<IResourceCollection> TEngine::GetResources()
 {
-    return nullptr;
+    return m_resources;
+}
+
+std::unique_ptr<TStream> TEngine::GetResourceStream(const std::string& fileName)
+{
+    try {
+        return ResourceReader::GetStreamForFile(fileName);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 bool TEngine::InitAudioLibrary()
 {
-    // TODO: start the sound manager and apply "MusicVolume" and "SoundVolume".
-    return false;
+    bool result = false;
+    try {
+        m_soundManager->Init(std::make_shared<TSoundManagerResources>(m_resources),
+                             [this] { return m_game ? m_game->GetTopGSName() : std::string(); });
+        result = m_soundManager->InitAudioLibrary();
+        if (result) {
+            ChangeMusicVolume(m_params->GetParamValue("MusicVolume", TVariant(std::int32_t{30})));
+            ChangeSoundVolume(m_params->GetParamValue("SoundVolume", TVariant(std::int32_t{70})));
+        }
+    } catch (...) {
+        // The game runs silent.
+    }
+    return result;
 }
 
-void TEngine::DoneAudioLibrary() {}
-
-void TEngine::UpdateSoundManager(std::uint32_t) {}
-
-std::uint32_t TEngine::PlayMusic(const std::shared_ptr<IMusic>&)
+void TEngine::DoneAudioLibrary()
 {
+    m_soundManager->DoneAudioLibrary();
+    m_soundManager->Done();
+}
+
+void TEngine::UpdateSoundManager(std::uint32_t elapsed)
+{
+    m_soundManager->Update(elapsed);
+}
+
+// Samples and music are read whole into memory, so archive entries load like plain files.
+std::uint32_t TEngine::GetMusic(const std::string& fileName)
+{
+    try {
+        std::string bytes;
+        if (m_soundManager->GetAudioLoaded() && ReadWholeFile(*this, fileName, bytes))
+            return m_audio->LoadMusic(bytes.data(), bytes.size(), true, true);
+    } catch (...) {
+    }
     return 0;
 }
 
-void TEngine::StopMusic(const std::shared_ptr<IMusic>&) {}
-
-void TEngine::PauseCurrentMusic(std::int32_t) {}
-
-void TEngine::UnpauseCurrentMusic(std::int32_t) {}
-
-std::uint32_t TEngine::PlaySound(const std::shared_ptr<ISound>&)
+std::uint32_t TEngine::GetSound(const std::string& fileName, std::uint16_t maxPlaybacks, bool loop)
 {
+    try {
+        std::string bytes;
+        if (m_soundManager->GetAudioLoaded() && ReadWholeFile(*this, fileName, bytes))
+            return m_audio->LoadSample(bytes.data(), bytes.size(), maxPlaybacks, loop);
+    } catch (...) {
+    }
     return 0;
 }
 
-void TEngine::StopSound(const std::shared_ptr<ISound>&) {}
-
-void TEngine::SetPausedSounds(const std::string&, bool) {}
-
-void TEngine::StopSounds() {}
-
-void TEngine::StopSoundsByGroup(const std::string&) {}
-
-bool TEngine::ChannelIsActive(std::uint32_t)
+std::uint32_t TEngine::GetSampleMusic(const std::string& fileName, std::uint32_t& sample)
 {
-    return false;
+    sample = 0;
+    if (!m_soundManager->GetAudioLoaded())
+        return 0;
+    sample = GetSound(fileName, 1, true);
+    return sample ? m_audio->GetSampleChannel(sample) : 0;
 }
 
-void TEngine::ChangeMusicVolume(const TVariant&) {}
+void TEngine::FreeMusic(std::uint32_t handle)
+{
+    if (m_soundManager->GetAudioLoaded())
+        m_audio->FreeMusic(handle);
+}
 
-void TEngine::ChangeSoundVolume(const TVariant&) {}
+void TEngine::FreeSound(std::uint32_t handle)
+{
+    if (m_soundManager->GetAudioLoaded())
+        m_audio->FreeSample(handle);
+}
+
+std::uint32_t TEngine::PlayMusic(const std::shared_ptr<IMusic>& music)
+{
+    return m_soundManager->PlayMusic(music);
+}
+
+void TEngine::StopMusic(const std::shared_ptr<IMusic>& music)
+{
+    m_soundManager->StopMusic(music);
+}
+
+void TEngine::PauseCurrentMusic(std::int32_t value)
+{
+    m_soundManager->PauseCurrentMusic(value);
+}
+
+void TEngine::UnpauseCurrentMusic(std::int32_t value)
+{
+    m_soundManager->UnpauseCurrentMusic(value);
+}
+
+std::uint32_t TEngine::PlaySound(const std::shared_ptr<ISound>& sound)
+{
+    return m_soundManager->PlaySound(sound);
+}
+
+void TEngine::StopSound(const std::shared_ptr<ISound>& sound)
+{
+    m_soundManager->StopSound(sound);
+}
+
+void TEngine::SetPausedSounds(const std::string& group, bool paused)
+{
+    if (paused)
+        m_soundManager->PauseSoundsByGroup(group);
+    else
+        m_soundManager->UnpauseSoundsByGroup(group);
+}
+
+void TEngine::StopSounds()
+{
+    m_soundManager->StopSounds();
+}
+
+void TEngine::StopSoundsByGroup(const std::string& group)
+{
+    m_soundManager->StopSoundsByGroup(group);
+}
+
+bool TEngine::ChannelIsActive(std::uint32_t handle)
+{
+    return m_soundManager->ChannelIsActive(handle);
+}
+
+void TEngine::ChangeMusicVolume(const TVariant& value)
+{
+    m_soundManager->ChangeMusicVolume(value);
+}
+
+void TEngine::ChangeSoundVolume(const TVariant& value)
+{
+    m_soundManager->ChangeSoundVolume(value);
+}
 
 bool TEngine::GetSoundEngineActive()
 {
-    return m_soundEngineActive;
+    return m_soundManager->GetSoundEngineActive();
 }
 
 void TEngine::SetSoundEngineActive(bool value)
 {
-    // TODO: pause or resume the audio output through the sound manager.
-    m_soundEngineActive = value;
+    m_soundManager->SetSoundEngineActive(value);
 }

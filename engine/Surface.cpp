@@ -8,6 +8,7 @@
 
 #include "engine/Blend.h"
 #include "foundation/Error.h"
+#include "foundation/Params.h"
 #include "foundation/Strings.h"
 
 namespace {
@@ -153,6 +154,24 @@ void TSurface::Clear()
 {
     if (HasPixels())
         std::memset(static_cast<void*>(m_pixels.get()), 0, static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4);
+}
+
+bool TSurface::GetSurfaceInfo(const IParamCollectionPtr& params, std::uint8_t threshold)
+{
+    if (!params)
+        return false;
+    std::int64_t opaque = 0;
+    for (std::int32_t y = 0; y < m_height; ++y) {
+        const TRGBQuad* row = m_lines[static_cast<std::size_t>(y)];
+        for (std::int32_t x = 0; x < m_width; ++x)
+            opaque += row[x].rgbReserved > threshold;
+    }
+    // The counts are 32-bit numbers; beyond 2^31 pixels they wrap.
+    const std::int64_t count = static_cast<std::int64_t>(m_width) * m_height;
+    params->Replace("PixelsCount", TVariant(static_cast<std::int32_t>(count)));
+    params->Replace("TransparentCount", TVariant(static_cast<std::int32_t>(count - opaque)));
+    params->Replace("OpaqueCount", TVariant(static_cast<std::int32_t>(opaque)));
+    return true;
 }
 
 // --- Clipping -----------------------------------------------------------------
@@ -395,45 +414,13 @@ bool TSurface::FillRectOnce(TRGBQuad color, const ISurfacePtr& mask, TRect src, 
 
 // --- Surface collection -------------------------------------------------------
 
-std::int32_t TSurfaceCollection::IndexByKey(const std::string& key) const
+ISurfacePtr TSurfaceCollection::GetItems(const TVariant& selector)
 {
-    for (std::size_t i = 0; i < m_items.size(); ++i)
-        if (SameText(m_items[i].name, key))
-            return static_cast<std::int32_t>(i);
-    return -1;
-}
-
-void TSurfaceCollection::Delete(std::int32_t index)
-{
-    if (index < 0 || index >= GetCount())
-        throw Exception("Invalid index.");
-    m_items.erase(m_items.begin() + index);
-}
-
-void TSurfaceCollection::Delete(const std::string& key)
-{
-    const std::int32_t index = IndexByKey(key);
-    if (index < 0)
-        throw Exception("Hash not found.");
-    m_items.erase(m_items.begin() + index);
-}
-
-ISurfacePtr TSurfaceCollection::GetItems(std::int32_t index) const
-{
-    if (index < 0 || index >= GetCount())
-        return nullptr;
-    return m_items[static_cast<std::size_t>(index)].surface;
-}
-
-ISurfacePtr TSurfaceCollection::GetItems(const std::string& name) const
-{
-    const std::int32_t index = IndexByKey(name);
-    return index < 0 ? nullptr : m_items[static_cast<std::size_t>(index)].surface;
+    return Supports<ISurface>(m_items.GetItems(selector));
 }
 
 void TSurfaceCollection::Add(const ISurfacePtr& surface, const std::string& name)
 {
-    if (!surface || KeyExist(name))
-        return;
-    m_items.push_back(TItem{name, surface});
+    if (surface)
+        m_items.Add(surface, false, name);
 }

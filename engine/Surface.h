@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/EngineCollections.h"
 #include "foundation/Interface.h"
 #include "foundation/Types.h"
+
+class IParamCollection;
+using IParamCollectionPtr = std::shared_ptr<IParamCollection>;
 
 // Overlap of A and B; false when they share no pixel. When the columns do not overlap,
 // r.Top and r.Bottom keep their old values.
@@ -74,6 +78,9 @@ public:
     virtual TRGBQuad* FastGetPixelPtr(std::int32_t x, std::int32_t y) const = 0;
     virtual TRGBQuad FastGetPixel(std::int32_t x, std::int32_t y) const = 0;
     virtual void Clear() = 0;
+    // Writes "PixelsCount", "TransparentCount" and "OpaqueCount" (opaque: alpha above the threshold)
+    // into the parameters; false without a collection.
+    virtual bool GetSurfaceInfo(const IParamCollectionPtr& params, std::uint8_t threshold) = 0;
 };
 
 class TSurface : public ISurface {
@@ -105,6 +112,7 @@ public:
     TRGBQuad* FastGetPixelPtr(std::int32_t x, std::int32_t y) const override { return m_lines[y] + x; }
     TRGBQuad FastGetPixel(std::int32_t x, std::int32_t y) const override { return m_lines[y][x]; }
     void Clear() override;
+    bool GetSurfaceInfo(const IParamCollectionPtr& params, std::uint8_t threshold) override;
 
     const TRegion& GetRegion() const { return m_region; }
 
@@ -145,38 +153,17 @@ private:
 };
 
 // Surfaces by name (names compare without regard to ASCII case).
-class ISurfaceCollection : public virtual IInterface {
+class ISurfaceCollection : public virtual ICollection {
 public:
-    virtual std::int32_t GetCount() const = 0;
-    virtual std::int32_t IndexByKey(const std::string& key) const = 0;
-    virtual bool KeyExist(const std::string& key) const = 0;
-    // Throws Exception("Invalid index.") or Exception("Hash not found.").
-    virtual void Delete(std::int32_t index) = 0;
-    virtual void Delete(const std::string& key) = 0;
-    virtual void Clear() = 0;
-    // nullptr when absent.
-    virtual ISurfacePtr GetItems(std::int32_t index) const = 0;
-    virtual ISurfacePtr GetItems(const std::string& name) const = 0;
+    // By index or by name; nullptr when absent or not a surface.
+    virtual ISurfacePtr GetItems(const TVariant& selector) = 0;
     // Nothing for a null surface or a name already present.
     virtual void Add(const ISurfacePtr& surface, const std::string& name) = 0;
 };
+using ISurfaceCollectionPtr = std::shared_ptr<ISurfaceCollection>;
 
-class TSurfaceCollection : public ISurfaceCollection {
+class TSurfaceCollection : public TCollection, public virtual ISurfaceCollection {
 public:
-    std::int32_t GetCount() const override { return static_cast<std::int32_t>(m_items.size()); }
-    std::int32_t IndexByKey(const std::string& key) const override;
-    bool KeyExist(const std::string& key) const override { return IndexByKey(key) >= 0; }
-    void Delete(std::int32_t index) override;
-    void Delete(const std::string& key) override;
-    void Clear() override { m_items.clear(); }
-    ISurfacePtr GetItems(std::int32_t index) const override;
-    ISurfacePtr GetItems(const std::string& name) const override;
+    ISurfacePtr GetItems(const TVariant& selector) override;
     void Add(const ISurfacePtr& surface, const std::string& name) override;
-
-private:
-    struct TItem {
-        std::string name;
-        ISurfacePtr surface;
-    };
-    std::vector<TItem> m_items;
 };

@@ -7,31 +7,10 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/Bilinear.h"
+#include "engine/TransformInternal.h"
 #include "foundation/Rounding.h"
 
 namespace {
-
-// Source rows fetched once per call.
-struct TSourceView {
-    std::vector<const TRGBQuad*> lines;
-    int width = 0;
-    int height = 0;
-
-    // False for a missing or empty source.
-    bool Load(const ISurfacePtr& source)
-    {
-        if (!source || source->GetWidth() <= 0 || source->GetHeight() <= 0)
-            return false;
-        width = source->GetWidth();
-        height = source->GetHeight();
-        lines.resize(static_cast<std::size_t>(height));
-        for (int y = 0; y < height; ++y)
-            if (!(lines[static_cast<std::size_t>(y)] = source->ScanLine(y)))
-                return false;
-        return true;
-    }
-};
 
 // The step of a scale factor, trunc(65536 / scale), held in 32 bits; false when the scale is 0 or
 // not a number (no step exists and nothing is drawn).
@@ -60,68 +39,6 @@ std::int64_t TruncClamped(double value)
     if (std::isnan(value))
         return 0;
     return static_cast<std::int64_t>(std::clamp(std::trunc(value), -1e15, 1e15));
-}
-
-inline void SampleNearest(const TSourceView& s, std::uint32_t u, std::uint32_t v, TRGBQuad& d, bool alpha)
-{
-    // Negative integer parts read as unsigned are far outside.
-    const auto ix = static_cast<std::uint32_t>(static_cast<std::int32_t>(u) >> 16);
-    const auto iy = static_cast<std::uint32_t>(static_cast<std::int32_t>(v) >> 16);
-    if (ix < static_cast<std::uint32_t>(s.width) && iy < static_cast<std::uint32_t>(s.height))
-        d = s.lines[iy][ix];
-    else
-        d.rgbReserved = 0;
-    if (!alpha)
-        d.rgbReserved = 255;
-}
-
-inline std::uint32_t Pack(const TRGBQuad& p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, &p, 4);
-    return v;
-}
-
-// Bilinear sample at integer part (ix, iy) with 7-bit weights; neighbours outside the source
-// take the destination pixel's current value. Alpha is written only on a surface with alpha.
-inline void SampleSmoothAt(const TSourceView& s, int ix, int iy, std::uint32_t wx, std::uint32_t wy, TRGBQuad& d,
-                           bool alpha)
-{
-    if (ix < -1 || iy < -1 || ix >= s.width || iy >= s.height) {
-        if (alpha)
-            d.rgbReserved = 0;
-        return;
-    }
-    std::uint32_t p00, p10, p01, p11;
-    if (ix >= 0 && iy >= 0 && ix + 1 < s.width && iy + 1 < s.height) {
-        const TRGBQuad* top = s.lines[static_cast<std::size_t>(iy)] + ix;
-        const TRGBQuad* bottom = s.lines[static_cast<std::size_t>(iy) + 1] + ix;
-        p00 = Pack(top[0]);
-        p10 = Pack(top[1]);
-        p01 = Pack(bottom[0]);
-        p11 = Pack(bottom[1]);
-    } else {
-        const std::uint32_t own = Pack(d);
-        auto at = [&](int x, int y) {
-            return x >= 0 && y >= 0 && x < s.width && y < s.height ? Pack(s.lines[static_cast<std::size_t>(y)][x])
-                                                                  : own;
-        };
-        p00 = at(ix, iy);
-        p10 = at(ix + 1, iy);
-        p01 = at(ix, iy + 1);
-        p11 = at(ix + 1, iy + 1);
-    }
-    std::uint32_t result = BilinearPixel(p00, p10, p01, p11, wx, wy);
-    if (!alpha)
-        result = (result & 0x00FFFFFFu) | (Pack(d) & 0xFF000000u);
-    std::memcpy(static_cast<void*>(&d), &result, 4);
-}
-
-inline void SampleSmooth(const TSourceView& s, std::uint32_t u, std::uint32_t v, TRGBQuad& d, bool alpha)
-{
-    // The integer parts are read as signed 16-bit numbers.
-    const int ix = static_cast<std::int16_t>(u >> 16), iy = static_cast<std::int16_t>(v >> 16);
-    SampleSmoothAt(s, ix, iy, (u & 0xFFFFu) >> 9, (v & 0xFFFFu) >> 9, d, alpha);
 }
 
 // Smooth row whose source rows iy and iy + 1 both exist: pixels with both columns inside skip the
@@ -270,15 +187,12 @@ void TSurface::TransformScale(const ISurfacePtr& source, std::int32_t stepX, std
     TSourceView view;
     if (!HasPixels() || !view.Load(source))
         return;
-    // A mirrored picture starts at the far edge (width, not width - 1).
-    std::int64_t u = stepX < 1 ? 65536LL * view.width : 0;
-    std::int64_t v = stepY < 1 ? 65536LL * view.height : 0;
-    u += RoundFixed(offsetX * 65536);
-    v += RoundFixed(offsetY * 65536);
-    std::uint32_t rowV = Fixed(v);
-    for (int y = 0; y < m_height; ++y, rowV += static_cast<std::uint32_t>(stepY))
-        WalkRow(smooth, view, m_lines[static_cast<std::size_t>(y)], m_width, Fixed(u), rowV,
-                static_cast<std::uint32_t>(stepX), 0, m_alphaChannel);
+    const TScaleTarget target{m_lines.data(), m_width, m_height, m_alphaChannel};
+    // The fast form reads source rows after target rows were written: a surface scaled onto
+    // itself takes the reference, which reads each source pixel when it is needed.
+    const TCpuLevel level = view.lines[0] == m_lines[0] ? TCpuLevel::Scalar : DetectCpuLevel();
+    ScalePixels(level, view, target, ScaleStart(view.width, stepX, offsetX), ScaleStart(view.height, stepY, offsetY),
+                static_cast<std::uint32_t>(stepX), static_cast<std::uint32_t>(stepY), smooth);
 }
 
 bool TSurface::SmoothCopyRect(const ISurfacePtr& source, double x, double y)

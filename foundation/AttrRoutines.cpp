@@ -1,10 +1,10 @@
 #include "foundation/AttrRoutines.h"
 
 #include "foundation/ClassRegistry.h"
+#include "foundation/EngineRoutines.h"
+#include "foundation/MultiLanguages.h"
 #include "foundation/Params.h"
-#include "foundation/Rounding.h"
 #include "foundation/Routines.h"
-#include "foundation/StorageServices.h"
 #include "foundation/Strings.h"
 #include "foundation/Utf8.h"
 
@@ -35,15 +35,6 @@ TOneArrayOfString SplitNames(const std::string& names)
     return list;
 }
 
-// An integer in decimal or "$" hexadecimal, as AARRGGBB; `def` when the text is none.
-std::uint32_t TextToColor(const std::string& text, std::uint32_t def)
-{
-    std::int64_t value = 0;
-    if (!TryStrToInt64(text, value))
-        return def;
-    return static_cast<std::uint32_t>(value);
-}
-
 } // namespace
 
 std::string GetStrAttr(const IHierStoragePtr& storage, const std::string& name, const std::string& def)
@@ -61,7 +52,7 @@ void PutStrAttr(const IHierStoragePtr& storage, const std::string& name, const s
 std::u16string GetMLStrAttr(const IHierStoragePtr& storage, const std::string& name, const std::string& def)
 {
     std::string text = GetStrAttr(storage, name, def);
-    return UTF8Decode(StorageServices::ExpandString(text));
+    return UTF8Decode(ML_ExpandString(text, false));
 }
 
 bool GetBoolAttr(const IHierStoragePtr& storage, const std::string& name, bool def)
@@ -95,22 +86,19 @@ double GetFloatAttr(const IHierStoragePtr& storage, const std::string& name, dou
 {
     if (!storage)
         return def;
-    return StrToFloatDef(ReplaceDecimalSeparator(ReadText(storage, name, TVariant(def))), def);
+    return EngineRoutines::StrToFloatDef(ReplaceDecimalSeparator(ReadText(storage, name, TVariant(def))), def);
 }
 
 void PutFloatAttr(const IHierStoragePtr& storage, const std::string& name, double value, bool write)
 {
-    double step = StorageServices::MinFloatValue();
-    if (step > 0)
-        value = RoundHalfEvenF(value / step) * step;
-    WriteText(storage, name, ReplaceDecimalSeparator(FloatToStr(value)), write);
+    WriteText(storage, name, ReplaceDecimalSeparator(EngineRoutines::FloatToStr(value)), write);
 }
 
 TRGBQuad GetColorAttr(const IHierStoragePtr& storage, const std::string& name, std::uint32_t def)
 {
     if (!storage)
         return ColorFromARGB(def);
-    return ColorFromARGB(TextToColor(ReadText(storage, name, TVariant(def)), def));
+    return EngineRoutines::StrToColorDef(ReadText(storage, name, TVariant(def)), def);
 }
 
 void PutColorAttr(const IHierStoragePtr& storage, const std::string& name, TRGBQuad value, bool write)

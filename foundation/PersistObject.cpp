@@ -103,6 +103,9 @@ void TPersistObject::IPersistObjectSave(const IHierStoragePtr& storage)
         if (copy) {
             DoSave(copy);
             SaveDifferenceWithTemplate(copy, storage);
+        } else {
+            // Without a readable template nothing could be compared: keep the whole state.
+            DoSave(storage);
         }
     } else {
         IHierStorageRootPtr root = StorageServices::CreateEmptyHierStorageRoot(storage->GetName());

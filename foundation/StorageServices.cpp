@@ -1,48 +1,37 @@
 #include "foundation/StorageServices.h"
 
+#include "foundation/XMLStorage.h"
+
 namespace StorageServices {
 
 namespace {
 
-IHierStoragePtr NoOutStorage(const std::string&)
+IHierStoragePtr RealCreateOutStorage(const std::string& text)
 {
-    return nullptr;
+    return XMLStorage::CreateOutStorage(text);
 }
 
-void NoSaveOutStorage(const IHierStoragePtr&, const std::string&)
+void RealSaveOutStorage(const IHierStoragePtr& storage, const std::string& text)
 {
+    XMLStorage::SaveOutStorage(storage, text);
 }
 
-IHierStorageRootPtr NoEmptyRoot(const std::string&)
+IHierStorageRootPtr RealCreateEmptyHierStorageRoot(const std::string& rootTag)
 {
-    return nullptr;
-}
-
-std::string NoExpansion(std::string_view text)
-{
-    return std::string(text);
-}
-
-double DefaultMinFloatValue()
-{
-    return 0.01;
+    return XMLStorage::CreateEmptyHierStorageRoot(rootTag);
 }
 
 } // namespace
 
-std::function<IHierStoragePtr(const std::string&)> CreateOutStorage = NoOutStorage;
-std::function<void(const IHierStoragePtr&, const std::string&)> SaveOutStorage = NoSaveOutStorage;
-std::function<IHierStorageRootPtr(const std::string&)> CreateEmptyHierStorageRoot = NoEmptyRoot;
-std::function<std::string(std::string_view)> ExpandString = NoExpansion;
-std::function<double()> MinFloatValue = DefaultMinFloatValue;
+std::function<IHierStoragePtr(const std::string&)> CreateOutStorage = RealCreateOutStorage;
+std::function<void(const IHierStoragePtr&, const std::string&)> SaveOutStorage = RealSaveOutStorage;
+std::function<IHierStorageRootPtr(const std::string&)> CreateEmptyHierStorageRoot = RealCreateEmptyHierStorageRoot;
 
 void ResetStorageServices()
 {
-    CreateOutStorage = NoOutStorage;
-    SaveOutStorage = NoSaveOutStorage;
-    CreateEmptyHierStorageRoot = NoEmptyRoot;
-    ExpandString = NoExpansion;
-    MinFloatValue = DefaultMinFloatValue;
+    CreateOutStorage = RealCreateOutStorage;
+    SaveOutStorage = RealSaveOutStorage;
+    CreateEmptyHierStorageRoot = RealCreateEmptyHierStorageRoot;
 }
 
 } // namespace StorageServices

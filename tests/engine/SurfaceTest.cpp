@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/Error.h"
+#include "foundation/Params.h"
 
 namespace {
 
@@ -315,22 +316,54 @@ TEST(Surface, FillDispatch)
                                bm_Normal));
 }
 
+TEST(Surface, GetSurfaceInfoCountsAlphaAboveThresholdAsOpaque)
+{
+    auto s = MakeSurface(3, 2, true);
+    const std::uint8_t alphas[] = {0, 1, 128, 255, 0, 200};
+    for (int i = 0; i < 6; ++i)
+        s->FastGetPixelPtr(i % 3, i / 3)->rgbReserved = alphas[i];
+    struct {
+        std::uint8_t threshold;
+        std::int32_t transparent, opaque;
+    } const cases[] = {{0, 2, 4}, {128, 4, 2}, {255, 6, 0}};
+    for (const auto& c : cases) {
+        auto params = TAbstractObject::Create<TParamCollection>();
+        // Replace keeps an existing parameter's place and spelling.
+        params->Replace("pixelscount", TVariant(std::int32_t{-1}));
+        ASSERT_TRUE(s->GetSurfaceInfo(params, c.threshold));
+        ASSERT_EQ(params->GetCount(), 3);
+        const TVariant pixels = params->GetParamValue("PixelsCount", {});
+        EXPECT_EQ(pixels.Type(), varInteger);
+        EXPECT_EQ(pixels.AsInteger(), 6);
+        EXPECT_EQ(params->GetItems(0)->GetName(), "pixelscount");
+        EXPECT_EQ(params->GetParamValue("TransparentCount", {}).AsInteger(), c.transparent) << int{c.threshold};
+        EXPECT_EQ(params->GetParamValue("OpaqueCount", {}).AsInteger(), c.opaque) << int{c.threshold};
+    }
+    EXPECT_FALSE(s->GetSurfaceInfo(nullptr, 0));
+    auto empty = std::make_shared<TSurface>();
+    auto params = TAbstractObject::Create<TParamCollection>();
+    ASSERT_TRUE(empty->GetSurfaceInfo(params, 0));
+    EXPECT_EQ(params->GetParamValue("PixelsCount", {}).AsInteger(), 0);
+}
+
 TEST(SurfaceCollection, NamesIgnoreCaseAndRefuseDuplicates)
 {
-    TSurfaceCollection items;
+    auto items = TAbstractObject::Create<TSurfaceCollection>();
     auto a = MakeSurface(1, 1, false), b = MakeSurface(2, 2, false);
-    items.Add(a, "Button");
-    items.Add(b, "BUTTON");
-    items.Add(nullptr, "Other");
-    ASSERT_EQ(items.GetCount(), 1);
-    EXPECT_EQ(items.GetItems("button"), a);
-    EXPECT_EQ(items.GetItems(0), a);
-    EXPECT_EQ(items.GetItems(1), nullptr);
-    EXPECT_EQ(items.GetItems("missing"), nullptr);
-    EXPECT_THROW(items.Delete("missing"), Exception);
-    EXPECT_THROW(items.Delete(5), Exception);
-    items.Delete("BUTTON");
-    EXPECT_EQ(items.GetCount(), 0);
+    items->Add(a, "Button");
+    items->Add(b, "BUTTON");
+    items->Add(nullptr, "Other");
+    ASSERT_EQ(items->GetCount(), 1);
+    EXPECT_EQ(items->GetItems("button"), a);
+    EXPECT_EQ(items->GetItems(0), a);
+    EXPECT_EQ(items->GetItems(1), nullptr);
+    EXPECT_EQ(items->GetItems("missing"), nullptr);
+    EXPECT_THROW(items->Delete("missing"), Exception);
+    EXPECT_THROW(items->Delete(5), Exception);
+    items->Add(b, "Second");
+    items->Delete("BUTTON");
+    ASSERT_EQ(items->GetCount(), 1);
+    EXPECT_EQ(items->GetItems(0), b);
 }
 
 }  // namespace

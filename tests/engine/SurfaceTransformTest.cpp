@@ -4,10 +4,16 @@
 #include <png.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <random>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "engine/TransformInternal.h"
 
 namespace {
 
@@ -200,6 +206,101 @@ TEST(SurfaceTransformWhole, CopyRectWithMaskNeverReadsPastASmallerSource)
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
             ASSERT_EQ(At(dst, x, y), x < 5 && y < 5 ? Coord(x, y) : 0x11223344u) << x << "," << y;
+}
+
+// Random pixels with alpha biased to 0 and 255.
+std::shared_ptr<TSurface> MakeRandomSurface(std::mt19937& rng, int width, int height, bool alpha)
+{
+    auto s = MakeSurface(width, height, alpha);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p = static_cast<std::uint32_t>(rng());
+            if (rng() % 3 == 0)
+                p = rng() % 2 ? p | 0xFF000000u : p & 0x00FFFFFFu;
+            *s->FastGetPixelPtr(x, y) = ColorFromARGB(p);
+        }
+    return s;
+}
+
+std::vector<std::uint32_t> PixelsOf(const TSurface& s)
+{
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < s.GetHeight(); ++y)
+        for (int x = 0; x < s.GetWidth(); ++x)
+            pixels.push_back(ColorToARGB(s.FastGetPixel(x, y)));
+    return pixels;
+}
+
+std::shared_ptr<TSurface> CopyOf(const TSurface& s)
+{
+    auto copy = MakeSurface(s.GetWidth(), s.GetHeight(), s.GetAlphaChannel());
+    for (int y = 0; y < s.GetHeight(); ++y)
+        std::memcpy(static_cast<void*>(copy->ScanLine(y)), s.ScanLine(y), static_cast<std::size_t>(s.GetWidth()) * 4);
+    return copy;
+}
+
+void ScaleAt(TCpuLevel level, const ISurfacePtr& source, TSurface& target, double scaleX, double scaleY,
+             double offsetX, double offsetY, bool smooth)
+{
+    TSourceView view;
+    ASSERT_TRUE(view.Load(source));
+    std::vector<TRGBQuad*> lines;
+    for (int y = 0; y < target.GetHeight(); ++y)
+        lines.push_back(target.ScanLine(y));
+    const auto stepX = static_cast<std::int32_t>(std::trunc(65536 / scaleX));
+    const auto stepY = static_cast<std::int32_t>(std::trunc(65536 / scaleY));
+    ScalePixels(level, view, TScaleTarget{lines.data(), target.GetWidth(), target.GetHeight(), target.GetAlphaChannel()},
+                ScaleStart(view.width, stepX, offsetX), ScaleStart(view.height, stepY, offsetY),
+                static_cast<std::uint32_t>(stepX), static_cast<std::uint32_t>(stepY), smooth);
+}
+
+TEST(ScaleFastPath, MatchesReferenceForRandomSizesScalesAndOffsets)
+{
+    std::mt19937 rng(20240611);  // fixed: a failure reproduces
+    // Enlarging, shrinking, mirroring, steps that are not whole pixels, and one under a pixel per step.
+    const double scales[] = {1, 1.5, 2, 3.3, 0.5, 0.37, 0.999, 7, -1, -1.5, -0.6, -4, 70000};
+    for (int round = 0; round < 600; ++round) {
+        const int srcW = 1 + static_cast<int>(rng() % 40), srcH = 1 + static_cast<int>(rng() % 40);
+        const int dstW = 1 + static_cast<int>(rng() % 50), dstH = 1 + static_cast<int>(rng() % 50);
+        const double scaleX = scales[rng() % std::size(scales)], scaleY = scales[rng() % std::size(scales)];
+        // Offsets reach far enough to put whole rows and columns outside; a third are 0.
+        std::uniform_real_distribution<double> offset(-8, 8);
+        const double offsetX = rng() % 3 ? offset(rng) : 0, offsetY = rng() % 3 ? offset(rng) : 0;
+        const bool smooth = rng() % 4 != 0, alpha = rng() % 2 != 0;
+        std::ostringstream what;
+        what << "source " << srcW << "x" << srcH << " target " << dstW << "x" << dstH << " scale " << scaleX << ","
+             << scaleY << " offset " << offsetX << "," << offsetY << " smooth " << smooth << " alpha " << alpha;
+
+        auto source = MakeRandomSurface(rng, srcW, srcH, true);
+        auto before = MakeRandomSurface(rng, dstW, dstH, alpha);
+        auto want = CopyOf(*before);
+        ScaleAt(TCpuLevel::Scalar, source, *want, scaleX, scaleY, offsetX, offsetY, smooth);
+        for (TCpuLevel level : SupportedCpuLevels()) {
+            auto got = CopyOf(*before);
+            ScaleAt(level, source, *got, scaleX, scaleY, offsetX, offsetY, smooth);
+            ASSERT_EQ(PixelsOf(*got), PixelsOf(*want)) << CpuLevelName(level) << " " << what.str();
+        }
+        // Scale itself, which leaves smoothing off for plain copies and mirrors.
+        const bool exact = std::fabs(scaleX) == 1 && std::fabs(scaleY) == 1 && offsetX == 0 && offsetY == 0;
+        if (smooth && exact)
+            continue;
+        auto got = CopyOf(*before);
+        ASSERT_TRUE(got->Scale(source, smooth, scaleX, scaleY, offsetX, offsetY));
+        ASSERT_EQ(PixelsOf(*got), PixelsOf(*want)) << "Scale " << what.str();
+    }
+}
+
+TEST(ScaleFastPath, SurfaceScaledOntoItselfMatchesReference)
+{
+    // The reference reads each source pixel after the pixels before it were written.
+    std::mt19937 rng(7);
+    for (bool smooth : {false, true}) {
+        auto picture = MakeRandomSurface(rng, 23, 17, true);
+        auto want = CopyOf(*picture);
+        ScaleAt(TCpuLevel::Scalar, want, *want, 1.5, -0.75, 0.25, 0, smooth);
+        ASSERT_TRUE(picture->Scale(picture, smooth, 1.5, -0.75, 0.25, 0));
+        EXPECT_EQ(PixelsOf(*picture), PixelsOf(*want)) << smooth;
+    }
 }
 
 // A card with colour bars, a checkerboard, a ring and a clear border, so that turning,

@@ -29,6 +29,20 @@ if(coded STREQUAL plain)
   message(FATAL_ERROR "file was not enciphered")
 endif()
 
+# The title's key: what --title-key enciphers, the same key given by hand deciphers. The key is
+# read from the one header that holds it.
+file(STRINGS ${TITLE_HEADER} key_line REGEX "VL2_DefaultEncryptionKey = \"")
+string(REGEX REPLACE ".*= \"([^\"]*)\".*" "\\1" title_key "${key_line}")
+if(title_key STREQUAL "")
+  message(FATAL_ERROR "no title key in ${TITLE_HEADER}")
+endif()
+run(encode --title-key ${WORK_DIR}/plain.xml ${WORK_DIR}/title.txt)
+run(decode --key ${title_key} ${WORK_DIR}/title.txt ${WORK_DIR}/title-back.xml)
+file(READ ${WORK_DIR}/title-back.xml title_back HEX)
+if(NOT plain STREQUAL title_back)
+  message(FATAL_ERROR "--title-key did not encipher with the title's key")
+endif()
+
 # A missing input fails with a non-zero status.
 execute_process(COMMAND ${TOOL} encode --key K ${WORK_DIR}/missing ${WORK_DIR}/x RESULT_VARIABLE rc
   OUTPUT_QUIET ERROR_QUIET)

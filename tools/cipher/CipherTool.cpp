@@ -1,6 +1,7 @@
 // velmora-cipher: enciphers a file to the hexadecimal text form of the data files, or
 // deciphers such a text back to the plain bytes.
 #include "foundation/Cipher.h"
+#include "foundation/TitleConstants.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,10 +14,11 @@
 namespace {
 
 const char kUsage[] =
-    "usage: velmora-cipher encode|decode (--key KEY | --key-file FILE) IN OUT\n"
+    "usage: velmora-cipher encode|decode (--key KEY | --key-file FILE | --title-key) IN OUT\n"
     "  encode: IN is plain bytes, OUT gets upper-case hexadecimal text\n"
     "  decode: IN is hexadecimal text, OUT gets the plain bytes\n"
-    "  --key-file: the key is the file's content without its trailing line break\n";
+    "  --key-file: the key is the file's content without its trailing line break\n"
+    "  --title-key: the title's built-in key of the game description and resource files\n";
 
 bool ReadFile(const std::string& path, std::string& out)
 {
@@ -55,11 +57,15 @@ bool WriteFile(const std::string& path, const std::string& bytes)
 
 int main(int argc, char** argv)
 {
-    if (argc != 6) {
+    // --title-key takes no value, so its command line is one word shorter.
+    const bool titleKey = argc == 5 && std::strcmp(argv[2], "--title-key") == 0;
+    if (argc != 6 && !titleKey) {
         std::cerr << kUsage;
         return 2;
     }
-    std::string mode = argv[1], keyOption = argv[2], keyValue = argv[3], in = argv[4], out = argv[5];
+    std::string mode = argv[1], keyOption = argv[2];
+    std::string keyValue = titleKey ? "" : argv[3];
+    std::string in = argv[titleKey ? 3 : 4], out = argv[titleKey ? 4 : 5];
     TPAction action;
     if (mode == "encode")
         action = paEncode;
@@ -71,7 +77,9 @@ int main(int argc, char** argv)
     }
 
     std::string key;
-    if (keyOption == "--key") {
+    if (titleKey) {
+        key = std::string(VL2_DefaultEncryptionKey);
+    } else if (keyOption == "--key") {
         key = keyValue;
     } else if (keyOption == "--key-file") {
         if (!ReadFile(keyValue, key)) {

@@ -1,0 +1,255 @@
+#include "app/DemoGame.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "engine/ResourceInterfaces.h"
+#include "engine/SoundDefinitions.h"
+#include "engine/Surface.h"
+#include "foundation/AttrRoutines.h"
+#include "foundation/ClassRegistry.h"
+#include "foundation/MultiLanguages.h"
+#include "foundation/Strings.h"
+#include "foundation/Utf8.h"
+#include "platform/KeyCodes.h"
+
+namespace {
+
+constexpr std::uint32_t MM_LeftDown = 11;
+// Each blending mode shows this long.
+constexpr std::uint32_t kModeMs = 3000;
+constexpr TBlendingMode kModes[] = {bm_Normal, bm_Screen, bm_Overlay, bm_LinearLight, bm_Addition, bm_MaxOpaque, bm_BltFast};
+constexpr const char* kModeNames[] = {"Normal", "Screen", "Overlay", "LinearLight", "Addition", "MaxOpaque", "BltFast"};
+constexpr std::size_t kModeCount = sizeof(kModes) / sizeof(kModes[0]);
+
+std::u16string Expanded(const IHierStoragePtr& storage, const std::string& name)
+{
+    return UTF8Decode(ML_ExpandString(EngineGeneralClasses::GetStrAttr(storage, name, ""), false));
+}
+
+}  // namespace
+
+void TDemoGame::CreateStructure()
+{
+    TPersistObject::CreateStructure();
+    m_sounds = TAbstractObject::Create<TSoundCollection>();
+    m_musics = TAbstractObject::Create<TMusicCollection>();
+}
+
+void TDemoGame::DoLoad(const IHierStoragePtr& storage)
+{
+    using namespace EngineGeneralClasses;
+    TPersistObject::DoLoad(storage);
+    m_background = GetStrAttr(storage, "background", "");
+    m_sprite = GetStrAttr(storage, "sprite", "");
+    m_picture = GetStrAttr(storage, "picture", "");
+    m_font = GetStrAttr(storage, "font", "");
+    m_caption = UTF8Encode(Expanded(storage, "caption"));
+    m_text = Expanded(storage, "text");
+    m_hint = Expanded(storage, "hint");
+    m_music = GetStrAttr(storage, "music", "");
+    m_clickSound = GetStrAttr(storage, "clicksound", "");
+    m_musicVolume = GetIntAttr(storage, "musicvolume", -1);
+    m_soundVolume = GetIntAttr(storage, "soundvolume", -1);
+
+    m_resourceFiles.clear();
+    if (const IHierStoragePtr files = storage->GetSingleElement("resourcefiles")) {
+        const int count = files->GetElementCount("resourcefile");
+        for (int i = 0; i < count; ++i) {
+            const IHierStoragePtr file = files->GetElement("resourcefile", i);
+            TResourceFile entry;
+            entry.File = GetStrAttr(file, "file", "");
+            entry.Group = GetStrAttr(file, "group", "");
+            entry.Mode = GetStrAttr(file, "loadmode", "synch") == "asynch" ? lm_Asynchronous : lm_Synchronous;
+            if (!entry.File.empty())
+                m_resourceFiles.push_back(entry);
+        }
+    }
+    LoadItemFromSubStorage(m_sounds, storage, "sounds", 0);
+    LoadItemFromSubStorage(m_musics, storage, "musics", 0);
+}
+
+void TDemoGame::Init(const std::shared_ptr<IEngine>& engine)
+{
+    m_engine = engine;
+    if (!engine)
+        return;
+    if (!m_caption.empty())
+        engine->SetParam("ApplicationCaption", TVariant(m_caption));
+    if (m_musicVolume >= 0)
+        engine->SetParam("MusicVolume", TVariant(m_musicVolume));
+    if (m_soundVolume >= 0)
+        engine->SetParam("SoundVolume", TVariant(m_soundVolume));
+    engine->SynchronizeParams();
+    for (const TResourceFile& file : m_resourceFiles)
+        engine->LoadResources(file.File, file.Group, file.Mode);
+    if (const IMusicPtr music = m_musics->GetItems(TVariant(m_music)))
+        engine->PlayMusic(music);
+}
+
+void TDemoGame::Done()
+{
+    const IEnginePtr engine = GetEngine();
+    if (!engine)
+        return;
+    engine->StopSounds();
+    for (const TResourceFile& file : m_resourceFiles)
+        engine->FreeResources(file.Group);
+    m_engine.reset();
+}
+
+TBlendingMode TDemoGame::GetSpriteMode() const
+{
+    return kModes[(m_time / kModeMs) % kModeCount];
+}
+
+TPoint TDemoGame::GetSpritePos() const
+{
+    // A slow figure eight over the lawn.
+    const double t = m_time / 1000.0;
+    return TPoint{static_cast<std::int32_t>(std::lround(440 + 300 * std::sin(t * 0.7))),
+                  static_cast<std::int32_t>(std::lround(520 + 90 * std::sin(t * 1.4)))};
+}
+
+void TDemoGame::Update(std::uint32_t elapsed)
+{
+    m_time += elapsed;
+    const TBlendingMode mode = GetSpriteMode();
+    if (mode != m_lastMode) {
+        m_lastMode = mode;
+        PlaySound("blend");
+    }
+    // Everything moves or may move: the whole game area is redrawn each frame.
+    if (const IEnginePtr engine = GetEngine())
+        engine->AddDirtyRect(Rect(0, 0, 1024, 768));
+}
+
+std::shared_ptr<IImageResource> TDemoGame::GetImage(const std::string& name) const
+{
+    const IEnginePtr engine = GetEngine();
+    if (!engine || name.empty())
+        return nullptr;
+    return Supports<IImageResource>(engine->GetResource(name));
+}
+
+void TDemoGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
+{
+    if (!surface)
+        return;
+    const auto blit = [&](const std::shared_ptr<IImageResource>& image, std::int32_t left, std::int32_t top,
+                          TBlendingMode mode) {
+        if (!image)
+            return;
+        const ISurfacePtr source = image->GetSurface();
+        const std::int32_t w = image->GetWidth(), h = image->GetHeight();
+        if (source && w > 0 && h > 0)
+            surface->CopyRect(source, Rect(0, 0, w, h), Rect(x + left, y + top, x + left + w, y + top + h), 255, mode);
+    };
+    if (const auto background = GetImage(m_background))
+        blit(background, 0, 0, bm_BltFast);
+    else
+        surface->FillRect(TRGBQuad{0x80, 0x50, 0x30, 0xFF}, nullptr, TRect{}, Rect(x, y, x + 1024, y + 768), 255,
+                          bm_BltFast);
+    blit(GetImage(m_picture), 800, 420, bm_Normal);
+    const TPoint pos = GetSpritePos();
+    blit(GetImage(m_sprite), pos.X, pos.Y, GetSpriteMode());
+
+    DrawText(surface, m_text, x + 40, y + 30);
+    const std::string mode = std::string("Blending: ") + kModeNames[(m_time / kModeMs) % kModeCount];
+    DrawText(surface, UTF8Decode(mode), x + 40, y + 80);
+    DrawText(surface, m_hint, x + 40, y + 720);
+}
+
+std::int32_t TDemoGame::DrawText(const std::shared_ptr<ISurface>& surface, const std::u16string& text,
+                                 std::int32_t x, std::int32_t y)
+{
+    const IEnginePtr engine = GetEngine();
+    const auto font = engine ? Supports<IFontResource>(engine->GetResource(m_font)) : nullptr;
+    if (!font)
+        return 0;
+    const ISurfacePtr glyphs = font->GetSurface();
+    if (!glyphs)
+        return 0;
+    std::int32_t pen = x;
+    for (char16_t c : text) {
+        const ISymbolPtr symbol = font->GetSymbol(std::u16string(1, c));
+        if (!symbol)
+            continue;
+        const TRect r = symbol->GetRect();
+        const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
+        const std::int32_t left = pen + symbol->GetWLeft();
+        surface->CopyRect(glyphs, r, Rect(left, y, left + w, y + h), 255, bm_Normal);
+        pen += symbol->GetWLeft() + symbol->GetWidth() + symbol->GetWRight();
+    }
+    return pen - x;
+}
+
+void TDemoGame::PlaySound(const std::string& name)
+{
+    const IEnginePtr engine = GetEngine();
+    if (!engine)
+        return;
+    if (const ISoundPtr sound = m_sounds->GetItems(TVariant(name)))
+        engine->PlaySound(sound);
+}
+
+bool TDemoGame::ProcessMouse(std::uint32_t message, TPoint, std::int32_t)
+{
+    if (message == MM_LeftDown)
+        PlaySound(m_clickSound);
+    return true;
+}
+
+bool TDemoGame::ProcessKeyboard(std::uint32_t kind, std::uint32_t character, std::uint32_t modifiers)
+{
+    if (kind != 1 || (modifiers & KEYMOD_Command) == 0 || character > 127)
+        return false;
+    const char* name = nullptr;
+    switch (std::toupper(static_cast<int>(character))) {
+    case 'F':
+        name = "ShowFPS";
+        break;
+    case 'M':
+        name = "FullScreenMode";
+        break;
+    case 'R':
+        name = "ShowRects";
+        break;
+    default:
+        return false;
+    }
+    std::string current;
+    for (const auto& [key, value] : m_params)
+        if (key == name)
+            current = value;
+    if (current.empty())
+        if (const IEnginePtr engine = GetEngine())
+            current = VarToStr(engine->GetParam(name));
+    ChangeParam(name, SameText(current, "yes") ? "no" : "yes");
+    return true;
+}
+
+void TDemoGame::ChangeParam(const std::string& name, const std::string& value)
+{
+    bool stored = false;
+    for (auto& [key, old] : m_params)
+        if (key == name) {
+            old = value;
+            stored = true;
+        }
+    if (!stored)
+        m_params.emplace_back(name, value);
+    const IEnginePtr engine = GetEngine();
+    if (!engine)
+        return;
+    const TVariant current = engine->GetParam(name);
+    if (!current.IsNull() && VarToStr(current) != value) {
+        engine->SetParam(name, TVariant(value));
+        engine->SynchronizeParams();
+    }
+}
+
+void RegisterDemoClasses()
+{
+    GeneralClasses::AddClass<TDemoGame>("Game");
+}

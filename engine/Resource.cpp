@@ -1,0 +1,189 @@
+#include "engine/Resource.h"
+
+#include "foundation/AttrRoutines.h"
+#include "foundation/ClassRegistry.h"
+
+#include <exception>
+
+using namespace EngineGeneralClasses;
+
+// --- TResource -------------------------------------------------------------------
+
+void TResource::CreateStructure()
+{
+    TPersistObject::CreateStructure();
+    m_tagName = "resource";
+}
+
+void TResource::LoadResource()
+{
+    m_loadByDemand = false;
+}
+
+void TResource::UnloadResource()
+{
+    m_loadByDemand = true;
+}
+
+void TResource::Init(const IResourceOwnerPtr& owner)
+{
+    m_owner = owner;
+    if (!m_loadByDemand)
+        LoadResource();
+}
+
+void TResource::Done()
+{
+    UnloadResource();
+    m_owner.reset();
+}
+
+void TResource::DoLoad(const IHierStoragePtr& storage)
+{
+    TPersistObject::DoLoad(storage);
+    m_file = GetStrAttr(storage, "file", "");
+    m_loadByDemand = GetBoolAttr(storage, "loadbydemand", false);
+}
+
+void TResource::DoSave(const IHierStoragePtr& storage)
+{
+    TPersistObject::DoSave(storage);
+    PutStrAttr(storage, "file", m_file, true);
+    PutBoolAttr(storage, "loadbydemand", m_loadByDemand, m_loadByDemand);
+}
+
+void TResource::CheckLoaded()
+{
+    if (m_loadByDemand)
+        LoadResource();
+}
+
+// --- TResourceCollection -----------------------------------------------------------
+
+namespace {
+
+void DoneResource(const IInterfacePtr& item)
+{
+    if (auto slave = Supports<IResourceSlave>(item))
+        slave->Done();
+}
+
+bool InGroup(const IResourcePtr& resource, const std::string& group)
+{
+    return resource && (group.empty() || resource->GetGroup() == group);
+}
+
+} // namespace
+
+void TResourceCollection::CreateStructure()
+{
+    TTypedCreationPersistItemCollection::CreateStructure();
+    m_itemTag.clear();
+    m_tagName.clear();
+}
+
+void TResourceCollection::Delete(const TVariant& selector)
+{
+    IInterfacePtr item = m_items.GetItems(selector);
+    m_items.Delete(selector);
+    DoneResource(item);
+}
+
+void TResourceCollection::Clear()
+{
+    while (m_items.GetCount() > 0) {
+        int last = m_items.GetCount() - 1;
+        IInterfacePtr item = m_items.GetItemsI(last);
+        m_items.Delete(TVariant(static_cast<std::int32_t>(last)));
+        DoneResource(item);
+    }
+}
+
+void TResourceCollection::FreeResourceByGroup(const std::string& group)
+{
+    for (int i = m_items.GetCount() - 1; i >= 0; --i) {
+        IInterfacePtr item = m_items.GetItemsI(i);
+        if (!InGroup(Supports<IResource>(item), group))
+            continue;
+        DoneResource(item);
+        m_items.Delete(TVariant(static_cast<std::int32_t>(i)));
+    }
+}
+
+void TResourceCollection::UnloadResourceByGroup(const std::string& group)
+{
+    for (int i = m_items.GetCount() - 1; i >= 0; --i) {
+        auto resource = Supports<IResource>(m_items.GetItemsI(i));
+        if (InGroup(resource, group))
+            resource->UnloadResource();
+    }
+}
+
+IResourcePtr TResourceCollection::GetItems(const TVariant& selector)
+{
+    return Supports<IResource>(m_items.GetItems(selector));
+}
+
+void TResourceCollection::Add(const IResourcePtr& resource)
+{
+    if (resource)
+        m_items.Add(resource, false, resource->GetName());
+}
+
+void TResourceCollection::AddLoadedItem(const IInterfacePtr& item)
+{
+    Add(Supports<IResource>(item));
+}
+
+// --- Creation and loading ---------------------------------------------------------------
+
+namespace EngineResources {
+
+IResourceSlavePtr CreateResourceObject(const std::string& type, const std::string& name)
+{
+    auto resource = Supports<IResourceSlave>(GeneralClasses::CreateObjectByString(type));
+    if (resource && !name.empty())
+        resource->SetName(name);
+    return resource;
+}
+
+void LoadResourcesFromStorage(const IHierStoragePtr& storage, const IResourceCollectionPtr& collection,
+                              const IResourceOwnerPtr& owner, const std::string& group,
+                              const std::function<void()>& tick)
+{
+    if (!storage || !collection || storage->GetElementCount("content") <= 0)
+        return;
+    IHierStoragePtr content = storage->GetElement("content", 0);
+    if (!content)
+        return;
+    int count = content->GetElementCount("resource");
+    for (int i = 0; i < count; ++i) {
+        if (tick)
+            tick();
+        IHierStoragePtr element = content->GetElement("resource", i);
+        if (!element)
+            continue;
+        IResourceSlavePtr resource;
+        try {
+            std::string name = GetStrAttr(element, "name", "");
+            if (collection->KeyExist(name))
+                continue;
+            resource = CreateResourceObject(GetStrAttr(element, "type", ""), name);
+            if (!resource)
+                continue;
+            if (auto persist = Supports<IPersistObject>(resource))
+                persist->Load(element);
+            resource->SetGroup(group);
+            resource->Init(owner);
+            collection->Add(resource);
+            // A resource the collection refused must not keep its data.
+            if (collection->GetItems(TVariant(resource->GetName())) != IResourcePtr(resource))
+                resource->Done();
+        } catch (const std::exception&) {
+            if (resource)
+                resource->Done();
+        }
+    }
+}
+
+} // namespace EngineResources

@@ -1,0 +1,264 @@
+#include "engine/EngineClasses.h"
+#include "engine/ImageDecoders.h"
+#include "engine/ImageResource.h"
+#include "engine/Resource.h"
+#include "engine/Surface.h"
+#include "foundation/ClassRegistry.h"
+#include "tests/engine/ResourceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImageResourceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GeneralClasses::ResetRegistry();
+        RegisterEngineClasses();
+        m_owner = std::make_shared<TFakeResourceOwner>();
+    }
+    void TearDown() override { GeneralClasses::ResetRegistry(); }
+
+    // An image resource loaded from its attributes and initialised with the fake owner.
+    std::shared_ptr<IImageResource> MakeImage(const std::string& file, const std::string& format,
+                                              bool byDemand = false)
+    {
+        auto element = TTestElement::Make("resource");
+        element->Attr("name", "pic").Attr("file", file);
+        if (!format.empty())
+            element->Attr("format", format);
+        if (byDemand)
+            element->Attr("loadbydemand", "yes");
+        auto resource = EngineResources::CreateResourceObject("ImageResource", "pic");
+        Supports<IPersistObject>(resource)->Load(element);
+        resource->Init(m_owner);
+        return Supports<IImageResource>(resource);
+    }
+
+    std::shared_ptr<TFakeResourceOwner> m_owner;
+};
+
+TRGBQuad Bgra(std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a)
+{
+    return TRGBQuad{b, g, r, a};
+}
+
+TEST(ImageDecoderTest, PngKindsGiveBgraWithTheHighByteOfSixteenBitSamples)
+{
+    struct TCase {
+        const char* what;
+        TTestImage image;
+        TRGBQuad expected;
+    };
+    const TCase cases[] = {
+        {"rgba", SolidImage(3, 2, 4, {10, 20, 30, 40}), Bgra(30, 20, 10, 40)},
+        {"rgb without alpha", SolidImage(3, 2, 3, {10, 20, 30}), Bgra(30, 20, 10, 255)},
+        {"gray", SolidImage(3, 2, 1, {77}), Bgra(77, 77, 77, 255)},
+        {"gray alpha", SolidImage(3, 2, 2, {77, 5}), Bgra(77, 77, 77, 5)},
+        {"16-bit rgba", SolidImage(3, 2, 4, {0x12, 0xFF, 0x34, 0x01, 0x56, 0x80, 0x78, 0x7F}, 16),
+         Bgra(0x56, 0x34, 0x12, 0x78)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDecodedImage decoded;
+        ASSERT_TRUE(DecodePng(WritePng(c.image), decoded));
+        EXPECT_EQ(decoded.Width, 3);
+        EXPECT_EQ(decoded.Height, 2);
+        ASSERT_EQ(decoded.Pixels.size(), 6u);
+        for (const TRGBQuad& pixel : decoded.Pixels)
+            EXPECT_EQ(pixel, c.expected);
+    }
+}
+
+TEST(ImageDecoderTest, PngKeepsPixelPositions)
+{
+    TTestImage image{2, 2, 4, 8, {1, 0, 0, 255, 2, 0, 0, 255, 3, 0, 0, 255, 4, 0, 0, 255}};
+    TDecodedImage decoded;
+    ASSERT_TRUE(DecodePng(WritePng(image), decoded));
+    EXPECT_EQ(decoded.Pixels[0].rgbRed, 1);
+    EXPECT_EQ(decoded.Pixels[1].rgbRed, 2);
+    EXPECT_EQ(decoded.Pixels[2].rgbRed, 3);
+    EXPECT_EQ(decoded.Pixels[3].rgbRed, 4);
+}
+
+TEST(ImageDecoderTest, GrayJpegIsOpaqueGray)
+{
+    TDecodedImage decoded;
+    ASSERT_TRUE(DecodeJpeg(WriteJpeg(SolidImage(9, 5, 1, {128})), decoded));
+    EXPECT_EQ(decoded.Width, 9);
+    EXPECT_EQ(decoded.Height, 5);
+    for (const TRGBQuad& pixel : decoded.Pixels) {
+        EXPECT_NEAR(pixel.rgbRed, 128, 2);
+        EXPECT_EQ(pixel.rgbRed, pixel.rgbGreen);
+        EXPECT_EQ(pixel.rgbRed, pixel.rgbBlue);
+        EXPECT_EQ(pixel.rgbReserved, 255);
+    }
+}
+
+TEST(ImageDecoderTest, DamagedFilesFailCleanly)
+{
+    std::string png = WritePng(SolidImage(40, 30, 4, {1, 2, 3, 4}));
+    std::string jpeg = WriteJpeg(SolidImage(40, 30, 3, {200, 100, 50}));
+    TDecodedImage decoded;
+    EXPECT_FALSE(DecodePng("", decoded));
+    EXPECT_FALSE(DecodeJpeg("", decoded));
+    EXPECT_FALSE(DecodePng("not a png at all", decoded));
+    EXPECT_FALSE(DecodeJpeg("not a jpeg at all", decoded));
+    EXPECT_FALSE(DecodePng(jpeg, decoded));
+    EXPECT_FALSE(DecodeJpeg(png, decoded));
+    // Every cut: either nothing, or the image's full size with what was decoded before the cut.
+    for (std::size_t cut = 0; cut < png.size(); ++cut) {
+        if (DecodePng(png.substr(0, cut), decoded)) {
+            EXPECT_EQ(decoded.Width, 40);
+            EXPECT_EQ(decoded.Pixels.size(), 40u * 30u);
+        }
+    }
+    for (std::size_t cut = 0; cut < jpeg.size(); ++cut) {
+        if (DecodeJpeg(jpeg.substr(0, cut), decoded)) {
+            EXPECT_EQ(decoded.Height, 30);
+            EXPECT_EQ(decoded.Pixels.size(), 40u * 30u);
+        }
+    }
+    // A flipped byte in the compressed data.
+    std::string flipped = png;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x5A);
+    DecodePng(flipped, decoded);
+}
+
+TEST(ImageDecoderTest, ImagesLargerThanTheLimitAreRefused)
+{
+    TDecodedImage decoded;
+    EXPECT_FALSE(DecodePng(WritePng(SolidImage(ImageMaxSide + 1, 1, 1, {0})), decoded));
+    EXPECT_FALSE(DecodeJpeg(WriteJpeg(SolidImage(1, ImageMaxSide + 1, 1, {0})), decoded));
+    EXPECT_TRUE(DecodePng(WritePng(SolidImage(ImageMaxSide, 1, 1, {0})), decoded));
+    EXPECT_EQ(decoded.Width, ImageMaxSide);
+}
+
+TEST_F(ImageResourceTest, PngGetsAnAlphaSurfaceAndJpegAnOpaqueOne)
+{
+    m_owner->Files["a.png"] = WritePng(SolidImage(4, 3, 3, {10, 20, 30}));
+    m_owner->Files["b.jpg"] = WriteJpeg(SolidImage(5, 2, 1, {128}));
+
+    auto png = MakeImage("a.png", "png");
+    ASSERT_TRUE(png->GetSurface());
+    EXPECT_TRUE(png->GetSurface()->GetAlphaChannel());
+    EXPECT_EQ(png->GetWidth(), 4);
+    EXPECT_EQ(png->GetHeight(), 3);
+    EXPECT_EQ(png->GetSurface()->GetPixel(3, 2), Bgra(30, 20, 10, 255));
+
+    auto jpeg = MakeImage("b.jpg", "jpeg");
+    ASSERT_TRUE(jpeg->GetSurface());
+    EXPECT_FALSE(jpeg->GetSurface()->GetAlphaChannel());
+    EXPECT_EQ(jpeg->GetWidth(), 5);
+    EXPECT_EQ(jpeg->GetSurface()->GetPixel(4, 1).rgbReserved, 255);
+}
+
+TEST_F(ImageResourceTest, FormatNameMustMatchTheListExactly)
+{
+    m_owner->Files["a.png"] = WritePng(SolidImage(4, 3, 4, {1, 2, 3, 4}));
+    for (const char* format : {"PNG", "Png", "unknown", "", "gif"}) {
+        SCOPED_TRACE(format);
+        auto image = MakeImage("a.png", format);
+        EXPECT_FALSE(image->GetSurface());
+        EXPECT_EQ(image->GetWidth(), 0);
+        EXPECT_EQ(image->GetHeight(), 0);
+    }
+    EXPECT_EQ(m_owner->Opens["a.png"], 0);
+}
+
+TEST_F(ImageResourceTest, JpngTakesColourFromTheJpegAndOpacityFromTheMaskRed)
+{
+    // Mask: red 128 with alpha 0 in the left column, red 0 in the right one.
+    TTestImage mask{2, 1, 4, 8, {128, 0, 0, 0, 0, 9, 9, 255}};
+    m_owner->Files["pics/hall.png"] = WritePng(mask);
+    m_owner->Files["pics/hall.jpg"] = WriteJpeg(SolidImage(2, 1, 1, {200}));
+
+    auto image = MakeImage("pics/hall.png", "jpng");
+    ISurfacePtr surface = image->GetSurface();
+    ASSERT_TRUE(surface);
+    EXPECT_TRUE(surface->GetAlphaChannel());
+    EXPECT_EQ(surface->GetPixel(0, 0).rgbReserved, 128);
+    EXPECT_EQ(surface->GetPixel(1, 0).rgbReserved, 0);
+    EXPECT_NEAR(surface->GetPixel(0, 0).rgbGreen, 200, 2);
+}
+
+TEST_F(ImageResourceTest, JpngMaskSmallerThanTheColourLeavesTheRestOpaque)
+{
+    m_owner->Files["m.png"] = WritePng(SolidImage(2, 1, 3, {50, 0, 0}));
+    m_owner->Files["m.jpg"] = WriteJpeg(SolidImage(6, 4, 3, {0, 90, 0}));
+
+    auto image = MakeImage("m.png", "jpng");
+    ISurfacePtr surface = image->GetSurface();
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(image->GetWidth(), 6);
+    EXPECT_EQ(image->GetHeight(), 4);
+    EXPECT_EQ(surface->GetPixel(1, 0).rgbReserved, 50);
+    EXPECT_EQ(surface->GetPixel(2, 0).rgbReserved, 255);
+    EXPECT_EQ(surface->GetPixel(0, 1).rgbReserved, 255);
+    EXPECT_EQ(surface->GetPixel(5, 3).rgbReserved, 255);
+}
+
+TEST_F(ImageResourceTest, JpngWithOneFileMissingMakesNoSurface)
+{
+    m_owner->Files["only.png"] = WritePng(SolidImage(2, 2, 1, {255}));
+    m_owner->Files["lone.jpg"] = WriteJpeg(SolidImage(2, 2, 1, {255}));
+    EXPECT_FALSE(MakeImage("only.png", "jpng")->GetSurface());
+    EXPECT_FALSE(MakeImage("lone.png", "jpng")->GetSurface());
+    EXPECT_EQ(JpngColorFileName("a/b.png"), "a/b.jpg");
+    EXPECT_EQ(JpngColorFileName("ab"), ".jpg");
+}
+
+TEST_F(ImageResourceTest, DamagedOrMissingFilesLeaveNoSurfaceAndAreNotRetried)
+{
+    std::string png = WritePng(SolidImage(8, 8, 4, {1, 2, 3, 4}));
+    m_owner->Files["cut.png"] = png.substr(0, png.size() - 16);
+    m_owner->Files["junk.png"] = "\x89PNG garbage";
+
+    auto cut = MakeImage("cut.png", "png");
+    EXPECT_EQ(cut->GetWidth(), 8);  // the size the decoder read before the damage
+    auto junk = MakeImage("junk.png", "png");
+    EXPECT_FALSE(junk->GetSurface());
+    EXPECT_EQ(junk->GetWidth(), 0);
+    auto missing = MakeImage("missing.png", "png");
+    EXPECT_FALSE(missing->GetSurface());
+    EXPECT_FALSE(missing->GetSurface());
+    EXPECT_EQ(m_owner->Opens["missing.png"], 1);
+}
+
+TEST_F(ImageResourceTest, LoadByDemandOpensOnFirstUseAndAgainAfterUnload)
+{
+    m_owner->Files["d.png"] = WritePng(SolidImage(3, 3, 4, {1, 2, 3, 4}));
+    auto image = MakeImage("d.png", "png", true);
+    EXPECT_EQ(m_owner->Opens["d.png"], 0);
+    EXPECT_TRUE(image->GetLoadByDemand());
+
+    EXPECT_EQ(image->GetWidth(), 3);
+    EXPECT_EQ(m_owner->Opens["d.png"], 1);
+    EXPECT_FALSE(image->GetLoadByDemand());
+    EXPECT_TRUE(image->GetSurface());
+    EXPECT_EQ(m_owner->Opens["d.png"], 1);
+
+    image->UnloadResource();
+    EXPECT_TRUE(image->GetLoadByDemand());
+    EXPECT_TRUE(image->GetSurface());
+    EXPECT_EQ(m_owner->Opens["d.png"], 2);
+}
+
+TEST_F(ImageResourceTest, SaveWritesFormatUnlessUnknown)
+{
+    auto image = MakeImage("x.jpg", "jpeg", true);
+    auto element = TTestElement::Make("resource");
+    Supports<IPersistObject>(image)->Save(element);
+    EXPECT_EQ(element->AttrText("file"), "x.jpg");
+    EXPECT_EQ(element->AttrText("format"), "jpeg");
+    EXPECT_EQ(element->AttrText("loadbydemand"), "yes");
+
+    auto unknown = MakeImage("x.jpg", "");
+    auto element2 = TTestElement::Make("resource");
+    Supports<IPersistObject>(unknown)->Save(element2);
+    EXPECT_EQ(element2->AttrText("format"), "<none>");
+    EXPECT_EQ(element2->AttrText("loadbydemand"), "<none>");
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "engine/EngineClasses.h"
+#include "engine/ImageResource.h"
+#include "engine/Resource.h"
+#include "foundation/ClassRegistry.h"
+#include "foundation/Params.h"
+#include "tests/engine/ResourceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ResourceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GeneralClasses::ResetRegistry();
+        RegisterEngineClasses();
+        m_resources = TAbstractObject::Create<TResourceCollection>();
+        m_owner = std::make_shared<TFakeResourceOwner>();
+        m_owner->Resources = m_resources;
+        m_owner->Files["a.png"] = WritePng(SolidImage(2, 2, 4, {1, 2, 3, 4}));
+    }
+    void TearDown() override { GeneralClasses::ResetRegistry(); }
+
+    // <resources><content> with one "resource" per (name, type, file) </content></resources>
+    static TTestElementPtr Document(std::initializer_list<std::array<const char*, 3>> resources)
+    {
+        auto root = TTestElement::Make("resources");
+        auto content = root->Child("content");
+        for (const auto& r : resources)
+            content->Child("resource")->Attr("name", r[0]).Attr("type", r[1]).Attr("file", r[2]).Attr("format",
+                                                                                                   "png");
+        return root;
+    }
+
+    void Load(const IHierStoragePtr& document, const std::string& group, int* ticks = nullptr)
+    {
+        EngineResources::LoadResourcesFromStorage(document, m_resources, m_owner, group, [ticks] {
+            if (ticks)
+                ++*ticks;
+        });
+    }
+
+    std::shared_ptr<IImageResource> Image(const std::string& name)
+    {
+        return Supports<IImageResource>(m_resources->GetItems(TVariant(name)));
+    }
+
+    std::shared_ptr<TResourceCollection> m_resources;
+    std::shared_ptr<TFakeResourceOwner> m_owner;
+};
+
+TEST_F(ResourceTest, LoadingCreatesInitialisesAndAddsEachResourceInOrder)
+{
+    auto document = Document({{"one", "ImageResource", "a.png"},
+                              {"bad", "NoSuchType", "a.png"},
+                              {"two", "imageresource", "a.png"},
+                              {"One", "ImageResource", "b.png"},
+                              {"one", "ImageResource", "c.png"}});
+    document->GetElement("content", 0)->GetElement("resource", 2)->PutAttr("loadbydemand", TVariant("yes"));
+    // Only the first "content" counts.
+    document->Child("content")->Child("resource")->Attr("name", "three").Attr("type", "ImageResource");
+    int ticks = 0;
+    Load(document, "level", &ticks);
+
+    EXPECT_EQ(ticks, 5);
+    ASSERT_EQ(m_resources->GetCount(), 2);
+    EXPECT_EQ(m_resources->GetItems(TVariant(0))->GetName(), "one");
+    EXPECT_EQ(m_resources->GetItems(TVariant(1))->GetName(), "two");
+    EXPECT_EQ(Image("ONE")->GetResPath(), "a.png");
+    EXPECT_EQ(Image("two")->GetGroup(), "level");
+    // The names that differ only in case were never opened.
+    EXPECT_EQ(m_owner->Opens.count("b.png"), 0u);
+    EXPECT_EQ(m_owner->Opens.count("c.png"), 0u);
+    EXPECT_EQ(m_owner->Opens["a.png"], 1);  // "two" waits for its first use
+
+    // Loading the same document again adds nothing.
+    Load(document, "level");
+    EXPECT_EQ(m_resources->GetCount(), 2);
+    EXPECT_EQ(m_owner->Opens["a.png"], 1);
+}
+
+TEST_F(ResourceTest, NoDocumentOrNoContentLoadsNothing)
+{
+    Load(nullptr, "g");
+    Load(TTestElement::Make("resources"), "g");
+    EXPECT_EQ(m_resources->GetCount(), 0);
+}
+
+TEST_F(ResourceTest, FreeingByGroupMatchesTheExactCaseAndEmptyFreesAll)
+{
+    Load(Document({{"a", "ImageResource", "a.png"}}), "menu");
+    Load(Document({{"b", "ImageResource", "a.png"}}), "Menu");
+    Load(Document({{"c", "ImageResource", "a.png"}}), "level");
+    auto a = Image("a");
+    ASSERT_TRUE(a->GetSurface());
+
+    m_resources->FreeResourceByGroup("menu");
+    EXPECT_FALSE(m_resources->KeyExist("a"));
+    EXPECT_TRUE(m_resources->KeyExist("b"));
+    EXPECT_TRUE(m_resources->KeyExist("c"));
+    // The freed resource gave back its image and its owner.
+    EXPECT_TRUE(a->GetLoadByDemand());
+    EXPECT_FALSE(a->GetSurface());
+
+    m_resources->FreeResourceByGroup("");
+    EXPECT_EQ(m_resources->GetCount(), 0);
+}
+
+TEST_F(ResourceTest, UnloadingByGroupKeepsTheResourcesForTheirNextUse)
+{
+    Load(Document({{"a", "ImageResource", "a.png"}, {"b", "ImageResource", "a.png"}}), "menu");
+    EXPECT_EQ(m_owner->Opens["a.png"], 2);
+    m_resources->UnloadResourceByGroup("MENU");
+    EXPECT_FALSE(Image("a")->GetLoadByDemand());
+    m_resources->UnloadResourceByGroup("menu");
+    EXPECT_EQ(m_resources->GetCount(), 2);
+    EXPECT_TRUE(Image("a")->GetLoadByDemand());
+    EXPECT_EQ(m_owner->Opens["a.png"], 2);
+    EXPECT_TRUE(Image("a")->GetSurface());
+    EXPECT_EQ(m_owner->Opens["a.png"], 3);
+}
+
+TEST_F(ResourceTest, DeletingOneResourceReleasesItsData)
+{
+    Load(Document({{"Pic", "ImageResource", "a.png"}}), "g");
+    auto pic = Image("pic");
+    ASSERT_TRUE(pic->GetSurface());
+    m_resources->Delete(TVariant("PIC"));
+    EXPECT_FALSE(m_resources->KeyExist("pic"));
+    EXPECT_FALSE(pic->GetSurface());
+    EXPECT_EQ(m_owner->Opens["a.png"], 1);
+    EXPECT_THROW(m_resources->Delete(TVariant("pic")), EHashListError);
+}
+
+TEST_F(ResourceTest, AddRefusesATakenNameInAnyCase)
+{
+    auto first = EngineResources::CreateResourceObject("ImageResource", "logo");
+    auto second = EngineResources::CreateResourceObject("ImageResource", "LOGO");
+    m_resources->Add(first);
+    m_resources->Add(second);
+    m_resources->Add(nullptr);
+    EXPECT_EQ(m_resources->GetCount(), 1);
+    EXPECT_EQ(m_resources->GetItems(TVariant("Logo")), IResourcePtr(first));
+    EXPECT_FALSE(m_resources->GetItems(TVariant("other")));
+    EXPECT_FALSE(m_resources->GetItems(TVariant(5)));
+}
+
+TEST_F(ResourceTest, CreateResourceObjectGivesOnlyResources)
+{
+    GeneralClasses::AddClass<TParam>("NotAResource");
+    EXPECT_FALSE(EngineResources::CreateResourceObject("NotAResource", "x"));
+    EXPECT_FALSE(EngineResources::CreateResourceObject("Unknown", "x"));
+    auto image = EngineResources::CreateResourceObject("imageresource{name=fromParams}", "");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetName(), "fromParams");
+    EXPECT_EQ(EngineResources::CreateResourceObject("ImageResource", "given")->GetName(), "given");
+}
+
+TEST_F(ResourceTest, CollectionLoadsEveryChildAsAResource)
+{
+    auto element = TTestElement::Make("resources");
+    element->Child("resource")->Attr("name", "x").Attr("type", "ImageResource").Attr("file", "a.png");
+    element->Child("sound")->Attr("name", "y").Attr("type", "ImageResource").Attr("loadbydemand", "yes");
+    element->Child("resource")->Attr("name", "z").Attr("type", "Nothing");
+    m_resources->Load(element);
+    ASSERT_EQ(m_resources->GetCount(), 2);
+    EXPECT_TRUE(Image("y")->GetLoadByDemand());
+    EXPECT_EQ(Image("x")->GetResPath(), "a.png");
+    EXPECT_EQ(m_owner->Opens.count("a.png"), 0u);  // not initialised yet
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+// velmora-audiogen OUTDIR: writes the demo title's music and sound effects below OUTDIR:
+// music/tune.mod (a looping four-channel module), music/ambience.ogg, and the effects
+// sounds/click.wav, sounds/chime.wav and sounds/whoosh.wav. Same bytes on every run.
+#include "tools/audiogen/AudioGen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kPi = 3.14159265358979323846;
+
+// A fixed generator, so the noise is the same on every run.
+class TNoise {
+public:
+    float Next()
+    {
+        m_state = m_state * 1664525u + 1013904223u;
+        return float(m_state >> 8) / float(1u << 24) * 2.0f - 1.0f;
+    }
+
+private:
+    std::uint32_t m_state = 12345u;
+};
+
+// --- Sound effects ---
+
+std::vector<float> MakeClick()
+{
+    const int frames = kRate * 40 / 1000;
+    std::vector<float> out(frames);
+    TNoise noise;
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / kRate;
+        const double env = std::exp(-t * 120.0);
+        out[i] = float(env * (0.6 * std::sin(2 * kPi * 1800.0 * t) + 0.25 * noise.Next()));
+    }
+    return out;
+}
+
+std::vector<float> MakeChime()
+{
+    const int frames = kRate * 1200 / 1000;
+    std::vector<float> out(frames);
+    // A major third and a fifth over A5, each partial dying away at its own rate.
+    const double partials[][3] = {{880.0, 0.35, 3.0}, {1108.7, 0.2, 4.0}, {1318.5, 0.18, 5.0}, {2637.0, 0.06, 9.0}};
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / kRate;
+        const double attack = std::min(1.0, t / 0.004);
+        double v = 0;
+        for (const auto& p : partials)
+            v += p[1] * std::exp(-t * p[2]) * std::sin(2 * kPi * p[0] * t);
+        out[i] = float(attack * v);
+    }
+    return out;
+}
+
+std::vector<float> MakeWhoosh()
+{
+    const int frames = kRate * 600 / 1000;
+    std::vector<float> out(frames);
+    TNoise noise;
+    double low = 0, band = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double pos = double(i) / frames;
+        // A band-pass over noise whose centre sweeps up and back down.
+        const double centre = 300.0 + 2200.0 * std::sin(kPi * pos);
+        const double f = 2.0 * std::sin(kPi * centre / kRate);
+        const double in = noise.Next();
+        low += f * band;
+        const double high = in - low - 0.5 * band;
+        band += f * high;
+        const double env = std::sin(kPi * pos);
+        out[i] = float(0.5 * env * env * band);
+    }
+    return out;
+}
+
+// Two seconds of a soft C major chord with a slow swell, made to loop without a click.
+std::vector<float> MakeAmbience()
+{
+    const int frames = kRate * 2;
+    std::vector<float> out(std::size_t(frames) * 2);
+    const double notes[] = {130.81, 261.63, 329.63, 392.0};
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / kRate;
+        const double swell = 0.75 + 0.25 * std::sin(2 * kPi * 0.5 * t);
+        double l = 0, r = 0;
+        for (int n = 0; n < 4; ++n) {
+            const double v = 0.09 * std::sin(2 * kPi * notes[n] * t);
+            l += v * (n % 2 ? 0.7 : 1.0);
+            r += v * (n % 2 ? 1.0 : 0.7);
+        }
+        out[std::size_t(i) * 2] = float(l * swell);
+        out[std::size_t(i) * 2 + 1] = float(r * swell);
+    }
+    return out;
+}
+
+// --- The tune ---
+
+// Amiga periods of octave 1 (C-1 .. B-1); each octave up halves them.
+int Period(const char* note)
+{
+    static const int base[] = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453};
+    static const char* names[] = {"C-", "C#", "D-", "D#", "E-", "F-", "F#", "G-", "G#", "A-", "A#", "B-"};
+    for (int i = 0; i < 12; ++i) {
+        if (note[0] == names[i][0] && note[1] == names[i][1])
+            return base[i] >> (note[2] - '1');
+    }
+    return 0;
+}
+
+std::vector<std::int8_t> Quantise(const std::vector<float>& wave)
+{
+    std::vector<std::int8_t> out(wave.size());
+    for (std::size_t i = 0; i < wave.size(); ++i)
+        out[i] = std::int8_t(std::lround(std::clamp(wave[i], -1.0f, 1.0f) * 120.0f));
+    return out;
+}
+
+// One cycle of a waveform, 32 samples long: at C-2 it sounds near middle C.
+std::vector<std::int8_t> Cycle(double (*shape)(double), int cycles)
+{
+    std::vector<float> wave;
+    for (int c = 0; c < cycles; ++c)
+        for (int i = 0; i < 32; ++i)
+            wave.push_back(float(shape(double(i) / 32.0)));
+    return Quantise(wave);
+}
+
+double Flute(double x)
+{
+    return 0.8 * std::sin(2 * kPi * x) + 0.15 * std::sin(4 * kPi * x) + 0.05 * std::sin(6 * kPi * x);
+}
+
+double Triangle(double x)
+{
+    return x < 0.5 ? 4 * x - 1 : 3 - 4 * x;
+}
+
+// A plucked bell: a few harmonics dying away, no loop.
+std::vector<std::int8_t> Pluck()
+{
+    std::vector<float> wave(6000);
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        const double x = double(i) / 32.0;
+        const double env = std::exp(-double(i) / 1400.0);
+        wave[i] = float(env * (0.7 * std::sin(2 * kPi * x) + 0.25 * std::sin(4 * kPi * x) + 0.1 * std::sin(8 * kPi * x)));
+    }
+    return Quantise(wave);
+}
+
+TModSong MakeTune()
+{
+    TModSong song;
+    song.title = "velmora garden";
+    TModSample flute{"flute", Cycle(Flute, 4), 44, 0, 128};
+    TModSample bass{"bass", Cycle(Triangle, 4), 52, 0, 128};
+    TModSample pluck{"pluck", Pluck(), 34, 0, 0};
+    song.samples = {flute, bass, pluck};
+
+    // Four bars a pattern (16 rows each): C, A minor, F, G, then C, E minor, F, G with a turn home.
+    struct TBar {
+        const char* bass;
+        const char* arpeggio[4];
+        const char* melody[8];  // one note every two rows; "" holds
+    };
+    const TBar bars[2][4] = {
+        {{"C-2", {"C-3", "E-3", "G-3", "E-3"}, {"E-3", "", "G-3", "", "C-4", "", "G-3", ""}},
+         {"A-1", {"A-2", "C-3", "E-3", "C-3"}, {"A-3", "", "", "G-3", "E-3", "", "C-3", ""}},
+         {"F-1", {"F-2", "A-2", "C-3", "A-2"}, {"F-3", "", "A-3", "", "C-4", "", "A-3", "G-3"}},
+         {"G-1", {"G-2", "B-2", "D-3", "B-2"}, {"G-3", "", "", "", "D-3", "", "F-3", ""}}},
+        {{"C-2", {"C-3", "E-3", "G-3", "E-3"}, {"E-3", "", "D-3", "", "C-3", "", "E-3", "G-3"}},
+         {"E-1", {"E-2", "G-2", "B-2", "G-2"}, {"B-2", "", "", "", "G-3", "", "E-3", ""}},
+         {"F-1", {"F-2", "A-2", "C-3", "A-2"}, {"A-3", "", "G-3", "", "F-3", "", "A-3", ""}},
+         {"G-1", {"G-2", "B-2", "D-3", "F-3"}, {"G-3", "", "F-3", "", "D-3", "", "C-3", ""}}},
+    };
+    for (const auto& pattern : bars) {
+        TModPattern p{};
+        for (int bar = 0; bar < 4; ++bar) {
+            const TBar& b = pattern[bar];
+            const int first = bar * 16;
+            p.cells[first][1] = {Period(b.bass), 2, 0, 0};
+            p.cells[first + 8][1] = {Period(b.bass), 2, 0xC, 40};
+            for (int i = 0; i < 8; ++i) {
+                p.cells[first + i * 2][2] = {Period(b.arpeggio[i % 4]), 3, 0, 0};
+                if (b.melody[i][0])
+                    p.cells[first + i * 2][0] = {Period(b.melody[i]), 1, 0, 0};
+            }
+        }
+        // A slightly slower tempo than the default: 7 ticks a row.
+        p.cells[0][3] = {0, 0, 0xF, 7};
+        song.patterns.push_back(p);
+    }
+    song.order = {0, 1, 0, 1};
+    return song;
+}
+
+bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: velmora-audiogen OUTDIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::vector<std::uint8_t> ogg;
+    if (!EncodeOggVorbis(MakeAmbience(), 2, kRate, 0.3f, ogg)) {
+        std::fprintf(stderr, "velmora-audiogen: the Ogg Vorbis encoder failed\n");
+        return 1;
+    }
+    const std::pair<const char*, std::vector<std::uint8_t>> files[] = {
+        {"music/tune.mod", WriteMod(MakeTune())},
+        {"music/ambience.ogg", ogg},
+        {"sounds/click.wav", WriteWav(MakeClick(), 1, kRate)},
+        {"sounds/chime.wav", WriteWav(MakeChime(), 1, kRate)},
+        {"sounds/whoosh.wav", WriteWav(MakeWhoosh(), 1, kRate)},
+    };
+    for (const auto& [name, bytes] : files) {
+        if (!WriteBytes(dir / name, bytes)) {
+            std::fprintf(stderr, "velmora-audiogen: cannot write %s\n", (dir / name).c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
