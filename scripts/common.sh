@@ -72,11 +72,19 @@ build_fuzzers() {
     cmake --build "$dir" -j "$(jobs_count)" --target fuzzers
 }
 
-# run_fuzzers <build dir> <seconds>
-# Runs each fuzz target (listed in <build dir>/fuzz/targets.txt) for the given time from its
-# generated seeds, in parallel; fails on any crash, hang, leak or sanitizer report.
+# run_fuzzers <build dir> [seconds]
+# Runs each fuzz target (listed in <build dir>/fuzz/targets.txt) from its generated seeds, in
+# parallel; fails on any crash, hang, leak or sanitizer report. Without seconds, each gets
+# what keeps all runs to about 40 s of wall time, between 10 and 20 s.
 run_fuzzers() {
-    local dir="$1" seconds="$2"
+    local dir="$1" seconds="${2:-}"
+    local count
+    count=$(grep -c . "$dir/fuzz/targets.txt")
+    if [[ -z "$seconds" ]]; then
+        seconds=$((40 * $(jobs_count) / (count > 0 ? count : 1)))
+        seconds=$((seconds < 10 ? 10 : seconds > 20 ? 20 : seconds))
+    fi
+    echo "$count fuzz targets, ${seconds} s each"
     local runs="$dir/fuzz-runs"
     rm -rf "$runs" && mkdir -p "$runs"
     export ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
