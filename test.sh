@@ -12,7 +12,7 @@ build "$ROOT/build" -DBUILD_TESTING=ON
 
 if [[ "${CI:-}" == "true" || "${VELMORA_SANITIZE:-0}" == "1" ]]; then
     echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-    build "$ROOT/build-sanitize" -DBUILD_TESTING=ON -DSANITIZE=ON
+    build_sanitized "$ROOT/build-sanitize"
     run_sanitized_tests "$ROOT/build-sanitize"
 fi
 

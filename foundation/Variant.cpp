@@ -84,27 +84,30 @@ TVariant TVariant::Null()
     return v;
 }
 
-TVariant::TVariant(bool v) : m_type(varBoolean) { m_num.b = v; }
-TVariant::TVariant(std::int8_t v) : m_type(varShortInt) { m_num.i = v; }
-TVariant::TVariant(std::uint8_t v) : m_type(varByte) { m_num.i = v; }
-TVariant::TVariant(std::int16_t v) : m_type(varSmallint) { m_num.i = v; }
-TVariant::TVariant(std::uint16_t v) : m_type(varWord) { m_num.i = v; }
-TVariant::TVariant(std::int32_t v) : m_type(varInteger) { m_num.i = v; }
-TVariant::TVariant(std::uint32_t v) : m_type(varLongWord) { m_num.i = v; }
-TVariant::TVariant(std::int64_t v) : m_type(varInt64) { m_num.i = v; }
-TVariant::TVariant(float v) : m_type(varSingle) { m_num.d = v; }
-TVariant::TVariant(double v) : m_type(varDouble) { m_num.d = v; }
-TVariant::TVariant(const char* v) : m_type(varString), m_str(v ? v : "") {}
-TVariant::TVariant(std::string v) : m_type(varString), m_str(std::move(v)) {}
-TVariant::TVariant(std::u16string v) : m_type(varOleStr), m_wide(std::move(v)) {}
-TVariant::TVariant(std::vector<std::uint8_t> v) : m_type(varByteArray), m_bytes(std::move(v)) {}
-TVariant::TVariant(IInterfacePtr v) : m_type(varUnknown), m_intf(std::move(v)) {}
+TVariant::TVariant(bool v) : m_type(varBoolean) { Num().b = v; }
+TVariant::TVariant(std::int8_t v) : m_type(varShortInt) { Num().i = v; }
+TVariant::TVariant(std::uint8_t v) : m_type(varByte) { Num().i = v; }
+TVariant::TVariant(std::int16_t v) : m_type(varSmallint) { Num().i = v; }
+TVariant::TVariant(std::uint16_t v) : m_type(varWord) { Num().i = v; }
+TVariant::TVariant(std::int32_t v) : m_type(varInteger) { Num().i = v; }
+TVariant::TVariant(std::uint32_t v) : m_type(varLongWord) { Num().i = v; }
+TVariant::TVariant(std::int64_t v) : m_type(varInt64) { Num().i = v; }
+TVariant::TVariant(float v) : m_type(varSingle) { Num().d = v; }
+TVariant::TVariant(double v) : m_type(varDouble) { Num().d = v; }
+TVariant::TVariant(const char* v) : m_type(varString), m_data(std::in_place_type<std::string>, v ? v : "") {}
+TVariant::TVariant(std::string v) : m_type(varString), m_data(std::in_place_type<std::string>, std::move(v)) {}
+TVariant::TVariant(std::u16string v) : m_type(varOleStr), m_data(std::in_place_type<std::u16string>, std::move(v)) {}
+TVariant::TVariant(std::vector<std::uint8_t> v)
+    : m_type(varByteArray), m_data(std::in_place_type<std::vector<std::uint8_t>>, std::move(v))
+{
+}
+TVariant::TVariant(IInterfacePtr v) : m_type(varUnknown), m_data(std::in_place_type<IInterfacePtr>, std::move(v)) {}
 
 TVariant TVariant::FromCurrency(std::int64_t scaled)
 {
     TVariant v;
     v.m_type = varCurrency;
-    v.m_num.i = scaled;
+    v.Num().i = scaled;
     return v;
 }
 
@@ -112,7 +115,7 @@ TVariant TVariant::FromDate(double days)
 {
     TVariant v;
     v.m_type = varDate;
-    v.m_num.d = days;
+    v.Num().d = days;
     return v;
 }
 
@@ -131,21 +134,21 @@ double TVariant::AsDouble() const
 {
     switch (m_type) {
     case varEmpty: return 0;
-    case varBoolean: return m_num.b ? -1 : 0;
+    case varBoolean: return Num().b ? -1 : 0;
     case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
     case varLongWord: case varInt64:
-        return static_cast<double>(m_num.i);
-    case varSingle: case varDouble: case varDate: return m_num.d;
-    case varCurrency: return static_cast<double>(m_num.i) / 10000.0;
+        return static_cast<double>(Num().i);
+    case varSingle: case varDouble: case varDate: return Num().d;
+    case varCurrency: return static_cast<double>(Num().i) / 10000.0;
     case varString: {
         double d;
-        if (TryStrToFloat(m_str, d))
+        if (TryStrToFloat(Str(), d))
             return d;
         break;
     }
     case varOleStr: {
         double d;
-        if (TryStrToFloat(UTF8Encode(m_wide), d))
+        if (TryStrToFloat(UTF8Encode(Wide()), d))
             return d;
         break;
     }
@@ -166,14 +169,14 @@ std::int64_t TVariant::AsInt64() const
 {
     switch (m_type) {
     case varEmpty: return 0;
-    case varBoolean: return m_num.b ? -1 : 0;
+    case varBoolean: return Num().b ? -1 : 0;
     case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
     case varLongWord: case varInt64:
-        return m_num.i;
-    case varSingle: case varDouble: case varDate: return CheckedRound(m_num.d, m_type, varInt64);
-    case varCurrency: return CheckedRound(static_cast<double>(m_num.i) / 10000.0, m_type, varInt64);
+        return Num().i;
+    case varSingle: case varDouble: case varDate: return CheckedRound(Num().d, m_type, varInt64);
+    case varCurrency: return CheckedRound(static_cast<double>(Num().i) / 10000.0, m_type, varInt64);
     case varString: case varOleStr: {
-        std::string text = m_type == varString ? m_str : UTF8Encode(m_wide);
+        std::string text = m_type == varString ? Str() : UTF8Encode(Wide());
         std::int64_t v;
         if (TryStrToInt64(Trim(text), v))
             return v;
@@ -190,7 +193,7 @@ std::int64_t TVariant::AsInt64() const
 std::int32_t TVariant::AsInteger() const
 {
     if (m_type == varString || m_type == varOleStr) {
-        std::string text = m_type == varString ? m_str : UTF8Encode(m_wide);
+        std::string text = m_type == varString ? Str() : UTF8Encode(Wide());
         std::int32_t v;
         if (TryStrToInt(Trim(text), v))
             return v;
@@ -207,7 +210,7 @@ std::int32_t TVariant::AsInteger() const
 std::int64_t TVariant::AsCurrency() const
 {
     if (m_type == varCurrency)
-        return m_num.i;
+        return Num().i;
     double d = AsDouble();
     return CheckedRound(d * 10000.0, m_type, varCurrency);
 }
@@ -221,9 +224,9 @@ bool TVariant::AsBoolean() const
 {
     switch (m_type) {
     case varEmpty: return false;
-    case varBoolean: return m_num.b;
+    case varBoolean: return Num().b;
     case varString: case varOleStr: {
-        std::string text = Trim(m_type == varString ? m_str : UTF8Encode(m_wide));
+        std::string text = Trim(m_type == varString ? Str() : UTF8Encode(Wide()));
         if (SameText(text, "True"))
             return true;
         if (SameText(text, "False"))
@@ -243,16 +246,16 @@ std::string TVariant::AsString() const
 {
     switch (m_type) {
     case varEmpty: return "";
-    case varBoolean: return m_num.b ? "True" : "False";
+    case varBoolean: return Num().b ? "True" : "False";
     case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
     case varLongWord: case varInt64:
-        return IntToStr(m_num.i);
-    case varSingle: return FloatToStrPrec(m_num.d, 7);
-    case varDouble: return FloatToStr(m_num.d);
-    case varCurrency: return CurrencyToStr(m_num.i);
-    case varDate: return DateToStr(m_num.d);
-    case varString: return m_str;
-    case varOleStr: return UTF8Encode(m_wide);
+        return IntToStr(Num().i);
+    case varSingle: return FloatToStrPrec(Num().d, 7);
+    case varDouble: return FloatToStr(Num().d);
+    case varCurrency: return CurrencyToStr(Num().i);
+    case varDate: return DateToStr(Num().d);
+    case varString: return Str();
+    case varOleStr: return UTF8Encode(Wide());
     default: break;
     }
     CastError(m_type, varString);
@@ -261,14 +264,14 @@ std::string TVariant::AsString() const
 std::u16string TVariant::AsWideString() const
 {
     if (m_type == varOleStr)
-        return m_wide;
+        return Wide();
     return UTF8Decode(AsString());
 }
 
 IInterfacePtr TVariant::AsInterface() const
 {
     if (m_type == varUnknown)
-        return m_intf;
+        return Intf();
     if (m_type == varEmpty)
         return nullptr;
     CastError(m_type, varUnknown);
@@ -278,7 +281,7 @@ const std::vector<std::uint8_t>& TVariant::AsBytes() const
 {
     if (m_type != varByteArray)
         CastError(m_type, varByteArray);
-    return m_bytes;
+    return Bytes();
 }
 
 TVariant TVariant::ChangeType(TVarType type) const
@@ -317,13 +320,13 @@ bool TVariant::operator==(const TVariant& other) const
         return false;
     switch (m_type) {
     case varEmpty: case varNull: return true;
-    case varBoolean: return m_num.b == other.m_num.b;
-    case varSingle: case varDouble: case varDate: return m_num.d == other.m_num.d;
-    case varString: return m_str == other.m_str;
-    case varOleStr: return m_wide == other.m_wide;
-    case varByteArray: return m_bytes == other.m_bytes;
-    case varUnknown: return m_intf == other.m_intf;
-    default: return m_num.i == other.m_num.i;
+    case varBoolean: return Num().b == other.Num().b;
+    case varSingle: case varDouble: case varDate: return Num().d == other.Num().d;
+    case varString: return Str() == other.Str();
+    case varOleStr: return Wide() == other.Wide();
+    case varByteArray: return Bytes() == other.Bytes();
+    case varUnknown: return Intf() == other.Intf();
+    default: return Num().i == other.Num().i;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 // Runtime type codes.
@@ -85,17 +86,22 @@ public:
     bool operator==(const TVariant& other) const;
 
 private:
-    TVarType m_type = varEmpty;
-    union {
+    union TNumber {
         bool b;
-        std::int64_t i;   // every integer kind and currency
-        std::uint64_t u;  // uint32
-        double d;         // single (held widened), double, date
-    } m_num{};
-    std::string m_str;
-    std::u16string m_wide;
-    std::vector<std::uint8_t> m_bytes;
-    IInterfacePtr m_intf;
+        std::int64_t i;  // every integer kind and currency
+        double d;        // single (held widened), double, date
+    };
+
+    const TNumber& Num() const { return *std::get_if<TNumber>(&m_data); }
+    TNumber& Num() { return *std::get_if<TNumber>(&m_data); }
+    const std::string& Str() const { return *std::get_if<std::string>(&m_data); }
+    const std::u16string& Wide() const { return *std::get_if<std::u16string>(&m_data); }
+    const std::vector<std::uint8_t>& Bytes() const { return *std::get_if<std::vector<std::uint8_t>>(&m_data); }
+    const IInterfacePtr& Intf() const { return *std::get_if<IInterfacePtr>(&m_data); }
+
+    // One storage for every kind keeps values small: documents hold many of them.
+    TVarType m_type = varEmpty;
+    std::variant<TNumber, std::string, std::u16string, std::vector<std::uint8_t>, IInterfacePtr> m_data{TNumber{}};
 };
 
 // Text of a value; null and empty give "" (never throws for those).

@@ -40,6 +40,22 @@ build() {
     cmake --build "$dir" -j "$(jobs_count)"
 }
 
+# The unit-test executables, one per tests/ folder that declares them.
+test_targets() {
+    local list
+    list=$(cd "$ROOT/tests" && grep -l "velmora_tests(" */CMakeLists.txt 2>/dev/null | cut -d/ -f1)
+    local folder
+    for folder in $list; do echo "${folder}_tests"; done
+}
+
+# build_sanitized <build dir>: only the unit tests and what they link, instrumented.
+build_sanitized() {
+    local dir="$1"
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DSANITIZE=ON >/dev/null
+    # shellcheck disable=SC2046
+    cmake --build "$dir" -j "$(jobs_count)" --target $(test_targets)
+}
+
 # run_sanitized_tests <build dir>
 # Runs each unit-test executable once (one process per executable keeps the sanitizers'
 # start-up cost low) from its own test folder, in parallel; fails on any failure or report.

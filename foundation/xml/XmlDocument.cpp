@@ -177,6 +177,14 @@ void TXmlDocument::Reset()
     RemoveAllAttrs();
 }
 
+void TXmlDocument::ParseFrom(TXmlSource& source)
+{
+    // The document itself stays on the heap; each parsed node keeps the arena alive.
+    TXmlArenaRef arena = TXmlArenaRef::Adopt(TXmlArena::Create());
+    source.SetArena(arena.Get());
+    GetChilds().ParseXML(source, m_nameTable, m_preserveWhiteSpace);
+}
+
 void TXmlDocument::LoadXML(const std::u16string& text)
 {
     std::u16string_view head(text.data(), std::min(text.size(), BinXmlSignature.size()));
@@ -186,7 +194,7 @@ void TXmlDocument::LoadXML(const std::u16string& text)
     }
     Reset();
     TXmlStrSource source(text);
-    GetChilds().ParseXML(source, m_nameTable, m_preserveWhiteSpace);
+    ParseFrom(source);
 }
 
 void TXmlDocument::LoadBinaryXML(const std::string& data)
@@ -218,7 +226,7 @@ void TXmlDocument::Load(TStream& stream)
         stream.Seek(-static_cast<std::int64_t>(signatureSize), so_Current);
     }
     TXmlStmSource source(stream, StreamBufferSize);
-    GetChilds().ParseXML(source, m_nameTable, m_preserveWhiteSpace);
+    ParseFrom(source);
 }
 
 void TXmlDocument::Load(const std::string& fileName)

@@ -4,6 +4,8 @@
 #include "foundation/xml/XmlNode.h"
 
 #include <cstdint>
+
+class TXmlSource;
 #include <string>
 
 class TXmlDocument : public TXmlNode, public virtual IXmlDocument {
@@ -50,6 +52,7 @@ public:
 
 private:
     void Reset();
+    void ParseFrom(TXmlSource& source);
 
     bool m_preserveWhiteSpace = DefaultPreserveWhiteSpace;
 };

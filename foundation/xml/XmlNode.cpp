@@ -107,16 +107,6 @@ IXmlNameTablePtr CreateNameTable(int hashSize)
 
 // --- names ------------------------------------------------------------------------
 
-bool NameCanBeginWith(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-}
-
-bool NameCanContain(char16_t c)
-{
-    return NameCanBeginWith(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u':';
-}
-
 bool IsName(std::u16string_view text)
 {
     if (text.empty() || !NameCanBeginWith(text[0]))
@@ -214,7 +204,7 @@ void TXmlNodeList::Replace(int index, TXmlNodePtr node)
 
 void TXmlNodeList::Clear()
 {
-    std::vector<TXmlNodePtr> items;
+    TItems items;
     items.swap(m_items);
     if (m_owner)
         for (auto& node : items)
@@ -233,8 +223,13 @@ TXmlNode::~TXmlNode()
 
 TXmlNodeList& TXmlNode::GetChilds()
 {
-    if (!m_childs)
-        m_childs = std::make_shared<TXmlNodeList>(this);
+    if (!m_childs) {
+        if (m_arena)
+            m_childs = std::allocate_shared<TXmlNodeList>(TXmlCountedArenaAllocator<TXmlNodeList>(m_arena), this,
+                                                          m_arena);
+        else
+            m_childs = std::make_shared<TXmlNodeList>(this);
+    }
     return *m_childs;
 }
 

@@ -3,6 +3,7 @@
 // for the parser and the binary form, which fill trees directly.
 #pragma once
 
+#include "foundation/xml/XmlArena.h"
 #include "foundation/xml/XmlInterfaces.h"
 
 #include <vector>
@@ -60,16 +61,27 @@ IXmlNameTablePtr DefaultNameTable();
 TXmlNameTablePtr DefaultNameTableImpl();
 IXmlNameTablePtr CreateNameTable(int hashSize);
 
-bool NameCanBeginWith(char16_t c);
-bool NameCanContain(char16_t c);
+// Inline: the parser asks for every character of every name.
+inline bool NameCanBeginWith(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+}
+
+inline bool NameCanContain(char16_t c)
+{
+    return NameCanBeginWith(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u':';
+}
+
 bool IsName(std::u16string_view text);
 
 using TXmlNodePtr = std::shared_ptr<TXmlNode>;
 
-// A node's children, or a free-standing selection result (no owner).
+// A node's children, or a free-standing selection result (no owner). The array of a
+// parsed node's list lives in the node's arena.
 class TXmlNodeList : public TXmlBase, public IXmlNodeList {
 public:
-    explicit TXmlNodeList(TXmlNode* owner) : m_owner(owner) {}
+    explicit TXmlNodeList(TXmlNode* owner, TXmlArena* arena = nullptr)
+        : m_owner(owner), m_items(TXmlArenaAllocator<TXmlNodePtr>(arena)) {}
     ~TXmlNodeList() override;
 
     int Get_Count() override { return Count(); }
@@ -96,14 +108,18 @@ public:
     void WriteXML(std::u16string& out, int depth) const;
 
 private:
+    using TItems = std::vector<TXmlNodePtr, TXmlArenaAllocator<TXmlNodePtr>>;
+
     TXmlNode* m_owner;
-    std::vector<TXmlNodePtr> m_items;
+    TItems m_items;
 };
 
 struct TXmlAttrData {
     std::int32_t nameID;
     TVariant value;
 };
+
+using TXmlAttrList = std::vector<TXmlAttrData, TXmlArenaAllocator<TXmlAttrData>>;
 
 class TXmlNode : public TXmlBase, public virtual IXmlNode {
 public:
@@ -126,7 +142,9 @@ public:
     const TXmlNameTablePtr& NameTablePtr() const { return m_nameTable; }
     // Moves the node and its subtree to another table; map translates old ids to new ones.
     void SetNameTable(const TXmlNameTablePtr& nameTable, const std::vector<std::int32_t>* map = nullptr);
-    std::vector<TXmlAttrData>& Attrs() { return m_attrs; }
+    TXmlAttrList& Attrs() { return m_attrs; }
+    // The arena the node was made in (null for heap nodes); its control block keeps it alive.
+    TXmlArena* Arena() const { return m_arena; }
     TXmlAttrData* FindAttrData(std::int32_t id);
     void SetVarAttrMove(std::int32_t id, TVariant&& value);
     bool PreservesWhiteSpace() const;
@@ -236,10 +254,32 @@ protected:
     void CloneChildsTo(TXmlNode& copy, int depth) const;
 
     TXmlNode* m_parent = nullptr;  // not owned: the parent's list clears it
+    TXmlArena* m_arena = nullptr;
     TXmlNameTablePtr m_nameTable;
-    std::vector<TXmlAttrData> m_attrs;
+    TXmlAttrList m_attrs;
     std::shared_ptr<TXmlNodeList> m_childs;
+
+private:
+    template <class T, class... Args>
+    friend std::shared_ptr<T> MakeXmlNode(TXmlArena* arena, Args&&... args);
+    void PlaceInArena(TXmlArena* arena)
+    {
+        m_arena = arena;
+        m_attrs = TXmlAttrList(TXmlArenaAllocator<TXmlAttrData>(arena));
+    }
 };
+
+// A node made in the arena (the parser's nodes), or on the heap without one. Nodes made
+// later through the interfaces go to the heap, so editing a tree does not grow its arena.
+template <class T, class... Args>
+std::shared_ptr<T> MakeXmlNode(TXmlArena* arena, Args&&... args)
+{
+    if (!arena)
+        return std::make_shared<T>(std::forward<Args>(args)...);
+    auto node = std::allocate_shared<T>(TXmlCountedArenaAllocator<T>(arena), std::forward<Args>(args)...);
+    node->PlaceInArena(arena);
+    return node;
+}
 
 class TXmlElement : public TXmlNode, public virtual IXmlElement {
 public:

@@ -234,7 +234,10 @@ void TXmlSource::ExpectQuotedText(char16_t quote, std::u16string& out)
 
 void TXmlSource::ParseAttrs(TXmlNode& node)
 {
+    // The values are read one after another into one buffer, so the node's array is
+    // allocated once at its size and each value is built once, in place.
     m_attrs.clear();
+    std::u16string& values = NewToken();
     SkipBlanks();
     while (!Eof() && NameCanBeginWith(m_cur)) {
         std::int32_t id = ExpectXmlName(node.NameTableImpl());
@@ -245,19 +248,19 @@ void TXmlSource::ParseAttrs(TXmlNode& node)
             throw Exception("Attribute value expected");
         if (m_cur != u'\'' && m_cur != u'"')
             throw Exception("String literal expected");
-        std::u16string& value = NewToken();
-        ExpectQuotedText(m_cur, value);
-        m_attrs.push_back(TXmlAttrData{id, TVariant(value)});
-        DropToken();
+        ExpectQuotedText(m_cur, values);
+        m_attrs.push_back(TParsedAttr{id, values.size()});
         SkipBlanks();
     }
-    // Stored in one step, so the node's array is allocated once at its size.
-    if (m_attrs.empty())
-        return;
-    node.Attrs().reserve(node.Attrs().size() + m_attrs.size());
-    for (auto& attr : m_attrs)
-        node.SetVarAttrMove(attr.nameID, std::move(attr.value));
-    m_attrs.clear();
+    if (!m_attrs.empty()) {
+        node.Attrs().reserve(node.Attrs().size() + m_attrs.size());
+        std::size_t begin = 0;
+        for (const TParsedAttr& attr : m_attrs) {
+            node.SetVarAttrMove(attr.nameID, TVariant(values.substr(begin, attr.end - begin)));
+            begin = attr.end;
+        }
+    }
+    DropToken();
 }
 
 void TXmlSource::ParseTo(std::u16string_view terminator, std::u16string& out)
@@ -323,12 +326,13 @@ void TXmlNodeList::ParseXML(TXmlSource& source, const TXmlNameTablePtr& nameTabl
                             int depth)
 {
     TXmlNameTable& table = *nameTable;
+    TXmlArena* arena = source.Arena();
     std::u16string& text = source.NewToken();
     while (!source.Eof()) {
         text.clear();
         bool visible = source.ParseText(text);
         if (preserveWhiteSpace || visible)
-            Insert(std::make_shared<TXmlText>(nameTable, TVariant(text)));
+            Insert(MakeXmlNode<TXmlText>(arena, nameTable, TVariant(text)));
         if (source.Current() != u'<' || !source.Next())
             continue;
         switch (source.Current()) {
@@ -338,7 +342,7 @@ void TXmlNodeList::ParseXML(TXmlSource& source, const TXmlNameTablePtr& nameTabl
         case u'?': {
             source.Next();
             std::int32_t target = source.ExpectXmlName(table);
-            auto node = std::make_shared<TXmlProcessingInstruction>(nameTable, target, std::u16string());
+            auto node = MakeXmlNode<TXmlProcessingInstruction>(arena, nameTable, target, std::u16string());
             Insert(node);
             if (target == table.GetID(u"xml")) {
                 source.ParseAttrs(*node);
@@ -357,11 +361,11 @@ void TXmlNodeList::ParseXML(TXmlSource& source, const TXmlNameTablePtr& nameTabl
             if (source.Current() == u'-') {
                 source.ExpectText(u"--");
                 source.ParseTo(u"-->", text);
-                Insert(std::make_shared<TXmlComment>(nameTable, text));
+                Insert(MakeXmlNode<TXmlComment>(arena, nameTable, text));
             } else if (source.Current() == u'[') {
                 source.ExpectText(u"[CDATA[");
                 source.ParseTo(u"]]>", text);
-                Insert(std::make_shared<TXmlCDATASection>(nameTable, text));
+                Insert(MakeXmlNode<TXmlCDATASection>(arena, nameTable, text));
             } else {
                 source.ExpectText(u"DOCTYPE");
                 source.ParseTo(u">", text);
@@ -376,7 +380,7 @@ void TXmlNodeList::ParseXML(TXmlSource& source, const TXmlNameTablePtr& nameTabl
                 throw Exception("Incorrect symbol in the element name");
             if (depth >= XML_MaxDepth)
                 throw Exception(XML_TooDeepMessage);
-            auto element = std::make_shared<TXmlElement>(nameTable, id);
+            auto element = MakeXmlNode<TXmlElement>(arena, nameTable, id);
             Insert(element);
             source.ParseAttrs(*element);
             if (source.Current() == u'/') {

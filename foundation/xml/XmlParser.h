@@ -46,6 +46,10 @@ public:
     // Appends character data up to "<" or the end; tells whether a character above " " was seen.
     bool ParseText(std::u16string& out);
 
+    // Where the parsed nodes are made (null: on the heap).
+    TXmlArena* Arena() const { return m_arena; }
+    void SetArena(TXmlArena* arena) { m_arena = arena; }
+
     // Reusable token buffers, one per nesting level of the reading operations.
     std::u16string& NewToken();
     void DropToken() { --m_tokenTop; }
@@ -60,7 +64,12 @@ protected:
     char16_t m_cur = 0;
 
 private:
-    std::vector<TXmlAttrData> m_attrs;     // attributes of the tag being read
+    TXmlArena* m_arena = nullptr;
+    struct TParsedAttr {
+        std::int32_t nameID;
+        std::size_t end;  // of its value in the token
+    };
+    std::vector<TParsedAttr> m_attrs;     // attributes of the tag being read
     std::deque<std::u16string> m_tokens;  // stable references while nested
     int m_tokenTop = -1;
 };

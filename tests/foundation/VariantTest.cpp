@@ -130,3 +130,29 @@ TEST(Variant, HoldsAnInterface)
     EXPECT_EQ(v.AsInterface(), object);
     EXPECT_THROW(v.AsInteger(), EConvertError);
 }
+
+// Every kind shares one storage: assigning, copying and moving across kinds must give
+// exactly the assigned value.
+TEST(Variant, AssignsAcrossKinds)
+{
+    auto object = std::make_shared<IInterface>();
+    const std::vector<TVariant> values = {
+        TVariant(), TVariant::Null(), TVariant(true), TVariant(std::int64_t(-9000000000)), TVariant(0.25),
+        TVariant("a string longer than the short buffer"), TVariant(std::u16string(u"wide text over fifteen chars")),
+        TVariant(std::vector<std::uint8_t>{1, 2, 3}), TVariant(object), TVariant::FromCurrency(15000),
+    };
+    for (const TVariant& from : values)
+        for (const TVariant& to : values) {
+            TVariant copied = from;
+            copied = to;
+            EXPECT_EQ(copied, to);
+            EXPECT_EQ(copied.Type(), to.Type());
+            TVariant moved = from;
+            TVariant source = to;
+            moved = std::move(source);
+            EXPECT_EQ(moved, to);
+            EXPECT_EQ(moved.Type(), to.Type());
+        }
+    EXPECT_EQ(values[7].AsBytes(), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(values[8].AsInterface(), object);
+}

@@ -271,3 +271,57 @@ TEST(XmlParserTest, NestingDepthIsLimited)
     auto doc = LoadXmlDocumentFromXML(nested(XML_MaxDepth));
     EXPECT_EQ(doc->Get_XML(), doc->CloneNode(true)->Get_XML());
 }
+
+// Parsed nodes share their document's arena; they must stay usable after the document
+// and the rest of the tree are gone, and after being edited or moved elsewhere.
+TEST(XmlParserTest, ParsedNodesOutliveTheirDocument)
+{
+    IXmlNodePtr item, text;
+    IXmlNodeListPtr items;
+    {
+        auto doc = LoadXmlDocumentFromXML(u"<r><list><item id='7' name='a long attribute value'>"
+                                          u"some text long enough for the heap</item></list></r>");
+        auto list = doc->Get_DocumentElement()->NeedChild(u"list");
+        items = list->Get_ChildNodes();
+        item = items->Get_Item(0);
+        text = item->Get_ChildNodes()->Get_Item(0);
+    }
+    EXPECT_EQ(items->Get_Count(), 0);  // its owner is gone
+    EXPECT_EQ(item->Get_ParentNode(), nullptr);
+    EXPECT_EQ(item->GetIntAttr(u"id", 0), 7);
+    EXPECT_EQ(item->GetAttr(u"name", u""), u"a long attribute value");
+    EXPECT_EQ(text->Get_Text(), u"some text long enough for the heap");
+
+    // Growing a parsed node's attributes and children after the parse.
+    for (int i = 0; i < 40; ++i) {
+        item->SetIntAttr(u"n" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + std::u16string(i / 26 + 1, u'x'),
+                         i);
+        item->AppendElement(u"child")->SetAttr(u"k", u"value number " + std::u16string(i + 1, u'v'));
+    }
+    EXPECT_EQ(item->Get_AttrCount(), 42);
+    EXPECT_EQ(item->Get_ChildNodes()->Get_Count(), 41);
+
+    // Moved into another document, then the clone outlives the original.
+    auto other = CreateXmlDocument(u"other");
+    other->Get_DocumentElement()->AppendChild(item);
+    IXmlNodePtr copy = other->CloneNode(true);
+    item.reset();
+    text.reset();
+    other.reset();
+    EXPECT_EQ(UTF8Encode(copy->Get_ChildNodes()->Get_Item(0)->Get_ChildNodes()->Get_Item(0)->GetAttr(u"name", u"")),
+              "a long attribute value");
+}
+
+// Large documents take full-size arena blocks, which later parses reuse.
+TEST(XmlParserTest, RepeatedLargeParsesGiveTheSameTree)
+{
+    std::u16string xml = u"<r>";
+    for (int i = 0; i < 6000; ++i)
+        xml += u"<e a='" + UTF8Decode(std::to_string(i)) + u"' b='a value longer than a short string'>text</e>";
+    xml += u"</r>";
+    std::u16string first = LoadXmlDocumentFromXML(xml)->Get_XML();
+    IXmlDocumentPtr kept = LoadXmlDocumentFromXML(xml);
+    EXPECT_EQ(LoadXmlDocumentFromXML(xml)->Get_XML(), first);
+    EXPECT_EQ(kept->Get_XML(), first);
+    EXPECT_EQ(kept->Get_DocumentElement()->Get_ChildNodes()->Get_Item(5999)->GetIntAttr(u"a", 0), 5999);
+}
