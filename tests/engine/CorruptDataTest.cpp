@@ -102,6 +102,9 @@ protected:
 
 TEST_F(DemoData, DamagedEncipheredFilesFailWithoutACrash)
 {
+    // A build of the tests alone (the sanitizer pass) stages no data.
+    if (!fs::is_directory(VELMORA_TEST_APP_DIR "/data/ini"))
+        GTEST_SKIP() << "no demo data staged in " VELMORA_TEST_APP_DIR;
     const std::vector<fs::path> files = EncipheredDemoFiles();
     ASSERT_GE(files.size(), 2u) << "the demo data is staged in " VELMORA_TEST_APP_DIR;
     for (const fs::path& file : files) {
