@@ -212,6 +212,16 @@ int main(int argc, char** argv)
     Write(root / "fuzz_audio", "0", wave);
     Write(root / "fuzz_audio", "1", wave.substr(0, 50));
 
+    Write(root / "fuzz_resdefs", "0", R"(<resources><content>
+  <resource name="img_a" type="ImageResource" file="data\a.png" format="png"/>
+  <resource name="img_b" type="ImageResource" file="data\b.png" format="jpng" loadbydemand="yes"/>
+  <resource name="snd_a" type="SoundResource" file="data\a.wav" maxplaybacks="4" master_volume="80"/>
+  <resource name="mus_a" type="MusicResource" file="data\a.ogg" format="ogg"/>
+</content></resources>)");
+    Write(root / "fuzz_resdefs", "1", R"(<defs resourcegroup="menu"><resource_def name="a" type="ImageResource" )"
+                                      R"(file="a.png" typeparams="format=png"/><resource_def name="b"/></defs>)");
+    Write(root / "fuzz_resdefs", "2", "<resources><content><resource name=\"x\" type=\"ImageResource\"");
+
     const std::string rgba = Png(5, 3, 6);
     Write(root / "fuzz_image", "0", rgba);
     Write(root / "fuzz_image", "1", Png(4, 4, 0));
