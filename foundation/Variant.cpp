@@ -6,6 +6,7 @@
 #include "foundation/Strings.h"
 #include "foundation/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -44,6 +45,8 @@ std::string CurrencyToStr(std::int64_t scaled)
 std::string DateToStr(double days)
 {
     // ISO-like text: "yyyy-mm-dd hh:nn:ss", the time part left out at midnight.
+    // Damaged data can hold any double: keep to 0001-01-01 .. 9999-12-31 23:59:59, NaN as 0.
+    days = std::isnan(days) ? 0.0 : std::clamp(days, -693593.0, 2958465.0 + 86399.0 / 86400.0);
     double whole = std::floor(days);
     auto secs = static_cast<std::int64_t>(std::llround((days - whole) * 86400.0));
     if (secs >= 86400) {

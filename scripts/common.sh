@@ -78,3 +78,41 @@ run_sanitized_tests() {
             echo "FAILED: $name"; tail -n 60 "'"$logs"'/$name.log"; exit 1
         fi'
 }
+
+# build_fuzzers <build dir>
+# Configures a clang tree with the libFuzzer targets and builds only them (and their seeds).
+build_fuzzers() {
+    local dir="$1"
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$dir" -j "$(jobs_count)" --target fuzzers
+}
+
+# run_fuzzers <build dir> [seconds]
+# Runs each fuzz target (listed in <build dir>/fuzz/targets.txt) from its generated seeds, in
+# parallel; fails on any crash, hang, leak or sanitizer report. Without seconds, each gets
+# what keeps all runs to about 40 s of wall time, between 10 and 20 s.
+run_fuzzers() {
+    local dir="$1" seconds="${2:-}"
+    local count
+    count=$(grep -c . "$dir/fuzz/targets.txt")
+    if [[ -z "$seconds" ]]; then
+        seconds=$((40 * $(jobs_count) / (count > 0 ? count : 1)))
+        seconds=$((seconds < 10 ? 10 : seconds > 20 ? 20 : seconds))
+    fi
+    echo "$count fuzz targets, ${seconds} s each"
+    local runs="$dir/fuzz-runs"
+    rm -rf "$runs" && mkdir -p "$runs"
+    export ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+    grep -v '^$' "$dir/fuzz/targets.txt" | xargs -P "$(jobs_count)" -I{} bash -c '
+        name="{}"; work="'"$runs"'/$name"; seeds="'"$dir"'/fuzz-seeds/$name"
+        mkdir -p "$work/corpus" "$seeds"
+        cd "$work"
+        if "'"$dir"'/bin/$name" -max_total_time='"$seconds"' -timeout=10 -rss_limit_mb=2048 \
+                -print_final_stats=1 -artifact_prefix="$work/" corpus "$seeds" > log.txt 2>&1; then
+            echo "passed: $name ($(grep -o "number_of_executed_units: *[0-9]*" log.txt | grep -o "[0-9]*$") runs)"
+        else
+            echo "FAILED: $name (input kept in $work)"; tail -n 60 log.txt; exit 1
+        fi'
+}

@@ -4,6 +4,7 @@
 #include "foundation/Error.h"
 #include "foundation/Strings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -243,6 +244,9 @@ double EncodeDateTime(int year, int month, int day, int hour, int minute, int se
 void DecodeDateTime(double dateTime, int& year, int& month, int& day, int& hour, int& minute, int& second,
                     int& millisecond)
 {
+    // Damaged data can hold any double: keep to 0001-01-01 .. 9999-12-31 23:59:59.999, NaN as 0.
+    constexpr double LastMsOfDay = (MSecsPerDay - 1) / MSecsPerDay;
+    dateTime = std::isnan(dateTime) ? 0.0 : std::clamp(dateTime, -693593.0 - LastMsOfDay, 2958465.0 + LastMsOfDay);
     double whole = std::trunc(dateTime);
     auto ms = static_cast<std::int64_t>(std::llround(std::fabs(dateTime - whole) * MSecsPerDay));
     if (ms >= static_cast<std::int64_t>(MSecsPerDay)) {

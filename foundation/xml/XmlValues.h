@@ -50,6 +50,7 @@ namespace Emulate {
 
 // Throws EConvertError when a part is out of range.
 double EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int millisecond);
+// Dates outside 0001-01-01 .. 9999-12-31 give the nearest end of that range; NaN gives 0.
 void DecodeDateTime(double dateTime, int& year, int& month, int& day, int& hour, int& minute, int& second,
                     int& millisecond);
 

@@ -2,6 +2,7 @@
 #include "engine/EngineStartup.h"
 
 #include "foundation/MultiLanguages.h"
+#include "foundation/XMLStorage.h"
 #include "platform/dummy/DummyPreferredLanguages.h"
 #include "tests/engine/EngineFakes.h"
 #include "tests/engine/FakeStorage.h"
@@ -96,6 +97,39 @@ TEST_F(EngineStartup, AMissingOrEmptyFileChangesNothing)
     EngineRoutines::PrepareInitParams();
     EXPECT_EQ(ML_DefaultResourceName, defaultName);
     EXPECT_EQ(INI_PreferenceFolderName, "Velmora2");
+    EXPECT_EQ(INI_EncryptionKey, VL2_DefaultEncryptionKey);
+}
+
+TEST_F(EngineStartup, ADamagedFileGivesItsValuesOrTheDefaults)
+{
+    const std::string file = R"(<?xml version="1.0" encoding="utf-8"?>
+<params>
+  <param name="lang_file_name" value="lang\de.lng"/>
+  <param name="preference_folder_name" value="Elsewhere"/>
+</params>
+)";
+    const std::string path = m_dir.File("startup.xml");
+    EngineRoutines::SetInitParamsLoader([&path](const std::string&) { return XMLStorage::CreateStorageFromFile(path); });
+    const std::string defaultName = ML_DefaultResourceName;
+    const auto prepare = [&](const std::string& bytes) {
+        ResetEngineConstants();
+        ApplyTitleConstants();
+        ML_DefaultResourceName = defaultName;
+        ASSERT_TRUE(WriteTestFile(path, bytes));
+        EngineRoutines::PrepareInitParams();
+    };
+    prepare(file);
+    EXPECT_EQ(ML_DefaultResourceName, "lang\\de.lng");
+    EXPECT_EQ(INI_PreferenceFolderName, "Elsewhere");
+
+    // Only the final line feed can go without losing the root's end.
+    for (const TDamagedFile& damaged : TruncatedCopies(file.substr(0, file.size() - 1))) {
+        prepare(damaged.bytes);
+        EXPECT_EQ(ML_DefaultResourceName, defaultName) << damaged.name;
+        EXPECT_EQ(INI_PreferenceFolderName, "Velmora2") << damaged.name;
+    }
+    for (const TDamagedFile& damaged : BitFlippedCopies(file))
+        prepare(damaged.bytes);
     EXPECT_EQ(INI_EncryptionKey, VL2_DefaultEncryptionKey);
 }
 

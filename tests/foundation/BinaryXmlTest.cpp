@@ -239,6 +239,12 @@ TEST_F(BinaryXmlTest, CraftedInputFailsCleanly)
         deep += Bytes({1, 4, 0, 0, 1});
     EXPECT_EQ(LoadError(deep), "Data reading error");
 
+    // A date value may hold any double; out of range it was undefined behaviour when written as text.
+    auto dated = NewDocument(u"root");
+    dated->Get_DocumentElement()->SetVarAttr(std::u16string_view(u"d"), TVariant::FromDate(1.72845e212));
+    EXPECT_EQ(LoadXmlDocumentFromBinaryXML(BinaryXml::DocumentToString(*dated, 0))->Get_XML(),
+              u"<root d=\"9999-12-31T23-59-59\"/>");
+
     // Through the storage: no document, and the previous one is kept.
     auto storage = XMLStorage::CreateStorage();
     ASSERT_TRUE(storage->LoadFromString("<kept/>"));

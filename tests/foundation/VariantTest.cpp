@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -38,6 +39,10 @@ std::vector<TToStringCase> ToStringCases()
         {"Currency", TVariant::FromCurrency(12345), varCurrency, "1.2345"},
         {"CurrencyNegative", TVariant::FromCurrency(-15000), varCurrency, "-1.5"},
         {"Date", TVariant::FromDate(2.5), varDate, "1900-01-01 12:00:00"},
+        // Dates from damaged data: out of range or not a number (once undefined behaviour).
+        {"DateBeyondTheLastDay", TVariant::FromDate(1.72845e212), varDate, "9999-12-31 23:59:59"},
+        {"DateBeforeTheFirstDay", TVariant::FromDate(-1e300), varDate, "0001-01-01"},
+        {"DateNotANumber", TVariant::FromDate(std::numeric_limits<double>::quiet_NaN()), varDate, "1899-12-30"},
         {"String", TVariant("abc"), varString, "abc"},
         {"WideString", TVariant(std::u16string(u"\u00e9t\u00e9")), varOleStr, "\xc3\xa9t\xc3\xa9"},
     };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 
 using namespace Emulate;
 
@@ -35,6 +36,11 @@ TEST(XmlValuesTest, DateTimeTextBothWays)
     EXPECT_DOUBLE_EQ(EncodeDateTime(1899, 12, 30, 0, 0, 0, 0), 0.0);
     EXPECT_DOUBLE_EQ(EncodeDateTime(2000, 1, 1, 12, 0, 0, 0), 36526.5);
     EXPECT_EQ(DateTimeToXStr(-1.25), u"1899-12-29T06-00-00");
+    // Dates from damaged binary documents: out of range or not a number (once undefined behaviour).
+    EXPECT_EQ(DateTimeToXStr(1.72845e212), u"9999-12-31T23-59-59");
+    EXPECT_EQ(DateTimeToXStr(-1e300), u"0001-01-01T23-59-59");
+    EXPECT_EQ(DateTimeToXStr(std::numeric_limits<double>::infinity()), u"9999-12-31T23-59-59");
+    EXPECT_EQ(DateTimeToXStr(std::numeric_limits<double>::quiet_NaN()), u"1899-12-30T00-00-00");
 
     for (const char* bad : {"2010-03", "2010-13-01", "2010-02-30", "2010-03-05T24-00-00", "", "99999999999-01-01"})
         EXPECT_THROW(XStrToDateTime(bad), EConvertError) << bad;

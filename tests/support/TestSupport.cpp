@@ -1,6 +1,8 @@
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,4 +55,58 @@ TCommaLocale::TCommaLocale()
 TCommaLocale::~TCommaLocale()
 {
     std::setlocale(LC_ALL, m_saved.c_str());
+}
+
+TFileSizeLimit::TFileSizeLimit(rlim_t bytes)
+{
+    getrlimit(RLIMIT_FSIZE, &m_saved);
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = m_saved;
+    small.rlim_cur = std::min(bytes, m_saved.rlim_max);
+    setrlimit(RLIMIT_FSIZE, &small);
+}
+
+TFileSizeLimit::~TFileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_oldHandler);
+}
+
+namespace {
+
+std::size_t Step(std::size_t size)
+{
+    return std::max<std::size_t>(1, size / 256);
+}
+
+}  // namespace
+
+std::vector<TDamagedFile> TruncatedCopies(const std::string& bytes)
+{
+    std::vector<TDamagedFile> out;
+    for (std::size_t length = 0; length < bytes.size(); length += Step(bytes.size()))
+        out.push_back({"cut at " + std::to_string(length), bytes.substr(0, length)});
+    return out;
+}
+
+std::vector<TDamagedFile> BitFlippedCopies(const std::string& bytes)
+{
+    std::vector<TDamagedFile> out;
+    for (std::size_t at = 0; at < bytes.size(); at += Step(bytes.size())) {
+        std::string copy = bytes;
+        const int bit = static_cast<int>(at % 8);
+        copy[at] = static_cast<char>(static_cast<unsigned char>(copy[at]) ^ (1u << bit));
+        out.push_back({"bit " + std::to_string(bit) + " of byte " + std::to_string(at), std::move(copy)});
+    }
+    return out;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }

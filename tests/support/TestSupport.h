@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <sys/resource.h>
 
 // A fresh empty folder under the system's temporary folder, removed by the destructor.
 class TTempDir {
@@ -34,3 +37,30 @@ private:
     std::string m_saved;
     bool m_active = false;
 };
+
+// Files of this process cannot grow beyond `bytes` for the scope: a write past it fails with
+// EFBIG instead of raising SIGXFSZ. Works for root too.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// Damaged copies of a file's bytes, each with a name saying what was done.
+struct TDamagedFile {
+    std::string name;
+    std::string bytes;
+};
+// Every shorter length (all of them up to 256 bytes, else about 256 spread evenly).
+std::vector<TDamagedFile> TruncatedCopies(const std::string& bytes);
+// One bit flipped per copy, in every byte (or about 256 spread evenly); the bit turns with
+// the position so every bit of a byte gets its turn across neighbouring bytes.
+std::vector<TDamagedFile> BitFlippedCopies(const std::string& bytes);
+// The names in a folder, without "." and "..".
+std::vector<std::string> FolderEntries(const std::string& folder);

@@ -1,0 +1,230 @@
+// Writes the seed inputs of the fuzz targets into <root>/<target>/: a few valid inputs and
+// slightly broken ones (truncated, unbalanced, odd digits). Nothing is kept in the sources.
+#include "foundation/Cipher.h"
+#include "foundation/Crc32.h"
+#include "foundation/Utf8.h"
+#include "foundation/XMLStorage.h"
+#include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlValues.h"
+#include "fuzz/FuzzSupport.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> XmlSeeds = {
+    R"(<?xml version="1.0" encoding="utf-8"?>
+<language id="en" name="English" original_name="English">
+  <strings>
+    <string name="hello">Hello &amp; welcome</string>
+    <string name="bye"><![CDATA[<bye>]]></string>
+  </strings>
+</language>)",
+    R"(<params><param name="lang_file_name" value="lang\en.lng"/><!-- note --><?pi data?></params>)",
+    R"(<scene name="hall" _outstorage="file=absent.xml\cryptkey=key" x="1.5" y="-2">
+  <object name="cup" kind="item"><rect left="1" top="2" right="30" bottom="40"/></object>
+  <object name="key">text &#x41;&#66; &lt;&gt;&quot;&apos;</object>
+</scene>)",
+    "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a b=\"\xE9\">\xFC</a>",
+    "<a><b c='1'>",         // unclosed
+    "<a b=\"1\" b=\"2\"/>",  // duplicate attribute
+    "<a>&unknown;</a>",
+    "<a></b>",
+};
+
+void Write(const fs::path& folder, const std::string& name, const std::string& bytes)
+{
+    fs::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void PutLE(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A zip archive of stored entries.
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string out, central;
+    for (const auto& [name, bytes] : entries) {
+        std::uint32_t offset = static_cast<std::uint32_t>(out.size());
+        std::uint32_t crc = Crc32(bytes);
+        auto size = static_cast<std::uint32_t>(bytes.size());
+        PutLE(out, 0x04034b50, 4);
+        PutLE(out, 10, 2);
+        PutLE(out, 0, 2);
+        PutLE(out, 0, 2);
+        PutLE(out, 0, 4);
+        PutLE(out, crc, 4);
+        PutLE(out, size, 4);
+        PutLE(out, size, 4);
+        PutLE(out, static_cast<std::uint32_t>(name.size()), 2);
+        PutLE(out, 0, 2);
+        out += name;
+        out += bytes;
+        PutLE(central, 0x02014b50, 4);
+        PutLE(central, 20, 2);
+        PutLE(central, 10, 2);
+        PutLE(central, 0, 2);
+        PutLE(central, 0, 2);
+        PutLE(central, 0, 4);
+        PutLE(central, crc, 4);
+        PutLE(central, size, 4);
+        PutLE(central, size, 4);
+        PutLE(central, static_cast<std::uint32_t>(name.size()), 2);
+        PutLE(central, 0, 2);
+        PutLE(central, 0, 2);
+        PutLE(central, 0, 2);
+        PutLE(central, 0, 2);
+        PutLE(central, 0, 4);
+        PutLE(central, offset, 4);
+        central += name;
+    }
+    std::uint32_t centralOffset = static_cast<std::uint32_t>(out.size());
+    out += central;
+    PutLE(out, 0x06054b50, 4);
+    PutLE(out, 0, 4);
+    PutLE(out, static_cast<std::uint32_t>(entries.size()), 2);
+    PutLE(out, static_cast<std::uint32_t>(entries.size()), 2);
+    PutLE(out, static_cast<std::uint32_t>(central.size()), 4);
+    PutLE(out, centralOffset, 4);
+    PutLE(out, 0, 2);
+    return out;
+}
+
+// 16-bit mono PCM, a few samples of a ramp.
+std::string Wave()
+{
+    std::string samples;
+    for (int i = 0; i < 64; ++i)
+        PutLE(samples, static_cast<std::uint32_t>(i * 512), 2);
+    std::string out = "RIFF";
+    PutLE(out, static_cast<std::uint32_t>(36 + samples.size()), 4);
+    out += "WAVEfmt ";
+    PutLE(out, 16, 4);
+    PutLE(out, 1, 2);
+    PutLE(out, 1, 2);
+    PutLE(out, 22050, 4);
+    PutLE(out, 44100, 4);
+    PutLE(out, 2, 2);
+    PutLE(out, 16, 2);
+    out += "data";
+    PutLE(out, static_cast<std::uint32_t>(samples.size()), 4);
+    return out + samples;
+}
+
+void PutBE(std::string& out, std::uint32_t value)
+{
+    for (int i = 3; i >= 0; --i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A small PNG of the colour type (0 grey, 6 RGBA) with 8-bit samples, a gradient.
+std::string Png(int width, int height, int colorType)
+{
+    const int channels = colorType == 6 ? 4 : 1;
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < width * channels; ++x)
+            raw.push_back(static_cast<char>((x * 37 + y * 91) & 0xFF));
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+             static_cast<uLong>(raw.size()));
+    packed.resize(packedSize);
+
+    std::string out = "\x89PNG\r\n\x1A\n";
+    auto chunk = [&out](const char* type, const std::string& data) {
+        PutBE(out, static_cast<std::uint32_t>(data.size()));
+        const std::string body = type + data;
+        out += body;
+        PutBE(out, Crc32(body));
+    };
+    std::string header;
+    PutBE(header, static_cast<std::uint32_t>(width));
+    PutBE(header, static_cast<std::uint32_t>(height));
+    header += std::string{8, static_cast<char>(colorType), 0, 0, 0};
+    chunk("IHDR", header);
+    chunk("IDAT", packed);
+    chunk("IEND", "");
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds <folder>\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    XMLStorage::Initialize();
+
+    TCipher_Xtea cipher(FuzzCipherKey);
+    int n = 0;
+    for (const std::string& xml : XmlSeeds) {
+        const std::string name = std::to_string(n++);
+        Write(root / "fuzz_xml", name, xml);
+        std::string hex = cipher.CodeString(xml, paEncode, SF_Hex);
+        Write(root / "fuzz_cipher", name, hex);
+        Write(root / "fuzz_cipher", name + "-odd", hex.substr(0, hex.size() - 3));
+        try {
+            std::string binary = LoadXmlDocumentFromXML(UTF8Decode(xml))->Get_BinaryXML();
+            binary.erase(0, BinXmlSignature.size());
+            Write(root / "fuzz_binxml", name, binary);
+            Write(root / "fuzz_binxml", name + "-cut", binary.substr(0, binary.size() * 2 / 3));
+        } catch (const std::exception&) {
+            // The broken seeds have no binary form.
+        }
+    }
+    Write(root / "fuzz_cipher", "prefixed", "$" + cipher.CodeString(XmlSeeds[1], paEncode, SF_Hex));
+    Write(root / "fuzz_cipher", "lower", "0a1b 2c3d\r\n4e5f6a7b 8c9d");
+
+    Write(root / "fuzz_tokens", "0", "name=cup\\x=1\\rect={left=1\\top=2}\\empty=");
+    Write(root / "fuzz_tokens", "1", "ImageResource{file=a.png\\nested={a={b=1}}}");
+    Write(root / "fuzz_tokens", "2", "name:value;other:x;$41FF");
+    Write(root / "fuzz_tokens", "3", "a={b=1\\c=");
+
+    Write(root / "fuzz_expr", "0", "x = 2 * 3 + sin(y) ^ 2\n// comment\ny = x / (1 - x)");
+    Write(root / "fuzz_expr", "1", "\x01x = random + cos(x) * 3; y = x > 1 ? 2 : 3;");
+    Write(root / "fuzz_expr", "2", "x = (1 + ");
+
+    const std::string zip = StoredZip({{"a.txt", "hello"}, {"folder/b.xml", XmlSeeds[1]}});
+    Write(root / "fuzz_archive", "0", zip);
+    Write(root / "fuzz_archive", "1", zip.substr(0, zip.size() - 10));
+    Write(root / "fuzz_archive", "2", StoredZip({}));
+
+    const std::string wave = Wave();
+    Write(root / "fuzz_audio", "0", wave);
+    Write(root / "fuzz_audio", "1", wave.substr(0, 50));
+
+    Write(root / "fuzz_resdefs", "0", R"(<resources><content>
+  <resource name="img_a" type="ImageResource" file="data\a.png" format="png"/>
+  <resource name="img_b" type="ImageResource" file="data\b.png" format="jpng" loadbydemand="yes"/>
+  <resource name="snd_a" type="SoundResource" file="data\a.wav" maxplaybacks="4" master_volume="80"/>
+  <resource name="mus_a" type="MusicResource" file="data\a.ogg" format="ogg"/>
+</content></resources>)");
+    Write(root / "fuzz_resdefs", "1", R"(<defs resourcegroup="menu"><resource_def name="a" type="ImageResource" )"
+                                      R"(file="a.png" typeparams="format=png"/><resource_def name="b"/></defs>)");
+    Write(root / "fuzz_resdefs", "2", "<resources><content><resource name=\"x\" type=\"ImageResource\"");
+
+    const std::string rgba = Png(5, 3, 6);
+    Write(root / "fuzz_image", "0", rgba);
+    Write(root / "fuzz_image", "1", Png(4, 4, 0));
+    Write(root / "fuzz_image", "2", rgba.substr(0, rgba.size() - 20));
+    return 0;
+}
