@@ -9,6 +9,7 @@
 #include "engine/SoundResourceInterfaces.h"
 #include "foundation/AbstractObject.h"
 #include "foundation/BaseCollection.h"
+#include "foundation/EngineCollections.h"
 
 #include <cstdint>
 #include <functional>
@@ -68,13 +69,8 @@ public:
 };
 using ISoundObjectPtr = std::shared_ptr<ISoundObject>;
 
-class ISoundObjectCollection : public virtual IInterface {
+class ISoundObjectCollection : public virtual ICollection {
 public:
-    virtual int GetCount() = 0;
-    virtual void Delete(const TVariant& selector) = 0;
-    virtual int IndexByKey(const std::string& key) = 0;
-    virtual bool KeyExist(const std::string& key) = 0;
-    virtual void Clear() = 0;
     virtual ISoundObjectPtr GetItem(const TVariant& selector) = 0;
     virtual void Add(const ISoundObjectPtr& item) = 0;
     // Updates the objects that need it, last to first, and releases the dead ones.

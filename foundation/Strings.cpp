@@ -126,7 +126,10 @@ std::string IntToHex(std::uint64_t value, int digits)
     return hex;
 }
 
-bool TryStrToInt64(std::string_view text, std::int64_t& value)
+namespace {
+
+// Decimal or hexadecimal ("$" or "0x") text; `hex` says which form it was.
+bool ParseInteger(std::string_view text, std::int64_t& value, bool& hex)
 {
     if (text.empty())
         return false;
@@ -150,7 +153,8 @@ bool TryStrToInt64(std::string_view text, std::int64_t& value)
     auto res = std::from_chars(text.data() + i, text.data() + text.size(), magnitude, base);
     if (res.ec != std::errc() || res.ptr != text.data() + text.size())
         return false;
-    if (base == 16) {
+    hex = base == 16;
+    if (hex) {
         // Hexadecimal spells the bit pattern: "$FFFFFFFFFFFFFFFF" is -1.
         std::int64_t v = static_cast<std::int64_t>(magnitude);
         value = negative ? -v : v;
@@ -168,13 +172,21 @@ bool TryStrToInt64(std::string_view text, std::int64_t& value)
     return true;
 }
 
+} // namespace
+
+bool TryStrToInt64(std::string_view text, std::int64_t& value)
+{
+    bool hex;
+    return ParseInteger(text, value, hex);
+}
+
 bool TryStrToInt(std::string_view text, std::int32_t& value)
 {
     std::int64_t v;
-    if (!TryStrToInt64(text, v))
+    bool hex;
+    if (!ParseInteger(text, v, hex))
         return false;
-    bool hex = text.find('$') != std::string_view::npos || text.find('x') != std::string_view::npos ||
-               text.find('X') != std::string_view::npos;
+    // Eight hexadecimal digits are a 32-bit pattern: "$FFFFFFFF" is -1.
     if (hex && v >= 0 && v <= 0xFFFFFFFFll) {
         value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
         return true;
