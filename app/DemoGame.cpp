@@ -6,11 +6,12 @@
 #include "engine/ResourceInterfaces.h"
 #include "engine/SoundDefinitions.h"
 #include "engine/Surface.h"
-#include "foundation/AttrRoutines.h"
-#include "foundation/ClassRegistry.h"
-#include "foundation/MultiLanguages.h"
-#include "foundation/Strings.h"
-#include "foundation/Utf8.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/text/MultiLanguages.h"
+#include "foundation/text/Strings.h"
+#include "foundation/text/Utf8.h"
 #include "platform/KeyCodes.h"
 
 namespace {

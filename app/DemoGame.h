@@ -11,8 +11,8 @@
 
 #include "engine/IEngine.h"
 #include "engine/IGame.h"
-#include "foundation/PersistObject.h"
-#include "foundation/Types.h"
+#include "foundation/objects/PersistObject.h"
+#include "foundation/core/Types.h"
 
 class ISoundCollection;
 class IMusicCollection;

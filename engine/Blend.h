@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/Types.h"
+#include "foundation/core/Types.h"
 
 enum class TCpuLevel { Scalar, Sse2, Avx2 };
 

@@ -128,7 +128,7 @@ struct TSimdRows {
                          bool dstAlpha)
     {
         if (!dstAlpha)
-            color.rgbReserved = 255;
+            color.rgbAlpha = 255;
         const Vec c = V::Set32(static_cast<int>(ColorToARGB(color)));
         int i = 0;
         for (; i + V::N <= count; i += V::N)
@@ -141,7 +141,7 @@ struct TSimdRows {
     {
         const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
         TRGBQuad onClear = color;
-        onClear.rgbReserved = level;
+        onClear.rgbAlpha = level;
         const Vec clearColor = V::Set32(static_cast<int>(ColorToARGB(onClear)));
         const Vec levelAlpha = V::Set32(static_cast<int>(static_cast<std::uint32_t>(level) << 24));
         // c × L' + 255 is the same for every pixel.

@@ -34,7 +34,7 @@ inline void ScreenPixel(const TRGBQuad& s, TRGBQuad& d, int a, bool dstAlpha)
 {
     ForEachColor(d, s, [a](int dc, int sc) { return 255 - (((255 - ((a * sc) >> 8)) * (256 - dc)) >> 8); });
     if (dstAlpha)
-        d.rgbReserved = static_cast<u8>((((255 - a) * d.rgbReserved) >> 8) + a);
+        d.rgbAlpha = static_cast<u8>((((255 - a) * d.rgbAlpha) >> 8) + a);
 }
 
 inline void OverlayPixel(const TRGBQuad& s, TRGBQuad& d, int a, bool dstAlpha)
@@ -45,7 +45,7 @@ inline void OverlayPixel(const TRGBQuad& s, TRGBQuad& d, int a, bool dstAlpha)
         return ((a * (255 - (((255 - sc) * (255 - dc)) >> 7))) >> 8) + (((255 - a) * dc) >> 8);
     });
     if (dstAlpha)
-        d.rgbReserved = static_cast<u8>(((255 - a) * d.rgbReserved + a) >> 8);
+        d.rgbAlpha = static_cast<u8>(((255 - a) * d.rgbAlpha + a) >> 8);
 }
 
 inline void LinearLightPixel(const TRGBQuad& s, TRGBQuad& d, int a, bool dstAlpha)
@@ -53,21 +53,21 @@ inline void LinearLightPixel(const TRGBQuad& s, TRGBQuad& d, int a, bool dstAlph
     // Division truncates towards zero here, unlike the floors of the other rules.
     ForEachColor(d, s, [a](int dc, int sc) { return Saturate(0, 255, dc + a * (2 * sc - 255) / 256); });
     if (dstAlpha)
-        d.rgbReserved = static_cast<u8>(a + (((255 - a) * d.rgbReserved) >> 8));
+        d.rgbAlpha = static_cast<u8>(a + (((255 - a) * d.rgbAlpha) >> 8));
 }
 
 inline void AdditionPixel(const TRGBQuad& s, TRGBQuad& d, int a, bool dstAlpha)
 {
     ForEachColor(d, s, [a](int dc, int sc) { return std::min(dc + ((sc * a) >> 8), 255); });
     if (dstAlpha)
-        d.rgbReserved = static_cast<u8>(a + ((d.rgbReserved * (255 - a)) >> 8));
+        d.rgbAlpha = static_cast<u8>(a + ((d.rgbAlpha * (255 - a)) >> 8));
 }
 
 template <void (*Pixel)(const TRGBQuad&, TRGBQuad&, int, bool)>
 void CopyModeLine(const TRGBQuad* src, TRGBQuad* dst, int count, u8 level, bool dstAlpha)
 {
     for (int i = 0; i < count; ++i) {
-        const int sA = src[i].rgbReserved;
+        const int sA = src[i].rgbAlpha;
         if (sA == 0)
             continue;
         Pixel(src[i], dst[i], (sA * level) >> 8, dstAlpha);
@@ -77,9 +77,9 @@ void CopyModeLine(const TRGBQuad* src, TRGBQuad* dst, int count, u8 level, bool 
 template <void (*Pixel)(const TRGBQuad&, TRGBQuad&, int, bool)>
 void FillModeLine(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count, u8 level, bool dstAlpha)
 {
-    const int colorWeight = (color.rgbReserved * level) >> 8;
+    const int colorWeight = (color.rgbAlpha * level) >> 8;
     for (int i = 0; i < count; ++i) {
-        const int m = mask[i].rgbReserved;
+        const int m = mask[i].rgbAlpha;
         if (m == 0)
             continue;
         Pixel(color, dst[i], (m * colorWeight) >> 8, dstAlpha);
@@ -103,13 +103,13 @@ void CopyLineWithTransparencyLevel(const TRGBQuad* src, TRGBQuad* dst, int count
 {
     for (int i = 0; i < count; ++i) {
         TRGBQuad& d = dst[i];
-        if (dstAlpha && d.rgbReserved == 0) {
+        if (dstAlpha && d.rgbAlpha == 0) {
             d = src[i];
             continue;
         }
         MixColor(d, src[i], level);
         if (dstAlpha)
-            d.rgbReserved = level;
+            d.rgbAlpha = level;
     }
 }
 
@@ -118,17 +118,17 @@ void CopyLineWithAlphaChannel(const TRGBQuad* src, TRGBQuad* dst, int count, u8,
     for (int i = 0; i < count; ++i) {
         TRGBQuad& d = dst[i];
         const TRGBQuad& s = src[i];
-        if (dstAlpha && d.rgbReserved == 0) {
+        if (dstAlpha && d.rgbAlpha == 0) {
             d = s;
             continue;
         }
-        const int sA = s.rgbReserved;
+        const int sA = s.rgbAlpha;
         if (sA > 0) {
             MixColor(d, s, sA);
-            d.rgbReserved = static_cast<u8>(sA + (((255 - sA) * (d.rgbReserved + 1)) >> 8));
+            d.rgbAlpha = static_cast<u8>(sA + (((255 - sA) * (d.rgbAlpha + 1)) >> 8));
         }
         if (!dstAlpha)
-            d.rgbReserved = 255;
+            d.rgbAlpha = 255;
     }
 }
 
@@ -138,16 +138,16 @@ void CopyLineWithAlphaChannelAndTransparencyLevel(const TRGBQuad* src, TRGBQuad*
     for (int i = 0; i < count; ++i) {
         TRGBQuad& d = dst[i];
         const TRGBQuad& s = src[i];
-        const int a = (s.rgbReserved * level) >> 8;
+        const int a = (s.rgbAlpha * level) >> 8;
         if (a == 0)
             continue;
-        if (dstAlpha && d.rgbReserved == 0) {
+        if (dstAlpha && d.rgbAlpha == 0) {
             d = s;
             continue;
         }
         MixColor(d, s, a);
         if (dstAlpha)
-            d.rgbReserved = static_cast<u8>(((d.rgbReserved + a) * 256 - a * d.rgbReserved) >> 8);
+            d.rgbAlpha = static_cast<u8>(((d.rgbAlpha + a) * 256 - a * d.rgbAlpha) >> 8);
     }
 }
 
@@ -174,12 +174,12 @@ void CopyRect_BlendingLine_Addition(const TRGBQuad* src, TRGBQuad* dst, int coun
 void CopyRect_BlendingLine_MaxOpaque(const TRGBQuad* src, TRGBQuad* dst, int count, u8 level, bool dstAlpha)
 {
     for (int i = 0; i < count; ++i) {
-        const int f = (src[i].rgbReserved * level) >> 8;
-        if (dst[i].rgbReserved > f)
+        const int f = (src[i].rgbAlpha * level) >> 8;
+        if (dst[i].rgbAlpha > f)
             continue;
         dst[i] = src[i];
         if (dstAlpha)
-            dst[i].rgbReserved = static_cast<u8>(f);
+            dst[i].rgbAlpha = static_cast<u8>(f);
     }
 }
 
@@ -188,7 +188,7 @@ void CopyRect_BlendingLine_MaxOpaque(const TRGBQuad* src, TRGBQuad* dst, int cou
 void FillLineFast(TRGBQuad color, const TRGBQuad*, TRGBQuad* dst, int count, u8, bool dstAlpha)
 {
     if (!dstAlpha)
-        color.rgbReserved = 255;
+        color.rgbAlpha = 255;
     std::fill_n(dst, count, color);
 }
 
@@ -198,14 +198,14 @@ void FillLineWithTransparencyLevel(TRGBQuad color, const TRGBQuad*, TRGBQuad* ds
     const int keep = 255 - level;
     for (int i = 0; i < count; ++i) {
         TRGBQuad& d = dst[i];
-        if (dstAlpha && d.rgbReserved == 0) {
+        if (dstAlpha && d.rgbAlpha == 0) {
             d = color;
-            d.rgbReserved = level;
+            d.rgbAlpha = level;
             continue;
         }
         ForEachColor(d, color, [keep, level](int dc, int c) { return (dc * keep + c * level + 255) >> 8; });
         if (dstAlpha)
-            d.rgbReserved = std::max(d.rgbReserved, level);
+            d.rgbAlpha = std::max(d.rgbAlpha, level);
     }
 }
 
@@ -213,20 +213,20 @@ void FillLineWithAlphaChannel(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* ds
 {
     for (int i = 0; i < count; ++i) {
         TRGBQuad& d = dst[i];
-        const int m = mask[i].rgbReserved;
+        const int m = mask[i].rgbAlpha;
         if (m == 255) {
             d = color;
         } else if (m > 0) {
-            if (dstAlpha && d.rgbReserved == 0) {
+            if (dstAlpha && d.rgbAlpha == 0) {
                 d = color;
-                d.rgbReserved = static_cast<u8>(m);
+                d.rgbAlpha = static_cast<u8>(m);
             } else {
                 MixColor(d, color, m);
-                d.rgbReserved = static_cast<u8>(d.rgbReserved + ((m * (255 - d.rgbReserved)) >> 8));
+                d.rgbAlpha = static_cast<u8>(d.rgbAlpha + ((m * (255 - d.rgbAlpha)) >> 8));
             }
         }
         if (!dstAlpha)
-            d.rgbReserved = 255;
+            d.rgbAlpha = 255;
     }
 }
 
@@ -235,17 +235,17 @@ void FillLineWithAlphaChannelAndTransparencyLevel(TRGBQuad color, const TRGBQuad
 {
     for (int i = 0; i < count; ++i) {
         TRGBQuad& d = dst[i];
-        const int w = (mask[i].rgbReserved * level) >> 8;
+        const int w = (mask[i].rgbAlpha * level) >> 8;
         if (w == 0)
             continue;
-        if (dstAlpha && d.rgbReserved == 0) {
+        if (dstAlpha && d.rgbAlpha == 0) {
             d = color;
-            d.rgbReserved = static_cast<u8>(w);
+            d.rgbAlpha = static_cast<u8>(w);
             continue;
         }
         MixColor(d, color, w);
         if (dstAlpha)
-            d.rgbReserved = static_cast<u8>(d.rgbReserved + ((w * (255 - d.rgbReserved)) >> 8));
+            d.rgbAlpha = static_cast<u8>(d.rgbAlpha + ((w * (255 - d.rgbAlpha)) >> 8));
     }
 }
 
@@ -278,11 +278,11 @@ void FillRect_BlendingLine_MaxOpaque(TRGBQuad color, const TRGBQuad* mask, TRGBQ
 {
     // The mask weight alone decides; the colour's own alpha takes no part.
     for (int i = 0; i < count; ++i) {
-        const int f = (mask[i].rgbReserved * level) >> 8;
-        if (dst[i].rgbReserved > f)
+        const int f = (mask[i].rgbAlpha * level) >> 8;
+        if (dst[i].rgbAlpha > f)
             continue;
         dst[i] = color;
         if (dstAlpha)
-            dst[i].rgbReserved = static_cast<u8>(f);
+            dst[i].rgbAlpha = static_cast<u8>(f);
     }
 }

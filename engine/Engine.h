@@ -14,8 +14,8 @@
 #include "engine/IGame.h"
 #include "engine/ResourceInterfaces.h"
 #include "engine/ScreenGeometry.h"
-#include "foundation/AbstractObject.h"
-#include "foundation/Params.h"
+#include "foundation/objects/AbstractObject.h"
+#include "foundation/objects/Params.h"
 #include "platform/IEventSource.h"
 
 class IAudioDevice;

@@ -4,7 +4,7 @@
 #include "engine/ImageResource.h"
 #include "engine/SoundDefinitions.h"
 #include "engine/SoundResource.h"
-#include "foundation/ClassRegistry.h"
+#include "foundation/objects/ClassRegistry.h"
 
 void RegisterEngineClasses()
 {

@@ -4,11 +4,12 @@
 #include "engine/AudioLibrary.h"
 #include "engine/Resource.h"
 #include "engine/SoundManager.h"
-#include "foundation/AttrRoutines.h"
-#include "foundation/Cipher.h"
-#include "foundation/EngineConstants.h"
-#include "foundation/ResourceReader.h"
-#include "foundation/XMLStorage.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/files/Cipher.h"
+#include "foundation/core/EngineConstants.h"
+#include "foundation/files/ResourceReader.h"
+#include "foundation/storage/XMLStorage.h"
 
 namespace {
 

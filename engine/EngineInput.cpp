@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "foundation/EngineConstants.h"
-#include "foundation/Utf8.h"
+#include "foundation/core/EngineConstants.h"
+#include "foundation/text/Utf8.h"
 #include "platform/ICursor.h"
 #include "platform/KeyCodes.h"
 #include "platform/ViewMapping.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/Surface.h"
-#include "foundation/Clock.h"
-#include "foundation/EngineConstants.h"
+#include "foundation/core/Clock.h"
+#include "foundation/core/EngineConstants.h"
 #include "platform/IVideo.h"
 #include "platform/StopSignal.h"
 

@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 
 #include "engine/Surface.h"
-#include "foundation/EngineConstants.h"
+#include "foundation/core/EngineConstants.h"
 #include "platform/IVideo.h"
 
 bool TEngine::SynchronizeVideoOutputParams()

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "foundation/EngineConstants.h"
-#include "foundation/MultiLanguages.h"
-#include "foundation/Params.h"
-#include "foundation/Strings.h"
+#include "foundation/core/EngineConstants.h"
+#include "foundation/text/MultiLanguages.h"
+#include "foundation/objects/Params.h"
+#include "foundation/text/Strings.h"
 #include "platform/IPreferredLanguages.h"
 
 namespace EngineRoutines {

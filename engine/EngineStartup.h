@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "foundation/HierStorage.h"
+#include "foundation/storage/HierStorage.h"
 
 class IPreferredLanguages;
 

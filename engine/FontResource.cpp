@@ -1,9 +1,10 @@
 #include "engine/FontResource.h"
 
 #include "engine/Surface.h"
-#include "foundation/AttrRoutines.h"
-#include "foundation/Routines.h"
-#include "foundation/Strings.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/text/Routines.h"
+#include "foundation/text/Strings.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "engine/ImageResource.h"
 #include "engine/Resource.h"
 #include "engine/ResourceInterfaces.h"
-#include "foundation/EngineCollections.h"
+#include "foundation/objects/EngineCollections.h"
 
 #include <string>
 

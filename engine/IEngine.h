@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/IGame.h"
-#include "foundation/HierStorage.h"
-#include "foundation/Interface.h"
-#include "foundation/Types.h"
-#include "foundation/Variant.h"
+#include "foundation/storage/HierStorage.h"
+#include "foundation/core/Interface.h"
+#include "foundation/core/Types.h"
+#include "foundation/core/Variant.h"
 
 class ISurface;
 class IResource;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/Interface.h"
-#include "foundation/Types.h"
+#include "foundation/core/Interface.h"
+#include "foundation/core/Types.h"
 
 class IEngine;
 class ISurface;

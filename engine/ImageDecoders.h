@@ -2,7 +2,7 @@
 // high byte of each 16-bit channel kept. Images wider or taller than ImageMaxSide are refused.
 #pragma once
 
-#include "foundation/Types.h"
+#include "foundation/core/Types.h"
 
 #include <cstdint>
 #include <string_view>

@@ -2,8 +2,8 @@
 
 #include "engine/ImageDecoders.h"
 #include "engine/Surface.h"
-#include "foundation/AttrRoutines.h"
-#include "foundation/ResourceReader.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/files/ResourceReader.h"
 
 #include <cstring>
 

@@ -73,7 +73,7 @@ bool DecodeJpeg(std::string_view data, TDecodedImage& image)
                             TRGBQuad{0, 0, 0, 255});
         ReadRows(info, error, image.Pixels.data());
         for (TRGBQuad& pixel : image.Pixels)
-            pixel.rgbReserved = 255;
+            pixel.rgbAlpha = 255;
     }
     jpeg_destroy_decompress(&info);
     return ok;

@@ -102,6 +102,6 @@ void ApplyOpacityMask(const TDecodedImage& mask, TDecodedImage& color)
         const TRGBQuad* maskRow =
             y < mask.Height ? mask.Pixels.data() + static_cast<std::size_t>(y) * maskWidth : nullptr;
         for (std::size_t x = 0; x < colorWidth; ++x)
-            row[x].rgbReserved = maskRow && x < maskWidth ? maskRow[x].rgbRed : 255;
+            row[x].rgbAlpha = maskRow && x < maskWidth ? maskRow[x].rgbRed : 255;
     }
 }

@@ -1,7 +1,7 @@
 #include "engine/Resource.h"
 
-#include "foundation/AttrRoutines.h"
-#include "foundation/ClassRegistry.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/ClassRegistry.h"
 
 #include <exception>
 

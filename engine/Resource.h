@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/ResourceInterfaces.h"
-#include "foundation/EngineCollections.h"
-#include "foundation/PersistObject.h"
+#include "foundation/objects/EngineCollections.h"
+#include "foundation/objects/PersistObject.h"
 
 #include <functional>
 #include <memory>

@@ -1,10 +1,11 @@
 #include "engine/ResourceDefs.h"
 
 #include "engine/IEngine.h"
-#include "foundation/AttrRoutines.h"
-#include "foundation/Routines.h"
-#include "foundation/Strings.h"
-#include "foundation/XMLStorage.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/text/Routines.h"
+#include "foundation/text/Strings.h"
+#include "foundation/storage/XMLStorage.h"
 
 #include <exception>
 

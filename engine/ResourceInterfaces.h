@@ -3,11 +3,11 @@
 // asks for files and audio handles while it loads, and resource definitions.
 #pragma once
 
-#include "foundation/EngineCollections.h"
-#include "foundation/PersistObject.h"
-#include "foundation/Stream.h"
-#include "foundation/Types.h"
-#include "foundation/Variant.h"
+#include "foundation/objects/EngineCollections.h"
+#include "foundation/objects/PersistObject.h"
+#include "foundation/files/Stream.h"
+#include "foundation/core/Types.h"
+#include "foundation/core/Variant.h"
 
 #include <cstdint>
 #include <memory>

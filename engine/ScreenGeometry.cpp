@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/Rounding.h"
+#include "foundation/core/Rounding.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "foundation/Types.h"
+#include "foundation/core/Types.h"
 
 struct TScreenGeometry {
     // The game area is wider or taller than the design size, or the design is not 4 : 3.

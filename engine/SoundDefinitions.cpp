@@ -1,7 +1,7 @@
 #include "engine/SoundDefinitions.h"
 
-#include "foundation/AttrRoutines.h"
-#include "foundation/Error.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/core/Error.h"
 
 using namespace EngineGeneralClasses;
 

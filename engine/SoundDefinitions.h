@@ -3,8 +3,8 @@
 // elements and kept in named lists. The resources themselves are looked up at play time.
 #pragma once
 
-#include "foundation/EngineCollections.h"
-#include "foundation/PersistObject.h"
+#include "foundation/objects/EngineCollections.h"
+#include "foundation/objects/PersistObject.h"
 
 #include <cstdint>
 #include <memory>

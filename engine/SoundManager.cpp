@@ -1,8 +1,8 @@
 #include "engine/SoundManager.h"
 
-#include "foundation/EngineConstants.h"
-#include "foundation/Error.h"
-#include "foundation/Random.h"
+#include "foundation/core/EngineConstants.h"
+#include "foundation/core/Error.h"
+#include "foundation/core/Random.h"
 
 #include <algorithm>
 

@@ -7,9 +7,9 @@
 #include "engine/AudioLibrary.h"
 #include "engine/SoundDefinitions.h"
 #include "engine/SoundResourceInterfaces.h"
-#include "foundation/AbstractObject.h"
-#include "foundation/BaseCollection.h"
-#include "foundation/EngineCollections.h"
+#include "foundation/objects/AbstractObject.h"
+#include "foundation/objects/BaseCollection.h"
+#include "foundation/objects/EngineCollections.h"
 
 #include <cstdint>
 #include <functional>

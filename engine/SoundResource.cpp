@@ -1,7 +1,8 @@
 #include "engine/SoundResource.h"
 
-#include "foundation/AttrRoutines.h"
-#include "foundation/Random.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/core/Random.h"
 
 using namespace EngineGeneralClasses;
 

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "engine/Blend.h"
-#include "foundation/Error.h"
-#include "foundation/Params.h"
-#include "foundation/Strings.h"
+#include "foundation/core/Error.h"
+#include "foundation/objects/Params.h"
+#include "foundation/text/Strings.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ void TSurface::SetPixel(std::int32_t x, std::int32_t y, TRGBQuad color)
     if (m_clip && !PtInRectInclusive(m_clipRect, x, y))
         return;
     if (!m_alphaChannel)
-        color.rgbReserved = 255;
+        color.rgbAlpha = 255;
     m_lines[static_cast<std::size_t>(y)][x] = color;
 }
 
@@ -164,7 +164,7 @@ bool TSurface::GetSurfaceInfo(const IParamCollectionPtr& params, std::uint8_t th
     for (std::int32_t y = 0; y < m_height; ++y) {
         const TRGBQuad* row = m_lines[static_cast<std::size_t>(y)];
         for (std::int32_t x = 0; x < m_width; ++x)
-            opaque += row[x].rgbReserved > threshold;
+            opaque += row[x].rgbAlpha > threshold;
     }
     // The counts are 32-bit numbers; beyond 2^31 pixels they wrap.
     const std::int64_t count = static_cast<std::int64_t>(m_width) * m_height;
@@ -369,7 +369,7 @@ bool TSurface::FillRectOnce(TRGBQuad color, const ISurfacePtr& mask, TRect src, 
     switch (mode) {
     case bm_Normal: {
         // The colour's alpha scales the level once per call.
-        lineLevel = static_cast<std::uint8_t>(color.rgbReserved * level / 255);
+        lineLevel = static_cast<std::uint8_t>(color.rgbAlpha * level / 255);
         if (mask->GetAlphaChannel()) {
             kind = lineLevel < 255 ? fl_AlphaChannelAndTransparencyLevel : fl_AlphaChannel;
         } else {

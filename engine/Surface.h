@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/EngineCollections.h"
-#include "foundation/Interface.h"
-#include "foundation/Types.h"
+#include "foundation/objects/EngineCollections.h"
+#include "foundation/core/Interface.h"
+#include "foundation/core/Types.h"
 
 class IParamCollection;
 using IParamCollectionPtr = std::shared_ptr<IParamCollection>;

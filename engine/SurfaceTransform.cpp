@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "engine/TransformInternal.h"
-#include "foundation/Rounding.h"
+#include "foundation/core/Rounding.h"
 
 namespace {
 
@@ -271,11 +271,11 @@ bool TSurface::CopyRectWithMask(const ISurfacePtr& source, const TRect& srcRect,
         const TRGBQuad* s = source->ScanLine(src.Top + row) + src.Left;
         TRGBQuad* d = m_lines[static_cast<std::size_t>(dst.Top + row)] + dst.Left;
         for (int i = 0; i < w; ++i) {
-            if (m[i].rgbReserved == 0)
+            if (m[i].rgbAlpha == 0)
                 continue;
             d[i] = s[i];
             if (!m_alphaChannel)
-                d[i].rgbReserved = 255;
+                d[i].rgbAlpha = 255;
         }
     }
     return true;

@@ -51,9 +51,9 @@ inline void SampleNearest(const TSourceView& s, std::uint32_t u, std::uint32_t v
     if (ix < static_cast<std::uint32_t>(s.width) && iy < static_cast<std::uint32_t>(s.height))
         d = s.lines[iy][ix];
     else
-        d.rgbReserved = 0;
+        d.rgbAlpha = 0;
     if (!alpha)
-        d.rgbReserved = 255;
+        d.rgbAlpha = 255;
 }
 
 // Bilinear sample at integer part (ix, iy) with 7-bit weights; neighbours outside the source
@@ -63,7 +63,7 @@ inline void SampleSmoothAt(const TSourceView& s, int ix, int iy, std::uint32_t w
 {
     if (ix < -1 || iy < -1 || ix >= s.width || iy >= s.height) {
         if (alpha)
-            d.rgbReserved = 0;
+            d.rgbAlpha = 0;
         return;
     }
     std::uint32_t p00, p10, p01, p11;

@@ -6,7 +6,7 @@
 #include <climits>
 #include <utility>
 
-#include "foundation/Rounding.h"
+#include "foundation/core/Rounding.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -88,7 +88,7 @@ void ScaleNearestFast(const TSourceView& s, const TScaleTarget& t, std::uint32_t
         const auto iy = static_cast<std::uint32_t>(static_cast<std::int32_t>(v) >> 16);
         if (iy >= static_cast<std::uint32_t>(s.height)) {
             for (int x = 0; x < t.width; ++x)
-                d[x].rgbReserved = outsideAlpha;
+                d[x].rgbAlpha = outsideAlpha;
             repeatable = -1;
             continue;
         }
@@ -100,12 +100,12 @@ void ScaleNearestFast(const TSourceView& s, const TScaleTarget& t, std::uint32_t
         int x = 0;
         for (const auto& [first, last] : runs) {
             for (; x < first; ++x)
-                d[x].rgbReserved = outsideAlpha;
+                d[x].rgbAlpha = outsideAlpha;
             for (; x < last; ++x)
                 Unpack(Pack(src[column[static_cast<std::size_t>(x)]]) | opaque, d[x]);
         }
         for (; x < t.width; ++x)
-            d[x].rgbReserved = outsideAlpha;
+            d[x].rgbAlpha = outsideAlpha;
         repeatable = wholeRow ? static_cast<std::int64_t>(iy) : -1;
     }
 }

@@ -1,7 +1,7 @@
 #include "functions/FunctionClasses.h"
 
-#include "foundation/AttrRoutines.h"
-#include "foundation/ClassRegistry.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/objects/ClassRegistry.h"
 #include "functions/FunctionKinds.h"
 #include "functions/ParamSpaces.h"
 #include "functions/PathFunctionClasses.h"

@@ -4,8 +4,8 @@
 // in PathFunctionClasses.h.
 #pragma once
 
-#include "foundation/EngineCollections.h"
-#include "foundation/PersistObject.h"
+#include "foundation/objects/EngineCollections.h"
+#include "foundation/objects/PersistObject.h"
 #include "functions/FunctionInterfaces.h"
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 // long as anybody holds it, whichever side is released first.
 #pragma once
 
-#include "foundation/EngineCollections.h"
-#include "foundation/PersistObject.h"
-#include "foundation/Types.h"
+#include "foundation/objects/EngineCollections.h"
+#include "foundation/objects/PersistObject.h"
+#include "foundation/core/Types.h"
 
 #include <cstdint>
 #include <memory>

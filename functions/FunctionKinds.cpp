@@ -1,7 +1,7 @@
 #include "functions/FunctionKinds.h"
 
-#include "foundation/Random.h"
-#include "foundation/Rounding.h"
+#include "foundation/core/Random.h"
+#include "foundation/core/Rounding.h"
 #include "functions/ParamSpaces.h"
 #include "functions/EvalParser.h"
 
@@ -309,7 +309,7 @@ void TMonteCarloFunction::Compute()
             std::int32_t x = Random(width);
             std::int32_t y = Random(height);
             TRGBQuad pixel = picture->GetPixel(x, y);
-            if (pixel.rgbReserved < threshold)
+            if (pixel.rgbAlpha < threshold)
                 continue;
             SetCell(0, 0, 1);
             SetCell(0, 1, x);
@@ -317,7 +317,7 @@ void TMonteCarloFunction::Compute()
             SetCell(0, 3, pixel.rgbRed);
             SetCell(0, 4, pixel.rgbGreen);
             SetCell(0, 5, pixel.rgbBlue);
-            SetCell(0, 6, pixel.rgbReserved);
+            SetCell(0, 6, pixel.rgbAlpha);
             break;
         }
     } catch (const std::exception&) {

@@ -1,6 +1,7 @@
 #include "functions/ParamSpaces.h"
 
-#include "foundation/AttrRoutines.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/ObjectLoading.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // others share a cell of the owner's space, found by outname or by outcol and outrow.
 #pragma once
 
-#include "foundation/EngineCollections.h"
-#include "foundation/PersistObject.h"
+#include "foundation/objects/EngineCollections.h"
+#include "foundation/objects/PersistObject.h"
 #include "functions/FunctionInterfaces.h"
 
 #include <cstdint>

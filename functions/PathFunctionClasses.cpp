@@ -1,8 +1,8 @@
 #include "functions/PathFunctionClasses.h"
 
-#include "foundation/AttrRoutines.h"
-#include "foundation/ClassRegistry.h"
-#include "foundation/Rounding.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/core/Rounding.h"
 
 #include <algorithm>
 #include <cmath>

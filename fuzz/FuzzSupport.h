@@ -1,7 +1,7 @@
 // Shared by the fuzz targets that read storages, and by the seed generator.
 #pragma once
 
-#include "foundation/HierStorage.h"
+#include "foundation/storage/HierStorage.h"
 
 // The key of the enciphered seeds of the cipher target.
 inline constexpr char FuzzCipherKey[] = "fuzz-cipher-key";

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/Types.h"
+#include "foundation/core/Types.h"
 
 enum TPlatformEventKind : std::uint8_t {
     pe_None = 0,

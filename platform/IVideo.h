@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Types.h"
+#include "foundation/core/Types.h"
 
 // A copy of shown pixels: rows of Width pixels, bytes blue, green, red, alpha, no padding.
 struct TVideoFrame {

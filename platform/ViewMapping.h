@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "foundation/Types.h"
+#include "foundation/core/Types.h"
 
 // Position in surface pixels of the window position `windowPos`, for a surface of
 // surfaceWidth × surfaceHeight shown scaled into `view`: (X − view.Left) × surfaceWidth ÷ view width,

@@ -25,7 +25,7 @@ std::shared_ptr<TSurface> MakeSprite(int width, int height, bool alpha)
         for (int x = 0; x < width; ++x) {
             TRGBQuad p = ColorFromARGB(static_cast<std::uint32_t>(rng()));
             const unsigned pick = rng() % 3;
-            p.rgbReserved = pick == 0 ? 0 : pick == 1 ? 255 : p.rgbReserved;
+            p.rgbAlpha = pick == 0 ? 0 : pick == 1 ? 255 : p.rgbAlpha;
             *s->FastGetPixelPtr(x, y) = p;
         }
     return s;

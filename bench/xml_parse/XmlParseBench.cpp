@@ -1,6 +1,6 @@
 // Parses one generated document (about 4 MB of elements, attributes and text) with our
 // parser and with pugixml; compare the bytes_per_second of the runs.
-#include "foundation/Utf8.h"
+#include "foundation/text/Utf8.h"
 #include "foundation/xml/XmlDocument.h"
 
 #include <benchmark/benchmark.h>

@@ -5,8 +5,8 @@
 // the name form interns the name first.
 #pragma once
 
-#include "foundation/Interface.h"
-#include "foundation/Variant.h"
+#include "foundation/core/Interface.h"
+#include "foundation/core/Variant.h"
 
 #include <cstddef>
 #include <cstdint>

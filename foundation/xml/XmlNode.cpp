@@ -1,8 +1,8 @@
 #include "foundation/xml/XmlNode.h"
 
-#include "foundation/Error.h"
-#include "foundation/Strings.h"
-#include "foundation/Utf8.h"
+#include "foundation/core/Error.h"
+#include "foundation/text/Strings.h"
+#include "foundation/text/Utf8.h"
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 
@@ -449,7 +449,7 @@ void TXmlElement::Set_Text(const std::u16string& text)
 int TXmlElement::Get_DataType()
 {
     if (HasChildNodes() || m_value.IsEmpty())
-        return varOleStr;
+        return varWideString;
     return m_value.Type();
 }
 
@@ -587,7 +587,7 @@ bool TXmlNode::AttrExists(std::u16string_view name) { return AttrExists(NameID(n
 int TXmlNode::GetAttrType(std::int32_t id)
 {
     TXmlAttrData* attr = FindAttrData(id);
-    return attr ? attr->value.Type() : varOleStr;
+    return attr ? attr->value.Type() : varWideString;
 }
 
 int TXmlNode::GetAttrType(std::u16string_view name) { return GetAttrType(NameID(name)); }

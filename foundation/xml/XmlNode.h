@@ -156,7 +156,7 @@ public:
     // --- IXmlNode --------------------------------------------------------------
     IXmlNameTablePtr Get_NameTable() override { return m_nameTable; }
     std::u16string Get_NodeName() override;
-    int Get_DataType() override { return varOleStr; }
+    int Get_DataType() override { return varWideString; }
     TVariant Get_TypedValue() override { return TVariant(Get_Text()); }
     void Set_TypedValue(const TVariant& value) override;
     std::u16string Get_XML() override;

@@ -1,8 +1,8 @@
 #include "foundation/xml/XmlParser.h"
 
-#include "foundation/Error.h"
-#include "foundation/Stream.h"
-#include "foundation/Strings.h"
+#include "foundation/core/Error.h"
+#include "foundation/files/Stream.h"
+#include "foundation/text/Strings.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "foundation/xml/XmlValues.h"
 
-#include "foundation/CivilDate.h"
-#include "foundation/Error.h"
-#include "foundation/Strings.h"
+#include "foundation/core/CivilDate.h"
+#include "foundation/core/Error.h"
+#include "foundation/text/Strings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,12 +105,12 @@ std::u16string VarToXStr(const TVariant& value)
     switch (value.Type()) {
     case varEmpty: return std::u16string();
     case varNull: return u"{{null}}";
-    case varSmallint: case varInteger: case varByte:
+    case varInt16: case varInt32: case varByte:
         return ByteStringToWide(IntToStr(value.AsInt64()));
     case varSingle: case varDouble: case varCurrency:
         return FloatToXStr(value.AsDouble());
     case varDate: return DateTimeToXStr(value.AsDate());
-    case varOleStr: return value.AsWideString();
+    case varWideString: return value.AsWideString();
     case varString: return ByteStringToWide(value.AsString());
     case varBoolean: return value.AsBoolean() ? u"1" : u"0";
     case varByteArray: {
@@ -262,8 +262,8 @@ void DecodeDateTime(double dateTime, int& year, int& month, int& day, int& hour,
 
 bool VarTypeIsOrdinal(int varType)
 {
-    return varType == varSmallint || varType == varInteger || varType == varBoolean ||
-           (varType >= varShortInt && varType <= varInt64);
+    return varType == varInt16 || varType == varInt32 || varType == varBoolean ||
+           (varType >= varInt8 && varType <= varInt64);
 }
 
 bool VarTypeIsFloat(int varType)

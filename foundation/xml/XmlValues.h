@@ -3,7 +3,7 @@
 // Wide strings (std::u16string) are XML text; std::string holds bytes.
 #pragma once
 
-#include "foundation/Variant.h"
+#include "foundation/core/Variant.h"
 
 #include <cstddef>
 #include <cstdint>

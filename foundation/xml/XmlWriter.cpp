@@ -2,7 +2,7 @@
 // attribute values and character data escaped, values written by VarToXStr.
 #include "foundation/xml/XmlDocument.h"
 
-#include "foundation/Error.h"
+#include "foundation/core/Error.h"
 #include "foundation/xml/XmlValues.h"
 
 namespace {

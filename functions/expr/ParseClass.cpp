@@ -1,6 +1,6 @@
 #include "functions/expr/ParseClass.h"
 
-#include "foundation/Strings.h"
+#include "foundation/text/Strings.h"
 
 #include <bit>
 #include <charconv>

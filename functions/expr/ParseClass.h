@@ -3,7 +3,7 @@
 // Values are 32-bit floats; text only takes part in string comparisons and functions.
 #pragma once
 
-#include "foundation/Error.h"
+#include "foundation/core/Error.h"
 #include "functions/expr/OObjects.h"
 
 #include <array>

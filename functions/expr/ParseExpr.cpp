@@ -1,6 +1,6 @@
 #include "functions/expr/ParseExpr.h"
 
-#include "foundation/Strings.h"
+#include "foundation/text/Strings.h"
 #include "functions/expr/ParseExprRoutines.h"
 
 #include <charconv>

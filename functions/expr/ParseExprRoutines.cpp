@@ -1,6 +1,6 @@
 #include "functions/expr/ParseExprRoutines.h"
 
-#include "foundation/Random.h"
+#include "foundation/core/Random.h"
 
 #include <bit>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The input is written as an archive and every entry it lists is opened; nothing may crash.
-#include "foundation/ResourceReader.h"
+#include "foundation/files/ResourceReader.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // The input follows the binary signature and is read as a document, from memory and from a
 // stream; a document that loads is written and read again. Errors are fine, crashes are not.
-#include "foundation/Error.h"
-#include "foundation/Stream.h"
-#include "foundation/XMLStorage.h"
+#include "foundation/core/Error.h"
+#include "foundation/files/Stream.h"
+#include "foundation/storage/XMLStorage.h"
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 

@@ -1,9 +1,9 @@
 // Hexadecimal text from arbitrary bytes is deciphered and read as a storage, as an enciphered
 // data file is. Errors are fine; a crash is not, nor text that enciphering and deciphering
 // do not give back.
-#include "foundation/Cipher.h"
-#include "foundation/Error.h"
-#include "foundation/XMLStorage.h"
+#include "foundation/files/Cipher.h"
+#include "foundation/core/Error.h"
+#include "foundation/storage/XMLStorage.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 #include "engine/EngineClasses.h"
 #include "engine/Resource.h"
 #include "engine/ResourceDefs.h"
-#include "foundation/ClassRegistry.h"
-#include "foundation/FoundationClasses.h"
-#include "foundation/XMLStorage.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/FoundationClasses.h"
+#include "foundation/storage/XMLStorage.h"
 
 #include <cstdint>
 #include <exception>

@@ -1,9 +1,9 @@
 // Writes the seed inputs of the fuzz targets into <root>/<target>/: a few valid inputs and
 // slightly broken ones (truncated, unbalanced, odd digits). Nothing is kept in the sources.
-#include "foundation/Cipher.h"
-#include "foundation/Crc32.h"
-#include "foundation/Utf8.h"
-#include "foundation/XMLStorage.h"
+#include "foundation/files/Cipher.h"
+#include "foundation/files/Crc32.h"
+#include "foundation/text/Utf8.h"
+#include "foundation/storage/XMLStorage.h"
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 #include "fuzz/FuzzSupport.h"

@@ -1,6 +1,6 @@
 // Token strings, length-prefixed records and type strings from arbitrary bytes: none may crash.
-#include "foundation/ClassRegistry.h"
-#include "foundation/Routines.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/text/Routines.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // XML text from arbitrary bytes: parsed as a document, then through the storage as data files
 // are (UTF-8 or the 8-bit encoding a declaration names), and the storage walked. Errors are
 // fine; a crash is not, nor a parsed document whose written text does not parse again.
-#include "foundation/Error.h"
-#include "foundation/Utf8.h"
-#include "foundation/XMLStorage.h"
+#include "foundation/core/Error.h"
+#include "foundation/text/Utf8.h"
+#include "foundation/storage/XMLStorage.h"
 #include "foundation/xml/XmlDocument.h"
 #include "fuzz/FuzzSupport.h"
 

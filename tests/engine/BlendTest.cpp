@@ -105,7 +105,7 @@ TEST_P(BlendFillLine, GivesHandCheckedPixel)
     const TFillCase& c = GetParam();
     for (TCpuLevel level : SupportedCpuLevels()) {
         TRGBQuad maskPixel{};
-        maskPixel.rgbReserved = c.mask;
+        maskPixel.rgbAlpha = c.mask;
         std::vector<TRGBQuad> mask(9, maskPixel), dst(9, ColorFromARGB(c.dst));
         GetFillLine(level, c.kind)(ColorFromARGB(c.color), mask.data(), dst.data(), 9, c.level, c.dstAlpha);
         for (const TRGBQuad& p : dst)
@@ -125,9 +125,9 @@ std::vector<TRGBQuad> RandomPixels(std::mt19937& rng, int count)
         p = ColorFromARGB(static_cast<std::uint32_t>(rng()));
         const unsigned pick = rng() % 4;
         if (pick == 0)
-            p.rgbReserved = 0;
+            p.rgbAlpha = 0;
         else if (pick == 1)
-            p.rgbReserved = 255;
+            p.rgbAlpha = 255;
     }
     return pixels;
 }

@@ -8,11 +8,11 @@
 #include "EngineFakes.h"
 #include "ResourceTestSupport.h"
 #include "engine/ImageDecoders.h"
-#include "foundation/ClassRegistry.h"
-#include "foundation/Error.h"
-#include "foundation/FoundationClasses.h"
-#include "foundation/PersistObject.h"
-#include "foundation/XMLStorage.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/core/Error.h"
+#include "foundation/objects/FoundationClasses.h"
+#include "foundation/objects/PersistObject.h"
+#include "foundation/storage/XMLStorage.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

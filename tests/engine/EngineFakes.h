@@ -11,9 +11,9 @@
 
 #include "engine/Engine.h"
 #include "engine/Surface.h"
-#include "foundation/Clock.h"
-#include "foundation/EngineConstants.h"
-#include "foundation/TitleConstants.h"
+#include "foundation/core/Clock.h"
+#include "foundation/core/EngineConstants.h"
+#include "app/TitleConstants.h"
 #include "platform/dummy/DummyEventSource.h"
 #include "platform/dummy/DummyVideo.h"
 

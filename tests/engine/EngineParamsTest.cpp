@@ -1,7 +1,7 @@
 // Engine parameters, screen-mode changes through them, the life cycle and OpenURL.
 #include "tests/engine/EngineFakes.h"
 
-#include "foundation/UrlLauncher.h"
+#include "foundation/files/UrlLauncher.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The start-up sequence: the start-up parameter file, the language choice, and running the engine.
 #include "engine/EngineStartup.h"
 
-#include "foundation/MultiLanguages.h"
-#include "foundation/XMLStorage.h"
+#include "foundation/text/MultiLanguages.h"
+#include "foundation/storage/XMLStorage.h"
 #include "platform/dummy/DummyPreferredLanguages.h"
 #include "tests/engine/EngineFakes.h"
 #include "tests/engine/FakeStorage.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/HierStorage.h"
+#include "foundation/storage/HierStorage.h"
 
 class TFakeStorage : public IHierStorage {
 public:

@@ -2,7 +2,7 @@
 #include "engine/FontResource.h"
 #include "engine/Resource.h"
 #include "engine/Surface.h"
-#include "foundation/ClassRegistry.h"
+#include "foundation/objects/ClassRegistry.h"
 #include "tests/engine/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>

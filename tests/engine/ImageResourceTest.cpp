@@ -3,7 +3,7 @@
 #include "engine/ImageResource.h"
 #include "engine/Resource.h"
 #include "engine/Surface.h"
-#include "foundation/ClassRegistry.h"
+#include "foundation/objects/ClassRegistry.h"
 #include "tests/engine/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +92,7 @@ TEST(ImageDecoderTest, GrayJpegIsOpaqueGray)
         EXPECT_NEAR(pixel.rgbRed, 128, 2);
         EXPECT_EQ(pixel.rgbRed, pixel.rgbGreen);
         EXPECT_EQ(pixel.rgbRed, pixel.rgbBlue);
-        EXPECT_EQ(pixel.rgbReserved, 255);
+        EXPECT_EQ(pixel.rgbAlpha, 255);
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(ImageResourceTest, PngGetsAnAlphaSurfaceAndJpegAnOpaqueOne)
     ASSERT_TRUE(jpeg->GetSurface());
     EXPECT_FALSE(jpeg->GetSurface()->GetAlphaChannel());
     EXPECT_EQ(jpeg->GetWidth(), 5);
-    EXPECT_EQ(jpeg->GetSurface()->GetPixel(4, 1).rgbReserved, 255);
+    EXPECT_EQ(jpeg->GetSurface()->GetPixel(4, 1).rgbAlpha, 255);
 }
 
 TEST_F(ImageResourceTest, FormatNameMustMatchTheListExactly)
@@ -178,8 +178,8 @@ TEST_F(ImageResourceTest, JpngTakesColourFromTheJpegAndOpacityFromTheMaskRed)
     ISurfacePtr surface = image->GetSurface();
     ASSERT_TRUE(surface);
     EXPECT_TRUE(surface->GetAlphaChannel());
-    EXPECT_EQ(surface->GetPixel(0, 0).rgbReserved, 128);
-    EXPECT_EQ(surface->GetPixel(1, 0).rgbReserved, 0);
+    EXPECT_EQ(surface->GetPixel(0, 0).rgbAlpha, 128);
+    EXPECT_EQ(surface->GetPixel(1, 0).rgbAlpha, 0);
     EXPECT_NEAR(surface->GetPixel(0, 0).rgbGreen, 200, 2);
 }
 
@@ -193,10 +193,10 @@ TEST_F(ImageResourceTest, JpngMaskSmallerThanTheColourLeavesTheRestOpaque)
     ASSERT_TRUE(surface);
     EXPECT_EQ(image->GetWidth(), 6);
     EXPECT_EQ(image->GetHeight(), 4);
-    EXPECT_EQ(surface->GetPixel(1, 0).rgbReserved, 50);
-    EXPECT_EQ(surface->GetPixel(2, 0).rgbReserved, 255);
-    EXPECT_EQ(surface->GetPixel(0, 1).rgbReserved, 255);
-    EXPECT_EQ(surface->GetPixel(5, 3).rgbReserved, 255);
+    EXPECT_EQ(surface->GetPixel(1, 0).rgbAlpha, 50);
+    EXPECT_EQ(surface->GetPixel(2, 0).rgbAlpha, 255);
+    EXPECT_EQ(surface->GetPixel(0, 1).rgbAlpha, 255);
+    EXPECT_EQ(surface->GetPixel(5, 3).rgbAlpha, 255);
 }
 
 TEST_F(ImageResourceTest, JpngWithOneFileMissingMakesNoSurface)

@@ -3,8 +3,8 @@
 #include "engine/ImageResource.h"
 #include "engine/Resource.h"
 #include "engine/ResourceDefs.h"
-#include "foundation/ClassRegistry.h"
-#include "foundation/XMLStorage.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/storage/XMLStorage.h"
 #include "tests/engine/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>

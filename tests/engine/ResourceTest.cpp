@@ -1,8 +1,8 @@
 #include "engine/EngineClasses.h"
 #include "engine/ImageResource.h"
 #include "engine/Resource.h"
-#include "foundation/ClassRegistry.h"
-#include "foundation/Params.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/Params.h"
 #include "tests/engine/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/engine/ResourceTestSupport.h"
 
-#include "foundation/Stream.h"
+#include "foundation/files/Stream.h"
 
 #include <cstdio>
 #include <jpeglib.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/ResourceInterfaces.h"
-#include "foundation/HierStorage.h"
+#include "foundation/storage/HierStorage.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "engine/SoundDefinitions.h"
 
 #include "engine/EngineClasses.h"
-#include "foundation/ClassRegistry.h"
+#include "foundation/objects/ClassRegistry.h"
 #include "tests/support/MemoryHierStorage.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "FakeAudioLibrary.h"
 #include "FakeSoundResources.h"
-#include "foundation/EngineConstants.h"
-#include "foundation/Random.h"
+#include "foundation/core/EngineConstants.h"
+#include "foundation/core/Random.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

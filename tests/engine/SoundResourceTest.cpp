@@ -1,8 +1,8 @@
 #include "engine/EngineClasses.h"
 #include "engine/Resource.h"
 #include "engine/SoundResource.h"
-#include "foundation/ClassRegistry.h"
-#include "foundation/Random.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/core/Random.h"
 #include "tests/engine/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Error.h"
-#include "foundation/Params.h"
+#include "foundation/core/Error.h"
+#include "foundation/objects/Params.h"
 
 namespace {
 
@@ -282,7 +282,7 @@ TEST(Surface, FillDispatch)
     };
     for (const TCase& c : cases) {
         TRGBQuad m{};
-        m.rgbReserved = c.maskValue;
+        m.rgbAlpha = c.maskValue;
         auto mask = MakeSurface(10, 10, c.maskAlpha, ColorToARGB(m));
         auto dst = MakeSurface(10, 10, false, 0xFF000000);
         EXPECT_EQ(dst->FillRect(ColorFromARGB(c.color), mask, Rect(0, 0, 10, 10), Rect(0, 0, 10, 10), c.level, c.mode),
@@ -301,7 +301,7 @@ TEST(Surface, GetSurfaceInfoCountsAlphaAboveThresholdAsOpaque)
     auto s = MakeSurface(3, 2, true);
     const std::uint8_t alphas[] = {0, 1, 128, 255, 0, 200};
     for (int i = 0; i < 6; ++i)
-        s->FastGetPixelPtr(i % 3, i / 3)->rgbReserved = alphas[i];
+        s->FastGetPixelPtr(i % 3, i / 3)->rgbAlpha = alphas[i];
     struct {
         std::uint8_t threshold;
         std::int32_t transparent, opaque;
@@ -313,7 +313,7 @@ TEST(Surface, GetSurfaceInfoCountsAlphaAboveThresholdAsOpaque)
         ASSERT_TRUE(s->GetSurfaceInfo(params, c.threshold));
         ASSERT_EQ(params->GetCount(), 3);
         const TVariant pixels = params->GetParamValue("PixelsCount", {});
-        EXPECT_EQ(pixels.Type(), varInteger);
+        EXPECT_EQ(pixels.Type(), varInt32);
         EXPECT_EQ(pixels.AsInteger(), 6);
         EXPECT_EQ(params->GetItems(0)->GetName(), "pixelscount");
         EXPECT_EQ(params->GetParamValue("TransparentCount", {}).AsInteger(), c.transparent) << int{c.threshold};

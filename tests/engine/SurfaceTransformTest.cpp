@@ -166,7 +166,7 @@ TEST(SurfaceTransformWhole, CopyRectWithMaskCopiesWhereverMaskAlphaIsNotZero)
     auto mask = MakeSurface(4, 1, true);
     const std::uint8_t alphas[] = {0, 1, 128, 255};
     for (int x = 0; x < 4; ++x)
-        mask->FastGetPixelPtr(x, 0)->rgbReserved = alphas[x];
+        mask->FastGetPixelPtr(x, 0)->rgbAlpha = alphas[x];
     auto dst = MakeSurface(4, 1, false, 0xFF808080);
     EXPECT_TRUE(dst->CopyRectWithMask(src, Rect(0, 0, 4, 1), mask, Rect(0, 0, 4, 1), Rect(0, 0, 4, 1)));
     EXPECT_EQ(At(dst, 0, 0), 0xFF808080u);

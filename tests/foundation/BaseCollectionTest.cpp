@@ -1,4 +1,4 @@
-#include "foundation/BaseCollection.h"
+#include "foundation/objects/BaseCollection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "foundation/BinaryXml.h"
+#include "foundation/storage/BinaryXml.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/Error.h"
-#include "foundation/Stream.h"
-#include "foundation/Strings.h"
-#include "foundation/XMLStorage.h"
+#include "foundation/core/Error.h"
+#include "foundation/files/Stream.h"
+#include "foundation/text/Strings.h"
+#include "foundation/storage/XMLStorage.h"
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 #include "tests/support/TestSupport.h"
@@ -173,7 +173,7 @@ TEST_F(BinaryXmlTest, StorageSavesAndLoadsTheBinaryForm)
 
     auto loaded = XMLStorage::CreateStorage();
     ASSERT_TRUE(loaded->LoadFromFile(dir.File("b.xml")));
-    EXPECT_EQ(loaded->GetXMLElement()->GetAttrType(std::u16string_view(u"n")), varInteger);
+    EXPECT_EQ(loaded->GetXMLElement()->GetAttrType(std::u16string_view(u"n")), varInt32);
     EXPECT_EQ(loaded->GetXMLElement()->Get_XML(), storage->GetXMLElement()->Get_XML());
     EXPECT_EQ(VarToStr(XMLStorage::CreateStorageFromUTF8(ReadTestFile(dir.File("b.xml")))->GetSubText("c")), "t");
 

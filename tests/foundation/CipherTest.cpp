@@ -1,4 +1,4 @@
-#include "foundation/Cipher.h"
+#include "foundation/files/Cipher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/ClassRegistry.h"
+#include "foundation/objects/ClassRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Damaged data files (cut short or with a flipped bit) of every kind the foundation reads, and
 // saves interrupted by a failing write: loaders fail by their result, never by a crash, and a
 // failed save leaves the previous file as it was.
-#include "foundation/Cipher.h"
-#include "foundation/Error.h"
-#include "foundation/EngineRoutines.h"
-#include "foundation/MultiLanguagesInternal.h"
-#include "foundation/ResourceReader.h"
-#include "foundation/XMLStorage.h"
+#include "foundation/files/Cipher.h"
+#include "foundation/core/Error.h"
+#include "foundation/files/EngineRoutines.h"
+#include "foundation/text/MultiLanguagesInternal.h"
+#include "foundation/files/ResourceReader.h"
+#include "foundation/storage/XMLStorage.h"
 #include "tests/foundation/EnvVar.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestZip.h"

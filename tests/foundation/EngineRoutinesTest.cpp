@@ -1,4 +1,4 @@
-#include "foundation/EngineRoutines.h"
+#include "foundation/files/EngineRoutines.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,11 +11,10 @@
 #include <map>
 #include <vector>
 
-#include "foundation/EngineConstants.h"
-#include "foundation/MultiLanguages.h"
-#include "foundation/TitleConstants.h"
-#include "foundation/UrlLauncher.h"
-#include "foundation/WinApi.h"
+#include "foundation/core/EngineConstants.h"
+#include "foundation/text/MultiLanguages.h"
+#include "app/TitleConstants.h"
+#include "foundation/files/UrlLauncher.h"
 #include "tests/foundation/EnvVar.h"
 #include "tests/support/TestSupport.h"
 

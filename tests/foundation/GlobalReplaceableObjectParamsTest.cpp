@@ -1,7 +1,7 @@
-#include "foundation/GlobalReplaceableObjectParams.h"
+#include "foundation/objects/GlobalReplaceableObjectParams.h"
 
 #include "PersistTestClasses.h"
-#include "foundation/StorageServices.h"
+#include "foundation/storage/StorageServices.h"
 #include "tests/support/MemoryHierStorage.h"
 
 #include <gtest/gtest.h>

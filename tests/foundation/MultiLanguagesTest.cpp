@@ -1,4 +1,4 @@
-#include "foundation/MultiLanguages.h"
+#include "foundation/text/MultiLanguages.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <map>
 
-#include "foundation/MultiLanguagesInternal.h"
+#include "foundation/text/MultiLanguagesInternal.h"
 #include "tests/foundation/EnvVar.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/Params.h"
+#include "foundation/objects/Params.h"
 
 #include "tests/support/MemoryHierStorage.h"
 

@@ -1,8 +1,8 @@
-#include "foundation/PersistObject.h"
+#include "foundation/objects/PersistObject.h"
 
 #include "PersistTestClasses.h"
-#include "foundation/GlobalReplaceableObjectParams.h"
-#include "foundation/StorageServices.h"
+#include "foundation/objects/GlobalReplaceableObjectParams.h"
+#include "foundation/storage/StorageServices.h"
 #include "tests/support/MemoryHierStorage.h"
 
 #include <gtest/gtest.h>

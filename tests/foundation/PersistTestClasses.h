@@ -2,9 +2,10 @@
 // typed collection that keeps its items under their names.
 #pragma once
 
-#include "foundation/AttrRoutines.h"
-#include "foundation/ClassRegistry.h"
-#include "foundation/EngineCollections.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/EngineCollections.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "foundation/Cipher.h"
-#include "foundation/GlobalReplaceableObjectParams.h"
-#include "foundation/Params.h"
-#include "foundation/ResourceReader.h"
-#include "foundation/XMLStorage.h"
+#include "foundation/files/Cipher.h"
+#include "foundation/objects/GlobalReplaceableObjectParams.h"
+#include "foundation/objects/Params.h"
+#include "foundation/files/ResourceReader.h"
+#include "foundation/storage/XMLStorage.h"
 
 #include "EnvVar.h"
 #include "PersistTestClasses.h"

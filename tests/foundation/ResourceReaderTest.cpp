@@ -1,4 +1,4 @@
-#include "foundation/ResourceReader.h"
+#include "foundation/files/ResourceReader.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestZip.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/Random.h"
-#include "foundation/Routines.h"
+#include "foundation/core/Random.h"
+#include "foundation/text/Routines.h"
 
 #include <gtest/gtest.h>
 

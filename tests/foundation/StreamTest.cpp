@@ -1,5 +1,5 @@
-#include "foundation/Crc32.h"
-#include "foundation/Stream.h"
+#include "foundation/files/Crc32.h"
+#include "foundation/files/Stream.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "foundation/Clock.h"
-#include "foundation/Random.h"
-#include "foundation/Rounding.h"
-#include "foundation/Strings.h"
+#include "foundation/core/Clock.h"
+#include "foundation/core/Random.h"
+#include "foundation/core/Rounding.h"
+#include "foundation/text/Strings.h"
 
 #include <gtest/gtest.h>
 

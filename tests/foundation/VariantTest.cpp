@@ -1,5 +1,5 @@
-#include "foundation/Error.h"
-#include "foundation/Variant.h"
+#include "foundation/core/Error.h"
+#include "foundation/core/Variant.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +22,12 @@ std::vector<TToStringCase> ToStringCases()
         {"Empty", TVariant(), varEmpty, ""},
         {"BooleanTrue", TVariant(true), varBoolean, "True"},
         {"BooleanFalse", TVariant(false), varBoolean, "False"},
-        {"Int8", TVariant(std::int8_t(-5)), varShortInt, "-5"},
+        {"Int8", TVariant(std::int8_t(-5)), varInt8, "-5"},
         {"Byte", TVariant(std::uint8_t(200)), varByte, "200"},
-        {"Int16", TVariant(std::int16_t(-300)), varSmallint, "-300"},
-        {"Uint16", TVariant(std::uint16_t(65535)), varWord, "65535"},
-        {"Int32", TVariant(std::int32_t(-2147483647 - 1)), varInteger, "-2147483648"},
-        {"Uint32", TVariant(std::uint32_t(4294967295u)), varLongWord, "4294967295"},
+        {"Int16", TVariant(std::int16_t(-300)), varInt16, "-300"},
+        {"Uint16", TVariant(std::uint16_t(65535)), varUInt16, "65535"},
+        {"Int32", TVariant(std::int32_t(-2147483647 - 1)), varInt32, "-2147483648"},
+        {"Uint32", TVariant(std::uint32_t(4294967295u)), varUInt32, "4294967295"},
         {"Int64", TVariant(std::int64_t(-9000000000)), varInt64, "-9000000000"},
         {"Single", TVariant(1.5f), varSingle, "1.5"},
         {"SingleTenth", TVariant(0.1f), varSingle, "0.1"},
@@ -44,7 +44,7 @@ std::vector<TToStringCase> ToStringCases()
         {"DateBeforeTheFirstDay", TVariant::FromDate(-1e300), varDate, "0001-01-01"},
         {"DateNotANumber", TVariant::FromDate(std::numeric_limits<double>::quiet_NaN()), varDate, "1899-12-30"},
         {"String", TVariant("abc"), varString, "abc"},
-        {"WideString", TVariant(std::u16string(u"\u00e9t\u00e9")), varOleStr, "\xc3\xa9t\xc3\xa9"},
+        {"WideString", TVariant(std::u16string(u"\u00e9t\u00e9")), varWideString, "\xc3\xa9t\xc3\xa9"},
     };
 }
 
@@ -126,7 +126,7 @@ TEST(Variant, HoldsAnInterface)
 {
     auto object = std::make_shared<IInterface>();
     TVariant v(object);
-    EXPECT_EQ(v.Type(), varUnknown);
+    EXPECT_EQ(v.Type(), varInterface);
     EXPECT_EQ(v.AsInterface(), object);
     EXPECT_THROW(v.AsInteger(), EConvertError);
 }

@@ -1,11 +1,11 @@
-#include "foundation/XMLStorage.h"
+#include "foundation/storage/XMLStorage.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "foundation/Cipher.h"
-#include "foundation/Error.h"
+#include "foundation/files/Cipher.h"
+#include "foundation/core/Error.h"
 #include "tests/foundation/EnvVar.h"
 #include "tests/support/TestSupport.h"
 
@@ -127,7 +127,7 @@ TEST_F(XMLStorageTest, TextAndInnerStructure)
     EXPECT_EQ(Str(root->GetSubInnerStructure("two")), "<a/><b/>");
     EXPECT_TRUE(root->GetSubInnerStructure("none").IsEmpty());
     TVariant structure = root->GetElement("t", 0)->GetStructure();
-    EXPECT_EQ(structure.Type(), varOleStr);
+    EXPECT_EQ(structure.Type(), varWideString);
     EXPECT_EQ(structure.AsWideString(), u"<t>abc</t>");
 
     root->SetSubInnerStructure("m", "<x k='1'/>");

@@ -1,7 +1,7 @@
 #include "foundation/xml/XmlDocument.h"
 
-#include "foundation/Error.h"
-#include "foundation/Utf8.h"
+#include "foundation/core/Error.h"
+#include "foundation/text/Utf8.h"
 #include "foundation/xml/XmlValues.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ TEST(XmlAttrTest, StoreKeepsFirstPosition)
     ASSERT_EQ(e->Get_AttrCount(), 2);
     EXPECT_EQ(e->Get_AttrName(0), u"b");
     EXPECT_EQ(e->Get_AttrName(1), u"c");
-    EXPECT_EQ(e->GetAttrType(u"missing"), varOleStr);
+    EXPECT_EQ(e->GetAttrType(u"missing"), varWideString);
     e->RemoveAllAttrs();
     EXPECT_EQ(e->Get_AttrCount(), 0);
 }
@@ -57,7 +57,7 @@ TEST(XmlAttrTest, TypedGettersAndSetters)
     EXPECT_EQ(table->GetID(u"unknown"), 6);  // entered by the lookup
 
     e->SetIntAttr(u"i", -5);
-    EXPECT_EQ(e->GetAttrType(u"i"), varInteger);
+    EXPECT_EQ(e->GetAttrType(u"i"), varInt32);
     EXPECT_EQ(e->GetIntAttr(u"i", 0), -5);
     EXPECT_EQ(e->GetAttr(u"i", u""), u"-5");
     e->SetAttr(u"t", u"12");
@@ -86,7 +86,7 @@ TEST(XmlAttrTest, TypedGettersAndSetters)
     EXPECT_EQ(UTF8Encode(e->Get_XML()).find("d=\"2010-03-05T07-08-09\"") != std::string::npos, true);
 
     e->SetVarAttr(u"v", TVariant(std::int16_t(3)));
-    EXPECT_EQ(e->GetVarAttr(u"v", TVariant()).Type(), varSmallint);
+    EXPECT_EQ(e->GetVarAttr(u"v", TVariant()).Type(), varInt16);
     EXPECT_TRUE(e->GetVarAttr(u"nov", TVariant::Null()).IsNull());
 
     EXPECT_EQ(MessageOf([&] { e->NeedAttr(u"absent"); }), "Attribute \"absent\" not specified");

@@ -1,7 +1,7 @@
 #include "foundation/xml/XmlDocument.h"
 
-#include "foundation/Error.h"
-#include "foundation/Utf8.h"
+#include "foundation/core/Error.h"
+#include "foundation/text/Utf8.h"
 #include "foundation/xml/XmlValues.h"
 
 #include <gtest/gtest.h>
@@ -123,9 +123,9 @@ TEST(XmlModelTest, MovingToAnotherNameTableKeepsNames)
 TEST(XmlModelTest, ElementTextAndValue)
 {
     auto e = NewElement(u"e");
-    EXPECT_EQ(e->Get_DataType(), varOleStr);
+    EXPECT_EQ(e->Get_DataType(), varWideString);
     e->Set_TypedValue(TVariant(std::int32_t(12)));
-    EXPECT_EQ(e->Get_DataType(), varInteger);
+    EXPECT_EQ(e->Get_DataType(), varInt32);
     EXPECT_EQ(e->Get_Text(), u"12");
     EXPECT_EQ(e->Get_TypedValue().AsInteger(), 12);
 
@@ -135,7 +135,7 @@ TEST(XmlModelTest, ElementTextAndValue)
     ASSERT_EQ(childs->Get_Count(), 2);
     EXPECT_EQ(childs->Get_Item(0)->Get_NodeType(), NODE_TEXT);
     EXPECT_EQ(childs->Get_Item(0)->Get_Text(), u"abc");
-    EXPECT_EQ(e->Get_DataType(), varOleStr);
+    EXPECT_EQ(e->Get_DataType(), varWideString);
 
     childs->Get_Item(1)->Set_Text(u"y");
     e->AppendComment(u"skipped");
@@ -169,7 +169,7 @@ TEST(XmlModelTest, TextRulesPerNodeKind)
     EXPECT_EQ(text->Get_DataType(), varDouble);
     EXPECT_EQ(text->Get_Text(), u"2.5");
     cdata->Set_TypedValue(TVariant(std::int32_t(3)));
-    EXPECT_EQ(cdata->Get_DataType(), varOleStr);
+    EXPECT_EQ(cdata->Get_DataType(), varWideString);
     EXPECT_EQ(cdata->Get_Text(), u"3");
 
     EXPECT_EQ(text->Get_NodeName(), u"#text");

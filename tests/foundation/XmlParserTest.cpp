@@ -1,8 +1,8 @@
 #include "foundation/xml/XmlDocument.h"
 
-#include "foundation/Error.h"
-#include "foundation/Stream.h"
-#include "foundation/Utf8.h"
+#include "foundation/core/Error.h"
+#include "foundation/files/Stream.h"
+#include "foundation/text/Utf8.h"
 #include "foundation/xml/XmlParser.h"
 #include "tests/support/TestSupport.h"
 

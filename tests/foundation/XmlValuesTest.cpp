@@ -1,6 +1,6 @@
 #include "foundation/xml/XmlValues.h"
 
-#include "foundation/Error.h"
+#include "foundation/core/Error.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

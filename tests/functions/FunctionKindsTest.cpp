@@ -2,7 +2,7 @@
 // evaluated expressions, picture sampling and the registered names.
 #include "functions/FunctionKinds.h"
 
-#include "foundation/Random.h"
+#include "foundation/core/Random.h"
 #include "functions/PathFunctionClasses.h"
 #include "tests/functions/FunctionTestSupport.h"
 

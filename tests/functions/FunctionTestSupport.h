@@ -2,8 +2,8 @@
 // registry holding the function kinds, and a small logging kind.
 #pragma once
 
-#include "foundation/AttrRoutines.h"
-#include "foundation/ClassRegistry.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/objects/ClassRegistry.h"
 #include "functions/FunctionClasses.h"
 #include "functions/ParamSpaces.h"
 #include "tests/support/MemoryHierStorage.h"

@@ -3,7 +3,7 @@
 // itself as compact markup; it has no out-storage, no parser and no files.
 #pragma once
 
-#include "foundation/HierStorage.h"
+#include "foundation/storage/HierStorage.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // velmora-cipher: enciphers a file to the hexadecimal text form of the data files, or
 // deciphers such a text back to the plain bytes.
-#include "foundation/Cipher.h"
-#include "foundation/TitleConstants.h"
+#include "foundation/files/Cipher.h"
+#include "app/TitleConstants.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,0 +1,793 @@
+#include "foundation/storage/XMLStorage.h"
+
+#include "foundation/objects/BaseCollection.h"
+#include "foundation/storage/BinaryXml.h"
+#include "foundation/files/Cipher.h"
+#include "foundation/files/EngineRoutines.h"
+#include "foundation/core/Error.h"
+#include "foundation/files/ResourceReader.h"
+#include "foundation/text/Routines.h"
+#include "foundation/text/Strings.h"
+#include "foundation/text/Utf8.h"
+#include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlValues.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Out-storages drawing on out-storages: deeper chains are not followed.
+constexpr int MaxOutStorageDepth = 32;
+
+const std::u16string OutStorageAttr = u"_outstorage";
+
+struct TOutStorageCache {
+    std::recursive_mutex lock;
+    std::unique_ptr<TInterfaceCollection> items;
+    // Files being opened right now (upper case), so a file naming itself is not reopened.
+    std::set<std::string> opening;
+};
+
+TOutStorageCache& Cache()
+{
+    static TOutStorageCache cache;
+    return cache;
+}
+
+// Values cross the interface as UTF-8.
+std::u16string ValueToWide(const TVariant& value)
+{
+    return UTF8Decode(VarToStr(value));
+}
+
+TVariant WideToValue(const std::u16string& text)
+{
+    return TVariant(UTF8Encode(text));
+}
+
+TXMLStoragePtr AsStorage(const IInterfacePtr& item)
+{
+    return std::dynamic_pointer_cast<TXMLStorage>(item);
+}
+
+// The folder part of a path, up to and including its last separator.
+std::string FolderOf(const std::string& path)
+{
+    std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Writes the bytes through a temporary file beside the target that replaces it only when
+// everything was written.
+bool WriteFileSafely(const std::string& fileName, const std::string& bytes)
+{
+    std::unique_ptr<TStream> stream;
+    try {
+        stream = ResourceReader::GetStreamForFile(fileName, false);
+    } catch (const std::exception&) {
+        return false;
+    }
+    auto* file = dynamic_cast<TShareAwareFileWriteStream*>(stream.get());
+    if (!file)
+        return false;
+    bool written = file->WriteExact(bytes.data(), bytes.size());
+    return file->Close() && written;
+}
+
+bool IsElement(const IXmlNodePtr& node)
+{
+    return node && node->Get_NodeType() == NODE_ELEMENT;
+}
+
+}  // namespace
+
+// --- set-up ----------------------------------------------------------------------------------
+
+void TXMLStorage::Commit(const IXmlNodePtr& element, const IXmlDocumentPtr& document, std::string outText,
+                         TXMLStoragePtr outStorage)
+{
+    m_document = document;
+    m_element = element;
+    m_outStorageText = std::move(outText);
+    m_outStorage = std::move(outStorage);
+    DropSelection();
+}
+
+void TXMLStorage::Init(const IXmlNodePtr& element, const IXmlDocumentPtr& document)
+{
+    // The out-storage is read first: when its file is broken the storage stays as it was.
+    std::string outText;
+    TXMLStoragePtr outStorage;
+    if (element) {
+        outText = UTF8Encode(element->GetAttr(std::u16string_view(OutStorageAttr), std::u16string()));
+        outStorage = AsStorage(XMLStorage::CreateOutStorage(outText));
+    }
+    Commit(element, document, std::move(outText), std::move(outStorage));
+}
+
+void TXMLStorage::Done()
+{
+    Commit(nullptr, nullptr, std::string(), nullptr);
+}
+
+IHierStoragePtr TXMLStorage::NewStorageOver(const IXmlNodePtr& node)
+{
+    if (!node)
+        return nullptr;
+    auto storage = std::make_shared<TXMLStorage>();
+    storage->Init(node, m_document);
+    return storage;
+}
+
+IXmlNodeListPtr TXMLStorage::Selection(const std::string& tag)
+{
+    if (!m_element)
+        return nullptr;
+    if (m_lastSelection && m_lastTag == tag)
+        return m_lastSelection;
+    m_lastSelection = tag.empty() ? m_element->Get_ChildNodes()
+                                  : m_element->SelectNodes(XMLStorage::StringToUnicode(tag));
+    m_lastTag = tag;
+    return m_lastSelection;
+}
+
+// --- attributes ------------------------------------------------------------------------------
+
+std::string TXMLStorage::GetName()
+{
+    return m_element ? XMLStorage::UnicodeToString(m_element->Get_NodeName()) : std::string();
+}
+
+int TXMLStorage::GetAttrCount()
+{
+    return m_element ? m_element->Get_AttrCount() : 0;
+}
+
+std::string TXMLStorage::GetAttrName(int index)
+{
+    if (!m_element || index < 0 || index >= m_element->Get_AttrCount())
+        return std::string();
+    return XMLStorage::UnicodeToString(m_element->Get_AttrName(index));
+}
+
+TVariant TXMLStorage::GetAttr(int index, const TVariant& def)
+{
+    if (!m_element || index < 0 || index >= m_element->Get_AttrCount())
+        return def;
+    return WideToValue(m_element->GetAttr(m_element->Get_AttrNameID(index), std::u16string()));
+}
+
+TVariant TXMLStorage::GetAttr(const std::string& name, const TVariant& def)
+{
+    return AttrAt(name, def, 0);
+}
+
+TVariant TXMLStorage::AttrAt(const std::string& name, const TVariant& def, int depth)
+{
+    if (m_element) {
+        std::u16string wideName = XMLStorage::StringToUnicode(name);
+        if (m_element->AttrExists(std::u16string_view(wideName)))
+            return WideToValue(m_element->GetAttr(std::u16string_view(wideName), std::u16string()));
+    }
+    if (m_outStorage && depth < MaxOutStorageDepth)
+        return m_outStorage->AttrAt(name, def, depth + 1);
+    return def;
+}
+
+void TXMLStorage::PutAttr(int index, const TVariant& value)
+{
+    if (!m_element || index < 0 || index >= m_element->Get_AttrCount())
+        return;
+    m_element->SetAttr(m_element->Get_AttrNameID(index), ValueToWide(value));
+}
+
+void TXMLStorage::PutAttr(const std::string& name, const TVariant& value)
+{
+    if (m_element)
+        m_element->SetAttr(std::u16string_view(XMLStorage::StringToUnicode(name)), ValueToWide(value));
+}
+
+void TXMLStorage::RemoveAttr(const std::string& name)
+{
+    if (m_element)
+        m_element->RemoveAttr(std::u16string_view(XMLStorage::StringToUnicode(name)));
+}
+
+TVariant TXMLStorage::GetOutAttr(const std::string& name, const TVariant& def)
+{
+    return m_outStorage ? m_outStorage->GetAttr(name, def) : def;
+}
+
+// --- children --------------------------------------------------------------------------------
+
+IHierStoragePtr TXMLStorage::CreateElement(const std::string& tag)
+{
+    if (!m_element)
+        return nullptr;
+    IXmlNodePtr child = m_element->AppendElement(std::u16string_view(XMLStorage::StringToUnicode(tag)));
+    DropSelection();
+    return NewStorageOver(child);
+}
+
+int TXMLStorage::GetElementCount(const std::string& tag)
+{
+    return ElementCountAt(tag, 0);
+}
+
+int TXMLStorage::ElementCountAt(const std::string& tag, int depth)
+{
+    IXmlNodeListPtr selection = Selection(tag);
+    int count = selection ? selection->Get_Count() : 0;
+    if (count == 0 && m_outStorage && depth < MaxOutStorageDepth)
+        return m_outStorage->ElementCountAt(tag, depth + 1);
+    return count;
+}
+
+IHierStoragePtr TXMLStorage::GetElement(const std::string& tag, int index)
+{
+    return ElementAt(tag, index, 0);
+}
+
+IHierStoragePtr TXMLStorage::ElementAt(const std::string& tag, int index, int depth)
+{
+    IXmlNodeListPtr selection = Selection(tag);
+    if (selection && index >= 0 && index < selection->Get_Count())
+        return NewStorageOver(selection->Get_Item(index));
+    if (m_outStorage && depth < MaxOutStorageDepth)
+        return m_outStorage->ElementAt(tag, index, depth + 1);
+    return nullptr;
+}
+
+int TXMLStorage::GetOutElementCount(const std::string& tag)
+{
+    return m_outStorage ? m_outStorage->GetElementCount(tag) : 0;
+}
+
+IHierStoragePtr TXMLStorage::GetOutElement(const std::string& tag, int index)
+{
+    return m_outStorage ? m_outStorage->GetElement(tag, index) : nullptr;
+}
+
+IHierStoragePtr TXMLStorage::GetSingleElement(const std::string& tag)
+{
+    if (!m_element)
+        return nullptr;
+    IXmlNodePtr node = m_element->SelectSingleNode(XMLStorage::StringToUnicode(tag));
+    return IsElement(node) ? NewStorageOver(node) : nullptr;
+}
+
+bool TXMLStorage::AddHierStorage(const IHierStoragePtr& storage)
+{
+    auto slave = Supports<IXMLStorageSlave>(storage);
+    if (!slave || !m_element)
+        return false;
+    IXmlNodePtr source = slave->GetXMLElement();
+    if (!source)
+        return false;
+    m_element->AppendChild(source->CloneNode(true));
+    DropSelection();
+    return true;
+}
+
+void TXMLStorage::DeleteHierStorage(const IHierStoragePtr& storage)
+{
+    auto slave = Supports<IXMLStorageSlave>(storage);
+    if (!slave || !m_element)
+        return;
+    IXmlNodePtr child = slave->GetXMLElement();
+    if (!child)
+        return;
+    IXmlNodePtr parent = child->Get_ParentNode();
+    if (!parent || parent->GetObject() != m_element->GetObject())
+        return;
+    m_element->RemoveChild(child);
+    DropSelection();
+}
+
+IHierStoragePtr TXMLStorage::GetElementForObjectPath(const std::string& path, const std::string& collectionTag)
+{
+    if (path.empty())
+        return SelfAs<IHierStorage>(this);
+    // A node matches by its tag or by a "name" attribute it has, ignoring ASCII case.
+    auto find = [](const IXmlNodeListPtr& list, const std::string& segment) -> IXmlNodePtr {
+        if (!list)
+            return nullptr;
+        for (int i = 0; i < list->Get_Count(); ++i) {
+            IXmlNodePtr node = list->Get_Item(i);
+            if (!IsElement(node))
+                continue;
+            if (SameText(XMLStorage::UnicodeToString(node->Get_NodeName()), segment))
+                return node;
+            if (node->AttrExists(std::u16string_view(u"name")) &&
+                SameText(UTF8Encode(node->GetAttr(std::u16string_view(u"name"), std::u16string())), segment))
+                return node;
+        }
+        return nullptr;
+    };
+    std::u16string wideCollection = XMLStorage::StringToUnicode(collectionTag);
+    IXmlNodePtr current = m_element;
+    std::string rest = path;
+    while (current && !rest.empty()) {
+        std::string segment;
+        std::size_t slash = rest.find('/');
+        if (slash == std::string::npos) {
+            segment = rest;
+            rest.clear();
+        } else {
+            segment = rest.substr(0, slash);
+            rest.erase(0, slash + 1);
+        }
+        IXmlNodePtr found;
+        if (!collectionTag.empty()) {
+            IXmlNodePtr collection = current->SelectSingleNode(wideCollection);
+            if (collection)
+                found = find(collection->Get_ChildNodes(), segment);
+        }
+        if (!found)
+            found = find(current->Get_ChildNodes(), segment);
+        current = found;
+    }
+    return NewStorageOver(current);
+}
+
+// --- texts and markup ------------------------------------------------------------------------
+
+TVariant TXMLStorage::GetText()
+{
+    return WideToValue(m_element ? m_element->Get_Text() : std::u16string());
+}
+
+void TXMLStorage::SetText(const TVariant& value)
+{
+    if (!m_element)
+        return;
+    m_element->Set_Text(ValueToWide(value));
+    DropSelection();
+}
+
+TVariant TXMLStorage::GetSubText(const std::string& tag)
+{
+    IHierStoragePtr child = GetElement(tag, 0);
+    return child ? child->GetText() : TVariant();
+}
+
+void TXMLStorage::SetSubText(const std::string& tag, const TVariant& value)
+{
+    IHierStoragePtr child = GetElement(tag, 0);
+    if (!child)
+        child = CreateElement(tag);
+    if (child)
+        child->SetText(value);
+}
+
+TVariant TXMLStorage::GetStructure()
+{
+    return TVariant(m_element ? m_element->Get_XML() : std::u16string());
+}
+
+TVariant TXMLStorage::GetInnerStructure()
+{
+    if (!m_element)
+        return WideToValue(std::u16string());
+    IXmlNodeListPtr childs = m_element->Get_ChildNodes();
+    int count = childs->Get_Count();
+    if (count == 0 || (count == 1 && childs->Get_Item(0)->Get_NodeType() == NODE_TEXT))
+        return GetText();
+    return WideToValue(childs->Get_XML());
+}
+
+void TXMLStorage::SetInnerStructure(const TVariant& value)
+{
+    IHierStoragePtr parsed = XMLStorage::CreateStorageFromUTF8(VarToStr(value));
+    auto slave = Supports<IXMLStorageSlave>(parsed);
+    if (slave && slave->GetXMLElement())
+        AddHierStorage(parsed);
+    else
+        SetText(value);
+    DropSelection();
+}
+
+TVariant TXMLStorage::GetSubInnerStructure(const std::string& tag)
+{
+    IHierStoragePtr child = GetElement(tag, 0);
+    return child ? child->GetInnerStructure() : TVariant();
+}
+
+void TXMLStorage::SetSubInnerStructure(const std::string& tag, const TVariant& value)
+{
+    IHierStoragePtr child = GetElement(tag, 0);
+    if (!child)
+        child = CreateElement(tag);
+    if (child)
+        child->SetInnerStructure(value);
+}
+
+// --- whole documents -------------------------------------------------------------------------
+
+bool TXMLStorage::CreateEmptyStorage(const std::string& rootTag)
+{
+    Done();
+    try {
+        IXmlDocumentPtr document = CreateXmlDocument(XMLStorage::StringToUnicode(rootTag), u"", u"", nullptr);
+        Init(document->Get_DocumentElement(), document);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TXMLStorage::LoadFromFile(const std::string& fileName)
+{
+    TStorageFileStatus status;
+    return LoadFromFileEx(fileName, status);
+}
+
+bool TXMLStorage::LoadFromFileEx(const std::string& fileName, TStorageFileStatus& status)
+{
+    try {
+        IXmlDocumentPtr document = XMLStorage::CreateXMLDocumentFromFileEx(fileName, status);
+        if (!document)
+            return false;
+        Init(document->Get_DocumentElement(), document);
+        return true;
+    } catch (const std::exception&) {
+        status = sfs_Unreadable;
+        return false;
+    }
+}
+
+bool TXMLStorage::LoadFromString(const std::string& text)
+{
+    try {
+        IXmlDocumentPtr document = XMLStorage::CreateXMLDocumentFromPChar(text.c_str(), text.size());
+        Init(document->Get_DocumentElement(), document);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TXMLStorage::LoadObject(const IPersistObjectPtr& object)
+{
+    if (object)
+        object->Load(SelfAs<IHierStorage>(this));
+    return true;
+}
+
+bool TXMLStorage::SaveObject(const IPersistObjectPtr& object)
+{
+    if (object)
+        object->Save(SelfAs<IHierStorage>(this));
+    return true;
+}
+
+bool TXMLStorage::SaveToString(std::string& text)
+{
+    if (m_document)
+        text = UTF8Encode(m_document->Get_XML());
+    return true;
+}
+
+bool TXMLStorage::SaveToFile(const std::string& fileName, bool binary)
+{
+    if (!m_document || StartsText("res:", fileName))
+        return false;
+    // The whole content is made before the file is touched, so an error leaves it as it was.
+    std::string bytes;
+    try {
+        if (binary)
+            bytes = m_document->Get_BinaryXML();
+        else
+            SaveToString(bytes);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return WriteFileSafely(fileName, bytes);
+}
+
+// --- module routines -------------------------------------------------------------------------
+
+namespace XMLStorage {
+
+void Initialize()
+{
+    BinaryXml::InstallHandlers();
+    CreateOutStorageCache();
+}
+
+void Finalize()
+{
+    DestroyOutStorageCache();
+}
+
+TXMLStoragePtr CreateStorage()
+{
+    return std::make_shared<TXMLStorage>();
+}
+
+IHierStoragePtr CreateStorageFromFile(const std::string& fileName)
+{
+    IXmlDocumentPtr document = CreateXMLDocumentFromFile(fileName);
+    if (!document)
+        return nullptr;
+    auto storage = CreateStorage();
+    storage->Init(document->Get_DocumentElement(), document);
+    return storage;
+}
+
+IHierStoragePtr CreateStorageFromUTF8(const std::string& text)
+{
+    IXmlDocumentPtr document = CreateXMLDocumentFromPChar(text.c_str(), text.size());
+    auto storage = CreateStorage();
+    storage->Init(document->Get_DocumentElement(), document);
+    return storage;
+}
+
+IHierStoragePtr CreateStorageFromMBCS(const std::string& text)
+{
+    IXmlDocumentPtr document = LoadXmlDocumentFromXML(StringToUnicode(text));
+    auto storage = CreateStorage();
+    storage->Init(document->Get_DocumentElement(), document);
+    return storage;
+}
+
+IHierStorageRootPtr CreateEmptyHierStorageRoot(const std::string& rootTag)
+{
+    auto storage = CreateStorage();
+    if (!storage->CreateEmptyStorage(rootTag))
+        return nullptr;
+    return storage;
+}
+
+std::u16string StringToUnicode(const std::string& s)
+{
+    return ByteStringToWide(s);
+}
+
+std::string UnicodeToString(const std::u16string& w)
+{
+    return WideToByteString(w);
+}
+
+namespace {
+
+// True when the bytes hold a declaration that names an encoding other than UTF-8.
+bool DeclaresEightBitEncoding(std::string_view bytes)
+{
+    std::size_t open = bytes.find("<?");
+    if (open == std::string_view::npos)
+        return false;
+    std::size_t close = bytes.find("?>", open + 2);
+    if (close == std::string_view::npos)
+        return false;
+    try {
+        IXmlDocumentPtr declaration =
+            LoadXmlDocumentFromXML(ByteStringToWide(bytes.substr(open, close + 2 - open)));
+        IXmlNodeListPtr childs = declaration->Get_ChildNodes();
+        if (childs->Get_Count() == 0)
+            return false;
+        IXmlNodePtr first = childs->Get_Item(0);
+        if (!SameText(UnicodeToString(first->Get_NodeName()), "xml"))
+            return false;
+        std::u16string encoding = first->GetAttr(std::u16string_view(u"encoding"), u"utf-8");
+        return !SameText(UnicodeToString(encoding), "utf-8");
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+IXmlDocumentPtr CreateXMLDocumentFromPChar(const char* text, std::size_t length)
+{
+    std::string_view all(text, length);
+    const std::size_t signatureSize = BinXmlSignature.size();
+    if (length > signatureSize && all.substr(0, signatureSize) == BinXmlSignature && text[signatureSize] == '\0')
+        return LoadXmlDocumentFromBinaryXML(std::string(all));
+    std::string_view bytes = all.substr(0, std::min(all.find('\0'), all.size()));
+    std::u16string wide = DeclaresEightBitEncoding(bytes) ? ByteStringToWide(bytes) : UTF8Decode(bytes);
+    return LoadXmlDocumentFromXML(wide);
+}
+
+IXmlDocumentPtr CreateXMLDocumentFromFile(const std::string& fileName)
+{
+    TStorageFileStatus status;
+    return CreateXMLDocumentFromFileEx(fileName, status);
+}
+
+IXmlDocumentPtr CreateXMLDocumentFromFileEx(const std::string& fileName, TStorageFileStatus& status)
+{
+    std::unique_ptr<TStream> stream = ResourceReader::GetStreamForFile(fileName, true);
+    if (!stream) {
+        // Something at the plain path that could not be opened is unreadable, not absent.
+        std::string path = fileName;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        std::error_code error;
+        bool exists = !StartsText("res:", path) && fs::exists(fs::path(path), error);
+        status = exists ? sfs_Unreadable : sfs_Absent;
+        return nullptr;
+    }
+    status = sfs_Unreadable;
+    std::int64_t size = stream->Size() - stream->Position();
+    if (size < 0)
+        return nullptr;
+    std::string buffer(static_cast<std::size_t>(size), '\0');
+    if (!stream->ReadExact(buffer.data(), buffer.size()))
+        return nullptr;
+    IXmlDocumentPtr document = CreateXMLDocumentFromPChar(buffer.c_str(), buffer.size());
+    status = sfs_Loaded;
+    return document;
+}
+
+// --- out-storage files ---
+
+void CreateOutStorageCache()
+{
+    TOutStorageCache& cache = Cache();
+    std::scoped_lock guard(cache.lock);
+    if (!cache.items)
+        cache.items = std::make_unique<TInterfaceCollection>();
+}
+
+void DestroyOutStorageCache()
+{
+    TOutStorageCache& cache = Cache();
+    std::unique_ptr<TInterfaceCollection> items;
+    {
+        std::scoped_lock guard(cache.lock);
+        items = std::move(cache.items);
+    }
+}
+
+void ClearOutStorageCache()
+{
+    TOutStorageCache& cache = Cache();
+    std::scoped_lock guard(cache.lock);
+    if (cache.items)
+        cache.items->Clear();
+}
+
+int OutStorageCacheCount()
+{
+    TOutStorageCache& cache = Cache();
+    std::scoped_lock guard(cache.lock);
+    int count = cache.items ? cache.items->GetCount() : 0;
+    return count;
+}
+
+namespace {
+
+IInterfacePtr CachedOutStorage(const std::string& file)
+{
+    TOutStorageCache& cache = Cache();
+    std::scoped_lock guard(cache.lock);
+    IInterfacePtr item = cache.items ? cache.items->GetItemsK(file) : nullptr;
+    return item;
+}
+
+void CacheOutStorage(const std::string& file, const IInterfacePtr& storage)
+{
+    TOutStorageCache& cache = Cache();
+    std::scoped_lock guard(cache.lock);
+    if (!cache.items)
+        cache.items = std::make_unique<TInterfaceCollection>();
+    if (cache.items->KeyExist(file))
+        cache.items->Delete(TVariant(file));
+    if (storage)
+        cache.items->Add(storage, false, file);
+}
+
+void OutStorageNames(const std::string& text, std::string& file, std::string& key)
+{
+    Routines::LF_GetToken(text, "file", '\\', '=', file);
+    Routines::LF_GetToken(text, "cryptkey", '\\', '=', key);
+}
+
+}  // namespace
+
+std::string OutStoragePath(const std::string& file)
+{
+    std::string name = file;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos ||
+        UpperCase(name).find("%APPPATH%") != std::string::npos)
+        return std::string();
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return std::string();
+        start = end + 1;
+    }
+    return EngineRoutines::GetApplicationPath() + name;
+}
+
+IHierStoragePtr CreateOutStorage(const std::string& text)
+{
+    std::string file, key;
+    OutStorageNames(text, file, key);
+    if (file.empty())
+        return nullptr;
+    if (IInterfacePtr cached = CachedOutStorage(file))
+        return std::dynamic_pointer_cast<IHierStorage>(cached);
+    std::string path = OutStoragePath(file);
+    if (path.empty())
+        return nullptr;
+    TOutStorageCache& cache = Cache();
+    std::string opening = UpperCase(file);
+    if (cache.opening.count(opening) != 0 || static_cast<int>(cache.opening.size()) >= MaxOutStorageDepth)
+        return nullptr;
+    cache.opening.insert(opening);
+    IHierStoragePtr result;
+    try {
+        std::string content = ResourceReader::GetStringForFile(path);
+        if (!key.empty())
+            content = TCipher_Xtea(key).CodeString(content, paDecode, SF_Hex);
+        result = CreateStorageFromUTF8(content);
+    } catch (...) {
+        cache.opening.erase(opening);
+        throw;
+    }
+    cache.opening.erase(opening);
+    CacheOutStorage(file, result);
+    return result;
+}
+
+bool SaveOutStorage(const IHierStoragePtr& storage, const std::string& text)
+{
+    auto xmlStorage = std::dynamic_pointer_cast<TXMLStorage>(storage);
+    auto root = Supports<IHierStorageRoot>(storage);
+    if (!root || (xmlStorage && !xmlStorage->GetXMLDocument()))
+        return false;
+    std::string file, key;
+    OutStorageNames(text, file, key);
+    std::string path = OutStoragePath(file);
+    if (path.empty())
+        return false;
+    std::string plain;
+    try {
+        root->SaveToString(plain);
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::string content = key.empty() ? plain : TCipher_Xtea(key).CodeString(plain, paEncode, SF_Hex);
+    ForceDirectories(FolderOf(path));
+    if (!WriteFileSafely(path, content))
+        return false;
+    // Later readers of the file get what was just written.
+    IHierStoragePtr saved;
+    try {
+        saved = CreateStorageFromUTF8(plain);
+    } catch (const std::exception&) {
+    }
+    CacheOutStorage(file, saved);
+    return true;
+}
+
+bool ForceDirectories(const std::string& folder)
+{
+    if (folder.empty())
+        throw Exception("");
+    std::string path = folder;
+    if (path.back() == '/' || path.back() == '\\')
+        path.pop_back();
+    std::error_code error;
+    if (path.size() < 3 || fs::is_directory(path, error))
+        return true;
+    std::string parent = FolderOf(path);
+    if (parent == path)
+        return true;
+    if (!parent.empty() && !ForceDirectories(parent))
+        return false;
+    return fs::create_directory(path, error) || fs::is_directory(path, error);
+}
+
+}  // namespace XMLStorage
