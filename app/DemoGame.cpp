@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::uint32_t MM_LeftDown = 11;
 // Each blending mode shows this long.
 constexpr std::uint32_t kModeMs = 3000;
 constexpr TBlendingMode kModes[] = {bm_Normal, bm_Screen, bm_Overlay, bm_LinearLight, bm_Addition, bm_MaxOpaque, bm_BltFast};
@@ -194,14 +193,14 @@ void TDemoGame::PlaySound(const std::string& name)
         engine->PlaySound(sound);
 }
 
-bool TDemoGame::ProcessMouse(std::uint32_t message, TPoint, std::int32_t)
+bool TDemoGame::ProcessMouse(TMouseMessage message, TPoint, TMouseButtons)
 {
     if (message == MM_LeftDown)
         PlaySound(m_clickSound);
     return true;
 }
 
-bool TDemoGame::ProcessKeyboard(std::uint32_t kind, std::uint32_t character, std::uint32_t modifiers)
+bool TDemoGame::ProcessKeyboard(TKeyKind kind, std::uint32_t character, std::uint32_t modifiers)
 {
     if (kind != 1 || (modifiers & KEYMOD_Command) == 0 || character > 127)
         return false;

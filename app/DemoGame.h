@@ -29,8 +29,8 @@ public:
     void Done() override;
     void Update(std::uint32_t elapsed) override;
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
-    bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
-    bool ProcessKeyboard(std::uint32_t kind, std::uint32_t character, std::uint32_t modifiers) override;
+    bool ProcessMouse(TMouseMessage message, TPoint point, TMouseButtons buttons) override;
+    bool ProcessKeyboard(TKeyKind kind, std::uint32_t character, std::uint32_t modifiers) override;
     void ProcessFocus(bool) override {}
     bool ProcessCloseQuery() override { return true; }
     void ChangeParam(const std::string& name, const std::string& value) override;

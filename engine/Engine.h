@@ -164,7 +164,7 @@ private:
 
     // Input
     void ProcessMouseEvent(const TPlatformEvent& event);
-    void ProcessMouseMessage(std::uint32_t message, TPoint windowPos, std::int32_t buttons);
+    void ProcessMouseMessage(TMouseMessage message, TPoint windowPos, TMouseButtons buttons);
     void ProcessKeyEvent(const TPlatformEvent& event);
     void ProcessTextEvent(const TPlatformEvent& event);
     void ProcessFocusGained();

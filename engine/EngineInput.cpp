@@ -6,36 +6,17 @@
 
 #include "foundation/core/EngineConstants.h"
 #include "foundation/text/Utf8.h"
+#include "engine/InputCodes.h"
 #include "platform/ICursor.h"
 #include "platform/KeyCodes.h"
 #include "platform/ViewMapping.h"
 
 namespace {
 
-// Mouse message codes of the game.
-constexpr std::uint32_t MM_Move = 10;
-constexpr std::uint32_t MM_LeftDown = 11;
-constexpr std::uint32_t MM_LeftUp = 12;
-constexpr std::uint32_t MM_LeftDouble = 13;
-constexpr std::uint32_t MM_MiddleDown = 14;
-constexpr std::uint32_t MM_MiddleUp = 15;
-constexpr std::uint32_t MM_MiddleDouble = 16;
-constexpr std::uint32_t MM_RightDown = 17;
-constexpr std::uint32_t MM_RightUp = 18;
-constexpr std::uint32_t MM_RightDouble = 19;
-
-// Button bits passed with a move: one bit, left before right before middle.
-constexpr std::int32_t MB_Left = 1;
-constexpr std::int32_t MB_Right = 2;
-constexpr std::int32_t MB_Middle = 16;
-
-constexpr std::uint32_t KK_Down = 1;
-constexpr std::uint32_t KK_Up = 2;
-constexpr std::uint32_t KK_Char = 3;
 // The keypad's Enter in the platform's old character set.
 constexpr std::uint32_t kKeypadEnter = 3;
 
-std::int32_t HeldButton(std::uint32_t buttons)
+TMouseButtons HeldButton(std::uint32_t buttons)
 {
     if (buttons & mb_Left)
         return MB_Left;
@@ -43,7 +24,7 @@ std::int32_t HeldButton(std::uint32_t buttons)
         return MB_Right;
     if (buttons & mb_Middle)
         return MB_Middle;
-    return 0;
+    return MB_None;
 }
 
 }  // namespace
@@ -82,7 +63,7 @@ void TEngine::ProcessMouseEvent(const TPlatformEvent& event)
     }
     const bool doubleClick = INI_MouseDoubleClick && event.Clicks > 1;
     TMouseButton button = event.Button == mb_None ? mb_Left : event.Button;
-    std::uint32_t message = 0;
+    TMouseMessage message;
     if (event.Kind == pe_MouseDown) {
         // A left press with Control held is the right button, up to its release.
         m_leftPressAsRight = button == mb_Left && (event.Modifiers & KEYMOD_Control) != 0;
@@ -106,7 +87,7 @@ void TEngine::ProcessMouseEvent(const TPlatformEvent& event)
         else
             message = MM_MiddleUp;
     }
-    ProcessMouseMessage(message, event.Position, 0);
+    ProcessMouseMessage(message, event.Position, MB_None);
 }
 
 TPoint TEngine::WindowToSurface(TPoint windowPos) const
@@ -114,7 +95,7 @@ TPoint TEngine::WindowToSurface(TPoint windowPos) const
     return MapWindowToSurface(windowPos, m_viewRect, m_surfaceRect.Right, m_surfaceRect.Bottom);
 }
 
-void TEngine::ProcessMouseMessage(std::uint32_t message, TPoint windowPos, std::int32_t buttons)
+void TEngine::ProcessMouseMessage(TMouseMessage message, TPoint windowPos, TMouseButtons buttons)
 {
     if (!m_focused)
         return;
@@ -167,11 +148,11 @@ void TEngine::ProcessFocusGained()
     // A button held while the focus comes back counts as its press.
     const TMouseState mouse = m_events.MouseState();
     if (mouse.Buttons & mb_Left)
-        ProcessMouseMessage(MM_LeftDown, mouse.Position, 0);
+        ProcessMouseMessage(MM_LeftDown, mouse.Position, MB_None);
     else if (mouse.Buttons & mb_Right)
-        ProcessMouseMessage(MM_RightDown, mouse.Position, 0);
+        ProcessMouseMessage(MM_RightDown, mouse.Position, MB_None);
     else if (mouse.Buttons & mb_Middle)
-        ProcessMouseMessage(MM_MiddleDown, mouse.Position, 0);
+        ProcessMouseMessage(MM_MiddleDown, mouse.Position, MB_None);
 }
 
 void TEngine::ProcessMinimized()

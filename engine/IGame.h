@@ -8,6 +8,7 @@
 
 #include "foundation/core/Interface.h"
 #include "foundation/core/Types.h"
+#include "engine/InputCodes.h"
 
 class IEngine;
 class ISurface;
@@ -22,11 +23,10 @@ public:
     virtual void Update(std::uint32_t elapsed) = 0;
     // Paints the shown screens at (x, y), clipped to the dirty region; only in frames that added one.
     virtual void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) = 0;
-    // Mouse message 10 to 19 with a position in game coordinates; buttons only for 10 (1 left,
-    // 2 right, 16 middle).
-    virtual bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) = 0;
-    // Kind 1 key down or repeat, 2 key up, 3 character; KEYMOD_ bits.
-    virtual bool ProcessKeyboard(std::uint32_t kind, std::uint32_t character, std::uint32_t modifiers) = 0;
+    // A mouse message with a position in game coordinates; the held button only with MM_Move.
+    virtual bool ProcessMouse(TMouseMessage message, TPoint point, TMouseButtons buttons) = 0;
+    // A key down, up or character call (KEY_ codes or a character) with KEYMOD_ bits.
+    virtual bool ProcessKeyboard(TKeyKind kind, std::uint32_t character, std::uint32_t modifiers) = 0;
     virtual void ProcessFocus(bool focused) = 0;
     // True lets the program close.
     virtual bool ProcessCloseQuery() = 0;

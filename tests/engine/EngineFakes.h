@@ -61,12 +61,12 @@ public:
         ++DrawCount;
         DrawOffset = TPoint{x, y};
     }
-    bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override
+    bool ProcessMouse(TMouseMessage message, TPoint point, TMouseButtons buttons) override
     {
         Mouse.push_back({message, point, buttons});
         return true;
     }
-    bool ProcessKeyboard(std::uint32_t kind, std::uint32_t character, std::uint32_t modifiers) override
+    bool ProcessKeyboard(TKeyKind kind, std::uint32_t character, std::uint32_t modifiers) override
     {
         Keys.push_back({kind, character, modifiers});
         return true;

@@ -1,0 +1,101 @@
+#include "foundation/core/Diagnostics.h"
+
+#include <cstdio>
+#include <exception>
+#include <mutex>
+
+namespace Diagnostics {
+
+namespace {
+
+struct TChannel {
+    std::mutex lock;
+    TSink sink;
+    std::string program = "velmora2";
+};
+
+TChannel& Channel()
+{
+    static TChannel channel;
+    return channel;
+}
+
+const char* LevelWord(TDiagLevel level)
+{
+    switch (level) {
+    case TDiagLevel::Info: return "";
+    case TDiagLevel::Warning: return "warning: ";
+    case TDiagLevel::Error: return "error: ";
+    }
+    return "";
+}
+
+}  // namespace
+
+void Report(TDiagLevel level, std::string_view text)
+{
+    TChannel& channel = Channel();
+    TSink sink;
+    std::string program;
+    {
+        std::scoped_lock guard(channel.lock);
+        sink = channel.sink;
+        program = channel.program;
+    }
+    try {
+        if (sink) {
+            sink(level, text);
+            return;
+        }
+        std::string line = program + ": " + LevelWord(level) + std::string(text) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    } catch (...) {
+        // A report must never become a failure of its own.
+    }
+}
+
+TSink SetSink(TSink sink)
+{
+    TChannel& channel = Channel();
+    std::scoped_lock guard(channel.lock);
+    TSink previous = std::move(channel.sink);
+    channel.sink = std::move(sink);
+    return previous;
+}
+
+void SetProgramName(std::string name)
+{
+    TChannel& channel = Channel();
+    std::scoped_lock guard(channel.lock);
+    channel.program = std::move(name);
+}
+
+std::string CurrentExceptionText()
+{
+    if (!std::current_exception())
+        return "unknown error";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+TCapture::TCapture()
+{
+    m_previous = SetSink([this](TDiagLevel, std::string_view text) {
+        if (!m_text.empty())
+            m_text += '\n';
+        m_text.append(text);
+        ++m_count;
+    });
+}
+
+TCapture::~TCapture()
+{
+    SetSink(std::move(m_previous));
+}
+
+}  // namespace Diagnostics
