@@ -114,37 +114,13 @@ void TEngine::LoadResources(const std::string& fileName, const std::string& grou
 
 void TEngine::LoadResourcesFromStorage(const IHierStoragePtr& storage, const std::string& group, TLoadMode mode)
 {
-    if (!storage || !m_resources)
+    if (!m_resources)
         return;
-    const IHierStoragePtr content = storage->GetElement("content", 0);
-    if (!content)
-        return;
-    const int count = content->GetElementCount("resource");
-    for (int i = 0; i < count; ++i) {
-        // Keeps the screen animated; the tick may run a whole frame of the game.
-        if (mode == lm_Asynchronous)
-            ProcessMessage();
-        try {
-            const IHierStoragePtr element = content->GetElement("resource", i);
-            if (!element)
-                continue;
-            const std::string name = EngineGeneralClasses::GetStrAttr(element, "name", "");
-            if (const IResourcePtr existing = m_resources->GetItems(TVariant(name)); existing && existing->GetName() == name)
-                continue;
-            const std::string type = EngineGeneralClasses::GetStrAttr(element, "type", "");
-            const IResourceSlavePtr resource = EngineResources::CreateResourceObject(type, name);
-            if (!resource)
-                continue;
-            if (const auto persist = Supports<IPersistObject>(resource))
-                persist->Load(element);
-            resource->SetGroup(group);
-            resource->Init(SelfAs<IResourceOwner>(this));
-            // A name equal to another one but for case is refused here.
-            m_resources->Add(resource);
-        } catch (...) {
-            // An element that cannot be made or loaded is skipped; the others still load.
-        }
-    }
+    std::function<void()> tick;
+    // Keeps the screen animated; the tick may run a whole frame of the game.
+    if (mode == lm_Asynchronous)
+        tick = [this] { ProcessMessage(); };
+    EngineResources::LoadResourcesFromStorage(storage, m_resources, SelfAs<IResourceOwner>(this), group, tick);
 }
 
 void TEngine::UnloadResources(const std::string& group)

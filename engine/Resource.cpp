@@ -2,6 +2,7 @@
 
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "foundation/core/Diagnostics.h"
 
 #include <exception>
 
@@ -151,35 +152,40 @@ void LoadResourcesFromStorage(const IHierStoragePtr& storage, const IResourceCol
                               const IResourceOwnerPtr& owner, const std::string& group,
                               const std::function<void()>& tick)
 {
-    if (!storage || !collection || storage->GetElementCount("content") <= 0)
+    if (!storage || !collection)
         return;
-    IHierStoragePtr content = storage->GetElement("content", 0);
+    const IHierStoragePtr content = storage->GetElement("content", 0);
     if (!content)
         return;
-    int count = content->GetElementCount("resource");
+    const int count = content->GetElementCount("resource");
     for (int i = 0; i < count; ++i) {
         if (tick)
             tick();
-        IHierStoragePtr element = content->GetElement("resource", i);
-        if (!element)
-            continue;
         IResourceSlavePtr resource;
+        std::string name;
         try {
-            std::string name = GetStrAttr(element, "name", "");
-            if (collection->KeyExist(name))
+            const IHierStoragePtr element = content->GetElement("resource", i);
+            if (!element)
+                continue;
+            name = GetStrAttr(element, "name", "");
+            if (const IResourcePtr existing = collection->GetItems(TVariant(name));
+                existing && existing->GetName() == name)
                 continue;
             resource = CreateResourceObject(GetStrAttr(element, "type", ""), name);
             if (!resource)
                 continue;
-            if (auto persist = Supports<IPersistObject>(resource))
+            if (const auto persist = Supports<IPersistObject>(resource))
                 persist->Load(element);
             resource->SetGroup(group);
             resource->Init(owner);
+            // A name equal to another one but for case is refused here; the refused resource
+            // must not keep its data.
             collection->Add(resource);
-            // A resource the collection refused must not keep its data.
             if (collection->GetItems(TVariant(resource->GetName())) != IResourcePtr(resource))
                 resource->Done();
-        } catch (const std::exception&) {
+        } catch (...) {
+            Diagnostics::Warning("resource \"" + name + "\" of group \"" + group +
+                                 "\" skipped: " + Diagnostics::CurrentExceptionText());
             if (resource)
                 resource->Done();
         }

@@ -69,8 +69,8 @@ TEST_F(ResourceTest, LoadingCreatesInitialisesAndAddsEachResourceInOrder)
     EXPECT_EQ(m_resources->GetItems(TVariant(1))->GetName(), "two");
     EXPECT_EQ(Image("ONE")->GetResPath(), "a.png");
     EXPECT_EQ(Image("two")->GetGroup(), "level");
-    // The names that differ only in case were never opened.
-    EXPECT_EQ(m_owner->Opens.count("b.png"), 0u);
+    // The exact name again was never opened; the one that differs in case was made, then refused.
+    EXPECT_EQ(m_owner->Opens["b.png"], 1);
     EXPECT_EQ(m_owner->Opens.count("c.png"), 0u);
     EXPECT_EQ(m_owner->Opens["a.png"], 1);  // "two" waits for its first use
 
@@ -78,6 +78,22 @@ TEST_F(ResourceTest, LoadingCreatesInitialisesAndAddsEachResourceInOrder)
     Load(document, "level");
     EXPECT_EQ(m_resources->GetCount(), 2);
     EXPECT_EQ(m_owner->Opens["a.png"], 1);
+}
+
+TEST_F(ResourceTest, ARefusedResourceGivesBackItsSoundAndFreeingTheGroupLeavesNoSlotHeld)
+{
+    m_owner->Files["click.wav"] = m_owner->Files["Click.wav"] = "RIFF";
+    auto document = Document({{"click", "SoundResource", "click.wav"}, {"Click", "SoundResource", "Click.wav"}});
+    Load(document, "level");
+    ASSERT_EQ(m_resources->GetCount(), 1);
+    EXPECT_EQ(m_resources->GetItems(TVariant(0))->GetName(), "click");
+    // Both took a slot while loading; the refused one gave its back at once.
+    EXPECT_EQ(m_owner->SoundsAsked, (std::vector<std::string>{"click.wav", "Click.wav"}));
+    EXPECT_EQ(m_owner->SoundSlots, (std::set<std::uint32_t>{1}));
+
+    m_resources->FreeResourceByGroup("level");
+    EXPECT_EQ(m_resources->GetCount(), 0);
+    EXPECT_TRUE(m_owner->SoundSlots.empty());
 }
 
 TEST_F(ResourceTest, NoDocumentOrNoContentLoadsNothing)

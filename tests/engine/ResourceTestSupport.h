@@ -6,6 +6,7 @@
 #include "foundation/storage/HierStorage.h"
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -55,26 +56,39 @@ private:
     std::vector<TTestElementPtr> m_children;
 };
 
-// Files from memory by exact name; counts every open; resources from a collection.
+// Files from memory by exact name; counts every open; resources from a collection; a sound of a
+// known file as a numbered mixer slot held until freed (0 for any other file).
 class TFakeResourceOwner : public IResourceOwner {
 public:
     std::map<std::string, std::string> Files;
     std::map<std::string, int> Opens;
     IResourceCollectionPtr Resources;
+    std::set<std::uint32_t> SoundSlots;  // held now
+    std::vector<std::string> SoundsAsked;  // every file a slot was asked for
 
     std::unique_ptr<TStream> GetResourceStream(const std::string& fileName) override;
     TEnginePixelFormat GetPixelFormat() override { return {}; }
     std::uint32_t RGBToPixelColor(std::uint32_t) override { return 0; }
     std::uint32_t GetMusic(const std::string&) override { return 0; }
     void FreeMusic(std::uint32_t) override {}
-    std::uint32_t GetSound(const std::string&, std::uint16_t, bool) override { return 0; }
+    std::uint32_t GetSound(const std::string& fileName, std::uint16_t, bool) override
+    {
+        SoundsAsked.push_back(fileName);
+        if (!Files.contains(fileName))
+            return 0;
+        SoundSlots.insert(++m_lastSlot);
+        return m_lastSlot;
+    }
     std::uint32_t GetSampleMusic(const std::string&, std::uint32_t& sample) override
     {
         sample = 0;
         return 0;
     }
-    void FreeSound(std::uint32_t) override {}
+    void FreeSound(std::uint32_t slot) override { SoundSlots.erase(slot); }
     IResourcePtr GetResource(const std::string& name) override;
+
+private:
+    std::uint32_t m_lastSlot = 0;
 };
 
 // Pixels as bytes per channel, rows from the top.
