@@ -11,7 +11,6 @@
 #include "foundation/objects/FoundationClasses.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/files/ResourceReader.h"
-#include "foundation/storage/StorageServices.h"
 #include "app/TitleConstants.h"
 #include "foundation/storage/XMLStorage.h"
 #include "platform/EnvironmentLanguages.h"
@@ -32,15 +31,6 @@ bool ReadLanguageFile(const std::string& fileName, std::string& text)
     return true;
 }
 
-void ConnectStorageServices()
-{
-    StorageServices::CreateOutStorage = XMLStorage::CreateOutStorage;
-    StorageServices::SaveOutStorage = [](const IHierStoragePtr& storage, const std::string& text) {
-        XMLStorage::SaveOutStorage(storage, text);
-    };
-    StorageServices::CreateEmptyHierStorageRoot = XMLStorage::CreateEmptyHierStorageRoot;
-}
-
 }  // namespace
 
 int main()
@@ -49,13 +39,10 @@ int main()
     RegisterEngineClasses();
     RegisterDemoClasses();
     XMLStorage::Initialize();
-    ConnectStorageServices();
     RR_ZipExtension = ".vrd";
     ML_Initialize();
     ML_SetFileReader(ReadLanguageFile);
     EngineRoutines::InitializeModule();
-    EngineRoutines::SetInitParamsLoader(
-        [](const std::string& fileName) { return XMLStorage::CreateStorageFromFile(fileName); });
     ApplyTitleConstants();
     InstallStopSignalHandlers();
 

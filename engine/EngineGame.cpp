@@ -10,6 +10,7 @@
 #include "foundation/core/EngineConstants.h"
 #include "foundation/files/ResourceReader.h"
 #include "foundation/storage/XMLStorage.h"
+#include "platform/dummy/DummyAudioDevice.h"
 
 namespace {
 
@@ -31,13 +32,6 @@ std::string JoinLinesWithLF(const std::string& text)
     return out;
 }
 
-// An output that never opens: the game runs silent.
-class TNoAudioDevice final : public IAudioDevice {
-public:
-    bool Open(int, IAudioSource&) override { return false; }
-    void Close() override {}
-};
-
 // The whole content of a file found by the resource reader; false when it cannot be opened.
 bool ReadWholeFile(TEngine& engine, const std::string& fileName, std::string& bytes)
 {
@@ -54,7 +48,7 @@ void TEngine::CreateResourcesAndAudio()
 {
     m_resources = TAbstractObject::Create<TResourceCollection>();
     if (!m_audioDevice) {
-        m_noAudioDevice = std::make_unique<TNoAudioDevice>();
+        m_noAudioDevice = std::make_unique<TDummyAudioDevice>(false);
         m_audioDevice = m_noAudioDevice.get();
     }
     m_audio = std::make_unique<TMixerAudioLibrary>(*m_audioDevice);

@@ -2,27 +2,17 @@
 
 #include <algorithm>
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/EngineConstants.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/objects/Params.h"
 #include "foundation/text/Strings.h"
+#include "foundation/storage/XMLStorage.h"
 #include "platform/IPreferredLanguages.h"
 
 namespace EngineRoutines {
 
 namespace {
-
-IHierStoragePtr LoadNoInitParams(const std::string&)
-{
-    // TODO: XMLStorage::CreateStorageFromFile once the XML storage is there.
-    return nullptr;
-}
-
-TInitParamsLoader& InitParamsLoader()
-{
-    static TInitParamsLoader loader = LoadNoInitParams;
-    return loader;
-}
 
 // Held while the game runs.
 IAppPtr EngineApp;
@@ -33,11 +23,6 @@ bool IsAscii(const std::string& text)
 }
 
 }  // namespace
-
-void SetInitParamsLoader(TInitParamsLoader loader)
-{
-    InitParamsLoader() = loader ? std::move(loader) : TInitParamsLoader(LoadNoInitParams);
-}
 
 IAppPtr CreateDefaultApp(const TEnginePlatform& platform)
 {
@@ -64,9 +49,11 @@ void ApplyInitParams(const IHierStoragePtr& root)
 void PrepareInitParams()
 {
     try {
-        ApplyInitParams(InitParamsLoader()(InitParamsFileName));
+        ApplyInitParams(XMLStorage::CreateStorageFromFile(InitParamsFileName));
     } catch (...) {
         // A broken start-up file leaves the defaults.
+        Diagnostics::Warning(InitParamsFileName + ": start-up parameters not read: " +
+                             Diagnostics::CurrentExceptionText());
     }
 }
 

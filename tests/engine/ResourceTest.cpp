@@ -18,14 +18,14 @@ protected:
         m_resources = TAbstractObject::Create<TResourceCollection>();
         m_owner = std::make_shared<TFakeResourceOwner>();
         m_owner->Resources = m_resources;
-        m_owner->Files["a.png"] = WritePng(SolidImage(2, 2, 4, {1, 2, 3, 4}));
+        m_owner->Files["a.png"] = ImageFile::EncodePng(SolidImage(2, 2, 4, {1, 2, 3, 4}));
     }
     void TearDown() override { GeneralClasses::ResetRegistry(); }
 
     // <resources><content> with one "resource" per (name, type, file) </content></resources>
-    static TTestElementPtr Document(std::initializer_list<std::array<const char*, 3>> resources)
+    static TMemoryHierStoragePtr Document(std::initializer_list<std::array<const char*, 3>> resources)
     {
-        auto root = TTestElement::Make("resources");
+        auto root = TMemoryHierStorage::Create("resources");
         auto content = root->Child("content");
         for (const auto& r : resources)
             content->Child("resource")->Attr("name", r[0]).Attr("type", r[1]).Attr("file", r[2]).Attr("format",
@@ -99,7 +99,7 @@ TEST_F(ResourceTest, ARefusedResourceGivesBackItsSoundAndFreeingTheGroupLeavesNo
 TEST_F(ResourceTest, NoDocumentOrNoContentLoadsNothing)
 {
     Load(nullptr, "g");
-    Load(TTestElement::Make("resources"), "g");
+    Load(TMemoryHierStorage::Create("resources"), "g");
     EXPECT_EQ(m_resources->GetCount(), 0);
 }
 
@@ -175,7 +175,7 @@ TEST_F(ResourceTest, CreateResourceObjectGivesOnlyResources)
 
 TEST_F(ResourceTest, CollectionLoadsEveryChildAsAResource)
 {
-    auto element = TTestElement::Make("resources");
+    auto element = TMemoryHierStorage::Create("resources");
     element->Child("resource")->Attr("name", "x").Attr("type", "ImageResource").Attr("file", "a.png");
     element->Child("sound")->Attr("name", "y").Attr("type", "ImageResource").Attr("loadbydemand", "yes");
     element->Child("resource")->Attr("name", "z").Attr("type", "Nothing");
