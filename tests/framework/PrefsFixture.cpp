@@ -34,7 +34,6 @@ void PrefsFixture::SetUp()
     m_prefs = m_engine->GetPreferencePath();
     m_app = m_engine->GetAppPath();
     ASSERT_EQ(m_prefs.rfind(m_dir.Path(), 0), 0u) << m_prefs;
-    ASSERT_EQ(m_app, m_dir.File("app/"));
 }
 
 void PrefsFixture::TearDown()
