@@ -60,15 +60,13 @@ bool TGlobalOptions::SaveToFile(const std::string& fileName, const std::string& 
     return false;
 }
 
-bool TGlobalOptions::ReadStringParamFromGlobalOptions(const std::string& name, std::string& value)
+bool TGlobalOptions::WithRoot(const std::string& name, const std::function<void(IHierStorage&)>& action)
 {
     try {
-        if (!InitStorage())
-            return false;
-        IHierStoragePtr root = Supports<IHierStorage>(m_document);
+        IHierStoragePtr root = InitStorage() ? Supports<IHierStorage>(m_document) : nullptr;
         if (!root)
             return false;
-        value = VarToStr(root->GetSubText(name));
+        action(*root);
         return true;
     } catch (...) {
         Diagnostics::Warning("option '" + name + "': " + Diagnostics::CurrentExceptionText());
@@ -76,18 +74,12 @@ bool TGlobalOptions::ReadStringParamFromGlobalOptions(const std::string& name, s
     }
 }
 
+bool TGlobalOptions::ReadStringParamFromGlobalOptions(const std::string& name, std::string& value)
+{
+    return WithRoot(name, [&](IHierStorage& root) { value = VarToStr(root.GetSubText(name)); });
+}
+
 bool TGlobalOptions::WriteStringParamToGlobalOptions(const std::string& name, const std::string& value)
 {
-    try {
-        if (!InitStorage())
-            return false;
-        IHierStoragePtr root = Supports<IHierStorage>(m_document);
-        if (!root)
-            return false;
-        root->SetSubText(name, TVariant(value));
-    } catch (...) {
-        Diagnostics::Warning("option '" + name + "': " + Diagnostics::CurrentExceptionText());
-        return false;
-    }
-    return StoreStorage();
+    return WithRoot(name, [&](IHierStorage& root) { root.SetSubText(name, TVariant(value)); }) && StoreStorage();
 }

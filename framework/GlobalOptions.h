@@ -3,6 +3,7 @@
 // every write rewrites the whole file. One store per program, owned by the game.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "foundation/storage/HierStorage.h"
@@ -27,5 +28,9 @@ public:
     void Reset() { m_document.reset(); }
 
 private:
+    // Runs the action on the document's root; false, with the failure reported, when the store
+    // cannot be used or the action throws.
+    bool WithRoot(const std::string& name, const std::function<void(IHierStorage&)>& action);
+
     IHierStorageRootPtr m_document;
 };

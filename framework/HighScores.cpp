@@ -1,7 +1,6 @@
 #include "framework/HighScores.h"
 
 #include "engine/IEngine.h"
-#include "foundation/core/Diagnostics.h"
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
@@ -403,19 +402,10 @@ void THighScores::LoadHighScores(const std::shared_ptr<IEngine>& engine, bool fr
     if (!engine)
         return;
     const TGameDeclarations& declarations = GameDeclarations();
-    IHierStoragePtr root;
-    if (!fromAppFolder)
-        root = m_file.Read(*engine, declarations.HS_FileName, declarations.HS_EncryptionKey);
-    if (!root)
-        root = TPreferenceFile::ReadCopy(*engine, engine->GetAppPath() + declarations.HS_FileName,
-                                         declarations.HS_EncryptionKey);
-    if (!root)
-        return;
-    try {
-        Load(root);
-    } catch (...) {
-        Diagnostics::Warning("'" + declarations.HS_FileName + "': " + Diagnostics::CurrentExceptionText());
-    }
+    TPreferenceFile::LoadObject(
+        SelfAs<IPersistObject>(this),
+        m_file.ReadOrAppCopy(*engine, declarations.HS_FileName, declarations.HS_EncryptionKey, fromAppFolder),
+        declarations.HS_FileName);
 }
 
 bool THighScores::SaveHighScores(const std::shared_ptr<IEngine>& engine)

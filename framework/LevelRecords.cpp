@@ -1,7 +1,6 @@
 #include "framework/LevelRecords.h"
 
 #include "engine/IEngine.h"
-#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/text/Strings.h"
@@ -215,17 +214,10 @@ void TLevelRecords::LoadLevelRecords(const std::shared_ptr<IEngine>& engine)
     if (!engine)
         return;
     const TGameDeclarations& declarations = GameDeclarations();
-    IHierStoragePtr root = m_file.Read(*engine, declarations.LR_FileName, declarations.LR_EncryptionKey);
-    if (!root)
-        root = TPreferenceFile::ReadCopy(*engine, engine->GetAppPath() + declarations.LR_FileName,
-                                         declarations.LR_EncryptionKey);
-    if (!root)
-        return;
-    try {
-        Load(root);
-    } catch (...) {
-        Diagnostics::Warning("'" + declarations.LR_FileName + "': " + Diagnostics::CurrentExceptionText());
-    }
+    TPreferenceFile::LoadObject(
+        SelfAs<IPersistObject>(this),
+        m_file.ReadOrAppCopy(*engine, declarations.LR_FileName, declarations.LR_EncryptionKey, false),
+        declarations.LR_FileName);
 }
 
 bool TLevelRecords::SaveLevelRecords(const std::shared_ptr<IEngine>& engine)

@@ -135,6 +135,25 @@ IHierStoragePtr TPreferenceFile::ReadCopy(IEngine& engine, const std::string& pa
     return root;
 }
 
+IHierStoragePtr TPreferenceFile::ReadOrAppCopy(IEngine& engine, const std::string& fileName, const std::string& key,
+                                               bool fromAppFolder)
+{
+    IHierStoragePtr root = fromAppFolder ? nullptr : Read(engine, fileName, key);
+    return root ? root : ReadCopy(engine, engine.GetAppPath() + fileName, key);
+}
+
+void TPreferenceFile::LoadObject(const IPersistObjectPtr& object, const IHierStoragePtr& root,
+                                 const std::string& fileName)
+{
+    if (!object || !root)
+        return;
+    try {
+        object->Load(root);
+    } catch (...) {
+        Diagnostics::Warning("'" + fileName + "': " + Diagnostics::CurrentExceptionText());
+    }
+}
+
 bool TPreferenceFile::Write(IEngine& engine, const IPersistObjectPtr& object, const std::string& rootTag,
                             const std::string& fileName, const std::string& key)
 {

@@ -39,6 +39,12 @@ public:
     // The document of any other copy (the application folder's), never moved or written; nullptr
     // when it is missing or unreadable.
     static IHierStoragePtr ReadCopy(IEngine& engine, const std::string& path, const std::string& key);
+    // The preferences folder's copy, else the application folder's; only the application folder's
+    // when fromAppFolder is true.
+    IHierStoragePtr ReadOrAppCopy(IEngine& engine, const std::string& fileName, const std::string& key,
+                                  bool fromAppFolder);
+    // The object loads from the root (nothing without one); what the load throws is reported.
+    static void LoadObject(const IPersistObjectPtr& object, const IHierStoragePtr& root, const std::string& fileName);
     // The object saved under the root tag, enciphered, written over the preferences folder's copy
     // through the engine's atomic save. False, with the previous file kept, when nothing was written.
     bool Write(IEngine& engine, const IPersistObjectPtr& object, const std::string& rootTag,

@@ -1,7 +1,6 @@
 #include "framework/UserProfile.h"
 
 #include "engine/IEngine.h"
-#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "framework/GameDeclarations.h"
@@ -101,14 +100,9 @@ void TUserProfileCollection::LoadUserProfiles(const std::shared_ptr<IEngine>& en
     if (!engine)
         return;
     const TGameDeclarations& declarations = GameDeclarations();
-    IHierStoragePtr root = m_file.Read(*engine, declarations.UP_FileName, declarations.UP_EncryptionKey);
-    if (!root)
-        return;
-    try {
-        Load(root);
-    } catch (...) {
-        Diagnostics::Warning("'" + declarations.UP_FileName + "': " + Diagnostics::CurrentExceptionText());
-    }
+    TPreferenceFile::LoadObject(SelfAs<IPersistObject>(this),
+                                m_file.Read(*engine, declarations.UP_FileName, declarations.UP_EncryptionKey),
+                                declarations.UP_FileName);
 }
 
 bool TUserProfileCollection::SaveUserProfiles(const std::shared_ptr<IEngine>& engine)

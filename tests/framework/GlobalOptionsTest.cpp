@@ -87,17 +87,11 @@ TEST_P(OptionsStore, WriteIntoReadOnlyFolderFailsAndKeepsTheOldFileByteForByte)
         TGlobalOptions options;
         ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "70"));
     }
-    const std::string before = ReadTestFile(PrefsFile("options.dat"));
-    int result = RunWithoutWriteAccess(PrefsFolder(), m_dir.Path(), [] {
+    ExpectWriteRefused("options.dat", [] {
         TGlobalOptions options;
         Diagnostics::TCapture capture;
         return !options.WriteStringParamToGlobalOptions("MusicVolume", "20") && capture.Contains("options.dat");
     });
-    if (result < 0)
-        GTEST_SKIP() << "cannot run without root here";
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(ReadTestFile(PrefsFile("options.dat")), before);
-    EXPECT_EQ(FolderEntries(PrefsFolder()).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OptionsStore, testing::Values(TKeys::Demo, TKeys::Empty), KeysName);

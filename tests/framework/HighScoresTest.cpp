@@ -359,16 +359,11 @@ TEST_P(HighScoreFiles, ApplicationCopyIsNeverMovedOrWritten)
 TEST_P(HighScoreFiles, FailedWriteKeepsTheOldFile)
 {
     WriteTestFile(PrefsFile("highscores.dat"), FileOf("Ann", 5));
-    const std::string before = ReadTestFile(PrefsFile("highscores.dat"));
-    int result = RunWithoutWriteAccess(PrefsFolder(), m_dir.Path(), [this] {
+    ExpectWriteRefused("highscores.dat", [this] {
         auto scores = NewScores();
         scores->LoadHighScores(m_engine, false);
         return scores->AddRecord(Entry(50, "Bob"), "0") != nullptr && !scores->SaveHighScores(m_engine);
     });
-    if (result < 0)
-        GTEST_SKIP() << "cannot run without root here";
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(ReadTestFile(PrefsFile("highscores.dat")), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HighScoreFiles, testing::Values(TKeys::Demo, TKeys::Empty), KeysName);

@@ -145,17 +145,12 @@ TEST_P(LevelRecordFiles, PreferencesCopyElseTheApplicationCopyElseNothing)
 TEST_P(LevelRecordFiles, FailedWriteKeepsTheOldFile)
 {
     WriteTestFile(PrefsFile("records.dat"), FileOf("Ann"));
-    const std::string before = ReadTestFile(PrefsFile("records.dat"));
-    int result = RunWithoutWriteAccess(PrefsFolder(), m_dir.Path(), [this] {
+    ExpectWriteRefused("records.dat", [this] {
         auto records = NewRecords();
         records->LoadLevelRecords(m_engine);
         records->UpdateLevelRecord(nullptr, "0", 9)->SetIntValue("time", 60);
         return !records->SaveLevelRecords(m_engine);
     });
-    if (result < 0)
-        GTEST_SKIP() << "cannot run without root here";
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(ReadTestFile(PrefsFile("records.dat")), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, LevelRecordFiles, testing::Values(TKeys::Demo, TKeys::Empty), KeysName);

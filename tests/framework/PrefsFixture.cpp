@@ -14,6 +14,36 @@
 #include "framework/GameDeclarations.h"
 #include "framework/HighScores.h"
 
+namespace {
+
+// Runs `check` as a user who cannot write `folder` (made read-only for the call): in this process
+// when it does not run as root, else in a child process that gives up root first. 1 when the
+// check held, 0 when it did not, -1 when root could not be given up.
+int RunWithoutWriteAccess(const std::string& folder, const std::string& root, const std::function<bool()>& check)
+{
+    ::chmod(folder.c_str(), 0555);
+    int result = -1;
+    if (::geteuid() != 0) {
+        result = check() ? 1 : 0;
+    } else {
+        // The unprivileged child must be able to walk down to the folder.
+        ::chmod(root.c_str(), 0755);
+        pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+            ::_exit(check() ? 0 : 1);
+        }
+        int status = 0;
+        if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+            result = WEXITSTATUS(status) == 0 ? 1 : WEXITSTATUS(status) == 1 ? 0 : -1;
+    }
+    ::chmod(folder.c_str(), 0755);
+    return result;
+}
+
+}  // namespace
+
 PrefsFixture::PrefsFixture()
     : m_configHome("XDG_CONFIG_HOME", m_dir.File("config")), m_data("VELMORA2_DATA", m_dir.File("app"))
 {
@@ -70,25 +100,14 @@ std::string KeysName(const testing::TestParamInfo<TKeys>& info)
     return info.param == TKeys::Demo ? "DemoKeys" : "EmptyKeys";
 }
 
-int RunWithoutWriteAccess(const std::string& folder, const std::string& root, const std::function<bool()>& check)
+void PrefsFixture::ExpectWriteRefused(const std::string& file, const std::function<bool()>& check)
 {
-    ::chmod(folder.c_str(), 0555);
-    int result = -1;
-    if (::geteuid() != 0) {
-        result = check() ? 1 : 0;
-    } else {
-        // The unprivileged child must be able to walk down to the folder.
-        ::chmod(root.c_str(), 0755);
-        pid_t child = ::fork();
-        if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(3);
-            ::_exit(check() ? 0 : 1);
-        }
-        int status = 0;
-        if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
-            result = WEXITSTATUS(status) == 0 ? 1 : WEXITSTATUS(status) == 1 ? 0 : -1;
-    }
-    ::chmod(folder.c_str(), 0755);
-    return result;
+    const std::string before = ReadTestFile(PrefsFile(file));
+    const std::vector<std::string> entries = FolderEntries(m_prefs);
+    int result = RunWithoutWriteAccess(m_prefs, m_dir.Path(), check);
+    if (result < 0)
+        GTEST_SKIP() << "cannot run without root here";
+    EXPECT_EQ(result, 1) << "the check did not hold without write access";
+    EXPECT_EQ(ReadTestFile(PrefsFile(file)), before);
+    EXPECT_EQ(FolderEntries(m_prefs), entries);
 }

@@ -32,6 +32,9 @@ protected:
     std::string AppFolder() const { return m_app; }
     std::string PrefsFile(const std::string& name) const { return m_prefs + name; }
     std::string AppFile(const std::string& name) const { return m_app + name; }
+    // Runs `check` as a user who cannot write the preferences folder and expects it to hold, with
+    // the file and the folder as they were; skips where root cannot be given up.
+    void ExpectWriteRefused(const std::string& file, const std::function<bool()>& check);
     // Names in the preferences folder that start with the prefix.
     std::vector<std::string> PrefsEntries(const std::string& prefix) const;
 
@@ -57,8 +60,3 @@ protected:
 };
 
 std::string KeysName(const testing::TestParamInfo<TKeys>& info);
-
-// Runs `check` as a user who cannot write `folder` (made read-only for the call): in this process
-// when it does not run as root, else in a child process that gives up root first. 1 when the
-// check held, 0 when it did not, -1 when root could not be given up.
-int RunWithoutWriteAccess(const std::string& folder, const std::string& root, const std::function<bool()>& check);

@@ -205,7 +205,7 @@ TEST_P(UserProfileFile, SecondUnreadableFileNeverReplacesTheFirstKeptOne)
 TEST_P(UserProfileFile, WhenTheUnreadableFileCannotBeMovedNothingIsWritten)
 {
     WriteTestFile(PrefsFile("users.dat"), "not a profile file");
-    int result = RunWithoutWriteAccess(PrefsFolder(), m_dir.Path(), [this] {
+    ExpectWriteRefused("users.dat", [this] {
         auto profiles = NewProfiles();
         Diagnostics::TCapture capture;
         profiles->LoadUserProfiles(m_engine);
@@ -213,11 +213,6 @@ TEST_P(UserProfileFile, WhenTheUnreadableFileCannotBeMovedNothingIsWritten)
         return profiles->GetCount() == 1 && !profiles->SaveUserProfiles(m_engine) && capture.Count() == 1 &&
                capture.Contains("will not be written");
     });
-    if (result < 0)
-        GTEST_SKIP() << "cannot run without root here";
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(ReadTestFile(PrefsFile("users.dat")), "not a profile file");
-    EXPECT_EQ(FolderEntries(PrefsFolder()).size(), 1u);
 }
 
 TEST_P(UserProfileFile, FailedWriteKeepsTheOldFile)
@@ -225,18 +220,13 @@ TEST_P(UserProfileFile, FailedWriteKeepsTheOldFile)
     auto profiles = NewProfiles();
     profiles->AddProfile("Ann");
     ASSERT_TRUE(profiles->SaveUserProfiles(m_engine));
-    const std::string before = ReadTestFile(PrefsFile("users.dat"));
-    int result = RunWithoutWriteAccess(PrefsFolder(), m_dir.Path(), [this] {
+    ExpectWriteRefused("users.dat", [this] {
         auto more = NewProfiles();
         more->LoadUserProfiles(m_engine);
         more->AddProfile("Bob");
         Diagnostics::TCapture capture;
         return more->GetCount() == 2 && !more->SaveUserProfiles(m_engine) && capture.Contains("users.dat");
     });
-    if (result < 0)
-        GTEST_SKIP() << "cannot run without root here";
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(ReadTestFile(PrefsFile("users.dat")), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, UserProfileFile, testing::Values(TKeys::Demo, TKeys::Empty), KeysName);
