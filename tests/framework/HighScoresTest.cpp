@@ -271,7 +271,6 @@ protected:
     void SetUp() override
     {
         PrefsKeysFixture::SetUp();
-        GameDeclarations().HS_Structure = TitleStructure();
         ML_Initialize();
     }
     void TearDown() override
