@@ -10,15 +10,28 @@ namespace {
 struct TJpegError {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    // The first error or corrupt-data warning.
+    char message[JMSG_LENGTH_MAX];
 };
+
+void KeepMessage(j_common_ptr info)
+{
+    auto* error = reinterpret_cast<TJpegError*>(info->err);
+    if (error->message[0] == '\0')
+        info->err->format_message(info, error->message);
+}
 
 void JpegErrorExit(j_common_ptr info)
 {
+    KeepMessage(info);
     std::longjmp(reinterpret_cast<TJpegError*>(info->err)->jump, 1);
 }
 
-void JpegMessage(j_common_ptr, int)
+// Level -1 is a warning about damaged data (the decoder goes on); higher levels are traces.
+void JpegMessage(j_common_ptr info, int level)
 {
+    if (level < 0)
+        KeepMessage(info);
 }
 
 // The steps that may jump back hold no object with a destructor.
@@ -55,8 +68,10 @@ void ReadRows(jpeg_decompress_struct& info, TJpegError& error, TRGBQuad* pixels)
 bool DecodeJpeg(std::string_view data, TDecodedImage& image)
 {
     image = TDecodedImage();
-    if (data.empty())
+    if (data.empty()) {
+        image.Error = "empty file";
         return false;
+    }
     jpeg_decompress_struct info{};
     TJpegError error{};
     info.err = jpeg_std_error(&error.manager);
@@ -76,5 +91,9 @@ bool DecodeJpeg(std::string_view data, TDecodedImage& image)
             pixel.rgbAlpha = 255;
     }
     jpeg_destroy_decompress(&info);
+    if (error.message[0] != '\0')
+        image.Error = error.message;
+    else if (!ok)
+        image.Error = "no usable image size";
     return ok;
 }

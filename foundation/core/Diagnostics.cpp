@@ -30,25 +30,35 @@ const char* LevelWord(TDiagLevel level)
     return "";
 }
 
+// Hands the line to the sink, or writes it to standard error when there is none.
+void Deliver(const TSink& sink, TDiagLevel level, std::string_view text)
+{
+    if (sink) {
+        sink(level, text);
+        return;
+    }
+    std::string program;
+    {
+        TChannel& channel = Channel();
+        std::scoped_lock guard(channel.lock);
+        program = channel.program;
+    }
+    std::string line = program + ": " + LevelWord(level) + std::string(text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 }  // namespace
 
 void Report(TDiagLevel level, std::string_view text)
 {
     TChannel& channel = Channel();
     TSink sink;
-    std::string program;
     {
         std::scoped_lock guard(channel.lock);
         sink = channel.sink;
-        program = channel.program;
     }
     try {
-        if (sink) {
-            sink(level, text);
-            return;
-        }
-        std::string line = program + ": " + LevelWord(level) + std::string(text) + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        Deliver(sink, level, text);
     } catch (...) {
         // A report must never become a failure of its own.
     }
@@ -94,6 +104,20 @@ TCapture::TCapture()
 }
 
 TCapture::~TCapture()
+{
+    SetSink(std::move(m_previous));
+}
+
+TLastError::TLastError()
+{
+    m_previous = SetSink([this](TDiagLevel level, std::string_view text) {
+        if (level == TDiagLevel::Error)
+            m_text.assign(text);
+        Deliver(m_previous, level, text);
+    });
+}
+
+TLastError::~TLastError()
 {
     SetSink(std::move(m_previous));
 }

@@ -47,4 +47,20 @@ private:
     int m_count = 0;
 };
 
+// Remembers the last error line reported while it lives; every line still goes where it went
+// before. The start-up shows that line to the player when the game cannot start.
+class TLastError {
+public:
+    TLastError();
+    ~TLastError();
+    TLastError(const TLastError&) = delete;
+    TLastError& operator=(const TLastError&) = delete;
+
+    const std::string& Text() const { return m_text; }  // "" while no error was reported
+
+private:
+    TSink m_previous;
+    std::string m_text;
+};
+
 }  // namespace Diagnostics

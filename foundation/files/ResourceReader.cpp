@@ -1,5 +1,6 @@
 #include "foundation/files/ResourceReader.h"
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/text/Strings.h"
 
 #include <minizip/unzip.h>
@@ -187,8 +188,10 @@ bool TResourceReader::TImpl::OpenArchive(const std::string& file)
         return false;
     zlib_filefunc64_def funcs{ZipOpen, ZipRead, ZipWrite, ZipTell, ZipSeek, ZipClose, ZipError, nullptr};
     archive = unzOpen2_64(stream.get(), &funcs);
-    if (!archive)
+    if (!archive) {
+        Diagnostics::Warning("\"" + file + "\" is not an archive that can be read");
         return false;
+    }
     archiveStream = std::move(stream);
     unz_global_info64 info;
     if (unzGetGlobalInfo64(archive, &info) == UNZ_OK &&
@@ -256,8 +259,10 @@ std::unique_ptr<TStream> TResourceReader::TImpl::GetStreamForZippedFile(std::str
     // Closing checks the entry's CRC-32 once it has been read whole.
     if (unzCloseCurrentFile(archive) != UNZ_OK)
         ok = false;
-    if (!ok)
+    if (!ok) {
+        Diagnostics::Warning("\"" + name + "\" in archive \"" + path + "\" cannot be read: damaged or too large");
         return nullptr;
+    }
     return std::make_unique<TMemoryStream>(std::move(bytes));
 }
 
@@ -286,6 +291,7 @@ TResourceReader::TResourceReader(const std::string& path) : m_impl(std::make_uni
             m_impl->folder = found;
         }
     } catch (...) {
+        Diagnostics::Warning("\"" + path + "\" cannot be opened: " + Diagnostics::CurrentExceptionText());
         m_impl = std::make_unique<TImpl>();
         m_impl->path = path;
     }
@@ -327,6 +333,8 @@ std::unique_ptr<TStream> TResourceReader::GetStreamForFile(const std::string& na
             break;
         }
     } catch (...) {
+        Diagnostics::Warning("\"" + name + "\" in \"" + m_impl->path + "\" cannot be read: " +
+                             Diagnostics::CurrentExceptionText());
     }
     return nullptr;
 }
@@ -353,6 +361,8 @@ std::optional<std::vector<std::string>> TResourceReader::EnumFiles()
     try {
         m_impl->EnumZipFiles([&names](std::string name) { names.push_back(std::move(name)); });
     } catch (...) {
+        Diagnostics::Warning("the entries of archive \"" + m_impl->path + "\" cannot be listed: " +
+                             Diagnostics::CurrentExceptionText());
     }
     return names;
 }
@@ -489,6 +499,7 @@ std::unique_ptr<TStream> GetStreamForFile(const std::string& fileName, bool forR
     try {
         return FindForReading(fileName);
     } catch (...) {
+        Diagnostics::Warning("\"" + fileName + "\" cannot be read: " + Diagnostics::CurrentExceptionText());
         return nullptr;
     }
 }
@@ -513,6 +524,7 @@ std::string LoadStringFromStream(TStream* stream)
             return {};
         return text;
     } catch (...) {
+        Diagnostics::Warning("a file cannot be read into memory: " + Diagnostics::CurrentExceptionText());
         return {};
     }
 }

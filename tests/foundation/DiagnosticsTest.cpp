@@ -39,3 +39,18 @@ TEST(Diagnostics, CurrentExceptionText)
         EXPECT_EQ(Diagnostics::CurrentExceptionText(), "unknown error");
     }
 }
+
+TEST(Diagnostics, LastErrorRemembersTheLastErrorAndPassesEveryLineOn)
+{
+    Diagnostics::TCapture capture;
+    {
+        Diagnostics::TLastError last;
+        EXPECT_EQ(last.Text(), "");
+        Diagnostics::Error("first");
+        Diagnostics::Error("second");
+        Diagnostics::Warning("a warning");
+        EXPECT_EQ(last.Text(), "second");
+    }
+    Diagnostics::Error("after");
+    EXPECT_EQ(capture.Text(), "first\nsecond\na warning\nafter");
+}
