@@ -103,6 +103,8 @@ bool TEngine::LoadGame(const std::string& fileName)
                 Diagnostics::Error(StartFailure + XMLStorage::ParseFailureText(file));
                 return false;
             }
+            if (!root || root->GetName().empty())
+                return fail(" holds no XML element");
             const std::string name = EngineGeneralClasses::GetStrAttr(root, "name", "");
             const std::string type = EngineGeneralClasses::GetStrAttr(root, "type", "");
             const INamedObjectPtr object = EngineGeneralClasses::CreateNamedObject(type, name);
@@ -150,8 +152,11 @@ void TEngine::LoadResources(const std::string& fileName, const std::string& grou
             return;
         }
         const IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(text);
-        if (root)
-            LoadResourcesFromStorage(root, group, mode);
+        if (!root || root->GetName().empty()) {
+            Diagnostics::Warning(file + " holds no XML element");
+            return;
+        }
+        LoadResourcesFromStorage(root, group, mode);
     } catch (...) {
         Diagnostics::Warning(XMLStorage::ParseFailureText(file));
     }

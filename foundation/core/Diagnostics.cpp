@@ -30,6 +30,17 @@ const char* LevelWord(TDiagLevel level)
     return "";
 }
 
+// A report stays one line: control characters (a line break in a quoted piece of a broken
+// file) become "?".
+std::string OneLine(std::string_view text)
+{
+    std::string line(text);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return line;
+}
+
 // Hands the line to the sink, or writes it to standard error when there is none.
 void Deliver(const TSink& sink, TDiagLevel level, std::string_view text)
 {
@@ -58,7 +69,7 @@ void Report(TDiagLevel level, std::string_view text)
         sink = channel.sink;
     }
     try {
-        Deliver(sink, level, text);
+        Deliver(sink, level, OneLine(text));
     } catch (...) {
         // A report must never become a failure of its own.
     }

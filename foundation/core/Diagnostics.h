@@ -15,7 +15,8 @@ namespace Diagnostics {
 // Receives each reported line without prefix or line end.
 using TSink = std::function<void(TDiagLevel level, std::string_view text)>;
 
-// Reports one line: where (file, element or widget path) and what was wrong.
+// Reports one line: where (file, element or widget path) and what was wrong. Control characters
+// in the text (line breaks too) become "?".
 void Report(TDiagLevel level, std::string_view text);
 inline void Warning(std::string_view text) { Report(TDiagLevel::Warning, text); }
 inline void Error(std::string_view text) { Report(TDiagLevel::Error, text); }

@@ -3,6 +3,7 @@
 #include "engine/ImageResource.h"
 #include "engine/Resource.h"
 #include "engine/Surface.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "tests/engine/ResourceTestSupport.h"
 
@@ -107,18 +108,26 @@ TEST(ImageDecoderTest, DamagedFilesFailCleanly)
     EXPECT_FALSE(DecodeJpeg("not a jpeg at all", decoded));
     EXPECT_FALSE(DecodePng(jpeg, decoded));
     EXPECT_FALSE(DecodeJpeg(png, decoded));
-    // Every cut: either nothing, or the image's full size with what was decoded before the cut.
+    EXPECT_NE(decoded.Error, "");
+    ASSERT_TRUE(DecodePng(png, decoded));
+    EXPECT_EQ(decoded.Error, "");
+    ASSERT_TRUE(DecodeJpeg(jpeg, decoded));
+    EXPECT_EQ(decoded.Error, "");
+    // Every cut: either nothing, or the image's full size with what was decoded before the cut;
+    // either way the decoder says what was wrong. The PNG's closing 12-byte chunk holds no pixels.
     for (std::size_t cut = 0; cut < png.size(); ++cut) {
         if (DecodePng(png.substr(0, cut), decoded)) {
             EXPECT_EQ(decoded.Width, 40);
             EXPECT_EQ(decoded.Pixels.size(), 40u * 30u);
         }
+        EXPECT_EQ(decoded.Error.empty(), cut >= png.size() - 12) << cut;
     }
     for (std::size_t cut = 0; cut < jpeg.size(); ++cut) {
         if (DecodeJpeg(jpeg.substr(0, cut), decoded)) {
             EXPECT_EQ(decoded.Height, 30);
             EXPECT_EQ(decoded.Pixels.size(), 40u * 30u);
         }
+        EXPECT_NE(decoded.Error, "") << cut;
     }
     // A flipped byte in the compressed data.
     std::string flipped = png;
@@ -215,6 +224,7 @@ TEST_F(ImageResourceTest, DamagedOrMissingFilesLeaveNoSurfaceAndAreNotRetried)
     m_owner->Files["cut.png"] = png.substr(0, png.size() - 16);
     m_owner->Files["junk.png"] = "\x89PNG garbage";
 
+    Diagnostics::TCapture capture;
     auto cut = MakeImage("cut.png", "png");
     EXPECT_EQ(cut->GetWidth(), 8);  // the size the decoder read before the damage
     auto junk = MakeImage("junk.png", "png");
@@ -224,6 +234,12 @@ TEST_F(ImageResourceTest, DamagedOrMissingFilesLeaveNoSurfaceAndAreNotRetried)
     EXPECT_FALSE(missing->GetSurface());
     EXPECT_FALSE(missing->GetSurface());
     EXPECT_EQ(m_owner->Opens["missing.png"], 1);
+    // One line each, naming the resource and its file.
+    EXPECT_EQ(capture.Count(), 3) << capture.Text();
+    for (const char* line : {"image resource \"pic\": \"cut.png\" is damaged and shows only in part: ",
+                             "image resource \"pic\": \"junk.png\" cannot be decoded: ",
+                             "image resource \"pic\": \"missing.png\" cannot be read"})
+        EXPECT_TRUE(capture.Contains(line)) << line << "\n" << capture.Text();
 }
 
 TEST_F(ImageResourceTest, LoadByDemandOpensOnFirstUseAndAgainAfterUnload)

@@ -15,7 +15,10 @@ TEST(Diagnostics, CaptureCollectsLinesAndRestoresThePreviousSink)
         EXPECT_EQ(inner.Text(), "data/a.xml: element \"x\" skipped\nb.png: not a picture");
     }
     Diagnostics::Report(TDiagLevel::Info, "after");
-    EXPECT_EQ(outer.Text(), "after");
+    // A quoted piece of a broken file cannot break the line.
+    using namespace std::string_literals;
+    Diagnostics::Warning("a.xml: \"x\ny\r\t\0z\" expected"s);
+    EXPECT_EQ(outer.Text(), "after\na.xml: \"x?y???z\" expected");
 }
 
 TEST(Diagnostics, ASinkThatThrowsIsContained)

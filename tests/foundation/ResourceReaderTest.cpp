@@ -1,4 +1,5 @@
 #include "foundation/files/ResourceReader.h"
+#include "foundation/core/Diagnostics.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestZip.h"
 
@@ -216,9 +217,19 @@ TEST_F(ResourceReaderTest, DamagedArchivesGiveNoStream)
 
     ASSERT_TRUE(WriteTestFile("garbage.vrd", std::string(5000, 'P')));
 
-    for (const char* name : {"crc/bad.txt", "inflate/t.txt", "huge/h.txt", "cut/t.txt", "garbage/x.txt"}) {
+    // Each is reported: an entry that cannot be read with its archive, an archive that cannot be opened.
+    const std::pair<const char*, std::string> cases[] = {
+        {"crc/bad.txt", "\"bad.txt\" in archive \""},
+        {"inflate/t.txt", "\"t.txt\" in archive \""},
+        {"huge/h.txt", "\"h.txt\" in archive \""},
+        {"cut/t.txt", "cut.vrd\" is not an archive that can be read"},
+        {"garbage/x.txt", "garbage.vrd\" is not an archive that can be read"},
+    };
+    for (const auto& [name, line] : cases) {
+        Diagnostics::TCapture capture;
         EXPECT_FALSE(Found(name)) << name;
         EXPECT_EQ(Read(name), "") << name;
+        EXPECT_TRUE(capture.Contains(line)) << name << ": " << capture.Text();
     }
     // The rest of the archive still reads.
     EXPECT_EQ(Read("crc/good.txt"), "good");
