@@ -159,8 +159,9 @@ TEST(ImageDecoderTest, CmykAndYcckJpegsDecodeToTheirPicture)
         EXPECT_LE(worst, 8);
         // Cut files: nothing, or the full size.
         for (std::size_t cut = 0; cut < jpeg.size(); cut += 7) {
-            if (DecodeJpeg(jpeg.substr(0, cut), decoded))
+            if (DecodeJpeg(jpeg.substr(0, cut), decoded)) {
                 EXPECT_EQ(decoded.Pixels.size(), 32u * 24u);
+            }
         }
     }
 }
