@@ -131,7 +131,6 @@ private:
     TBufferedFileStream m_file;
     std::vector<std::uint8_t> m_tail;
     std::int64_t m_tailStart = INT64_MAX;
-    std::int64_t m_pos = 0;
     std::int64_t m_lastSeek = -1;
 };
 
@@ -140,8 +139,11 @@ bool TArchiveStream::HoldTail(std::int64_t offset)
     std::int64_t size = m_file.Size();
     if (offset < 0 || offset > size || size - offset > kMaxHeldDirectory)
         return false;
+    std::int64_t pos = m_file.Position();
     std::vector<std::uint8_t> tail(static_cast<std::size_t>(size - offset));
-    if (m_file.Seek(offset, so_Beginning) != offset || !m_file.ReadExact(tail.data(), tail.size()))
+    bool ok = m_file.Seek(offset, so_Beginning) == offset && m_file.ReadExact(tail.data(), tail.size());
+    m_file.Seek(pos, so_Beginning);
+    if (!ok)
         return false;
     m_tail = std::move(tail);
     m_tailStart = offset;
@@ -151,39 +153,33 @@ bool TArchiveStream::HoldTail(std::int64_t offset)
 std::size_t TArchiveStream::Read(void* buffer, std::size_t count)
 {
     auto out = static_cast<std::uint8_t*>(buffer);
+    std::int64_t pos = m_file.Position();
     std::size_t done = 0;
-    if (m_pos < m_tailStart) {
-        std::size_t wanted = static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(count), m_tailStart - m_pos));
-        if (m_file.Seek(m_pos, so_Beginning) != m_pos)
-            return 0;
+    if (pos < m_tailStart) {
+        std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), m_tailStart - pos));
         done = m_file.Read(out, wanted);
-        m_pos += static_cast<std::int64_t>(done);
         if (done < wanted)
             return done;
+        pos += static_cast<std::int64_t>(done);
     }
     std::int64_t tailEnd = m_tailStart + static_cast<std::int64_t>(m_tail.size());
-    if (done < count && m_pos >= m_tailStart && m_pos < tailEnd) {
-        std::size_t n = static_cast<std::size_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(count - done), tailEnd - m_pos));
-        std::memcpy(out + done, m_tail.data() + (m_pos - m_tailStart), n);
+    if (done < count && pos >= m_tailStart && pos < tailEnd) {
+        std::size_t n =
+            static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count - done), tailEnd - pos));
+        std::memcpy(out + done, m_tail.data() + (pos - m_tailStart), n);
+        m_file.Seek(static_cast<std::int64_t>(n), so_Current);
         done += n;
-        m_pos += static_cast<std::int64_t>(n);
     }
     return done;
 }
 
 std::int64_t TArchiveStream::Seek(std::int64_t offset, TSeekOrigin origin)
 {
-    if (!m_file.IsOpen())
-        return -1;
-    std::int64_t base = origin == so_Beginning ? 0 : origin == so_Current ? m_pos : m_file.Size();
-    if (offset > INT64_MAX - base || base + offset < 0)
-        return -1;
-    m_pos = base + offset;
-    if (origin != so_Current || offset != 0)  // not a mere tell
-        m_lastSeek = m_pos;
-    return m_pos;
+    std::int64_t pos = m_file.Seek(offset, origin);
+    if (pos >= 0 && (origin != so_Current || offset != 0))  // not a mere tell
+        m_lastSeek = pos;
+    return pos;
 }
 
 voidpf ZCALLBACK ZipOpen(voidpf, const void* stream, int)
