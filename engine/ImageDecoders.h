@@ -24,7 +24,8 @@ struct TDecodedImage {
 // its header gives true: the pixels decoded before the damage, the rest left 0. Either way Error
 // says what was wrong.
 bool DecodePng(std::string_view data, TDecodedImage& image);
-// As DecodePng; every alpha byte is 255.
+// As DecodePng; every alpha byte is 255. Gray, YCbCr, RGB, CMYK and YCCK files decode; any
+// other colour space gives false.
 bool DecodeJpeg(std::string_view data, TDecodedImage& image);
 
 // Sets the alpha of every colour pixel to the red of the mask pixel at the same place; where the

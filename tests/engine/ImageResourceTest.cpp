@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 class ImageResourceTest : public ::testing::Test {
@@ -95,6 +98,81 @@ TEST(ImageDecoderTest, GrayJpegIsOpaqueGray)
         EXPECT_EQ(pixel.rgbRed, pixel.rgbBlue);
         EXPECT_EQ(pixel.rgbAlpha, 255);
     }
+}
+
+// A smooth picture with every channel spread over its range, as R, G, B bytes.
+TTestImage GradientPicture(int width, int height)
+{
+    TTestImage image{width, height, 3, 8, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.Data.push_back(static_cast<unsigned char>(x * 255 / (width - 1)));
+            image.Data.push_back(static_cast<unsigned char>(y * 255 / (height - 1)));
+            image.Data.push_back(static_cast<unsigned char>(255 - (x + y) * 255 / (width + height - 2)));
+        }
+    }
+    return image;
+}
+
+// The same picture as C, M, Y, K ink amounts; inverted gives 255 - ink, as the Adobe marker means.
+TTestImage ToCmyk(const TTestImage& rgb, bool inverted)
+{
+    TTestImage cmyk{rgb.Width, rgb.Height, 4, 8, {}};
+    for (std::size_t i = 0; i < rgb.Data.size(); i += 3) {
+        int most = std::max({rgb.Data[i], rgb.Data[i + 1], rgb.Data[i + 2]});
+        for (int c = 0; c < 3; ++c) {
+            int ink = most == 0 ? 0 : (most - rgb.Data[i + c]) * 255 / most;
+            cmyk.Data.push_back(static_cast<unsigned char>(inverted ? 255 - ink : ink));
+        }
+        cmyk.Data.push_back(static_cast<unsigned char>(inverted ? most : 255 - most));
+    }
+    return cmyk;
+}
+
+TEST(ImageDecoderTest, CmykAndYcckJpegsDecodeToTheirPicture)
+{
+    struct TCase {
+        const char* what;
+        TJpegSpace stored;
+        bool adobeMarker;
+    };
+    const TCase cases[] = {
+        {"CMYK with the Adobe marker", TJpegSpace::Cmyk, true},
+        {"YCCK with the Adobe marker", TJpegSpace::Ycck, true},
+        {"CMYK without a marker", TJpegSpace::Cmyk, false},
+    };
+    const TTestImage picture = GradientPicture(32, 24);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string jpeg = WriteJpegAs(ToCmyk(picture, c.adobeMarker), c.stored, c.adobeMarker);
+        TDecodedImage decoded;
+        ASSERT_TRUE(DecodeJpeg(jpeg, decoded));
+        ASSERT_EQ(decoded.Width, 32);
+        ASSERT_EQ(decoded.Height, 24);
+        int worst = 0;
+        for (std::size_t i = 0; i < decoded.Pixels.size(); ++i) {
+            const TRGBQuad& pixel = decoded.Pixels[i];
+            const unsigned char* rgb = &picture.Data[i * 3];
+            worst = std::max({worst, std::abs(pixel.rgbRed - rgb[0]), std::abs(pixel.rgbGreen - rgb[1]),
+                              std::abs(pixel.rgbBlue - rgb[2])});
+            ASSERT_EQ(pixel.rgbAlpha, 255);
+        }
+        EXPECT_LE(worst, 8);
+        // Cut files: nothing, or the full size.
+        for (std::size_t cut = 0; cut < jpeg.size(); cut += 7) {
+            if (DecodeJpeg(jpeg.substr(0, cut), decoded)) {
+                EXPECT_EQ(decoded.Pixels.size(), 32u * 24u);
+            }
+        }
+    }
+}
+
+TEST(ImageDecoderTest, ColourSpacesThatCannotBeShownAreRefused)
+{
+    // Two components of no known colour space.
+    TDecodedImage decoded;
+    EXPECT_FALSE(DecodeJpeg(WriteJpegAs(SolidImage(8, 8, 2, {10, 200}), TJpegSpace::Unknown, false), decoded));
+    EXPECT_TRUE(decoded.Pixels.empty());
 }
 
 TEST(ImageDecoderTest, DamagedFilesFailCleanly)
