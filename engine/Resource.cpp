@@ -1,8 +1,8 @@
 #include "engine/Resource.h"
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ClassRegistry.h"
-#include "foundation/core/Diagnostics.h"
 
 #include <exception>
 
@@ -171,21 +171,25 @@ void LoadResourcesFromStorage(const IHierStoragePtr& storage, const IResourceCol
             if (const IResourcePtr existing = collection->GetItems(TVariant(name));
                 existing && existing->GetName() == name)
                 continue;
-            resource = CreateResourceObject(GetStrAttr(element, "type", ""), name);
-            if (!resource)
+            const std::string type = GetStrAttr(element, "type", "");
+            resource = CreateResourceObject(type, name);
+            if (!resource) {
+                Diagnostics::Warning("resource \"" + name + "\" skipped: unknown type \"" + type + "\"");
                 continue;
-            if (const auto persist = Supports<IPersistObject>(resource))
+            }
+            if (auto persist = Supports<IPersistObject>(resource))
                 persist->Load(element);
             resource->SetGroup(group);
             resource->Init(owner);
             // A name equal to another one but for case is refused here; the refused resource
             // must not keep its data.
             collection->Add(resource);
-            if (collection->GetItems(TVariant(resource->GetName())) != IResourcePtr(resource))
+            if (collection->GetItems(TVariant(resource->GetName())) != IResourcePtr(resource)) {
+                Diagnostics::Warning("resource \"" + resource->GetName() + "\" skipped: the name is taken");
                 resource->Done();
+            }
         } catch (...) {
-            Diagnostics::Warning("resource \"" + name + "\" of group \"" + group +
-                                 "\" skipped: " + Diagnostics::CurrentExceptionText());
+            Diagnostics::Warning("resource \"" + name + "\" skipped: " + Diagnostics::CurrentExceptionText());
             if (resource)
                 resource->Done();
         }

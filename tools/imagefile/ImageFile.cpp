@@ -18,9 +18,9 @@ std::size_t RowBytes(const TPixels& image)
     return std::size_t(image.Width) * std::size_t(image.Channels) * std::size_t(image.BitDepth / 8);
 }
 
-bool Consistent(const TPixels& image)
+bool Consistent(const TPixels& image, int maxChannels = 4)
 {
-    return image.Width > 0 && image.Height > 0 && image.Channels >= 1 && image.Channels <= 4 &&
+    return image.Width > 0 && image.Height > 0 && image.Channels >= 1 && image.Channels <= maxChannels &&
            (image.BitDepth == 8 || image.BitDepth == 16) &&
            image.Data.size() == RowBytes(image) * std::size_t(image.Height);
 }
@@ -70,8 +70,11 @@ void JpegErrorExit(j_common_ptr cinfo)
 }
 
 // As with PNG: no destructors between setjmp and the library calls.
-bool EncodeJpegRows(const TPixels& image, int quality, unsigned char** buffer, unsigned long* size)
+bool EncodeJpegRows(const TPixels& image, TJpegSpace stored, bool adobeMarker, int quality, unsigned char** buffer,
+                    unsigned long* size)
 {
+    static const J_COLOR_SPACE input[] = {JCS_GRAYSCALE, JCS_RGB, JCS_CMYK, JCS_CMYK, JCS_UNKNOWN};
+    static const J_COLOR_SPACE file[] = {JCS_GRAYSCALE, JCS_YCbCr, JCS_CMYK, JCS_YCCK, JCS_UNKNOWN};
     jpeg_compress_struct cinfo;
     TJpegError error;
     cinfo.err = jpeg_std_error(&error.mgr);
@@ -85,8 +88,10 @@ bool EncodeJpegRows(const TPixels& image, int quality, unsigned char** buffer, u
     cinfo.image_width = JDIMENSION(image.Width);
     cinfo.image_height = JDIMENSION(image.Height);
     cinfo.input_components = image.Channels;
-    cinfo.in_color_space = image.Channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.in_color_space = input[int(stored)];
     jpeg_set_defaults(&cinfo);
+    jpeg_set_colorspace(&cinfo, file[int(stored)]);
+    cinfo.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
     jpeg_set_quality(&cinfo, quality, TRUE);
     cinfo.optimize_coding = TRUE;
     jpeg_start_compress(&cinfo, TRUE);
@@ -117,12 +122,19 @@ std::string EncodePng(const TPixels& image)
 
 std::string EncodeJpeg(const TPixels& image, int quality)
 {
+    if (image.Channels != 1 && image.Channels != 3)
+        return {};
+    return EncodeJpegAs(image, image.Channels == 1 ? TJpegSpace::Gray : TJpegSpace::Rgb, false, quality);
+}
+
+std::string EncodeJpegAs(const TPixels& image, TJpegSpace stored, bool adobeMarker, int quality)
+{
     std::string out;
-    if (!Consistent(image) || image.BitDepth != 8 || (image.Channels != 1 && image.Channels != 3))
+    if (!Consistent(image, 10) || image.BitDepth != 8)
         return out;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    if (EncodeJpegRows(image, std::clamp(quality, 1, 100), &buffer, &size) && buffer)
+    if (EncodeJpegRows(image, stored, adobeMarker, std::clamp(quality, 1, 100), &buffer, &size) && buffer)
         out.assign(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
     return out;

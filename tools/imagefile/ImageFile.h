@@ -22,4 +22,11 @@ std::string EncodePng(const TPixels& image);
 // optimised Huffman tables; "" for any other image.
 std::string EncodeJpeg(const TPixels& image, int quality);
 
+// The colour space a JPEG file stores; the image holds 1 (grey), 3 (RGB), 4 (C, M, Y, K bytes as
+// written) or, for Unknown, any other number of 8-bit channels.
+enum class TJpegSpace { Gray, Rgb, Cmyk, Ycck, Unknown };
+// A JPEG in the given colour space, with or without the Adobe marker (which tells YCCK from
+// CMYK), for readers that must handle every kind of file; "" when the library refuses it.
+std::string EncodeJpegAs(const TPixels& image, TJpegSpace stored, bool adobeMarker, int quality);
+
 }  // namespace ImageFile
