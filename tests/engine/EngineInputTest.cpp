@@ -5,7 +5,7 @@
 
 namespace {
 
-TPlatformEvent Mouse(TPlatformEventKind kind, TMouseButton button, std::int32_t clicks = 1,
+TPlatformEvent Mouse(TPlatformEventKind kind, TPlatformButton button, std::int32_t clicks = 1,
                      std::uint32_t modifiers = 0, TPoint position = {100, 200})
 {
     TPlatformEvent event;
@@ -62,27 +62,27 @@ struct TMouseCase {
 
 const TMouseCase kMouseCases[] = {
     {"SecondPressWithDoubleClicksOff", false,
-     {Mouse(pe_MouseDown, mb_Left), Mouse(pe_MouseUp, mb_Left), Mouse(pe_MouseDown, mb_Left, 2),
-      Mouse(pe_MouseUp, mb_Left, 2)},
+     {Mouse(pe_MouseDown, pb_Left), Mouse(pe_MouseUp, pb_Left), Mouse(pe_MouseDown, pb_Left, 2),
+      Mouse(pe_MouseUp, pb_Left, 2)},
      {{11, kAt, 0}, {12, kAt, 0}, {11, kAt, 0}, {12, kAt, 0}}},
     {"SecondPressWithDoubleClicksOn", true,
-     {Mouse(pe_MouseDown, mb_Left), Mouse(pe_MouseUp, mb_Left), Mouse(pe_MouseDown, mb_Left, 2),
-      Mouse(pe_MouseUp, mb_Left, 2), Mouse(pe_MouseDown, mb_Right, 2)},
+     {Mouse(pe_MouseDown, pb_Left), Mouse(pe_MouseUp, pb_Left), Mouse(pe_MouseDown, pb_Left, 2),
+      Mouse(pe_MouseUp, pb_Left, 2), Mouse(pe_MouseDown, pb_Right, 2)},
      {{11, kAt, 0}, {12, kAt, 0}, {13, kAt, 0}, {12, kAt, 0}, {19, kAt, 0}}},
     // Released after Control: still the right button's release.
     {"ControlClickIsTheRightButton", false,
-     {Mouse(pe_MouseDown, mb_Left, 1, kCtrl), Mouse(pe_MouseUp, mb_Left), Mouse(pe_MouseDown, mb_Left),
-      Mouse(pe_MouseUp, mb_Left, 1, kCtrl)},
+     {Mouse(pe_MouseDown, pb_Left, 1, kCtrl), Mouse(pe_MouseUp, pb_Left), Mouse(pe_MouseDown, pb_Left),
+      Mouse(pe_MouseUp, pb_Left, 1, kCtrl)},
      {{17, kAt, 0}, {18, kAt, 0}, {11, kAt, 0}, {12, kAt, 0}}},
     {"RightAndMiddleButtons", false,
-     {Mouse(pe_MouseDown, mb_Right), Mouse(pe_MouseUp, mb_Right), Mouse(pe_MouseDown, mb_Middle),
-      Mouse(pe_MouseUp, mb_Middle)},
+     {Mouse(pe_MouseDown, pb_Right), Mouse(pe_MouseUp, pb_Right), Mouse(pe_MouseDown, pb_Middle),
+      Mouse(pe_MouseUp, pb_Middle)},
      {{17, kAt, 0}, {18, kAt, 0}, {14, kAt, 0}, {15, kAt, 0}}},
     {"MovesCarryOneHeldButton", false,
-     {Move(mb_Left | mb_Right), Move(mb_Right | mb_Middle), Move(mb_Middle), Move(0)},
+     {Move(pb_Left | pb_Right), Move(pb_Right | pb_Middle), Move(pb_Middle), Move(0)},
      {{10, kAt, 1}, {10, kAt, 2}, {10, kAt, 16}, {10, kAt, 0}}},
     {"IgnoredWhileUnfocused", false,
-     {Plain(pe_FocusLost), Mouse(pe_MouseDown, mb_Left), Move(0), Mouse(pe_MouseUp, mb_Left)},
+     {Plain(pe_FocusLost), Mouse(pe_MouseDown, pb_Left), Move(0), Mouse(pe_MouseUp, pb_Left)},
      {}},
 };
 
@@ -108,8 +108,8 @@ TEST_F(EngineInput, PositionsAreMappedThroughTheViewRectangle)
     Start();
     SetFullScreen(true);  // 1920 × 1080: game area 1365 × 768, ShiftLeft 170
     Tick();
-    m_engine->DispatchEvent(Mouse(pe_MouseDown, mb_Left, 1, 0, TPoint{960, 540}));
-    m_engine->DispatchEvent(Mouse(pe_MouseDown, mb_Left, 1, 0, TPoint{0, 0}));
+    m_engine->DispatchEvent(Mouse(pe_MouseDown, pb_Left, 1, 0, TPoint{960, 540}));
+    m_engine->DispatchEvent(Mouse(pe_MouseDown, pb_Left, 1, 0, TPoint{0, 0}));
     EXPECT_EQ(Game().Mouse, (std::vector<TMouseCall>{{11, {512, 384}, 0}, {11, {-170, 0}, 0}}));
 
     // Letter-boxed without widening: positions in the bars fall outside the game area.
@@ -119,8 +119,8 @@ TEST_F(EngineInput, PositionsAreMappedThroughTheViewRectangle)
     SetFullScreen(true);
     Tick(8);
     Game().Mouse.clear();
-    m_engine->DispatchEvent(Mouse(pe_MouseDown, mb_Left, 1, 0, TPoint{640, 512}));
-    m_engine->DispatchEvent(Mouse(pe_MouseDown, mb_Left, 1, 0, TPoint{10, 10}));
+    m_engine->DispatchEvent(Mouse(pe_MouseDown, pb_Left, 1, 0, TPoint{640, 512}));
+    m_engine->DispatchEvent(Mouse(pe_MouseDown, pb_Left, 1, 0, TPoint{10, 10}));
     EXPECT_EQ(Game().Mouse, (std::vector<TMouseCall>{{11, {512, 384}, 0}, {11, {8, -17}, 0}}));
 
     // The cursor position is kept inside the game area in full screen.
@@ -168,7 +168,7 @@ TEST_F(EngineInput, FocusGainedWithAHeldButtonSendsItsPress)
     StartAndRunFirstFrame();
     m_engine->DispatchEvent(Plain(pe_FocusLost));
     m_engine->DispatchEvent(Plain(pe_FocusLost));
-    m_events.SetMouseState(TMouseState{TPoint{50, 60}, mb_Right | mb_Middle, true});
+    m_events.SetMouseState(TMouseState{TPoint{50, 60}, pb_Right | pb_Middle, true});
     m_engine->DispatchEvent(Plain(pe_FocusGained));
     EXPECT_EQ(Game().Focus, (std::vector<bool>{false, true}));
     EXPECT_EQ(Game().Mouse, (std::vector<TMouseCall>{{17, {50, 60}, 0}}));
