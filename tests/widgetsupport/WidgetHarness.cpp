@@ -75,7 +75,7 @@ void TTestBoxWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t
         return;
     ISurfacePtr box = TestResources::SolidSurface(m_width, m_height, m_color);
     surface->CopyRect(box, TRect{0, 0, m_width, m_height}, TRect{x, y, x + m_width, y + m_height},
-                      GetTransparentLevel(), bm_Normal);
+                      GetTransparentLevel(), GetTransparentLevel() == 255 ? bm_BltFast : bm_Normal);
 }
 
 void TTestBoxWidget::AfterUpdate(bool leaving, bool arriving)

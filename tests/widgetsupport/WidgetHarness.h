@@ -40,6 +40,8 @@ public:
 
     std::uint32_t GetColor() const { return m_color; }
     void SetColor(std::uint32_t argb);
+    // Changes the look without raising the visual-change flag: a fault the repaint check must catch.
+    void SetColorUnreported(std::uint32_t argb) { m_color = argb; }
 
     bool HandlesMouse = false;
     std::vector<TMouseCall> MouseCalls;
