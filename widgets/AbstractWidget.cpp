@@ -257,7 +257,7 @@ void TAbstractWidget::WritePropertyUnchecked(const std::string& name, const TVar
 
 bool TAbstractWidget::ReadAlias(const std::string& name, TVariant& value)
 {
-    if (m_aliases.find("\\" + name + "=") == std::string::npos)
+    if (m_aliases.empty() || m_aliases.find("\\" + name + "=") == std::string::npos)
         return false;
     std::string list;
     if (!Routines::LF_GetToken(m_aliases, name, '\\', '=', list))
@@ -283,7 +283,7 @@ bool TAbstractWidget::ReadAlias(const std::string& name, TVariant& value)
 
 bool TAbstractWidget::WriteAlias(const std::string& name, const TVariant& value)
 {
-    if (m_aliases.find("\\" + name + "=") == std::string::npos)
+    if (m_aliases.empty() || m_aliases.find("\\" + name + "=") == std::string::npos)
         return false;
     std::string list;
     if (!Routines::LF_GetToken(m_aliases, name, '\\', '=', list))
