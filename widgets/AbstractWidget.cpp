@@ -147,6 +147,7 @@ void TAbstractWidget::DoLoad(const IHierStoragePtr& storage)
 
     std::string extra = GetStrAttr(storage, "extraparams", "");
     if (!extra.empty()) {
+        m_extraParams.reset();
         TTwoArrayOfString pairs;
         int count = Routines::LF_FormatToken(extra, pairs, '\\', '=');
         for (int i = 0; i < count && i < static_cast<int>(pairs.size()); ++i) {
