@@ -2,6 +2,7 @@
 // host's routing of input.
 #include "tests/widgetsupport/WidgetHarness.h"
 
+#include "foundation/core/Diagnostics.h"
 #include "widgets/GroupWidget.h"
 
 namespace {
@@ -204,6 +205,27 @@ TEST_F(GroupWidget, DeadChildIsEndedAndRemoved)
     H->Frame(10);
     EXPECT_FALSE(H->Widget("box"));
     EXPECT_FALSE(box->GetOwner());
+}
+
+TEST_F(GroupWidget, RefusedDuplicateNeverReachesAGoneOwner)
+{
+    ASSERT_TRUE(H->Load(R"(
+<widget type="group_widget" name="root" visible="yes">
+  <widgets><widget type="test_box" name="box"/></widgets>
+</widget>)"));
+    Diagnostics::TCapture capture;
+    auto twin = Box("BOX", 0);
+    twin->SetVisible(true);
+    twin->SetWidth(2);
+    H->Root()->GetWidgets()->Add(twin);
+    EXPECT_EQ(H->Root()->GetWidgets()->GetCount(), 1);
+    EXPECT_TRUE(twin->GetOwner()) << "initialised before the name was refused";
+    H->Host->Clear();
+    EXPECT_FALSE(twin->GetOwner());
+    twin->SetAnchorLeft(5);
+    twin->AfterUpdate(true, true);
+    EXPECT_EQ(twin->PlaySound("any", false, 0, 0), 0u);
+    EXPECT_EQ(twin->GetPropertyValue("mouse_x").AsInteger(), 0);
 }
 
 // --- Mouse -----------------------------------------------------------------------------
