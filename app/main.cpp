@@ -5,15 +5,12 @@
 #include <string>
 
 #include "app/DemoGame.h"
+#include "app/ModuleStartup.h"
 #include "engine/EngineClasses.h"
 #include "engine/EngineStartup.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Clock.h"
-#include "foundation/files/EngineRoutines.h"
 #include "foundation/objects/FoundationClasses.h"
-#include "foundation/text/MultiLanguages.h"
-#include "foundation/files/ResourceReader.h"
-#include "app/TitleConstants.h"
 #include "foundation/storage/XMLStorage.h"
 #include "platform/EnvironmentLanguages.h"
 #include "platform/StopSignal.h"
@@ -22,31 +19,12 @@
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlVideo.h"
 
-namespace {
-
-// Language files are read over folders and archives like every other data file.
-bool ReadLanguageFile(const std::string& fileName, std::string& text)
-{
-    const auto stream = ResourceReader::GetStreamForFile(fileName);
-    if (!stream)
-        return false;
-    text = ResourceReader::LoadStringFromStream(stream.get());
-    return true;
-}
-
-}  // namespace
-
 int main()
 {
     RegisterFoundationClasses();
     RegisterEngineClasses();
     RegisterDemoClasses();
-    XMLStorage::Initialize();
-    RR_ZipExtension = ".vrd";
-    ML_Initialize();
-    ML_SetFileReader(ReadLanguageFile);
-    EngineRoutines::InitializeModule();
-    ApplyTitleConstants();
+    StartModules();
     InstallStopSignalHandlers();
 
     bool started = false;
@@ -70,7 +48,6 @@ int main()
         events.Close();
         video.Close();
     }
-    ML_Finalize();
-    XMLStorage::Finalize();
+    FinishModules();
     return started ? 0 : 1;
 }

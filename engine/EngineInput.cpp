@@ -18,11 +18,11 @@ constexpr std::uint32_t kKeypadEnter = 3;
 
 TMouseButtons HeldButton(std::uint32_t buttons)
 {
-    if (buttons & mb_Left)
+    if (buttons & pb_Left)
         return MB_Left;
-    if (buttons & mb_Right)
+    if (buttons & pb_Right)
         return MB_Right;
-    if (buttons & mb_Middle)
+    if (buttons & pb_Middle)
         return MB_Middle;
     return MB_None;
 }
@@ -62,27 +62,27 @@ void TEngine::ProcessMouseEvent(const TPlatformEvent& event)
         return;
     }
     const bool doubleClick = INI_MouseDoubleClick && event.Clicks > 1;
-    TMouseButton button = event.Button == mb_None ? mb_Left : event.Button;
+    TPlatformButton button = event.Button == pb_None ? pb_Left : event.Button;
     TMouseMessage message;
     if (event.Kind == pe_MouseDown) {
         // A left press with Control held is the right button, up to its release.
-        m_leftPressAsRight = button == mb_Left && (event.Modifiers & KEYMOD_Control) != 0;
+        m_leftPressAsRight = button == pb_Left && (event.Modifiers & KEYMOD_Control) != 0;
         if (m_leftPressAsRight)
-            button = mb_Right;
-        if (button == mb_Left)
+            button = pb_Right;
+        if (button == pb_Left)
             message = doubleClick ? MM_LeftDouble : MM_LeftDown;
-        else if (button == mb_Right)
+        else if (button == pb_Right)
             message = doubleClick ? MM_RightDouble : MM_RightDown;
         else
             message = doubleClick ? MM_MiddleDouble : MM_MiddleDown;
     } else {
-        if (button == mb_Left && m_leftPressAsRight) {
-            button = mb_Right;
+        if (button == pb_Left && m_leftPressAsRight) {
+            button = pb_Right;
             m_leftPressAsRight = false;
         }
-        if (button == mb_Left)
+        if (button == pb_Left)
             message = MM_LeftUp;
-        else if (button == mb_Right)
+        else if (button == pb_Right)
             message = MM_RightUp;
         else
             message = MM_MiddleUp;
@@ -147,11 +147,11 @@ void TEngine::ProcessFocusGained()
     SetApplicationFocus(true);
     // A button held while the focus comes back counts as its press.
     const TMouseState mouse = m_events.MouseState();
-    if (mouse.Buttons & mb_Left)
+    if (mouse.Buttons & pb_Left)
         ProcessMouseMessage(MM_LeftDown, mouse.Position, MB_None);
-    else if (mouse.Buttons & mb_Right)
+    else if (mouse.Buttons & pb_Right)
         ProcessMouseMessage(MM_RightDown, mouse.Position, MB_None);
-    else if (mouse.Buttons & mb_Middle)
+    else if (mouse.Buttons & pb_Middle)
         ProcessMouseMessage(MM_MiddleDown, mouse.Position, MB_None);
 }
 

@@ -36,3 +36,10 @@ enum TKeyKind : std::uint32_t {
     KK_Up = 2,
     KK_Char = 3,
 };
+
+// A mouse button as the controls' press and release handlers see it.
+enum TMouseButton : std::uint8_t {
+    mbLeft = 0,
+    mbRight = 1,
+    mbMiddle = 2,
+};

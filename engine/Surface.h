@@ -20,6 +20,14 @@ bool IntersectRects(const TRect& a, const TRect& b, TRect& r);
 // Smallest rectangle holding A and B; false when it is empty.
 bool GetBoundingRect(const TRect& a, const TRect& b, TRect& r);
 
+// How a widget fills its area: a copy of a picture or a plain colour; stored in data by the
+// names of DrawModeNames.
+enum TDrawMode : std::uint8_t {
+    dm_CopyRect = 0,
+    dm_FillColor = 1,
+};
+inline constexpr const char* DrawModeNames = "/copyrect/fillcolor";
+
 // An ordered list of clipping rectangles.
 class TRegion {
 public:

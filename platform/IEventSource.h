@@ -23,19 +23,19 @@ enum TPlatformEventKind : std::uint8_t {
 };
 
 // Mouse buttons; a button state is the OR of the buttons held.
-enum TMouseButton : std::uint32_t {
-    mb_None = 0,
-    mb_Left = 1,
-    mb_Right = 2,
-    mb_Middle = 4,
+enum TPlatformButton : std::uint32_t {
+    pb_None = 0,
+    pb_Left = 1,
+    pb_Right = 2,
+    pb_Middle = 4,
 };
 
 struct TPlatformEvent {
     TPlatformEventKind Kind = pe_None;
     TPoint Position;               // mouse events: window pixels
-    TMouseButton Button = mb_None; // pe_MouseDown, pe_MouseUp
+    TPlatformButton Button = pb_None;  // pe_MouseDown, pe_MouseUp
     std::int32_t Clicks = 1;       // pe_MouseDown, pe_MouseUp: 2 for a double click
-    std::uint32_t Buttons = 0;     // pe_MouseMove: TMouseButton bits held
+    std::uint32_t Buttons = 0;     // pe_MouseMove: TPlatformButton bits held
     std::uint32_t Character = 0;   // key events: character code, 0 for a key without one
     std::uint32_t Modifiers = 0;   // key and mouse events: KEYMOD_ bits held at the event
     bool Repeat = false;           // pe_KeyDown
@@ -44,7 +44,7 @@ struct TPlatformEvent {
 
 struct TMouseState {
     TPoint Position;               // window pixels
-    std::uint32_t Buttons = 0;     // TMouseButton bits
+    std::uint32_t Buttons = 0;     // TPlatformButton bits
     bool InWindow = false;         // the pointer is over the window
 };
 

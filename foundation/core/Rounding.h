@@ -15,3 +15,7 @@ std::int64_t RoundHalfEven(double value);
 
 // The whole part (toward zero); NaN gives 0 and values beyond the range saturate.
 std::int64_t TruncSaturate64(double value);
+
+// The same, saturated to the 32-bit range: positions and sizes of pixels.
+std::int32_t RoundHalfEven32(double value);
+std::int32_t TruncSaturate32(double value);

@@ -324,3 +324,13 @@ std::string VarToStr(const TVariant& v)
 {
     return v.IsUnassigned() ? std::string() : v.AsString();
 }
+
+double VarToFloat(const TVariant& v)
+{
+    if (v.IsString()) {
+        std::string text = v.AsString();
+        std::replace(text.begin(), text.end(), ',', '.');
+        return TVariant(std::move(text)).AsDouble();
+    }
+    return v.AsDouble();
+}

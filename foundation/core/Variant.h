@@ -107,3 +107,17 @@ private:
 
 // Text of a value; null and empty give "" (never throws for those).
 std::string VarToStr(const TVariant& v);
+
+// The value as a double where text may use "," as the decimal separator (as decimal attributes
+// do); independent of the locale. Throws EConvertError like AsDouble.
+double VarToFloat(const TVariant& v);
+
+// The interface held by the value as I: empty for other kinds, for no reference and for an
+// object without I. Never throws.
+template <class I>
+std::shared_ptr<I> VarSupports(const TVariant& v)
+{
+    if (v.Type() != varInterface)
+        return nullptr;
+    return Supports<I>(v.AsInterface());
+}

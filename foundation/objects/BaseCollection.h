@@ -42,6 +42,8 @@ public:
     }
 
     int IndexByKey(std::string_view key) const { return m_list.IndexOf(key); }
+    // The key stored at a valid index.
+    const std::string& GetKey(int index) const { return m_list.Key(index); }
     bool KeyExist(std::string_view key) const { return m_list.IndexOf(key) >= 0; }
     int IndexByHash(std::uint32_t hash) const { return m_list.IndexOfHash(hash); }
     bool HashExist(std::uint32_t hash) const { return m_list.IndexOfHash(hash) >= 0; }

@@ -70,23 +70,23 @@ std::uint32_t TranslateSdlButtons(Uint32 sdlButtonMask)
 {
     std::uint32_t result = 0;
     if (sdlButtonMask & SDL_BUTTON_LMASK)
-        result |= mb_Left;
+        result |= pb_Left;
     if (sdlButtonMask & SDL_BUTTON_RMASK)
-        result |= mb_Right;
+        result |= pb_Right;
     if (sdlButtonMask & SDL_BUTTON_MMASK)
-        result |= mb_Middle;
+        result |= pb_Middle;
     return result;
 }
 
 namespace {
 
-TMouseButton TranslateButton(Uint8 button)
+TPlatformButton TranslateButton(Uint8 button)
 {
     switch (button) {
-    case SDL_BUTTON_LEFT: return mb_Left;
-    case SDL_BUTTON_RIGHT: return mb_Right;
-    case SDL_BUTTON_MIDDLE: return mb_Middle;
-    default: return mb_None;
+    case SDL_BUTTON_LEFT: return pb_Left;
+    case SDL_BUTTON_RIGHT: return pb_Right;
+    case SDL_BUTTON_MIDDLE: return pb_Middle;
+    default: return pb_None;
     }
 }
 
@@ -119,7 +119,7 @@ bool TranslateSdlEvent(const SDL_Event& sdlEvent, TPlatformEvent& event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         event.Button = TranslateButton(sdlEvent.button.button);
-        if (event.Button == mb_None)
+        if (event.Button == pb_None)
             return false;
         event.Kind = sdlEvent.type == SDL_MOUSEBUTTONDOWN ? pe_MouseDown : pe_MouseUp;
         event.Position = TPoint{sdlEvent.button.x, sdlEvent.button.y};

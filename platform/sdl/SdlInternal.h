@@ -14,7 +14,7 @@ void SdlSetStartupHints();
 std::uint32_t TranslateSdlKey(SDL_Keycode key, Uint16 sdlModifiers);
 // KEYMOD_ bits for SDL's modifier state.
 std::uint32_t TranslateSdlModifiers(Uint16 sdlModifiers);
-// TMouseButton bits for SDL's button mask.
+// TPlatformButton bits for SDL's button mask.
 std::uint32_t TranslateSdlButtons(Uint32 sdlButtonMask);
 // False for events that have no counterpart (they are skipped).
 bool TranslateSdlEvent(const SDL_Event& sdlEvent, TPlatformEvent& event);

@@ -5,7 +5,7 @@
 
 namespace {
 
-TPlatformEvent Mouse(TPlatformEventKind kind, TMouseButton button, std::int32_t clicks = 1,
+TPlatformEvent Mouse(TPlatformEventKind kind, TPlatformButton button, std::int32_t clicks = 1,
                      std::uint32_t modifiers = 0, TPoint position = {100, 200})
 {
     TPlatformEvent event;
@@ -62,28 +62,28 @@ struct TMouseCase {
 
 const TMouseCase kMouseCases[] = {
     {"SecondPressWithDoubleClicksOff", false,
-     {Mouse(pe_MouseDown, mb_Left), Mouse(pe_MouseUp, mb_Left), Mouse(pe_MouseDown, mb_Left, 2),
-      Mouse(pe_MouseUp, mb_Left, 2)},
+     {Mouse(pe_MouseDown, pb_Left), Mouse(pe_MouseUp, pb_Left), Mouse(pe_MouseDown, pb_Left, 2),
+      Mouse(pe_MouseUp, pb_Left, 2)},
      {{MM_LeftDown, kAt, MB_None}, {MM_LeftUp, kAt, MB_None}, {MM_LeftDown, kAt, MB_None}, {MM_LeftUp, kAt, MB_None}}},
     {"SecondPressWithDoubleClicksOn", true,
-     {Mouse(pe_MouseDown, mb_Left), Mouse(pe_MouseUp, mb_Left), Mouse(pe_MouseDown, mb_Left, 2),
-      Mouse(pe_MouseUp, mb_Left, 2), Mouse(pe_MouseDown, mb_Right, 2)},
+     {Mouse(pe_MouseDown, pb_Left), Mouse(pe_MouseUp, pb_Left), Mouse(pe_MouseDown, pb_Left, 2),
+      Mouse(pe_MouseUp, pb_Left, 2), Mouse(pe_MouseDown, pb_Right, 2)},
      {{MM_LeftDown, kAt, MB_None}, {MM_LeftUp, kAt, MB_None}, {MM_LeftDouble, kAt, MB_None}, {MM_LeftUp, kAt, MB_None},
       {MM_RightDouble, kAt, MB_None}}},
     // Released after Control: still the right button's release.
     {"ControlClickIsTheRightButton", false,
-     {Mouse(pe_MouseDown, mb_Left, 1, kCtrl), Mouse(pe_MouseUp, mb_Left), Mouse(pe_MouseDown, mb_Left),
-      Mouse(pe_MouseUp, mb_Left, 1, kCtrl)},
+     {Mouse(pe_MouseDown, pb_Left, 1, kCtrl), Mouse(pe_MouseUp, pb_Left), Mouse(pe_MouseDown, pb_Left),
+      Mouse(pe_MouseUp, pb_Left, 1, kCtrl)},
      {{MM_RightDown, kAt, MB_None}, {MM_RightUp, kAt, MB_None}, {MM_LeftDown, kAt, MB_None}, {MM_LeftUp, kAt, MB_None}}},
     {"RightAndMiddleButtons", false,
-     {Mouse(pe_MouseDown, mb_Right), Mouse(pe_MouseUp, mb_Right), Mouse(pe_MouseDown, mb_Middle),
-      Mouse(pe_MouseUp, mb_Middle)},
+     {Mouse(pe_MouseDown, pb_Right), Mouse(pe_MouseUp, pb_Right), Mouse(pe_MouseDown, pb_Middle),
+      Mouse(pe_MouseUp, pb_Middle)},
      {{MM_RightDown, kAt, MB_None}, {MM_RightUp, kAt, MB_None}, {MM_MiddleDown, kAt, MB_None}, {MM_MiddleUp, kAt, MB_None}}},
     {"MovesCarryOneHeldButton", false,
-     {Move(mb_Left | mb_Right), Move(mb_Right | mb_Middle), Move(mb_Middle), Move(0)},
+     {Move(pb_Left | pb_Right), Move(pb_Right | pb_Middle), Move(pb_Middle), Move(0)},
      {{MM_Move, kAt, MB_Left}, {MM_Move, kAt, MB_Right}, {MM_Move, kAt, MB_Middle}, {MM_Move, kAt, MB_None}}},
     {"IgnoredWhileUnfocused", false,
-     {Plain(pe_FocusLost), Mouse(pe_MouseDown, mb_Left), Move(0), Mouse(pe_MouseUp, mb_Left)},
+     {Plain(pe_FocusLost), Mouse(pe_MouseDown, pb_Left), Move(0), Mouse(pe_MouseUp, pb_Left)},
      {}},
 };
 
@@ -109,8 +109,8 @@ TEST_F(EngineInput, PositionsAreMappedThroughTheViewRectangle)
     Start();
     SetFullScreen(true);  // 1920 × 1080: game area 1365 × 768, ShiftLeft 170
     Tick();
-    m_engine->DispatchEvent(Mouse(pe_MouseDown, mb_Left, 1, 0, TPoint{960, 540}));
-    m_engine->DispatchEvent(Mouse(pe_MouseDown, mb_Left, 1, 0, TPoint{0, 0}));
+    m_engine->DispatchEvent(Mouse(pe_MouseDown, pb_Left, 1, 0, TPoint{960, 540}));
+    m_engine->DispatchEvent(Mouse(pe_MouseDown, pb_Left, 1, 0, TPoint{0, 0}));
     EXPECT_EQ(Game().Mouse, (std::vector<TMouseCall>{{MM_LeftDown, {512, 384}, MB_None}, {MM_LeftDown, {-170, 0}, MB_None}}));
 
     // Letter-boxed without widening: positions in the bars fall outside the game area.
@@ -120,8 +120,8 @@ TEST_F(EngineInput, PositionsAreMappedThroughTheViewRectangle)
     SetFullScreen(true);
     Tick(8);
     Game().Mouse.clear();
-    m_engine->DispatchEvent(Mouse(pe_MouseDown, mb_Left, 1, 0, TPoint{640, 512}));
-    m_engine->DispatchEvent(Mouse(pe_MouseDown, mb_Left, 1, 0, TPoint{10, 10}));
+    m_engine->DispatchEvent(Mouse(pe_MouseDown, pb_Left, 1, 0, TPoint{640, 512}));
+    m_engine->DispatchEvent(Mouse(pe_MouseDown, pb_Left, 1, 0, TPoint{10, 10}));
     EXPECT_EQ(Game().Mouse, (std::vector<TMouseCall>{{MM_LeftDown, {512, 384}, MB_None}, {MM_LeftDown, {8, -17}, MB_None}}));
 
     // The cursor position is kept inside the game area in full screen.
@@ -169,7 +169,7 @@ TEST_F(EngineInput, FocusGainedWithAHeldButtonSendsItsPress)
     StartAndRunFirstFrame();
     m_engine->DispatchEvent(Plain(pe_FocusLost));
     m_engine->DispatchEvent(Plain(pe_FocusLost));
-    m_events.SetMouseState(TMouseState{TPoint{50, 60}, mb_Right | mb_Middle, true});
+    m_events.SetMouseState(TMouseState{TPoint{50, 60}, pb_Right | pb_Middle, true});
     m_engine->DispatchEvent(Plain(pe_FocusGained));
     EXPECT_EQ(Game().Focus, (std::vector<bool>{false, true}));
     EXPECT_EQ(Game().Mouse, (std::vector<TMouseCall>{{MM_RightDown, {50, 60}, MB_None}}));

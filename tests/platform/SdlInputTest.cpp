@@ -130,7 +130,7 @@ TEST(SdlEventTranslation, MouseButtonsAndClicks)
     TPlatformEvent event;
     ASSERT_TRUE(TranslateSdlEvent(e, event));
     EXPECT_EQ(event.Kind, pe_MouseDown);
-    EXPECT_EQ(event.Button, mb_Right);
+    EXPECT_EQ(event.Button, pb_Right);
     EXPECT_EQ(event.Clicks, 2);
     EXPECT_EQ(event.Position, (TPoint{12, -3}));
 
@@ -140,7 +140,7 @@ TEST(SdlEventTranslation, MouseButtonsAndClicks)
     e.button.clicks = 0;
     ASSERT_TRUE(TranslateSdlEvent(e, event));
     EXPECT_EQ(event.Kind, pe_MouseUp);
-    EXPECT_EQ(event.Button, mb_Middle);
+    EXPECT_EQ(event.Button, pb_Middle);
     EXPECT_EQ(event.Clicks, 1);
 
     // Side buttons have no counterpart.
@@ -154,7 +154,7 @@ TEST(SdlEventTranslation, MouseButtonsAndClicks)
     motion.motion.state = SDL_BUTTON_LMASK | SDL_BUTTON_MMASK;
     ASSERT_TRUE(TranslateSdlEvent(motion, event));
     EXPECT_EQ(event.Kind, pe_MouseMove);
-    EXPECT_EQ(event.Buttons, static_cast<std::uint32_t>(mb_Left | mb_Middle));
+    EXPECT_EQ(event.Buttons, static_cast<std::uint32_t>(pb_Left | pb_Middle));
     EXPECT_EQ(event.Position, (TPoint{5, 6}));
 }
 

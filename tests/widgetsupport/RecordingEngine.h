@@ -1,0 +1,126 @@
+// An IEngine for tests: real software surfaces, resources registered by the test (images and
+// fonts made in code), a settable cursor, the screen parameters, and logs of the calls a widget
+// tree makes (dirty rectangles, sounds, addresses, files). Everything else does nothing.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/IEngine.h"
+#include "engine/ResourceInterfaces.h"
+#include "engine/Surface.h"
+#include "foundation/objects/PersistObject.h"
+
+struct TSoundCall {
+    std::string Name;
+    std::int32_t Pan = 0;
+    std::int32_t Volume = 0;
+};
+
+class TRecordingEngine : public IEngine {
+public:
+    TRecordingEngine();
+
+    // Resources the tree finds by name.
+    void AddResource(const std::shared_ptr<IResource>& resource);
+    void SetCursor(TPoint point) { m_cursor = point; }
+
+    std::vector<TRect> DirtyRects;
+    std::vector<TSoundCall> PlayedSounds;
+    std::vector<std::string> StoppedSounds;
+    std::vector<std::string> OpenedUrls;
+    std::vector<std::string> RunFiles;
+
+    std::string GetAppPath() override { return "./"; }
+    std::string GetPreferencePath() override { return "./"; }
+    bool SaveTextToPrefsFile(const std::string&, const std::string&) override { return false; }
+    bool SaveTextToAppFile(const std::string&, const std::string&) override { return false; }
+    void SetParam(const std::string& name, const TVariant& value) override;
+    TVariant GetParam(const std::string& name) override;
+    bool SynchronizeParams() override { return true; }
+    std::string LoadCryptFile(const std::string&, const std::string&) override { return {}; }
+    void LoadResourcesFromStorage(const IHierStoragePtr&, const std::string&, TLoadMode) override {}
+    void LoadResources(const std::string&, const std::string&, TLoadMode) override {}
+    void UnloadResources(const std::string&) override {}
+    void FreeResources(const std::string&) override {}
+    std::shared_ptr<IResource> GetResource(const std::string& name) override;
+    void FreeResource(const std::string&) override {}
+    std::shared_ptr<IResourceCollection> GetResources() override { return nullptr; }
+    TPoint GetCursorPos() override { return m_cursor; }
+    void SetCursorPos(TPoint point) override { m_cursor = point; }
+    void HideCursor() override {}
+    void ShowCursor() override {}
+    std::uint32_t PlayMusic(const std::shared_ptr<IMusic>&) override { return 0; }
+    void StopMusic(const std::shared_ptr<IMusic>&) override {}
+    void PauseCurrentMusic(std::int32_t) override {}
+    void UnpauseCurrentMusic(std::int32_t) override {}
+    // Logs the sound's name, pan and volume at the call; handles count from 1.
+    std::uint32_t PlaySound(const std::shared_ptr<ISound>& sound) override;
+    void StopSound(const std::shared_ptr<ISound>& sound) override;
+    void SetPausedSounds(const std::string&, bool) override {}
+    void StopSounds() override {}
+    void StopSoundsByGroup(const std::string&) override {}
+    bool ChannelIsActive(std::uint32_t) override { return false; }
+    void ChangeMusicVolume(const TVariant&) override {}
+    bool GetSoundEngineActive() override { return true; }
+    void SetSoundEngineActive(bool) override {}
+    void Close() override {}
+    void RunFile(const std::string& fileName) override { RunFiles.push_back(fileName); }
+    void OpenURL(const std::string& address) override { OpenedUrls.push_back(address); }
+    std::shared_ptr<ISurface> CreateSurface() override { return std::make_shared<TSurface>(); }
+    IGamePtr GetGame() override { return nullptr; }
+    void AddDirtyRect(const TRect& rect) override { DirtyRects.push_back(rect); }
+    void ClearDirtyRegions() override {}
+    void UpdateGame(std::uint32_t) override {}
+
+private:
+    std::map<std::string, TVariant> m_params;  // lower-case names
+    std::map<std::string, std::shared_ptr<IResource>> m_resources;  // lower-case names
+    TPoint m_cursor;
+    std::uint32_t m_nextHandle = 1;
+};
+
+// An image resource over a surface made by the test.
+class TTestImageResource : public TNamedObject, public virtual IImageResource {
+public:
+    void SetSurface(const ISurfacePtr& surface) { m_surface = surface; }
+    std::string GetResPath() override { return {}; }
+    bool GetLoadByDemand() override { return false; }
+    std::string GetGroup() override { return m_group; }
+    void SetGroup(const std::string& group) override { m_group = group; }
+    void LoadResource() override {}
+    void UnloadResource() override {}
+    std::int32_t GetWidth() override { return m_surface ? m_surface->GetWidth() : 0; }
+    std::int32_t GetHeight() override { return m_surface ? m_surface->GetHeight() : 0; }
+    ISurfacePtr GetSurface() override { return m_surface; }
+
+private:
+    ISurfacePtr m_surface;
+    std::string m_group;
+};
+
+// A bitmap font whose glyphs are solid boxes in one image, one per character.
+class TTestFontResource : public TTestImageResource, public virtual IFontResource {
+public:
+    std::int32_t GetFontHeight() override { return m_fontHeight; }
+    ISymbolPtr GetSymbol(const std::u16string& text) override;
+    void AddSymbol(char16_t character, const TRect& rect, std::int32_t wLeft, std::int32_t wRight);
+    void SetFontHeight(std::int32_t value) { m_fontHeight = value; }
+
+private:
+    std::map<char16_t, ISymbolPtr> m_symbols;
+    std::int32_t m_fontHeight = 0;
+};
+
+namespace TestResources {
+// A surface of that size filled with one colour (AARRGGBB), alpha channel on.
+ISurfacePtr SolidSurface(std::int32_t width, std::int32_t height, std::uint32_t argb);
+std::shared_ptr<TTestImageResource> Image(const std::string& name, const ISurfacePtr& surface);
+// Each character of `characters` a box of `glyphWidth` × `height` in `argb`, side by side with a
+// one-pixel gap, no extra spacing.
+std::shared_ptr<TTestFontResource> BoxFont(const std::string& name, const std::u16string& characters,
+                                           std::int32_t glyphWidth, std::int32_t height, std::uint32_t argb);
+}  // namespace TestResources

@@ -1,0 +1,9 @@
+#include "widgets/WidgetClasses.h"
+
+#include "foundation/objects/ClassRegistry.h"
+#include "widgets/GroupWidget.h"
+
+void RegisterWidgetClasses()
+{
+    GeneralClasses::AddClass<TVisualGroupWidget>("group_widget");
+}
