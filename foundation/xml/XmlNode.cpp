@@ -4,6 +4,7 @@
 #include "foundation/text/Strings.h"
 #include "foundation/text/Utf8.h"
 #include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlRecords.h"
 #include "foundation/xml/XmlValues.h"
 
 // Sections: name table · names · child lists · node tree · text and values · copying ·
@@ -70,6 +71,25 @@ std::int32_t TXmlNameTable::GetID(std::u16string_view name)
             return id;
     auto id = static_cast<std::int32_t>(m_names.size());
     m_names.emplace_back(name);
+    bucket.push_back(id);
+    return id;
+}
+
+std::int32_t TXmlNameTable::GetID(const std::uint8_t* name, std::size_t length)
+{
+    if (length == 0)
+        return -1;
+    std::uint32_t h = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        h = h * 33 + name[i];
+    auto& bucket = m_buckets[h % m_buckets.size()];
+    for (std::int32_t id : bucket) {
+        const std::u16string& known = m_names[static_cast<std::size_t>(id)];
+        if (known.size() == length && std::equal(name, name + length, known.begin()))
+            return id;
+    }
+    auto id = static_cast<std::int32_t>(m_names.size());
+    m_names.emplace_back(name, name + length);
     bucket.push_back(id);
     return id;
 }
@@ -223,6 +243,8 @@ TXmlNode::~TXmlNode()
 
 TXmlNodeList& TXmlNode::GetChilds()
 {
+    if (m_pending)
+        MakePendingChilds();
     if (!m_childs) {
         if (m_arena)
             m_childs = std::allocate_shared<TXmlNodeList>(TXmlCountedArenaAllocator<TXmlNodeList>(m_arena), this,
@@ -231,6 +253,79 @@ TXmlNodeList& TXmlNode::GetChilds()
             m_childs = std::make_shared<TXmlNodeList>(this);
     }
     return *m_childs;
+}
+
+void TXmlNode::SetPendingChilds(const TXmlRec* record, TXmlArena* arena)
+{
+    m_pending = record;
+    m_pendingArena = TXmlArenaRef(arena);
+}
+
+void TXmlNode::MakePendingChilds()
+{
+    const TXmlRec* record = m_pending;
+    TXmlArenaRef arena = std::move(m_pendingArena);
+    m_pending = nullptr;
+    XmlAppendRecordNodes(record->firstChild, TXmlNode::GetChilds(), m_nameTable, arena.Get());
+}
+
+namespace {
+
+void AddRecordAttrs(TXmlNode& node, const TXmlRec& record)
+{
+    if (record.attrCount == 0)
+        return;
+    node.Attrs().reserve(record.attrCount);
+    for (std::uint32_t i = 0; i < record.attrCount; ++i) {
+        const TXmlAttrRec& attr = record.attrs[i];
+        node.SetVarAttrMove(attr.nameID, TVariant(XmlSpanText(record.form, attr.value, attr.length)));
+    }
+}
+
+std::u16string RecordText(const TXmlRec& record)
+{
+    return XmlSpanText(record.form, record.text, record.length);
+}
+
+} // namespace
+
+void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNameTablePtr& table, TXmlArena* arena)
+{
+    int count = 0;
+    for (const TXmlRec* record = first; record; record = record->next)
+        ++count;
+    list.Reserve(list.Count() + count);
+    for (const TXmlRec* record = first; record; record = record->next) {
+        switch (record->kind) {
+        case NODE_ELEMENT: {
+            auto element = MakeXmlNode<TXmlElement>(arena, table, record->nameID);
+            AddRecordAttrs(*element, *record);
+            if (record->firstChild)
+                element->SetPendingChilds(record, arena);
+            list.Insert(std::move(element));
+            break;
+        }
+        case NODE_TEXT:
+            list.Insert(MakeXmlNode<TXmlText>(arena, table, TVariant(RecordText(*record))));
+            break;
+        case NODE_CDATA_SECTION:
+            list.Insert(MakeXmlNode<TXmlCDATASection>(arena, table, RecordText(*record)));
+            break;
+        case NODE_COMMENT:
+            list.Insert(MakeXmlNode<TXmlComment>(arena, table, RecordText(*record)));
+            break;
+        case NODE_PROCESSING_INSTRUCTION: {
+            auto instruction = MakeXmlNode<TXmlProcessingInstruction>(arena, table, record->nameID,
+                                                                      record->text ? RecordText(*record)
+                                                                                   : std::u16string());
+            AddRecordAttrs(*instruction, *record);
+            list.Insert(std::move(instruction));
+            break;
+        }
+        default:
+            break;
+        }
+    }
 }
 
 void TXmlNode::SetNameTable(const TXmlNameTablePtr& nameTable, const std::vector<std::int32_t>* map)
@@ -251,11 +346,13 @@ void TXmlNode::SetNameTable(const TXmlNameTablePtr& nameTable, const std::vector
     SetNodeNameID(translate(Get_NodeNameID()));
     for (auto& attr : m_attrs)
         attr.nameID = translate(attr.nameID);
+    // Records hold ids of the old table: they become nodes first.
+    TXmlNodeList* childs = ChildsOrNull();
     TXmlNameTable* oldTable = m_nameTable.get();
     m_nameTable = nameTable;
-    if (m_childs)
-        for (int i = 0; i < m_childs->Count(); ++i) {
-            TXmlNode* child = m_childs->Item(i).get();
+    if (childs)
+        for (int i = 0; i < childs->Count(); ++i) {
+            TXmlNode* child = childs->Item(i).get();
             // A child on yet another table needs a map of its own.
             child->SetNameTable(nameTable, &child->NameTableImpl() == oldTable ? map : nullptr);
         }
@@ -337,6 +434,7 @@ void TXmlNode::RemoveChild(const IXmlNodePtr& node)
 
 void TXmlNode::RemoveAllChilds()
 {
+    DropPendingChilds();
     if (m_childs)
         m_childs->Clear();
 }
@@ -433,7 +531,7 @@ TXmlNodeList& TXmlElement::GetChilds()
 std::u16string TXmlElement::Get_Text()
 {
     if (HasChildNodes())
-        return JoinedChildText(m_childs.get());
+        return JoinedChildText(ChildsOrNull());
     if (m_value.IsEmpty())
         return std::u16string();
     return VarToXStr(m_value);
@@ -441,6 +539,7 @@ std::u16string TXmlElement::Get_Text()
 
 void TXmlElement::Set_Text(const std::u16string& text)
 {
+    DropPendingChilds();
     if (m_childs)
         m_childs->Clear();
     m_value = TVariant(text);
@@ -462,6 +561,7 @@ TVariant TXmlElement::Get_TypedValue()
 
 void TXmlElement::Set_TypedValue(const TVariant& value)
 {
+    DropPendingChilds();
     if (m_childs)
         m_childs->Clear();
     m_value = value;
@@ -497,16 +597,22 @@ IXmlProcessingInstructionPtr TXmlProcessingInstruction::AsProcessingInstruction(
 
 // --- copying --------------------------------------------------------------------------
 
-void TXmlNode::CloneChildsTo(TXmlNode& copy, int depth) const
+void TXmlNode::CloneChildsTo(TXmlNode& copy, int depth)
 {
-    if (!m_childs || m_childs->Count() == 0)
+    if (m_pending && copy.m_nameTable == m_nameTable) {
+        // Records are never changed: the copy shares them.
+        copy.SetPendingChilds(m_pending, m_pendingArena.Get());
+        return;
+    }
+    TXmlNodeList* childs = ChildsOrNull();
+    if (!childs || childs->Count() == 0)
         return;
     if (depth >= XML_MaxDepth)
         throw Exception(XML_TooDeepMessage);
     TXmlNodeList& target = copy.GetChilds();
-    target.Reserve(m_childs->Count());
-    for (int i = 0; i < m_childs->Count(); ++i)
-        target.Insert(m_childs->Item(i)->DoCloneNode(true, depth + 1));
+    target.Reserve(childs->Count());
+    for (int i = 0; i < childs->Count(); ++i)
+        target.Insert(childs->Item(i)->DoCloneNode(true, depth + 1));
 }
 
 TXmlNodePtr TXmlElement::DoCloneNode(bool deep, int depth)
@@ -874,9 +980,9 @@ namespace {
 template <class Match>
 IXmlElementPtr FindChildElement(TXmlNode& node, std::int32_t elementID, std::int32_t attrID, Match match)
 {
-    TXmlNodeList* childs = node.ChildsOrNull();
     if (!node.HasChildNodes())
         return nullptr;
+    TXmlNodeList* childs = node.ChildsOrNull();
     for (int i = 0; i < childs->Count(); ++i) {
         TXmlNode* child = childs->Item(i).get();
         if (child->Get_NodeType() != NODE_ELEMENT || child->Get_NodeNameID() != elementID)

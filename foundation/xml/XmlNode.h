@@ -11,6 +11,7 @@
 class TXmlSource;
 class TXmlNode;
 class TXmlDocument;
+struct TXmlRec;
 
 // Ids every name table gives its predefined names.
 inline constexpr std::int32_t NID_Text = 0;          // "#text"
@@ -36,6 +37,8 @@ public:
 
     std::int32_t GetID(std::u16string_view name) override;
     std::u16string GetName(std::int32_t id) override;
+    // The same for a name held as ASCII bytes, as the parser reads it.
+    std::int32_t GetID(const std::uint8_t* name, std::size_t length);
 
     static std::uint32_t NameHashKey(std::u16string_view name);
     // The stored name of an id of this table (no check).
@@ -114,6 +117,10 @@ private:
     TItems m_items;
 };
 
+// Makes nodes of the records first and its siblings and appends them to the list; the
+// nodes keep the arena alive while their own children are still records.
+void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNameTablePtr& table, TXmlArena* arena);
+
 // Element, text and CDATA children's texts joined by one blank, empty ones skipped.
 std::u16string JoinedChildText(const TXmlNodeList* childs);
 
@@ -134,8 +141,15 @@ public:
     // --- internal operations -------------------------------------------------
     // The child list, created on first need.
     virtual TXmlNodeList& GetChilds();
-    TXmlNodeList* ChildsOrNull() const { return m_childs.get(); }
-    bool HasChildNodes() const { return m_childs && m_childs->Count() > 0; }
+    TXmlNodeList* ChildsOrNull()
+    {
+        if (m_pending)
+            MakePendingChilds();
+        return m_childs.get();
+    }
+    bool HasChildNodes() const { return m_pending || (m_childs && m_childs->Count() > 0); }
+    // Children still held as parsed records; they become nodes when first asked for.
+    void SetPendingChilds(const TXmlRec* record, TXmlArena* arena);
     virtual void SetNodeNameID(std::int32_t) {}
     virtual TXmlNodePtr DoCloneNode(bool deep, int depth) = 0;
     virtual void WriteXML(std::u16string& out, int depth) = 0;
@@ -254,7 +268,12 @@ protected:
     TXmlNode* FindFirstChild(std::int32_t id);
     std::int32_t NameID(std::u16string_view name) { return m_nameTable->GetID(name); }
     void CopyAttrsTo(TXmlNode& copy) const { copy.m_attrs = m_attrs; }
-    void CloneChildsTo(TXmlNode& copy, int depth) const;
+    void CloneChildsTo(TXmlNode& copy, int depth);
+    void DropPendingChilds()
+    {
+        m_pending = nullptr;
+        m_pendingArena = TXmlArenaRef();
+    }
 
     TXmlNode* m_parent = nullptr;  // not owned: the parent's list clears it
     TXmlArena* m_arena = nullptr;
@@ -263,6 +282,10 @@ protected:
     std::shared_ptr<TXmlNodeList> m_childs;
 
 private:
+    void MakePendingChilds();
+
+    const TXmlRec* m_pending = nullptr;  // its first child and siblings are not nodes yet
+    TXmlArenaRef m_pendingArena;        // holds the records
     template <class T, class... Args>
     friend std::shared_ptr<T> MakeXmlNode(TXmlArena* arena, Args&&... args);
     void PlaceInArena(TXmlArena* arena)
