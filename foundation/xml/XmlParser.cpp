@@ -11,6 +11,42 @@
 
 namespace {
 
+// Character classes of the bytes below 256 (every unit above is none of them).
+enum : std::uint8_t {
+    CC_NameStart = 1,  // can begin a name
+    CC_Name = 2,       // can be part of a name
+    CC_TextStop = 4,   // ends a run of character data: "<" "&"
+    CC_ValueStop = 8,  // ends a run of an attribute value: "<" "&" and both quotes
+};
+
+struct TCharClasses {
+    std::uint8_t of[256] = {};
+    constexpr TCharClasses()
+    {
+        for (unsigned c = 0; c < 128; ++c) {
+            bool start = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+            if (start)
+                of[c] |= CC_NameStart;
+            if (start || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':')
+                of[c] |= CC_Name;
+        }
+        of[static_cast<unsigned>('<')] |= CC_TextStop | CC_ValueStop;
+        of[static_cast<unsigned>('&')] |= CC_TextStop | CC_ValueStop;
+        of[static_cast<unsigned>('"')] |= CC_ValueStop;
+        of[static_cast<unsigned>('\'')] |= CC_ValueStop;
+    }
+};
+constexpr TCharClasses CharClasses;
+
+template <class C>
+inline std::uint8_t ClassOf(C c)
+{
+    if constexpr (sizeof(C) == 1)
+        return CharClasses.of[c];
+    else
+        return c < 256 ? CharClasses.of[c] : 0;
+}
+
 // --- the parser ---------------------------------------------------------------------------
 
 // Reads a whole text of bytes (UTF-8 or 8-bit) or of 16-bit units. Names are ASCII, so
@@ -68,18 +104,38 @@ private:
             ++m_p;
         }
     }
-    // The name at the current position; the position moves past it.
+    // The name at the current position; the position moves past it and its hash key
+    // (TXmlNameTable::NameHashKey) is kept for Intern.
     const C* ExpectName()
     {
-        if (m_p == m_end || !NameCanBeginWith(static_cast<char16_t>(*m_p)))
+        if (m_p == m_end || !(ClassOf(*m_p) & CC_NameStart))
             Fail("Name can only begin with a letter or \"_\"");
         const C* begin = m_p;
+        std::uint32_t h = static_cast<std::uint32_t>(*m_p);
         ++m_p;
-        while (m_p < m_end && *m_p < C(0x80) && NameCanContain(static_cast<char16_t>(*m_p)))
+        while (m_p < m_end && (ClassOf(*m_p) & CC_Name)) {
+            h = h * 33 + static_cast<std::uint32_t>(*m_p);
             ++m_p;
+        }
+        m_nameHash = h;
         return begin;
     }
-    std::int32_t Intern(const C* begin, const C* end);
+    // The id of the name ExpectName has just read. Recent names are remembered, so the
+    // table is asked once for each different name of a region of the text.
+    std::int32_t Intern(const C* begin, const C* end)
+    {
+        auto length = static_cast<std::uint32_t>(end - begin);
+        TNameSlot& slot = m_names[m_nameHash & (NameSlots - 1)];
+        if (slot.hash == m_nameHash && slot.length == length && slot.name &&
+            std::equal(begin, end, slot.name))
+            return slot.id;
+        slot.name = begin;
+        slot.length = length;
+        slot.hash = m_nameHash;
+        slot.id = TableID(begin, length);
+        return slot.id;
+    }
+    std::int32_t TableID(const C* name, std::uint32_t length);
     std::int32_t ExpectDecimalInteger();
     std::int32_t ExpectHexInteger();
     // Called on "&": checks the reference and gives its character.
@@ -102,6 +158,15 @@ private:
     bool m_preserve;
     std::int32_t m_xmlID = -2;  // "xml", interned at the first instruction
     std::vector<TXmlAttrRec> m_attrs;
+    struct TNameSlot {
+        const C* name = nullptr;
+        std::uint32_t length = 0;
+        std::uint32_t hash = 0;
+        std::int32_t id = -1;
+    };
+    static constexpr std::size_t NameSlots = 256;
+    std::uint32_t m_nameHash = 0;
+    TNameSlot m_names[NameSlots];
 };
 
 template <class C>
@@ -122,15 +187,15 @@ void TParser<C>::Fail(const std::string& message) const
 }
 
 template <>
-std::int32_t TParser<std::uint8_t>::Intern(const std::uint8_t* begin, const std::uint8_t* end)
+std::int32_t TParser<std::uint8_t>::TableID(const std::uint8_t* name, std::uint32_t length)
 {
-    return m_table.GetID(begin, static_cast<std::size_t>(end - begin));
+    return m_table.GetID(name, length);
 }
 
 template <>
-std::int32_t TParser<char16_t>::Intern(const char16_t* begin, const char16_t* end)
+std::int32_t TParser<char16_t>::TableID(const char16_t* name, std::uint32_t length)
 {
-    return m_table.GetID(std::u16string_view(begin, static_cast<std::size_t>(end - begin)));
+    return m_table.GetID(std::u16string_view(name, length));
 }
 
 template <class C>
@@ -216,7 +281,7 @@ void TParser<C>::ExpectQuotedText(C quote, const C*& begin, const C*& end, bool&
     ++m_p;
     begin = m_p;
     for (;;) {
-        while (m_p < m_end && *m_p != quote && *m_p != C('&') && *m_p != C('<'))
+        while (m_p < m_end && (!(ClassOf(*m_p) & CC_ValueStop) || (*m_p != quote && *m_p != C('&') && *m_p != C('<'))))
             ++m_p;
         if (m_p == m_end)
             Expected(std::string(1, static_cast<char>(quote)));
@@ -236,7 +301,7 @@ void TParser<C>::ParseAttrs(TXmlRec& record)
 {
     m_attrs.clear();
     SkipBlanks();
-    while (m_p < m_end && NameCanBeginWith(static_cast<char16_t>(*m_p))) {
+    while (m_p < m_end && (ClassOf(*m_p) & CC_NameStart)) {
         const C* name = ExpectName();
         std::int32_t id = Intern(name, m_p);
         SkipBlanks();
@@ -334,12 +399,14 @@ bool TParser<C>::ParseText(bool& refs)
 {
     bool visible = false;
     for (;;) {
-        while (m_p < m_end) {
-            C c = *m_p;
-            if (c == C('<') || c == C('&'))
-                break;
-            visible |= c > C(' ');
+        // Blanks first: between tags they are usually all there is.
+        while (m_p < m_end && *m_p <= C(' '))
             ++m_p;
+        if (m_p < m_end && !(ClassOf(*m_p) & CC_TextStop)) {
+            visible = true;
+            do
+                ++m_p;
+            while (m_p < m_end && !(ClassOf(*m_p) & CC_TextStop));
         }
         if (m_p == m_end || *m_p == C('<'))
             return visible;
