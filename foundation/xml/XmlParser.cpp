@@ -17,6 +17,8 @@ enum : std::uint8_t {
     CC_Name = 2,       // can be part of a name
     CC_TextStop = 4,   // ends a run of character data: "<" "&"
     CC_ValueStop = 8,  // ends a run of an attribute value: "<" "&" and both quotes
+    // The zero after the text stops both runs, so their loops need no test of the end;
+    // a zero inside the text is passed over.
 };
 
 struct TCharClasses {
@@ -34,6 +36,7 @@ struct TCharClasses {
         of[static_cast<unsigned>('&')] |= CC_TextStop | CC_ValueStop;
         of[static_cast<unsigned>('"')] |= CC_ValueStop;
         of[static_cast<unsigned>('\'')] |= CC_ValueStop;
+        of[0] |= CC_TextStop | CC_ValueStop;
     }
 };
 constexpr TCharClasses CharClasses;
@@ -126,9 +129,13 @@ private:
     {
         auto length = static_cast<std::uint32_t>(end - begin);
         TNameSlot& slot = m_names[m_nameHash & (NameSlots - 1)];
-        if (slot.hash == m_nameHash && slot.length == length && slot.name &&
-            std::equal(begin, end, slot.name))
-            return slot.id;
+        if (slot.hash == m_nameHash && slot.length == length && slot.name) {
+            std::uint32_t i = 0;
+            while (i < length && begin[i] == slot.name[i])
+                ++i;
+            if (i == length)
+                return slot.id;
+        }
         slot.name = begin;
         slot.length = length;
         slot.hash = m_nameHash;
@@ -281,12 +288,16 @@ void TParser<C>::ExpectQuotedText(C quote, const C*& begin, const C*& end, bool&
     ++m_p;
     begin = m_p;
     for (;;) {
-        while (m_p < m_end && (!(ClassOf(*m_p) & CC_ValueStop) || (*m_p != quote && *m_p != C('&') && *m_p != C('<'))))
+        while (!(ClassOf(*m_p) & CC_ValueStop))
             ++m_p;
         if (m_p == m_end)
             Expected(std::string(1, static_cast<char>(quote)));
         if (*m_p == quote)
             break;
+        if (*m_p != C('&') && *m_p != C('<')) {
+            ++m_p;  // the other quote, or a zero inside the text
+            continue;
+        }
         if (*m_p == C('<'))
             Fail("\"<\" cannot be used in attribute values");
         ExpectEntity();
@@ -402,11 +413,16 @@ bool TParser<C>::ParseText(bool& refs)
         // Blanks first: between tags they are usually all there is.
         while (m_p < m_end && *m_p <= C(' '))
             ++m_p;
-        if (m_p < m_end && !(ClassOf(*m_p) & CC_TextStop)) {
+        while (!(ClassOf(*m_p) & CC_TextStop)) {
             visible = true;
             do
                 ++m_p;
-            while (m_p < m_end && !(ClassOf(*m_p) & CC_TextStop));
+            while (!(ClassOf(*m_p) & CC_TextStop));
+            if (*m_p == 0 && m_p < m_end) {
+                ++m_p;  // a zero inside the text
+                while (m_p < m_end && *m_p <= C(' '))
+                    ++m_p;
+            }
         }
         if (m_p == m_end || *m_p == C('<'))
             return visible;
@@ -623,9 +639,10 @@ void XmlParseRecordsCopy(TXmlTextForm form, const void* text, std::size_t length
                          TXmlArena& arena, TXmlNameTable& table, bool preserveWhiteSpace, int depth)
 {
     std::size_t unit = form == TXmlTextForm::Utf16 ? sizeof(char16_t) : 1;
-    void* copy = arena.Allocate(std::max<std::size_t>(length * unit, 1), alignof(char16_t));
+    auto* copy = static_cast<std::uint8_t*>(arena.Allocate((length + 1) * unit, alignof(char16_t)));
     if (length > 0)
         std::memcpy(copy, text, length * unit);
+    std::memset(copy + length * unit, 0, unit);
     XmlParseRecords(form, copy, length, root, arena, table, preserveWhiteSpace, depth);
 }
 

@@ -29,8 +29,8 @@ private:
     int m_column;
 };
 
-// Parses the text (which must live as long as the records, normally in the arena) and
-// appends its top-level nodes to root's children; depth is root's nesting level. On an
+// Parses the text (which must live as long as the records, normally in the arena, and be
+// followed by a zero unit) and appends its top-level nodes to root's children; depth is root's nesting level. On an
 // error the records read before it stay linked under root.
 void XmlParseRecords(TXmlTextForm form, const void* text, std::size_t length, TXmlRec& root, TXmlArena& arena,
                      TXmlNameTable& table, bool preserveWhiteSpace, int depth = 0);

@@ -435,3 +435,19 @@ TEST(XmlParserTest, UnvisitedChildrenBehaveAsBuiltOnes)
     b->AppendElement(u"e");
     EXPECT_EQ(UTF8Encode(b->Get_XML()), "<b y=\"&lt;2\">t&amp;<c/><e/></b>");
 }
+
+// A zero unit inside the text is an ordinary character, never its end.
+TEST(XmlParserTest, ZeroUnitsInsideTheText)
+{
+    using namespace std::string_literals;
+    const std::u16string xml = u"<r v='x\0y'> \0 <a>p\0q</a><b w=\"\0\"/>\0</r>"s;
+    for (bool bytes : {false, true}) {
+        auto doc = bytes ? LoadXmlDocumentFromBytes(UTF8Encode(xml)) : LoadXmlDocumentFromXML(xml);
+        auto root = doc->Get_DocumentElement();
+        EXPECT_EQ(root->GetAttr(u"v", u""), u"x\0y"s);
+        ASSERT_EQ(root->Get_ChildNodes()->Get_Count(), 2);  // blanks and zeros make no node
+        EXPECT_EQ(root->SelectSingleNode(u"a")->Get_Text(), u"p\0q"s);
+        EXPECT_EQ(root->SelectSingleNode(u"b")->GetAttr(u"w", u""), u"\0"s);
+    }
+    EXPECT_EQ(ParseError(u"<a v='\0"s), "\"'\" expected");
+}
