@@ -451,3 +451,15 @@ TEST(XmlParserTest, ZeroUnitsInsideTheText)
     }
     EXPECT_EQ(ParseError(u"<a v='\0"s), "\"'\" expected");
 }
+
+// In UTF-8 bytes, an overlong form of "<", "/" or a quote is text, never markup (decoding
+// the whole text first used to turn it into markup).
+TEST(XmlParserTest, OverlongFormsAreNeverMarkup)
+{
+    auto doc = LoadXmlDocumentFromBytes("<a v='1\xC0\xA7/>'>x\xC0\xBC" "b\xC0\xAF></a>");
+    auto root = doc->Get_DocumentElement();
+    EXPECT_EQ(root->GetAttr(u"v", u""), u"1'/>");
+    EXPECT_EQ(root->Get_Text(), u"x<b/>");
+    EXPECT_EQ(root->Get_ChildNodes()->Get_Count(), 1);
+    EXPECT_EQ(UTF8Encode(doc->Get_XML()), "<a v=\"1'/&gt;\">x&lt;b/&gt;</a>");
+}
