@@ -278,7 +278,7 @@ void AddRecordAttrs(TXmlNode& node, const TXmlRec& record)
     node.Attrs().reserve(record.attrCount);
     for (std::uint32_t i = 0; i < record.attrCount; ++i) {
         const TXmlAttrRec& attr = record.attrs[i];
-        node.SetVarAttrMove(attr.nameID, TVariant(XmlSpanText(record.form, attr.value, attr.length)));
+        node.SetRawAttr(attr.nameID, record.form, attr.value, attr.length);
     }
 }
 
@@ -649,6 +649,28 @@ TXmlNodePtr TXmlProcessingInstruction::DoCloneNode(bool, int)
 
 // --- attributes -----------------------------------------------------------------------
 
+void TXmlNode::SetRawAttr(std::int32_t id, TXmlTextForm form, const void* text, std::uint32_t length)
+{
+    TXmlAttrData* attr = FindAttrData(id);
+    if (!attr) {
+        if (m_attrs.size() == m_attrs.capacity())
+            m_attrs.reserve(m_attrs.capacity() + GrowStep(m_attrs.size() + 1));
+        attr = &m_attrs.emplace_back(TXmlAttrData{id, TVariant()});
+    }
+    attr->value = TVariant();
+    attr->raw = text;
+    attr->rawLength = length;
+    attr->rawForm = form;
+}
+
+void TXmlNode::CopyAttrsTo(TXmlNode& copy) const
+{
+    copy.m_attrs = m_attrs;
+    // The copy may outlive this node's arena.
+    for (TXmlAttrData& attr : copy.m_attrs)
+        attr.Value();
+}
+
 TXmlAttrData* TXmlNode::FindAttrData(std::int32_t id)
 {
     for (auto& attr : m_attrs)
@@ -661,6 +683,7 @@ void TXmlNode::SetVarAttrMove(std::int32_t id, TVariant&& value)
 {
     if (TXmlAttrData* attr = FindAttrData(id)) {
         attr->value = std::move(value);
+        attr->raw = nullptr;
         return;
     }
     if (m_attrs.size() == m_attrs.capacity())
@@ -693,7 +716,7 @@ bool TXmlNode::AttrExists(std::u16string_view name) { return AttrExists(NameID(n
 int TXmlNode::GetAttrType(std::int32_t id)
 {
     TXmlAttrData* attr = FindAttrData(id);
-    return attr ? attr->value.Type() : varWideString;
+    return attr ? attr->Type() : varWideString;
 }
 
 int TXmlNode::GetAttrType(std::u16string_view name) { return GetAttrType(NameID(name)); }
@@ -701,7 +724,7 @@ int TXmlNode::GetAttrType(std::u16string_view name) { return GetAttrType(NameID(
 TVariant TXmlNode::GetVarAttr(std::int32_t id, const TVariant& def)
 {
     TXmlAttrData* attr = FindAttrData(id);
-    return attr ? attr->value : def;
+    return attr ? attr->Value() : def;
 }
 
 TVariant TXmlNode::GetVarAttr(std::u16string_view name, const TVariant& def) { return GetVarAttr(NameID(name), def); }
@@ -718,7 +741,7 @@ std::u16string TXmlNode::NeedAttr(std::int32_t id)
     TXmlAttrData* attr = FindAttrData(id);
     if (!attr)
         throw Exception("Attribute " + Quoted(m_nameTable->GetName(id)) + " not specified");
-    return XmlVarToText(attr->value);
+    return attr->Text();
 }
 
 std::u16string TXmlNode::NeedAttr(std::u16string_view name) { return NeedAttr(NameID(name)); }
@@ -726,7 +749,7 @@ std::u16string TXmlNode::NeedAttr(std::u16string_view name) { return NeedAttr(Na
 std::u16string TXmlNode::GetAttr(std::int32_t id, const std::u16string& def)
 {
     TXmlAttrData* attr = FindAttrData(id);
-    return attr ? XmlVarToText(attr->value) : def;
+    return attr ? attr->Text() : def;
 }
 
 std::u16string TXmlNode::GetAttr(std::u16string_view name, const std::u16string& def)
@@ -740,7 +763,7 @@ void TXmlNode::SetAttr(std::u16string_view name, const std::u16string& value) { 
 bool TXmlNode::GetBoolAttr(std::int32_t id, bool def)
 {
     TXmlAttrData* attr = FindAttrData(id);
-    return attr ? attr->value.AsBoolean() : def;
+    return attr ? attr->Value().AsBoolean() : def;
 }
 
 bool TXmlNode::GetBoolAttr(std::u16string_view name, bool def) { return GetBoolAttr(NameID(name), def); }
@@ -750,7 +773,7 @@ void TXmlNode::SetBoolAttr(std::u16string_view name, bool value) { SetBoolAttr(N
 std::int32_t TXmlNode::GetIntAttr(std::int32_t id, std::int32_t def)
 {
     TXmlAttrData* attr = FindAttrData(id);
-    return attr ? attr->value.AsInteger() : def;
+    return attr ? attr->Value().AsInteger() : def;
 }
 
 std::int32_t TXmlNode::GetIntAttr(std::u16string_view name, std::int32_t def) { return GetIntAttr(NameID(name), def); }
@@ -762,9 +785,9 @@ double TXmlNode::GetDateTimeAttr(std::int32_t id, double def)
     TXmlAttrData* attr = FindAttrData(id);
     if (!attr)
         return def;
-    if (attr->value.IsString())
-        return XStrToDateTime(WideToByteString(XmlVarToText(attr->value)));
-    return attr->value.AsDate();
+    if (attr->Value().IsString())
+        return XStrToDateTime(WideToByteString(attr->Text()));
+    return attr->Value().AsDate();
 }
 
 double TXmlNode::GetDateTimeAttr(std::u16string_view name, double def) { return GetDateTimeAttr(NameID(name), def); }
@@ -776,9 +799,9 @@ double TXmlNode::GetFloatAttr(std::int32_t id, double def)
     TXmlAttrData* attr = FindAttrData(id);
     if (!attr)
         return def;
-    if (Emulate::VarIsNumeric(attr->value))
-        return attr->value.AsDouble();
-    return XStrToFloat(XmlVarToText(attr->value));
+    if (Emulate::VarIsNumeric(attr->Value()))
+        return attr->Value().AsDouble();
+    return XStrToFloat(attr->Text());
 }
 
 double TXmlNode::GetFloatAttr(std::u16string_view name, double def) { return GetFloatAttr(NameID(name), def); }
@@ -791,7 +814,7 @@ std::int32_t TXmlNode::GetHexAttr(std::int32_t id, std::int32_t def)
     if (!attr)
         return def;
     std::string text = "$";
-    text += WideToByteString(XmlVarToText(attr->value));
+    text += WideToByteString(attr->Text());
     return StrToInt(text);
 }
 
@@ -810,7 +833,7 @@ void TXmlNode::SetHexAttr(std::u16string_view name, std::int32_t value, int digi
 int EnumAttrValue(TXmlNode& node, std::int32_t attrID, const std::vector<std::u16string>& values)
 {
     TXmlAttrData* attr = node.FindAttrData(attrID);
-    std::string text = WideToByteString(attr ? XmlVarToText(attr->value) : std::u16string());
+    std::string text = WideToByteString(attr ? attr->Text() : std::u16string());
     for (std::size_t i = 0; i < values.size(); ++i)
         if (SameText(WideToByteString(values[i]), text))
             return static_cast<int>(i);
@@ -991,7 +1014,7 @@ IXmlElementPtr FindChildElement(TXmlNode& node, std::int32_t elementID, std::int
         if (!attr)
             continue;
         try {
-            if (match(attr->value))
+            if (match(attr->Value()))
                 return SelfAs<IXmlElement>(child);
         } catch (const std::exception&) {
             // a value that cannot be compared does not match

@@ -5,6 +5,7 @@
 
 #include "foundation/xml/XmlArena.h"
 #include "foundation/xml/XmlInterfaces.h"
+#include "foundation/xml/XmlRecords.h"
 
 #include <vector>
 
@@ -124,9 +125,30 @@ void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNa
 // Element, text and CDATA children's texts joined by one blank, empty ones skipped.
 std::u16string JoinedChildText(const TXmlNodeList* childs);
 
+// Text of a value as the runtime converts it ("" for empty and null).
+std::u16string XmlVarToText(const TVariant& value);
+
+// A parsed value stays its text in the arena (raw) until it is asked for as a Variant or
+// changed; the node that holds it keeps the arena alive.
 struct TXmlAttrData {
     std::int32_t nameID;
-    TVariant value;
+    TVariant value;             // when raw is null
+    const void* raw = nullptr;  // parsed text (XmlRecords.h)
+    std::uint32_t rawLength = 0;
+    TXmlTextForm rawForm = TXmlTextForm::Utf8;
+
+    // The value; a parsed one becomes a wide-string Variant.
+    const TVariant& Value()
+    {
+        if (raw) {
+            value = TVariant(XmlSpanText(rawForm, raw, rawLength));
+            raw = nullptr;
+        }
+        return value;
+    }
+    // Its text, as XmlVarToText gives it.
+    std::u16string Text() const { return raw ? XmlSpanText(rawForm, raw, rawLength) : XmlVarToText(value); }
+    int Type() const { return raw ? varWideString : value.Type(); }
 };
 
 using TXmlAttrList = std::vector<TXmlAttrData, TXmlArenaAllocator<TXmlAttrData>>;
@@ -164,6 +186,8 @@ public:
     TXmlArena* Arena() const { return m_arena; }
     TXmlAttrData* FindAttrData(std::int32_t id);
     void SetVarAttrMove(std::int32_t id, TVariant&& value);
+    // Sets an attribute to parsed text that stays in the arena until asked for.
+    void SetRawAttr(std::int32_t id, TXmlTextForm form, const void* text, std::uint32_t length);
     bool PreservesWhiteSpace() const;
     void WriteAttrsXML(std::u16string& out) const;
 
@@ -267,7 +291,7 @@ public:
 protected:
     TXmlNode* FindFirstChild(std::int32_t id);
     std::int32_t NameID(std::u16string_view name) { return m_nameTable->GetID(name); }
-    void CopyAttrsTo(TXmlNode& copy) const { copy.m_attrs = m_attrs; }
+    void CopyAttrsTo(TXmlNode& copy) const;
     void CloneChildsTo(TXmlNode& copy, int depth);
     void DropPendingChilds()
     {
@@ -414,9 +438,6 @@ private:
     std::int32_t m_targetID;
     std::u16string m_text;
 };
-
-// Text of a value as the runtime converts it ("" for empty and null).
-std::u16string XmlVarToText(const TVariant& value);
 
 // Index of the attribute's value in the list (ignoring ASCII case); throws the
 // "Wrong value of attribute" error when it is not there.

@@ -33,7 +33,7 @@ void TXmlNode::WriteAttrsXML(std::u16string& out) const
         out += u' ';
         out += NameOf(*m_nameTable, attr.nameID);
         out += u"=\"";
-        AppendXmlEscaped(out, VarToXStr(attr.value));
+        AppendXmlEscaped(out, attr.raw ? attr.Text() : VarToXStr(attr.value));
         out += u'"';
     }
 }
