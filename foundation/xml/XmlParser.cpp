@@ -88,10 +88,14 @@ private:
         record.length = static_cast<std::uint32_t>(end - begin) | (refs ? XmlSpanHasRefs : 0u);
     }
 
+    // The hot loops run on a local copy of the position, which the compiler can keep in a
+    // register.
     void SkipBlanks()
     {
-        while (m_p < m_end && *m_p <= C(' '))
-            ++m_p;
+        const C* p = m_p;
+        while (p < m_end && *p <= C(' '))
+            ++p;
+        m_p = p;
     }
     void ExpectChar(char c)
     {
@@ -114,12 +118,14 @@ private:
         if (m_p == m_end || !(ClassOf(*m_p) & CC_NameStart))
             Fail("Name can only begin with a letter or \"_\"");
         const C* begin = m_p;
-        std::uint32_t h = static_cast<std::uint32_t>(*m_p);
-        ++m_p;
-        while (m_p < m_end && (ClassOf(*m_p) & CC_Name)) {
-            h = h * 33 + static_cast<std::uint32_t>(*m_p);
-            ++m_p;
+        const C* p = begin;
+        std::uint32_t h = static_cast<std::uint32_t>(*p);
+        ++p;
+        while (p < m_end && (ClassOf(*p) & CC_Name)) {
+            h = h * 33 + static_cast<std::uint32_t>(*p);
+            ++p;
         }
+        m_p = p;
         m_nameHash = h;
         return begin;
     }
@@ -288,8 +294,10 @@ void TParser<C>::ExpectQuotedText(C quote, const C*& begin, const C*& end, bool&
     ++m_p;
     begin = m_p;
     for (;;) {
-        while (!(ClassOf(*m_p) & CC_ValueStop))
-            ++m_p;
+        const C* p = m_p;
+        while (!(ClassOf(*p) & CC_ValueStop))
+            ++p;
+        m_p = p;
         if (m_p == m_end)
             Expected(std::string(1, static_cast<char>(quote)));
         if (*m_p == quote)
@@ -411,19 +419,20 @@ bool TParser<C>::ParseText(bool& refs)
     bool visible = false;
     for (;;) {
         // Blanks first: between tags they are usually all there is.
-        while (m_p < m_end && *m_p <= C(' '))
-            ++m_p;
-        while (!(ClassOf(*m_p) & CC_TextStop)) {
+        SkipBlanks();
+        const C* p = m_p;
+        while (!(ClassOf(*p) & CC_TextStop)) {
             visible = true;
             do
-                ++m_p;
-            while (!(ClassOf(*m_p) & CC_TextStop));
-            if (*m_p == 0 && m_p < m_end) {
-                ++m_p;  // a zero inside the text
-                while (m_p < m_end && *m_p <= C(' '))
-                    ++m_p;
+                ++p;
+            while (!(ClassOf(*p) & CC_TextStop));
+            if (*p == 0 && p < m_end) {
+                ++p;  // a zero inside the text
+                while (p < m_end && *p <= C(' '))
+                    ++p;
             }
         }
+        m_p = p;
         if (m_p == m_end || *m_p == C('<'))
             return visible;
         refs = true;
