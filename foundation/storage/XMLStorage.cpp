@@ -625,7 +625,7 @@ IXmlDocumentPtr CreateXMLDocumentFromPChar(const char* text, std::size_t length)
     const std::size_t signatureSize = BinXmlSignature.size();
     if (length > signatureSize && all.substr(0, signatureSize) == BinXmlSignature && text[signatureSize] == '\0')
         return LoadXmlDocumentFromBinaryXML(std::string(all));
-    if (length >= 2 && ((all[0] == '\xFF' && all[1] == '\xFE') || (all[0] == '\xFE' && all[1] == '\xFF')))
+    if (XmlHasUtf16Mark(all))
         return LoadXmlDocumentFromBytes(all);  // UTF-16, after its byte-order mark
     std::string_view bytes = all.substr(0, std::min(all.find('\0'), all.size()));
     bool utf8Mark = bytes.substr(0, 3) == "\xEF\xBB\xBF";

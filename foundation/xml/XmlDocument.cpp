@@ -230,7 +230,7 @@ void TXmlDocument::Load(TStream& stream)
 void TXmlDocument::LoadBytes(std::string_view bytes, TXmlTextForm form)
 {
     // A byte-order mark decides: UTF-16 is decoded, the UTF-8 mark is dropped.
-    if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
+    if (XmlHasUtf16Mark(bytes)) {
         std::u16string text = XmlDecodeUtf16(bytes);
         LoadText(TXmlTextForm::Utf16, text.data(), text.size());
         return;
@@ -322,6 +322,11 @@ IXmlDocumentPtr LoadXmlDocumentFromBytes(std::string_view bytes, TXmlTextForm fo
     auto document = NewDocumentOn(DefaultNameTableImpl());
     document->LoadBytes(bytes, form);
     return document;
+}
+
+bool XmlHasUtf16Mark(std::string_view bytes)
+{
+    return bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
 }
 
 std::u16string XmlDecodeUtf16(std::string_view bytes)

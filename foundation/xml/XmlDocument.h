@@ -81,6 +81,8 @@ IXmlDocumentPtr LoadXmlDocumentFromXML(const std::u16string& text);
 IXmlDocumentPtr LoadXmlDocumentFromBinaryXML(const std::string& data);
 // Text as bytes, UTF-8 or one character a byte (form), byte-order marks as LoadBytes.
 IXmlDocumentPtr LoadXmlDocumentFromBytes(std::string_view bytes, TXmlTextForm form = TXmlTextForm::Utf8);
+// Whether the bytes begin with a UTF-16 byte-order mark (either byte order).
+bool XmlHasUtf16Mark(std::string_view bytes);
 // UTF-16 bytes after their byte-order mark (which tells the byte order), up to the first
 // zero character.
 std::u16string XmlDecodeUtf16(std::string_view bytes);

@@ -56,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             count += static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit)) < 0x80;
         return count;
     };
-    const bool marked = text.rfind("\xEF\xBB\xBF", 0) == 0 || text.rfind("\xFF\xFE", 0) == 0 ||
-                        text.rfind("\xFE\xFF", 0) == 0;
+    const bool marked = text.rfind("\xEF\xBB\xBF", 0) == 0 || XmlHasUtf16Mark(text);
     if (!marked && !XmlIsInBinaryFormat(text) && ascii(text) == ascii(decodedText)) {
         std::string direct, decoded;
         try {
