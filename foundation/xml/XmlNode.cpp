@@ -651,16 +651,16 @@ TXmlNodePtr TXmlProcessingInstruction::DoCloneNode(bool, int)
 
 void TXmlNode::SetRawAttr(std::int32_t id, TXmlTextForm form, const void* text, std::uint32_t length)
 {
-    TXmlAttrData* attr = FindAttrData(id);
-    if (!attr) {
-        if (m_attrs.size() == m_attrs.capacity())
-            m_attrs.reserve(m_attrs.capacity() + GrowStep(m_attrs.size() + 1));
-        attr = &m_attrs.emplace_back(TXmlAttrData{id, TVariant()});
+    if (TXmlAttrData* attr = FindAttrData(id)) {
+        attr->value = TVariant();
+        attr->raw = text;
+        attr->rawLength = length;
+        attr->rawForm = form;
+        return;
     }
-    attr->value = TVariant();
-    attr->raw = text;
-    attr->rawLength = length;
-    attr->rawForm = form;
+    if (m_attrs.size() == m_attrs.capacity())
+        m_attrs.reserve(m_attrs.capacity() + GrowStep(m_attrs.size() + 1));
+    m_attrs.emplace_back(TXmlAttrData{id, {}, text, length, form});
 }
 
 void TXmlNode::CopyAttrsTo(TXmlNode& copy) const
