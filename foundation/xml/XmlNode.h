@@ -125,7 +125,7 @@ void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNa
 // Element, text and CDATA children's texts joined by one blank, empty ones skipped.
 std::u16string JoinedChildText(const TXmlNodeList* childs);
 
-// Text of a value as the runtime converts it ("" for empty and null).
+// Text of a value as the Variant converts it ("" for empty and null).
 std::u16string XmlVarToText(const TVariant& value);
 
 // A parsed value stays its text in the arena (raw) until it is asked for as a Variant or
