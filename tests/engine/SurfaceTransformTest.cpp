@@ -328,7 +328,9 @@ TEST(SurfaceTransformWhole, WritesRotatedAndScaledTestCardForInspection)
     ASSERT_TRUE(mirrored->Scale(card, true, -1.75, 2.5, 0, 0));
     ASSERT_TRUE(sheet->CopyRect(rotated, Rect(0, 0, 320, 320), Rect(0, 0, 320, 320), 255, bm_BltFast));
     ASSERT_TRUE(sheet->CopyRect(mirrored, Rect(0, 0, 320, 320), Rect(320, 0, 640, 320), 255, bm_BltFast));
-    const std::string path = std::filesystem::absolute("transformed_test_card.png").string();
+    // The picture goes beside the test program, in the build folder.
+    const std::string path = (std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                              "transformed_test_card.png").string();
     ASSERT_TRUE(WritePng(path, *sheet)) << path;
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     // The pivot keeps its pixel.
