@@ -178,6 +178,7 @@ void TSdlVideo::DestroyMode()
         SDL_DestroyRenderer(m_renderer);
     m_renderer = nullptr;
     m_framePresented = false;
+    m_windowCurrent = false;
     if (!m_window)
         return;
     const int display = SDL_GetWindowDisplayIndex(m_window);
@@ -234,8 +235,16 @@ bool TSdlVideo::EnsureTexture(std::int32_t width, std::int32_t height)
         SDL_DestroyTexture(m_texture);
     m_textureWidth = m_textureHeight = 0;
     m_shown.clear();
-    // ARGB8888 holds exactly the surface's bytes: blue, green, red, alpha.
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    // RGB888 and ARGB8888 both hold exactly the surface's bytes (blue, green, red, then alpha or
+    // unused). RGB888 is usually the window's own format, which the software renderer copies
+    // without converting, so it comes first.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0 &&
+        std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, SDL_PIXELFORMAT_RGB888) !=
+            info.texture_formats + info.num_texture_formats)
+        format = SDL_PIXELFORMAT_RGB888;
+    m_texture = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!m_texture)
         return false;
     // The surface's alpha must not let the desktop show through.
@@ -250,8 +259,12 @@ bool TSdlVideo::DrawLastFrame()
 {
     const SDL_Rect dest{m_lastView.Left, m_lastView.Top, m_lastView.Right - m_lastView.Left,
                         m_lastView.Bottom - m_lastView.Top};
-    return SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255) == 0 && SDL_RenderClear(m_renderer) == 0 &&
-           SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest) == 0;
+    // Black bars only where the picture leaves some of the window uncovered.
+    const TPoint output = OutputSize();
+    const bool covered = dest.x <= 0 && dest.y <= 0 && dest.x + dest.w >= output.X && dest.y + dest.h >= output.Y;
+    if (!covered && (SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255) != 0 || SDL_RenderClear(m_renderer) != 0))
+        return false;
+    return SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest) == 0;
 }
 
 bool TSdlVideo::Present(const void* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
@@ -268,8 +281,9 @@ bool TSdlVideo::Present(const void* pixels, std::int32_t width, std::int32_t hei
         return false;
     const TPoint output = OutputSize();
     // The window still shows this very frame: nothing to draw.
-    if (!changed && m_framePresented && view == m_lastView && output == m_lastOutput && !m_redrawNeeded.exchange(false))
+    if (!changed && m_windowCurrent && view == m_lastView && output == m_lastOutput && !m_redrawNeeded.exchange(false))
         return true;
+    m_windowCurrent = false;
     m_redrawNeeded = false;
     m_lastView = view;
     m_lastOutput = output;
@@ -277,6 +291,7 @@ bool TSdlVideo::Present(const void* pixels, std::int32_t width, std::int32_t hei
         return false;
     SDL_RenderPresent(m_renderer);
     m_framePresented = true;
+    m_windowCurrent = true;
     return true;
 }
 

@@ -65,6 +65,8 @@ private:
     std::int32_t m_textureHeight = 0;
     bool m_fullScreen = false;
     bool m_framePresented = false;
+    // The window shows the texture's pixels in m_lastView.
+    bool m_windowCurrent = false;
     TRect m_lastView;
     TPoint m_lastOutput;
     // The pixels the texture holds, rows without padding; empty when it must be uploaded whole.

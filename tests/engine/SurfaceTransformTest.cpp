@@ -335,6 +335,19 @@ TEST(SurfaceTransformWhole, WritesRotatedAndScaledTestCardForInspection)
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     // The pivot keeps its pixel.
     EXPECT_EQ(At(rotated, 160, 160), At(canvas, 160, 160));
+    // What the sheet shows. Left: the card one and a half times its size, turned 30 degrees
+    // anticlockwise about its centre, so its green bar's point 10 left of and 20 above the centre
+    // (15 and 30 once scaled) lies at (-28, -18) from the pivot.
+    EXPECT_EQ(At(card, 70, 40), 0xFF00FF00u);
+    EXPECT_EQ(At(rotated, 132, 141), 0xFF00FF00u);
+    // Right: the card mirrored left to right, 1.75 times as wide and 2.5 times as tall, so its
+    // colour bars run from black to white.
+    const std::uint32_t bars[] = {0xFFFFFFFF, 0xFFFFFF00, 0xFF00FFFF, 0xFF00FF00,
+                                  0xFFFF00FF, 0xFFFF0000, 0xFF0000FF, 0xFF000000};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(At(card, 10 + 20 * i, 10), bars[i]) << i;
+        EXPECT_EQ(At(mirrored, 262 - 35 * i, 25), bars[i]) << i;
+    }
 }
 
 }  // namespace
