@@ -22,6 +22,8 @@ function(velmora_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # Test code needs no optimisation; compiling it at -O0 keeps the test build (which CI runs twice) quick.
   target_compile_options(${name} PRIVATE -O0)
+  # Every test file reads GoogleTest's header, which costs more than many a test file itself.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(NOT TARGET unit_tests)
     add_custom_target(unit_tests)
