@@ -16,6 +16,12 @@
 
 namespace {
 
+// The game area.
+constexpr std::int32_t kWidth = 1024;
+constexpr std::int32_t kHeight = 768;
+// Shown where the background picture is missing.
+constexpr TRGBQuad kBackgroundColor{0x80, 0x50, 0x30, 0xFF};
+
 // Each blending mode shows this long.
 constexpr std::uint32_t kModeMs = 3000;
 constexpr TBlendingMode kModes[] = {bm_Normal, bm_Screen, bm_Overlay, bm_LinearLight, bm_Addition, bm_MaxOpaque, bm_BltFast};
@@ -121,7 +127,7 @@ void TDemoGame::Update(std::uint32_t elapsed)
     }
     // Everything moves or may move: the whole game area is redrawn each frame.
     if (const IEnginePtr engine = GetEngine())
-        engine->AddDirtyRect(Rect(0, 0, 1024, 768));
+        engine->AddDirtyRect(Rect(0, 0, kWidth, kHeight));
 }
 
 std::shared_ptr<IImageResource> TDemoGame::GetImage(const std::string& name) const
@@ -148,8 +154,7 @@ void TDemoGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, s
     if (const auto background = GetImage(m_background))
         blit(background, 0, 0, bm_BltFast);
     else
-        surface->FillRect(TRGBQuad{0x80, 0x50, 0x30, 0xFF}, nullptr, TRect{}, Rect(x, y, x + 1024, y + 768), 255,
-                          bm_BltFast);
+        FillBackground(surface, x, y);
     blit(GetImage(m_picture), 800, 420, bm_Normal);
     const TPoint pos = GetSpritePos();
     blit(GetImage(m_sprite), pos.X, pos.Y, GetSpriteMode());
@@ -158,6 +163,22 @@ void TDemoGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, s
     const std::string mode = std::string("Blending: ") + kModeNames[(m_time / kModeMs) % kModeCount];
     DrawText(surface, UTF8Decode(mode), x + 40, y + 80);
     DrawText(surface, m_hint, x + 40, y + 720);
+}
+
+void TDemoGame::FillBackground(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
+{
+    // A fill paints through a mask; one without an alpha channel is opaque everywhere, so the
+    // colour covers the whole game area. Its pixels are never read.
+    if (!m_fillMask) {
+        const IEnginePtr engine = GetEngine();
+        if (!engine)
+            return;
+        m_fillMask = engine->CreateSurface();
+        m_fillMask->SetSize(kWidth, kHeight);
+        m_fillMask->SetAlphaChannel(false);
+    }
+    surface->FillRect(kBackgroundColor, m_fillMask, Rect(0, 0, kWidth, kHeight), Rect(x, y, x + kWidth, y + kHeight),
+                      255, bm_Normal);
 }
 
 std::int32_t TDemoGame::DrawText(const std::shared_ptr<ISurface>& surface, const std::u16string& text,
@@ -202,7 +223,7 @@ bool TDemoGame::ProcessMouse(TMouseMessage message, TPoint, TMouseButtons)
 
 bool TDemoGame::ProcessKeyboard(TKeyKind kind, std::uint32_t character, std::uint32_t modifiers)
 {
-    if (kind != 1 || (modifiers & KEYMOD_Command) == 0 || character > 127)
+    if (kind != KK_Down || (modifiers & KEYMOD_Command) == 0 || character > 127)
         return false;
     const char* name = nullptr;
     switch (std::toupper(static_cast<int>(character))) {

@@ -51,6 +51,8 @@ private:
 
     IEnginePtr GetEngine() const { return m_engine.lock(); }
     std::shared_ptr<IImageResource> GetImage(const std::string& name) const;
+    // The background's colour over the game area, for a background picture that did not load.
+    void FillBackground(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y);
     // Draws the text in the bitmap font with its top-left corner at (x, y); returns its width.
     std::int32_t DrawText(const std::shared_ptr<ISurface>& surface, const std::u16string& text, std::int32_t x,
                           std::int32_t y);
@@ -75,6 +77,7 @@ private:
     std::uint32_t m_time = 0;
     TBlendingMode m_lastMode = bm_Normal;
     std::vector<std::pair<std::string, std::string>> m_params;
+    std::shared_ptr<ISurface> m_fillMask;
 };
 
 // Registers TDemoGame as "Game".
