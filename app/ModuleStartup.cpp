@@ -28,6 +28,7 @@ void StartModules()
     ML_SetFileReader(ReadLanguageFile);
     EngineRoutines::InitializeModule();
     ApplyTitleConstants();
+    ApplyTitleDeclarations();
 }
 
 void FinishModules()

@@ -1,6 +1,7 @@
 #include "app/TitleConstants.h"
 
 #include "foundation/core/EngineConstants.h"
+#include "framework/GameDeclarations.h"
 
 void ApplyTitleConstants()
 {
@@ -15,4 +16,17 @@ void ApplyTitleConstants()
     DV_MaxAspectRatioForWideScreen = 1.7786459f;  // 1366 : 768
     DV_MinFloatValue = 0.01;
     // INI_CompanyName keeps the engine's default.
+}
+
+void ApplyTitleDeclarations()
+{
+    TGameDeclarations& declarations = GameDeclarations();
+    declarations.GO_EncryptionKey = std::string(VL2_OptionsKey);
+    declarations.UP_EncryptionKey = std::string(VL2_UserProfilesKey);
+    declarations.HS_EncryptionKey = std::string(VL2_HighScoresKey);
+    declarations.LR_EncryptionKey = std::string(VL2_LevelRecordsKey);
+    declarations.HS_Structure =
+        "\\record_table={name=0\\max_records=10\\record_structure={param=Score\\param=Player\\param=Level\\param=Const}}"
+        "\\record_table={name=1\\max_records=10\\record_structure={param=Score\\param=Player\\param=Level\\param=Const}}";
+    declarations.LR_Structure = "\\level_record_table={name=0}\\level_record_table={name=1}";
 }

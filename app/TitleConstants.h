@@ -16,3 +16,7 @@ inline constexpr std::string_view VL2_HighScoresKey = "keR2HdaYTC6b5XHz2e3Dfa";
 inline constexpr std::string_view VL2_LevelRecordsKey = "PcFmXPZ1LeIqymRuSvtNA2";
 
 void ApplyTitleConstants();
+
+// The title's framework declarations: the keys of its four preference files and the structure of
+// its high-score and level-record tables.
+void ApplyTitleDeclarations();
