@@ -4,15 +4,11 @@
 #include <cstdio>
 
 #include "app/DemoGame.h"
+#include "app/ModuleStartup.h"
 #include "engine/EngineClasses.h"
 #include "engine/EngineStartup.h"
 #include "foundation/core/Clock.h"
-#include "foundation/files/EngineRoutines.h"
 #include "foundation/objects/FoundationClasses.h"
-#include "foundation/text/MultiLanguages.h"
-#include "foundation/files/ResourceReader.h"
-#include "foundation/storage/StorageServices.h"
-#include "app/TitleConstants.h"
 #include "foundation/storage/XMLStorage.h"
 #include "platform/EnvironmentLanguages.h"
 #include "platform/StopSignal.h"
@@ -20,43 +16,14 @@
 #include "platform/sdl/SdlEventSource.h"
 #include "platform/sdl/SdlVideo.h"
 
-namespace {
-
-// Language files are read over folders and archives like every other data file.
-bool ReadLanguageFile(const std::string& fileName, std::string& text)
-{
-    const auto stream = ResourceReader::GetStreamForFile(fileName);
-    if (!stream)
-        return false;
-    text = ResourceReader::LoadStringFromStream(stream.get());
-    return true;
-}
-
-void ConnectStorageServices()
-{
-    StorageServices::CreateOutStorage = XMLStorage::CreateOutStorage;
-    StorageServices::SaveOutStorage = [](const IHierStoragePtr& storage, const std::string& text) {
-        XMLStorage::SaveOutStorage(storage, text);
-    };
-    StorageServices::CreateEmptyHierStorageRoot = XMLStorage::CreateEmptyHierStorageRoot;
-}
-
-}  // namespace
-
 int main()
 {
     RegisterFoundationClasses();
     RegisterEngineClasses();
     RegisterDemoClasses();
-    XMLStorage::Initialize();
-    ConnectStorageServices();
-    RR_ZipExtension = ".vrd";
-    ML_Initialize();
-    ML_SetFileReader(ReadLanguageFile);
-    EngineRoutines::InitializeModule();
+    StartModules();
     EngineRoutines::SetInitParamsLoader(
         [](const std::string& fileName) { return XMLStorage::CreateStorageFromFile(fileName); });
-    ApplyTitleConstants();
     InstallStopSignalHandlers();
 
     bool started = false;
@@ -74,8 +41,7 @@ int main()
         events.Close();
         video.Close();
     }
-    ML_Finalize();
-    XMLStorage::Finalize();
+    FinishModules();
     if (!started) {
         std::fputs("velmora2: the game could not be started\n", stderr);
         return 1;

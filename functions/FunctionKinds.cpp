@@ -10,20 +10,6 @@
 #include <limits>
 #include <numbers>
 
-namespace {
-
-std::int32_t Trunc32(double value)
-{
-    std::int64_t whole = TruncSaturate64(value);
-    if (whole > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (whole < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(whole);
-}
-
-} // namespace
-
 // --- Column kinds ---------------------------------------------------------------
 
 void TSumFunction::Compute()
@@ -280,12 +266,12 @@ std::int32_t TFuncSelectorFunction::GetSelector()
     if (!chooser)
         return -1;
     chooser->Compute();
-    return chooser->GetOutParamCount() >= 1 ? Trunc32(chooser->GetOutParamValue(0)) : -1;
+    return chooser->GetOutParamCount() >= 1 ? TruncSaturate32(chooser->GetOutParamValue(0)) : -1;
 }
 
 std::int32_t TConstSelectorFunction::GetSelector()
 {
-    return Trunc32(GetCell(2, 0));
+    return TruncSaturate32(GetCell(2, 0));
 }
 
 // --- Monte-Carlo ----------------------------------------------------------------

@@ -132,6 +132,7 @@ void TAbstractWidget::DoLoad(const IHierStoragePtr& storage)
 
     std::string extra = GetStrAttr(storage, "extraparams", "");
     if (!extra.empty()) {
+        m_extraParams.reset();
         TTwoArrayOfString pairs;
         int count = Routines::LF_FormatToken(extra, pairs, '\\', '=');
         for (int i = 0; i < count && i < static_cast<int>(pairs.size()); ++i) {
@@ -242,7 +243,7 @@ void TAbstractWidget::WritePropertyUnchecked(const std::string& name, const TVar
 
 bool TAbstractWidget::ReadAlias(const std::string& name, TVariant& value)
 {
-    if (m_aliases.find("\\" + name + "=") == std::string::npos)
+    if (m_aliases.empty() || m_aliases.find("\\" + name + "=") == std::string::npos)
         return false;
     std::string list;
     if (!Routines::LF_GetToken(m_aliases, name, '\\', '=', list))
@@ -268,7 +269,7 @@ bool TAbstractWidget::ReadAlias(const std::string& name, TVariant& value)
 
 bool TAbstractWidget::WriteAlias(const std::string& name, const TVariant& value)
 {
-    if (m_aliases.find("\\" + name + "=") == std::string::npos)
+    if (m_aliases.empty() || m_aliases.find("\\" + name + "=") == std::string::npos)
         return false;
     std::string list;
     if (!Routines::LF_GetToken(m_aliases, name, '\\', '=', list))

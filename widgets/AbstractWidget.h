@@ -47,7 +47,7 @@ public:
     void SetUpdated(bool value) override { m_updated = value; }
     // Advances the clock by dt (already scaled), kills at the time to live, runs the function.
     virtual void Update(std::int32_t dt);
-    void IWidgetUpdate(std::int32_t dt) final;
+    void IWidgetUpdate(std::int32_t dt) override;
     void Play() override;
     void Resume() override;
     void Stop() override;

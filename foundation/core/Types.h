@@ -62,3 +62,5 @@ enum TBlendingMode : std::uint8_t {
     bm_MaxOpaque = 5,
     bm_BltFast = 6,
 };
+// The blending modes as data names them, in enumeration order, for the enumeration attributes.
+inline constexpr const char* BlendingModeNames = "/normal/screen/overlay/linearlight/addition/maxopaque/bltfast";

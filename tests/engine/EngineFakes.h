@@ -18,14 +18,14 @@
 #include "platform/dummy/DummyVideo.h"
 
 struct TMouseCall {
-    std::uint32_t Message = 0;
+    TMouseMessage Message = MM_Move;
     TPoint Point;
-    std::int32_t Buttons = 0;
+    TMouseButtons Buttons = MB_None;
     bool operator==(const TMouseCall&) const = default;
 };
 
 struct TKeyCall {
-    std::uint32_t Kind = 0;
+    TKeyKind Kind = KK_Down;
     std::uint32_t Character = 0;
     std::uint32_t Modifiers = 0;
     bool operator==(const TKeyCall&) const = default;

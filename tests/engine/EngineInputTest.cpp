@@ -64,23 +64,24 @@ const TMouseCase kMouseCases[] = {
     {"SecondPressWithDoubleClicksOff", false,
      {Mouse(pe_MouseDown, pb_Left), Mouse(pe_MouseUp, pb_Left), Mouse(pe_MouseDown, pb_Left, 2),
       Mouse(pe_MouseUp, pb_Left, 2)},
-     {{11, kAt, 0}, {12, kAt, 0}, {11, kAt, 0}, {12, kAt, 0}}},
+     {{MM_LeftDown, kAt, MB_None}, {MM_LeftUp, kAt, MB_None}, {MM_LeftDown, kAt, MB_None}, {MM_LeftUp, kAt, MB_None}}},
     {"SecondPressWithDoubleClicksOn", true,
      {Mouse(pe_MouseDown, pb_Left), Mouse(pe_MouseUp, pb_Left), Mouse(pe_MouseDown, pb_Left, 2),
       Mouse(pe_MouseUp, pb_Left, 2), Mouse(pe_MouseDown, pb_Right, 2)},
-     {{11, kAt, 0}, {12, kAt, 0}, {13, kAt, 0}, {12, kAt, 0}, {19, kAt, 0}}},
+     {{MM_LeftDown, kAt, MB_None}, {MM_LeftUp, kAt, MB_None}, {MM_LeftDouble, kAt, MB_None}, {MM_LeftUp, kAt, MB_None},
+      {MM_RightDouble, kAt, MB_None}}},
     // Released after Control: still the right button's release.
     {"ControlClickIsTheRightButton", false,
      {Mouse(pe_MouseDown, pb_Left, 1, kCtrl), Mouse(pe_MouseUp, pb_Left), Mouse(pe_MouseDown, pb_Left),
       Mouse(pe_MouseUp, pb_Left, 1, kCtrl)},
-     {{17, kAt, 0}, {18, kAt, 0}, {11, kAt, 0}, {12, kAt, 0}}},
+     {{MM_RightDown, kAt, MB_None}, {MM_RightUp, kAt, MB_None}, {MM_LeftDown, kAt, MB_None}, {MM_LeftUp, kAt, MB_None}}},
     {"RightAndMiddleButtons", false,
      {Mouse(pe_MouseDown, pb_Right), Mouse(pe_MouseUp, pb_Right), Mouse(pe_MouseDown, pb_Middle),
       Mouse(pe_MouseUp, pb_Middle)},
-     {{17, kAt, 0}, {18, kAt, 0}, {14, kAt, 0}, {15, kAt, 0}}},
+     {{MM_RightDown, kAt, MB_None}, {MM_RightUp, kAt, MB_None}, {MM_MiddleDown, kAt, MB_None}, {MM_MiddleUp, kAt, MB_None}}},
     {"MovesCarryOneHeldButton", false,
      {Move(pb_Left | pb_Right), Move(pb_Right | pb_Middle), Move(pb_Middle), Move(0)},
-     {{10, kAt, 1}, {10, kAt, 2}, {10, kAt, 16}, {10, kAt, 0}}},
+     {{MM_Move, kAt, MB_Left}, {MM_Move, kAt, MB_Right}, {MM_Move, kAt, MB_Middle}, {MM_Move, kAt, MB_None}}},
     {"IgnoredWhileUnfocused", false,
      {Plain(pe_FocusLost), Mouse(pe_MouseDown, pb_Left), Move(0), Mouse(pe_MouseUp, pb_Left)},
      {}},
@@ -110,7 +111,7 @@ TEST_F(EngineInput, PositionsAreMappedThroughTheViewRectangle)
     Tick();
     m_engine->DispatchEvent(Mouse(pe_MouseDown, pb_Left, 1, 0, TPoint{960, 540}));
     m_engine->DispatchEvent(Mouse(pe_MouseDown, pb_Left, 1, 0, TPoint{0, 0}));
-    EXPECT_EQ(Game().Mouse, (std::vector<TMouseCall>{{11, {512, 384}, 0}, {11, {-170, 0}, 0}}));
+    EXPECT_EQ(Game().Mouse, (std::vector<TMouseCall>{{MM_LeftDown, {512, 384}, MB_None}, {MM_LeftDown, {-170, 0}, MB_None}}));
 
     // Letter-boxed without widening: positions in the bars fall outside the game area.
     m_video.SetDesktopSize(TPoint{1280, 1024});
@@ -121,7 +122,7 @@ TEST_F(EngineInput, PositionsAreMappedThroughTheViewRectangle)
     Game().Mouse.clear();
     m_engine->DispatchEvent(Mouse(pe_MouseDown, pb_Left, 1, 0, TPoint{640, 512}));
     m_engine->DispatchEvent(Mouse(pe_MouseDown, pb_Left, 1, 0, TPoint{10, 10}));
-    EXPECT_EQ(Game().Mouse, (std::vector<TMouseCall>{{11, {512, 384}, 0}, {11, {8, -17}, 0}}));
+    EXPECT_EQ(Game().Mouse, (std::vector<TMouseCall>{{MM_LeftDown, {512, 384}, MB_None}, {MM_LeftDown, {8, -17}, MB_None}}));
 
     // The cursor position is kept inside the game area in full screen.
     m_events.SetMouseState(TMouseState{TPoint{10, 10}, 0, true});
@@ -148,8 +149,8 @@ TEST_F(EngineInput, KeysGiveDownOrUpThenCharacter)
     m_engine->DispatchEvent(Key(pe_KeyDown, 0));  // Shift alone
     m_engine->DispatchEvent(Key(pe_KeyUp, 0));
     const std::vector<TKeyCall> want = {
-        {1, 'a', KEYMOD_Shift}, {1, 'a', KEYMOD_Shift}, {2, 'a', KEYMOD_Shift}, {3, 'a', KEYMOD_Shift},
-        {1, 13, 0}, {2, 13, 0}, {3, 13, 0},
+        {KK_Down, 'a', KEYMOD_Shift}, {KK_Down, 'a', KEYMOD_Shift}, {KK_Up, 'a', KEYMOD_Shift}, {KK_Char, 'a', KEYMOD_Shift},
+        {KK_Down, KEY_Return, 0}, {KK_Up, KEY_Return, 0}, {KK_Char, KEY_Return, 0},
     };
     EXPECT_EQ(Game().Keys, want);
 }
@@ -160,7 +161,7 @@ TEST_F(EngineInput, TypedTextGivesCharactersBeyondAscii)
     m_engine->DispatchEvent(Text("a"));  // already sent with its key
     m_engine->DispatchEvent(Text("\xC3\xA9\xE2\x82\xAC"));  // é €
     m_engine->DispatchEvent(Text("\xF0\x9F\x99\x82"));      // outside the 16-bit range
-    EXPECT_EQ(Game().Keys, (std::vector<TKeyCall>{{3, 0xE9, 0}, {3, 0x20AC, 0}, {3, 0x1F642, 0}}));
+    EXPECT_EQ(Game().Keys, (std::vector<TKeyCall>{{KK_Char, 0xE9, 0}, {KK_Char, 0x20AC, 0}, {KK_Char, 0x1F642, 0}}));
 }
 
 TEST_F(EngineInput, FocusGainedWithAHeldButtonSendsItsPress)
@@ -171,7 +172,7 @@ TEST_F(EngineInput, FocusGainedWithAHeldButtonSendsItsPress)
     m_events.SetMouseState(TMouseState{TPoint{50, 60}, pb_Right | pb_Middle, true});
     m_engine->DispatchEvent(Plain(pe_FocusGained));
     EXPECT_EQ(Game().Focus, (std::vector<bool>{false, true}));
-    EXPECT_EQ(Game().Mouse, (std::vector<TMouseCall>{{17, {50, 60}, 0}}));
+    EXPECT_EQ(Game().Mouse, (std::vector<TMouseCall>{{MM_RightDown, {50, 60}, MB_None}}));
     EXPECT_TRUE(m_engine->GetSoundEngineActive());
 }
 

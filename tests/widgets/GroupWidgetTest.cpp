@@ -2,6 +2,7 @@
 // host's routing of input.
 #include "tests/widgetsupport/WidgetHarness.h"
 
+#include "foundation/core/Diagnostics.h"
 #include "widgets/GroupWidget.h"
 
 namespace {
@@ -122,26 +123,37 @@ TEST_F(GroupWidget, TranslucentGroupDrawsThroughItsCache)
     EXPECT_NEAR((H->Pixel(21, 1) >> 16) & 0xFF, 127u, 2u);
 }
 
-TEST_F(GroupWidget, CachedGroupFollowsItsChildren)
+TEST_F(GroupWidget, CachedGroupKeepsItsPictureUntilRefresh)
 {
     ASSERT_TRUE(H->Load(R"(
 <widget type="group_widget" name="root" visible="yes">
   <widgets>
     <widget type="group_widget" name="g" visible="yes" caching="yes">
-      <widgets><widget type="test_box" name="box" visible="yes" width="4" height="4" color="$FFFF0000"/></widgets>
+      <widgets>
+        <widget type="test_box" name="a" visible="yes" width="4" height="4" color="$FFFF0000"/>
+        <widget type="test_box" name="b" visible="yes" width="4" height="4" anchor_left="10" color="$FFFF0000"/>
+      </widgets>
     </widget>
   </widgets>
 </widget>)"));
     H->SetRepaintCheck(true);
     H->Frame(0);
-    EXPECT_GE((H->Pixel(1, 1) >> 16) & 0xFF, 0xFEu);
-    H->Widget("g")->SetPropertyValue("box/anchor_left", TVariant(6));
+    auto g = H->WidgetAs<TVisualGroupWidget>("g");
+    ISurfacePtr cache = g->GetCacheSurface();
+    ASSERT_TRUE(cache);
+    EXPECT_GE((H->Pixel(11, 1) >> 16) & 0xFF, 0xFEu);
+    g->SetPropertyValue("b/anchor_left", TVariant(20));
     H->Frame(0);
-    EXPECT_GE((H->Pixel(7, 1) >> 16) & 0xFF, 0xFEu);
-    EXPECT_EQ(H->Pixel(1, 1), 0xFF000000u);
-    H->Widget("g")->SetPropertyValue("caching", TVariant(false));
+    EXPECT_EQ(g->GetCacheSurface(), cache) << "a child's move alone does not rebuild the picture";
+    EXPECT_GE((H->Pixel(11, 1) >> 16) & 0xFF, 0xFEu);
+    g->SetPropertyValue("caching", TVariant(true));
     H->Frame(0);
-    EXPECT_FALSE(H->WidgetAs<TVisualGroupWidget>("g")->GetCacheSurface());
+    EXPECT_NE(g->GetCacheSurface(), cache);
+    EXPECT_EQ(H->Pixel(11, 1), 0xFF000000u);
+    EXPECT_GE((H->Pixel(21, 1) >> 16) & 0xFF, 0xFEu);
+    g->SetPropertyValue("caching", TVariant(false));
+    H->Frame(0);
+    EXPECT_FALSE(g->GetCacheSurface());
 }
 
 TEST_F(GroupWidget, InvisibleChildGetsNoEndOfFrameButItsFlagCleared)
@@ -193,6 +205,27 @@ TEST_F(GroupWidget, DeadChildIsEndedAndRemoved)
     H->Frame(10);
     EXPECT_FALSE(H->Widget("box"));
     EXPECT_FALSE(box->GetOwner());
+}
+
+TEST_F(GroupWidget, RefusedDuplicateNeverReachesAGoneOwner)
+{
+    ASSERT_TRUE(H->Load(R"(
+<widget type="group_widget" name="root" visible="yes">
+  <widgets><widget type="test_box" name="box"/></widgets>
+</widget>)"));
+    Diagnostics::TCapture capture;
+    auto twin = Box("BOX", 0);
+    twin->SetVisible(true);
+    twin->SetWidth(2);
+    H->Root()->GetWidgets()->Add(twin);
+    EXPECT_EQ(H->Root()->GetWidgets()->GetCount(), 1);
+    EXPECT_TRUE(twin->GetOwner()) << "initialised before the name was refused";
+    H->Host->Clear();
+    EXPECT_FALSE(twin->GetOwner());
+    twin->SetAnchorLeft(5);
+    twin->AfterUpdate(true, true);
+    EXPECT_EQ(twin->PlaySound("any", false, 0, 0), 0u);
+    EXPECT_EQ(twin->GetPropertyValue("mouse_x").AsInteger(), 0);
 }
 
 // --- Mouse -----------------------------------------------------------------------------

@@ -1,0 +1,48 @@
+#include "app/ModuleStartup.h"
+
+#include "app/TitleConstants.h"
+#include "foundation/files/EngineRoutines.h"
+#include "foundation/files/ResourceReader.h"
+#include "foundation/storage/StorageServices.h"
+#include "foundation/storage/XMLStorage.h"
+#include "foundation/text/MultiLanguages.h"
+
+namespace {
+
+// Language files are read over folders and archives like every other data file.
+bool ReadLanguageFile(const std::string& fileName, std::string& text)
+{
+    const auto stream = ResourceReader::GetStreamForFile(fileName);
+    if (!stream)
+        return false;
+    text = ResourceReader::LoadStringFromStream(stream.get());
+    return true;
+}
+
+void ConnectStorageServices()
+{
+    StorageServices::CreateOutStorage = XMLStorage::CreateOutStorage;
+    StorageServices::SaveOutStorage = [](const IHierStoragePtr& storage, const std::string& text) {
+        XMLStorage::SaveOutStorage(storage, text);
+    };
+    StorageServices::CreateEmptyHierStorageRoot = XMLStorage::CreateEmptyHierStorageRoot;
+}
+
+}  // namespace
+
+void StartModules()
+{
+    XMLStorage::Initialize();
+    ConnectStorageServices();
+    RR_ZipExtension = ".vrd";
+    ML_Initialize();
+    ML_SetFileReader(ReadLanguageFile);
+    EngineRoutines::InitializeModule();
+    ApplyTitleConstants();
+}
+
+void FinishModules()
+{
+    ML_Finalize();
+    XMLStorage::Finalize();
+}

@@ -1,0 +1,197 @@
+// velmora-widget-render: renders a widget XML file to a PNG for people to look at. The engine runs
+// on the headless platform (no window, no audio device) over the application folder, so languages,
+// keys and resource files are found as the game finds them; the tree runs under a TWidgetHost.
+//
+//   velmora-widget-render [--app DIR] [--size WxH] [--resources FILE]... [--set PATH=VALUE]...
+//                         [--frames N] [--frame-ms MS] [--background $AARRGGBB] WIDGET.xml OUT.png
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ModuleStartup.h"
+#include "engine/Engine.h"
+#include "engine/EngineClasses.h"
+#include "engine/EngineStartup.h"
+#include "engine/Surface.h"
+#include "foundation/core/Clock.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/files/EngineRoutines.h"
+#include "foundation/objects/FoundationClasses.h"
+#include "foundation/storage/XMLStorage.h"
+#include "foundation/text/Strings.h"
+#include "functions/FunctionClasses.h"
+#include "platform/dummy/DummyEventSource.h"
+#include "platform/dummy/DummyPreferredLanguages.h"
+#include "platform/dummy/DummyVideo.h"
+#include "tools/widget_render/PngOutput.h"
+#include "widgets/WidgetClasses.h"
+#include "widgets/WidgetHost.h"
+
+namespace {
+
+struct TOptions {
+    std::string appFolder;
+    std::int32_t width = 1024;
+    std::int32_t height = 768;
+    std::vector<std::string> resources;
+    std::vector<std::pair<std::string, std::string>> properties;
+    int frames = 1;
+    std::int32_t frameMs = 20;
+    std::uint32_t background = 0xFF000000;
+    std::string widgetFile;
+    std::string outFile;
+};
+
+void Usage()
+{
+    std::fputs("usage: velmora-widget-render [--app DIR] [--size WxH] [--resources FILE]... [--set PATH=VALUE]...\n"
+               "                             [--frames N] [--frame-ms MS] [--background $AARRGGBB] WIDGET.xml OUT.png\n",
+               stderr);
+}
+
+bool ParseInt(const std::string& text, std::int32_t low, std::int32_t high, std::int32_t& value)
+{
+    std::int32_t parsed = 0;
+    if (!TryStrToInt(text, parsed) || parsed < low || parsed > high)
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseSize(const std::string& text, TOptions& options)
+{
+    std::size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    return ParseInt(text.substr(0, x), 1, 8192, options.width) && ParseInt(text.substr(x + 1), 1, 8192, options.height);
+}
+
+bool ParseArguments(int argc, char** argv, TOptions& options)
+{
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        std::string value = hasValue ? argv[i + 1] : std::string();
+        bool ok = true;
+        if (arg == "--app" && hasValue) {
+            options.appFolder = value;
+        } else if (arg == "--size" && hasValue) {
+            ok = ParseSize(value, options);
+        } else if (arg == "--resources" && hasValue) {
+            options.resources.push_back(value);
+        } else if (arg == "--set" && hasValue) {
+            std::size_t eq = value.find('=');
+            ok = eq != std::string::npos && eq > 0;
+            if (ok)
+                options.properties.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+        } else if (arg == "--frames" && hasValue) {
+            std::int32_t frames = 0;
+            ok = ParseInt(value, 0, 100000, frames);
+            options.frames = frames;
+        } else if (arg == "--frame-ms" && hasValue) {
+            ok = ParseInt(value, 0, 500, options.frameMs);
+        } else if (arg == "--background" && hasValue) {
+            std::int64_t color = 0;
+            ok = TryStrToInt64(value, color) && color >= 0 && color <= 0xFFFFFFFFll;
+            options.background = static_cast<std::uint32_t>(color);
+        } else if (arg.rfind("--", 0) == 0) {
+            ok = false;
+        } else {
+            positional.push_back(arg);
+            continue;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "velmora-widget-render: bad option %s %s\n", arg.c_str(), value.c_str());
+            return false;
+        }
+        ++i;
+    }
+    if (positional.size() != 2)
+        return false;
+    options.widgetFile = positional[0];
+    options.outFile = positional[1];
+    return true;
+}
+
+int Render(const TOptions& options)
+{
+    TDummyVideo video;
+    TDummyEventSource events;
+    TSystemClock clock;
+    TEnginePlatform platform{video, video, events, clock};
+    auto engine = TEngine::CreateEngine(platform);
+    for (const std::string& file : options.resources)
+        engine->LoadResources(file, "widget_render", lm_Synchronous);
+
+    auto host = TAbstractObject::Create<TWidgetHost>();
+    host->SetName("render");
+    host->SetEngine(engine);
+    host->SetBackground(ColorFromARGB(options.background));
+    host->SetClipToDirty(false);
+    host->SetScreenSize(options.width, options.height);
+
+    IHierStoragePtr storage;
+    try {
+        storage = XMLStorage::CreateStorageFromFile(options.widgetFile);
+    } catch (...) {
+        Diagnostics::Error(options.widgetFile + ": " + Diagnostics::CurrentExceptionText());
+        return 1;
+    }
+    if (!storage) {
+        Diagnostics::Error(options.widgetFile + ": cannot be read");
+        return 1;
+    }
+    if (!host->LoadRoot(storage, options.widgetFile))
+        return 1;
+    for (const auto& [path, value] : options.properties)
+        host->GetRoot()->SetPropertyValue(path, TVariant(value));
+    for (int i = 0; i < options.frames; ++i)
+        host->RunFrame(options.frameMs);
+    host->EndFrame();
+    host->DrawAll(host->GetScreen());
+
+    std::string error;
+    bool written = WriteSurfacePng(host->GetScreen(), options.outFile, error);
+    host->Clear();
+    engine->FreeResources("");
+    if (!written) {
+        Diagnostics::Error(error);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Diagnostics::SetProgramName("velmora-widget-render");
+    TOptions options;
+    if (!ParseArguments(argc, argv, options)) {
+        Usage();
+        return 2;
+    }
+    // The start-up makes the application folder current, so the caller's own paths are fixed
+    // first; resource files stay relative to the application folder, as in the game.
+    std::error_code ec;
+    options.widgetFile = std::filesystem::absolute(options.widgetFile, ec).string();
+    options.outFile = std::filesystem::absolute(options.outFile, ec).string();
+    if (!options.appFolder.empty())
+        setenv("VELMORA2_DATA", std::filesystem::absolute(options.appFolder, ec).c_str(), 1);
+
+    RegisterFoundationClasses();
+    RegisterEngineClasses();
+    RegisterFunctionClasses();
+    RegisterWidgetClasses();
+    StartModules();
+    EngineRoutines::PrepareInitParams();
+    TDummyPreferredLanguages languages;
+    EngineRoutines::SetPreferredLanguage(languages);
+
+    int result = Render(options);
+    FinishModules();
+    return result;
+}
