@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "foundation/storage/HierStorage.h"
 
+class IMessageBox;
 class IPreferredLanguages;
 
 namespace EngineRoutines {
@@ -31,12 +32,17 @@ void PrepareInitParams();
 // Sets the first of the user's preferred languages that is among the available ones (ids compared
 // without regard to case); without a match the default language file stays the only one loaded.
 void SetPreferredLanguage(IPreferredLanguages& languages);
-// Creates and initialises the application; nullptr (after its Done) when it cannot start.
+// Shows the line that reported a failed start in the message box (when there is one); with no
+// line, reports that the game could not be started first.
+void ShowStartFailure(IMessageBox* box, std::string line);
+// Creates and initialises the application; nullptr (after its Done) when it cannot start, each
+// cause reported as one error line.
 IAppPtr PrepareGame(const TEnginePlatform& platform, const TAppFactory& factory);
-// Prepares, runs and finishes the application. False when it could not start.
+// Prepares, runs and finishes the application. False when it could not start; the player then
+// sees the reported cause in the platform's message box.
 bool RunGame(const TEnginePlatform& platform, const TAppFactory& factory = CreateDefaultApp);
 // The whole sequence: start-up parameters, languages, then RunGame. False when the game could
-// not start; nothing is shown to the player.
+// not start.
 bool Run(const TEnginePlatform& platform, IPreferredLanguages& languages,
          const TAppFactory& factory = CreateDefaultApp);
 
