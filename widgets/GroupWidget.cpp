@@ -19,6 +19,11 @@ void TGroupWidget::CreateStructure()
 void TGroupWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TVisualWidget::DoLoad(storage);
+    m_factories.reset();
+    if (storage && storage->GetElementCount("widgetfactories") > 0) {
+        m_factories = TAbstractObject::Create<TWidgetFactoryCollection>();
+        LoadItemFromSubStorage(m_factories, storage, "widgetfactories", 0);
+    }
     if (storage && storage->GetElementCount("widgets") > 0)
         LoadItemFromSubStorage(m_widgets, storage, "widgets", 0);
 }
@@ -26,13 +31,17 @@ void TGroupWidget::DoLoad(const IHierStoragePtr& storage)
 void TGroupWidget::DoSave(const IHierStoragePtr& storage)
 {
     TVisualWidget::DoSave(storage);
-    if (storage)
-        SaveItemToSubStorage(m_widgets, storage, "widgets");
+    if (!storage)
+        return;
+    if (m_factories && m_factories->GetCount() > 0)
+        SaveItemToSubStorage(m_factories, storage, "widgetfactories");
+    SaveItemToSubStorage(m_widgets, storage, "widgets");
 }
 
 void TGroupWidget::Unload()
 {
     m_widgets->Clear();
+    m_factories.reset();
     TVisualWidget::Unload();
 }
 
@@ -120,52 +129,15 @@ void TGroupWidget::AfterUpdate(bool leaving, bool arriving)
     m_widgets->EndAfterUpdate();
 }
 
-std::shared_ptr<IEngine> TGroupWidget::GetEngine()
-{
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->GetEngine() : nullptr;
-}
-
-IWindowPtr TGroupWidget::GetWindow()
-{
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->GetWindow() : nullptr;
-}
-
-IEventHandlerPtr TGroupWidget::GetEventHandler()
-{
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->GetEventHandler() : nullptr;
-}
-
-TPoint TGroupWidget::ScreenToWidgetOwner(TPoint point)
-{
-    TPoint own = ScreenToWidget(point);
-    return TPoint{own.X - RoundHalfEven32(m_anchorLeft), own.Y - RoundHalfEven32(m_anchorTop)};
-}
-
-TPoint TGroupWidget::GetCursorPos()
-{
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->GetCursorPos() : TPoint{};
-}
-
-void TGroupWidget::SetCursorPos(TPoint point)
-{
-    if (IWidgetOwnerPtr owner = Owner())
-        owner->SetCursorPos(point);
-}
-
 IWidgetPtr TGroupWidget::CreateWidget(const std::string& factoryName, const std::shared_ptr<IParamCollection>& params)
 {
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->CreateWidget(factoryName, params) : nullptr;
-}
-
-void TGroupWidget::AddDirtyRect(const TRect& rect)
-{
-    if (IWidgetOwnerPtr owner = Owner())
-        owner->AddDirtyRect(rect);
+    if (m_factories) {
+        if (IWidgetFactoryPtr factory = m_factories->GetItem(TVariant(factoryName))) {
+            if (IWidgetPtr widget = factory->CreateWidget(params))
+                return widget;
+        }
+    }
+    return TOwnerWidget<TVisualWidget>::CreateWidget(factoryName, params);
 }
 
 // --- TVisualGroupWidget ----------------------------------------------------------------
