@@ -322,7 +322,8 @@ void TAbstractWidget::RedefineParams()
         if (pair[0].empty())
             continue;
         try {
-            WritePropertyUnchecked(pair[0], GetPropertyValue(pair[1]));
+            // The virtual write: a subclass's own properties can be redefined too.
+            SetPropertyValue(pair[0], GetPropertyValue(pair[1]));
         } catch (const EConvertError&) {
             // An entry whose value does not convert is skipped.
         } catch (...) {

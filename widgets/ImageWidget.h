@@ -8,8 +8,6 @@
 #include "engine/Surface.h"
 #include "widgets/ResourceWidget.h"
 
-inline constexpr const char* BlendingModeNames = "/normal/screen/overlay/linearlight/addition/maxopaque/bltfast";
-
 class TImageWidget : public TResourceWidget {
 public:
     void CreateStructure() override;

@@ -123,6 +123,19 @@ TEST_F(SurfaceWidget, LinkedWidgetMirrorsItsNeighbourAndKeepsTheLastPictureWhenI
     EXPECT_PRED2(Near, H->Pixel(50, 50), 0xFFFF00FFu);
 }
 
+TEST_F(SurfaceWidget, RedefinedParametersCanHandOverANeighboursPicture)
+{
+    // The redefined parameters write through the class's own properties, not only the base's.
+    ASSERT_TRUE(H->Load(R"(
+<widget type="group_widget" name="root" visible="yes"><widgets>
+  <widget type="test_box" name="box" width="6" height="4" color="$FF00FF00"/>
+  <widget type="surface_widget" name="surf" visible="yes" anchor_left="20" redefinedparams="\surface=../box/image"/>
+</widgets></widget>)"));
+    H->Frame();
+    EXPECT_EQ(H->Widget("surf")->GetWidth(), 6);
+    EXPECT_PRED2(Near, H->Pixel(20, 0), 0xFF00FF00u);
+}
+
 TEST_F(SurfaceWidget, LinkedWidgetWithAnEmptyNameTakesItsOwnLook)
 {
     ASSERT_TRUE(H->Load(kTree));
