@@ -311,7 +311,7 @@ void TTextWidget::PlaceSymbol(TSymbolInfo& symbol, std::int32_t& x, std::int32_t
     }
 }
 
-std::int32_t TTextWidget::LineStartX(std::int32_t lineWidth) const
+std::int32_t TTextWidget::LineStartX(std::int32_t lineWidth)
 {
     if (m_textAlign == "right")
         return GetWidth() - lineWidth;

@@ -99,7 +99,7 @@ private:
     std::shared_ptr<IFontResource> GetFont();
     std::int32_t Advance(const TSymbolInfo& symbol) const;
     void PlaceSymbol(TSymbolInfo& symbol, std::int32_t& x, std::int32_t y) const;
-    std::int32_t LineStartX(std::int32_t lineWidth) const;
+    std::int32_t LineStartX(std::int32_t lineWidth);
     void UpdateSingleLine();
     void UpdateMultiLine();
     void UpdateSymbolsRect(IFontResource* font);

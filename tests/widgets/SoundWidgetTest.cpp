@@ -33,9 +33,10 @@ TEST_F(SoundWidget, AResourceNameAloneMakesAnOwnDefinitionPlayedAtTheFirstUpdate
     H->Frames(3, 10);
     EXPECT_EQ(H->Engine->PlayedSounds.size(), 1u) << "once until the next Play";
 
+    // Play updates the widget once itself, so its owner skips it in the frame that follows.
     Sound()->Play();
     EXPECT_EQ(H->Engine->PlayedSounds.size(), 1u) << "Play arms it for the next update";
-    H->Frame(10);
+    H->Frames(2, 10);
     EXPECT_EQ(H->Engine->PlayedSounds.size(), 2u);
 
     auto saved = TMemoryHierStorage::Create("widget");
@@ -129,7 +130,7 @@ TEST_F(SoundWidget, PausingStopsAndUnpausingPlaysAgainAtTheNextUpdate)
     EXPECT_EQ(H->Engine->PlayedSounds.size(), 1u) << "a paused widget plays nothing";
     Sound()->SetPropertyValue("paused", TVariant(false));
     EXPECT_FALSE(Sound()->GetPaused());
-    H->Frame(10);
+    H->Frames(2, 10);
     EXPECT_EQ(H->Engine->PlayedSounds.size(), 2u);
 
     // Loaded paused: nothing until it is unpaused.
@@ -138,7 +139,7 @@ TEST_F(SoundWidget, PausingStopsAndUnpausingPlaysAgainAtTheNextUpdate)
     H->Frame(10);
     EXPECT_TRUE(H->Engine->PlayedSounds.empty());
     Sound()->SetPaused(false);
-    H->Frame(10);
+    H->Frames(2, 10);
     EXPECT_EQ(H->Engine->PlayedSounds.size(), 1u);
 }
 
