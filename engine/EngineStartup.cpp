@@ -117,7 +117,7 @@ bool RunGame(const TEnginePlatform& platform, const TAppFactory& factory)
     return started;
 }
 
-bool Run(const TEnginePlatform& platform, IPreferredLanguages& languages, const TAppFactory& factory)
+void PrepareParamsAndLanguages(IPreferredLanguages& languages)
 {
     try {
         PrepareInitParams();
@@ -127,6 +127,11 @@ bool Run(const TEnginePlatform& platform, IPreferredLanguages& languages, const 
     } catch (...) {
         // The game still starts with whatever language is loaded.
     }
+}
+
+bool Run(const TEnginePlatform& platform, IPreferredLanguages& languages, const TAppFactory& factory)
+{
+    PrepareParamsAndLanguages(languages);
     return RunGame(platform, factory);
 }
 

@@ -31,6 +31,9 @@ void PrepareInitParams();
 // Sets the first of the user's preferred languages that is among the available ones (ids compared
 // without regard to case); without a match the default language file stays the only one loaded.
 void SetPreferredLanguage(IPreferredLanguages& languages);
+// The start-up parameters and the languages as the game prepares them: the default language
+// file, the list of available languages, then the preferred one. Never throws.
+void PrepareParamsAndLanguages(IPreferredLanguages& languages);
 // Creates and initialises the application; nullptr (after its Done) when it cannot start.
 IAppPtr PrepareGame(const TEnginePlatform& platform, const TAppFactory& factory);
 // Prepares, runs and finishes the application. False when it could not start.
