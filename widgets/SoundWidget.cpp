@@ -11,6 +11,22 @@ namespace {
 // The name the widget makes its own definition under.
 constexpr const char* OwnSoundName = "sound";
 
+using TDelaySetter = void (ISound::*)(std::int32_t);
+
+// Sets the minimum and the maximum of one delay of a definition.
+void SetBothDelays(ISound& sound, std::int32_t value, TDelaySetter setMin, TDelaySetter setMax)
+{
+    (sound.*setMin)(value);
+    (sound.*setMax)(value);
+}
+
+// The same for the widget's definition, when it has one.
+void SetBothDelays(TSoundWidget& widget, std::int32_t value, TDelaySetter setMin, TDelaySetter setMax)
+{
+    if (ISoundPtr sound = widget.GetSound(widget.GetSoundName()))
+        SetBothDelays(*sound, value, setMin, setMax);
+}
+
 const TPropertyTable<TSoundWidget>& SoundProperties()
 {
     using W = TSoundWidget;
@@ -30,11 +46,7 @@ const TPropertyTable<TSoundWidget>& SoundProperties()
              return TVariant(sound ? sound->GetStartDelayTimeMin() : 0);
          },
          [](W& w, const TVariant& v) {
-             if (ISoundPtr sound = w.GetSound(w.GetSoundName())) {
-                 std::int32_t value = v.AsInteger();
-                 sound->SetStartDelayTimeMin(value);
-                 sound->SetStartDelayTimeMax(value);
-             }
+             SetBothDelays(w, v.AsInteger(), &ISound::SetStartDelayTimeMin, &ISound::SetStartDelayTimeMax);
          }},
         {"cycledelaytime",
          [](W& w) {
@@ -42,11 +54,7 @@ const TPropertyTable<TSoundWidget>& SoundProperties()
              return TVariant(sound ? sound->GetCycleDelayTimeMin() : 0);
          },
          [](W& w, const TVariant& v) {
-             if (ISoundPtr sound = w.GetSound(w.GetSoundName())) {
-                 std::int32_t value = v.AsInteger();
-                 sound->SetCycleDelayTimeMin(value);
-                 sound->SetCycleDelayTimeMax(value);
-             }
+             SetBothDelays(w, v.AsInteger(), &ISound::SetCycleDelayTimeMin, &ISound::SetCycleDelayTimeMax);
          }},
     };
     return table;
@@ -99,15 +107,11 @@ void TSoundWidget::DoLoad(const IHierStoragePtr& storage)
         if (pan >= -100)
             sound->SetPan(pan);
         std::int32_t startDelay = GetIntAttr(storage, "startdelaytime", -1);
-        if (startDelay >= 0) {
-            sound->SetStartDelayTimeMin(startDelay);
-            sound->SetStartDelayTimeMax(startDelay);
-        }
+        if (startDelay >= 0)
+            SetBothDelays(*sound, startDelay, &ISound::SetStartDelayTimeMin, &ISound::SetStartDelayTimeMax);
         std::int32_t cycleDelay = GetIntAttr(storage, "cycledelaytime", -1);
-        if (cycleDelay >= 0) {
-            sound->SetCycleDelayTimeMin(cycleDelay);
-            sound->SetCycleDelayTimeMax(cycleDelay);
-        }
+        if (cycleDelay >= 0)
+            SetBothDelays(*sound, cycleDelay, &ISound::SetCycleDelayTimeMin, &ISound::SetCycleDelayTimeMax);
     }
     m_playPending = !GetPaused();
 }

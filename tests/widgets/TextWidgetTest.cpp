@@ -48,27 +48,26 @@ std::string Tree(const std::string& attributes)
            attributes + R"(/></widgets></widget>)";
 }
 
-// The placed rectangles' left edges of the visible characters, "-" for hidden ones.
-std::string Lefts(const TTextWidget& widget)
+// One edge of each character's placed rectangle (left or top), "-" for hidden ones.
+std::string Edges(const TTextWidget& widget, std::int32_t TRect::*edge)
 {
     std::string text;
     for (const TSymbolInfo& symbol : widget.GetSymbols()) {
         if (!text.empty())
             text += ' ';
-        text += symbol.Visible ? std::to_string(symbol.Rect.Left) : "-";
+        text += symbol.Visible ? std::to_string(symbol.Rect.*edge) : "-";
     }
     return text;
 }
 
+std::string Lefts(const TTextWidget& widget)
+{
+    return Edges(widget, &TRect::Left);
+}
+
 std::string Tops(const TTextWidget& widget)
 {
-    std::string text;
-    for (const TSymbolInfo& symbol : widget.GetSymbols()) {
-        if (!text.empty())
-            text += ' ';
-        text += symbol.Visible ? std::to_string(symbol.Rect.Top) : "-";
-    }
-    return text;
+    return Edges(widget, &TRect::Top);
 }
 
 class TextWidget : public TWidgetTest {
