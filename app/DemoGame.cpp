@@ -19,6 +19,12 @@
 
 namespace {
 
+// The game area.
+constexpr std::int32_t kWidth = 1024;
+constexpr std::int32_t kHeight = 768;
+// Shown where the background picture is missing.
+constexpr TRGBQuad kBackgroundColor{0x80, 0x50, 0x30, 0xFF};
+
 // The widgets the factory cell shows: name, place and transparency.
 constexpr struct {
     const char* id;
@@ -181,12 +187,28 @@ void TDemoGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, s
 {
     if (!surface)
         return;
-    // Drawn inside the engine's clipping region: only the areas reported this frame change.
-    surface->FillRect(TRGBQuad{0x80, 0x50, 0x30, 0xFF}, nullptr, TRect{}, Rect(x, y, x + 1024, y + 768), 255,
-                      bm_BltFast);
+    // Drawn inside the engine's clipping region: only the areas reported this frame change. The
+    // colour lies under the tree wherever its pictures are missing.
+    FillBackground(surface, x, y);
     const IWidgetPtr root = m_host ? m_host->GetRoot() : nullptr;
     if (root && root->GetVisible())
         root->Draw(surface, x + RoundHalfEven32(root->GetAnchorLeft()), y + RoundHalfEven32(root->GetAnchorTop()));
+}
+
+void TDemoGame::FillBackground(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
+{
+    // A fill paints through a mask; one without an alpha channel is opaque everywhere, so the
+    // colour covers the whole game area. Its pixels are never read.
+    if (!m_fillMask) {
+        const IEnginePtr engine = GetEngine();
+        if (!engine)
+            return;
+        m_fillMask = engine->CreateSurface();
+        m_fillMask->SetSize(kWidth, kHeight);
+        m_fillMask->SetAlphaChannel(false);
+    }
+    surface->FillRect(kBackgroundColor, m_fillMask, Rect(0, 0, kWidth, kHeight), Rect(x, y, x + kWidth, y + kHeight),
+                      255, bm_Normal);
 }
 
 void TDemoGame::PlaySound(const std::string& name)

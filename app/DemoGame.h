@@ -55,6 +55,8 @@ private:
     void LoadGallery(const IEnginePtr& engine);
     // Fills the factory cell with widgets made by its page's factory.
     void MakeFactoryWidgets();
+    // The background's colour over the game area, under the tree.
+    void FillBackground(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y);
     void PlaySound(const std::string& name);
 
     // The engine owns the game: no owning reference back.
@@ -71,6 +73,7 @@ private:
     std::int32_t m_musicVolume = -1;
     std::int32_t m_soundVolume = -1;
     std::vector<std::pair<std::string, std::string>> m_params;
+    std::shared_ptr<ISurface> m_fillMask;
 };
 
 // Registers TDemoGame as "Game".

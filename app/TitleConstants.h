@@ -8,4 +8,11 @@
 // setting may replace INI_EncryptionKey after ApplyTitleConstants; nothing else holds the key.
 inline constexpr std::string_view VL2_DefaultEncryptionKey = "q7Rm2xVt9LpK4wNs8Ze";
 
+// Keys of the player's files and of the application folder's first high scores and level
+// records, handed to the framework's declarations at start. The data build reads them from here.
+inline constexpr std::string_view VL2_OptionsKey = "LfTwYrhm4Z24Mt9T44QiVj";
+inline constexpr std::string_view VL2_UserProfilesKey = "pja7FKfoj7HH0VkWW5BnBh";
+inline constexpr std::string_view VL2_HighScoresKey = "keR2HdaYTC6b5XHz2e3Dfa";
+inline constexpr std::string_view VL2_LevelRecordsKey = "PcFmXPZ1LeIqymRuSvtNA2";
+
 void ApplyTitleConstants();

@@ -1,12 +1,14 @@
 // The program's entry: the modules' start-up in layer order, then the start-up sequence over the
-// SDL backends. When the game cannot start, one line goes to standard error and the exit status
-// is not zero. Without a sound device the game runs silent.
-#include <cstdio>
+// SDL backends. When the game cannot start, one line naming the cause goes to standard error, the
+// same text to a message box on the desktop, and the exit status is not zero. Without a sound
+// device the game runs silent.
+#include <string>
 
 #include "app/DemoGame.h"
 #include "app/ModuleStartup.h"
 #include "engine/EngineClasses.h"
 #include "engine/EngineStartup.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Clock.h"
 #include "foundation/objects/FoundationClasses.h"
 #include "foundation/storage/XMLStorage.h"
@@ -15,6 +17,7 @@
 #include "platform/StopSignal.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlEventSource.h"
+#include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlVideo.h"
 #include "widgets/WidgetClasses.h"
 
@@ -35,20 +38,22 @@ int main()
         TSdlVideo video;
         TSdlEventSource events;
         TSdlAudioDevice audio;
+        TSdlMessageBox messageBox;
         TSystemClock clock;
         TEnvironmentLanguages languages;
         if (video.Open() && events.Open()) {
             TEnginePlatform platform{video, video, events, clock};
             platform.Audio = &audio;
+            platform.MessageBox = &messageBox;
             started = EngineRoutines::Run(platform, languages);
+        } else {
+            const std::string line = "the game could not be started: the video output cannot be opened";
+            Diagnostics::Error(line);
+            EngineRoutines::ShowStartFailure(&messageBox, line);
         }
         events.Close();
         video.Close();
     }
     FinishModules();
-    if (!started) {
-        std::fputs("velmora2: the game could not be started\n", stderr);
-        return 1;
-    }
-    return 0;
+    return started ? 0 : 1;
 }

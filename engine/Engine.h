@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@ class IAudioDevice;
 class IAudioLibrary;
 class IClock;
 class ICursor;
+class IMessageBox;
 class ISoundManager;
 class IVideo;
 class ISurface;
@@ -34,6 +36,8 @@ struct TEnginePlatform {
     IClock& Clock;
     // The sound output; without one, or when it does not open, the game runs silent.
     IAudioDevice* Audio = nullptr;
+    // Where a failed start is shown to the player; none in tests.
+    IMessageBox* MessageBox = nullptr;
 };
 
 class TEngine : public TAbstractObject, public IApp, public IEngine, public IResourceOwner {
@@ -154,6 +158,9 @@ private:
     void CreateResourcesAndAudio();
     std::int32_t GetIntParam(const std::string& name, std::int32_t def);
     std::string GetTextParam(const std::string& name);
+    // Reads a sound or music file whole and hands it to `load`; 0 (reported) when it fails.
+    std::uint32_t LoadAudio(const std::string& fileName, const char* kind,
+                            const std::function<std::uint32_t(const std::string& bytes)>& load);
 
     // Loop and frame
     void RunFrame();

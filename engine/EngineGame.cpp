@@ -7,9 +7,14 @@
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/files/Cipher.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/EngineConstants.h"
+#include "foundation/files/EngineRoutines.h"
 #include "foundation/files/ResourceReader.h"
 #include "foundation/storage/XMLStorage.h"
+#include "foundation/text/Strings.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +53,18 @@ bool ReadWholeFile(TEngine& engine, const std::string& fileName, std::string& by
     return !bytes.empty();
 }
 
+// A data file's name as its reader finds it: a relative name lies in the application folder.
+std::string ShownFileName(const std::string& fileName)
+{
+    std::string name = fileName;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (!name.empty() && name[0] != '/' && !StartsText("res:", name) && name.find('%') == std::string::npos)
+        name = EngineRoutines::GetApplicationPath() + name;
+    return "\"" + name + "\"";
+}
+
+const std::string StartFailure = "the game could not be started: ";
+
 }  // namespace
 
 void TEngine::CreateResourcesAndAudio()
@@ -65,24 +82,46 @@ void TEngine::CreateResourcesAndAudio()
 
 bool TEngine::LoadGame(const std::string& fileName)
 {
+    // Each way the start fails gives one line naming the file and the cause.
+    const std::string file = "game file " + ShownFileName(fileName);
+    const auto fail = [&file](const std::string& cause) {
+        Diagnostics::Error(StartFailure + file + cause);
+        return false;
+    };
     bool result = false;
     try {
-        const IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(LoadCryptFile(fileName, INI_EncryptionKey));
-        if (root) {
+        result = [&] {
+            if (!GetResourceStream(fileName))
+                return fail(" cannot be opened");
+            const std::string text = LoadCryptFile(fileName, INI_EncryptionKey);
+            if (text.empty())
+                return fail(" is empty or cannot be deciphered");
+            IHierStoragePtr root;
+            try {
+                root = XMLStorage::CreateStorageFromUTF8(text);
+            } catch (const std::exception&) {
+                Diagnostics::Error(StartFailure + XMLStorage::ParseFailureText(file));
+                return false;
+            }
+            if (!root || root->GetName().empty())
+                return fail(" holds no XML element");
             const std::string name = EngineGeneralClasses::GetStrAttr(root, "name", "");
             const std::string type = EngineGeneralClasses::GetStrAttr(root, "type", "");
-            const auto game = Supports<IGame>(EngineGeneralClasses::CreateNamedObject(type, name));
-            if (game) {
-                SetGame(game);
-                if (const auto persist = Supports<IPersistObject>(game))
-                    persist->Load(root);
-                game->Init(SelfAs<IEngine>(this));
-                result = true;
-            }
-        }
+            const INamedObjectPtr object = EngineGeneralClasses::CreateNamedObject(type, name);
+            const auto game = Supports<IGame>(object);
+            if (type.empty())
+                return fail(" names no game type");
+            if (!game)
+                return fail(" names the type \"" + type + "\"" + (object ? ", which is not a game" : ", which is unknown"));
+            SetGame(game);
+            if (const auto persist = Supports<IPersistObject>(game))
+                persist->Load(root);
+            game->Init(SelfAs<IEngine>(this));
+            return true;
+        }();
     } catch (...) {
-        // A broken game file or a game that fails to load is a failed start.
-        result = false;
+        // A game that fails to load is a failed start.
+        result = fail(": " + Diagnostics::CurrentExceptionText());
     }
     XMLStorage::ClearOutStorageCache();
     return result;
@@ -94,6 +133,7 @@ std::string TEngine::LoadCryptFile(const std::string& fileName, const std::strin
     try {
         text = JoinLinesWithLF(ResourceReader::LoadStringFromStream(ResourceReader::GetStreamForFile(fileName).get()));
     } catch (...) {
+        Diagnostics::Warning(ShownFileName(fileName) + " cannot be read: " + Diagnostics::CurrentExceptionText());
         text.clear();
     }
     if (key.empty())
@@ -103,12 +143,22 @@ std::string TEngine::LoadCryptFile(const std::string& fileName, const std::strin
 
 void TEngine::LoadResources(const std::string& fileName, const std::string& group, TLoadMode mode)
 {
+    // A definition file that cannot be read or parsed loads nothing; the game goes on.
+    const std::string file = "resource file " + ShownFileName(fileName);
     try {
-        const IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(LoadCryptFile(fileName, INI_EncryptionKey));
-        if (root)
-            LoadResourcesFromStorage(root, group, mode);
+        const std::string text = LoadCryptFile(fileName, INI_EncryptionKey);
+        if (text.empty()) {
+            Diagnostics::Warning(file + " cannot be read or deciphered");
+            return;
+        }
+        const IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(text);
+        if (!root || root->GetName().empty()) {
+            Diagnostics::Warning(file + " holds no XML element");
+            return;
+        }
+        LoadResourcesFromStorage(root, group, mode);
     } catch (...) {
-        // A definition file that cannot be read or parsed loads nothing.
+        Diagnostics::Warning(XMLStorage::ParseFailureText(file));
     }
 }
 
@@ -133,8 +183,10 @@ void TEngine::LoadResourcesFromStorage(const IHierStoragePtr& storage, const std
                 continue;
             const std::string type = EngineGeneralClasses::GetStrAttr(element, "type", "");
             const IResourceSlavePtr resource = EngineResources::CreateResourceObject(type, name);
-            if (!resource)
+            if (!resource) {
+                Diagnostics::Warning("resource \"" + name + "\" skipped: unknown type \"" + type + "\"");
                 continue;
+            }
             if (const auto persist = Supports<IPersistObject>(resource))
                 persist->Load(element);
             resource->SetGroup(group);
@@ -143,6 +195,8 @@ void TEngine::LoadResourcesFromStorage(const IHierStoragePtr& storage, const std
             m_resources->Add(resource);
         } catch (...) {
             // An element that cannot be made or loaded is skipped; the others still load.
+            Diagnostics::Warning("resource element " + std::to_string(i + 1) + " skipped: " +
+                                 Diagnostics::CurrentExceptionText());
         }
     }
 }
@@ -180,6 +234,7 @@ std::unique_ptr<TStream> TEngine::GetResourceStream(const std::string& fileName)
     try {
         return ResourceReader::GetStreamForFile(fileName);
     } catch (...) {
+        Diagnostics::Warning(ShownFileName(fileName) + " cannot be read: " + Diagnostics::CurrentExceptionText());
         return nullptr;
     }
 }
@@ -196,7 +251,8 @@ bool TEngine::InitAudioLibrary()
             ChangeSoundVolume(m_params->GetParamValue("SoundVolume", TVariant(std::int32_t{70})));
         }
     } catch (...) {
-        // The game runs silent.
+        Diagnostics::Warning("the sound output cannot be started, the game runs silent: " +
+                             Diagnostics::CurrentExceptionText());
     }
     return result;
 }
@@ -215,22 +271,36 @@ void TEngine::UpdateSoundManager(std::uint32_t elapsed)
 // Samples and music are read whole into memory, so archive entries load like plain files.
 std::uint32_t TEngine::GetMusic(const std::string& fileName)
 {
-    try {
-        std::string bytes;
-        if (m_soundManager->GetAudioLoaded() && ReadWholeFile(*this, fileName, bytes))
-            return m_audio->LoadMusic(bytes.data(), bytes.size(), true, true);
-    } catch (...) {
-    }
-    return 0;
+    return LoadAudio(fileName, "music", [this](const std::string& bytes) {
+        return m_audio->LoadMusic(bytes.data(), bytes.size(), true, true);
+    });
 }
 
 std::uint32_t TEngine::GetSound(const std::string& fileName, std::uint16_t maxPlaybacks, bool loop)
 {
+    return LoadAudio(fileName, "sound", [this, maxPlaybacks, loop](const std::string& bytes) {
+        return m_audio->LoadSample(bytes.data(), bytes.size(), maxPlaybacks, loop);
+    });
+}
+
+std::uint32_t TEngine::LoadAudio(const std::string& fileName, const char* kind,
+                                 const std::function<std::uint32_t(const std::string& bytes)>& load)
+{
+    // Without a sound output nothing is loaded, and that is no failure.
+    if (!m_soundManager->GetAudioLoaded())
+        return 0;
+    const std::string file = std::string(kind) + " file " + ShownFileName(fileName);
     try {
         std::string bytes;
-        if (m_soundManager->GetAudioLoaded() && ReadWholeFile(*this, fileName, bytes))
-            return m_audio->LoadSample(bytes.data(), bytes.size(), maxPlaybacks, loop);
+        if (!ReadWholeFile(*this, fileName, bytes)) {
+            Diagnostics::Warning(file + " cannot be read");
+            return 0;
+        }
+        if (const std::uint32_t handle = load(bytes))
+            return handle;
+        Diagnostics::Warning(file + " cannot be decoded (or every slot is taken)");
     } catch (...) {
+        Diagnostics::Warning(file + " cannot be loaded: " + Diagnostics::CurrentExceptionText());
     }
     return 0;
 }

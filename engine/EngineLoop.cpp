@@ -5,6 +5,7 @@
 
 #include "engine/Surface.h"
 #include "foundation/core/Clock.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/EngineConstants.h"
 #include "platform/IVideo.h"
 #include "platform/StopSignal.h"
@@ -34,6 +35,7 @@ void TEngine::Run()
         }
     } catch (...) {
         // An error escaping a tick ends the loop; the start-up then finishes the engine.
+        Diagnostics::Error("the game stopped: " + Diagnostics::CurrentExceptionText());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 
 #include "engine/Surface.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/EngineConstants.h"
 #include "platform/IVideo.h"
 
@@ -50,6 +51,7 @@ bool TEngine::SynchronizeApplicationParams()
         m_video.SetTitle(GetTextParam("ApplicationCaption"));
         return true;
     } catch (...) {
+        Diagnostics::Warning("the window title cannot be set: " + Diagnostics::CurrentExceptionText());
         return false;
     }
 }

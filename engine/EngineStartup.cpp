@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/EngineConstants.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/objects/Params.h"
 #include "foundation/text/Strings.h"
+#include "foundation/storage/XMLStorage.h"
+#include "platform/IMessageBox.h"
 #include "platform/IPreferredLanguages.h"
 
 namespace EngineRoutines {
@@ -26,6 +29,8 @@ TInitParamsLoader& InitParamsLoader()
 
 // Held while the game runs.
 IAppPtr EngineApp;
+
+const std::string StartFailure = "the game could not be started: ";
 
 bool IsAscii(const std::string& text)
 {
@@ -67,7 +72,22 @@ void PrepareInitParams()
         ApplyInitParams(InitParamsLoader()(InitParamsFileName));
     } catch (...) {
         // A broken start-up file leaves the defaults.
+        Diagnostics::Warning(XMLStorage::ParseFailureText("start-up parameter file \"" + InitParamsFileName + "\"") +
+                             "; the defaults stay");
     }
+}
+
+void ShowStartFailure(IMessageBox* box, std::string line)
+{
+    if (line.empty()) {
+        line = "the game could not be started";
+        Diagnostics::Error(line);
+    }
+    if (!box)
+        return;
+    if (line[0] >= 'a' && line[0] <= 'z')
+        line[0] = static_cast<char>(line[0] - 'a' + 'A');
+    box->ShowError(INI_ProductName, line);
 }
 
 void SetPreferredLanguage(IPreferredLanguages& languages)
@@ -90,11 +110,14 @@ IAppPtr PrepareGame(const TEnginePlatform& platform, const TAppFactory& factory)
     IAppPtr app;
     try {
         app = factory(platform);
-        if (app && !app->Init(INI_FileName)) {
+        if (!app)
+            Diagnostics::Error(StartFailure + "there is no application object");
+        else if (!app->Init(INI_FileName)) {
             app->Done();
             app.reset();
         }
     } catch (...) {
+        Diagnostics::Error(StartFailure + Diagnostics::CurrentExceptionText());
         app.reset();
     }
     return app;
@@ -104,14 +127,19 @@ bool RunGame(const TEnginePlatform& platform, const TAppFactory& factory)
 {
     bool started = false;
     try {
-        EngineApp = PrepareGame(platform, factory);
+        {
+            Diagnostics::TLastError cause;
+            EngineApp = PrepareGame(platform, factory);
+            if (!EngineApp)
+                ShowStartFailure(platform.MessageBox, cause.Text());
+        }
         if (EngineApp) {
             started = true;
             EngineApp->Run();
             EngineApp->Done();
         }
     } catch (...) {
-        // Ends the program quietly.
+        Diagnostics::Error("the game stopped: " + Diagnostics::CurrentExceptionText());
     }
     EngineApp.reset();
     return started;
@@ -126,6 +154,7 @@ void PrepareParamsAndLanguages(IPreferredLanguages& languages)
         SetPreferredLanguage(languages);
     } catch (...) {
         // The game still starts with whatever language is loaded.
+        Diagnostics::Warning("the language cannot be chosen: " + Diagnostics::CurrentExceptionText());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "foundation/storage/HierStorage.h"
 
+class IMessageBox;
 class IPreferredLanguages;
 
 namespace EngineRoutines {
@@ -34,12 +35,17 @@ void SetPreferredLanguage(IPreferredLanguages& languages);
 // The start-up parameters and the languages as the game prepares them: the default language
 // file, the list of available languages, then the preferred one. Never throws.
 void PrepareParamsAndLanguages(IPreferredLanguages& languages);
-// Creates and initialises the application; nullptr (after its Done) when it cannot start.
+// Shows the line that reported a failed start in the message box (when there is one); with no
+// line, reports that the game could not be started first.
+void ShowStartFailure(IMessageBox* box, std::string line);
+// Creates and initialises the application; nullptr (after its Done) when it cannot start, each
+// cause reported as one error line.
 IAppPtr PrepareGame(const TEnginePlatform& platform, const TAppFactory& factory);
-// Prepares, runs and finishes the application. False when it could not start.
+// Prepares, runs and finishes the application. False when it could not start; the player then
+// sees the reported cause in the platform's message box.
 bool RunGame(const TEnginePlatform& platform, const TAppFactory& factory = CreateDefaultApp);
 // The whole sequence: start-up parameters, languages, then RunGame. False when the game could
-// not start; nothing is shown to the player.
+// not start.
 bool Run(const TEnginePlatform& platform, IPreferredLanguages& languages,
          const TAppFactory& factory = CreateDefaultApp);
 

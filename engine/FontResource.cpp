@@ -1,6 +1,7 @@
 #include "engine/FontResource.h"
 
 #include "engine/Surface.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/text/Routines.h"
@@ -157,6 +158,9 @@ void TFontSubstituteResource::Init(const IResourceOwnerPtr& owner)
     for (const std::string& name : names) {
         if (auto font = Supports<IFontResource>(owner->GetResource(name)))
             m_fontList.Add(font, false, name);
+        else if (!name.empty())
+            Diagnostics::Warning("font resource \"" + GetName() + "\": no font resource \"" + name +
+                                 "\" is loaded before it; that font is left out");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/core/Types.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,12 +16,16 @@ struct TDecodedImage {
     std::int32_t Height = 0;
     // Row by row from the top; Width * Height pixels.
     std::vector<TRGBQuad> Pixels;
+    // What the decoder found wrong; "" for an image decoded whole.
+    std::string Error;
 };
 
 // False when not even the image's size could be read (or it is too large). A file damaged after
-// its header gives true: the pixels decoded before the damage, the rest left 0.
+// its header gives true: the pixels decoded before the damage, the rest left 0. Either way Error
+// says what was wrong.
 bool DecodePng(std::string_view data, TDecodedImage& image);
-// As DecodePng; every alpha byte is 255.
+// As DecodePng; every alpha byte is 255. Gray, YCbCr, RGB, CMYK and YCCK files decode; any
+// other colour space gives false.
 bool DecodeJpeg(std::string_view data, TDecodedImage& image);
 
 // Sets the alpha of every colour pixel to the red of the mask pixel at the same place; where the

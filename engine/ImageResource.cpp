@@ -2,6 +2,7 @@
 
 #include "engine/ImageDecoders.h"
 #include "engine/Surface.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/files/ResourceReader.h"
 
@@ -100,6 +101,7 @@ void TImageResource::CreateSurface()
         CreateJpngSurface();
         break;
     case iff_Unknown:
+        Diagnostics::Warning("image resource \"" + GetName() + "\" has no known \"format\" (png, jpeg or jpng)");
         break;
     }
 }
@@ -122,11 +124,27 @@ bool TImageResource::ReadFile(const std::string& fileName, std::string& bytes)
     return true;
 }
 
+bool TImageResource::DecodeFile(const std::string& fileName, bool png, TDecodedImage& image)
+{
+    const std::string where = "image resource \"" + GetName() + "\": \"" + fileName + "\"";
+    std::string bytes;
+    if (!ReadFile(fileName, bytes)) {
+        Diagnostics::Warning(where + " cannot be read");
+        return false;
+    }
+    if (!(png ? DecodePng(bytes, image) : DecodeJpeg(bytes, image))) {
+        Diagnostics::Warning(where + " cannot be decoded: " + image.Error);
+        return false;
+    }
+    if (!image.Error.empty())
+        Diagnostics::Warning(where + " is damaged and shows only in part: " + image.Error);
+    return true;
+}
+
 void TImageResource::CreatePngSurface()
 {
-    std::string bytes;
     TDecodedImage image;
-    if (!ReadFile(m_file, bytes) || !DecodePng(bytes, image))
+    if (!DecodeFile(m_file, true, image))
         return;
     m_width = image.Width;
     m_height = image.Height;
@@ -135,9 +153,8 @@ void TImageResource::CreatePngSurface()
 
 void TImageResource::CreateJpegSurface()
 {
-    std::string bytes;
     TDecodedImage image;
-    if (!ReadFile(m_file, bytes) || !DecodeJpeg(bytes, image))
+    if (!DecodeFile(m_file, false, image))
         return;
     m_width = image.Width;
     m_height = image.Height;
@@ -146,12 +163,11 @@ void TImageResource::CreateJpegSurface()
 
 void TImageResource::CreateJpngSurface()
 {
-    std::string bytes;
     TDecodedImage mask;
-    if (!ReadFile(m_file, bytes) || !DecodePng(bytes, mask))
+    if (!DecodeFile(m_file, true, mask))
         return;
     TDecodedImage color;
-    if (!ReadFile(JpngColorFileName(m_file), bytes) || !DecodeJpeg(bytes, color))
+    if (!DecodeFile(JpngColorFileName(m_file), false, color))
         return;
     ApplyOpacityMask(mask, color);
     m_width = color.Width;

@@ -7,6 +7,8 @@
 
 #include <string>
 
+struct TDecodedImage;
+
 class TImageResource : public TResource, public virtual IImageResource {
 public:
     void CreateStructure() override;
@@ -38,6 +40,9 @@ protected:
 private:
     // The whole file through the owner; false when it cannot be opened.
     bool ReadFile(const std::string& fileName, std::string& bytes);
+    // Reads and decodes one file (PNG, else JPEG); false when it gives no picture. Each fault is
+    // reported, also a damage the picture survives.
+    bool DecodeFile(const std::string& fileName, bool png, TDecodedImage& image);
     void CreatePngSurface();
     void CreateJpegSurface();
     void CreateJpngSurface();

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -11,6 +12,8 @@ struct TPngSource {
     const unsigned char* data;
     std::size_t size;
     std::size_t position;
+    // libpng's message for the first error; a fixed buffer, as it is written just before a jump.
+    char error[200];
 };
 
 void PngRead(png_structp png, png_bytep out, png_size_t count)
@@ -22,8 +25,10 @@ void PngRead(png_structp png, png_bytep out, png_size_t count)
     source->position += count;
 }
 
-void PngError(png_structp png, png_const_charp)
+void PngError(png_structp png, png_const_charp message)
 {
+    if (auto* source = static_cast<TPngSource*>(png_get_error_ptr(png)); source && source->error[0] == '\0')
+        std::snprintf(source->error, sizeof(source->error), "%s", message ? message : "error");
     png_longjmp(png, 1);
 }
 
@@ -63,15 +68,18 @@ void ReadRows(png_structp png, png_bytepp rows)
 bool DecodePng(std::string_view data, TDecodedImage& image)
 {
     image = TDecodedImage();
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-    if (!png)
+    TPngSource source{reinterpret_cast<const unsigned char*>(data.data()), data.size(), 0, {}};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, PngError, PngWarning);
+    if (!png) {
+        image.Error = "out of memory";
         return false;
+    }
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
+        image.Error = "out of memory";
         return false;
     }
-    TPngSource source{reinterpret_cast<const unsigned char*>(data.data()), data.size(), 0};
     png_set_read_fn(png, &source, PngRead);
     png_set_user_limits(png, ImageMaxSide, ImageMaxSide);
     png_set_chunk_malloc_max(png, 64u << 20);
@@ -90,6 +98,10 @@ bool DecodePng(std::string_view data, TDecodedImage& image)
         ReadRows(png, rows.data());
     }
     png_destroy_read_struct(&png, &info, nullptr);
+    if (source.error[0] != '\0')
+        image.Error = source.error;
+    else if (!ok)
+        image.Error = "no usable image size";
     return ok;
 }
 

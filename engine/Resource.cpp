@@ -1,5 +1,6 @@
 #include "engine/Resource.h"
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ClassRegistry.h"
 
@@ -164,22 +165,29 @@ void LoadResourcesFromStorage(const IHierStoragePtr& storage, const IResourceCol
         if (!element)
             continue;
         IResourceSlavePtr resource;
+        std::string name;
         try {
-            std::string name = GetStrAttr(element, "name", "");
+            name = GetStrAttr(element, "name", "");
             if (collection->KeyExist(name))
                 continue;
-            resource = CreateResourceObject(GetStrAttr(element, "type", ""), name);
-            if (!resource)
+            const std::string type = GetStrAttr(element, "type", "");
+            resource = CreateResourceObject(type, name);
+            if (!resource) {
+                Diagnostics::Warning("resource \"" + name + "\" skipped: unknown type \"" + type + "\"");
                 continue;
+            }
             if (auto persist = Supports<IPersistObject>(resource))
                 persist->Load(element);
             resource->SetGroup(group);
             resource->Init(owner);
             collection->Add(resource);
             // A resource the collection refused must not keep its data.
-            if (collection->GetItems(TVariant(resource->GetName())) != IResourcePtr(resource))
+            if (collection->GetItems(TVariant(resource->GetName())) != IResourcePtr(resource)) {
+                Diagnostics::Warning("resource \"" + resource->GetName() + "\" skipped: the name is taken");
                 resource->Done();
+            }
         } catch (const std::exception&) {
+            Diagnostics::Warning("resource \"" + name + "\" skipped: " + Diagnostics::CurrentExceptionText());
             if (resource)
                 resource->Done();
         }

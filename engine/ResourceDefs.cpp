@@ -1,6 +1,7 @@
 #include "engine/ResourceDefs.h"
 
 #include "engine/IEngine.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/text/Routines.h"
@@ -138,6 +139,7 @@ void TResourceDefCollection::LoadDefinitionText(const std::string& definitions)
     try {
         storage = XMLStorage::CreateStorageFromUTF8("<resources><content>" + definitions + "</content></resources>");
     } catch (const std::exception&) {
+        Diagnostics::Warning(XMLStorage::ParseFailureText("resource definitions of group \"" + m_groupName + "\""));
         return;
     }
     engine->LoadResourcesFromStorage(storage, m_groupName, lm_Synchronous);

@@ -1,6 +1,7 @@
 #include "engine/SoundDefinitions.h"
 
 #include "foundation/objects/Attributes.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Error.h"
 
 using namespace EngineGeneralClasses;
@@ -130,6 +131,8 @@ void TSound::SetPropertyValue(const std::string& name, const TVariant& value)
             TPropertyObject::SetPropertyValue(name, value);
     } catch (const EConvertError&) {
         // The field keeps its value.
+        Diagnostics::Warning("sound \"" + GetName() + "\": \"" + name + "\" keeps its value: " +
+                             Diagnostics::CurrentExceptionText());
     }
 }
 
@@ -170,6 +173,8 @@ void TMusic::SetPropertyValue(const std::string& name, const TVariant& value)
         else
             TPropertyObject::SetPropertyValue(name, value);
     } catch (const EConvertError&) {
+        Diagnostics::Warning("music \"" + GetName() + "\": \"" + name + "\" keeps its value: " +
+                             Diagnostics::CurrentExceptionText());
     }
 }
 

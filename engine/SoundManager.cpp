@@ -1,6 +1,7 @@
 #include "engine/SoundManager.h"
 
 #include "foundation/core/EngineConstants.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Error.h"
 #include "foundation/core/Random.h"
 
@@ -319,6 +320,8 @@ void TSoundManager::ChangeMusicVolume(const TVariant& value)
     try {
         m_musicVolume = VolumeFromVariant(value);
     } catch (const EConvertError&) {
+        Diagnostics::Warning("the music volume \"" + VarToStr(value) + "\" is not a number; it stays " +
+                             std::to_string(m_musicVolume));
         return;
     }
     if (!m_musicChannels.empty())
@@ -332,6 +335,8 @@ void TSoundManager::ChangeSoundVolume(const TVariant& value)
     try {
         m_soundVolume = std::min(VolumeFromVariant(value), 100);
     } catch (const EConvertError&) {
+        Diagnostics::Warning("the sound volume \"" + VarToStr(value) + "\" is not a number; it stays " +
+                             std::to_string(m_soundVolume));
         return;
     }
     m_soundObjects->ChangeActiveSoundsVolume(m_soundVolume);

@@ -1,4 +1,5 @@
 #include "functions/FunctionKinds.h"
+#include "foundation/core/Diagnostics.h"
 
 #include "foundation/core/Random.h"
 #include "foundation/core/Rounding.h"
@@ -360,9 +361,13 @@ void TEvalFunction::Init(const IFunctionOwnerPtr& owner)
             }
             m_parser->DefineVariable(name, cell);
         }
-        if (!m_parser->AddMultiLineExpression(m_text))
+        if (!m_parser->AddMultiLineExpression(m_text)) {
+            Diagnostics::Warning("function \"" + GetName() + "\": its expression does not compile");
             ResetParser();
+        }
     } catch (const std::exception&) {
+        Diagnostics::Warning("function \"" + GetName() + "\": its expression does not compile: " +
+                             Diagnostics::CurrentExceptionText());
         ResetParser();
     }
 }
@@ -380,6 +385,9 @@ void TEvalFunction::Compute()
     try {
         m_parser->EvaluateAll();
     } catch (const std::exception&) {
+        // Reported once: the function stays idle until its next Init.
+        Diagnostics::Warning("function \"" + GetName() + "\": its expression stopped: " +
+                             Diagnostics::CurrentExceptionText());
         ResetParser();
     }
 }

@@ -91,7 +91,9 @@ build_fuzzers() {
 # run_fuzzers <build dir> [seconds]
 # Runs each fuzz target (listed in <build dir>/fuzz/targets.txt) from its generated seeds, in
 # parallel; fails on any crash, hang, leak or sanitizer report. Without seconds, each gets
-# what keeps all runs to about 40 s of wall time, between 10 and 20 s.
+# what keeps all runs to about 40 s of wall time, between 10 and 20 s. The targets' own standard
+# error (a diagnostics line for nearly every damaged input) is closed; libFuzzer's output and the
+# sanitizer reports still reach the log.
 run_fuzzers() {
     local dir="$1" seconds="${2:-}"
     local count
@@ -109,7 +111,7 @@ run_fuzzers() {
         name="{}"; work="'"$runs"'/$name"; seeds="'"$dir"'/fuzz-seeds/$name"
         mkdir -p "$work/corpus" "$seeds"
         cd "$work"
-        if "'"$dir"'/bin/$name" -max_total_time='"$seconds"' -timeout=10 -rss_limit_mb=2048 \
+        if "'"$dir"'/bin/$name" -max_total_time='"$seconds"' -timeout=10 -rss_limit_mb=2048 -close_fd_mask=2 \
                 -print_final_stats=1 -artifact_prefix="$work/" corpus "$seeds" > log.txt 2>&1; then
             echo "passed: $name ($(grep -o "number_of_executed_units: *[0-9]*" log.txt | grep -o "[0-9]*$") runs)"
         else

@@ -38,5 +38,15 @@ std::shared_ptr<IImageResource> TResourceWidget::GetResource()
     std::shared_ptr<IEngine> engine = m_engine.lock();
     if (!engine)
         return nullptr;
-    return Supports<IImageResource>(engine->GetResource(m_resourceName));
+    std::shared_ptr<IResource> resource = engine->GetResource(m_resourceName);
+    if (!resource)
+        return nullptr;
+    const std::type_info& type = typeid(*resource);
+    if (resource.get() != m_lastResource || &type != m_lastType) {
+        m_lastResource = resource.get();
+        m_lastType = &type;
+        m_lastImage = Supports<IImageResource>(resource).get();
+    }
+    // Shares the resource's ownership.
+    return m_lastImage ? std::shared_ptr<IImageResource>(resource, m_lastImage) : nullptr;
 }

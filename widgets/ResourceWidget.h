@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "widgets/VisualWidget.h"
 
@@ -27,4 +28,11 @@ public:
 protected:
     std::weak_ptr<IEngine> m_engine;  // the engine owns the tree: never owns it back
     std::string m_resourceName;
+
+private:
+    // The last resource found and its image part: the conversion is a dynamic cast, too slow
+    // for every draw. The lookup by name still runs each time; this owns nothing.
+    const IInterface* m_lastResource = nullptr;
+    const std::type_info* m_lastType = nullptr;
+    IImageResource* m_lastImage = nullptr;
 };

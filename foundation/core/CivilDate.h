@@ -1,4 +1,5 @@
-// Civil (proleptic Gregorian) dates as day numbers since 30 Dec 1899, the runtime's date origin.
+// Civil (proleptic Gregorian) dates as day numbers since 30 Dec 1899, day 0 of the Variant's
+// date kind.
 #pragma once
 
 #include <cstdint>

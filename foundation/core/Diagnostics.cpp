@@ -30,25 +30,46 @@ const char* LevelWord(TDiagLevel level)
     return "";
 }
 
+// A report stays one line: control characters (a line break in a quoted piece of a broken
+// file) become "?".
+std::string OneLine(std::string_view text)
+{
+    std::string line(text);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return line;
+}
+
+// Hands the line to the sink, or writes it to standard error when there is none.
+void Deliver(const TSink& sink, TDiagLevel level, std::string_view text)
+{
+    if (sink) {
+        sink(level, text);
+        return;
+    }
+    std::string program;
+    {
+        TChannel& channel = Channel();
+        std::scoped_lock guard(channel.lock);
+        program = channel.program;
+    }
+    std::string line = program + ": " + LevelWord(level) + std::string(text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 }  // namespace
 
 void Report(TDiagLevel level, std::string_view text)
 {
     TChannel& channel = Channel();
     TSink sink;
-    std::string program;
     {
         std::scoped_lock guard(channel.lock);
         sink = channel.sink;
-        program = channel.program;
     }
     try {
-        if (sink) {
-            sink(level, text);
-            return;
-        }
-        std::string line = program + ": " + LevelWord(level) + std::string(text) + "\n";
-        std::fwrite(line.data(), 1, line.size(), stderr);
+        Deliver(sink, level, OneLine(text));
     } catch (...) {
         // A report must never become a failure of its own.
     }
@@ -94,6 +115,20 @@ TCapture::TCapture()
 }
 
 TCapture::~TCapture()
+{
+    SetSink(std::move(m_previous));
+}
+
+TLastError::TLastError()
+{
+    m_previous = SetSink([this](TDiagLevel level, std::string_view text) {
+        if (level == TDiagLevel::Error)
+            m_text.assign(text);
+        Deliver(m_previous, level, text);
+    });
+}
+
+TLastError::~TLastError()
 {
     SetSink(std::move(m_previous));
 }

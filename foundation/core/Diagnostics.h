@@ -15,7 +15,8 @@ namespace Diagnostics {
 // Receives each reported line without prefix or line end.
 using TSink = std::function<void(TDiagLevel level, std::string_view text)>;
 
-// Reports one line: where (file, element or widget path) and what was wrong.
+// Reports one line: where (file, element or widget path) and what was wrong. Control characters
+// in the text (line breaks too) become "?".
 void Report(TDiagLevel level, std::string_view text);
 inline void Warning(std::string_view text) { Report(TDiagLevel::Warning, text); }
 inline void Error(std::string_view text) { Report(TDiagLevel::Error, text); }
@@ -45,6 +46,22 @@ private:
     TSink m_previous;
     std::string m_text;
     int m_count = 0;
+};
+
+// Remembers the last error line reported while it lives; every line still goes where it went
+// before. The start-up shows that line to the player when the game cannot start.
+class TLastError {
+public:
+    TLastError();
+    ~TLastError();
+    TLastError(const TLastError&) = delete;
+    TLastError& operator=(const TLastError&) = delete;
+
+    const std::string& Text() const { return m_text; }  // "" while no error was reported
+
+private:
+    TSink m_previous;
+    std::string m_text;
 };
 
 }  // namespace Diagnostics

@@ -1,5 +1,6 @@
-// The project's exception classes. Thrown only where the design raises; everything
-// else reports by Boolean or empty result.
+// The project's exception classes. Only a few places throw them (the list is under "Errors" in
+// docs/architecture.md): there a failure must unwind through callers that cannot go on. Everything
+// else reports failure by a Boolean or an empty result.
 #pragma once
 
 #include <stdexcept>

@@ -1,5 +1,5 @@
-// The runtime's pseudo-random generator: a 32-bit linear congruential source
-// with Random(n) and a float in [0, 1). One process-wide source, seeded from the
+// The pseudo-random source: a 32-bit linear congruential generator, so a seeded
+// sequence is the same on every machine, with Random(n) and a float in [0, 1). One process-wide source, seeded from the
 // clock at start; tests seed it or replace it.
 #pragma once
 

@@ -1,4 +1,5 @@
-// Rounding to the nearest integer, halves to even (the runtime's Round).
+// Rounding to the nearest integer, halves to even (2.5 gives 2, 3.5 gives 4): the one rounding
+// used wherever a value is rounded.
 #pragma once
 
 #include <cmath>

@@ -190,7 +190,8 @@ std::int32_t TVariant::AsInteger() const
     std::int64_t v = AsInt64();
     if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
         if (m_type == varUInt32 || m_type == varInt64)
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));  // bit pattern, as the runtime does
+            // The low 32 bits: a large unsigned value keeps its bit pattern rather than failing.
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
         CastError(m_type, varInt32);
     }
     return static_cast<std::int32_t>(v);

@@ -1,6 +1,7 @@
 // TVariant: the dynamically typed value that crosses property, parameter and XML
-// interfaces. Type codes and conversions follow the original runtime's variants;
-// numbers convert to and from text independently of the locale.
+// interfaces. The kind codes are fixed numbers because binary XML files store them;
+// conversions between kinds are loose (a text converts to a number when it reads as
+// one), and numbers convert to and from text independently of the locale.
 #pragma once
 
 #include "foundation/core/Interface.h"

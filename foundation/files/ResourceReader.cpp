@@ -1,5 +1,6 @@
 #include "foundation/files/ResourceReader.h"
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/text/Strings.h"
 
 #include <minizip/unzip.h>
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 std::string RR_ZipExtension = ".zip";
 std::int32_t RR_ZipCacheStartsFrom = 1000;
@@ -24,6 +26,10 @@ namespace {
 constexpr std::size_t kArchiveBufferSize = 1000;
 // Entry names are read into a buffer of this size; longer names are cut.
 constexpr std::size_t kNameBufferSize = 1024;
+// minizip's linear locate refuses names this long and never matches an entry name this long.
+constexpr std::size_t kLocateNameLimit = 256;
+// Largest central directory held in memory; a larger one is read from the file as needed.
+constexpr std::int64_t kMaxHeldDirectory = 64 * 1024 * 1024;
 // Largest entry inflated into memory; a header claiming more is treated as damaged.
 constexpr std::uint64_t kMaxEntrySize = 256u * 1024 * 1024;
 // Deflate cannot expand beyond about 1032:1; a header claiming more is damaged.
@@ -104,6 +110,79 @@ std::string FindPathIgnoringCase(const std::string& path)
 
 // --- minizip input over our buffered stream -------------------------------------------
 
+// The archive file as minizip reads it: through the buffered file stream, except the tail
+// from the central directory on, which is read into memory once, so that walking the
+// directory and going to an entry's record read nothing more from the file.
+class TArchiveStream : public TStream {
+public:
+    explicit TArchiveStream(const std::string& path) : m_file(path, kArchiveBufferSize) {}
+    bool IsOpen() const { return m_file.IsOpen(); }
+    // Where the last seek went; -1 before any.
+    std::int64_t LastSeek() const { return m_lastSeek; }
+    // Holds the bytes from offset to the end in memory; false (nothing held) when that is too
+    // much or cannot be read.
+    bool HoldTail(std::int64_t offset);
+
+    std::size_t Read(void* buffer, std::size_t count) override;
+    std::size_t Write(const void*, std::size_t) override { return 0; }
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    std::int64_t Size() override { return m_file.Size(); }
+
+private:
+    TBufferedFileStream m_file;
+    std::vector<std::uint8_t> m_tail;
+    std::int64_t m_tailStart = INT64_MAX;
+    std::int64_t m_lastSeek = -1;
+};
+
+bool TArchiveStream::HoldTail(std::int64_t offset)
+{
+    std::int64_t size = m_file.Size();
+    if (offset < 0 || offset > size || size - offset > kMaxHeldDirectory)
+        return false;
+    std::int64_t pos = m_file.Position();
+    std::vector<std::uint8_t> tail(static_cast<std::size_t>(size - offset));
+    bool ok = m_file.Seek(offset, so_Beginning) == offset && m_file.ReadExact(tail.data(), tail.size());
+    m_file.Seek(pos, so_Beginning);
+    if (!ok)
+        return false;
+    m_tail = std::move(tail);
+    m_tailStart = offset;
+    return true;
+}
+
+std::size_t TArchiveStream::Read(void* buffer, std::size_t count)
+{
+    auto out = static_cast<std::uint8_t*>(buffer);
+    std::int64_t pos = m_file.Position();
+    std::size_t done = 0;
+    if (pos < m_tailStart) {
+        std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), m_tailStart - pos));
+        done = m_file.Read(out, wanted);
+        if (done < wanted)
+            return done;
+        pos += static_cast<std::int64_t>(done);
+    }
+    std::int64_t tailEnd = m_tailStart + static_cast<std::int64_t>(m_tail.size());
+    if (done < count && pos >= m_tailStart && pos < tailEnd) {
+        std::size_t n =
+            static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count - done), tailEnd - pos));
+        std::memcpy(out + done, m_tail.data() + (pos - m_tailStart), n);
+        m_file.Seek(static_cast<std::int64_t>(n), so_Current);
+        done += n;
+    }
+    return done;
+}
+
+std::int64_t TArchiveStream::Seek(std::int64_t offset, TSeekOrigin origin)
+{
+    std::int64_t pos = m_file.Seek(offset, origin);
+    if (pos >= 0 && (origin != so_Current || offset != 0))  // not a mere tell
+        m_lastSeek = pos;
+    return pos;
+}
+
 voidpf ZCALLBACK ZipOpen(voidpf, const void* stream, int)
 {
     return const_cast<void*>(stream);
@@ -161,11 +240,16 @@ struct TResourceReader::TImpl {
     // The folder on disk, with the case it really has (folder readers only).
     std::string folder;
     TRootType rootType = rtUnknown;
-    std::unique_ptr<TBufferedFileStream> archiveStream;
+    std::unique_ptr<TArchiveStream> archiveStream;
     unzFile archive = nullptr;
     bool hasIndex = false;
     // Sorted ignoring ASCII case; equal names keep directory order.
     std::vector<std::pair<std::string, TCacheEntryInfo>> index;
+    // The directory walk of archives without an index, kept as it goes: every entry passed so
+    // far, the first of each name (ignoring ASCII case) only, so no record is read twice.
+    std::unordered_map<std::string, unz64_file_pos, TTextHash, TTextEqual> walked;
+    enum class TWalk { NotStarted, Going, Done } walk = TWalk::NotStarted;
+    unz64_file_pos walkLast{};  // the last entry the walk passed
 
     ~TImpl()
     {
@@ -176,20 +260,27 @@ struct TResourceReader::TImpl {
     bool OpenArchive(const std::string& file);
     void EnumZipFiles(const std::function<void(std::string)>& onEntry);
     void FillCache();
+    bool LocateFile(const std::string& name);
     bool SeekToFile(const std::string& name);
     std::unique_ptr<TStream> GetStreamForZippedFile(std::string name);
 };
 
 bool TResourceReader::TImpl::OpenArchive(const std::string& file)
 {
-    auto stream = std::make_unique<TBufferedFileStream>(file, kArchiveBufferSize);
+    auto stream = std::make_unique<TArchiveStream>(file);
     if (!stream->IsOpen())
         return false;
     zlib_filefunc64_def funcs{ZipOpen, ZipRead, ZipWrite, ZipTell, ZipSeek, ZipClose, ZipError, nullptr};
     archive = unzOpen2_64(stream.get(), &funcs);
-    if (!archive)
+    if (!archive) {
+        Diagnostics::Warning("\"" + file + "\" is not an archive that can be read");
         return false;
+    }
     archiveStream = std::move(stream);
+    // minizip seeks to an entry's record before reading it: the directory starts where the
+    // first record is read.
+    if (unzGoToFirstFile(archive) == UNZ_OK)
+        archiveStream->HoldTail(archiveStream->LastSeek());
     unz_global_info64 info;
     if (unzGetGlobalInfo64(archive, &info) == UNZ_OK &&
         (RR_ZipCacheStartsFrom < 0 || info.number_entry >= static_cast<ZPOS64_T>(RR_ZipCacheStartsFrom)))
@@ -232,8 +323,41 @@ bool TResourceReader::TImpl::SeekToFile(const std::string& name)
                 return true;
         }
     }
-    // 2: compare ignoring the case of ASCII letters.
-    return unzLocateFile(archive, name.c_str(), 2) == UNZ_OK;
+    return LocateFile(name);
+}
+
+// Finds the entry minizip's linear locate finds (the first in directory order whose name equals
+// name ignoring ASCII case; names of kLocateNameLimit bytes or more never match), walking
+// the directory at most once over all calls.
+bool TResourceReader::TImpl::LocateFile(const std::string& name)
+{
+    std::string_view key = name.c_str();
+    if (key.size() >= kLocateNameLimit)
+        return false;
+    auto found = walked.find(key);
+    if (found != walked.end())
+        return unzGoToFilePos64(archive, &found->second) == UNZ_OK;
+    if (walk == TWalk::Done)
+        return false;
+    int step = walk == TWalk::NotStarted ? unzGoToFirstFile(archive)
+               : unzGoToFilePos64(archive, &walkLast) == UNZ_OK ? unzGoToNextFile(archive)
+                                                                : UNZ_ERRNO;
+    walk = TWalk::Going;
+    for (; step == UNZ_OK; step = unzGoToNextFile(archive)) {
+        char entry[kNameBufferSize] = {};
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(archive, &info, entry, kNameBufferSize - 1, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            unzGetFilePos64(archive, &walkLast) != UNZ_OK)
+            break;
+        std::string_view entryName = entry;
+        if (entryName.size() >= kLocateNameLimit)
+            continue;
+        walked.try_emplace(std::string(entryName), walkLast);
+        if (SameText(entryName, key))
+            return true;
+    }
+    walk = TWalk::Done;
+    return false;
 }
 
 std::unique_ptr<TStream> TResourceReader::TImpl::GetStreamForZippedFile(std::string name)
@@ -256,8 +380,10 @@ std::unique_ptr<TStream> TResourceReader::TImpl::GetStreamForZippedFile(std::str
     // Closing checks the entry's CRC-32 once it has been read whole.
     if (unzCloseCurrentFile(archive) != UNZ_OK)
         ok = false;
-    if (!ok)
+    if (!ok) {
+        Diagnostics::Warning("\"" + name + "\" in archive \"" + path + "\" cannot be read: damaged or too large");
         return nullptr;
+    }
     return std::make_unique<TMemoryStream>(std::move(bytes));
 }
 
@@ -286,6 +412,7 @@ TResourceReader::TResourceReader(const std::string& path) : m_impl(std::make_uni
             m_impl->folder = found;
         }
     } catch (...) {
+        Diagnostics::Warning("\"" + path + "\" cannot be opened: " + Diagnostics::CurrentExceptionText());
         m_impl = std::make_unique<TImpl>();
         m_impl->path = path;
     }
@@ -327,6 +454,8 @@ std::unique_ptr<TStream> TResourceReader::GetStreamForFile(const std::string& na
             break;
         }
     } catch (...) {
+        Diagnostics::Warning("\"" + name + "\" in \"" + m_impl->path + "\" cannot be read: " +
+                             Diagnostics::CurrentExceptionText());
     }
     return nullptr;
 }
@@ -353,6 +482,8 @@ std::optional<std::vector<std::string>> TResourceReader::EnumFiles()
     try {
         m_impl->EnumZipFiles([&names](std::string name) { names.push_back(std::move(name)); });
     } catch (...) {
+        Diagnostics::Warning("the entries of archive \"" + m_impl->path + "\" cannot be listed: " +
+                             Diagnostics::CurrentExceptionText());
     }
     return names;
 }
@@ -489,6 +620,7 @@ std::unique_ptr<TStream> GetStreamForFile(const std::string& fileName, bool forR
     try {
         return FindForReading(fileName);
     } catch (...) {
+        Diagnostics::Warning("\"" + fileName + "\" cannot be read: " + Diagnostics::CurrentExceptionText());
         return nullptr;
     }
 }
@@ -513,6 +645,7 @@ std::string LoadStringFromStream(TStream* stream)
             return {};
         return text;
     } catch (...) {
+        Diagnostics::Warning("a file cannot be read into memory: " + Diagnostics::CurrentExceptionText());
         return {};
     }
 }

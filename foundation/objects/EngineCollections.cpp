@@ -1,5 +1,6 @@
 #include "foundation/objects/EngineCollections.h"
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
 
@@ -90,5 +91,9 @@ IInterfacePtr TTypedCreationPersistItemCollection::CreateLoadedItem(const IHierS
         return nullptr;
     std::string name = GetStrAttr(storage, "name", "");
     std::string type = GetStrAttr(storage, "type", "");
-    return CreateNamedObject(type, name);
+    IInterfacePtr item = CreateNamedObject(type, name);
+    if (!item)
+        Diagnostics::Warning("element <" + storage->GetName() + "> \"" + name + "\" skipped: unknown type \"" + type +
+                             "\"");
+    return item;
 }

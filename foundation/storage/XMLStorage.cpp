@@ -4,6 +4,7 @@
 #include "foundation/storage/BinaryXml.h"
 #include "foundation/files/Cipher.h"
 #include "foundation/files/EngineRoutines.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Error.h"
 #include "foundation/files/ResourceReader.h"
 #include "foundation/text/Routines.h"
@@ -71,13 +72,19 @@ bool WriteFileSafely(const std::string& fileName, const std::string& bytes)
     try {
         stream = ResourceReader::GetStreamForFile(fileName, false);
     } catch (const std::exception&) {
+        Diagnostics::Error("\"" + fileName + "\" was not saved: " + Diagnostics::CurrentExceptionText());
         return false;
     }
     auto* file = dynamic_cast<TShareAwareFileWriteStream*>(stream.get());
-    if (!file)
+    if (!file) {
+        Diagnostics::Error("\"" + fileName + "\" was not saved: it cannot be written");
         return false;
+    }
     bool written = file->WriteExact(bytes.data(), bytes.size());
-    return file->Close() && written;
+    if (file->Close() && written)
+        return true;
+    Diagnostics::Error("\"" + fileName + "\" was not saved: writing failed; the previous file is kept");
+    return false;
 }
 
 bool IsElement(const IXmlNodePtr& node)
@@ -418,6 +425,8 @@ bool TXMLStorage::CreateEmptyStorage(const std::string& rootTag)
         Init(document->Get_DocumentElement(), document);
         return true;
     } catch (const std::exception&) {
+        Diagnostics::Error("an empty document <" + rootTag + "> cannot be made: " +
+                           Diagnostics::CurrentExceptionText());
         return false;
     }
 }
@@ -437,6 +446,7 @@ bool TXMLStorage::LoadFromFileEx(const std::string& fileName, TStorageFileStatus
         Init(document->Get_DocumentElement(), document);
         return true;
     } catch (const std::exception&) {
+        Diagnostics::Warning(XMLStorage::ParseFailureText(fileName));
         status = sfs_Unreadable;
         return false;
     }
@@ -449,6 +459,7 @@ bool TXMLStorage::LoadFromString(const std::string& text)
         Init(document->Get_DocumentElement(), document);
         return true;
     } catch (const std::exception&) {
+        Diagnostics::Warning(XMLStorage::ParseFailureText("XML text"));
         return false;
     }
 }
@@ -486,6 +497,7 @@ bool TXMLStorage::SaveToFile(const std::string& fileName, bool binary)
         else
             SaveToString(bytes);
     } catch (const std::exception&) {
+        Diagnostics::Error("\"" + fileName + "\" was not saved: " + Diagnostics::CurrentExceptionText());
         return false;
     }
     return WriteFileSafely(fileName, bytes);
@@ -527,6 +539,12 @@ IHierStoragePtr CreateStorageFromUTF8(const std::string& text)
     auto storage = CreateStorage();
     storage->Init(document->Get_DocumentElement(), document);
     return storage;
+}
+
+std::string ParseFailureText(const std::string& source)
+{
+    // The one place that words a parse failure; the position of the error joins the message here.
+    return source + ": " + Diagnostics::CurrentExceptionText();
 }
 
 IHierStoragePtr CreateStorageFromMBCS(const std::string& text)
@@ -719,12 +737,16 @@ IHierStoragePtr CreateOutStorage(const std::string& text)
     if (IInterfacePtr cached = CachedOutStorage(file))
         return std::dynamic_pointer_cast<IHierStorage>(cached);
     std::string path = OutStoragePath(file);
-    if (path.empty())
+    if (path.empty()) {
+        Diagnostics::Warning("out-storage \"" + file + "\" is not read: the name must stay inside the application folder");
         return nullptr;
+    }
     TOutStorageCache& cache = Cache();
     std::string opening = UpperCase(file);
-    if (cache.opening.count(opening) != 0 || static_cast<int>(cache.opening.size()) >= MaxOutStorageDepth)
+    if (cache.opening.count(opening) != 0 || static_cast<int>(cache.opening.size()) >= MaxOutStorageDepth) {
+        Diagnostics::Warning("out-storage \"" + file + "\" is not read: it draws on itself or nests too deep");
         return nullptr;
+    }
     cache.opening.insert(opening);
     IHierStoragePtr result;
     try {
@@ -750,12 +772,15 @@ bool SaveOutStorage(const IHierStoragePtr& storage, const std::string& text)
     std::string file, key;
     OutStorageNames(text, file, key);
     std::string path = OutStoragePath(file);
-    if (path.empty())
+    if (path.empty()) {
+        Diagnostics::Error("out-storage \"" + file + "\" was not saved: the name must stay inside the application folder");
         return false;
+    }
     std::string plain;
     try {
         root->SaveToString(plain);
     } catch (const std::exception&) {
+        Diagnostics::Error("\"" + path + "\" was not saved: " + Diagnostics::CurrentExceptionText());
         return false;
     }
     std::string content = key.empty() ? plain : TCipher_Xtea(key).CodeString(plain, paEncode, SF_Hex);
@@ -767,6 +792,8 @@ bool SaveOutStorage(const IHierStoragePtr& storage, const std::string& text)
     try {
         saved = CreateStorageFromUTF8(plain);
     } catch (const std::exception&) {
+        // Saved, but later readers read the file again.
+        Diagnostics::Warning(ParseFailureText(path));
     }
     CacheOutStorage(file, saved);
     return true;

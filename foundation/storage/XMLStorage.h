@@ -127,6 +127,10 @@ IXmlDocumentPtr CreateXMLDocumentFromFile(const std::string& fileName);
 // As above, telling an absent file from one that cannot be read.
 IXmlDocumentPtr CreateXMLDocumentFromFileEx(const std::string& fileName, TStorageFileStatus& status);
 
+// Inside a catch block of a parse: "<source>: <parser's message>", the line a report of a data
+// file that does not parse carries (`source` names the file or the text).
+std::string ParseFailureText(const std::string& source);
+
 // Byte for unit; a unit above 255 becomes "?".
 std::u16string StringToUnicode(const std::string& s);
 std::string UnicodeToString(const std::u16string& w);

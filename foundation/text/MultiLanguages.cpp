@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "foundation/files/EngineRoutines.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/text/MultiLanguagesInternal.h"
 #include "foundation/storage/XMLStorage.h"
 
@@ -43,13 +44,15 @@ TMLFileReader& FileReader()
     return reader;
 }
 
-bool ReadLanguage(const std::string& fileName, TLanguageFileData& data)
+// A missing file is no fault (the language may come from elsewhere); a broken one is reported
+// when `report`.
+bool ReadLanguage(const std::string& fileName, TLanguageFileData& data, bool report)
 {
     std::string text;
     const TMLFileReader& reader = FileReader();
     if (!reader || !reader(fileName, text))
         return false;
-    return ReadLanguageFile(text, data);
+    return ReadLanguageFile(text, data, report ? fileName : std::string());
 }
 
 // A language id used as a file name must stay a single name inside the "lang" folder.
@@ -61,18 +64,23 @@ bool IsPlainFileName(std::string_view name)
 
 }  // namespace
 
-bool ReadLanguageFile(const std::string& text, TLanguageFileData& data)
+bool ReadLanguageFile(const std::string& text, TLanguageFileData& data, const std::string& fileName)
 {
     data = TLanguageFileData{};
     IHierStoragePtr root;
     try {
         root = XMLStorage::CreateStorageFromUTF8(text);
     } catch (const std::exception&) {
+        if (!fileName.empty())
+            Diagnostics::Warning(XMLStorage::ParseFailureText("language file \"" + fileName + "\""));
         return false;
     }
     auto slave = Supports<IXMLStorageSlave>(root);
-    if (!slave || !slave->GetXMLElement())
+    if (!slave || !slave->GetXMLElement()) {
+        if (!fileName.empty())
+            Diagnostics::Warning("language file \"" + fileName + "\" holds no document");
         return false;
+    }
     data.Id = VarToStr(root->GetAttr("id", ""));
     data.Name = VarToStr(root->GetAttr("name", ""));
     data.OriginalName = VarToStr(root->GetAttr("original_name", ""));
@@ -153,6 +161,7 @@ bool TMultiLanguages::SetLanguage(const std::string& id)
                 result = true;
         }
     } catch (const std::exception&) {
+        Diagnostics::Warning("language \"" + id + "\" cannot be loaded: " + Diagnostics::CurrentExceptionText());
     }
     return result;
 }
@@ -160,7 +169,7 @@ bool TMultiLanguages::SetLanguage(const std::string& id)
 bool TMultiLanguages::LoadStringsFromFile(const std::string& fileName)
 {
     TLanguageFileData data;
-    if (!ReadLanguage(fileName, data))
+    if (!ReadLanguage(fileName, data, true))
         return false;
     // Every file read sets the current id and name, so the last one wins.
     m_currentId = data.Id;
@@ -185,11 +194,13 @@ void TMultiLanguages::LoadLanguages(const TLanguageFilter& filter)
         std::string path = folder + name;
         if (filter && !filter(path))
             continue;
+        // Every file of the folder is tried: one that is no language file is not a fault.
         TLanguageFileData data;
         try {
-            if (!ReadLanguage(path, data))
+            if (!ReadLanguage(path, data, false))
                 continue;
         } catch (const std::exception&) {
+            Diagnostics::Warning("\"" + path + "\" cannot be read: " + Diagnostics::CurrentExceptionText());
             continue;
         }
         if (!data.Id.empty() && !data.Name.empty())

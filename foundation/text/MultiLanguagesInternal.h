@@ -14,6 +14,6 @@ struct TLanguageFileData {
     std::vector<std::pair<std::string, std::string>> Strings;
 };
 
-// Reads a language file's UTF-8 text. False when it is not a document with a root element.
-// Never throws.
-bool ReadLanguageFile(const std::string& text, TLanguageFileData& data);
+// Reads a language file's UTF-8 text. False when it is not a document with a root element; with a
+// file name given, that is reported naming the file. Never throws.
+bool ReadLanguageFile(const std::string& text, TLanguageFileData& data, const std::string& fileName = {});

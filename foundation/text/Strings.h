@@ -1,6 +1,7 @@
 // String helpers: ASCII case, trimming, case-insensitive comparison, the fixed
 // byte <-> code-unit mapping, and locale-independent number text.
-// std::string holds UTF-8 (the design's 8-bit strings); std::u16string holds wide strings.
+// std::string holds UTF-8 (or, where no conversion is made, one byte per character);
+// std::u16string holds wide strings of 16-bit units.
 #pragma once
 
 #include <cstddef>

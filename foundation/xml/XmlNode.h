@@ -392,7 +392,7 @@ private:
     std::u16string m_text;
 };
 
-// Text of a value as the runtime converts it ("" for empty and null).
+// Text of a value as the Variant converts it ("" for empty and null).
 std::u16string XmlVarToText(const TVariant& value);
 
 // Index of the attribute's value in the list (ignoring ASCII case); throws the

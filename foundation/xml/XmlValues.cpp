@@ -28,7 +28,7 @@ bool IsWhite(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// The runtime's loose comparison treats these as numbers.
+// The loose comparison treats these as numbers.
 bool IsNumberLike(const TVariant& v)
 {
     return Emulate::VarIsNumeric(v) || v.Type() == varDate;

@@ -45,7 +45,7 @@ int CharTo6Bit(char c);
 // Decodes 4 characters into 1 to 3 bytes; returns how many.
 int CharsToOctet(const char* chars, std::uint8_t* bytes);
 
-// Date-time and Variant helpers of the runtime.
+// Date-time and Variant helpers of the XML values.
 namespace Emulate {
 
 // Throws EConvertError when a part is out of range.
@@ -62,8 +62,8 @@ bool VarIsFloat(const TVariant& value);
 bool VarIsNumeric(const TVariant& value);
 // Values are never held by reference, so this is the value itself.
 const TVariant& FindVarData(const TVariant& value);
-// Empty equals only empty, null only null; otherwise the runtime's loose equality
-// (numbers by value, a text against a number as a number). May throw EConvertError.
+// Empty equals only empty, null only null; otherwise loose equality (numbers by
+// value, a text against a number as a number). May throw EConvertError.
 bool VarSameValue(const TVariant& a, const TVariant& b);
 
 } // namespace Emulate

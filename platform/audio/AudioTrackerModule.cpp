@@ -3,6 +3,8 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include "foundation/core/Diagnostics.h"
+
 struct TTrackerModule::Impl {
     openmpt_module* module = nullptr;
     ~Impl()
@@ -32,6 +34,7 @@ std::unique_ptr<TTrackerModule> TTrackerModule::Load(const void* data, std::size
         openmpt_module_set_repeat_count(impl->module, 0);
         return std::unique_ptr<TTrackerModule>(new TTrackerModule(std::move(impl)));
     } catch (...) {
+        Diagnostics::Warning("a tracker module cannot be loaded: " + Diagnostics::CurrentExceptionText());
         return nullptr;
     }
 }

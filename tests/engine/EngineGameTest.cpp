@@ -9,6 +9,7 @@
 #include "engine/Resource.h"
 #include "engine/SoundDefinitions.h"
 #include "engine/SoundResource.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/files/Cipher.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/FoundationClasses.h"
@@ -107,27 +108,29 @@ TEST_F(EngineGame, GameFileMakesLoadsAndInitialisesTheGame)
     EXPECT_EQ(game->Engine.lock(), std::dynamic_pointer_cast<IEngine>(m_real));
 }
 
-// None of these may crash: each is a failed start, after which the engine is finished.
+// None of these may crash: each is a failed start, after which the engine is finished. Each
+// gives one line that names the file and the cause.
 TEST_F(EngineGame, BrokenGameFileIsAFailedStart)
 {
     struct TCase {
         const char* name;
         bool write;
         std::string bytes;
+        const char* cause;
     };
     const std::string key = INI_EncryptionKey;
     const TCase cases[] = {
-        {"Missing", false, ""},
-        {"Empty", true, ""},
-        {"NotEnciphered", true, R"(<game type="Game" name="demo"/>)"},
-        {"WrongKey", true, Encipher(R"(<game type="Game" name="demo"/>)", "another key")},
-        {"CutShort", true, Encipher(R"(<game type="Game" name="demo"/>)", key).substr(0, 21)},
-        {"NotXml", true, Encipher("this is not XML at all <<<", key)},
-        {"UnclosedElement", true, Encipher(R"(<game type="Game" name="demo">)", key)},
-        {"NoType", true, Encipher(R"(<game name="demo"/>)", key)},
-        {"UnregisteredType", true, Encipher(R"(<game type="NoSuchGame"/>)", key)},
-        {"NotAGame", true, Encipher(R"(<game type="NotAGame"/>)", key)},
-        {"GameFailsToLoad", true, Encipher(R"(<game type="Game" title="throw"/>)", key)},
+        {"Missing", false, "", "cannot be opened"},
+        {"Empty", true, "", "is empty or cannot be deciphered"},
+        {"NotEnciphered", true, R"(<game type="Game" name="demo"/>)", ""},
+        {"WrongKey", true, Encipher(R"(<game type="Game" name="demo"/>)", "another key"), ""},
+        {"CutShort", true, Encipher(R"(<game type="Game" name="demo"/>)", key).substr(0, 21), ""},
+        {"NotXml", true, Encipher("this is not XML at all <<<", key), ".ini\": "},
+        {"UnclosedElement", true, Encipher(R"(<game type="Game" name="demo">)", key), ".ini\": "},
+        {"NoType", true, Encipher(R"(<game name="demo"/>)", key), "names no game type"},
+        {"UnregisteredType", true, Encipher(R"(<game type="NoSuchGame"/>)", key), "\"NoSuchGame\", which is unknown"},
+        {"NotAGame", true, Encipher(R"(<game type="NotAGame"/>)", key), "\"NotAGame\", which is not a game"},
+        {"GameFailsToLoad", true, Encipher(R"(<game type="Game" title="throw"/>)", key), "broken game"},
     };
     for (const TCase& c : cases) {
         const std::string file = m_dir.File(std::string(c.name) + ".ini");
@@ -135,7 +138,11 @@ TEST_F(EngineGame, BrokenGameFileIsAFailedStart)
             ASSERT_TRUE(WriteTestFile(file, c.bytes));
         }
         const auto engine = TEngine::CreateEngine(Platform());
+        Diagnostics::TCapture capture;
         EXPECT_FALSE(engine->Init(file)) << c.name;
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains("the game could not be started: game file \"" + file + "\"")) << capture.Text();
+        EXPECT_TRUE(capture.Contains(c.cause)) << c.name << ": " << capture.Text();
         // The start-up finishes a failed engine once more.
         engine->Done();
     }
@@ -194,7 +201,9 @@ TEST_F(EngineResourceFiles, SecondLoadOfTheSameFileAddsNothing)
 {
     Start();
     const std::string file = WriteDefinitions(kThreeResources);
+    Diagnostics::TCapture capture;
     m_engine->LoadResources(file, "level", lm_Synchronous);
+    EXPECT_TRUE(capture.Contains("resource \"nothing\" skipped: unknown type \"NoSuchResource\"")) << capture.Text();
     // The unknown type is skipped; "ONE" is made, then refused by the collection.
     ASSERT_EQ(m_engine->GetResources()->GetCount(), 2);
     EXPECT_EQ(TCountedResource::Inits, 3);
@@ -224,16 +233,29 @@ TEST_F(EngineResourceFiles, AsynchronousLoadRunsOneTickBeforeEachResource)
     EXPECT_EQ(m_engine->SoundUpdates.size() - before, 3u);
 }
 
+// A definition file that cannot be used is reported with its name, and the game goes on.
 TEST_F(EngineResourceFiles, BrokenDefinitionFileLoadsNothing)
 {
     Start();
-    for (const std::string& xml : {std::string("<resources><content><resource name="), std::string("not xml"),
-                                   std::string("<resources/>")}) {
-        m_engine->LoadResources(WriteDefinitions(xml), "", lm_Asynchronous);
-        EXPECT_EQ(m_engine->GetResources()->GetCount(), 0) << xml;
+    struct TCase {
+        std::string xml;
+        int lines;
+    };
+    const TCase cases[] = {{"<resources><content><resource name=", 1}, {"not xml", 1}, {"", 1}, {"<resources/>", 0}};
+    for (const TCase& c : cases) {
+        Diagnostics::TCapture capture;
+        const std::string file = WriteDefinitions(c.xml);
+        m_engine->LoadResources(file, "", lm_Asynchronous);
+        EXPECT_EQ(m_engine->GetResources()->GetCount(), 0) << c.xml;
+        EXPECT_EQ(capture.Count(), c.lines) << capture.Text();
+        if (c.lines > 0) {
+            EXPECT_TRUE(capture.Contains("resource file \"" + file + "\"")) << capture.Text();
+        }
     }
+    Diagnostics::TCapture capture;
     m_engine->LoadResources(m_dir.File("missing.ini"), "", lm_Synchronous);
     EXPECT_EQ(m_engine->GetResources()->GetCount(), 0);
+    EXPECT_TRUE(capture.Contains("missing.ini\" cannot be read")) << capture.Text();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The start-up sequence: the start-up parameter file, the language choice, and running the engine.
 #include "engine/EngineStartup.h"
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/storage/XMLStorage.h"
+#include "platform/dummy/DummyMessageBox.h"
 #include "platform/dummy/DummyPreferredLanguages.h"
 #include "tests/engine/EngineFakes.h"
 #include "tests/engine/FakeStorage.h"
@@ -166,6 +168,43 @@ TEST_F(EngineStartup, AFailedInitIsFinishedOnce)
     EXPECT_EQ(m_video.Attempts, 0);
     // Done shows the cursor once: Init's own Done ran, the start-up's second one did nothing.
     EXPECT_EQ(m_engine->GetCursorShowCount(), 2);
+}
+
+// The player sees why: the one reported line, in the message box. A game that starts shows none.
+TEST_F(EngineStartup, AFailedStartShowsItsCauseInTheMessageBox)
+{
+    struct TCase {
+        const char* name;
+        EngineRoutines::TAppFactory factory;
+        std::string line;
+    };
+    const TCase cases[] = {
+        {"GameFileMissing", EngineRoutines::CreateDefaultApp, "game file \"" + m_dir.File("data/ini/Velmora2.ini") + "\" cannot be opened"},
+        {"InitThrows",
+         [](const TEnginePlatform&) -> IAppPtr { throw std::runtime_error("no memory for the game"); },
+         "the game could not be started: no memory for the game"},
+        {"NoApplication", [](const TEnginePlatform&) { return IAppPtr(); },
+         "the game could not be started: there is no application object"},
+    };
+    for (const TCase& c : cases) {
+        TDummyMessageBox box;
+        TEnginePlatform platform = Platform();
+        platform.MessageBox = &box;
+        Diagnostics::TCapture capture;
+        EXPECT_FALSE(EngineRoutines::RunGame(platform, c.factory)) << c.name;
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains(c.line)) << c.name << ": " << capture.Text();
+        ASSERT_EQ(box.Shown().size(), 1u) << c.name;
+        EXPECT_EQ(box.Shown()[0].Title, INI_ProductName);
+        EXPECT_EQ(box.Shown()[0].Text, "T" + capture.Text().substr(1)) << c.name;
+    }
+
+    TDummyMessageBox box;
+    TEnginePlatform platform = Platform();
+    platform.MessageBox = &box;
+    Game().OnUpdate = [this](std::uint32_t) { m_engine->Close(); };
+    EXPECT_TRUE(EngineRoutines::RunGame(platform, [this](const TEnginePlatform&) { return m_engine; }));
+    EXPECT_TRUE(box.Shown().empty());
 }
 
 TEST_F(EngineStartup, RunsTheGameAndFinishesIt)

@@ -3,10 +3,14 @@
 #include "engine/ImageResource.h"
 #include "engine/Resource.h"
 #include "engine/Surface.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "tests/engine/ResourceTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -96,6 +100,81 @@ TEST(ImageDecoderTest, GrayJpegIsOpaqueGray)
     }
 }
 
+// A smooth picture with every channel spread over its range, as R, G, B bytes.
+TTestImage GradientPicture(int width, int height)
+{
+    TTestImage image{width, height, 3, 8, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.Data.push_back(static_cast<unsigned char>(x * 255 / (width - 1)));
+            image.Data.push_back(static_cast<unsigned char>(y * 255 / (height - 1)));
+            image.Data.push_back(static_cast<unsigned char>(255 - (x + y) * 255 / (width + height - 2)));
+        }
+    }
+    return image;
+}
+
+// The same picture as C, M, Y, K ink amounts; inverted gives 255 - ink, as the Adobe marker means.
+TTestImage ToCmyk(const TTestImage& rgb, bool inverted)
+{
+    TTestImage cmyk{rgb.Width, rgb.Height, 4, 8, {}};
+    for (std::size_t i = 0; i < rgb.Data.size(); i += 3) {
+        int most = std::max({rgb.Data[i], rgb.Data[i + 1], rgb.Data[i + 2]});
+        for (int c = 0; c < 3; ++c) {
+            int ink = most == 0 ? 0 : (most - rgb.Data[i + c]) * 255 / most;
+            cmyk.Data.push_back(static_cast<unsigned char>(inverted ? 255 - ink : ink));
+        }
+        cmyk.Data.push_back(static_cast<unsigned char>(inverted ? most : 255 - most));
+    }
+    return cmyk;
+}
+
+TEST(ImageDecoderTest, CmykAndYcckJpegsDecodeToTheirPicture)
+{
+    struct TCase {
+        const char* what;
+        TJpegSpace stored;
+        bool adobeMarker;
+    };
+    const TCase cases[] = {
+        {"CMYK with the Adobe marker", TJpegSpace::Cmyk, true},
+        {"YCCK with the Adobe marker", TJpegSpace::Ycck, true},
+        {"CMYK without a marker", TJpegSpace::Cmyk, false},
+    };
+    const TTestImage picture = GradientPicture(32, 24);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string jpeg = WriteJpegAs(ToCmyk(picture, c.adobeMarker), c.stored, c.adobeMarker);
+        TDecodedImage decoded;
+        ASSERT_TRUE(DecodeJpeg(jpeg, decoded));
+        ASSERT_EQ(decoded.Width, 32);
+        ASSERT_EQ(decoded.Height, 24);
+        int worst = 0;
+        for (std::size_t i = 0; i < decoded.Pixels.size(); ++i) {
+            const TRGBQuad& pixel = decoded.Pixels[i];
+            const unsigned char* rgb = &picture.Data[i * 3];
+            worst = std::max({worst, std::abs(pixel.rgbRed - rgb[0]), std::abs(pixel.rgbGreen - rgb[1]),
+                              std::abs(pixel.rgbBlue - rgb[2])});
+            ASSERT_EQ(pixel.rgbAlpha, 255);
+        }
+        EXPECT_LE(worst, 8);
+        // Cut files: nothing, or the full size.
+        for (std::size_t cut = 0; cut < jpeg.size(); cut += 7) {
+            if (DecodeJpeg(jpeg.substr(0, cut), decoded)) {
+                EXPECT_EQ(decoded.Pixels.size(), 32u * 24u);
+            }
+        }
+    }
+}
+
+TEST(ImageDecoderTest, ColourSpacesThatCannotBeShownAreRefused)
+{
+    // Two components of no known colour space.
+    TDecodedImage decoded;
+    EXPECT_FALSE(DecodeJpeg(WriteJpegAs(SolidImage(8, 8, 2, {10, 200}), TJpegSpace::Unknown, false), decoded));
+    EXPECT_TRUE(decoded.Pixels.empty());
+}
+
 TEST(ImageDecoderTest, DamagedFilesFailCleanly)
 {
     std::string png = WritePng(SolidImage(40, 30, 4, {1, 2, 3, 4}));
@@ -107,18 +186,26 @@ TEST(ImageDecoderTest, DamagedFilesFailCleanly)
     EXPECT_FALSE(DecodeJpeg("not a jpeg at all", decoded));
     EXPECT_FALSE(DecodePng(jpeg, decoded));
     EXPECT_FALSE(DecodeJpeg(png, decoded));
-    // Every cut: either nothing, or the image's full size with what was decoded before the cut.
+    EXPECT_NE(decoded.Error, "");
+    ASSERT_TRUE(DecodePng(png, decoded));
+    EXPECT_EQ(decoded.Error, "");
+    ASSERT_TRUE(DecodeJpeg(jpeg, decoded));
+    EXPECT_EQ(decoded.Error, "");
+    // Every cut: either nothing, or the image's full size with what was decoded before the cut;
+    // either way the decoder says what was wrong. The PNG's closing 12-byte chunk holds no pixels.
     for (std::size_t cut = 0; cut < png.size(); ++cut) {
         if (DecodePng(png.substr(0, cut), decoded)) {
             EXPECT_EQ(decoded.Width, 40);
             EXPECT_EQ(decoded.Pixels.size(), 40u * 30u);
         }
+        EXPECT_EQ(decoded.Error.empty(), cut >= png.size() - 12) << cut;
     }
     for (std::size_t cut = 0; cut < jpeg.size(); ++cut) {
         if (DecodeJpeg(jpeg.substr(0, cut), decoded)) {
             EXPECT_EQ(decoded.Height, 30);
             EXPECT_EQ(decoded.Pixels.size(), 40u * 30u);
         }
+        EXPECT_NE(decoded.Error, "") << cut;
     }
     // A flipped byte in the compressed data.
     std::string flipped = png;
@@ -215,6 +302,7 @@ TEST_F(ImageResourceTest, DamagedOrMissingFilesLeaveNoSurfaceAndAreNotRetried)
     m_owner->Files["cut.png"] = png.substr(0, png.size() - 16);
     m_owner->Files["junk.png"] = "\x89PNG garbage";
 
+    Diagnostics::TCapture capture;
     auto cut = MakeImage("cut.png", "png");
     EXPECT_EQ(cut->GetWidth(), 8);  // the size the decoder read before the damage
     auto junk = MakeImage("junk.png", "png");
@@ -224,6 +312,12 @@ TEST_F(ImageResourceTest, DamagedOrMissingFilesLeaveNoSurfaceAndAreNotRetried)
     EXPECT_FALSE(missing->GetSurface());
     EXPECT_FALSE(missing->GetSurface());
     EXPECT_EQ(m_owner->Opens["missing.png"], 1);
+    // One line each, naming the resource and its file.
+    EXPECT_EQ(capture.Count(), 3) << capture.Text();
+    for (const char* line : {"image resource \"pic\": \"cut.png\" is damaged and shows only in part: ",
+                             "image resource \"pic\": \"junk.png\" cannot be decoded: ",
+                             "image resource \"pic\": \"missing.png\" cannot be read"})
+        EXPECT_TRUE(capture.Contains(line)) << line << "\n" << capture.Text();
 }
 
 TEST_F(ImageResourceTest, LoadByDemandOpensOnFirstUseAndAgainAfterUnload)

@@ -1,6 +1,7 @@
 #include "engine/EngineClasses.h"
 #include "engine/ImageResource.h"
 #include "engine/Resource.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/Params.h"
 #include "tests/engine/ResourceTestSupport.h"
@@ -61,8 +62,11 @@ TEST_F(ResourceTest, LoadingCreatesInitialisesAndAddsEachResourceInOrder)
     // Only the first "content" counts.
     document->Child("content")->Child("resource")->Attr("name", "three").Attr("type", "ImageResource");
     int ticks = 0;
+    Diagnostics::TCapture capture;
     Load(document, "level", &ticks);
 
+    // Only the element of an unknown type is a fault; names already loaded are skipped quietly.
+    EXPECT_EQ(capture.Text(), "resource \"bad\" skipped: unknown type \"NoSuchType\"");
     EXPECT_EQ(ticks, 5);
     ASSERT_EQ(m_resources->GetCount(), 2);
     EXPECT_EQ(m_resources->GetItems(TVariant(0))->GetName(), "one");

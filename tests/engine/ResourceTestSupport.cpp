@@ -151,6 +151,11 @@ std::string WritePng(const TTestImage& image)
 
 std::string WriteJpeg(const TTestImage& image)
 {
+    return WriteJpegAs(image, image.Channels == 1 ? TJpegSpace::Gray : TJpegSpace::Rgb, false);
+}
+
+std::string WriteJpegAs(const TTestImage& image, TJpegSpace stored, bool adobeMarker)
+{
     jpeg_compress_struct info{};
     jpeg_error_mgr error{};
     info.err = jpeg_std_error(&error);
@@ -161,8 +166,12 @@ std::string WriteJpeg(const TTestImage& image)
     info.image_width = static_cast<JDIMENSION>(image.Width);
     info.image_height = static_cast<JDIMENSION>(image.Height);
     info.input_components = image.Channels;
-    info.in_color_space = image.Channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    static const J_COLOR_SPACE input[] = {JCS_GRAYSCALE, JCS_RGB, JCS_CMYK, JCS_CMYK, JCS_UNKNOWN};
+    static const J_COLOR_SPACE file[] = {JCS_GRAYSCALE, JCS_YCbCr, JCS_CMYK, JCS_YCCK, JCS_UNKNOWN};
+    info.in_color_space = input[static_cast<int>(stored)];
     jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, file[static_cast<int>(stored)]);
+    info.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
     jpeg_set_quality(&info, 100, TRUE);
     jpeg_start_compress(&info, TRUE);
     std::size_t rowBytes = static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Channels);

@@ -89,5 +89,10 @@ struct TTestImage {
 std::string WritePng(const TTestImage& image);
 // Gray (1 channel) or RGB (3 channels), quality 100.
 std::string WriteJpeg(const TTestImage& image);
+// The colour space a JPEG file stores; the image holds 1 (gray), 3 (RGB), 4 (C, M, Y, K bytes
+// as written) or, for Unknown, any other number of channels.
+enum class TJpegSpace { Gray, Rgb, Cmyk, Ycck, Unknown };
+// Quality 100, with or without the Adobe marker (which tells YCCK from CMYK).
+std::string WriteJpegAs(const TTestImage& image, TJpegSpace stored, bool adobeMarker);
 // A uniform image.
 TTestImage SolidImage(int width, int height, int channels, std::vector<unsigned char> sample, int bitDepth = 8);

@@ -15,7 +15,10 @@ TEST(Diagnostics, CaptureCollectsLinesAndRestoresThePreviousSink)
         EXPECT_EQ(inner.Text(), "data/a.xml: element \"x\" skipped\nb.png: not a picture");
     }
     Diagnostics::Report(TDiagLevel::Info, "after");
-    EXPECT_EQ(outer.Text(), "after");
+    // A quoted piece of a broken file cannot break the line.
+    using namespace std::string_literals;
+    Diagnostics::Warning("a.xml: \"x\ny\r\t\0z\" expected"s);
+    EXPECT_EQ(outer.Text(), "after\na.xml: \"x?y???z\" expected");
 }
 
 TEST(Diagnostics, ASinkThatThrowsIsContained)
@@ -38,4 +41,19 @@ TEST(Diagnostics, CurrentExceptionText)
     } catch (...) {
         EXPECT_EQ(Diagnostics::CurrentExceptionText(), "unknown error");
     }
+}
+
+TEST(Diagnostics, LastErrorRemembersTheLastErrorAndPassesEveryLineOn)
+{
+    Diagnostics::TCapture capture;
+    {
+        Diagnostics::TLastError last;
+        EXPECT_EQ(last.Text(), "");
+        Diagnostics::Error("first");
+        Diagnostics::Error("second");
+        Diagnostics::Warning("a warning");
+        EXPECT_EQ(last.Text(), "second");
+    }
+    Diagnostics::Error("after");
+    EXPECT_EQ(capture.Text(), "first\nsecond\na warning\nafter");
 }

@@ -1,4 +1,5 @@
 #include "foundation/text/MultiLanguages.h"
+#include "foundation/core/Diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,15 @@ TEST_F(MultiLanguagesTest, SetLanguageReportsWhetherAnyFileLoaded)
     EXPECT_FALSE(ML_SetLanguage(""));
     EXPECT_EQ(ML_GetCurrentLanguageID(), "xx");
     EXPECT_EQ(ML->GetStrings().GetCount(), 0);
+}
+
+// A named language file that does not parse is reported; a missing one is not a fault.
+TEST_F(MultiLanguagesTest, ABrokenLanguageFileIsReported)
+{
+    m_files["default.lng"] = R"(<language id="en" name="English"><strings></language>)";
+    Diagnostics::TCapture capture;
+    EXPECT_FALSE(ML_SetLanguage("zz"));
+    EXPECT_EQ(capture.Text(), "language file \"default.lng\": \"strings\" expected");
 }
 
 TEST_F(MultiLanguagesTest, WithoutAnInstanceFunctionsAreNeutral)

@@ -1,4 +1,6 @@
 #include "foundation/files/ResourceReader.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/text/Strings.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestZip.h"
 
@@ -140,23 +142,65 @@ TEST_P(ResourceReaderIndex, FindsEveryEntryWithOrWithoutIndex)
     std::vector<TTestZipEntry> entries;
     for (int i = 0; i < c.entries; ++i)
         entries.push_back({"Dir/File" + std::to_string(i) + ".txt", "content " + std::to_string(i), i % 2 == 0});
+    // Names that differ only in case: the first in directory order is the one found.
+    const int first = c.entries / 2;
+    entries[first] = {"Same/Name.txt", "first"};
+    entries[first + 1] = {"SAME/NAME.TXT", "second"};
+    entries[c.entries - 2] = {"same/name.txt", "third"};
     ASSERT_TRUE(WriteTestZip("big.vrd", entries));
 
+    const std::string last = "dir\\FILE" + std::to_string(c.entries - 1) + ".TXT";
+    const std::string lastContent = "content " + std::to_string(c.entries - 1);
+    // Each order starts a fresh reader: the duplicate first, after a later entry, after a miss.
+    const std::vector<std::vector<std::string>> orders = {
+        {"same/name.txt", last, "SAME/name.txt"},
+        {last, "sAmE/nAmE.tXt"},
+        {"dir/missing.txt", "Same/Name.txt", "dir/file1.txt"},
+        {"dir/file1.txt", "dir/file0.txt", "same/name.txt"},
+    };
+    for (const auto& order : orders) {
+        TResourceReader reader("big");
+        ASSERT_EQ(reader.RootType(), rtStream);
+        EXPECT_EQ(reader.HasNameIndex(), c.indexed);
+        for (const std::string& name : order) {
+            std::string expected = SameText(name, "same/name.txt") ? "first"
+                                   : name == last                  ? lastContent
+                                   : name == "dir/file0.txt"       ? "content 0"
+                                   : name == "dir/file1.txt"       ? "content 1"
+                                                                   : "";
+            EXPECT_EQ(reader.GetStringForFile(name), expected) << order.front() << " then " << name;
+        }
+    }
+
     TResourceReader reader("big");
-    ASSERT_EQ(reader.RootType(), rtStream);
-    EXPECT_EQ(reader.HasNameIndex(), c.indexed);
-    for (int i : {0, 1, c.entries / 2, c.entries - 1})
+    for (int i : {0, 1, first - 1, first + 2, c.entries - 1})
         EXPECT_EQ(reader.GetStringForFile("dir\\FILE" + std::to_string(i) + ".TXT"), "content " + std::to_string(i)) << i;
     EXPECT_EQ(reader.GetStreamForFile("dir/file" + std::to_string(c.entries) + ".txt"), nullptr);
     EXPECT_EQ(reader.GetStreamForFile("dir/file"), nullptr);
+    EXPECT_EQ(reader.GetStringForFile("SAME/NAME.TXT"), "first");
     auto names = reader.EnumFiles();
     ASSERT_TRUE(names.has_value());
     ASSERT_EQ(names->size(), static_cast<std::size_t>(c.entries));
     EXPECT_EQ(names->back(), "Dir/File" + std::to_string(c.entries - 1) + ".txt");  // directory order
+    // Listing moved the archive's current entry; look-ups still find theirs.
+    EXPECT_EQ(reader.GetStringForFile("dir/file0.txt"), "content 0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ResourceReaderIndex, testing::Values(TIndexCase{999, false}, TIndexCase{1000, true}),
+INSTANTIATE_TEST_SUITE_P(Sizes, ResourceReaderIndex, testing::Values(TIndexCase{5, false}, TIndexCase{999, false}, TIndexCase{1000, true}),
                          [](const auto& info) { return std::to_string(info.param.entries); });
+
+TEST_F(ResourceReaderTest, ArchiveAfterOtherDataReads)
+{
+    // A program or other data ahead of the archive shifts every offset in it.
+    ASSERT_TRUE(WriteTestZip("inner.zip", {{"a.txt", "alpha"}, {"B.txt", "beta", true}, {"c/d.txt", "delta"}}));
+    ASSERT_TRUE(WriteTestFile("shifted.vrd", std::string(5000, '\x7f') + ReadTestFile("inner.zip")));
+    TResourceReader reader("shifted");
+    ASSERT_EQ(reader.RootType(), rtStream);
+    EXPECT_EQ(reader.GetStringForFile("C/D.TXT"), "delta");
+    EXPECT_EQ(reader.GetStringForFile("a.txt"), "alpha");
+    EXPECT_EQ(reader.GetStringForFile("b.txt"), "beta");
+    EXPECT_EQ(reader.EnumFiles(), (std::vector<std::string>{"a.txt", "B.txt", "c/d.txt"}));
+}
 
 TEST_F(ResourceReaderTest, ReaderRootTypes)
 {
@@ -216,9 +260,19 @@ TEST_F(ResourceReaderTest, DamagedArchivesGiveNoStream)
 
     ASSERT_TRUE(WriteTestFile("garbage.vrd", std::string(5000, 'P')));
 
-    for (const char* name : {"crc/bad.txt", "inflate/t.txt", "huge/h.txt", "cut/t.txt", "garbage/x.txt"}) {
+    // Each is reported: an entry that cannot be read with its archive, an archive that cannot be opened.
+    const std::pair<const char*, std::string> cases[] = {
+        {"crc/bad.txt", "\"bad.txt\" in archive \""},
+        {"inflate/t.txt", "\"t.txt\" in archive \""},
+        {"huge/h.txt", "\"h.txt\" in archive \""},
+        {"cut/t.txt", "cut.vrd\" is not an archive that can be read"},
+        {"garbage/x.txt", "garbage.vrd\" is not an archive that can be read"},
+    };
+    for (const auto& [name, line] : cases) {
+        Diagnostics::TCapture capture;
         EXPECT_FALSE(Found(name)) << name;
         EXPECT_EQ(Read(name), "") << name;
+        EXPECT_TRUE(capture.Contains(line)) << name << ": " << capture.Text();
     }
     // The rest of the archive still reads.
     EXPECT_EQ(Read("crc/good.txt"), "good");

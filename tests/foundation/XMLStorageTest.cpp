@@ -1,4 +1,5 @@
 #include "foundation/storage/XMLStorage.h"
+#include "foundation/core/Diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -198,8 +199,11 @@ TEST_F(XMLStorageTest, LoadFromFileTellsAbsentFromUnreadable)
     EXPECT_FALSE(storage->LoadFromFileEx(m_dir.File("folder.xml"), status));
     EXPECT_EQ(status, sfs_Unreadable);
     WriteAppFile("broken.xml", "<a><b></a>");
+    Diagnostics::TCapture capture;
     EXPECT_FALSE(storage->LoadFromFileEx(m_dir.File("broken.xml"), status));
     EXPECT_EQ(status, sfs_Unreadable);
+    // The file that does not parse is reported with the parser's message.
+    EXPECT_EQ(capture.Text(), m_dir.File("broken.xml") + ": \"b\" expected");
     WriteAppFile("good.xml", "<g/>");
     EXPECT_TRUE(storage->LoadFromFileEx(m_dir.File("good.xml"), status));
     EXPECT_EQ(status, sfs_Loaded);
@@ -221,8 +225,11 @@ TEST_F(XMLStorageTest, SaveToFileWritesTheMarkupOrNothing)
     EXPECT_FALSE(fs::exists(m_dir.File("none.xml")));
     EXPECT_FALSE(root->SaveToFile("res:x.xml", false));
 
-    // A folder that does not exist: false, and no stray file.
+    // A folder that does not exist: false, no stray file, and a line naming the file.
+    Diagnostics::TCapture capture;
     EXPECT_FALSE(root->SaveToFile(m_dir.File("no/such/out.xml"), false));
+    EXPECT_EQ(capture.Count(), 1);
+    EXPECT_TRUE(capture.Contains("\"" + m_dir.File("no/such/out.xml") + "\" was not saved: ")) << capture.Text();
 
     auto noRoot = XMLStorage::CreateEmptyHierStorageRoot("");
     ASSERT_TRUE(noRoot);

@@ -1,0 +1,12 @@
+#include "framework/GameDeclarations.h"
+
+TGameDeclarations& GameDeclarations()
+{
+    static TGameDeclarations declarations;
+    return declarations;
+}
+
+void ResetGameDeclarations()
+{
+    GameDeclarations() = TGameDeclarations{};
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# FailedStart.sh EXE DATA WORK: with the game description file of the application folder DATA
+# missing, empty, cut short or with one hexadecimal digit changed, the program must end with a
+# non-zero status and exactly one line on standard error that names the file and a cause. No
+# display is named, so no message box waits for a click.
+set -uo pipefail
+exe=$1 data=$2 work=$3
+game=data/ini/Velmora2.ini
+original="$data/$game"
+[[ -f "$original" ]] || { echo "no game file at $original"; exit 1; }
+size=$(wc -c <"$original")
+middle=$((size / 2))
+
+# make_case NAME: writes the case's game file into WORK/NAME/app.
+make_case() {
+    local dir="$work/$1/app/data/ini"
+    mkdir -p "$dir"
+    case $1 in
+    missing) ;;
+    empty) : >"$dir/Velmora2.ini" ;;
+    cut_short) head -c "$middle" "$original" >"$dir/Velmora2.ini" ;;
+    digit_changed)
+        local digit
+        digit=$(tail -c +"$((middle + 1))" "$original" | head -c 1)
+        { head -c "$middle" "$original"; [[ "$digit" == 0 ]] && printf 1 || printf 0;
+          tail -c +"$((middle + 2))" "$original"; } >"$dir/Velmora2.ini" ;;
+    esac
+}
+
+rm -rf "$work"
+failed=0
+for name in missing empty cut_short digit_changed; do
+    make_case "$name"
+    mkdir -p "$work/$name/config"
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        VELMORA2_DATA="$work/$name/app" XDG_CONFIG_HOME="$work/$name/config" \
+        timeout 60 "$exe" >"$work/$name/stdout.txt" 2>"$work/$name/stderr.txt"
+    status=$?
+    lines=$(wc -l <"$work/$name/stderr.txt")
+    line=$(head -n 1 "$work/$name/stderr.txt")
+    if [[ $status -eq 0 || $status -eq 124 || $lines -ne 1 || "$line" != *"could not be started"* ||
+          "$line" != *"Velmora2.ini"* ]]; then
+        echo "$name: status $status, $lines lines on standard error:"; cat "$work/$name/stderr.txt"
+        failed=1
+    fi
+done
+exit $failed
