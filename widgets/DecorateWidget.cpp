@@ -141,55 +141,6 @@ IWidgetPtr TDecorateWidget::GetWidgetByPos(TPoint point)
     return hit ? hit : own;
 }
 
-std::shared_ptr<IEngine> TDecorateWidget::GetEngine()
-{
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->GetEngine() : nullptr;
-}
-
-IWindowPtr TDecorateWidget::GetWindow()
-{
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->GetWindow() : nullptr;
-}
-
-IEventHandlerPtr TDecorateWidget::GetEventHandler()
-{
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->GetEventHandler() : nullptr;
-}
-
-TPoint TDecorateWidget::ScreenToWidgetOwner(TPoint point)
-{
-    TPoint own = ScreenToWidget(point);
-    return TPoint{own.X - RoundHalfEven32(m_anchorLeft), own.Y - RoundHalfEven32(m_anchorTop)};
-}
-
-TPoint TDecorateWidget::GetCursorPos()
-{
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->GetCursorPos() : TPoint{};
-}
-
-void TDecorateWidget::SetCursorPos(TPoint point)
-{
-    if (IWidgetOwnerPtr owner = Owner())
-        owner->SetCursorPos(point);
-}
-
-IWidgetPtr TDecorateWidget::CreateWidget(const std::string& factoryName,
-                                         const std::shared_ptr<IParamCollection>& params)
-{
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->CreateWidget(factoryName, params) : nullptr;
-}
-
-void TDecorateWidget::AddDirtyRect(const TRect& rect)
-{
-    if (IWidgetOwnerPtr owner = Owner())
-        owner->AddDirtyRect(rect);
-}
-
 // --- TBehaviourWidget ----------------------------------------------------------------------
 
 void TBehaviourWidget::AfterUpdate(bool leaving, bool arriving)

@@ -4,9 +4,10 @@
 // the replicator, the transform widgets and the appearance effects derive from them.
 #pragma once
 
+#include "widgets/OwnerWidget.h"
 #include "widgets/VisualWidget.h"
 
-class TDecorateWidget : public TVisualWidget, public virtual IWidgetOwner {
+class TDecorateWidget : public TOwnerWidget<TVisualWidget> {
 public:
     // The inner widget from the first "widget" of the child element "widgets".
     void DoLoad(const IHierStoragePtr& storage) override;
@@ -33,20 +34,7 @@ public:
     void SetInnerWidget(const IWidgetPtr& widget);
     const IWidgetPtr& GetInnerWidget() const { return m_widget; }
 
-    // IWidgetOwner: the owner's answers; nothing, or nothing done, without owner.
-    std::shared_ptr<IEngine> GetEngine() override;
-    IWindowPtr GetWindow() override;
-    IEventHandlerPtr GetEventHandler() override;
-    // The own ScreenToWidget minus the rounded anchor.
-    TPoint ScreenToWidgetOwner(TPoint point) override;
-    TPoint GetCursorPos() override;
-    void SetCursorPos(TPoint point) override;
-    // A decorator holds no factories: always the owner's.
-    IWidgetPtr CreateWidget(const std::string& factoryName, const std::shared_ptr<IParamCollection>& params) override;
-    IWidgetPtr GetWidget(const std::string& path) override { return TAbstractWidget::GetWidget(path); }
-    std::shared_ptr<ISound> GetSound(const std::string& name) override { return TAbstractWidget::GetSound(name); }
-    std::string GetParentFullName() override { return GetFullName(); }
-    void AddDirtyRect(const TRect& rect) override;
+    // A decorator holds no factories: CreateWidget is always the owner's.
 
 protected:
     IWidgetPtr m_widget;

@@ -129,42 +129,6 @@ void TGroupWidget::AfterUpdate(bool leaving, bool arriving)
     m_widgets->EndAfterUpdate();
 }
 
-std::shared_ptr<IEngine> TGroupWidget::GetEngine()
-{
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->GetEngine() : nullptr;
-}
-
-IWindowPtr TGroupWidget::GetWindow()
-{
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->GetWindow() : nullptr;
-}
-
-IEventHandlerPtr TGroupWidget::GetEventHandler()
-{
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->GetEventHandler() : nullptr;
-}
-
-TPoint TGroupWidget::ScreenToWidgetOwner(TPoint point)
-{
-    TPoint own = ScreenToWidget(point);
-    return TPoint{own.X - RoundHalfEven32(m_anchorLeft), own.Y - RoundHalfEven32(m_anchorTop)};
-}
-
-TPoint TGroupWidget::GetCursorPos()
-{
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->GetCursorPos() : TPoint{};
-}
-
-void TGroupWidget::SetCursorPos(TPoint point)
-{
-    if (IWidgetOwnerPtr owner = Owner())
-        owner->SetCursorPos(point);
-}
-
 IWidgetPtr TGroupWidget::CreateWidget(const std::string& factoryName, const std::shared_ptr<IParamCollection>& params)
 {
     if (m_factories) {
@@ -173,14 +137,7 @@ IWidgetPtr TGroupWidget::CreateWidget(const std::string& factoryName, const std:
                 return widget;
         }
     }
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->CreateWidget(factoryName, params) : nullptr;
-}
-
-void TGroupWidget::AddDirtyRect(const TRect& rect)
-{
-    if (IWidgetOwnerPtr owner = Owner())
-        owner->AddDirtyRect(rect);
+    return TOwnerWidget<TVisualWidget>::CreateWidget(factoryName, params);
 }
 
 // --- TVisualGroupWidget ----------------------------------------------------------------

@@ -7,11 +7,12 @@
 
 #include <cstdint>
 
+#include "widgets/OwnerWidget.h"
 #include "widgets/VisualWidget.h"
 #include "widgets/WidgetCollection.h"
 #include "widgets/WidgetFactory.h"
 
-class TGroupWidget : public TVisualWidget, public virtual IWidgetOwner {
+class TGroupWidget : public TOwnerWidget<TVisualWidget> {
 public:
     void CreateStructure() override;
     void DoLoad(const IHierStoragePtr& storage) override;
@@ -35,21 +36,8 @@ public:
     // The children's update pass, then the removal of the dead ones.
     virtual void UpdateContent(std::int32_t dt);
 
-    // IWidgetOwner: the owner's answers; nothing, or nothing done, without owner.
-    std::shared_ptr<IEngine> GetEngine() override;
-    IWindowPtr GetWindow() override;
-    IEventHandlerPtr GetEventHandler() override;
-    // The group's own ScreenToWidget minus its rounded anchor.
-    TPoint ScreenToWidgetOwner(TPoint point) override;
-    TPoint GetCursorPos() override;
-    void SetCursorPos(TPoint point) override;
     // The group's factory of that name (case ignored), else the owner's; nothing without either.
     IWidgetPtr CreateWidget(const std::string& factoryName, const std::shared_ptr<IParamCollection>& params) override;
-    IWidgetPtr GetWidget(const std::string& path) override { return TAbstractWidget::GetWidget(path); }
-    std::shared_ptr<ISound> GetSound(const std::string& name) override { return TAbstractWidget::GetSound(name); }
-    std::string GetParentFullName() override { return GetFullName(); }
-    // Passed up unchanged: rectangles are in screen coordinates already.
-    void AddDirtyRect(const TRect& rect) override;
 
     // Nothing unless the element had "widgetfactories".
     const std::shared_ptr<TWidgetFactoryCollection>& GetFactories() const { return m_factories; }
