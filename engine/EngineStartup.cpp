@@ -128,7 +128,7 @@ bool RunGame(const TEnginePlatform& platform, const TAppFactory& factory)
     return started;
 }
 
-bool Run(const TEnginePlatform& platform, IPreferredLanguages& languages, const TAppFactory& factory)
+void PrepareParamsAndLanguages(IPreferredLanguages& languages)
 {
     try {
         PrepareInitParams();
@@ -139,6 +139,11 @@ bool Run(const TEnginePlatform& platform, IPreferredLanguages& languages, const 
         // The game still starts with whatever language is loaded.
         Diagnostics::Warning("the language cannot be chosen: " + Diagnostics::CurrentExceptionText());
     }
+}
+
+bool Run(const TEnginePlatform& platform, IPreferredLanguages& languages, const TAppFactory& factory)
+{
+    PrepareParamsAndLanguages(languages);
     return RunGame(platform, factory);
 }
 

@@ -27,6 +27,9 @@ void PrepareInitParams();
 // Sets the first of the user's preferred languages that is among the available ones (ids compared
 // without regard to case); without a match the default language file stays the only one loaded.
 void SetPreferredLanguage(IPreferredLanguages& languages);
+// The start-up parameters and the languages as the game prepares them: the default language
+// file, the list of available languages, then the preferred one. Never throws.
+void PrepareParamsAndLanguages(IPreferredLanguages& languages);
 // Shows the line that reported a failed start in the message box (when there is one); with no
 // line, reports that the game could not be started first.
 void ShowStartFailure(IMessageBox* box, std::string line);

@@ -187,9 +187,9 @@ int main(int argc, char** argv)
     RegisterFunctionClasses();
     RegisterWidgetClasses();
     StartModules();
-    EngineRoutines::PrepareInitParams();
+    // The default language: references in the widget file show its strings.
     TDummyPreferredLanguages languages;
-    EngineRoutines::SetPreferredLanguage(languages);
+    EngineRoutines::PrepareParamsAndLanguages(languages);
 
     int result = Render(options);
     FinishModules();
