@@ -19,19 +19,6 @@
 
 namespace {
 
-<<<<<<< HEAD
-// The game area.
-constexpr std::int32_t kWidth = 1024;
-constexpr std::int32_t kHeight = 768;
-// Shown where the background picture is missing.
-constexpr TRGBQuad kBackgroundColor{0x80, 0x50, 0x30, 0xFF};
-
-// Each blending mode shows this long.
-constexpr std::uint32_t kModeMs = 3000;
-constexpr TBlendingMode kModes[] = {bm_Normal, bm_Screen, bm_Overlay, bm_LinearLight, bm_Addition, bm_MaxOpaque, bm_BltFast};
-constexpr const char* kModeNames[] = {"Normal", "Screen", "Overlay", "LinearLight", "Addition", "MaxOpaque", "BltFast"};
-constexpr std::size_t kModeCount = sizeof(kModes) / sizeof(kModes[0]);
-=======
 // The widgets the factory cell shows: name, place and transparency.
 constexpr struct {
     const char* id;
@@ -40,7 +27,6 @@ constexpr struct {
     {"sparkle_1", 40, 40, 255}, {"sparkle_2", 120, 70, 210}, {"sparkle_3", 200, 40, 165},
     {"sparkle_4", 280, 70, 120}, {"sparkle_5", 360, 40, 75},
 };
->>>>>>> h/images
 
 std::u16string Expanded(const IHierStoragePtr& storage, const std::string& name)
 {
@@ -179,21 +165,9 @@ void TDemoGame::Done()
 
 void TDemoGame::Update(std::uint32_t elapsed)
 {
-<<<<<<< HEAD
-    m_time += elapsed;
-    const TBlendingMode mode = GetSpriteMode();
-    if (mode != m_lastMode) {
-        m_lastMode = mode;
-        PlaySound("blend");
-    }
-    // Everything moves or may move: the whole game area is redrawn each frame.
-    if (const IEnginePtr engine = GetEngine())
-        engine->AddDirtyRect(Rect(0, 0, kWidth, kHeight));
-=======
     const IWidgetPtr root = m_host ? m_host->GetRoot() : nullptr;
     if (root && !root->GetPaused() && !root->GetDead())
         root->IWidgetUpdate(static_cast<std::int32_t>(elapsed));
->>>>>>> h/images
 }
 
 void TDemoGame::AfterUpdate()
@@ -207,76 +181,21 @@ void TDemoGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, s
 {
     if (!surface)
         return;
-<<<<<<< HEAD
-    const auto blit = [&](const std::shared_ptr<IImageResource>& image, std::int32_t left, std::int32_t top,
-                          TBlendingMode mode) {
-        if (!image)
-            return;
-        const ISurfacePtr source = image->GetSurface();
-        const std::int32_t w = image->GetWidth(), h = image->GetHeight();
-        if (source && w > 0 && h > 0)
-            surface->CopyRect(source, Rect(0, 0, w, h), Rect(x + left, y + top, x + left + w, y + top + h), 255, mode);
-    };
-    if (const auto background = GetImage(m_background))
-        blit(background, 0, 0, bm_BltFast);
-    else
-        FillBackground(surface, x, y);
-    blit(GetImage(m_picture), 800, 420, bm_Normal);
-    const TPoint pos = GetSpritePos();
-    blit(GetImage(m_sprite), pos.X, pos.Y, GetSpriteMode());
-
-    DrawText(surface, m_text, x + 40, y + 30);
-    const std::string mode = std::string("Blending: ") + kModeNames[(m_time / kModeMs) % kModeCount];
-    DrawText(surface, UTF8Decode(mode), x + 40, y + 80);
-    DrawText(surface, m_hint, x + 40, y + 720);
-}
-
-void TDemoGame::FillBackground(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
-{
-    // A fill paints through a mask; one without an alpha channel is opaque everywhere, so the
-    // colour covers the whole game area. Its pixels are never read.
-    if (!m_fillMask) {
-        const IEnginePtr engine = GetEngine();
-        if (!engine)
-            return;
-        m_fillMask = engine->CreateSurface();
-        m_fillMask->SetSize(kWidth, kHeight);
-        m_fillMask->SetAlphaChannel(false);
-    }
-    surface->FillRect(kBackgroundColor, m_fillMask, Rect(0, 0, kWidth, kHeight), Rect(x, y, x + kWidth, y + kHeight),
-                      255, bm_Normal);
-}
-
-std::int32_t TDemoGame::DrawText(const std::shared_ptr<ISurface>& surface, const std::u16string& text,
-                                 std::int32_t x, std::int32_t y)
-{
-    const IEnginePtr engine = GetEngine();
-    const auto font = engine ? Supports<IFontResource>(engine->GetResource(m_font)) : nullptr;
-    if (!font)
-        return 0;
-    const ISurfacePtr glyphs = font->GetSurface();
-    if (!glyphs)
-        return 0;
-    std::int32_t pen = x;
-    for (char16_t c : text) {
-        const ISymbolPtr symbol = font->GetSymbol(std::u16string(1, c));
-        if (!symbol)
-            continue;
-        const TRect r = symbol->GetRect();
-        const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
-        const std::int32_t left = pen + symbol->GetWLeft();
-        surface->CopyRect(glyphs, r, Rect(left, y, left + w, y + h), 255, bm_Normal);
-        pen += symbol->GetWLeft() + symbol->GetWidth() + symbol->GetWRight();
-    }
-    return pen - x;
-=======
     // Drawn inside the engine's clipping region: only the areas reported this frame change.
-    surface->FillRect(TRGBQuad{0x80, 0x50, 0x30, 0xFF}, nullptr, TRect{}, Rect(x, y, x + 1024, y + 768), 255,
-                      bm_BltFast);
+    // A fill paints through a mask; one without an alpha channel covers the whole game area.
+    if (!m_fillMask) {
+        if (const IEnginePtr engine = GetEngine()) {
+            m_fillMask = engine->CreateSurface();
+            m_fillMask->SetSize(1024, 768);
+            m_fillMask->SetAlphaChannel(false);
+        }
+    }
+    if (m_fillMask)
+        surface->FillRect(TRGBQuad{0x80, 0x50, 0x30, 0xFF}, m_fillMask, Rect(0, 0, 1024, 768),
+                          Rect(x, y, x + 1024, y + 768), 255, bm_BltFast);
     const IWidgetPtr root = m_host ? m_host->GetRoot() : nullptr;
     if (root && root->GetVisible())
         root->Draw(surface, x + RoundHalfEven32(root->GetAnchorLeft()), y + RoundHalfEven32(root->GetAnchorTop()));
->>>>>>> h/images
 }
 
 void TDemoGame::PlaySound(const std::string& name)
@@ -299,8 +218,6 @@ bool TDemoGame::ProcessMouse(TMouseMessage message, TPoint point, TMouseButtons 
 
 bool TDemoGame::ProcessKeyboard(TKeyKind kind, std::uint32_t character, std::uint32_t modifiers)
 {
-<<<<<<< HEAD
-=======
     if (m_host && (modifiers & KEYMOD_Command) == 0) {
         if (kind == KK_Down && !m_host->GetKeyboardCapture() && (character == KEY_Left || character == KEY_Right)) {
             ShowPage(m_page + (character == KEY_Left ? -1 : 1));
@@ -308,7 +225,6 @@ bool TDemoGame::ProcessKeyboard(TKeyKind kind, std::uint32_t character, std::uin
         }
         return m_host->ProcessKeyboard(kind, character, modifiers);
     }
->>>>>>> h/images
     if (kind != KK_Down || (modifiers & KEYMOD_Command) == 0 || character > 127)
         return false;
     const char* name = nullptr;

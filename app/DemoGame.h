@@ -51,19 +51,10 @@ private:
     };
 
     IEnginePtr GetEngine() const { return m_engine.lock(); }
-<<<<<<< HEAD
-    std::shared_ptr<IImageResource> GetImage(const std::string& name) const;
-    // The background's colour over the game area, for a background picture that did not load.
-    void FillBackground(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y);
-    // Draws the text in the bitmap font with its top-left corner at (x, y); returns its width.
-    std::int32_t DrawText(const std::shared_ptr<ISurface>& surface, const std::u16string& text, std::int32_t x,
-                          std::int32_t y);
-=======
     // Reads the enciphered gallery file into the host; a report and no gallery when it fails.
     void LoadGallery(const IEnginePtr& engine);
     // Fills the factory cell with widgets made by its page's factory.
     void MakeFactoryWidgets();
->>>>>>> h/images
     void PlaySound(const std::string& name);
 
     // The engine owns the game: no owning reference back.

@@ -1,6 +1,8 @@
 #include "widgets/ResourceWidgets.h"
 
 #include "foundation/objects/ClassRegistry.h"
+#include "widgets/AnimationWidget.h"
+#include "widgets/BlinkWidget.h"
 #include "widgets/ImageWidget.h"
 
 void RegisterResourceWidgetClasses()
@@ -8,4 +10,7 @@ void RegisterResourceWidgetClasses()
     // In the order of the module's table: "image_widget", "blink_widget", "animation_widget",
     // "text_widget", "sound_widget", "sequence_animation_widget".
     GeneralClasses::AddClass<TImageWidget>("image_widget");
+    GeneralClasses::AddClass<TBlinkWidget>("blink_widget");
+    GeneralClasses::AddClass<TAnimationWidget>("animation_widget");
+    GeneralClasses::AddClass<TSequenceAnimationWidget>("sequence_animation_widget");
 }

@@ -1,0 +1,439 @@
+#include "widgets/AnimationWidget.h"
+
+#include "foundation/core/Diagnostics.h"
+#include "foundation/objects/Attributes.h"
+
+using namespace EngineGeneralClasses;
+
+namespace {
+
+const TPropertyTable<TBaseAnimationWidget>& BaseProperties()
+{
+    using W = TBaseAnimationWidget;
+    static const TPropertyTable<W> table{
+        {"animationtime", [](W& w) { return TVariant(w.GetAnimationTime()); }, nullptr},
+        {"loop", [](W& w) { return TVariant(w.GetLoop()); }, [](W& w, const TVariant& v) { w.SetLoop(v.AsBoolean()); }},
+        {"playing", [](W& w) { return TVariant(w.GetState() == as_Animation); }, nullptr},
+        {"framescount", nullptr, [](W& w, const TVariant& v) { w.SetFramesCount(v.AsInteger()); }},
+        {"resourcewidth", nullptr, [](W& w, const TVariant& v) { w.SetSheetWidth(v.AsInteger()); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+void TBaseAnimationWidget::CreateStructure()
+{
+    TImageWidget::CreateStructure();
+    m_running = true;
+    m_state = as_Start;
+    m_currentSubImage = 0;
+}
+
+void TBaseAnimationWidget::DoLoad(const IHierStoragePtr& storage)
+{
+    TImageWidget::DoLoad(storage);
+    if (!storage)
+        return;
+    try {
+        m_originLeft = GetIntAttr(storage, "resourceleft", 0);
+        m_originTop = GetIntAttr(storage, "resourcetop", 0);
+        m_framesCount = GetIntAttr(storage, "framescount", 0);
+        m_sheetWidth = GetIntAttr(storage, "resourcewidth", 0);
+        m_sheetHeight = GetIntAttr(storage, "resourceheight", 0);
+        m_startDelay = GetIntAttr(storage, "startdelaytime", 0);
+        m_cycleDelay = GetIntAttr(storage, "cycledelaytime", 0);
+        m_loop = GetBoolAttr(storage, "loop", false);
+        m_reverse = GetBoolAttr(storage, "reverse", false);
+        m_stopOnFirst = GetBoolAttr(storage, "stoponfirst", false);
+        m_hideOnEnd = GetBoolAttr(storage, "hide_on_end", false);
+    } catch (...) {
+        Diagnostics::Warning("animation '" + GetName() + "': " + Diagnostics::CurrentExceptionText());
+    }
+    ComputeFramesPerRow();
+}
+
+void TBaseAnimationWidget::DoSave(const IHierStoragePtr& storage)
+{
+    TImageWidget::DoSave(storage);
+    if (!storage)
+        return;
+    PutIntAttr(storage, "resourceleft", m_originLeft, m_originLeft > 0);
+    PutIntAttr(storage, "resourcetop", m_originTop, m_originTop > 0);
+    PutIntAttr(storage, "framescount", m_framesCount, true);
+    PutIntAttr(storage, "resourcewidth", m_sheetWidth, true);
+    PutIntAttr(storage, "resourceheight", m_sheetHeight, true);
+    PutIntAttr(storage, "startdelaytime", m_startDelay, m_startDelay != 0);
+    PutIntAttr(storage, "cycledelaytime", m_cycleDelay, m_cycleDelay != 0);
+    PutBoolAttr(storage, "loop", m_loop, m_loop);
+    PutBoolAttr(storage, "reverse", m_reverse, m_reverse);
+    PutBoolAttr(storage, "stoponfirst", m_stopOnFirst, m_stopOnFirst);
+    PutBoolAttr(storage, "hide_on_end", m_hideOnEnd, m_hideOnEnd);
+}
+
+TVariant TBaseAnimationWidget::GetPropertyValue(const std::string& name)
+{
+    TVariant value;
+    if (BaseProperties().Read(*this, name, value))
+        return value;
+    if (name == "reverse")
+        return TVariant(m_reverse);
+    if (name == "stoponfirst")
+        return TVariant(m_stopOnFirst);
+    if (name == "hide_on_end")
+        return TVariant(m_hideOnEnd);
+    return TImageWidget::GetPropertyValue(name);
+}
+
+void TBaseAnimationWidget::SetPropertyValue(const std::string& name, const TVariant& value)
+{
+    try {
+        if (BaseProperties().Write(*this, name, value)) {
+        } else if (name == "reverse") {
+            m_reverse = value.AsBoolean();
+        } else if (name == "stoponfirst") {
+            m_stopOnFirst = value.AsBoolean();
+        } else if (name == "hide_on_end") {
+            m_hideOnEnd = value.AsBoolean();
+        } else if (name == "startdelaytime") {
+            m_startDelay = value.AsInteger();
+        } else if (name == "cycledelaytime") {
+            m_cycleDelay = value.AsInteger();
+        } else if (name == "resourceheight") {
+            m_sheetHeight = value.AsInteger();
+        } else if (name == "resourceleft") {
+            m_originLeft = value.AsInteger();
+            SetVisualPropsChanged(true);
+        } else if (name == "resourcetop") {
+            m_originTop = value.AsInteger();
+            SetVisualPropsChanged(true);
+        } else {
+            TImageWidget::SetPropertyValue(name, value);
+        }
+    } catch (const EConvertError&) {
+        // A value that does not convert is discarded.
+    }
+    if (name == "width")
+        ComputeFramesPerRow();
+}
+
+void TBaseAnimationWidget::ComputeFramesPerRow()
+{
+    if (m_width > 0)
+        m_framesPerRow = m_sheetWidth / m_width;
+}
+
+void TBaseAnimationWidget::SetFramesCount(std::int32_t value)
+{
+    if (value <= 0)
+        return;
+    m_framesCount = value;
+    // Not reported as a change: the next picture shown reports it.
+    m_width = m_sheetWidth / value;
+    m_sourceRect.Right = m_sourceRect.Left + m_width;
+    ComputeFramesPerRow();
+}
+
+void TBaseAnimationWidget::SetSheetWidth(std::int32_t value)
+{
+    m_sheetWidth = value;
+    ComputeFramesPerRow();
+}
+
+void TBaseAnimationWidget::SetCurrentSubImage(std::int32_t value)
+{
+    if (value == m_currentSubImage)
+        return;
+    m_currentSubImage = value;
+    SetVisualPropsChanged(true);
+}
+
+void TBaseAnimationWidget::SetLoop(bool value)
+{
+    m_loop = value;
+    if (value) {
+        if (m_state == as_Stop)
+            m_state = as_Start;
+        m_running = true;
+    }
+}
+
+void TBaseAnimationWidget::Play()
+{
+    m_running = true;
+    m_state = as_Start;
+    TImageWidget::Play();
+}
+
+void TBaseAnimationWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
+{
+    if (m_framesPerRow <= 0)
+        return;
+    const std::int32_t column = m_currentSubImage % m_framesPerRow;
+    const std::int32_t row = m_currentSubImage / m_framesPerRow;
+    m_sourceRect.Left = m_originLeft + column * m_width;
+    m_sourceRect.Top = m_originTop + row * m_height;
+    m_sourceRect.Right = m_sourceRect.Left + m_width;
+    m_sourceRect.Bottom = m_sourceRect.Top + m_height;
+    TImageWidget::Draw(surface, x, y);
+}
+
+void TBaseAnimationWidget::Update(std::int32_t dt)
+{
+    TImageWidget::Update(dt);
+    if (!m_running)
+        return;
+    switch (m_state) {
+    case as_Start:
+        ShowFirst();
+        if (m_currentTime >= m_startDelay) {
+            m_state = as_Animation;
+            if (m_startDelay != 0)
+                m_currentTime %= m_startDelay;
+            if (m_currentTime != 0)
+                Update(0);
+        }
+        break;
+    case as_Animation:
+        if (m_currentTime >= m_animationTime) {
+            if (m_loop) {
+                m_state = as_CycleDelay;
+                if (m_animationTime != 0)
+                    m_currentTime %= m_animationTime;
+                ShowAt(m_currentTime);
+            } else {
+                m_running = false;
+                m_state = as_Stop;
+                if (m_stopOnFirst)
+                    ShowFirst();
+                else
+                    ShowLast();
+                if (m_hideOnEnd)
+                    SetVisible(false);
+            }
+        } else {
+            ShowAt(m_currentTime);
+        }
+        break;
+    case as_CycleDelay:
+        ShowFirst();
+        if (m_currentTime >= m_cycleDelay) {
+            m_state = as_Animation;
+            if (m_cycleDelay != 0)
+                m_currentTime %= m_cycleDelay;
+            if (m_currentTime != 0)
+                Update(0);
+        }
+        break;
+    case as_Stop:
+        break;
+    }
+}
+
+void TAnimationWidget::DoLoad(const IHierStoragePtr& storage)
+{
+    TBaseAnimationWidget::DoLoad(storage);
+    if (!storage)
+        return;
+    try {
+        m_animationTime = GetIntAttr(storage, "animationtime", 0);
+    } catch (...) {
+        Diagnostics::Warning("animation '" + GetName() + "': " + Diagnostics::CurrentExceptionText());
+    }
+}
+
+void TAnimationWidget::DoSave(const IHierStoragePtr& storage)
+{
+    TBaseAnimationWidget::DoSave(storage);
+    if (storage)
+        PutIntAttr(storage, "animationtime", m_animationTime, true);
+}
+
+TVariant TAnimationWidget::GetPropertyValue(const std::string& name)
+{
+    if (name == "currentframe")
+        return TVariant(GetCurrentFrame());
+    if (name == "framescount")
+        return TVariant(m_framesCount);
+    return TBaseAnimationWidget::GetPropertyValue(name);
+}
+
+void TAnimationWidget::SetPropertyValue(const std::string& name, const TVariant& value)
+{
+    try {
+        if (name == "currentframe")
+            WriteCurrentFrame(value.AsInteger());
+        else if (name == "animationtime")
+            m_animationTime = value.AsInteger();
+        else
+            TBaseAnimationWidget::SetPropertyValue(name, value);
+    } catch (const EConvertError&) {
+        // A value that does not convert is discarded.
+    }
+}
+
+void TAnimationWidget::SetCurrentFrame(std::int32_t n)
+{
+    SetCurrentSubImage(m_reverse ? m_framesCount - n - 1 : n);
+}
+
+void TAnimationWidget::WriteCurrentFrame(std::int32_t n)
+{
+    if (m_framesCount == 0)
+        return;
+    SetCurrentFrame(n);
+    SetCurrentTime(static_cast<std::int32_t>(static_cast<std::int64_t>(m_currentSubImage) * m_animationTime / m_framesCount));
+}
+
+void TAnimationWidget::ShowAt(std::int32_t t)
+{
+    // Without an animation time there is only the first picture.
+    if (m_animationTime == 0) {
+        ShowFirst();
+        return;
+    }
+    SetCurrentFrame(static_cast<std::int32_t>(static_cast<std::int64_t>(t) * m_framesCount / m_animationTime));
+}
+
+void TSequenceAnimationWidget::CreateStructure()
+{
+    TBaseAnimationWidget::CreateStructure();
+    m_currentFrame = -1;
+}
+
+void TSequenceAnimationWidget::DoLoad(const IHierStoragePtr& storage)
+{
+    TBaseAnimationWidget::DoLoad(storage);
+    if (!storage)
+        return;
+    try {
+        m_defaultDuration = GetIntAttr(storage, "default_duration", 0);
+    } catch (...) {
+        Diagnostics::Warning("animation '" + GetName() + "': " + Diagnostics::CurrentExceptionText());
+    }
+    LoadFrames(storage);
+}
+
+void TSequenceAnimationWidget::DoSave(const IHierStoragePtr& storage)
+{
+    TBaseAnimationWidget::DoSave(storage);
+    if (!storage)
+        return;
+    PutIntAttr(storage, "default_duration", m_defaultDuration, true);
+    SaveFrames(storage);
+}
+
+void TSequenceAnimationWidget::LoadFrames(const IHierStoragePtr& storage)
+{
+    m_animationTime = 0;
+    m_frames.clear();
+    try {
+        const int count = storage->GetElementCount("frame");
+        for (int i = 0; i < count; ++i) {
+            const IHierStoragePtr element = storage->GetElement("frame", i);
+            if (!element)
+                continue;
+            TFrame frame;
+            frame.SubImage = GetIntAttr(element, "subimage_index", 0);
+            frame.Duration = GetIntAttr(element, "duration", m_defaultDuration);
+            m_frames.push_back(frame);
+            m_animationTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_animationTime) +
+                                                        static_cast<std::uint32_t>(frame.Duration));
+        }
+    } catch (...) {
+        Diagnostics::Warning("animation '" + GetName() + "' frames: " + Diagnostics::CurrentExceptionText());
+    }
+}
+
+void TSequenceAnimationWidget::SaveFrames(const IHierStoragePtr& storage)
+{
+    // The list replaces whatever frames the element had.
+    while (storage->GetElementCount("frame") > 0) {
+        const IHierStoragePtr old = storage->GetElement("frame", 0);
+        if (!old)
+            break;
+        storage->DeleteHierStorage(old);
+    }
+    for (const TFrame& frame : m_frames) {
+        const IHierStoragePtr element = storage->CreateElement("frame");
+        if (!element)
+            return;
+        PutIntAttr(element, "subimage_index", frame.SubImage, true);
+        PutIntAttr(element, "duration", frame.Duration, frame.Duration != m_defaultDuration);
+    }
+}
+
+TVariant TSequenceAnimationWidget::GetPropertyValue(const std::string& name)
+{
+    if (name == "currentframe")
+        return TVariant(m_currentFrame);
+    if (name == "default_duration")
+        return TVariant(m_defaultDuration);
+    return TBaseAnimationWidget::GetPropertyValue(name);
+}
+
+void TSequenceAnimationWidget::SetPropertyValue(const std::string& name, const TVariant& value)
+{
+    if (name != "currentframe") {
+        TBaseAnimationWidget::SetPropertyValue(name, value);
+        return;
+    }
+    try {
+        SetCurrentFrame(value.AsInteger());
+    } catch (const EConvertError&) {
+        // A value that does not convert is discarded.
+    }
+}
+
+void TSequenceAnimationWidget::Init(const IWidgetOwnerPtr& owner)
+{
+    TBaseAnimationWidget::Init(owner);
+    JumpTo(0);
+}
+
+std::shared_ptr<ISurface> TSequenceAnimationWidget::GetImages(std::int32_t index)
+{
+    const std::int32_t shown = m_currentSubImage;
+    const bool changed = GetVisualPropsChanged();
+    m_currentSubImage = index;
+    std::shared_ptr<ISurface> image = GetImage();
+    m_currentSubImage = shown;
+    SetVisualPropsChanged(changed);
+    return image;
+}
+
+void TSequenceAnimationWidget::SetCurrentFrame(std::int32_t index)
+{
+    if (index < 0 || index >= GetFramesCount() || index == m_currentFrame)
+        return;
+    m_currentFrame = index;
+    SetCurrentSubImage(m_frames[static_cast<std::size_t>(index)].SubImage);
+    SetVisualPropsChanged(true);
+}
+
+void TSequenceAnimationWidget::JumpTo(std::int32_t t)
+{
+    const std::int32_t count = GetFramesCount();
+    if (count == 0)
+        return;
+    const std::int32_t first = m_reverse ? count - 1 : 0;
+    const std::int32_t last = m_reverse ? 0 : count - 1;
+    if (t == 0) {
+        SetCurrentFrame(first);
+        return;
+    }
+    if (t == m_animationTime - 1) {
+        SetCurrentFrame(last);
+        return;
+    }
+    const std::int32_t step = m_reverse ? -1 : 1;
+    std::int64_t acc = 0;
+    for (std::int32_t i = first; i >= 0 && i < count; i += step) {
+        const std::int64_t duration = m_frames[static_cast<std::size_t>(i)].Duration;
+        if (acc <= t && t <= acc + duration) {
+            SetCurrentFrame(i);
+            return;
+        }
+        acc += duration;
+    }
+}
