@@ -1,7 +1,6 @@
 // TMoveWidget ("move_widget"): carries a picture in a straight line from a start point to an end
 // point while fading between two levels over its time to live, then hides and dies or, with
-// "freeze_on_finish", stays paused. TCircularMotionWidget ("circular_motion_widget") makes the
-// same journey along a spiral arc around a centre.
+// "freeze_on_finish", stays paused.
 #pragma once
 
 #include <cstdint>
@@ -37,16 +36,4 @@ protected:
     std::int32_t m_endX = 0;
     std::int32_t m_endY = 0;
     bool m_freezeOnFinish = false;
-};
-
-class TCircularMotionWidget : public TMoveWidget {
-public:
-    void DoLoad(const IHierStoragePtr& storage) override;
-    void UpdatePosition(std::int32_t step) override;
-
-    void SetCentre(std::int32_t x, std::int32_t y) { m_centreX = x, m_centreY = y; }
-
-private:
-    std::int32_t m_centreX = 0;
-    std::int32_t m_centreY = 0;
 };

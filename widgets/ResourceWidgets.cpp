@@ -1,9 +1,9 @@
 #include "widgets/ResourceWidgets.h"
 
 #include "foundation/objects/ClassRegistry.h"
-#include "widgets/AnimationWidget.h"
 #include "widgets/BlinkWidget.h"
 #include "widgets/ImageWidget.h"
+#include "widgets/SequenceAnimationWidget.h"
 
 void RegisterResourceWidgetClasses()
 {

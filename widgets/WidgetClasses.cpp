@@ -1,9 +1,9 @@
 #include "widgets/WidgetClasses.h"
 
 #include "foundation/objects/ClassRegistry.h"
+#include "widgets/CircularMotionWidget.h"
 #include "widgets/GroupWidget.h"
 #include "widgets/LinkedSurfaceWidget.h"
-#include "widgets/MoveWidget.h"
 #include "widgets/RectWidget.h"
 #include "widgets/ReplicatorWidget.h"
 #include "widgets/ResourceWidgets.h"

@@ -3,7 +3,7 @@
 #include "tests/widgetsupport/WidgetHarness.h"
 
 #include "tests/support/MemoryHierStorage.h"
-#include "widgets/AnimationWidget.h"
+#include "widgets/SequenceAnimationWidget.h"
 #include "widgets/BlinkWidget.h"
 
 namespace {

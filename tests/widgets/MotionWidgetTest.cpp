@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "tests/widgetsupport/WidgetHarness.h"
-#include "widgets/MoveWidget.h"
+#include "widgets/CircularMotionWidget.h"
 #include "widgets/RectWidget.h"
 
 namespace {
