@@ -192,7 +192,7 @@ void TDemoGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, s
     }
     if (m_fillMask)
         surface->FillRect(TRGBQuad{0x80, 0x50, 0x30, 0xFF}, m_fillMask, Rect(0, 0, 1024, 768),
-                          Rect(x, y, x + 1024, y + 768), 255, bm_BltFast);
+                          Rect(x, y, x + 1024, y + 768), 255, bm_Normal);
     const IWidgetPtr root = m_host ? m_host->GetRoot() : nullptr;
     if (root && root->GetVisible())
         root->Draw(surface, x + RoundHalfEven32(root->GetAnchorLeft()), y + RoundHalfEven32(root->GetAnchorTop()));

@@ -10,6 +10,7 @@
 #include "engine/EngineStartup.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Clock.h"
+#include "foundation/files/EngineRoutines.h"
 #include "foundation/objects/FoundationClasses.h"
 #include "foundation/storage/XMLStorage.h"
 #include "functions/FunctionClasses.h"
@@ -29,8 +30,6 @@ int main()
     RegisterWidgetClasses();
     RegisterDemoClasses();
     StartModules();
-    EngineRoutines::SetInitParamsLoader(
-        [](const std::string& fileName) { return XMLStorage::CreateStorageFromFile(fileName); });
     InstallStopSignalHandlers();
 
     bool started = false;

@@ -5,22 +5,51 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TBaseAnimationWidget>& BaseProperties()
-{
+struct TAnimationProperties {
     using W = TBaseAnimationWidget;
-    static const TPropertyTable<W> table{
-        {"animationtime", [](W& w) { return TVariant(w.GetAnimationTime()); }, nullptr},
-        {"loop", [](W& w) { return TVariant(w.GetLoop()); }, [](W& w, const TVariant& v) { w.SetLoop(v.AsBoolean()); }},
-        {"playing", [](W& w) { return TVariant(w.GetState() == as_Animation); }, nullptr},
-        {"framescount", nullptr, [](W& w, const TVariant& v) { w.SetFramesCount(v.AsInteger()); }},
-        {"resourcewidth", nullptr, [](W& w, const TVariant& v) { w.SetSheetWidth(v.AsInteger()); }},
-    };
-    return table;
-}
-
-}  // namespace
+    static const TPropertyTable<W>& Base()
+    {
+        static const TPropertyTable<W> table{
+            {"animationtime", [](W& w) { return TVariant(w.m_animationTime); }, nullptr},
+            {"loop", [](W& w) { return TVariant(w.m_loop); }, [](W& w, const TVariant& v) { w.SetLoop(v.AsBoolean()); }},
+            {"reverse", [](W& w) { return TVariant(w.m_reverse); },
+             [](W& w, const TVariant& v) { w.m_reverse = v.AsBoolean(); }},
+            {"stoponfirst", [](W& w) { return TVariant(w.m_stopOnFirst); },
+             [](W& w, const TVariant& v) { w.m_stopOnFirst = v.AsBoolean(); }},
+            {"hide_on_end", [](W& w) { return TVariant(w.m_hideOnEnd); },
+             [](W& w, const TVariant& v) { w.m_hideOnEnd = v.AsBoolean(); }},
+            {"playing", [](W& w) { return TVariant(w.m_state == as_Animation); }, nullptr},
+            {"framescount", nullptr, [](W& w, const TVariant& v) { w.SetFramesCount(v.AsInteger()); }},
+            {"startdelaytime", nullptr, [](W& w, const TVariant& v) { w.m_startDelay = v.AsInteger(); }},
+            {"cycledelaytime", nullptr, [](W& w, const TVariant& v) { w.m_cycleDelay = v.AsInteger(); }},
+            {"resourcewidth", nullptr, [](W& w, const TVariant& v) { w.SetSheetWidth(v.AsInteger()); }},
+            {"resourceheight", nullptr, [](W& w, const TVariant& v) { w.m_sheetHeight = v.AsInteger(); }},
+            // Reads give the rectangle of the sub-image last drawn, as for every image.
+            {"resourceleft", nullptr,
+             [](W& w, const TVariant& v) {
+                 w.m_originLeft = v.AsInteger();
+                 w.SetVisualPropsChanged(true);
+             }},
+            {"resourcetop", nullptr,
+             [](W& w, const TVariant& v) {
+                 w.m_originTop = v.AsInteger();
+                 w.SetVisualPropsChanged(true);
+             }},
+        };
+        return table;
+    }
+    static const TPropertyTable<TAnimationWidget>& Animation()
+    {
+        using A = TAnimationWidget;
+        static const TPropertyTable<A> table{
+            {"currentframe", [](A& w) { return TVariant(w.GetCurrentFrame()); },
+             [](A& w, const TVariant& v) { w.WriteCurrentFrame(v.AsInteger()); }},
+            {"framescount", [](A& w) { return TVariant(w.GetFramesCount()); }, nullptr},
+            {"animationtime", nullptr, [](A& w, const TVariant& v) { w.SetAnimationTime(v.AsInteger()); }},
+        };
+        return table;
+    }
+};
 
 void TBaseAnimationWidget::CreateStructure()
 {
@@ -74,45 +103,15 @@ void TBaseAnimationWidget::DoSave(const IHierStoragePtr& storage)
 TVariant TBaseAnimationWidget::GetPropertyValue(const std::string& name)
 {
     TVariant value;
-    if (BaseProperties().Read(*this, name, value))
+    if (TAnimationProperties::Base().Read(*this, name, value))
         return value;
-    if (name == "reverse")
-        return TVariant(m_reverse);
-    if (name == "stoponfirst")
-        return TVariant(m_stopOnFirst);
-    if (name == "hide_on_end")
-        return TVariant(m_hideOnEnd);
     return TImageWidget::GetPropertyValue(name);
 }
 
 void TBaseAnimationWidget::SetPropertyValue(const std::string& name, const TVariant& value)
 {
-    try {
-        if (BaseProperties().Write(*this, name, value)) {
-        } else if (name == "reverse") {
-            m_reverse = value.AsBoolean();
-        } else if (name == "stoponfirst") {
-            m_stopOnFirst = value.AsBoolean();
-        } else if (name == "hide_on_end") {
-            m_hideOnEnd = value.AsBoolean();
-        } else if (name == "startdelaytime") {
-            m_startDelay = value.AsInteger();
-        } else if (name == "cycledelaytime") {
-            m_cycleDelay = value.AsInteger();
-        } else if (name == "resourceheight") {
-            m_sheetHeight = value.AsInteger();
-        } else if (name == "resourceleft") {
-            m_originLeft = value.AsInteger();
-            SetVisualPropsChanged(true);
-        } else if (name == "resourcetop") {
-            m_originTop = value.AsInteger();
-            SetVisualPropsChanged(true);
-        } else {
-            TImageWidget::SetPropertyValue(name, value);
-        }
-    } catch (const EConvertError&) {
-        // A value that does not convert is discarded.
-    }
+    if (!TAnimationProperties::Base().Write(*this, name, value))
+        TImageWidget::SetPropertyValue(name, value);
     if (name == "width")
         ComputeFramesPerRow();
 }
@@ -186,13 +185,8 @@ void TBaseAnimationWidget::Update(std::int32_t dt)
     switch (m_state) {
     case as_Start:
         ShowFirst();
-        if (m_currentTime >= m_startDelay) {
-            m_state = as_Animation;
-            if (m_startDelay != 0)
-                m_currentTime %= m_startDelay;
-            if (m_currentTime != 0)
-                Update(0);
-        }
+        if (PassDelay(m_currentTime, m_startDelay, m_state))
+            Update(0);
         break;
     case as_Animation:
         if (m_currentTime >= m_animationTime) {
@@ -217,13 +211,8 @@ void TBaseAnimationWidget::Update(std::int32_t dt)
         break;
     case as_CycleDelay:
         ShowFirst();
-        if (m_currentTime >= m_cycleDelay) {
-            m_state = as_Animation;
-            if (m_cycleDelay != 0)
-                m_currentTime %= m_cycleDelay;
-            if (m_currentTime != 0)
-                Update(0);
-        }
+        if (PassDelay(m_currentTime, m_cycleDelay, m_state))
+            Update(0);
         break;
     case as_Stop:
         break;
@@ -251,25 +240,16 @@ void TAnimationWidget::DoSave(const IHierStoragePtr& storage)
 
 TVariant TAnimationWidget::GetPropertyValue(const std::string& name)
 {
-    if (name == "currentframe")
-        return TVariant(GetCurrentFrame());
-    if (name == "framescount")
-        return TVariant(m_framesCount);
+    TVariant value;
+    if (TAnimationProperties::Animation().Read(*this, name, value))
+        return value;
     return TBaseAnimationWidget::GetPropertyValue(name);
 }
 
 void TAnimationWidget::SetPropertyValue(const std::string& name, const TVariant& value)
 {
-    try {
-        if (name == "currentframe")
-            WriteCurrentFrame(value.AsInteger());
-        else if (name == "animationtime")
-            m_animationTime = value.AsInteger();
-        else
-            TBaseAnimationWidget::SetPropertyValue(name, value);
-    } catch (const EConvertError&) {
-        // A value that does not convert is discarded.
-    }
+    if (!TAnimationProperties::Animation().Write(*this, name, value))
+        TBaseAnimationWidget::SetPropertyValue(name, value);
 }
 
 void TAnimationWidget::SetCurrentFrame(std::int32_t n)

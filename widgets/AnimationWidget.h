@@ -11,6 +11,18 @@
 // Playback phases, shared with the blink widget.
 enum TAnimationState : std::uint8_t { as_Start, as_Animation, as_CycleDelay, as_Stop };
 
+// The end of a start or cycle delay: once t reaches it, playing starts with t reduced modulo the
+// delay. True when time is left over to be played in the same update.
+inline bool PassDelay(std::int32_t& t, std::int32_t delay, TAnimationState& state)
+{
+    if (t < delay)
+        return false;
+    state = as_Animation;
+    if (delay != 0)
+        t %= delay;
+    return t != 0;
+}
+
 // A widget whose pictures can be asked one by one.
 class IAnimationWidget : public virtual IWidget {
 public:
@@ -70,6 +82,8 @@ protected:
     bool m_reverse = false;
     std::int32_t m_animationTime = 0;
     std::int32_t m_framesPerRow = 0;
+
+    friend struct TAnimationProperties;
 };
 
 class TAnimationWidget : public TBaseAnimationWidget {

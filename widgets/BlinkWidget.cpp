@@ -134,13 +134,8 @@ void TBlinkWidget::Update(std::int32_t dt)
     switch (m_state) {
     case as_Start:
         SetTransparentLevel(m_startLevel);
-        if (m_currentTime >= m_startDelay) {
-            m_state = as_Animation;
-            if (m_startDelay != 0)
-                m_currentTime %= m_startDelay;
-            if (m_currentTime != 0)
-                Update(0);
-        }
+        if (PassDelay(m_currentTime, m_startDelay, m_state))
+            Update(0);
         break;
     case as_Animation:
         if (m_currentTime >= pulse) {
@@ -161,13 +156,8 @@ void TBlinkWidget::Update(std::int32_t dt)
         break;
     case as_CycleDelay:
         SetTransparentLevel(m_startLevel);
-        if (m_currentTime >= m_cycleDelay) {
-            m_state = as_Animation;
-            if (m_cycleDelay != 0)
-                m_currentTime %= m_cycleDelay;
-            if (m_currentTime != 0)
-                Update(0);
-        }
+        if (PassDelay(m_currentTime, m_cycleDelay, m_state))
+            Update(0);
         break;
     case as_Stop:
         break;

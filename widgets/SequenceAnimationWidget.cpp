@@ -5,6 +5,21 @@
 
 using namespace EngineGeneralClasses;
 
+namespace {
+
+const TPropertyTable<TSequenceAnimationWidget>& SequenceProperties()
+{
+    using W = TSequenceAnimationWidget;
+    static const TPropertyTable<W> table{
+        {"currentframe", [](W& w) { return TVariant(w.GetCurrentFrame()); },
+         [](W& w, const TVariant& v) { w.SetCurrentFrame(v.AsInteger()); }},
+        {"default_duration", [](W& w) { return TVariant(w.GetDefaultDuration()); }, nullptr},
+    };
+    return table;
+}
+
+}  // namespace
+
 void TSequenceAnimationWidget::CreateStructure()
 {
     TBaseAnimationWidget::CreateStructure();
@@ -75,24 +90,16 @@ void TSequenceAnimationWidget::SaveFrames(const IHierStoragePtr& storage)
 
 TVariant TSequenceAnimationWidget::GetPropertyValue(const std::string& name)
 {
-    if (name == "currentframe")
-        return TVariant(m_currentFrame);
-    if (name == "default_duration")
-        return TVariant(m_defaultDuration);
+    TVariant value;
+    if (SequenceProperties().Read(*this, name, value))
+        return value;
     return TBaseAnimationWidget::GetPropertyValue(name);
 }
 
 void TSequenceAnimationWidget::SetPropertyValue(const std::string& name, const TVariant& value)
 {
-    if (name != "currentframe") {
+    if (!SequenceProperties().Write(*this, name, value))
         TBaseAnimationWidget::SetPropertyValue(name, value);
-        return;
-    }
-    try {
-        SetCurrentFrame(value.AsInteger());
-    } catch (const EConvertError&) {
-        // A value that does not convert is discarded.
-    }
 }
 
 void TSequenceAnimationWidget::Init(const IWidgetOwnerPtr& owner)

@@ -37,6 +37,15 @@ TEST_F(Movers, AStraightMoveFadesAndFinishesHiddenOrFrozen)
         mover->SetPropertyValue("currenttime", TVariant(333));
         EXPECT_EQ(mover->GetAnchorLeft(), 33.0);
         EXPECT_EQ(mover->GetAnchorTop(), 17.0) << "16.65 to the nearest";
+
+        if (freeze) {
+            mover->Play();  // the page shown again: the frozen mover starts over
+            EXPECT_FALSE(mover->GetPaused());
+            EXPECT_EQ(mover->GetAnchorLeft(), 0.0);
+            H->Frame();
+            H->Frame(250);
+            EXPECT_EQ(mover->GetAnchorLeft(), 25.0);
+        }
     }
 }
 
