@@ -10,6 +10,7 @@
 #include "engine/EngineStartup.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Clock.h"
+#include "foundation/files/EngineRoutines.h"
 #include "foundation/objects/FoundationClasses.h"
 #include "foundation/storage/XMLStorage.h"
 #include "functions/FunctionClasses.h"

@@ -557,6 +557,20 @@ TCanvas PaintTile() {
     return c;
 }
 
+TCanvas PaintNumberedSheet() {
+    // Eight 48 x 48 pictures, four to a row, each a disc of its own hue with its number on it.
+    constexpr int kCell = 48, kColumns = 4, kCount = 8;
+    TCanvas c(kCell * kColumns, kCell * (kCount / kColumns));
+    for (int n = 0; n < kCount; ++n) {
+        float x = float(n % kColumns * kCell), y = float(n / kColumns * kCell);
+        TColor hue = MixColors(0xFFE04030u, 0xFF3060E0u, float(n) / (kCount - 1));
+        c.FillCircle(x + 24, y + 24, 22, TPaint::Radial({x + 18, y + 18}, 26, ScaleColor(hue, 1.4f), hue));
+        std::string label = std::to_string(n + 1);
+        DrawText(c, x + 24 - TextWidth(label, 3) / 2, y + 12, label, TPaint(0xFFFFFFFFu), 3);
+    }
+    return c;
+}
+
 TCanvas PaintCellPanel(int width, int height) {
     TCanvas c(width, height);
     float w = float(width), h = float(height);
@@ -591,6 +605,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/gallery/soft_sprite.png", PaintSoftSprite());
     png("data/images/gallery/silhouette.png", PaintSilhouette());
     png("data/images/gallery/tile.png", PaintTile());
+    png("data/images/gallery/numbers.png", PaintNumberedSheet());
     png("data/images/gallery/cell.png", PaintCellPanel(232, 200));
     png("data/images/gallery/cell_wide.png", PaintCellPanel(480, 200));
 
