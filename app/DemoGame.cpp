@@ -1,18 +1,21 @@
 #include "app/DemoGame.h"
 
 #include <cctype>
-#include <cmath>
 
-#include "engine/ResourceInterfaces.h"
 #include "engine/SoundDefinitions.h"
 #include "engine/Surface.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/EngineConstants.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/Params.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Strings.h"
 #include "foundation/text/Utf8.h"
 #include "platform/KeyCodes.h"
+#include "widgets/WidgetHost.h"
 
 namespace {
 
@@ -22,11 +25,14 @@ constexpr std::int32_t kHeight = 768;
 // Shown where the background picture is missing.
 constexpr TRGBQuad kBackgroundColor{0x80, 0x50, 0x30, 0xFF};
 
-// Each blending mode shows this long.
-constexpr std::uint32_t kModeMs = 3000;
-constexpr TBlendingMode kModes[] = {bm_Normal, bm_Screen, bm_Overlay, bm_LinearLight, bm_Addition, bm_MaxOpaque, bm_BltFast};
-constexpr const char* kModeNames[] = {"Normal", "Screen", "Overlay", "LinearLight", "Addition", "MaxOpaque", "BltFast"};
-constexpr std::size_t kModeCount = sizeof(kModes) / sizeof(kModes[0]);
+// The widgets the factory cell shows: name, place and transparency.
+constexpr struct {
+    const char* id;
+    int x, y, level;
+} kFactoryWidgets[] = {
+    {"sparkle_1", 40, 40, 255}, {"sparkle_2", 120, 70, 210}, {"sparkle_3", 200, 40, 165},
+    {"sparkle_4", 280, 70, 120}, {"sparkle_5", 360, 40, 75},
+};
 
 std::u16string Expanded(const IHierStoragePtr& storage, const std::string& name)
 {
@@ -46,13 +52,8 @@ void TDemoGame::DoLoad(const IHierStoragePtr& storage)
 {
     using namespace EngineGeneralClasses;
     TPersistObject::DoLoad(storage);
-    m_background = GetStrAttr(storage, "background", "");
-    m_sprite = GetStrAttr(storage, "sprite", "");
-    m_picture = GetStrAttr(storage, "picture", "");
-    m_font = GetStrAttr(storage, "font", "");
+    m_gallery = GetStrAttr(storage, "gallery", "");
     m_caption = UTF8Encode(Expanded(storage, "caption"));
-    m_text = Expanded(storage, "text");
-    m_hint = Expanded(storage, "hint");
     m_music = GetStrAttr(storage, "music", "");
     m_clickSound = GetStrAttr(storage, "clicksound", "");
     m_musicVolume = GetIntAttr(storage, "musicvolume", -1);
@@ -91,10 +92,74 @@ void TDemoGame::Init(const std::shared_ptr<IEngine>& engine)
         engine->LoadResources(file.File, file.Group, file.Mode);
     if (const IMusicPtr music = m_musics->GetItems(TVariant(m_music)))
         engine->PlayMusic(music);
+    LoadGallery(engine);
+}
+
+void TDemoGame::LoadGallery(const IEnginePtr& engine)
+{
+    if (m_gallery.empty())
+        return;
+    const std::string text = engine->LoadCryptFile(m_gallery, INI_EncryptionKey);
+    if (text.empty()) {
+        Diagnostics::Warning(m_gallery + ": cannot be read; the widget gallery is not shown");
+        return;
+    }
+    auto host = TAbstractObject::Create<TWidgetHost>();
+    host->SetName(GetTopGSName());
+    host->SetEngine(engine);
+    if (!host->LoadRootFromXml(text, m_gallery))
+        return;
+    m_host = host;
+    MakeFactoryWidgets();
+    ShowPage(0);
+}
+
+void TDemoGame::MakeFactoryWidgets()
+{
+    const auto cell = Supports<IWidgetOwner>(m_host->GetWidget("pages/page_decorators/factory/made"));
+    const IWidgetPtr group = Supports<IWidget>(cell);
+    if (!cell || !group || !group->GetWidgets())
+        return;
+    for (const auto& made : kFactoryWidgets) {
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("id", TVariant(made.id));
+        params->Replace("x", TVariant(made.x));
+        params->Replace("y", TVariant(made.y));
+        params->Replace("level", TVariant(made.level));
+        if (const IWidgetPtr widget = cell->CreateWidget("sparkle", params))
+            group->GetWidgets()->Add(widget);
+    }
+}
+
+int TDemoGame::GetPageCount() const
+{
+    const IWidgetPtr pages = m_host ? m_host->GetWidget("pages") : nullptr;
+    const IWidgetCollectionPtr list = pages ? pages->GetWidgets() : nullptr;
+    return list ? list->GetCount() : 0;
+}
+
+void TDemoGame::ShowPage(int index)
+{
+    const int count = GetPageCount();
+    if (count == 0)
+        return;
+    m_page = ((index % count) + count) % count;
+    const IWidgetCollectionPtr list = m_host->GetWidget("pages")->GetWidgets();
+    for (int i = 0; i < count; ++i) {
+        if (const IWidgetPtr page = list->GetItemsI(i)) {
+            page->SetVisible(i == m_page);
+            if (i == m_page)
+                page->Play();
+        }
+    }
 }
 
 void TDemoGame::Done()
 {
+    if (m_host) {
+        m_host->Clear();
+        m_host.reset();
+    }
     const IEnginePtr engine = GetEngine();
     if (!engine)
         return;
@@ -104,65 +169,30 @@ void TDemoGame::Done()
     m_engine.reset();
 }
 
-TBlendingMode TDemoGame::GetSpriteMode() const
-{
-    return kModes[(m_time / kModeMs) % kModeCount];
-}
-
-TPoint TDemoGame::GetSpritePos() const
-{
-    // A slow figure eight over the lawn.
-    const double t = m_time / 1000.0;
-    return TPoint{static_cast<std::int32_t>(std::lround(440 + 300 * std::sin(t * 0.7))),
-                  static_cast<std::int32_t>(std::lround(520 + 90 * std::sin(t * 1.4)))};
-}
-
 void TDemoGame::Update(std::uint32_t elapsed)
 {
-    m_time += elapsed;
-    const TBlendingMode mode = GetSpriteMode();
-    if (mode != m_lastMode) {
-        m_lastMode = mode;
-        PlaySound("blend");
-    }
-    // Everything moves or may move: the whole game area is redrawn each frame.
-    if (const IEnginePtr engine = GetEngine())
-        engine->AddDirtyRect(Rect(0, 0, kWidth, kHeight));
+    const IWidgetPtr root = m_host ? m_host->GetRoot() : nullptr;
+    if (root && !root->GetPaused() && !root->GetDead())
+        root->IWidgetUpdate(static_cast<std::int32_t>(elapsed));
 }
 
-std::shared_ptr<IImageResource> TDemoGame::GetImage(const std::string& name) const
+void TDemoGame::AfterUpdate()
 {
-    const IEnginePtr engine = GetEngine();
-    if (!engine || name.empty())
-        return nullptr;
-    return Supports<IImageResource>(engine->GetResource(name));
+    // The areas the tree reports reach the engine through the host; the host draws nothing itself.
+    if (m_host)
+        m_host->EndFrame();
 }
 
 void TDemoGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
 {
     if (!surface)
         return;
-    const auto blit = [&](const std::shared_ptr<IImageResource>& image, std::int32_t left, std::int32_t top,
-                          TBlendingMode mode) {
-        if (!image)
-            return;
-        const ISurfacePtr source = image->GetSurface();
-        const std::int32_t w = image->GetWidth(), h = image->GetHeight();
-        if (source && w > 0 && h > 0)
-            surface->CopyRect(source, Rect(0, 0, w, h), Rect(x + left, y + top, x + left + w, y + top + h), 255, mode);
-    };
-    if (const auto background = GetImage(m_background))
-        blit(background, 0, 0, bm_BltFast);
-    else
-        FillBackground(surface, x, y);
-    blit(GetImage(m_picture), 800, 420, bm_Normal);
-    const TPoint pos = GetSpritePos();
-    blit(GetImage(m_sprite), pos.X, pos.Y, GetSpriteMode());
-
-    DrawText(surface, m_text, x + 40, y + 30);
-    const std::string mode = std::string("Blending: ") + kModeNames[(m_time / kModeMs) % kModeCount];
-    DrawText(surface, UTF8Decode(mode), x + 40, y + 80);
-    DrawText(surface, m_hint, x + 40, y + 720);
+    // Drawn inside the engine's clipping region: only the areas reported this frame change. The
+    // colour lies under the tree wherever its pictures are missing.
+    FillBackground(surface, x, y);
+    const IWidgetPtr root = m_host ? m_host->GetRoot() : nullptr;
+    if (root && root->GetVisible())
+        root->Draw(surface, x + RoundHalfEven32(root->GetAnchorLeft()), y + RoundHalfEven32(root->GetAnchorTop()));
 }
 
 void TDemoGame::FillBackground(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
@@ -181,30 +211,6 @@ void TDemoGame::FillBackground(const std::shared_ptr<ISurface>& surface, std::in
                       255, bm_Normal);
 }
 
-std::int32_t TDemoGame::DrawText(const std::shared_ptr<ISurface>& surface, const std::u16string& text,
-                                 std::int32_t x, std::int32_t y)
-{
-    const IEnginePtr engine = GetEngine();
-    const auto font = engine ? Supports<IFontResource>(engine->GetResource(m_font)) : nullptr;
-    if (!font)
-        return 0;
-    const ISurfacePtr glyphs = font->GetSurface();
-    if (!glyphs)
-        return 0;
-    std::int32_t pen = x;
-    for (char16_t c : text) {
-        const ISymbolPtr symbol = font->GetSymbol(std::u16string(1, c));
-        if (!symbol)
-            continue;
-        const TRect r = symbol->GetRect();
-        const std::int32_t w = r.Right - r.Left, h = r.Bottom - r.Top;
-        const std::int32_t left = pen + symbol->GetWLeft();
-        surface->CopyRect(glyphs, r, Rect(left, y, left + w, y + h), 255, bm_Normal);
-        pen += symbol->GetWLeft() + symbol->GetWidth() + symbol->GetWRight();
-    }
-    return pen - x;
-}
-
 void TDemoGame::PlaySound(const std::string& name)
 {
     const IEnginePtr engine = GetEngine();
@@ -214,15 +220,24 @@ void TDemoGame::PlaySound(const std::string& name)
         engine->PlaySound(sound);
 }
 
-bool TDemoGame::ProcessMouse(TMouseMessage message, TPoint, TMouseButtons)
+bool TDemoGame::ProcessMouse(TMouseMessage message, TPoint point, TMouseButtons buttons)
 {
     if (message == MM_LeftDown)
         PlaySound(m_clickSound);
+    if (m_host)
+        m_host->ProcessMouse(message, point, buttons);
     return true;
 }
 
 bool TDemoGame::ProcessKeyboard(TKeyKind kind, std::uint32_t character, std::uint32_t modifiers)
 {
+    if (m_host && (modifiers & KEYMOD_Command) == 0) {
+        if (kind == KK_Down && !m_host->GetKeyboardCapture() && (character == KEY_Left || character == KEY_Right)) {
+            ShowPage(m_page + (character == KEY_Left ? -1 : 1));
+            return true;
+        }
+        return m_host->ProcessKeyboard(kind, character, modifiers);
+    }
     if (kind != KK_Down || (modifiers & KEYMOD_Command) == 0 || character > 127)
         return false;
     const char* name = nullptr;

@@ -1,7 +1,8 @@
 // The demo's game object, registered as "Game" until the game framework takes that name: it
-// loads the resource files its element names, draws the background, a sprite gliding through
-// the blending modes, a line of bitmap-font text and a jpng picture, plays its music, and
-// plays a sound on a click. It has no screens, cursors, options or profiles.
+// loads the resource files its element names, plays its music, and shows the widget gallery
+// (the widget file its "gallery" names) through a widget host over the engine: the tree is
+// updated, post-updated and drawn every frame, mouse and keys go to it, and Left and Right turn
+// its pages. A click plays a sound. It has no screens, cursors, options or profiles.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,7 @@
 
 class ISoundCollection;
 class IMusicCollection;
-class IImageResource;
-class IFontResource;
+class TWidgetHost;
 
 class TDemoGame : public TPersistObject, public IGame {
 public:
@@ -34,13 +34,14 @@ public:
     void ProcessFocus(bool) override {}
     bool ProcessCloseQuery() override { return true; }
     void ChangeParam(const std::string& name, const std::string& value) override;
-    void AfterUpdate() override {}
+    void AfterUpdate() override;
     std::string GetTopGSName() override { return "GS_Demo"; }
 
-    // The blending mode the sprite is drawn with now.
-    TBlendingMode GetSpriteMode() const;
-    TPoint GetSpritePos() const;
-    std::uint32_t GetTime() const { return m_time; }
+    // The gallery's pages ("pages" of its root), the one shown, and showing one: the others are
+    // hidden and the shown page plays from its start.
+    int GetPageCount() const;
+    int GetPage() const { return m_page; }
+    void ShowPage(int index);
 
 private:
     struct TResourceFile {
@@ -50,12 +51,12 @@ private:
     };
 
     IEnginePtr GetEngine() const { return m_engine.lock(); }
-    std::shared_ptr<IImageResource> GetImage(const std::string& name) const;
-    // The background's colour over the game area, for a background picture that did not load.
+    // Reads the enciphered gallery file into the host; a report and no gallery when it fails.
+    void LoadGallery(const IEnginePtr& engine);
+    // Fills the factory cell with widgets made by its page's factory.
+    void MakeFactoryWidgets();
+    // The background's colour over the game area, under the tree.
     void FillBackground(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y);
-    // Draws the text in the bitmap font with its top-left corner at (x, y); returns its width.
-    std::int32_t DrawText(const std::shared_ptr<ISurface>& surface, const std::u16string& text, std::int32_t x,
-                          std::int32_t y);
     void PlaySound(const std::string& name);
 
     // The engine owns the game: no owning reference back.
@@ -63,19 +64,14 @@ private:
     std::vector<TResourceFile> m_resourceFiles;
     std::shared_ptr<ISoundCollection> m_sounds;
     std::shared_ptr<IMusicCollection> m_musics;
-    std::string m_background;
-    std::string m_sprite;
-    std::string m_picture;
-    std::string m_font;
+    std::string m_gallery;
+    std::shared_ptr<TWidgetHost> m_host;
+    int m_page = 0;
     std::string m_caption;
-    std::u16string m_text;
-    std::u16string m_hint;
     std::string m_music;
     std::string m_clickSound;
     std::int32_t m_musicVolume = -1;
     std::int32_t m_soundVolume = -1;
-    std::uint32_t m_time = 0;
-    TBlendingMode m_lastMode = bm_Normal;
     std::vector<std::pair<std::string, std::string>> m_params;
     std::shared_ptr<ISurface> m_fillMask;
 };

@@ -12,17 +12,21 @@
 #include "foundation/core/Clock.h"
 #include "foundation/objects/FoundationClasses.h"
 #include "foundation/storage/XMLStorage.h"
+#include "functions/FunctionClasses.h"
 #include "platform/EnvironmentLanguages.h"
 #include "platform/StopSignal.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlEventSource.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlVideo.h"
+#include "widgets/WidgetClasses.h"
 
 int main()
 {
     RegisterFoundationClasses();
     RegisterEngineClasses();
+    RegisterFunctionClasses();
+    RegisterWidgetClasses();
     RegisterDemoClasses();
     StartModules();
     EngineRoutines::SetInitParamsLoader(

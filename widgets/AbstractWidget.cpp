@@ -11,6 +11,7 @@
 #include "foundation/objects/Params.h"
 #include "foundation/text/Routines.h"
 #include "functions/FunctionInterfaces.h"
+#include "widgets/WidgetRoutines.h"
 
 #include <algorithm>
 
@@ -85,22 +86,6 @@ const TPropertyTable<TAbstractWidget>& SecondProperties()
          [](W& w, const TVariant& v) { w.SetDead(v.AsBoolean()); }},
     };
     return table;
-}
-
-// Splits a path at its first "/": "a/b/c" gives "a" and "b/c"; "/x" gives "/" and "x".
-void SplitPath(const std::string& path, std::string& first, std::string& rest)
-{
-    std::size_t slash = path.find('/');
-    if (slash == std::string::npos) {
-        first = path;
-        rest.clear();
-    } else if (slash == 0) {
-        first = "/";
-        rest = path.substr(1);
-    } else {
-        first = path.substr(0, slash);
-        rest = path.substr(slash + 1);
-    }
 }
 
 bool IsUnassignedOrEmpty(const TVariant& value)
@@ -205,7 +190,7 @@ TVariant TAbstractWidget::GetPropertyValue(const std::string& name)
     std::size_t slash = name.find('/');
     if (slash != std::string::npos && slash + 1 < name.size()) {
         std::string first, rest;
-        SplitPath(name, first, rest);
+        WidgetRoutines::SplitName(name, first, rest);
         IWidgetPtr widget = GetWidget(first);
         return widget ? widget->GetPropertyValue(rest) : TVariant::Null();
     }
@@ -238,7 +223,7 @@ void TAbstractWidget::WritePropertyUnchecked(const std::string& name, const TVar
     std::size_t slash = name.find('/');
     if (slash != std::string::npos && slash + 1 < name.size()) {
         std::string first, rest;
-        SplitPath(name, first, rest);
+        WidgetRoutines::SplitName(name, first, rest);
         if (IWidgetPtr widget = GetWidget(first))
             widget->SetPropertyValue(rest, value);
         return;
@@ -337,7 +322,8 @@ void TAbstractWidget::RedefineParams()
         if (pair[0].empty())
             continue;
         try {
-            WritePropertyUnchecked(pair[0], GetPropertyValue(pair[1]));
+            // The virtual write: a subclass's own properties can be redefined too.
+            SetPropertyValue(pair[0], GetPropertyValue(pair[1]));
         } catch (const EConvertError&) {
             // An entry whose value does not convert is skipped.
         } catch (...) {
@@ -495,7 +481,7 @@ IWidgetPtr TAbstractWidget::GetWidget(const std::string& path)
     if (path.empty())
         return SelfAs<IWidget>(this);
     std::string first, rest;
-    SplitPath(path, first, rest);
+    WidgetRoutines::SplitName(path, first, rest);
     if (first == ".")
         return GetWidget(rest);
     if (first == "..") {

@@ -19,6 +19,11 @@ void TGroupWidget::CreateStructure()
 void TGroupWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TVisualWidget::DoLoad(storage);
+    m_factories.reset();
+    if (storage && storage->GetElementCount("widgetfactories") > 0) {
+        m_factories = TAbstractObject::Create<TWidgetFactoryCollection>();
+        LoadItemFromSubStorage(m_factories, storage, "widgetfactories", 0);
+    }
     if (storage && storage->GetElementCount("widgets") > 0)
         LoadItemFromSubStorage(m_widgets, storage, "widgets", 0);
 }
@@ -26,13 +31,17 @@ void TGroupWidget::DoLoad(const IHierStoragePtr& storage)
 void TGroupWidget::DoSave(const IHierStoragePtr& storage)
 {
     TVisualWidget::DoSave(storage);
-    if (storage)
-        SaveItemToSubStorage(m_widgets, storage, "widgets");
+    if (!storage)
+        return;
+    if (m_factories && m_factories->GetCount() > 0)
+        SaveItemToSubStorage(m_factories, storage, "widgetfactories");
+    SaveItemToSubStorage(m_widgets, storage, "widgets");
 }
 
 void TGroupWidget::Unload()
 {
     m_widgets->Clear();
+    m_factories.reset();
     TVisualWidget::Unload();
 }
 
@@ -158,6 +167,12 @@ void TGroupWidget::SetCursorPos(TPoint point)
 
 IWidgetPtr TGroupWidget::CreateWidget(const std::string& factoryName, const std::shared_ptr<IParamCollection>& params)
 {
+    if (m_factories) {
+        if (IWidgetFactoryPtr factory = m_factories->GetItem(TVariant(factoryName))) {
+            if (IWidgetPtr widget = factory->CreateWidget(params))
+                return widget;
+        }
+    }
     IWidgetOwnerPtr owner = Owner();
     return owner ? owner->CreateWidget(factoryName, params) : nullptr;
 }

@@ -9,6 +9,7 @@
 
 #include "widgets/VisualWidget.h"
 #include "widgets/WidgetCollection.h"
+#include "widgets/WidgetFactory.h"
 
 class TGroupWidget : public TVisualWidget, public virtual IWidgetOwner {
 public:
@@ -42,7 +43,7 @@ public:
     TPoint ScreenToWidgetOwner(TPoint point) override;
     TPoint GetCursorPos() override;
     void SetCursorPos(TPoint point) override;
-    // Through the owner until groups hold factories of their own.
+    // The group's factory of that name (case ignored), else the owner's; nothing without either.
     IWidgetPtr CreateWidget(const std::string& factoryName, const std::shared_ptr<IParamCollection>& params) override;
     IWidgetPtr GetWidget(const std::string& path) override { return TAbstractWidget::GetWidget(path); }
     std::shared_ptr<ISound> GetSound(const std::string& name) override { return TAbstractWidget::GetSound(name); }
@@ -50,11 +51,15 @@ public:
     // Passed up unchanged: rectangles are in screen coordinates already.
     void AddDirtyRect(const TRect& rect) override;
 
+    // Nothing unless the element had "widgetfactories".
+    const std::shared_ptr<TWidgetFactoryCollection>& GetFactories() const { return m_factories; }
+
 protected:
     // The concrete list, for subclasses.
     const std::shared_ptr<TWidgetCollection>& Children() const { return m_widgets; }
 
     std::shared_ptr<TWidgetCollection> m_widgets;
+    std::shared_ptr<TWidgetFactoryCollection> m_factories;
 };
 
 // How a visual group takes the mouse: hit test and distribution of messages.

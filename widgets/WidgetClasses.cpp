@@ -3,9 +3,19 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "widgets/CurveWidget.h"
 #include "widgets/GroupWidget.h"
+#include "widgets/LinkedSurfaceWidget.h"
+#include "widgets/ReplicatorWidget.h"
+#include "widgets/ResourceWidgets.h"
+#include "widgets/SurfaceWidget.h"
+#include "widgets/WidgetFactory.h"
 
 void RegisterWidgetClasses()
 {
     GeneralClasses::AddClass<TVisualGroupWidget>("group_widget");
+    GeneralClasses::AddClass<TSurfaceWidget>("surface_widget");
+    GeneralClasses::AddClass<TLinkedSurfaceWidget>("linked_surface_widget");
+    GeneralClasses::AddClass<TReplicatorWidget>("replicator_widget");
+    GeneralClasses::AddClass<TWidgetFactory>("WidgetFactory");
+    RegisterResourceWidgetClasses();
     GeneralClasses::AddClass<TCurveWidget>("curve_widget");
 }

@@ -1,5 +1,7 @@
 // Registration of the widget classes that data can name by type.
 #pragma once
 
-// Registers "group_widget"; the module's other kinds are added as they are built.
+// Registers the widget library's type names, module by module: the tree's own kinds
+// ("group_widget", "surface_widget", "linked_surface_widget", "replicator_widget"), the
+// "WidgetFactory", then the resource kinds (RegisterResourceWidgetClasses).
 void RegisterWidgetClasses();

@@ -45,7 +45,23 @@ IWidgetPtr TSimpleWidgetCollection::GetItems(const TVariant& selector)
 
 IWidgetPtr TSimpleWidgetCollection::GetItemsI(int index)
 {
-    return Supports<IWidget>(m_items.GetItemsI(index));
+    return AsWidget(m_items.GetItemsI(index), index);
+}
+
+IWidgetPtr TSimpleWidgetCollection::AsWidget(const IInterfacePtr& item, int index)
+{
+    if (!item || index < 0)
+        return nullptr;
+    const std::type_info& type = typeid(*item);
+    if (static_cast<std::size_t>(index) >= m_slots.size())
+        m_slots.resize(static_cast<std::size_t>(index) + 1);
+    TWidgetSlot& slot = m_slots[static_cast<std::size_t>(index)];
+    if (slot.item != item.get() || slot.type != &type) {
+        IWidgetPtr widget = Supports<IWidget>(item);
+        slot = TWidgetSlot{item.get(), &type, widget.get()};
+    }
+    // Shares the item's ownership.
+    return slot.widget ? IWidgetPtr(item, slot.widget) : nullptr;
 }
 
 IWidgetPtr TSimpleWidgetCollection::GetItemsK(const std::string& name)

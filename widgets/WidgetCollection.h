@@ -3,6 +3,9 @@
 // z order and the per-frame passes over the children.
 #pragma once
 
+#include <typeinfo>
+#include <vector>
+
 #include "foundation/objects/EngineCollections.h"
 #include "widgets/WidgetInterfaces.h"
 
@@ -23,6 +26,18 @@ public:
 protected:
     // Inserts under the key at the position (-1 appends); false, with a report, for a key taken.
     bool InsertItem(const IWidgetPtr& widget, const std::string& key, int index);
+
+private:
+    // The item at a position as a widget. Converting is a dynamic cast, too slow for the passes
+    // of every frame, so each position remembers its last item (address and dynamic type, which
+    // fix where the widget part lies) and the widget part found for it; it owns nothing.
+    struct TWidgetSlot {
+        const IInterface* item = nullptr;
+        const std::type_info* type = nullptr;
+        IWidget* widget = nullptr;
+    };
+    IWidgetPtr AsWidget(const IInterfacePtr& item, int index);
+    std::vector<TWidgetSlot> m_slots;
 };
 
 class TWidgetCollection : public TSimpleWidgetCollection, public virtual IWidgetCollection {

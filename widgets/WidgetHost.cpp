@@ -129,15 +129,19 @@ void TWidgetHost::DrawClipped(const std::shared_ptr<ISurface>& surface, const st
         return;
     surface->ClearClippingRegion();
     TRect whole{0, 0, surface->GetWidth(), surface->GetHeight()};
-    bool any = false;
+    // Overlapping areas merged first, as the surface's clipping region merges them, so each
+    // pixel is filled once however many areas cover it.
+    TRegion region;
     for (const TRect& rect : rects) {
         TRect clipped;
-        if (!IntersectRects(rect, whole, clipped))
-            continue;
-        FillBackground(surface, clipped);
-        surface->AddClippingRect(clipped);
-        any = true;
+        if (IntersectRects(rect, whole, clipped))
+            region.AddAndCombine(clipped);
     }
+    for (int i = 0; i < region.GetCount(); ++i) {
+        FillBackground(surface, region.GetRects(i));
+        surface->AddClippingRect(region.GetRects(i));
+    }
+    bool any = region.GetCount() > 0;
     if (any && m_root && m_root->GetVisible())
         m_root->Draw(surface, RoundHalfEven32(m_root->GetAnchorLeft()), RoundHalfEven32(m_root->GetAnchorTop()));
     surface->ClearClippingRegion();

@@ -50,6 +50,14 @@ TEST(DemoImages, EveryFileDecodesWithItsExpectedSize) {
         EXPECT_EQ(d.At(0, 0)[3], 0) << sprite;
         EXPECT_EQ(d.At(d.width / 2, d.height / 2)[3], 255) << sprite;
     }
+    // The gallery's sprite fades out: some pixel lies strictly between clear and opaque.
+    const TDecoded& soft = images["data/images/gallery/soft_sprite.png"];
+    ASSERT_TRUE(soft.hasAlpha);
+    EXPECT_EQ(soft.At(0, 0)[3], 0);
+    EXPECT_EQ(soft.At(soft.width / 2, soft.height / 2)[3], 255);
+    int a = soft.At(soft.width / 2, 4)[3];
+    EXPECT_GT(a, 0);
+    EXPECT_LT(a, 255);
     const TDecoded& mask = images["data/images/objects/lantern.png"];
     const TDecoded& colour = images["data/images/objects/lantern.jpg"];
     EXPECT_FALSE(mask.hasAlpha);

@@ -518,6 +518,53 @@ TCanvas PaintTestCard() {
     return c;
 }
 
+// [SECTION] gallery
+
+TCanvas PaintSoftSprite() {
+    TCanvas c(64, 64);
+    // A glow fading to nothing at the rim, a bright core and a four-pointed sparkle.
+    c.FillCircle(32, 32, 31, TPaint::Radial({32, 32}, 31, 0xFFFFE890u, 0x00FF6020u));
+    c.FillCircle(32, 32, 12, TPaint::Radial({29, 29}, 14, 0xFFFFFFFFu, 0xC0FFC040u));
+    c.FillPolygon(StarContour(32, 32, 28, 4, 4), TPaint::Radial({32, 32}, 28, 0xE0FFFFFFu, 0x00FFFFFFu));
+    return c;
+}
+
+TCanvas PaintSilhouette() {
+    TCanvas c(96, 80);
+    // A butterfly: four wings, a body and two feelers; only the alpha matters to a silhouette.
+    TPaint ink(0xFF203040u);
+    c.FillEllipse(30, 28, 24, 18, ink, -0.5f);
+    c.FillEllipse(66, 28, 24, 18, ink, 0.5f);
+    c.FillEllipse(34, 54, 16, 12, ink, 0.6f);
+    c.FillEllipse(62, 54, 16, 12, ink, -0.6f);
+    c.FillEllipse(48, 42, 5, 24, ink);
+    c.DrawLine(46, 20, 38, 4, 2, ink);
+    c.DrawLine(50, 20, 58, 4, 2, ink);
+    return c;
+}
+
+TCanvas PaintTile() {
+    TCanvas c(32, 32, 0xFF6A4A3Au);
+    // Two courses of bricks with mortar, so copies side by side make a wall.
+    TPaint mortar(0xFFC8B8A0u);
+    c.FillRect(0, 15, 32, 2, mortar);
+    c.FillRect(0, 31, 32, 1, mortar);
+    c.FillRect(15, 0, 2, 15, mortar);
+    c.FillRect(0, 17, 1, 14, mortar);
+    c.FillRect(31, 17, 1, 14, mortar);
+    c.FillRect(2, 2, 11, 3, TPaint(0x40FFFFFFu));
+    c.FillRect(19, 19, 10, 3, TPaint(0x40FFFFFFu));
+    return c;
+}
+
+TCanvas PaintCellPanel(int width, int height) {
+    TCanvas c(width, height);
+    float w = float(width), h = float(height);
+    c.FillRoundRect(0, 0, w, h, 14, Vertical(0, 0xA0283848u, h, 0xB0141C28u));
+    c.DrawPolyline(Closed(RoundRectContour(1.5f, 1.5f, w - 3, h - 3, 13)), 2, TPaint(0xC0E8D8A8u));
+    return c;
+}
+
 // [SECTION] files
 
 std::vector<TOutputFile> BuildDemoFiles() {
@@ -541,6 +588,11 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/button_disabled.png", PaintButton(bl_Disabled, "Play"));
     png("data/images/ui/cursor.png", PaintCursor());
     png("data/images/test/testcard.png", PaintTestCard());
+    png("data/images/gallery/soft_sprite.png", PaintSoftSprite());
+    png("data/images/gallery/silhouette.png", PaintSilhouette());
+    png("data/images/gallery/tile.png", PaintTile());
+    png("data/images/gallery/cell.png", PaintCellPanel(232, 200));
+    png("data/images/gallery/cell_wide.png", PaintCellPanel(480, 200));
 
     TFontSheet font = BuildFontSheet();
     png("data/fonts/demo_font.png", font.image);

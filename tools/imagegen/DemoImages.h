@@ -27,6 +27,12 @@ enum TButtonLook { bl_Normal, bl_Selected, bl_Disabled };
 TCanvas PaintButton(TButtonLook look, const char* label);
 TCanvas PaintCursor();
 TCanvas PaintTestCard();
+// The widget gallery's pictures: a sprite with soft alpha edges, a shape for silhouettes, a tile
+// for the replicator and the translucent panel behind each cell.
+TCanvas PaintSoftSprite();
+TCanvas PaintSilhouette();
+TCanvas PaintTile();
+TCanvas PaintCellPanel(int width, int height);
 
 // Every file with its bytes, "manifest.txt" (one path a line) last.
 std::vector<TOutputFile> BuildDemoFiles();

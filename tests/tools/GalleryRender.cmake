@@ -1,0 +1,35 @@
+# Renders each page of the widget gallery with velmora-widget-render: the page made visible and
+# the first page hidden through --set, the demo's resources loaded from the staged application
+# folder. Fails when a page does not render or its PNG is missing.
+# Inputs: TOOL, GALLERY (the widget file), APP_DIR (staged demo data), OUT_DIR.
+if(NOT EXISTS ${APP_DIR}/data/ini/resources.ini)
+  message("gallery: no staged demo data in ${APP_DIR}")
+  return()
+endif()
+file(READ ${GALLERY} text)
+string(REGEX MATCHALL "name=\"page_[A-Za-z0-9_]+\"" matches "${text}")
+if(NOT matches)
+  message(FATAL_ERROR "no pages (groups named page_...) in ${GALLERY}")
+endif()
+set(pages)
+foreach(match ${matches})
+  string(REGEX REPLACE "name=\"(page_[A-Za-z0-9_]+)\"" "\\1" page "${match}")
+  list(APPEND pages ${page})
+endforeach()
+list(GET pages 0 first)
+
+file(REMOVE_RECURSE ${OUT_DIR})
+file(MAKE_DIRECTORY ${OUT_DIR})
+foreach(page ${pages})
+  execute_process(COMMAND ${TOOL} --app ${APP_DIR} --resources "data\\ini\\resources.ini" --frames 3
+                          --set pages/${first}/visible=false --set pages/${page}/visible=true
+                          ${GALLERY} ${OUT_DIR}/${page}.png
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT_DIR}/${page}.png)
+    message(FATAL_ERROR "page ${page} did not render (${rc}): ${out}${err}")
+  endif()
+  if(err)
+    message(FATAL_ERROR "page ${page} rendered with reports: ${err}")
+  endif()
+  message("gallery: ${OUT_DIR}/${page}.png")
+endforeach()
