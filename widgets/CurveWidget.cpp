@@ -115,8 +115,18 @@ void TCurveWidget::Init(const IWidgetOwnerPtr& owner)
     m_screenWidth = 0;
     m_screenHeight = 0;
     if (std::shared_ptr<IEngine> engine = GetEngine()) {
-        const auto dimension = [&](const char* name) {
-            return static_cast<std::uint16_t>(std::clamp(engine->GetParam(name).AsInteger(), 0, 0xFFFF));
+        // A size the engine does not hold, or holds as something other than a number, counts as 0.
+        const auto dimension = [&](const char* name) -> std::uint16_t {
+            try {
+                const TVariant value = engine->GetParam(name);
+                if (value.IsNull() || value.IsEmpty())
+                    return 0;
+                return static_cast<std::uint16_t>(std::clamp(value.AsInteger(), 0, 0xFFFF));
+            } catch (const EConvertError&) {
+                Diagnostics::Warning(std::string("curve widget '") + GetName() + "': engine parameter \"" + name +
+                                     "\" is not a number");
+                return 0;
+            }
         };
         m_screenWidth = dimension("ScreenWidth");
         m_screenHeight = dimension("ScreenHeight");
