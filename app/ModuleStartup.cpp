@@ -3,7 +3,6 @@
 #include "app/TitleConstants.h"
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/files/ResourceReader.h"
-#include "foundation/storage/StorageServices.h"
 #include "foundation/storage/XMLStorage.h"
 #include "foundation/text/MultiLanguages.h"
 
@@ -19,21 +18,11 @@ bool ReadLanguageFile(const std::string& fileName, std::string& text)
     return true;
 }
 
-void ConnectStorageServices()
-{
-    StorageServices::CreateOutStorage = XMLStorage::CreateOutStorage;
-    StorageServices::SaveOutStorage = [](const IHierStoragePtr& storage, const std::string& text) {
-        XMLStorage::SaveOutStorage(storage, text);
-    };
-    StorageServices::CreateEmptyHierStorageRoot = XMLStorage::CreateEmptyHierStorageRoot;
-}
-
 }  // namespace
 
 void StartModules()
 {
     XMLStorage::Initialize();
-    ConnectStorageServices();
     RR_ZipExtension = ".vrd";
     ML_Initialize();
     ML_SetFileReader(ReadLanguageFile);

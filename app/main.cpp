@@ -29,8 +29,6 @@ int main()
     RegisterWidgetClasses();
     RegisterDemoClasses();
     StartModules();
-    EngineRoutines::SetInitParamsLoader(
-        [](const std::string& fileName) { return XMLStorage::CreateStorageFromFile(fileName); });
     InstallStopSignalHandlers();
 
     bool started = false;

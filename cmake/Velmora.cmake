@@ -13,7 +13,8 @@ function(velmora_library name)
 endfunction()
 
 # velmora_tests(<name> [LINK <libs>...])
-# One test executable per tests/ folder, made of every .cpp below it.
+# One test executable per tests/ folder, made of every .cpp below it. All of them together are
+# the target unit_tests, which builds them side by side.
 function(velmora_tests name)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -21,7 +22,13 @@ function(velmora_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # Test code needs no optimisation; compiling it at -O0 keeps the test build (which CI runs twice) quick.
   target_compile_options(${name} PRIVATE -O0)
+  # Every test file reads GoogleTest's header, which costs more than many a test file itself.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(NOT TARGET unit_tests)
+    add_custom_target(unit_tests)
+  endif()
+  add_dependencies(unit_tests ${name})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"

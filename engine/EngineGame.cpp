@@ -13,6 +13,7 @@
 #include "foundation/files/ResourceReader.h"
 #include "foundation/storage/XMLStorage.h"
 #include "foundation/text/Strings.h"
+#include "platform/dummy/DummyAudioDevice.h"
 
 #include <algorithm>
 
@@ -35,13 +36,6 @@ std::string JoinLinesWithLF(const std::string& text)
     }
     return out;
 }
-
-// An output that never opens: the game runs silent.
-class TNoAudioDevice final : public IAudioDevice {
-public:
-    bool Open(int, IAudioSource&) override { return false; }
-    void Close() override {}
-};
 
 // The whole content of a file found by the resource reader; false when it cannot be opened.
 bool ReadWholeFile(TEngine& engine, const std::string& fileName, std::string& bytes)
@@ -71,7 +65,7 @@ void TEngine::CreateResourcesAndAudio()
 {
     m_resources = TAbstractObject::Create<TResourceCollection>();
     if (!m_audioDevice) {
-        m_noAudioDevice = std::make_unique<TNoAudioDevice>();
+        m_noAudioDevice = std::make_unique<TDummyAudioDevice>(false);
         m_audioDevice = m_noAudioDevice.get();
     }
     m_audio = std::make_unique<TMixerAudioLibrary>(*m_audioDevice);
@@ -164,41 +158,13 @@ void TEngine::LoadResources(const std::string& fileName, const std::string& grou
 
 void TEngine::LoadResourcesFromStorage(const IHierStoragePtr& storage, const std::string& group, TLoadMode mode)
 {
-    if (!storage || !m_resources)
+    if (!m_resources)
         return;
-    const IHierStoragePtr content = storage->GetElement("content", 0);
-    if (!content)
-        return;
-    const int count = content->GetElementCount("resource");
-    for (int i = 0; i < count; ++i) {
-        // Keeps the screen animated; the tick may run a whole frame of the game.
-        if (mode == lm_Asynchronous)
-            ProcessMessage();
-        try {
-            const IHierStoragePtr element = content->GetElement("resource", i);
-            if (!element)
-                continue;
-            const std::string name = EngineGeneralClasses::GetStrAttr(element, "name", "");
-            if (const IResourcePtr existing = m_resources->GetItems(TVariant(name)); existing && existing->GetName() == name)
-                continue;
-            const std::string type = EngineGeneralClasses::GetStrAttr(element, "type", "");
-            const IResourceSlavePtr resource = EngineResources::CreateResourceObject(type, name);
-            if (!resource) {
-                Diagnostics::Warning("resource \"" + name + "\" skipped: unknown type \"" + type + "\"");
-                continue;
-            }
-            if (const auto persist = Supports<IPersistObject>(resource))
-                persist->Load(element);
-            resource->SetGroup(group);
-            resource->Init(SelfAs<IResourceOwner>(this));
-            // A name equal to another one but for case is refused here.
-            m_resources->Add(resource);
-        } catch (...) {
-            // An element that cannot be made or loaded is skipped; the others still load.
-            Diagnostics::Warning("resource element " + std::to_string(i + 1) + " skipped: " +
-                                 Diagnostics::CurrentExceptionText());
-        }
-    }
+    std::function<void()> tick;
+    // Keeps the screen animated; the tick may run a whole frame of the game.
+    if (mode == lm_Asynchronous)
+        tick = [this] { ProcessMessage(); };
+    EngineResources::LoadResourcesFromStorage(storage, m_resources, SelfAs<IResourceOwner>(this), group, tick);
 }
 
 void TEngine::UnloadResources(const std::string& group)

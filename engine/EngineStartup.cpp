@@ -15,18 +15,6 @@ namespace EngineRoutines {
 
 namespace {
 
-IHierStoragePtr LoadNoInitParams(const std::string&)
-{
-    // TODO: XMLStorage::CreateStorageFromFile once the XML storage is there.
-    return nullptr;
-}
-
-TInitParamsLoader& InitParamsLoader()
-{
-    static TInitParamsLoader loader = LoadNoInitParams;
-    return loader;
-}
-
 // Held while the game runs.
 IAppPtr EngineApp;
 
@@ -38,11 +26,6 @@ bool IsAscii(const std::string& text)
 }
 
 }  // namespace
-
-void SetInitParamsLoader(TInitParamsLoader loader)
-{
-    InitParamsLoader() = loader ? std::move(loader) : TInitParamsLoader(LoadNoInitParams);
-}
 
 IAppPtr CreateDefaultApp(const TEnginePlatform& platform)
 {
@@ -69,7 +52,7 @@ void ApplyInitParams(const IHierStoragePtr& root)
 void PrepareInitParams()
 {
     try {
-        ApplyInitParams(InitParamsLoader()(InitParamsFileName));
+        ApplyInitParams(XMLStorage::CreateStorageFromFile(InitParamsFileName));
     } catch (...) {
         // A broken start-up file leaves the defaults.
         Diagnostics::Warning(XMLStorage::ParseFailureText("start-up parameter file \"" + InitParamsFileName + "\"") +

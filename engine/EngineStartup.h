@@ -13,11 +13,6 @@ class IPreferredLanguages;
 
 namespace EngineRoutines {
 
-// How the start-up parameter file becomes a storage; nullptr when it is missing or not XML.
-using TInitParamsLoader = std::function<IHierStoragePtr(const std::string& fileName)>;
-// Replaces the loader; nullptr restores the default.
-void SetInitParamsLoader(TInitParamsLoader loader);
-
 // How the start-up makes the application object.
 using TAppFactory = std::function<IAppPtr(const TEnginePlatform& platform)>;
 // A TEngine over the platform.

@@ -152,23 +152,24 @@ void LoadResourcesFromStorage(const IHierStoragePtr& storage, const IResourceCol
                               const IResourceOwnerPtr& owner, const std::string& group,
                               const std::function<void()>& tick)
 {
-    if (!storage || !collection || storage->GetElementCount("content") <= 0)
+    if (!storage || !collection)
         return;
-    IHierStoragePtr content = storage->GetElement("content", 0);
+    const IHierStoragePtr content = storage->GetElement("content", 0);
     if (!content)
         return;
-    int count = content->GetElementCount("resource");
+    const int count = content->GetElementCount("resource");
     for (int i = 0; i < count; ++i) {
         if (tick)
             tick();
-        IHierStoragePtr element = content->GetElement("resource", i);
-        if (!element)
-            continue;
         IResourceSlavePtr resource;
         std::string name;
         try {
+            const IHierStoragePtr element = content->GetElement("resource", i);
+            if (!element)
+                continue;
             name = GetStrAttr(element, "name", "");
-            if (collection->KeyExist(name))
+            if (const IResourcePtr existing = collection->GetItems(TVariant(name));
+                existing && existing->GetName() == name)
                 continue;
             const std::string type = GetStrAttr(element, "type", "");
             resource = CreateResourceObject(type, name);
@@ -180,13 +181,14 @@ void LoadResourcesFromStorage(const IHierStoragePtr& storage, const IResourceCol
                 persist->Load(element);
             resource->SetGroup(group);
             resource->Init(owner);
+            // A name equal to another one but for case is refused here; the refused resource
+            // must not keep its data.
             collection->Add(resource);
-            // A resource the collection refused must not keep its data.
             if (collection->GetItems(TVariant(resource->GetName())) != IResourcePtr(resource)) {
                 Diagnostics::Warning("resource \"" + resource->GetName() + "\" skipped: the name is taken");
                 resource->Done();
             }
-        } catch (const std::exception&) {
+        } catch (...) {
             Diagnostics::Warning("resource \"" + name + "\" skipped: " + Diagnostics::CurrentExceptionText());
             if (resource)
                 resource->Done();

@@ -73,9 +73,10 @@ namespace EngineResources {
 IResourceSlavePtr CreateResourceObject(const std::string& type, const std::string& name);
 
 // Creates, loads, initialises and adds one resource per "resource" child of the first "content"
-// element of `storage`, in order, under `group`. A name already in the collection in any letter
-// case is skipped; so is an element whose type makes no resource or whose loading throws. `tick`,
-// when set, runs before each element.
+// element of `storage`, in order, under `group`. An element whose name is already in the
+// collection in the same case is skipped; so is one whose type makes no resource or whose loading
+// throws (reported). A resource the collection refuses (its name taken in other letter case) is
+// released with `Done`. `tick`, when set, runs before each element.
 void LoadResourcesFromStorage(const IHierStoragePtr& storage, const IResourceCollectionPtr& collection,
                               const IResourceOwnerPtr& owner, const std::string& group,
                               const std::function<void()>& tick = {});

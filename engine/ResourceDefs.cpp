@@ -7,38 +7,11 @@
 #include "foundation/text/Routines.h"
 #include "foundation/text/Strings.h"
 #include "foundation/storage/XMLStorage.h"
+#include "foundation/xml/XmlValues.h"
 
 #include <exception>
 
 using namespace EngineGeneralClasses;
-
-std::string EscapeXmlAttribute(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 namespace {
 
@@ -78,7 +51,7 @@ std::string TResourceDef::GetResourceString()
 {
     std::string text = "<resource";
     auto attribute = [&text](const std::string& name, const std::string& value) {
-        text += " " + name + "=\"" + EscapeXmlAttribute(value) + "\"";
+        text += " " + name + "=\"" + TextToXML(value) + "\"";
     };
     attribute("name", GetName());
     attribute("type", m_resourceType);

@@ -70,6 +70,3 @@ private:
     std::string m_groupName;
 };
 using TResourceDefCollectionPtr = std::shared_ptr<TResourceDefCollection>;
-
-// The text with "&", "<", ">", '"' and "'" written as character references.
-std::string EscapeXmlAttribute(const std::string& text);

@@ -1,6 +1,6 @@
 // The expression parser as the evaluated function uses it: "." for decimals, "," between
 // arguments, variables bound to float cells, multi-line text. The parser's own headers stay
-// in EvalParser.cpp because their TVarType clashes with the Variant's.
+// in EvalParser.cpp.
 #pragma once
 
 #include <memory>

@@ -32,28 +32,33 @@ jobs_count() {
     nproc 2>/dev/null || echo 2
 }
 
+# configure <build dir> [cmake args...]: Ninja when it is installed, unless the folder was
+# already configured with another generator (CMake cannot switch a folder's generator).
+configure() {
+    local dir="$1"
+    shift
+    local generator=()
+    if command -v ninja >/dev/null 2>&1 &&
+        { [[ ! -f "$dir/CMakeCache.txt" ]] || grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; }; then
+        generator=(-G Ninja)
+    fi
+    cmake -S "$ROOT" -B "$dir" "${generator[@]}" "$@" >/dev/null
+}
+
 # build <build dir> [extra cmake args...]
 build() {
     local dir="$1"
     shift
-    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    configure "$dir" -DCMAKE_BUILD_TYPE=Release "$@"
     cmake --build "$dir" -j "$(jobs_count)"
 }
 
-# The unit-test executables, one per tests/ folder that declares them.
-test_targets() {
-    local list
-    list=$(cd "$ROOT/tests" && grep -l "velmora_tests(" */CMakeLists.txt 2>/dev/null | cut -d/ -f1)
-    local folder
-    for folder in $list; do echo "${folder}_tests"; done
-}
-
-# build_sanitized <build dir>: only the unit tests and what they link, instrumented.
+# build_sanitized <build dir>: only the unit tests and what they link, instrumented. One
+# aggregate target, so that the test executables build side by side.
 build_sanitized() {
     local dir="$1"
-    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DSANITIZE=ON >/dev/null
-    # shellcheck disable=SC2046
-    cmake --build "$dir" -j "$(jobs_count)" --target $(test_targets)
+    configure "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DSANITIZE=ON
+    cmake --build "$dir" -j "$(jobs_count)" --target unit_tests
 }
 
 # run_sanitized_tests <build dir>
@@ -83,8 +88,8 @@ run_sanitized_tests() {
 # Configures a clang tree with the libFuzzer targets and builds only them (and their seeds).
 build_fuzzers() {
     local dir="$1"
-    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF >/dev/null
+    configure "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF
     cmake --build "$dir" -j "$(jobs_count)" --target fuzzers
 }
 

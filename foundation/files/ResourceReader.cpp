@@ -1,6 +1,7 @@
 #include "foundation/files/ResourceReader.h"
 
 #include "foundation/core/Diagnostics.h"
+#include "foundation/files/EngineRoutines.h"
 #include "foundation/text/Strings.h"
 
 #include <minizip/unzip.h>
@@ -545,17 +546,6 @@ namespace {
 std::unique_ptr<TResourceReader> g_lastReader;
 std::string g_appPath;
 
-std::string ExecutableFolder()
-{
-    std::string buffer(4096, '\0');
-    ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size())
-        return "./";
-    buffer.resize(static_cast<std::size_t>(n));
-    std::size_t slash = buffer.rfind('/');
-    return slash == std::string::npos ? "./" : buffer.substr(0, slash + 1);
-}
-
 std::string RewriteName(const std::string& fileName)
 {
     std::string name = fileName;
@@ -653,7 +643,7 @@ std::string LoadStringFromStream(TStream* stream)
 std::string GetAppPath()
 {
     if (g_appPath.empty())
-        g_appPath = ExecutableFolder();
+        g_appPath = EngineRoutines::GetExecutablePath();
     return g_appPath;
 }
 

@@ -348,11 +348,11 @@ void LoadNameTable(TXmlNameTable& table, TBinXmlReader& reader)
 
 void SaveNode(TXmlNode& node, TBinXmlWriter& writer, int depth)
 {
-    const auto& attrs = node.Attrs();
+    auto& attrs = node.Attrs();
     writer.WriteLongInt(static_cast<std::int32_t>(attrs.size()));
-    for (const TXmlAttrData& attr : attrs) {
+    for (TXmlAttrData& attr : attrs) {
         writer.WriteLongInt(attr.nameID);
-        writer.WriteVariant(attr.value);
+        writer.WriteVariant(attr.Value());
     }
     TXmlNodeList* childs = node.ChildsOrNull();
     int count = childs ? childs->Count() : 0;

@@ -478,10 +478,45 @@ bool TXMLStorage::SaveObject(const IPersistObjectPtr& object)
     return true;
 }
 
+namespace {
+
+// A declaration whose "encoding" names anything but UTF-8.
+bool DeclaresOtherEncoding(const IXmlNodePtr& node)
+{
+    if (node->Get_NodeType() != NODE_PROCESSING_INSTRUCTION || node->Get_NodeName() != u"xml" ||
+        !node->AttrExists(std::u16string_view(u"encoding")))
+        return false;
+    return !SameText(WideToByteString(node->GetAttr(std::u16string_view(u"encoding"), u"")), "utf-8");
+}
+
+// The document's text for writing as UTF-8: a declaration naming another encoding (kept
+// from a document read in it) is written naming UTF-8, so the text reads back as written.
+std::u16string TextForUtf8(const IXmlDocumentPtr& document)
+{
+    IXmlNodeListPtr childs = document->Get_ChildNodes();
+    for (int i = 0; i < childs->Get_Count(); ++i) {
+        if (!DeclaresOtherEncoding(childs->Get_Item(i)))
+            continue;
+        std::u16string text;
+        for (int j = 0; j < childs->Get_Count(); ++j) {
+            IXmlNodePtr child = childs->Get_Item(j);
+            if (DeclaresOtherEncoding(child)) {
+                child = child->CloneNode(false);
+                child->SetAttr(std::u16string_view(u"encoding"), u"UTF-8");
+            }
+            text += child->Get_XML();
+        }
+        return text;
+    }
+    return document->Get_XML();
+}
+
+}  // namespace
+
 bool TXMLStorage::SaveToString(std::string& text)
 {
     if (m_document)
-        text = UTF8Encode(m_document->Get_XML());
+        text = UTF8Encode(TextForUtf8(m_document));
     return true;
 }
 
@@ -608,9 +643,12 @@ IXmlDocumentPtr CreateXMLDocumentFromPChar(const char* text, std::size_t length)
     const std::size_t signatureSize = BinXmlSignature.size();
     if (length > signatureSize && all.substr(0, signatureSize) == BinXmlSignature && text[signatureSize] == '\0')
         return LoadXmlDocumentFromBinaryXML(std::string(all));
+    if (XmlHasUtf16Mark(all))
+        return LoadXmlDocumentFromBytes(all);  // UTF-16, after its byte-order mark
     std::string_view bytes = all.substr(0, std::min(all.find('\0'), all.size()));
-    std::u16string wide = DeclaresEightBitEncoding(bytes) ? ByteStringToWide(bytes) : UTF8Decode(bytes);
-    return LoadXmlDocumentFromXML(wide);
+    bool utf8Mark = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    bool eightBit = !utf8Mark && DeclaresEightBitEncoding(bytes);
+    return LoadXmlDocumentFromBytes(bytes, eightBit ? TXmlTextForm::Latin1 : TXmlTextForm::Utf8);
 }
 
 IXmlDocumentPtr CreateXMLDocumentFromFile(const std::string& fileName)

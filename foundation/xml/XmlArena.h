@@ -1,12 +1,12 @@
 // Bump allocation for the trees the parser builds.
 //
-// Parsing makes tens of thousands of small objects (nodes with their reference counts,
-// child lists, the arrays behind them) that are nearly always freed together. Taking them
-// from a few large blocks instead of the general heap makes building and dropping a tree
-// much cheaper. Memory freed inside an arena is not reused; the blocks go back
-// to the heap when the last object made in the arena is gone, so a node may outlive its
-// document. Like the name tables, an arena is used by one thread at a time, so its
-// count is a plain one: each parsed node changes it several times.
+// A parse puts a copy of the text, its records (XmlRecords.h) and, later, the nodes made
+// from them into a few large blocks instead of the general heap, so building and dropping
+// a tree is cheap. Memory freed inside an arena is not reused; the blocks go back to the
+// heap when the last holder of the arena is gone (the document, a node that still has
+// records for children, a node made in the arena), so a node may outlive its document.
+// Like the name tables, an arena is used by one thread at a time, so its count is a
+// plain one.
 #pragma once
 
 #include <cstddef>

@@ -6,12 +6,13 @@
 #include "foundation/xml/XmlParser.h"
 #include "foundation/xml/XmlValues.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 
 namespace {
 
-constexpr std::size_t StreamBufferSize = 65536;
 
 TBinaryXmlHandlers& BinaryHandlers()
 {
@@ -84,7 +85,7 @@ TXmlNodePtr TXmlDocument::DoCloneNode(bool deep, int depth)
 
 std::u16string TXmlDocument::Get_Text()
 {
-    return JoinedChildText(m_childs.get());
+    return JoinedChildText(ChildsOrNull());
 }
 
 void TXmlDocument::Set_Text(const std::u16string& text)
@@ -95,11 +96,12 @@ void TXmlDocument::Set_Text(const std::u16string& text)
 
 IXmlElementPtr TXmlDocument::Get_DocumentElement()
 {
-    if (!m_childs)
+    TXmlNodeList* childs = ChildsOrNull();
+    if (!childs)
         return nullptr;
-    for (int i = 0; i < m_childs->Count(); ++i)
-        if (m_childs->Item(i)->Get_NodeType() == NODE_ELEMENT)
-            return m_childs->Item(i)->AsElement();
+    for (int i = 0; i < childs->Count(); ++i)
+        if (childs->Item(i)->Get_NodeType() == NODE_ELEMENT)
+            return childs->Item(i)->AsElement();
     return nullptr;
 }
 
@@ -162,12 +164,22 @@ void TXmlDocument::Reset()
     RemoveAllAttrs();
 }
 
-void TXmlDocument::ParseFrom(TXmlSource& source)
+void TXmlDocument::LoadText(TXmlTextForm form, const void* text, std::size_t length)
 {
-    // The document itself stays on the heap; each parsed node keeps the arena alive.
+    Reset();
+    // The document itself stays on the heap; the records, the copy of the text and the
+    // nodes made from them live in the arena, which the document and the nodes keep alive.
     TXmlArenaRef arena = TXmlArenaRef::Adopt(TXmlArena::Create());
-    source.SetArena(arena.Get());
-    GetChilds().ParseXML(source, m_nameTable, m_preserveWhiteSpace);
+    auto* root = new (arena.Get()->Allocate(sizeof(TXmlRec), alignof(TXmlRec))) TXmlRec();
+    try {
+        XmlParseRecordsCopy(form, text, length, *root, *arena.Get(), *m_nameTable, m_preserveWhiteSpace);
+    } catch (...) {
+        if (root->firstChild)
+            SetPendingChilds(root, arena.Get());
+        throw;
+    }
+    if (root->firstChild)
+        SetPendingChilds(root, arena.Get());
 }
 
 void TXmlDocument::LoadXML(const std::u16string& text)
@@ -177,9 +189,7 @@ void TXmlDocument::LoadXML(const std::u16string& text)
         LoadBinaryXML(WideToByteString(text));
         return;
     }
-    Reset();
-    TXmlStrSource source(text);
-    ParseFrom(source);
+    LoadText(TXmlTextForm::Utf16, text.data(), text.size());
 }
 
 void TXmlDocument::LoadBinaryXML(const std::string& data)
@@ -210,8 +220,24 @@ void TXmlDocument::Load(TStream& stream)
         }
         stream.Seek(-static_cast<std::int64_t>(signatureSize), so_Current);
     }
-    TXmlStmSource source(stream, StreamBufferSize);
-    ParseFrom(source);
+    std::int64_t size = stream.Size() - stream.Position();
+    std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)), '\0');
+    if (!stream.ReadExact(bytes.data(), bytes.size()))
+        throw Exception("Stream read error");
+    LoadBytes(bytes, TXmlTextForm::Latin1);
+}
+
+void TXmlDocument::LoadBytes(std::string_view bytes, TXmlTextForm form)
+{
+    // A byte-order mark decides: UTF-16 is decoded, the UTF-8 mark is dropped.
+    if (XmlHasUtf16Mark(bytes)) {
+        std::u16string text = XmlDecodeUtf16(bytes);
+        LoadText(TXmlTextForm::Utf16, text.data(), text.size());
+        return;
+    }
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    LoadText(form, bytes.data(), bytes.size());
 }
 
 void TXmlDocument::Load(const std::string& fileName)
@@ -289,6 +315,36 @@ IXmlDocumentPtr LoadXmlDocumentFromXML(const std::u16string& text)
     auto document = NewDocumentOn(DefaultNameTableImpl());
     document->LoadXML(text);
     return document;
+}
+
+IXmlDocumentPtr LoadXmlDocumentFromBytes(std::string_view bytes, TXmlTextForm form)
+{
+    auto document = NewDocumentOn(DefaultNameTableImpl());
+    document->LoadBytes(bytes, form);
+    return document;
+}
+
+bool XmlHasUtf16Mark(std::string_view bytes)
+{
+    return bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+}
+
+std::u16string XmlDecodeUtf16(std::string_view bytes)
+{
+    bool little = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+    std::u16string text;
+    text.reserve(bytes.size() / 2);
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        auto a = static_cast<unsigned char>(bytes[i]);
+        auto b = static_cast<unsigned char>(bytes[i + 1]);
+        char16_t unit = little ? static_cast<char16_t>(a | (b << 8)) : static_cast<char16_t>((a << 8) | b);
+        if (unit == 0)
+            break;  // the text ends at its first zero character
+        text += unit;
+    }
+    if (bytes.size() % 2 != 0 && text.size() == (bytes.size() - 3) / 2)
+        text += u'\xFFFD';  // a byte left over
+    return text;
 }
 
 IXmlDocumentPtr LoadXmlDocumentFromBinaryXML(const std::string& data)

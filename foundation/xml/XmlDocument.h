@@ -2,11 +2,11 @@
 #pragma once
 
 #include "foundation/xml/XmlNode.h"
+#include "foundation/xml/XmlRecords.h"
 
 #include <cstdint>
-
-class TXmlSource;
 #include <string>
+#include <string_view>
 
 class TXmlDocument : public TXmlNode, public virtual IXmlDocument {
 public:
@@ -50,9 +50,14 @@ public:
     void SaveBinary(TStream& stream, std::uint32_t options) override;
     void SaveBinary(const std::string& fileName, std::uint32_t options) override;
 
+    // Parses text in the given form; the children stay records until asked for.
+    void LoadText(TXmlTextForm form, const void* text, std::size_t length);
+    // Parses bytes in the given form (UTF-8 or 8-bit), unless they begin with a byte-order
+    // mark: UTF-16 (FF FE, FE FF) is decoded, the UTF-8 mark (EF BB BF) is skipped.
+    void LoadBytes(std::string_view bytes, TXmlTextForm form);
+
 private:
     void Reset();
-    void ParseFrom(TXmlSource& source);
 
     bool m_preserveWhiteSpace = DefaultPreserveWhiteSpace;
 };
@@ -74,6 +79,13 @@ IXmlDocumentPtr CreateXmlDocument(std::u16string_view rootName = u"", const std:
 // These throw what loading throws.
 IXmlDocumentPtr LoadXmlDocumentFromXML(const std::u16string& text);
 IXmlDocumentPtr LoadXmlDocumentFromBinaryXML(const std::string& data);
+// Text as bytes, UTF-8 or one character a byte (form), byte-order marks as LoadBytes.
+IXmlDocumentPtr LoadXmlDocumentFromBytes(std::string_view bytes, TXmlTextForm form = TXmlTextForm::Utf8);
+// Whether the bytes begin with a UTF-16 byte-order mark (either byte order).
+bool XmlHasUtf16Mark(std::string_view bytes);
+// UTF-16 bytes after their byte-order mark (which tells the byte order), up to the first
+// zero character.
+std::u16string XmlDecodeUtf16(std::string_view bytes);
 IXmlDocumentPtr LoadXmlDocument(TStream& stream);
 IXmlDocumentPtr LoadXmlDocument(const std::string& fileName);
 IXmlDocumentPtr LoadXmlDocument(const std::u16string& resourceType, const std::u16string& resourceName);

@@ -4,6 +4,7 @@
 #include "foundation/text/Strings.h"
 #include "foundation/text/Utf8.h"
 #include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlRecords.h"
 #include "foundation/xml/XmlValues.h"
 
 // Sections: name table · names · child lists · node tree · text and values · copying ·
@@ -70,6 +71,25 @@ std::int32_t TXmlNameTable::GetID(std::u16string_view name)
             return id;
     auto id = static_cast<std::int32_t>(m_names.size());
     m_names.emplace_back(name);
+    bucket.push_back(id);
+    return id;
+}
+
+std::int32_t TXmlNameTable::GetID(const std::uint8_t* name, std::size_t length)
+{
+    if (length == 0)
+        return -1;
+    std::uint32_t h = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        h = h * 33 + name[i];
+    auto& bucket = m_buckets[h % m_buckets.size()];
+    for (std::int32_t id : bucket) {
+        const std::u16string& known = m_names[static_cast<std::size_t>(id)];
+        if (known.size() == length && std::equal(name, name + length, known.begin()))
+            return id;
+    }
+    auto id = static_cast<std::int32_t>(m_names.size());
+    m_names.emplace_back(name, name + length);
     bucket.push_back(id);
     return id;
 }
@@ -223,6 +243,8 @@ TXmlNode::~TXmlNode()
 
 TXmlNodeList& TXmlNode::GetChilds()
 {
+    if (m_pending)
+        MakePendingChilds();
     if (!m_childs) {
         if (m_arena)
             m_childs = std::allocate_shared<TXmlNodeList>(TXmlCountedArenaAllocator<TXmlNodeList>(m_arena), this,
@@ -231,6 +253,79 @@ TXmlNodeList& TXmlNode::GetChilds()
             m_childs = std::make_shared<TXmlNodeList>(this);
     }
     return *m_childs;
+}
+
+void TXmlNode::SetPendingChilds(const TXmlRec* record, TXmlArena* arena)
+{
+    m_pending = record;
+    m_pendingArena = TXmlArenaRef(arena);
+}
+
+void TXmlNode::MakePendingChilds()
+{
+    const TXmlRec* record = m_pending;
+    TXmlArenaRef arena = std::move(m_pendingArena);
+    m_pending = nullptr;
+    XmlAppendRecordNodes(record->firstChild, TXmlNode::GetChilds(), m_nameTable, arena.Get());
+}
+
+namespace {
+
+void AddRecordAttrs(TXmlNode& node, const TXmlRec& record)
+{
+    if (record.attrCount == 0)
+        return;
+    node.Attrs().reserve(record.attrCount);
+    for (std::uint32_t i = 0; i < record.attrCount; ++i) {
+        const TXmlAttrRec& attr = record.attrs[i];
+        node.SetRawAttr(attr.nameID, record.form, attr.value, attr.length);
+    }
+}
+
+std::u16string RecordText(const TXmlRec& record)
+{
+    return XmlSpanText(record.form, record.text, record.length);
+}
+
+} // namespace
+
+void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNameTablePtr& table, TXmlArena* arena)
+{
+    int count = 0;
+    for (const TXmlRec* record = first; record; record = record->next)
+        ++count;
+    list.Reserve(list.Count() + count);
+    for (const TXmlRec* record = first; record; record = record->next) {
+        switch (record->kind) {
+        case NODE_ELEMENT: {
+            auto element = MakeXmlNode<TXmlElement>(arena, table, record->nameID);
+            AddRecordAttrs(*element, *record);
+            if (record->firstChild)
+                element->SetPendingChilds(record, arena);
+            list.Insert(std::move(element));
+            break;
+        }
+        case NODE_TEXT:
+            list.Insert(MakeXmlNode<TXmlText>(arena, table, TVariant(RecordText(*record))));
+            break;
+        case NODE_CDATA_SECTION:
+            list.Insert(MakeXmlNode<TXmlCDATASection>(arena, table, RecordText(*record)));
+            break;
+        case NODE_COMMENT:
+            list.Insert(MakeXmlNode<TXmlComment>(arena, table, RecordText(*record)));
+            break;
+        case NODE_PROCESSING_INSTRUCTION: {
+            auto instruction = MakeXmlNode<TXmlProcessingInstruction>(arena, table, record->nameID,
+                                                                      record->text ? RecordText(*record)
+                                                                                   : std::u16string());
+            AddRecordAttrs(*instruction, *record);
+            list.Insert(std::move(instruction));
+            break;
+        }
+        default:
+            break;
+        }
+    }
 }
 
 void TXmlNode::SetNameTable(const TXmlNameTablePtr& nameTable, const std::vector<std::int32_t>* map)
@@ -251,11 +346,13 @@ void TXmlNode::SetNameTable(const TXmlNameTablePtr& nameTable, const std::vector
     SetNodeNameID(translate(Get_NodeNameID()));
     for (auto& attr : m_attrs)
         attr.nameID = translate(attr.nameID);
+    // Records hold ids of the old table: they become nodes first.
+    TXmlNodeList* childs = ChildsOrNull();
     TXmlNameTable* oldTable = m_nameTable.get();
     m_nameTable = nameTable;
-    if (m_childs)
-        for (int i = 0; i < m_childs->Count(); ++i) {
-            TXmlNode* child = m_childs->Item(i).get();
+    if (childs)
+        for (int i = 0; i < childs->Count(); ++i) {
+            TXmlNode* child = childs->Item(i).get();
             // A child on yet another table needs a map of its own.
             child->SetNameTable(nameTable, &child->NameTableImpl() == oldTable ? map : nullptr);
         }
@@ -337,6 +434,7 @@ void TXmlNode::RemoveChild(const IXmlNodePtr& node)
 
 void TXmlNode::RemoveAllChilds()
 {
+    DropPendingChilds();
     if (m_childs)
         m_childs->Clear();
 }
@@ -433,7 +531,7 @@ TXmlNodeList& TXmlElement::GetChilds()
 std::u16string TXmlElement::Get_Text()
 {
     if (HasChildNodes())
-        return JoinedChildText(m_childs.get());
+        return JoinedChildText(ChildsOrNull());
     if (m_value.IsEmpty())
         return std::u16string();
     return VarToXStr(m_value);
@@ -441,6 +539,7 @@ std::u16string TXmlElement::Get_Text()
 
 void TXmlElement::Set_Text(const std::u16string& text)
 {
+    DropPendingChilds();
     if (m_childs)
         m_childs->Clear();
     m_value = TVariant(text);
@@ -462,6 +561,7 @@ TVariant TXmlElement::Get_TypedValue()
 
 void TXmlElement::Set_TypedValue(const TVariant& value)
 {
+    DropPendingChilds();
     if (m_childs)
         m_childs->Clear();
     m_value = value;
@@ -497,16 +597,22 @@ IXmlProcessingInstructionPtr TXmlProcessingInstruction::AsProcessingInstruction(
 
 // --- copying --------------------------------------------------------------------------
 
-void TXmlNode::CloneChildsTo(TXmlNode& copy, int depth) const
+void TXmlNode::CloneChildsTo(TXmlNode& copy, int depth)
 {
-    if (!m_childs || m_childs->Count() == 0)
+    if (m_pending && copy.m_nameTable == m_nameTable) {
+        // Records are never changed: the copy shares them.
+        copy.SetPendingChilds(m_pending, m_pendingArena.Get());
+        return;
+    }
+    TXmlNodeList* childs = ChildsOrNull();
+    if (!childs || childs->Count() == 0)
         return;
     if (depth >= XML_MaxDepth)
         throw Exception(XML_TooDeepMessage);
     TXmlNodeList& target = copy.GetChilds();
-    target.Reserve(m_childs->Count());
-    for (int i = 0; i < m_childs->Count(); ++i)
-        target.Insert(m_childs->Item(i)->DoCloneNode(true, depth + 1));
+    target.Reserve(childs->Count());
+    for (int i = 0; i < childs->Count(); ++i)
+        target.Insert(childs->Item(i)->DoCloneNode(true, depth + 1));
 }
 
 TXmlNodePtr TXmlElement::DoCloneNode(bool deep, int depth)
@@ -543,6 +649,28 @@ TXmlNodePtr TXmlProcessingInstruction::DoCloneNode(bool, int)
 
 // --- attributes -----------------------------------------------------------------------
 
+void TXmlNode::SetRawAttr(std::int32_t id, TXmlTextForm form, const void* text, std::uint32_t length)
+{
+    if (TXmlAttrData* attr = FindAttrData(id)) {
+        attr->value = TVariant();
+        attr->raw = text;
+        attr->rawLength = length;
+        attr->rawForm = form;
+        return;
+    }
+    if (m_attrs.size() == m_attrs.capacity())
+        m_attrs.reserve(m_attrs.capacity() + GrowStep(m_attrs.size() + 1));
+    m_attrs.emplace_back(TXmlAttrData{id, {}, text, length, form});
+}
+
+void TXmlNode::CopyAttrsTo(TXmlNode& copy) const
+{
+    copy.m_attrs = m_attrs;
+    // The copy may outlive this node's arena.
+    for (TXmlAttrData& attr : copy.m_attrs)
+        attr.Value();
+}
+
 TXmlAttrData* TXmlNode::FindAttrData(std::int32_t id)
 {
     for (auto& attr : m_attrs)
@@ -555,6 +683,7 @@ void TXmlNode::SetVarAttrMove(std::int32_t id, TVariant&& value)
 {
     if (TXmlAttrData* attr = FindAttrData(id)) {
         attr->value = std::move(value);
+        attr->raw = nullptr;
         return;
     }
     if (m_attrs.size() == m_attrs.capacity())
@@ -587,7 +716,7 @@ bool TXmlNode::AttrExists(std::u16string_view name) { return AttrExists(NameID(n
 int TXmlNode::GetAttrType(std::int32_t id)
 {
     TXmlAttrData* attr = FindAttrData(id);
-    return attr ? attr->value.Type() : varWideString;
+    return attr ? attr->Type() : varWideString;
 }
 
 int TXmlNode::GetAttrType(std::u16string_view name) { return GetAttrType(NameID(name)); }
@@ -595,7 +724,7 @@ int TXmlNode::GetAttrType(std::u16string_view name) { return GetAttrType(NameID(
 TVariant TXmlNode::GetVarAttr(std::int32_t id, const TVariant& def)
 {
     TXmlAttrData* attr = FindAttrData(id);
-    return attr ? attr->value : def;
+    return attr ? attr->Value() : def;
 }
 
 TVariant TXmlNode::GetVarAttr(std::u16string_view name, const TVariant& def) { return GetVarAttr(NameID(name), def); }
@@ -612,7 +741,7 @@ std::u16string TXmlNode::NeedAttr(std::int32_t id)
     TXmlAttrData* attr = FindAttrData(id);
     if (!attr)
         throw Exception("Attribute " + Quoted(m_nameTable->GetName(id)) + " not specified");
-    return XmlVarToText(attr->value);
+    return attr->Text();
 }
 
 std::u16string TXmlNode::NeedAttr(std::u16string_view name) { return NeedAttr(NameID(name)); }
@@ -620,7 +749,7 @@ std::u16string TXmlNode::NeedAttr(std::u16string_view name) { return NeedAttr(Na
 std::u16string TXmlNode::GetAttr(std::int32_t id, const std::u16string& def)
 {
     TXmlAttrData* attr = FindAttrData(id);
-    return attr ? XmlVarToText(attr->value) : def;
+    return attr ? attr->Text() : def;
 }
 
 std::u16string TXmlNode::GetAttr(std::u16string_view name, const std::u16string& def)
@@ -634,7 +763,7 @@ void TXmlNode::SetAttr(std::u16string_view name, const std::u16string& value) { 
 bool TXmlNode::GetBoolAttr(std::int32_t id, bool def)
 {
     TXmlAttrData* attr = FindAttrData(id);
-    return attr ? attr->value.AsBoolean() : def;
+    return attr ? attr->Value().AsBoolean() : def;
 }
 
 bool TXmlNode::GetBoolAttr(std::u16string_view name, bool def) { return GetBoolAttr(NameID(name), def); }
@@ -644,7 +773,7 @@ void TXmlNode::SetBoolAttr(std::u16string_view name, bool value) { SetBoolAttr(N
 std::int32_t TXmlNode::GetIntAttr(std::int32_t id, std::int32_t def)
 {
     TXmlAttrData* attr = FindAttrData(id);
-    return attr ? attr->value.AsInteger() : def;
+    return attr ? attr->Value().AsInteger() : def;
 }
 
 std::int32_t TXmlNode::GetIntAttr(std::u16string_view name, std::int32_t def) { return GetIntAttr(NameID(name), def); }
@@ -656,9 +785,9 @@ double TXmlNode::GetDateTimeAttr(std::int32_t id, double def)
     TXmlAttrData* attr = FindAttrData(id);
     if (!attr)
         return def;
-    if (attr->value.IsString())
-        return XStrToDateTime(WideToByteString(XmlVarToText(attr->value)));
-    return attr->value.AsDate();
+    if (attr->Value().IsString())
+        return XStrToDateTime(WideToByteString(attr->Text()));
+    return attr->Value().AsDate();
 }
 
 double TXmlNode::GetDateTimeAttr(std::u16string_view name, double def) { return GetDateTimeAttr(NameID(name), def); }
@@ -670,9 +799,9 @@ double TXmlNode::GetFloatAttr(std::int32_t id, double def)
     TXmlAttrData* attr = FindAttrData(id);
     if (!attr)
         return def;
-    if (Emulate::VarIsNumeric(attr->value))
-        return attr->value.AsDouble();
-    return XStrToFloat(XmlVarToText(attr->value));
+    if (Emulate::VarIsNumeric(attr->Value()))
+        return attr->Value().AsDouble();
+    return XStrToFloat(attr->Text());
 }
 
 double TXmlNode::GetFloatAttr(std::u16string_view name, double def) { return GetFloatAttr(NameID(name), def); }
@@ -685,7 +814,7 @@ std::int32_t TXmlNode::GetHexAttr(std::int32_t id, std::int32_t def)
     if (!attr)
         return def;
     std::string text = "$";
-    text += WideToByteString(XmlVarToText(attr->value));
+    text += WideToByteString(attr->Text());
     return StrToInt(text);
 }
 
@@ -704,7 +833,7 @@ void TXmlNode::SetHexAttr(std::u16string_view name, std::int32_t value, int digi
 int EnumAttrValue(TXmlNode& node, std::int32_t attrID, const std::vector<std::u16string>& values)
 {
     TXmlAttrData* attr = node.FindAttrData(attrID);
-    std::string text = WideToByteString(attr ? XmlVarToText(attr->value) : std::u16string());
+    std::string text = WideToByteString(attr ? attr->Text() : std::u16string());
     for (std::size_t i = 0; i < values.size(); ++i)
         if (SameText(WideToByteString(values[i]), text))
             return static_cast<int>(i);
@@ -874,9 +1003,9 @@ namespace {
 template <class Match>
 IXmlElementPtr FindChildElement(TXmlNode& node, std::int32_t elementID, std::int32_t attrID, Match match)
 {
-    TXmlNodeList* childs = node.ChildsOrNull();
     if (!node.HasChildNodes())
         return nullptr;
+    TXmlNodeList* childs = node.ChildsOrNull();
     for (int i = 0; i < childs->Count(); ++i) {
         TXmlNode* child = childs->Item(i).get();
         if (child->Get_NodeType() != NODE_ELEMENT || child->Get_NodeNameID() != elementID)
@@ -885,7 +1014,7 @@ IXmlElementPtr FindChildElement(TXmlNode& node, std::int32_t elementID, std::int
         if (!attr)
             continue;
         try {
-            if (match(attr->value))
+            if (match(attr->Value()))
                 return SelfAs<IXmlElement>(child);
         } catch (const std::exception&) {
             // a value that cannot be compared does not match

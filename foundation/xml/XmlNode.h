@@ -5,12 +5,14 @@
 
 #include "foundation/xml/XmlArena.h"
 #include "foundation/xml/XmlInterfaces.h"
+#include "foundation/xml/XmlRecords.h"
 
 #include <vector>
 
 class TXmlSource;
 class TXmlNode;
 class TXmlDocument;
+struct TXmlRec;
 
 // Ids every name table gives its predefined names.
 inline constexpr std::int32_t NID_Text = 0;          // "#text"
@@ -36,6 +38,8 @@ public:
 
     std::int32_t GetID(std::u16string_view name) override;
     std::u16string GetName(std::int32_t id) override;
+    // The same for a name held as ASCII bytes, as the parser reads it.
+    std::int32_t GetID(const std::uint8_t* name, std::size_t length);
 
     static std::uint32_t NameHashKey(std::u16string_view name);
     // The stored name of an id of this table (no check).
@@ -114,12 +118,37 @@ private:
     TItems m_items;
 };
 
+// Makes nodes of the records first and its siblings and appends them to the list; the
+// nodes keep the arena alive while their own children are still records.
+void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNameTablePtr& table, TXmlArena* arena);
+
 // Element, text and CDATA children's texts joined by one blank, empty ones skipped.
 std::u16string JoinedChildText(const TXmlNodeList* childs);
 
+// Text of a value as the Variant converts it ("" for empty and null).
+std::u16string XmlVarToText(const TVariant& value);
+
+// A parsed value stays its text in the arena (raw) until it is asked for as a Variant or
+// changed; the node that holds it keeps the arena alive.
 struct TXmlAttrData {
     std::int32_t nameID;
-    TVariant value;
+    TVariant value;             // when raw is null
+    const void* raw = nullptr;  // parsed text (XmlRecords.h)
+    std::uint32_t rawLength = 0;
+    TXmlTextForm rawForm = TXmlTextForm::Utf8;
+
+    // The value; a parsed one becomes a wide-string Variant.
+    const TVariant& Value()
+    {
+        if (raw) {
+            value = TVariant(XmlSpanText(rawForm, raw, rawLength));
+            raw = nullptr;
+        }
+        return value;
+    }
+    // Its text, as XmlVarToText gives it.
+    std::u16string Text() const { return raw ? XmlSpanText(rawForm, raw, rawLength) : XmlVarToText(value); }
+    int Type() const { return raw ? varWideString : value.Type(); }
 };
 
 using TXmlAttrList = std::vector<TXmlAttrData, TXmlArenaAllocator<TXmlAttrData>>;
@@ -134,8 +163,15 @@ public:
     // --- internal operations -------------------------------------------------
     // The child list, created on first need.
     virtual TXmlNodeList& GetChilds();
-    TXmlNodeList* ChildsOrNull() const { return m_childs.get(); }
-    bool HasChildNodes() const { return m_childs && m_childs->Count() > 0; }
+    TXmlNodeList* ChildsOrNull()
+    {
+        if (m_pending)
+            MakePendingChilds();
+        return m_childs.get();
+    }
+    bool HasChildNodes() const { return m_pending || (m_childs && m_childs->Count() > 0); }
+    // Children still held as parsed records; they become nodes when first asked for.
+    void SetPendingChilds(const TXmlRec* record, TXmlArena* arena);
     virtual void SetNodeNameID(std::int32_t) {}
     virtual TXmlNodePtr DoCloneNode(bool deep, int depth) = 0;
     virtual void WriteXML(std::u16string& out, int depth) = 0;
@@ -150,6 +186,8 @@ public:
     TXmlArena* Arena() const { return m_arena; }
     TXmlAttrData* FindAttrData(std::int32_t id);
     void SetVarAttrMove(std::int32_t id, TVariant&& value);
+    // Sets an attribute to parsed text that stays in the arena until asked for.
+    void SetRawAttr(std::int32_t id, TXmlTextForm form, const void* text, std::uint32_t length);
     bool PreservesWhiteSpace() const;
     void WriteAttrsXML(std::u16string& out) const;
 
@@ -253,8 +291,13 @@ public:
 protected:
     TXmlNode* FindFirstChild(std::int32_t id);
     std::int32_t NameID(std::u16string_view name) { return m_nameTable->GetID(name); }
-    void CopyAttrsTo(TXmlNode& copy) const { copy.m_attrs = m_attrs; }
-    void CloneChildsTo(TXmlNode& copy, int depth) const;
+    void CopyAttrsTo(TXmlNode& copy) const;
+    void CloneChildsTo(TXmlNode& copy, int depth);
+    void DropPendingChilds()
+    {
+        m_pending = nullptr;
+        m_pendingArena = TXmlArenaRef();
+    }
 
     TXmlNode* m_parent = nullptr;  // not owned: the parent's list clears it
     TXmlArena* m_arena = nullptr;
@@ -263,6 +306,10 @@ protected:
     std::shared_ptr<TXmlNodeList> m_childs;
 
 private:
+    void MakePendingChilds();
+
+    const TXmlRec* m_pending = nullptr;  // its first child and siblings are not nodes yet
+    TXmlArenaRef m_pendingArena;        // holds the records
     template <class T, class... Args>
     friend std::shared_ptr<T> MakeXmlNode(TXmlArena* arena, Args&&... args);
     void PlaceInArena(TXmlArena* arena)
@@ -391,9 +438,6 @@ private:
     std::int32_t m_targetID;
     std::u16string m_text;
 };
-
-// Text of a value as the Variant converts it ("" for empty and null).
-std::u16string XmlVarToText(const TVariant& value);
 
 // Index of the attribute's value in the list (ignoring ASCII case); throws the
 // "Wrong value of attribute" error when it is not there.

@@ -1,21 +1,668 @@
 #include "foundation/xml/XmlParser.h"
 
-#include "foundation/core/Error.h"
 #include "foundation/files/Stream.h"
-#include "foundation/text/Strings.h"
+#include "foundation/text/Utf8.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
+
+// Sections: the parser · span texts · sources · parsing into a child list
 
 namespace {
 
-[[noreturn]] void ExpectedError(std::u16string_view item)
+// Character classes of the bytes below 256 (every unit above is none of them).
+enum : std::uint8_t {
+    CC_NameStart = 1,  // can begin a name
+    CC_Name = 2,       // can be part of a name
+    CC_TextStop = 4,   // ends a run of character data: "<" "&"
+    CC_ValueStop = 8,  // ends a run of an attribute value: "<" "&" and both quotes
+    // The zero after the text stops both runs, so their loops need no test of the end;
+    // a zero inside the text is passed over.
+};
+
+struct TCharClasses {
+    std::uint8_t of[256] = {};
+    constexpr TCharClasses()
+    {
+        for (unsigned c = 0; c < 128; ++c) {
+            bool start = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+            if (start)
+                of[c] |= CC_NameStart;
+            if (start || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':')
+                of[c] |= CC_Name;
+        }
+        of[static_cast<unsigned>('<')] |= CC_TextStop | CC_ValueStop;
+        of[static_cast<unsigned>('&')] |= CC_TextStop | CC_ValueStop;
+        of[static_cast<unsigned>('"')] |= CC_ValueStop;
+        of[static_cast<unsigned>('\'')] |= CC_ValueStop;
+        of[0] |= CC_TextStop | CC_ValueStop;
+    }
+};
+constexpr TCharClasses CharClasses;
+
+template <class C>
+inline std::uint8_t ClassOf(C c)
 {
-    throw Exception("\"" + WideToByteString(item) + "\" expected");
+    if constexpr (sizeof(C) == 1)
+        return CharClasses.of[c];
+    else
+        return c < 256 ? CharClasses.of[c] : 0;
+}
+
+// --- the parser ---------------------------------------------------------------------------
+
+// Reads a whole text of bytes (UTF-8 or 8-bit) or of 16-bit units. Names are ASCII, so
+// the structure is found on the units as they are; only values are decoded, later.
+template <class C>
+class TParser {
+public:
+    TParser(TXmlTextForm form, const C* begin, const C* end, TXmlArena& arena, TXmlNameTable& table,
+            bool preserveWhiteSpace)
+        : m_form(form), m_begin(begin), m_end(end), m_p(begin), m_arena(arena), m_table(table),
+          m_preserve(preserveWhiteSpace)
+    {
+    }
+
+    // Reads nodes until the text ends or an end tag begins; depth is the parent's nesting level.
+    void ParseLevel(TXmlRec& parent, int depth);
+
+private:
+    bool Eof() const { return m_p == m_end; }
+    // The current character, 0 at the end.
+    unsigned Cur() const { return m_p < m_end ? static_cast<unsigned>(*m_p) : 0u; }
+
+    [[noreturn]] void Fail(const std::string& message) const;
+    [[noreturn]] void Expected(std::string_view item) const { Fail("\"" + std::string(item) + "\" expected"); }
+
+    TXmlRec* NewRecord(std::uint8_t kind)
+    {
+        auto* record = new (m_arena.Allocate(sizeof(TXmlRec), alignof(TXmlRec))) TXmlRec();
+        record->kind = kind;
+        record->form = m_form;
+        return record;
+    }
+    void SetText(TXmlRec& record, const C* begin, const C* end, bool refs)
+    {
+        record.text = begin;
+        record.length = static_cast<std::uint32_t>(end - begin) | (refs ? XmlSpanHasRefs : 0u);
+    }
+
+    // The hot loops run on a local copy of the position, which the compiler can keep in a
+    // register.
+    void SkipBlanks()
+    {
+        const C* p = m_p;
+        while (p < m_end && *p <= C(' '))
+            ++p;
+        m_p = p;
+    }
+    void ExpectChar(char c)
+    {
+        if (m_p == m_end || *m_p != static_cast<C>(static_cast<unsigned char>(c)))
+            Expected(std::string_view(&c, 1));
+        ++m_p;
+    }
+    void ExpectText(std::string_view text)
+    {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (m_p == m_end || *m_p != static_cast<C>(static_cast<unsigned char>(text[i])))
+                Expected(text.substr(i));
+            ++m_p;
+        }
+    }
+    // The name at the current position; the position moves past it and its hash key
+    // (TXmlNameTable::NameHashKey) is kept for Intern.
+    const C* ExpectName()
+    {
+        if (m_p == m_end || !(ClassOf(*m_p) & CC_NameStart))
+            Fail("Name can only begin with a letter or \"_\"");
+        const C* begin = m_p;
+        const C* p = begin;
+        std::uint32_t h = static_cast<std::uint32_t>(*p);
+        ++p;
+        while (p < m_end && (ClassOf(*p) & CC_Name)) {
+            h = h * 33 + static_cast<std::uint32_t>(*p);
+            ++p;
+        }
+        m_p = p;
+        m_nameHash = h;
+        return begin;
+    }
+    // The id of the name ExpectName has just read. Recent names are remembered, so the
+    // table is asked once for each different name of a region of the text.
+    std::int32_t Intern(const C* begin, const C* end)
+    {
+        auto length = static_cast<std::uint32_t>(end - begin);
+        TNameSlot& slot = m_names[m_nameHash & (NameSlots - 1)];
+        if (slot.hash == m_nameHash && slot.length == length && slot.name) {
+            std::uint32_t i = 0;
+            while (i < length && begin[i] == slot.name[i])
+                ++i;
+            if (i == length)
+                return slot.id;
+        }
+        slot.name = begin;
+        slot.length = length;
+        slot.hash = m_nameHash;
+        slot.id = TableID(begin, length);
+        return slot.id;
+    }
+    std::int32_t TableID(const C* name, std::uint32_t length);
+    std::int32_t ExpectDecimalInteger();
+    std::int32_t ExpectHexInteger();
+    // Called on "&": checks the reference and gives its character.
+    char16_t ExpectEntity();
+    // Called on the opening quote; the span of the value, without the quotes.
+    void ExpectQuotedText(C quote, const C*& begin, const C*& end, bool& refs);
+    void ParseAttrs(TXmlRec& record);
+    // The text up to the terminator; the position moves past the terminator.
+    void ParseTo(std::string_view terminator, TXmlRec* record);
+    void SkipDoctype();
+    // Character data up to "<" or the end; tells whether a character above " " was seen.
+    bool ParseText(bool& refs);
+
+    TXmlTextForm m_form;
+    const C* m_begin;
+    const C* m_end;
+    const C* m_p;
+    TXmlArena& m_arena;
+    TXmlNameTable& m_table;
+    bool m_preserve;
+    std::int32_t m_xmlID = -2;  // "xml", interned at the first instruction
+    std::vector<TXmlAttrRec> m_attrs;
+    struct TNameSlot {
+        const C* name = nullptr;
+        std::uint32_t length = 0;
+        std::uint32_t hash = 0;
+        std::int32_t id = -1;
+    };
+    static constexpr std::size_t NameSlots = 256;
+    std::uint32_t m_nameHash = 0;
+    TNameSlot m_names[NameSlots];
+};
+
+template <class C>
+void TParser<C>::Fail(const std::string& message) const
+{
+    int line = 1;
+    const C* lineStart = m_begin;
+    for (const C* p = m_begin; p < m_p; ++p)
+        if (*p == C('\n')) {
+            ++line;
+            lineStart = p + 1;
+        }
+    int column = 1;
+    for (const C* p = lineStart; p < m_p; ++p)
+        if (m_form != TXmlTextForm::Utf8 || (static_cast<unsigned>(*p) & 0xC0u) != 0x80u)
+            ++column;
+    throw EXmlParseError(message, line, column);
+}
+
+template <>
+std::int32_t TParser<std::uint8_t>::TableID(const std::uint8_t* name, std::uint32_t length)
+{
+    return m_table.GetID(name, length);
+}
+
+template <>
+std::int32_t TParser<char16_t>::TableID(const char16_t* name, std::uint32_t length)
+{
+    return m_table.GetID(std::u16string_view(name, length));
+}
+
+template <class C>
+std::int32_t TParser<C>::ExpectDecimalInteger()
+{
+    if (Cur() < '0' || Cur() > '9')
+        Fail("Number expected");
+    std::uint32_t value = 0;
+    for (unsigned c = Cur(); c >= '0' && c <= '9'; c = Cur()) {
+        value = value * 10 + (c - '0');
+        ++m_p;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+template <class C>
+std::int32_t TParser<C>::ExpectHexInteger()
+{
+    auto digit = [](unsigned c) -> int {
+        if (c >= '0' && c <= '9')
+            return static_cast<int>(c - '0');
+        if (c >= 'A' && c <= 'F')
+            return static_cast<int>(c - 'A' + 10);
+        if (c >= 'a' && c <= 'f')
+            return static_cast<int>(c - 'a' + 10);
+        return -1;
+    };
+    if (digit(Cur()) < 0)
+        Fail("Hexadecimal number expected");
+    std::uint32_t value = 0;
+    for (int d = digit(Cur()); d >= 0; d = digit(Cur())) {
+        value = value * 16 + static_cast<std::uint32_t>(d);
+        ++m_p;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+template <class C>
+char16_t TParser<C>::ExpectEntity()
+{
+    if (++m_p == m_end)
+        Fail("\"#\" or control symbol name expected");
+    if (*m_p == C('#')) {
+        if (++m_p == m_end)
+            Fail("Number expected");
+        std::int32_t value;
+        if (*m_p == C('x')) {
+            ++m_p;
+            value = ExpectHexInteger();
+        } else {
+            value = ExpectDecimalInteger();
+        }
+        ExpectChar(';');
+        return static_cast<char16_t>(value & 0xFFFF);
+    }
+    const C* name = ExpectName();
+    auto length = static_cast<std::size_t>(m_p - name);
+    ExpectChar(';');
+    auto is = [&](const char* entity) {
+        if (std::strlen(entity) != length)
+            return false;
+        for (std::size_t i = 0; i < length; ++i)
+            if (name[i] != static_cast<C>(entity[i]))
+                return false;
+        return true;
+    };
+    if (is("amp"))
+        return u'&';
+    if (is("quot"))
+        return u'"';
+    if (is("lt"))
+        return u'<';
+    if (is("gt"))
+        return u'>';
+    if (is("apos"))
+        return u'\'';
+    Fail("Incorrect control symbol name");
+}
+
+template <class C>
+void TParser<C>::ExpectQuotedText(C quote, const C*& begin, const C*& end, bool& refs)
+{
+    ++m_p;
+    begin = m_p;
+    for (;;) {
+        const C* p = m_p;
+        while (!(ClassOf(*p) & CC_ValueStop))
+            ++p;
+        m_p = p;
+        if (m_p == m_end)
+            Expected(std::string(1, static_cast<char>(quote)));
+        if (*m_p == quote)
+            break;
+        if (*m_p != C('&') && *m_p != C('<')) {
+            ++m_p;  // the other quote, or a zero inside the text
+            continue;
+        }
+        if (*m_p == C('<'))
+            Fail("\"<\" cannot be used in attribute values");
+        ExpectEntity();
+        refs = true;
+    }
+    end = m_p;
+    ++m_p;
+}
+
+template <class C>
+void TParser<C>::ParseAttrs(TXmlRec& record)
+{
+    m_attrs.clear();
+    SkipBlanks();
+    while (m_p < m_end && (ClassOf(*m_p) & CC_NameStart)) {
+        const C* name = ExpectName();
+        std::int32_t id = Intern(name, m_p);
+        SkipBlanks();
+        ExpectChar('=');
+        SkipBlanks();
+        if (m_p == m_end)
+            Fail("Attribute value expected");
+        if (*m_p != C('\'') && *m_p != C('"'))
+            Fail("String literal expected");
+        const C* begin;
+        const C* end;
+        bool refs = false;
+        ExpectQuotedText(*m_p, begin, end, refs);
+        m_attrs.push_back(TXmlAttrRec{id, static_cast<std::uint32_t>(end - begin) | (refs ? XmlSpanHasRefs : 0u),
+                                      begin});
+        SkipBlanks();
+    }
+    if (m_attrs.empty())
+        return;
+    auto* attrs = static_cast<TXmlAttrRec*>(m_arena.Allocate(m_attrs.size() * sizeof(TXmlAttrRec),
+                                                             alignof(TXmlAttrRec)));
+    std::copy(m_attrs.begin(), m_attrs.end(), attrs);
+    record.attrs = attrs;
+    record.attrCount = static_cast<std::uint32_t>(m_attrs.size());
+}
+
+template <class C>
+void TParser<C>::ParseTo(std::string_view terminator, TXmlRec* record)
+{
+    const C* found = std::search(m_p, m_end, terminator.begin(), terminator.end(),
+                                 [](C a, char b) { return a == static_cast<C>(static_cast<unsigned char>(b)); });
+    if (found == m_end) {
+        m_p = m_end;
+        Expected(terminator);
+    }
+    if (record)
+        SetText(*record, m_p, found, false);
+    m_p = found + terminator.size();
+}
+
+// Skips the rest of a DOCTYPE through its closing ">", an internal subset in brackets
+// included; quoted strings, comments and instructions may hold ">" and "]". Nothing of
+// it is interpreted.
+template <class C>
+void TParser<C>::SkipDoctype()
+{
+    auto skipPast = [this](std::string_view terminator) {
+        const C* found = std::search(m_p, m_end, terminator.begin(), terminator.end(),
+                                     [](C a, char b) { return a == static_cast<C>(static_cast<unsigned char>(b)); });
+        if (found == m_end) {
+            m_p = m_end;
+            Expected(">");
+        }
+        m_p = found + terminator.size();
+    };
+    auto startsWith = [this](std::string_view text) {
+        if (static_cast<std::size_t>(m_end - m_p) < text.size())
+            return false;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (m_p[i] != static_cast<C>(text[i]))
+                return false;
+        return true;
+    };
+    bool subset = false;
+    for (;;) {
+        if (m_p == m_end)
+            Expected(">");
+        C c = *m_p;
+        if (c == C('"') || c == C('\'')) {
+            ++m_p;
+            skipPast(c == C('"') ? "\"" : "'");
+        } else if (subset && startsWith("<!--")) {
+            m_p += 4;
+            skipPast("-->");
+        } else if (subset && startsWith("<?")) {
+            m_p += 2;
+            skipPast("?>");
+        } else if (c == C('[') && !subset) {
+            subset = true;
+            ++m_p;
+        } else if (c == C(']') && subset) {
+            subset = false;
+            ++m_p;
+        } else if (c == C('>') && !subset) {
+            ++m_p;
+            return;
+        } else {
+            ++m_p;
+        }
+    }
+}
+
+template <class C>
+bool TParser<C>::ParseText(bool& refs)
+{
+    bool visible = false;
+    for (;;) {
+        // Blanks first: between tags they are usually all there is.
+        SkipBlanks();
+        const C* p = m_p;
+        while (!(ClassOf(*p) & CC_TextStop)) {
+            visible = true;
+            do
+                ++p;
+            while (!(ClassOf(*p) & CC_TextStop));
+            if (*p == 0 && p < m_end) {
+                ++p;  // a zero inside the text
+                while (p < m_end && *p <= C(' '))
+                    ++p;
+            }
+        }
+        m_p = p;
+        if (m_p == m_end || *m_p == C('<'))
+            return visible;
+        refs = true;
+        if (ExpectEntity() > u' ')
+            visible = true;
+    }
+}
+
+template <class C>
+void TParser<C>::ParseLevel(TXmlRec& parent, int depth)
+{
+    TXmlRec** link = &parent.firstChild;
+    while (*link)
+        link = &(*link)->next;
+    auto append = [&link](TXmlRec* record) {
+        *link = record;
+        link = &record->next;
+    };
+    while (m_p < m_end) {
+        const C* textBegin = m_p;
+        bool refs = false;
+        bool visible = ParseText(refs);
+        if (m_preserve || visible) {
+            TXmlRec* text = NewRecord(NODE_TEXT);
+            SetText(*text, textBegin, m_p, refs);
+            append(text);
+        }
+        if (m_p == m_end)
+            break;
+        if (++m_p == m_end)  // a "<" at the very end
+            break;
+        switch (*m_p) {
+        case C('/'):
+            return;
+        case C('?'): {
+            ++m_p;
+            const C* name = ExpectName();
+            TXmlRec* instruction = NewRecord(NODE_PROCESSING_INSTRUCTION);
+            instruction->nameID = Intern(name, m_p);
+            append(instruction);
+            if (m_xmlID == -2)
+                m_xmlID = m_table.GetID(u"xml");
+            if (instruction->nameID == m_xmlID) {
+                ParseAttrs(*instruction);
+                ExpectText("?>");
+            } else {
+                ParseTo("?>", instruction);
+            }
+            break;
+        }
+        case C('!'):
+            if (++m_p == m_end)
+                break;
+            if (*m_p == C('-')) {
+                ExpectText("--");
+                TXmlRec* comment = NewRecord(NODE_COMMENT);
+                ParseTo("-->", comment);
+                append(comment);
+            } else if (*m_p == C('[')) {
+                ExpectText("[CDATA[");
+                TXmlRec* data = NewRecord(NODE_CDATA_SECTION);
+                ParseTo("]]>", data);
+                append(data);
+            } else {
+                ExpectText("DOCTYPE");
+                SkipDoctype();
+            }
+            break;
+        default: {
+            const C* name = ExpectName();
+            const C* nameEnd = m_p;
+            std::int32_t id = Intern(name, nameEnd);
+            if (m_p == m_end)
+                Fail("Incomplete element definition");
+            C c = *m_p;
+            if (c > C(' ') && c != C('/') && c != C('>'))
+                Fail("Incorrect symbol in the element name");
+            if (depth >= XML_MaxDepth)
+                Fail(XML_TooDeepMessage);
+            TXmlRec* element = NewRecord(NODE_ELEMENT);
+            element->nameID = id;
+            append(element);
+            ParseAttrs(*element);
+            if (Cur() == '/') {
+                ExpectText("/>");
+            } else {
+                ExpectChar('>');
+                ParseLevel(*element, depth + 1);
+                ExpectChar('/');
+                for (const C* n = name; n < nameEnd; ++n) {
+                    if (m_p == m_end || *m_p != *n) {
+                        std::string rest(name, nameEnd);
+                        Expected(std::string_view(rest).substr(static_cast<std::size_t>(n - name)));
+                    }
+                    ++m_p;
+                }
+                SkipBlanks();
+                ExpectChar('>');
+            }
+            break;
+        }
+        }
+    }
+}
+
+template <class C>
+void ParseWith(TXmlTextForm form, const void* text, std::size_t length, TXmlRec& root, TXmlArena& arena,
+               TXmlNameTable& table, bool preserveWhiteSpace, int depth)
+{
+    auto* begin = static_cast<const C*>(text);
+    TParser<C> parser(form, begin, begin + length, arena, table, preserveWhiteSpace);
+    parser.ParseLevel(root, depth);
+}
+
+// --- span texts ---------------------------------------------------------------------------
+
+template <class C>
+void AppendRun(std::u16string& out, TXmlTextForm form, const C* begin, const C* end)
+{
+    if constexpr (sizeof(C) == 1) {
+        if (form == TXmlTextForm::Utf8) {
+            const C* ascii = begin;
+            while (ascii < end && *ascii < 0x80)
+                ++ascii;
+            out.append(begin, ascii);
+            if (ascii < end) {
+                std::size_t old = out.size();
+                auto count = static_cast<std::size_t>(end - ascii);
+                out.resize(old + count + 1);
+                std::size_t made = Utf8ToUnicode(out.data() + old, count + 1, reinterpret_cast<const char*>(ascii), count);
+                out.resize(old + made - 1);
+            }
+            return;
+        }
+    }
+    out.append(begin, end);
+}
+
+// The character of a reference the parser has checked; the position moves past its ";".
+template <class C>
+char16_t ReadEntity(const C*& p)
+{
+    ++p;  // "&"
+    if (*p == C('#')) {
+        ++p;
+        std::uint32_t value = 0;
+        if (*p == C('x')) {
+            for (++p; *p != C(';'); ++p) {
+                unsigned c = static_cast<unsigned>(*p);
+                unsigned d = c <= '9' ? c - '0' : (c | 0x20u) - 'a' + 10;
+                value = value * 16 + d;
+            }
+        } else {
+            for (; *p != C(';'); ++p)
+                value = value * 10 + (static_cast<unsigned>(*p) - '0');
+        }
+        ++p;
+        return static_cast<char16_t>(value & 0xFFFF);
+    }
+    char16_t result;
+    switch (static_cast<unsigned>(*p)) {
+    case 'a':
+        result = p[1] == C('m') ? u'&' : u'\'';
+        break;
+    case 'q':
+        result = u'"';
+        break;
+    case 'l':
+        result = u'<';
+        break;
+    default:
+        result = u'>';
+        break;
+    }
+    while (*p != C(';'))
+        ++p;
+    ++p;
+    return result;
+}
+
+template <class C>
+std::u16string SpanText(TXmlTextForm form, const C* begin, std::uint32_t length)
+{
+    std::u16string out;
+    const C* end = begin + (length & XmlSpanLengthMask);
+    if (!(length & XmlSpanHasRefs)) {
+        AppendRun(out, form, begin, end);
+        return out;
+    }
+    const C* p = begin;
+    while (p < end) {
+        const C* amp = std::find(p, end, C('&'));
+        AppendRun(out, form, p, amp);
+        p = amp;
+        if (p < end)
+            out += ReadEntity(p);
+    }
+    return out;
 }
 
 } // namespace
 
-// --- sources ----------------------------------------------------------------------------
+void XmlParseRecords(TXmlTextForm form, const void* text, std::size_t length, TXmlRec& root, TXmlArena& arena,
+                     TXmlNameTable& table, bool preserveWhiteSpace, int depth)
+{
+    if (form == TXmlTextForm::Utf16)
+        ParseWith<char16_t>(form, text, length, root, arena, table, preserveWhiteSpace, depth);
+    else
+        ParseWith<std::uint8_t>(form, text, length, root, arena, table, preserveWhiteSpace, depth);
+}
+
+void XmlParseRecordsCopy(TXmlTextForm form, const void* text, std::size_t length, TXmlRec& root,
+                         TXmlArena& arena, TXmlNameTable& table, bool preserveWhiteSpace, int depth)
+{
+    std::size_t unit = form == TXmlTextForm::Utf16 ? sizeof(char16_t) : 1;
+    auto* copy = static_cast<std::uint8_t*>(arena.Allocate((length + 1) * unit, alignof(char16_t)));
+    if (length > 0)
+        std::memcpy(copy, text, length * unit);
+    std::memset(copy + length * unit, 0, unit);
+    XmlParseRecords(form, copy, length, root, arena, table, preserveWhiteSpace, depth);
+}
+
+std::u16string XmlSpanText(TXmlTextForm form, const void* data, std::uint32_t length)
+{
+    if (form == TXmlTextForm::Utf16)
+        return SpanText(form, static_cast<const char16_t*>(data), length);
+    return SpanText(form, static_cast<const std::uint8_t*>(data), length);
+}
+
+// --- sources ------------------------------------------------------------------------------
 
 void TXmlSource::SetWindow(const char16_t* begin, const char16_t* end)
 {
@@ -31,16 +678,13 @@ bool TXmlSource::NextChunk()
     return false;
 }
 
-std::u16string& TXmlSource::NewToken()
+void TXmlSource::ReadAll(std::u16string& out)
 {
-    ++m_tokenTop;
-    if (m_tokenTop >= static_cast<int>(m_tokens.size())) {
-        m_tokens.emplace_back();
-        m_tokens.back().reserve(16384);
+    while (!Eof()) {
+        out.append(m_pos, m_end);
+        m_pos = m_end - 1;
+        Next();
     }
-    std::u16string& token = m_tokens[static_cast<std::size_t>(m_tokenTop)];
-    token.clear();
-    return token;
 }
 
 TXmlStrSource::TXmlStrSource(const std::u16string& text)
@@ -68,334 +712,21 @@ bool TXmlStmSource::NextChunk()
     return true;
 }
 
-bool StrEquals(const char16_t* a, const char16_t* b, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i) {
-        if (a[i] != b[i])
-            return false;
-        if (a[i] == 0)
-            return true;
-    }
-    return true;
-}
-
-// --- reading operations -----------------------------------------------------------------
-
-void TXmlSource::SkipBlanks()
-{
-    while (!Eof() && m_cur <= u' ')
-        Next();
-}
-
-std::u16string TXmlSource::ExpectXmlName()
-{
-    if (!NameCanBeginWith(m_cur))
-        throw Exception("Name can only begin with a letter or \"_\"");
-    std::u16string name;
-    while (!Eof()) {
-        const char16_t* p = m_pos;
-        while (p < m_end && NameCanContain(*p))
-            ++p;
-        name.append(m_pos, p);
-        if (p < m_end) {
-            m_pos = p;
-            m_cur = *p;
-            break;
-        }
-        m_pos = m_end - 1;
-        Next();
-    }
-    return name;
-}
-
-std::int32_t TXmlSource::ExpectXmlName(TXmlNameTable& table)
-{
-    if (!NameCanBeginWith(m_cur))
-        throw Exception("Name can only begin with a letter or \"_\"");
-    const char16_t* p = m_pos + 1;
-    while (p < m_end && NameCanContain(*p))
-        ++p;
-    if (p < m_end) {
-        // The whole name lies in the window: intern it in place.
-        std::int32_t id = table.GetID(std::u16string_view(m_pos, static_cast<std::size_t>(p - m_pos)));
-        m_pos = p;
-        m_cur = *p;
-        return id;
-    }
-    return table.GetID(ExpectXmlName());
-}
-
-std::int32_t TXmlSource::ExpectDecimalInteger()
-{
-    if (m_cur < u'0' || m_cur > u'9')
-        throw Exception("Number expected");
-    std::uint32_t value = 0;
-    while (m_cur >= u'0' && m_cur <= u'9') {
-        value = value * 10 + (m_cur - u'0');
-        Next();
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-std::int32_t TXmlSource::ExpectHexInteger()
-{
-    auto digit = [](char16_t c) {
-        if (c >= u'0' && c <= u'9')
-            return c - u'0';
-        if (c >= u'A' && c <= u'F')
-            return c - u'A' + 10;
-        if (c >= u'a' && c <= u'f')
-            return c - u'a' + 10;
-        return -1;
-    };
-    if (digit(m_cur) < 0)
-        throw Exception("Hexadecimal number expected");
-    std::uint32_t value = 0;
-    for (int d = digit(m_cur); d >= 0; d = digit(m_cur)) {
-        value = value * 16 + static_cast<std::uint32_t>(d);
-        Next();
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-char16_t TXmlSource::ExpectXmlEntity()
-{
-    if (!Next())
-        throw Exception("\"#\" or control symbol name expected");
-    if (m_cur == u'#') {
-        if (!Next())
-            throw Exception("Number expected");
-        std::int32_t value;
-        if (m_cur == u'x') {
-            Next();
-            value = ExpectHexInteger();
-        } else {
-            value = ExpectDecimalInteger();
-        }
-        ExpectChar(u';');
-        return static_cast<char16_t>(value & 0xFFFF);
-    }
-    std::u16string name = ExpectXmlName();
-    ExpectChar(u';');
-    if (name == u"amp")
-        return u'&';
-    if (name == u"quot")
-        return u'"';
-    if (name == u"lt")
-        return u'<';
-    if (name == u"gt")
-        return u'>';
-    if (name == u"apos")
-        return u'\'';
-    throw Exception("Incorrect control symbol name");
-}
-
-void TXmlSource::ExpectChar(char16_t c)
-{
-    if (Eof() || m_cur != c)
-        ExpectedError(std::u16string_view(&c, 1));
-    Next();
-}
-
-void TXmlSource::ExpectText(std::u16string_view text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (Eof() || m_cur != text[i])
-            ExpectedError(text.substr(i));
-        Next();
-    }
-}
-
-void TXmlSource::ExpectQuotedText(char16_t quote, std::u16string& out)
-{
-    Next();
-    for (;;) {
-        if (Eof())
-            ExpectedError(std::u16string_view(&quote, 1));
-        const char16_t* p = m_pos;
-        while (p < m_end && *p != quote && *p != u'&' && *p != u'<')
-            ++p;
-        out.append(m_pos, p);
-        if (p == m_end) {
-            m_pos = m_end - 1;
-            Next();
-            continue;
-        }
-        m_pos = p;
-        m_cur = *p;
-        if (m_cur == quote)
-            break;
-        if (m_cur == u'<')
-            throw Exception("\"<\" cannot be used in attribute values");
-        out += ExpectXmlEntity();
-    }
-    Next();
-}
-
-void TXmlSource::ParseAttrs(TXmlNode& node)
-{
-    // The values are read one after another into one buffer, so the node's array is
-    // allocated once at its size and each value is built once, in place.
-    m_attrs.clear();
-    std::u16string& values = NewToken();
-    SkipBlanks();
-    while (!Eof() && NameCanBeginWith(m_cur)) {
-        std::int32_t id = ExpectXmlName(node.NameTableImpl());
-        SkipBlanks();
-        ExpectChar(u'=');
-        SkipBlanks();
-        if (Eof())
-            throw Exception("Attribute value expected");
-        if (m_cur != u'\'' && m_cur != u'"')
-            throw Exception("String literal expected");
-        ExpectQuotedText(m_cur, values);
-        m_attrs.push_back(TParsedAttr{id, values.size()});
-        SkipBlanks();
-    }
-    if (!m_attrs.empty()) {
-        node.Attrs().reserve(node.Attrs().size() + m_attrs.size());
-        std::size_t begin = 0;
-        for (const TParsedAttr& attr : m_attrs) {
-            node.SetVarAttrMove(attr.nameID, TVariant(values.substr(begin, attr.end - begin)));
-            begin = attr.end;
-        }
-    }
-    DropToken();
-}
-
-void TXmlSource::ParseTo(std::u16string_view terminator, std::u16string& out)
-{
-    std::size_t matched = 0;
-    for (;;) {
-        if (Eof())
-            ExpectedError(terminator);
-        if (m_cur == terminator[matched]) {
-            ++matched;
-            Next();
-            if (matched == terminator.size())
-                return;
-            continue;
-        }
-        if (matched == 0) {
-            out += m_cur;
-            Next();
-            continue;
-        }
-        // Keep the longest proper suffix of the match that still begins the terminator.
-        std::size_t keep = matched - 1;
-        while (keep > 0 && terminator.substr(matched - keep, keep) != terminator.substr(0, keep))
-            --keep;
-        out.append(terminator.substr(0, matched - keep));
-        matched = keep;
-    }
-}
-
-bool TXmlSource::ParseText(std::u16string& out)
-{
-    bool visible = false;
-    while (!Eof()) {
-        const char16_t* p = m_pos;
-        for (; p < m_end; ++p) {
-            char16_t c = *p;
-            if (c == u'<' || c == u'&')
-                break;
-            if (c > u' ')
-                visible = true;
-        }
-        out.append(m_pos, p);
-        if (p == m_end) {
-            m_pos = m_end - 1;
-            Next();
-            continue;
-        }
-        m_pos = p;
-        m_cur = *p;
-        if (m_cur == u'<')
-            break;
-        char16_t c = ExpectXmlEntity();
-        out += c;
-        if (c > u' ')
-            visible = true;
-    }
-    return visible;
-}
-
-// --- document structure -------------------------------------------------------------------
+// --- parsing into a child list -------------------------------------------------------------
 
 void TXmlNodeList::ParseXML(TXmlSource& source, const TXmlNameTablePtr& nameTable, bool preserveWhiteSpace,
                             int depth)
 {
-    TXmlNameTable& table = *nameTable;
-    TXmlArena* arena = source.Arena();
-    std::u16string& text = source.NewToken();
-    while (!source.Eof()) {
-        text.clear();
-        bool visible = source.ParseText(text);
-        if (preserveWhiteSpace || visible)
-            Insert(MakeXmlNode<TXmlText>(arena, nameTable, TVariant(text)));
-        if (source.Current() != u'<' || !source.Next())
-            continue;
-        switch (source.Current()) {
-        case u'/':
-            source.DropToken();
-            return;
-        case u'?': {
-            source.Next();
-            std::int32_t target = source.ExpectXmlName(table);
-            auto node = MakeXmlNode<TXmlProcessingInstruction>(arena, nameTable, target, std::u16string());
-            Insert(node);
-            if (target == table.GetID(u"xml")) {
-                source.ParseAttrs(*node);
-                source.ExpectText(u"?>");
-            } else {
-                text.clear();
-                source.ParseTo(u"?>", text);
-                node->Set_Text(text);
-            }
-            break;
-        }
-        case u'!':
-            if (!source.Next())
-                break;
-            text.clear();
-            if (source.Current() == u'-') {
-                source.ExpectText(u"--");
-                source.ParseTo(u"-->", text);
-                Insert(MakeXmlNode<TXmlComment>(arena, nameTable, text));
-            } else if (source.Current() == u'[') {
-                source.ExpectText(u"[CDATA[");
-                source.ParseTo(u"]]>", text);
-                Insert(MakeXmlNode<TXmlCDATASection>(arena, nameTable, text));
-            } else {
-                source.ExpectText(u"DOCTYPE");
-                source.ParseTo(u">", text);
-            }
-            break;
-        default: {
-            std::int32_t id = source.ExpectXmlName(table);
-            if (source.Eof())
-                throw Exception("Incomplete element definition");
-            char16_t c = source.Current();
-            if (c > u' ' && c != u'/' && c != u'>')
-                throw Exception("Incorrect symbol in the element name");
-            if (depth >= XML_MaxDepth)
-                throw Exception(XML_TooDeepMessage);
-            auto element = MakeXmlNode<TXmlElement>(arena, nameTable, id);
-            Insert(element);
-            source.ParseAttrs(*element);
-            if (source.Current() == u'/') {
-                source.ExpectText(u"/>");
-            } else {
-                source.ExpectChar(u'>');
-                element->GetChilds().ParseXML(source, nameTable, preserveWhiteSpace, depth + 1);
-                source.ExpectChar(u'/');
-                source.ExpectText(table.NameRef(id));
-                source.SkipBlanks();
-                source.ExpectChar(u'>');
-            }
-            break;
-        }
-        }
+    std::u16string text;
+    source.ReadAll(text);
+    TXmlArenaRef arena = TXmlArenaRef::Adopt(TXmlArena::Create());
+    TXmlRec root;
+    try {
+        XmlParseRecordsCopy(TXmlTextForm::Utf16, text.data(), text.size(), root, *arena.Get(), *nameTable,
+                            preserveWhiteSpace, depth);
+    } catch (...) {
+        XmlAppendRecordNodes(root.firstChild, *this, nameTable, arena.Get());
+        throw;
     }
-    source.DropToken();
+    XmlAppendRecordNodes(root.firstChild, *this, nameTable, arena.Get());
 }

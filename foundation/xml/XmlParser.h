@@ -1,17 +1,45 @@
-// Character sources of the XML parser. A source delivers wide characters one at a
-// time (Current, Next) over a window of buffered text; the reading operations take
-// whole runs of the window at once. Errors are raised as Exception with fixed texts.
+// The XML text parser. It reads a whole text at once into records (XmlRecords.h) in
+// the document's arena; character sources (TXmlSource) feed it text that arrives in
+// pieces. Errors are raised as EXmlParseError with fixed texts and the position where
+// the parse stopped.
 #pragma once
 
+#include "foundation/core/Error.h"
 #include "foundation/xml/XmlNode.h"
+#include "foundation/xml/XmlRecords.h"
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 class TStream;
 
+// A parse error: the parser's message, and the line and column (both from 1, columns
+// counted in characters) of the character at which it stopped; at the end of the text,
+// the position just after its last character.
+class EXmlParseError : public Exception {
+public:
+    EXmlParseError(const std::string& message, int line, int column)
+        : Exception(message), m_line(line), m_column(column) {}
+    int Line() const { return m_line; }
+    int Column() const { return m_column; }
+
+private:
+    int m_line;
+    int m_column;
+};
+
+// Parses the text (which must live as long as the records, normally in the arena, and be
+// followed by a zero unit) and appends its top-level nodes to root's children; depth is root's nesting level. On an
+// error the records read before it stay linked under root.
+void XmlParseRecords(TXmlTextForm form, const void* text, std::size_t length, TXmlRec& root, TXmlArena& arena,
+                     TXmlNameTable& table, bool preserveWhiteSpace, int depth = 0);
+
+// The same for a text that does not live in the arena: a copy of it is made there first.
+void XmlParseRecordsCopy(TXmlTextForm form, const void* text, std::size_t length, TXmlRec& root,
+                         TXmlArena& arena, TXmlNameTable& table, bool preserveWhiteSpace, int depth = 0);
+
+// Delivers wide characters one at a time (Current, Next) over a window of buffered text.
 class TXmlSource {
 public:
     virtual ~TXmlSource() = default;
@@ -27,32 +55,8 @@ public:
         }
         return NextChunk();
     }
-
-    void SkipBlanks();
-    std::u16string ExpectXmlName();
-    // The name read, interned in the table.
-    std::int32_t ExpectXmlName(TXmlNameTable& table);
-    std::int32_t ExpectDecimalInteger();
-    std::int32_t ExpectHexInteger();
-    // Called on "&": the character of an entity or character reference.
-    char16_t ExpectXmlEntity();
-    void ExpectChar(char16_t c);
-    void ExpectText(std::u16string_view text);
-    // Called on the opening quote; appends the value to out.
-    void ExpectQuotedText(char16_t quote, std::u16string& out);
-    void ParseAttrs(TXmlNode& node);
-    // Appends the text up to the terminator to out and consumes the terminator.
-    void ParseTo(std::u16string_view terminator, std::u16string& out);
-    // Appends character data up to "<" or the end; tells whether a character above " " was seen.
-    bool ParseText(std::u16string& out);
-
-    // Where the parsed nodes are made (null: on the heap).
-    TXmlArena* Arena() const { return m_arena; }
-    void SetArena(TXmlArena* arena) { m_arena = arena; }
-
-    // Reusable token buffers, one per nesting level of the reading operations.
-    std::u16string& NewToken();
-    void DropToken() { --m_tokenTop; }
+    // Appends the rest of the text to out.
+    void ReadAll(std::u16string& out);
 
 protected:
     // Moves to the next window, or to the end.
@@ -62,16 +66,6 @@ protected:
     const char16_t* m_pos = nullptr;
     const char16_t* m_end = nullptr;
     char16_t m_cur = 0;
-
-private:
-    TXmlArena* m_arena = nullptr;
-    struct TParsedAttr {
-        std::int32_t nameID;
-        std::size_t end;  // of its value in the token
-    };
-    std::vector<TParsedAttr> m_attrs;     // attributes of the tag being read
-    std::deque<std::u16string> m_tokens;  // stable references while nested
-    int m_tokenTop = -1;
 };
 
 // Reads a wide string (kept by reference: it must outlive the source).
@@ -95,6 +89,3 @@ private:
     std::vector<char16_t> m_chars;
     std::int64_t m_remaining;
 };
-
-// Compares up to count characters of two zero-terminated texts.
-bool StrEquals(const char16_t* a, const char16_t* b, std::size_t count);

@@ -36,17 +36,37 @@ bool IsNumberLike(const TVariant& v)
 
 } // namespace
 
-void AppendXmlEscaped(std::u16string& out, std::u16string_view text)
+namespace {
+
+// One escaping for wide XML text and UTF-8 bytes (the markup characters are ASCII in both).
+template <class Char>
+void AppendEscaped(std::basic_string<Char>& out, std::basic_string_view<Char> text)
 {
-    for (char16_t c : text) {
+    const auto append = [&out](std::string_view entity) { out.append(entity.begin(), entity.end()); };
+    for (Char c : text) {
         switch (c) {
-        case u'<': out += u"&lt;"; break;
-        case u'>': out += u"&gt;"; break;
-        case u'&': out += u"&amp;"; break;
-        case u'"': out += u"&quot;"; break;
+        case '<': append("&lt;"); break;
+        case '>': append("&gt;"); break;
+        case '&': append("&amp;"); break;
+        case '"': append("&quot;"); break;
         default: out += c; break;
         }
     }
+}
+
+} // namespace
+
+void AppendXmlEscaped(std::u16string& out, std::u16string_view text)
+{
+    AppendEscaped(out, text);
+}
+
+std::string TextToXML(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    AppendEscaped(out, text);
+    return out;
 }
 
 std::u16string TextToXML(const std::u16string& text)

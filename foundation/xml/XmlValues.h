@@ -17,6 +17,8 @@ inline constexpr std::string_view BinXmlSignature = "< binary-xml >";
 std::u16string TextToXML(const std::u16string& text);
 // Appends the text with "<", ">", "&" and '"' written as entities.
 void AppendXmlEscaped(std::u16string& out, std::u16string_view text);
+// The same for UTF-8 text (other bytes are kept as they are).
+std::string TextToXML(std::string_view text);
 
 // Accepts "," or "." as the decimal separator (the first one found); throws EConvertError.
 double XStrToFloat(std::u16string_view text);

@@ -33,7 +33,7 @@ void TXmlNode::WriteAttrsXML(std::u16string& out) const
         out += u' ';
         out += NameOf(*m_nameTable, attr.nameID);
         out += u"=\"";
-        AppendXmlEscaped(out, VarToXStr(attr.value));
+        AppendXmlEscaped(out, attr.raw ? attr.Text() : VarToXStr(attr.value));
         out += u'"';
     }
 }
@@ -48,7 +48,7 @@ void TXmlElement::WriteXML(std::u16string& out, int depth)
     out += u'>';
     std::size_t inner = out.size();
     if (HasChildNodes())
-        m_childs->WriteXML(out, depth + 1);
+        ChildsOrNull()->WriteXML(out, depth + 1);
     else if (!m_value.IsEmpty())
         AppendXmlEscaped(out, VarToXStr(m_value));
     if (out.size() == inner) {
@@ -104,6 +104,6 @@ void TXmlProcessingInstruction::WriteXML(std::u16string& out, int)
 void TXmlDocument::WriteXML(std::u16string& out, int depth)
 {
     CheckDepth(depth);
-    if (m_childs)
-        m_childs->WriteXML(out, depth + 1);
+    if (TXmlNodeList* childs = ChildsOrNull())
+        childs->WriteXML(out, depth + 1);
 }

@@ -186,9 +186,9 @@ void TExprCollection::Check() const
 {
     int balance = 0;
     for (TExprWord* word : m_items) {
-        if (word->GetVarType() == vtLeftBracket)
+        if (word->GetVarType() == ParseClass::vtLeftBracket)
             ++balance;
-        else if (word->GetVarType() == vtRightBracket)
+        else if (word->GetVarType() == ParseClass::vtRightBracket)
             --balance;
     }
     if (balance != 0)
@@ -199,14 +199,14 @@ void TExprCollection::EraseExtraBrackets()
 {
     if (m_items.empty())
         throw EExprListError("List index out of bounds (0)");
-    while (m_items.size() >= 2 && m_items.front()->GetVarType() == vtLeftBracket) {
+    while (m_items.size() >= 2 && m_items.front()->GetVarType() == ParseClass::vtLeftBracket) {
         int depth = 0;
         std::size_t close = 0;
         for (std::size_t i = 0; i < m_items.size(); ++i) {
-            TVarType kind = m_items[i]->GetVarType();
-            if (kind == vtLeftBracket)
+            ParseClass::TVarType kind = m_items[i]->GetVarType();
+            if (kind == ParseClass::vtLeftBracket)
                 ++depth;
-            else if (kind == vtRightBracket && --depth == 0) {
+            else if (kind == ParseClass::vtRightBracket && --depth == 0) {
                 close = i;
                 break;
             }
@@ -224,10 +224,10 @@ int TExprCollection::NextOper(int start) const
     int count = Count();
     for (int i = start; i < count; ++i) {
         TExprWord* word = At(i);
-        TVarType kind = word->GetVarType();
-        if (kind == vtLeftBracket)
+        ParseClass::TVarType kind = word->GetVarType();
+        if (kind == ParseClass::vtLeftBracket)
             ++depth;
-        else if (kind == vtRightBracket)
+        else if (kind == ParseClass::vtRightBracket)
             --depth;
         else if (depth == 0 && word->GetNFunctionArg() > 0)
             return i;

@@ -35,7 +35,10 @@ public:
     using Exception::Exception;
 };
 
+// The kind of value a word yields; in the parser's namespace, apart from the Variant's kinds.
+namespace ParseClass {
 enum TVarType { vtFloatType = 0, vtBoolean = 1, vtString = 2, vtLeftBracket = 3, vtRightBracket = 4, vtComma = 5 };
+}  // namespace ParseClass
 
 class TExprWord;
 struct TExpressionRec;
@@ -78,7 +81,7 @@ public:
     virtual bool GetIsOper() const { return false; }
     virtual std::string GetAsString() const { return {}; }
     virtual bool GetCanVary() const { return false; }
-    virtual TVarType GetVarType() const { return vtFloatType; }
+    virtual ParseClass::TVarType GetVarType() const { return ParseClass::vtFloatType; }
     virtual int GetNFunctionArg() const { return 0; }
     virtual std::string GetDescription() const { return {}; }
     // The value storage of an operand; none for other words.
@@ -117,7 +120,7 @@ private:
 class TBooleanConstant : public TFloatTypeConstant {
 public:
     using TFloatTypeConstant::TFloatTypeConstant;
-    TVarType GetVarType() const override { return vtBoolean; }
+    ParseClass::TVarType GetVarType() const override { return ParseClass::vtBoolean; }
 };
 
 // A name the table did not hold: NaN until an expression assigns to it.
@@ -126,11 +129,11 @@ public:
     explicit TGeneratedVariable(std::string_view name);
     std::string GetAsString() const override { return m_text; }
     bool GetCanVary() const override { return true; }
-    TVarType GetVarType() const override { return m_varType; }
+    ParseClass::TVarType GetVarType() const override { return m_varType; }
 
 private:
     std::string m_text;
-    TVarType m_varType = vtFloatType;
+    ParseClass::TVarType m_varType = ParseClass::vtFloatType;
 };
 
 // A number owned by the caller.
@@ -149,7 +152,7 @@ public:
     // The stored text drops the enclosing single quotes when it has both.
     explicit TStringConstant(std::string_view text);
     std::string GetAsString() const override { return m_value; }
-    TVarType GetVarType() const override { return vtString; }
+    ParseClass::TVarType GetVarType() const override { return ParseClass::vtString; }
 
 private:
     std::string m_value;
@@ -161,7 +164,7 @@ public:
     TStringVariable(std::string_view name, std::string* value);
     std::string GetAsString() const override;
     bool GetCanVary() const override { return true; }
-    TVarType GetVarType() const override { return vtString; }
+    ParseClass::TVarType GetVarType() const override { return ParseClass::vtString; }
 
 private:
     std::string* m_value;
@@ -170,20 +173,20 @@ private:
 class TLeftBracket : public TExprWord {
 public:
     explicit TLeftBracket(std::string_view name) : TExprWord(name, nullptr) {}
-    TVarType GetVarType() const override { return vtLeftBracket; }
+    ParseClass::TVarType GetVarType() const override { return ParseClass::vtLeftBracket; }
 };
 
 class TRightBracket : public TExprWord {
 public:
     explicit TRightBracket(std::string_view name) : TExprWord(name, nullptr) {}
-    TVarType GetVarType() const override { return vtRightBracket; }
+    ParseClass::TVarType GetVarType() const override { return ParseClass::vtRightBracket; }
 };
 
 // The argument separator.
 class TComma : public TExprWord {
 public:
     explicit TComma(std::string_view name) : TExprWord(name, nullptr) {}
-    TVarType GetVarType() const override { return vtComma; }
+    ParseClass::TVarType GetVarType() const override { return ParseClass::vtComma; }
 };
 
 namespace ParseClass {
@@ -218,7 +221,7 @@ public:
 class TBooleanFunction : public ParseClass::TFunction {
 public:
     using TFunction::TFunction;
-    TVarType GetVarType() const override { return vtBoolean; }
+    ParseClass::TVarType GetVarType() const override { return ParseClass::vtBoolean; }
 };
 
 // A function of one or two string operands, applied by the word itself.
@@ -254,7 +257,7 @@ class TLogicalStringOper : public TSimpleStringFunction {
 public:
     // Throws EParserException "<name> is not a valid string operand" for any other name.
     TLogicalStringOper(std::string_view operName, TExprWord* left, TExprWord* right);
-    TVarType GetVarType() const override { return vtBoolean; }
+    ParseClass::TVarType GetVarType() const override { return ParseClass::vtBoolean; }
 };
 
 // The word table: owns its words, sorted by name without regard to ASCII case, one per name.

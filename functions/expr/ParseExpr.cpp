@@ -24,19 +24,19 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f'); }
 bool IsNameChar(char c) { return IsDigit(c) || c == '_' || (c >= 'a' && c <= 'z'); }
 
-bool IsKind(const TExprWord* word, TVarType kind) { return word->GetVarType() == kind; }
+bool IsKind(const TExprWord* word, ParseClass::TVarType kind) { return word->GetVarType() == kind; }
 
 // A "+" or "-" after this word is a sign.
 bool StartsSign(const TExprWord* word)
 {
-    return IsKind(word, vtComma) || IsKind(word, vtLeftBracket) ||
+    return IsKind(word, ParseClass::vtComma) || IsKind(word, ParseClass::vtLeftBracket) ||
            (word->GetIsOper() && word->GetNFunctionArg() == 2);
 }
 
 // A "not" after this word starts a run that cancels in pairs.
 bool StartsNotRun(const TExprWord* word)
 {
-    return IsKind(word, vtLeftBracket) || word->GetIsOper();
+    return IsKind(word, ParseClass::vtLeftBracket) || word->GetIsOper();
 }
 
 TExprCollection SubList(const TExprCollection& tokens, int first, int last)
@@ -336,15 +336,15 @@ void TCustomExpressionParser::Check(TExprCollection& tokens)
         TExprWord* next = i + 1 < tokens.Count() ? tokens[i + 1] : nullptr;
         if (word->GetIsVariable() && next && next->GetIsVariable())
             ParserError(word->GetName() + " two space limited variables/constants");
-        if (typeid(*word) == typeid(TGeneratedVariable) && next && IsKind(next, vtLeftBracket))
+        if (typeid(*word) == typeid(TGeneratedVariable) && next && IsKind(next, ParseClass::vtLeftBracket))
             ParserError(word->GetName() + " is an unknown function");
-        if (IsKind(word, vtLeftBracket) && (!next || IsKind(next, vtRightBracket)))
+        if (IsKind(word, ParseClass::vtLeftBracket) && (!next || IsKind(next, ParseClass::vtRightBracket)))
             ParserError("Empty brackets ()");
-        if (IsKind(word, vtRightBracket) && next && IsKind(next, vtLeftBracket))
+        if (IsKind(word, ParseClass::vtRightBracket) && next && IsKind(next, ParseClass::vtLeftBracket))
             ParserError("Missing operand between )(");
-        if (IsKind(word, vtRightBracket) && next && next->GetIsVariable())
+        if (IsKind(word, ParseClass::vtRightBracket) && next && next->GetIsVariable())
             ParserError("Missing operand between ) and constant/variable");
-        if (IsKind(word, vtLeftBracket) && i > 0 && tokens[i - 1]->GetIsVariable())
+        if (IsKind(word, ParseClass::vtLeftBracket) && i > 0 && tokens[i - 1]->GetIsVariable())
             ParserError("Missing operand between constant/variable and (");
         if (word->GetName() == "^" && next && typeid(*next) == typeid(TFloatTypeConstant) &&
             next->GetName().find(decim) == std::string::npos) {
@@ -355,11 +355,11 @@ void TCustomExpressionParser::Check(TExprCollection& tokens)
 
     // String operands join with the word before or between them.
     for (int i = tokens.Count() - 2; i >= 0; --i) {
-        if (!IsKind(tokens[i], vtString))
+        if (!IsKind(tokens[i], ParseClass::vtString))
             continue;
         int count = tokens.Count();
         auto* function = i >= 2 ? dynamic_cast<TSimpleStringFunction*>(tokens[i - 2]) : nullptr;
-        bool stringAfter = i + 2 < count && IsKind(tokens[i + 2], vtString);
+        bool stringAfter = i + 2 < count && IsKind(tokens[i + 2], ParseClass::vtString);
         if (function) {
             TExprWord* second = stringAfter ? tokens[i + 2] : nullptr;
             TSimpleStringFunction* applied;
@@ -431,15 +431,15 @@ TCustomExpressionParser::PTreeRec TCustomExpressionParser::MakeTree(TExprCollect
             slot = 0;
             start = i + 1;
             i = start;
-            int depth = start < count && IsKind(tokens[start], vtLeftBracket) ? 1 : 0;
+            int depth = start < count && IsKind(tokens[start], ParseClass::vtLeftBracket) ? 1 : 0;
             while (i < count - 1 && depth != 0) {
                 ++i;
                 TExprWord* token = tokens[i];
-                if (IsKind(token, vtLeftBracket))
+                if (IsKind(token, ParseClass::vtLeftBracket))
                     ++depth;
-                else if (IsKind(token, vtRightBracket))
+                else if (IsKind(token, ParseClass::vtRightBracket))
                     --depth;
-                else if (IsKind(token, vtComma) && depth == 1) {
+                else if (IsKind(token, ParseClass::vtComma) && depth == 1) {
                     putArg(start + 1, i - 1);
                     ++slot;
                     start = i;
@@ -501,7 +501,7 @@ TCustomExpressionParser::PTreeRec TCustomExpressionParser::RemoveConstants(PTree
 TCustomExpressionParser::PTreeRec TCustomExpressionParser::EvaluateDisposeTree(PTreeRec rec)
 {
     std::unique_ptr<TExpressionList> list = MakeLinkedList(rec.get());
-    bool isBoolean = list->back().Word->GetVarType() == vtBoolean;
+    bool isBoolean = list->back().Word->GetVarType() == ParseClass::vtBoolean;
     float value = EvaluateList(list.get());
     TFloatTypeConstant* constant;
     if (isBoolean)
@@ -619,7 +619,7 @@ float TCustomExpressionParser::EvaluateCurrent()
 bool TCustomExpressionParser::IsBoolean() const
 {
     return m_currentRec && !m_currentRec->empty() && m_currentRec->back().Word &&
-           m_currentRec->back().Word->GetVarType() == vtBoolean;
+           m_currentRec->back().Word->GetVarType() == ParseClass::vtBoolean;
 }
 
 // --- TExpressionParser ------------------------------------------------------------

@@ -4,38 +4,17 @@
 #include "engine/EngineClasses.h"
 #include "engine/Resource.h"
 #include "engine/ResourceDefs.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/FoundationClasses.h"
 #include "foundation/storage/XMLStorage.h"
+#include "tests/engine/FakeResourceOwner.h"
 
 #include <cstdint>
 #include <exception>
 #include <string>
 
 namespace {
-
-class TFuzzOwner : public IResourceOwner {
-public:
-    std::string Bytes;
-    std::shared_ptr<TResourceCollection> Resources;
-
-    std::unique_ptr<TStream> GetResourceStream(const std::string&) override
-    {
-        return std::make_unique<TMemoryStream>(Bytes);
-    }
-    TEnginePixelFormat GetPixelFormat() override { return {}; }
-    std::uint32_t RGBToPixelColor(std::uint32_t) override { return 0; }
-    std::uint32_t GetMusic(const std::string&) override { return 0; }
-    void FreeMusic(std::uint32_t) override {}
-    std::uint32_t GetSound(const std::string&, std::uint16_t, bool) override { return 0; }
-    std::uint32_t GetSampleMusic(const std::string&, std::uint32_t& sample) override
-    {
-        sample = 0;
-        return 0;
-    }
-    void FreeSound(std::uint32_t) override {}
-    IResourcePtr GetResource(const std::string& name) override { return Resources->GetItems(TVariant(name)); }
-};
 
 IHierStoragePtr Parse(const std::string& text)
 {
@@ -53,17 +32,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool registered = [] {
         RegisterFoundationClasses();
         RegisterEngineClasses();
+        // Skipped resources are reported; the lines themselves would only slow the run.
+        Diagnostics::SetSink([](TDiagLevel, std::string_view) {});
         return true;
     }();
     (void)registered;
 
-    auto owner = std::make_shared<TFuzzOwner>();
-    owner->Bytes.assign(reinterpret_cast<const char*>(data), size);
-    owner->Resources = TAbstractObject::Create<TResourceCollection>();
-    IHierStoragePtr storage = Parse(owner->Bytes);
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    auto owner = std::make_shared<TFakeResourceOwner>();
+    owner->AnyFile = bytes;
+    auto resources = TAbstractObject::Create<TResourceCollection>();
+    owner->Resources = resources;
+    IHierStoragePtr storage = Parse(bytes);
     if (!storage)
         return 0;
-    EngineResources::LoadResourcesFromStorage(storage, owner->Resources, owner, "fuzz");
+    EngineResources::LoadResourcesFromStorage(storage, resources, owner, "fuzz");
 
     auto defs = TAbstractObject::Create<TResourceDefCollection>();
     defs->Load(storage);
@@ -71,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < defs->GetCount(); ++i)
         text += defs->GetItems(TVariant(static_cast<std::int32_t>(i)))->GetResourceString();
     text += "</content></resources>";
-    EngineResources::LoadResourcesFromStorage(Parse(text), owner->Resources, owner, "defs");
-    owner->Resources->UnloadResourceByGroup("fuzz");
-    owner->Resources->FreeResourceByGroup("");
+    EngineResources::LoadResourcesFromStorage(Parse(text), resources, owner, "defs");
+    resources->UnloadResourceByGroup("fuzz");
+    resources->FreeResourceByGroup("");
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 #include "fuzz/FuzzSupport.h"
+#include "tools/imagefile/ImageFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,8 +15,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -124,43 +123,17 @@ std::string Wave()
     return out + samples;
 }
 
-void PutBE(std::string& out, std::uint32_t value)
-{
-    for (int i = 3; i >= 0; --i)
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
 // A small PNG of the colour type (0 grey, 6 RGBA) with 8-bit samples, a gradient.
 std::string Png(int width, int height, int colorType)
 {
-    const int channels = colorType == 6 ? 4 : 1;
-    std::string raw;
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < width * channels; ++x)
-            raw.push_back(static_cast<char>((x * 37 + y * 91) & 0xFF));
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packedSize, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-             static_cast<uLong>(raw.size()));
-    packed.resize(packedSize);
-
-    std::string out = "\x89PNG\r\n\x1A\n";
-    auto chunk = [&out](const char* type, const std::string& data) {
-        PutBE(out, static_cast<std::uint32_t>(data.size()));
-        const std::string body = type + data;
-        out += body;
-        PutBE(out, Crc32(body));
-    };
-    std::string header;
-    PutBE(header, static_cast<std::uint32_t>(width));
-    PutBE(header, static_cast<std::uint32_t>(height));
-    header += std::string{8, static_cast<char>(colorType), 0, 0, 0};
-    chunk("IHDR", header);
-    chunk("IDAT", packed);
-    chunk("IEND", "");
-    return out;
+    ImageFile::TPixels image;
+    image.Width = width;
+    image.Height = height;
+    image.Channels = colorType == 6 ? 4 : 1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * image.Channels; ++x)
+            image.Data.push_back(static_cast<unsigned char>((x * 37 + y * 91) & 0xFF));
+    return ImageFile::EncodePng(image);
 }
 
 }  // namespace

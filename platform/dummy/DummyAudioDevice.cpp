@@ -5,6 +5,8 @@
 
 bool TDummyAudioDevice::Open(int sampleRate, IAudioSource& source)
 {
+    if (!m_opens)
+        return false;
     m_source = &source;
     m_sampleRate = sampleRate;
     m_paused = false;

@@ -9,6 +9,10 @@
 // are ours) and no automatic quit event when the window closes (the close is reported once).
 void SdlSetStartupHints();
 
+// True for the renderer string (GL_RENDERER) of an OpenGL that draws on the CPU, such as Mesa's
+// llvmpipe, softpipe or swrast.
+bool IsSoftwareRasteriser(const char* glRenderer);
+
 // Our character code for a key: special keys as KeyCodes.h, printable ASCII as itself with letters
 // upper case when Shift or Caps Lock (not both) is held; 0 for any other key.
 std::uint32_t TranslateSdlKey(SDL_Keycode key, Uint16 sdlModifiers);

@@ -1,7 +1,10 @@
 #include "platform/sdl/SdlVideo.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "platform/sdl/SdlInternal.h"
 
@@ -18,7 +21,38 @@ int FindRenderDriver(const char* name)
     return -1;
 }
 
+// The GL_RENDERER string of the current OpenGL context; "" without one.
+std::string CurrentGlRenderer()
+{
+    constexpr unsigned kGlRenderer = 0x1F01;
+    using TGetString = const unsigned char* (*)(unsigned);
+    if (!SDL_GL_GetCurrentContext())
+        return std::string();
+    const auto getString = reinterpret_cast<TGetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+bool HasUserRenderDriver()
+{
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return hint && *hint;
+}
+
 }  // namespace
+
+bool IsSoftwareRasteriser(const char* glRenderer)
+{
+    if (!glRenderer)
+        return false;
+    std::string name(glRenderer);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const std::string_view word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+        if (name.find(word) != std::string::npos)
+            return true;
+    return false;
+}
 
 TSdlVideo::~TSdlVideo()
 {
@@ -82,16 +116,49 @@ bool TSdlVideo::CreateMode(std::int32_t width, std::int32_t height, bool fullScr
         return false;
     }
     m_fullScreen = fullScreen;
+    SDL_AddEventWatch(&TSdlVideo::WatchWindowEvents, this);
     SDL_ShowWindow(m_window);
     return true;
 }
 
+int TSdlVideo::WatchWindowEvents(void* self, SDL_Event* event)
+{
+    auto& video = *static_cast<TSdlVideo*>(self);
+    if (event->type != SDL_WINDOWEVENT || !video.m_window || event->window.windowID != SDL_GetWindowID(video.m_window))
+        return 0;
+    switch (event->window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        video.m_redrawNeeded = true;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
 bool TSdlVideo::CreateRenderer()
 {
-    // OpenGL first; then whatever SDL has, with and without vsync.
-    const int opengl = FindRenderDriver("opengl");
-    if (opengl >= 0)
-        m_renderer = SDL_CreateRenderer(m_window, opengl, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // The renderer named in SDL_RENDER_DRIVER (SDL reads it for index -1); else OpenGL unless it
+    // draws on the CPU, where SDL's software renderer costs a fraction; then whatever SDL has, with
+    // and without vsync.
+    if (!HasUserRenderDriver()) {
+        const int opengl = m_preferSoftware ? -1 : FindRenderDriver("opengl");
+        if (opengl >= 0)
+            m_renderer = SDL_CreateRenderer(m_window, opengl, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (m_renderer && IsSoftwareRasteriser(CurrentGlRenderer().c_str())) {
+            SDL_DestroyRenderer(m_renderer);
+            m_renderer = nullptr;
+            m_preferSoftware = true;
+            // The window's own pixels must not go through that OpenGL either.
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        }
+        const int software = m_preferSoftware ? FindRenderDriver("software") : -1;
+        if (!m_renderer && software >= 0)
+            m_renderer = SDL_CreateRenderer(m_window, software, SDL_RENDERER_SOFTWARE);
+    }
     if (!m_renderer)
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!m_renderer)
@@ -101,14 +168,17 @@ bool TSdlVideo::CreateRenderer()
 
 void TSdlVideo::DestroyMode()
 {
+    SDL_DelEventWatch(&TSdlVideo::WatchWindowEvents, this);
     if (m_texture)
         SDL_DestroyTexture(m_texture);
     m_texture = nullptr;
     m_textureWidth = m_textureHeight = 0;
+    m_shown.clear();
     if (m_renderer)
         SDL_DestroyRenderer(m_renderer);
     m_renderer = nullptr;
     m_framePresented = false;
+    m_windowCurrent = false;
     if (!m_window)
         return;
     const int display = SDL_GetWindowDisplayIndex(m_window);
@@ -164,8 +234,17 @@ bool TSdlVideo::EnsureTexture(std::int32_t width, std::int32_t height)
     if (m_texture)
         SDL_DestroyTexture(m_texture);
     m_textureWidth = m_textureHeight = 0;
-    // ARGB8888 holds exactly the surface's bytes: blue, green, red, alpha.
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    m_shown.clear();
+    // RGB888 and ARGB8888 both hold exactly the surface's bytes (blue, green, red, then alpha or
+    // unused). RGB888 is usually the window's own format, which the software renderer copies
+    // without converting, so it comes first.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0 &&
+        std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, SDL_PIXELFORMAT_RGB888) !=
+            info.texture_formats + info.num_texture_formats)
+        format = SDL_PIXELFORMAT_RGB888;
+    m_texture = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!m_texture)
         return false;
     // The surface's alpha must not let the desktop show through.
@@ -180,8 +259,12 @@ bool TSdlVideo::DrawLastFrame()
 {
     const SDL_Rect dest{m_lastView.Left, m_lastView.Top, m_lastView.Right - m_lastView.Left,
                         m_lastView.Bottom - m_lastView.Top};
-    return SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255) == 0 && SDL_RenderClear(m_renderer) == 0 &&
-           SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest) == 0;
+    // Black bars only where the picture leaves some of the window uncovered.
+    const TPoint output = OutputSize();
+    const bool covered = dest.x <= 0 && dest.y <= 0 && dest.x + dest.w >= output.X && dest.y + dest.h >= output.Y;
+    if (!covered && (SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255) != 0 || SDL_RenderClear(m_renderer) != 0))
+        return false;
+    return SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest) == 0;
 }
 
 bool TSdlVideo::Present(const void* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
@@ -193,13 +276,79 @@ bool TSdlVideo::Present(const void* pixels, std::int32_t width, std::int32_t hei
         return false;
     if (!EnsureTexture(width, height))
         return false;
-    if (SDL_UpdateTexture(m_texture, nullptr, pixels, pitch) != 0)
+    bool changed = false;
+    if (!UploadChanges(static_cast<const std::uint8_t*>(pixels), width, height, pitch, changed))
         return false;
+    const TPoint output = OutputSize();
+    // The window still shows this very frame: nothing to draw.
+    if (!changed && m_windowCurrent && view == m_lastView && output == m_lastOutput && !m_redrawNeeded.exchange(false))
+        return true;
+    m_windowCurrent = false;
+    m_redrawNeeded = false;
     m_lastView = view;
+    m_lastOutput = output;
     if (!DrawLastFrame())
         return false;
     SDL_RenderPresent(m_renderer);
     m_framePresented = true;
+    m_windowCurrent = true;
+    return true;
+}
+
+bool TSdlVideo::UploadChanges(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
+                              std::int32_t pitch, bool& changed)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const auto row = [&](std::int32_t y) { return pixels + static_cast<std::ptrdiff_t>(y) * pitch; };
+    const auto shown = [&](std::int32_t y) { return m_shown.data() + static_cast<std::size_t>(y) * width; };
+    // A new texture takes the whole surface.
+    if (m_shown.empty()) {
+        changed = true;
+        if (SDL_UpdateTexture(m_texture, nullptr, pixels, pitch) != 0)
+            return false;
+        m_shown.resize(static_cast<std::size_t>(width) * height);
+        for (std::int32_t y = 0; y < height; ++y)
+            std::memcpy(shown(y), row(y), rowBytes);
+        return true;
+    }
+    // Runs of changed rows, each uploaded as one rectangle spanning the columns that changed in it.
+    std::int32_t y = 0;
+    while (y < height) {
+        if (std::memcmp(shown(y), row(y), rowBytes) == 0) {
+            ++y;
+            continue;
+        }
+        const std::int32_t top = y;
+        std::int32_t left = width;
+        std::int32_t right = 0;
+        for (; y < height && std::memcmp(shown(y), row(y), rowBytes) != 0; ++y) {
+            const std::uint32_t* was = shown(y);
+            std::uint32_t now[1];
+            std::int32_t first = 0;
+            for (; first < width; ++first) {
+                std::memcpy(now, row(y) + static_cast<std::size_t>(first) * 4, 4);
+                if (now[0] != was[first])
+                    break;
+            }
+            std::int32_t last = width - 1;
+            for (; last > first; --last) {
+                std::memcpy(now, row(y) + static_cast<std::size_t>(last) * 4, 4);
+                if (now[0] != was[last])
+                    break;
+            }
+            left = std::min(left, first);
+            right = std::max(right, last + 1);
+        }
+        const SDL_Rect rect{left, top, right - left, y - top};
+        if (SDL_UpdateTexture(m_texture, &rect, row(top) + static_cast<std::size_t>(left) * 4, pitch) != 0) {
+            m_shown.clear();
+            return false;
+        }
+        for (std::int32_t r = top; r < y; ++r)
+            std::memcpy(shown(r) + left, row(r) + static_cast<std::size_t>(left) * 4,
+                        static_cast<std::size_t>(right - left) * 4);
+        changed = true;
+    }
     return true;
 }
 

@@ -1,8 +1,14 @@
 // The window and presenter over SDL: an OpenGL-backed SDL renderer (or whatever SDL offers) showing
-// the surface as one streaming texture. Also the system cursor, which needs SDL's video subsystem.
+// the surface as one streaming texture. SDL_RENDER_DRIVER chooses another renderer; an OpenGL that
+// draws on the CPU gives way to SDL's own software renderer, which is several times cheaper. Only
+// the pixels that changed since the last frame are uploaded, and a frame that changed nothing is
+// not drawn again. Also the system cursor, which needs SDL's video subsystem.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ICursor.h"
 #include "platform/IVideo.h"
@@ -10,6 +16,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 class TSdlVideo : public IVideo, public ICursor {
 public:
@@ -45,7 +52,10 @@ public:
 private:
     bool CreateRenderer();
     bool EnsureTexture(std::int32_t width, std::int32_t height);
+    bool UploadChanges(const std::uint8_t* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
+                       bool& changed);
     bool DrawLastFrame();
+    static int WatchWindowEvents(void* self, SDL_Event* event);
 
     bool m_open = false;
     SDL_Window* m_window = nullptr;
@@ -55,7 +65,16 @@ private:
     std::int32_t m_textureHeight = 0;
     bool m_fullScreen = false;
     bool m_framePresented = false;
+    // The window shows the texture's pixels in m_lastView.
+    bool m_windowCurrent = false;
     TRect m_lastView;
+    TPoint m_lastOutput;
+    // The pixels the texture holds, rows without padding; empty when it must be uploaded whole.
+    std::vector<std::uint32_t> m_shown;
+    // Set when the window was uncovered or resized: the next frame is drawn even if nothing changed.
+    std::atomic<bool> m_redrawNeeded{false};
+    // Set once the OpenGL renderer turned out to draw on the CPU.
+    bool m_preferSoftware = false;
     std::string m_title;
     // Where the next window goes: the display last used, and the last windowed position.
     int m_displayIndex = 0;

@@ -21,16 +21,16 @@ namespace fs = std::filesystem;
 
 TEST(DamagedImages, EveryFlippedBitDecodesWholeOrFails)
 {
-    TTestImage picture = SolidImage(24, 16, 4, {10, 200, 30, 128});
+    ImageFile::TPixels picture = SolidImage(24, 16, 4, {10, 200, 30, 128});
     for (std::size_t i = 0; i < picture.Data.size(); ++i)
         picture.Data[i] = static_cast<unsigned char>(i * 7);
     TDecodedImage color;
-    ASSERT_TRUE(DecodeJpeg(WriteJpeg(SolidImage(24, 16, 3, {9, 99, 199})), color));
+    ASSERT_TRUE(DecodeJpeg(ImageFile::EncodeJpeg(SolidImage(24, 16, 3, {9, 99, 199}), 100), color));
     const struct {
         const char* kind;
         std::string bytes;
         bool (*decode)(std::string_view, TDecodedImage&);
-    } files[] = {{"png", WritePng(picture), DecodePng}, {"jpeg", WriteJpeg(SolidImage(24, 16, 3, {9, 99, 199})), DecodeJpeg}};
+    } files[] = {{"png", ImageFile::EncodePng(picture), DecodePng}, {"jpeg", ImageFile::EncodeJpeg(SolidImage(24, 16, 3, {9, 99, 199}), 100), DecodeJpeg}};
     for (const auto& file : files) {
         for (const TDamagedFile& damaged : BitFlippedCopies(file.bytes)) {
             TDecodedImage decoded;

@@ -7,7 +7,6 @@
 #include "platform/dummy/DummyMessageBox.h"
 #include "platform/dummy/DummyPreferredLanguages.h"
 #include "tests/engine/EngineFakes.h"
-#include "tests/engine/FakeStorage.h"
 #include "tests/foundation/EnvVar.h"
 #include "tests/support/TestSupport.h"
 
@@ -21,24 +20,25 @@ protected:
         m_savedDefault = ML_DefaultResourceName;
         ML_DefaultResourceName = m_dir.File("lang\\default.lng");
         ML_Initialize();
+        UseInitParamsFile();
     }
     void TearDown() override
     {
-        EngineRoutines::SetInitParamsLoader(nullptr);
         ML_Finalize();
         ML_DefaultResourceName = m_savedDefault;
         EngineFixture::TearDown();
     }
 
-    // A start-up file with these "param" elements, served for InitParamsFileName only.
+    // The start-up file lives in the test's folder (again after the constants are reset).
+    void UseInitParamsFile() { InitParamsFileName = m_dir.File("startup.ini"); }
+
+    // A start-up file with these "param" elements.
     void ServeInitParams(const std::vector<std::pair<std::string, std::string>>& params)
     {
-        auto root = std::make_shared<TFakeStorage>("params");
+        std::string text = "<params>";
         for (const auto& param : params)
-            root->Add("param", {{"name", param.first}, {"value", param.second}});
-        EngineRoutines::SetInitParamsLoader([root](const std::string& fileName) -> IHierStoragePtr {
-            return fileName == InitParamsFileName ? root : nullptr;
-        });
+            text += "<param name=\"" + param.first + "\" value=\"" + param.second + "\"/>";
+        ASSERT_TRUE(WriteTestFile(InitParamsFileName, text + "</params>"));
     }
 
     void WriteLanguages()
@@ -67,6 +67,7 @@ TEST_F(EngineStartup, LangFileNameBeatsDefaultResourceName)
     for (bool langFirst : {false, true}) {
         ResetEngineConstants();
         ApplyTitleConstants();
+        UseInitParamsFile();
         std::vector<std::pair<std::string, std::string>> params = {
             {"default_resource_name", "lang\\a.lng"}, {"lang_file_name", "lang\\b.lng"}};
         if (langFirst)
@@ -91,11 +92,10 @@ TEST_F(EngineStartup, TheEncryptionKeyIsASettingWithTheTitleDefault)
 TEST_F(EngineStartup, AMissingOrEmptyFileChangesNothing)
 {
     const std::string defaultName = ML_DefaultResourceName;
-    EngineRoutines::SetInitParamsLoader([](const std::string&) { return IHierStoragePtr(); });
-    EngineRoutines::PrepareInitParams();
+    EngineRoutines::PrepareInitParams();  // no file
     ServeInitParams({});
     EngineRoutines::PrepareInitParams();
-    EngineRoutines::SetInitParamsLoader([](const std::string&) -> IHierStoragePtr { throw std::runtime_error("x"); });
+    ASSERT_TRUE(WriteTestFile(InitParamsFileName, ""));
     EngineRoutines::PrepareInitParams();
     EXPECT_EQ(ML_DefaultResourceName, defaultName);
     EXPECT_EQ(INI_PreferenceFolderName, "Velmora2");
@@ -110,14 +110,13 @@ TEST_F(EngineStartup, ADamagedFileGivesItsValuesOrTheDefaults)
   <param name="preference_folder_name" value="Elsewhere"/>
 </params>
 )";
-    const std::string path = m_dir.File("startup.xml");
-    EngineRoutines::SetInitParamsLoader([&path](const std::string&) { return XMLStorage::CreateStorageFromFile(path); });
     const std::string defaultName = ML_DefaultResourceName;
     const auto prepare = [&](const std::string& bytes) {
         ResetEngineConstants();
         ApplyTitleConstants();
+        UseInitParamsFile();
         ML_DefaultResourceName = defaultName;
-        ASSERT_TRUE(WriteTestFile(path, bytes));
+        ASSERT_TRUE(WriteTestFile(InitParamsFileName, bytes));
         EngineRoutines::PrepareInitParams();
     };
     prepare(file);

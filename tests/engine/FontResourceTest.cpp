@@ -30,8 +30,8 @@ protected:
     IFontResourcePtr AddFont(const std::string& name, int width, std::initializer_list<TGlyph> glyphs)
     {
         std::string file = name + ".png";
-        m_owner->Files[file] = WritePng(SolidImage(width, 4, 1, {255}));
-        auto element = TTestElement::Make("resource");
+        m_owner->Files[file] = ImageFile::EncodePng(SolidImage(width, 4, 1, {255}));
+        auto element = TMemoryHierStorage::Create("resource");
         element->Attr("name", name).Attr("file", file).Attr("format", "png");
         auto symbols = element->Child("symbols");
         for (const TGlyph& g : glyphs) {
@@ -53,7 +53,7 @@ protected:
 
     IFontResourcePtr Substitute(const std::string& fonts)
     {
-        auto element = TTestElement::Make("resource");
+        auto element = TMemoryHierStorage::Create("resource");
         element->Attr("name", "sub").Attr("fonts", fonts);
         auto sub = EngineResources::CreateResourceObject("FontSubstituteResource", "sub");
         Supports<IPersistObject>(sub)->Load(element);
@@ -100,11 +100,11 @@ TEST_F(FontResourceTest, NonAsciiCodesAndEmptyTables)
 TEST_F(FontResourceTest, GlyphSaveWritesZeroPositionsOnlyWhenNeeded)
 {
     auto symbol = TAbstractObject::Create<TSymbol>();
-    auto element = TTestElement::Make("symbol");
+    auto element = TMemoryHierStorage::Create("symbol");
     element->Attr("scancode", "65").Attr("width", "3").Attr("height", "4").Attr("wleft", "2");
     symbol->Load(element);
     symbol->SetWLeft(0);
-    auto out = TTestElement::Make("symbol");
+    auto out = TMemoryHierStorage::Create("symbol");
     symbol->Save(out);
     EXPECT_EQ(out->AttrText("scancode"), "65");
     EXPECT_EQ(out->AttrText("left"), "<none>");

@@ -28,7 +28,7 @@ protected:
     std::shared_ptr<IImageResource> MakeImage(const std::string& file, const std::string& format,
                                               bool byDemand = false)
     {
-        auto element = TTestElement::Make("resource");
+        auto element = TMemoryHierStorage::Create("resource");
         element->Attr("name", "pic").Attr("file", file);
         if (!format.empty())
             element->Attr("format", format);
@@ -52,7 +52,7 @@ TEST(ImageDecoderTest, PngKindsGiveBgraWithTheHighByteOfSixteenBitSamples)
 {
     struct TCase {
         const char* what;
-        TTestImage image;
+        ImageFile::TPixels image;
         TRGBQuad expected;
     };
     const TCase cases[] = {
@@ -66,7 +66,7 @@ TEST(ImageDecoderTest, PngKindsGiveBgraWithTheHighByteOfSixteenBitSamples)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         TDecodedImage decoded;
-        ASSERT_TRUE(DecodePng(WritePng(c.image), decoded));
+        ASSERT_TRUE(DecodePng(ImageFile::EncodePng(c.image), decoded));
         EXPECT_EQ(decoded.Width, 3);
         EXPECT_EQ(decoded.Height, 2);
         ASSERT_EQ(decoded.Pixels.size(), 6u);
@@ -77,9 +77,9 @@ TEST(ImageDecoderTest, PngKindsGiveBgraWithTheHighByteOfSixteenBitSamples)
 
 TEST(ImageDecoderTest, PngKeepsPixelPositions)
 {
-    TTestImage image{2, 2, 4, 8, {1, 0, 0, 255, 2, 0, 0, 255, 3, 0, 0, 255, 4, 0, 0, 255}};
+    ImageFile::TPixels image{2, 2, 4, 8, {1, 0, 0, 255, 2, 0, 0, 255, 3, 0, 0, 255, 4, 0, 0, 255}};
     TDecodedImage decoded;
-    ASSERT_TRUE(DecodePng(WritePng(image), decoded));
+    ASSERT_TRUE(DecodePng(ImageFile::EncodePng(image), decoded));
     EXPECT_EQ(decoded.Pixels[0].rgbRed, 1);
     EXPECT_EQ(decoded.Pixels[1].rgbRed, 2);
     EXPECT_EQ(decoded.Pixels[2].rgbRed, 3);
@@ -89,7 +89,7 @@ TEST(ImageDecoderTest, PngKeepsPixelPositions)
 TEST(ImageDecoderTest, GrayJpegIsOpaqueGray)
 {
     TDecodedImage decoded;
-    ASSERT_TRUE(DecodeJpeg(WriteJpeg(SolidImage(9, 5, 1, {128})), decoded));
+    ASSERT_TRUE(DecodeJpeg(ImageFile::EncodeJpeg(SolidImage(9, 5, 1, {128}), 100), decoded));
     EXPECT_EQ(decoded.Width, 9);
     EXPECT_EQ(decoded.Height, 5);
     for (const TRGBQuad& pixel : decoded.Pixels) {
@@ -101,9 +101,9 @@ TEST(ImageDecoderTest, GrayJpegIsOpaqueGray)
 }
 
 // A smooth picture with every channel spread over its range, as R, G, B bytes.
-TTestImage GradientPicture(int width, int height)
+ImageFile::TPixels GradientPicture(int width, int height)
 {
-    TTestImage image{width, height, 3, 8, {}};
+    ImageFile::TPixels image{width, height, 3, 8, {}};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             image.Data.push_back(static_cast<unsigned char>(x * 255 / (width - 1)));
@@ -115,9 +115,9 @@ TTestImage GradientPicture(int width, int height)
 }
 
 // The same picture as C, M, Y, K ink amounts; inverted gives 255 - ink, as the Adobe marker means.
-TTestImage ToCmyk(const TTestImage& rgb, bool inverted)
+ImageFile::TPixels ToCmyk(const ImageFile::TPixels& rgb, bool inverted)
 {
-    TTestImage cmyk{rgb.Width, rgb.Height, 4, 8, {}};
+    ImageFile::TPixels cmyk{rgb.Width, rgb.Height, 4, 8, {}};
     for (std::size_t i = 0; i < rgb.Data.size(); i += 3) {
         int most = std::max({rgb.Data[i], rgb.Data[i + 1], rgb.Data[i + 2]});
         for (int c = 0; c < 3; ++c) {
@@ -133,18 +133,18 @@ TEST(ImageDecoderTest, CmykAndYcckJpegsDecodeToTheirPicture)
 {
     struct TCase {
         const char* what;
-        TJpegSpace stored;
+        ImageFile::TJpegSpace stored;
         bool adobeMarker;
     };
     const TCase cases[] = {
-        {"CMYK with the Adobe marker", TJpegSpace::Cmyk, true},
-        {"YCCK with the Adobe marker", TJpegSpace::Ycck, true},
-        {"CMYK without a marker", TJpegSpace::Cmyk, false},
+        {"CMYK with the Adobe marker", ImageFile::TJpegSpace::Cmyk, true},
+        {"YCCK with the Adobe marker", ImageFile::TJpegSpace::Ycck, true},
+        {"CMYK without a marker", ImageFile::TJpegSpace::Cmyk, false},
     };
-    const TTestImage picture = GradientPicture(32, 24);
+    const ImageFile::TPixels picture = GradientPicture(32, 24);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string jpeg = WriteJpegAs(ToCmyk(picture, c.adobeMarker), c.stored, c.adobeMarker);
+        std::string jpeg = ImageFile::EncodeJpegAs(ToCmyk(picture, c.adobeMarker), c.stored, c.adobeMarker, 100);
         TDecodedImage decoded;
         ASSERT_TRUE(DecodeJpeg(jpeg, decoded));
         ASSERT_EQ(decoded.Width, 32);
@@ -171,14 +171,14 @@ TEST(ImageDecoderTest, ColourSpacesThatCannotBeShownAreRefused)
 {
     // Two components of no known colour space.
     TDecodedImage decoded;
-    EXPECT_FALSE(DecodeJpeg(WriteJpegAs(SolidImage(8, 8, 2, {10, 200}), TJpegSpace::Unknown, false), decoded));
+    EXPECT_FALSE(DecodeJpeg(ImageFile::EncodeJpegAs(SolidImage(8, 8, 2, {10, 200}), ImageFile::TJpegSpace::Unknown, false, 100), decoded));
     EXPECT_TRUE(decoded.Pixels.empty());
 }
 
 TEST(ImageDecoderTest, DamagedFilesFailCleanly)
 {
-    std::string png = WritePng(SolidImage(40, 30, 4, {1, 2, 3, 4}));
-    std::string jpeg = WriteJpeg(SolidImage(40, 30, 3, {200, 100, 50}));
+    std::string png = ImageFile::EncodePng(SolidImage(40, 30, 4, {1, 2, 3, 4}));
+    std::string jpeg = ImageFile::EncodeJpeg(SolidImage(40, 30, 3, {200, 100, 50}), 100);
     TDecodedImage decoded;
     EXPECT_FALSE(DecodePng("", decoded));
     EXPECT_FALSE(DecodeJpeg("", decoded));
@@ -216,16 +216,16 @@ TEST(ImageDecoderTest, DamagedFilesFailCleanly)
 TEST(ImageDecoderTest, ImagesLargerThanTheLimitAreRefused)
 {
     TDecodedImage decoded;
-    EXPECT_FALSE(DecodePng(WritePng(SolidImage(ImageMaxSide + 1, 1, 1, {0})), decoded));
-    EXPECT_FALSE(DecodeJpeg(WriteJpeg(SolidImage(1, ImageMaxSide + 1, 1, {0})), decoded));
-    EXPECT_TRUE(DecodePng(WritePng(SolidImage(ImageMaxSide, 1, 1, {0})), decoded));
+    EXPECT_FALSE(DecodePng(ImageFile::EncodePng(SolidImage(ImageMaxSide + 1, 1, 1, {0})), decoded));
+    EXPECT_FALSE(DecodeJpeg(ImageFile::EncodeJpeg(SolidImage(1, ImageMaxSide + 1, 1, {0}), 100), decoded));
+    EXPECT_TRUE(DecodePng(ImageFile::EncodePng(SolidImage(ImageMaxSide, 1, 1, {0})), decoded));
     EXPECT_EQ(decoded.Width, ImageMaxSide);
 }
 
 TEST_F(ImageResourceTest, PngGetsAnAlphaSurfaceAndJpegAnOpaqueOne)
 {
-    m_owner->Files["a.png"] = WritePng(SolidImage(4, 3, 3, {10, 20, 30}));
-    m_owner->Files["b.jpg"] = WriteJpeg(SolidImage(5, 2, 1, {128}));
+    m_owner->Files["a.png"] = ImageFile::EncodePng(SolidImage(4, 3, 3, {10, 20, 30}));
+    m_owner->Files["b.jpg"] = ImageFile::EncodeJpeg(SolidImage(5, 2, 1, {128}), 100);
 
     auto png = MakeImage("a.png", "png");
     ASSERT_TRUE(png->GetSurface());
@@ -243,7 +243,7 @@ TEST_F(ImageResourceTest, PngGetsAnAlphaSurfaceAndJpegAnOpaqueOne)
 
 TEST_F(ImageResourceTest, FormatNameMustMatchTheListExactly)
 {
-    m_owner->Files["a.png"] = WritePng(SolidImage(4, 3, 4, {1, 2, 3, 4}));
+    m_owner->Files["a.png"] = ImageFile::EncodePng(SolidImage(4, 3, 4, {1, 2, 3, 4}));
     for (const char* format : {"PNG", "Png", "unknown", "", "gif"}) {
         SCOPED_TRACE(format);
         auto image = MakeImage("a.png", format);
@@ -257,9 +257,9 @@ TEST_F(ImageResourceTest, FormatNameMustMatchTheListExactly)
 TEST_F(ImageResourceTest, JpngTakesColourFromTheJpegAndOpacityFromTheMaskRed)
 {
     // Mask: red 128 with alpha 0 in the left column, red 0 in the right one.
-    TTestImage mask{2, 1, 4, 8, {128, 0, 0, 0, 0, 9, 9, 255}};
-    m_owner->Files["pics/hall.png"] = WritePng(mask);
-    m_owner->Files["pics/hall.jpg"] = WriteJpeg(SolidImage(2, 1, 1, {200}));
+    ImageFile::TPixels mask{2, 1, 4, 8, {128, 0, 0, 0, 0, 9, 9, 255}};
+    m_owner->Files["pics/hall.png"] = ImageFile::EncodePng(mask);
+    m_owner->Files["pics/hall.jpg"] = ImageFile::EncodeJpeg(SolidImage(2, 1, 1, {200}), 100);
 
     auto image = MakeImage("pics/hall.png", "jpng");
     ISurfacePtr surface = image->GetSurface();
@@ -272,8 +272,8 @@ TEST_F(ImageResourceTest, JpngTakesColourFromTheJpegAndOpacityFromTheMaskRed)
 
 TEST_F(ImageResourceTest, JpngMaskSmallerThanTheColourLeavesTheRestOpaque)
 {
-    m_owner->Files["m.png"] = WritePng(SolidImage(2, 1, 3, {50, 0, 0}));
-    m_owner->Files["m.jpg"] = WriteJpeg(SolidImage(6, 4, 3, {0, 90, 0}));
+    m_owner->Files["m.png"] = ImageFile::EncodePng(SolidImage(2, 1, 3, {50, 0, 0}));
+    m_owner->Files["m.jpg"] = ImageFile::EncodeJpeg(SolidImage(6, 4, 3, {0, 90, 0}), 100);
 
     auto image = MakeImage("m.png", "jpng");
     ISurfacePtr surface = image->GetSurface();
@@ -288,8 +288,8 @@ TEST_F(ImageResourceTest, JpngMaskSmallerThanTheColourLeavesTheRestOpaque)
 
 TEST_F(ImageResourceTest, JpngWithOneFileMissingMakesNoSurface)
 {
-    m_owner->Files["only.png"] = WritePng(SolidImage(2, 2, 1, {255}));
-    m_owner->Files["lone.jpg"] = WriteJpeg(SolidImage(2, 2, 1, {255}));
+    m_owner->Files["only.png"] = ImageFile::EncodePng(SolidImage(2, 2, 1, {255}));
+    m_owner->Files["lone.jpg"] = ImageFile::EncodeJpeg(SolidImage(2, 2, 1, {255}), 100);
     EXPECT_FALSE(MakeImage("only.png", "jpng")->GetSurface());
     EXPECT_FALSE(MakeImage("lone.png", "jpng")->GetSurface());
     EXPECT_EQ(JpngColorFileName("a/b.png"), "a/b.jpg");
@@ -298,7 +298,7 @@ TEST_F(ImageResourceTest, JpngWithOneFileMissingMakesNoSurface)
 
 TEST_F(ImageResourceTest, DamagedOrMissingFilesLeaveNoSurfaceAndAreNotRetried)
 {
-    std::string png = WritePng(SolidImage(8, 8, 4, {1, 2, 3, 4}));
+    std::string png = ImageFile::EncodePng(SolidImage(8, 8, 4, {1, 2, 3, 4}));
     m_owner->Files["cut.png"] = png.substr(0, png.size() - 16);
     m_owner->Files["junk.png"] = "\x89PNG garbage";
 
@@ -322,7 +322,7 @@ TEST_F(ImageResourceTest, DamagedOrMissingFilesLeaveNoSurfaceAndAreNotRetried)
 
 TEST_F(ImageResourceTest, LoadByDemandOpensOnFirstUseAndAgainAfterUnload)
 {
-    m_owner->Files["d.png"] = WritePng(SolidImage(3, 3, 4, {1, 2, 3, 4}));
+    m_owner->Files["d.png"] = ImageFile::EncodePng(SolidImage(3, 3, 4, {1, 2, 3, 4}));
     auto image = MakeImage("d.png", "png", true);
     EXPECT_EQ(m_owner->Opens["d.png"], 0);
     EXPECT_TRUE(image->GetLoadByDemand());
@@ -342,14 +342,14 @@ TEST_F(ImageResourceTest, LoadByDemandOpensOnFirstUseAndAgainAfterUnload)
 TEST_F(ImageResourceTest, SaveWritesFormatUnlessUnknown)
 {
     auto image = MakeImage("x.jpg", "jpeg", true);
-    auto element = TTestElement::Make("resource");
+    auto element = TMemoryHierStorage::Create("resource");
     Supports<IPersistObject>(image)->Save(element);
     EXPECT_EQ(element->AttrText("file"), "x.jpg");
     EXPECT_EQ(element->AttrText("format"), "jpeg");
     EXPECT_EQ(element->AttrText("loadbydemand"), "yes");
 
     auto unknown = MakeImage("x.jpg", "");
-    auto element2 = TTestElement::Make("resource");
+    auto element2 = TMemoryHierStorage::Create("resource");
     Supports<IPersistObject>(unknown)->Save(element2);
     EXPECT_EQ(element2->AttrText("format"), "<none>");
     EXPECT_EQ(element2->AttrText("loadbydemand"), "<none>");

@@ -77,8 +77,8 @@ protected:
         GeneralClasses::ResetRegistry();
         RegisterEngineClasses();
         m_engine = std::make_shared<TResourceEngine>();
-        m_engine->Owner->Files["a.png"] = WritePng(SolidImage(2, 2, 4, {1, 2, 3, 4}));
-        m_engine->Owner->Files["b&c.png"] = WritePng(SolidImage(3, 1, 4, {1, 2, 3, 4}));
+        m_engine->Owner->Files["a.png"] = ImageFile::EncodePng(SolidImage(2, 2, 4, {1, 2, 3, 4}));
+        m_engine->Owner->Files["b&c.png"] = ImageFile::EncodePng(SolidImage(3, 1, 4, {1, 2, 3, 4}));
         m_defs = TAbstractObject::Create<TResourceDefCollection>();
         m_defs->SetResourceGroupName("scene");
     }
@@ -189,16 +189,16 @@ TEST_F(ResourceDefsTest, PersistentFormRoundTrips)
     EXPECT_EQ(defs->GetItems(TVariant("a"))->GetResourceTypeParams(), "format=png");
     EXPECT_EQ(defs->GetItems(TVariant("b"))->GetResourceType(), "");
 
-    auto out = TTestElement::Make("defs");
+    auto out = TMemoryHierStorage::Create("defs");
     defs->Save(out);
     EXPECT_EQ(out->AttrText("resourcegroup"), "menu");
     ASSERT_EQ(out->GetElementCount("resource_def"), 2);
-    auto first = std::dynamic_pointer_cast<TTestElement>(out->GetElement("resource_def", 0));
+    auto first = std::dynamic_pointer_cast<TMemoryHierStorage>(out->GetElement("resource_def", 0));
     EXPECT_EQ(first->AttrText("name"), "a");
     EXPECT_EQ(first->AttrText("type"), "ImageResource");
     EXPECT_EQ(first->AttrText("file"), "a.png");
     EXPECT_EQ(first->AttrText("typeparams"), "format=png");
-    auto second = std::dynamic_pointer_cast<TTestElement>(out->GetElement("resource_def", 1));
+    auto second = std::dynamic_pointer_cast<TMemoryHierStorage>(out->GetElement("resource_def", 1));
     EXPECT_EQ(second->AttrText("typeparams"), "<none>");
 }
 

@@ -19,14 +19,14 @@ protected:
         m_resources = TAbstractObject::Create<TResourceCollection>();
         m_owner = std::make_shared<TFakeResourceOwner>();
         m_owner->Resources = m_resources;
-        m_owner->Files["a.png"] = WritePng(SolidImage(2, 2, 4, {1, 2, 3, 4}));
+        m_owner->Files["a.png"] = ImageFile::EncodePng(SolidImage(2, 2, 4, {1, 2, 3, 4}));
     }
     void TearDown() override { GeneralClasses::ResetRegistry(); }
 
     // <resources><content> with one "resource" per (name, type, file) </content></resources>
-    static TTestElementPtr Document(std::initializer_list<std::array<const char*, 3>> resources)
+    static TMemoryHierStoragePtr Document(std::initializer_list<std::array<const char*, 3>> resources)
     {
-        auto root = TTestElement::Make("resources");
+        auto root = TMemoryHierStorage::Create("resources");
         auto content = root->Child("content");
         for (const auto& r : resources)
             content->Child("resource")->Attr("name", r[0]).Attr("type", r[1]).Attr("file", r[2]).Attr("format",
@@ -65,16 +65,19 @@ TEST_F(ResourceTest, LoadingCreatesInitialisesAndAddsEachResourceInOrder)
     Diagnostics::TCapture capture;
     Load(document, "level", &ticks);
 
-    // Only the element of an unknown type is a fault; names already loaded are skipped quietly.
-    EXPECT_EQ(capture.Text(), "resource \"bad\" skipped: unknown type \"NoSuchType\"");
+    // An unknown type and a name taken in other letter case are reported; the exact name again
+    // is skipped quietly.
+    EXPECT_EQ(capture.Text(), "resource \"bad\" skipped: unknown type \"NoSuchType\"\n"
+                              "image resource \"One\": \"b.png\" cannot be read\n"
+                              "resource \"One\" skipped: the name is taken");
     EXPECT_EQ(ticks, 5);
     ASSERT_EQ(m_resources->GetCount(), 2);
     EXPECT_EQ(m_resources->GetItems(TVariant(0))->GetName(), "one");
     EXPECT_EQ(m_resources->GetItems(TVariant(1))->GetName(), "two");
     EXPECT_EQ(Image("ONE")->GetResPath(), "a.png");
     EXPECT_EQ(Image("two")->GetGroup(), "level");
-    // The names that differ only in case were never opened.
-    EXPECT_EQ(m_owner->Opens.count("b.png"), 0u);
+    // The exact name again was never opened; the one that differs in case was made, then refused.
+    EXPECT_EQ(m_owner->Opens["b.png"], 1);
     EXPECT_EQ(m_owner->Opens.count("c.png"), 0u);
     EXPECT_EQ(m_owner->Opens["a.png"], 1);  // "two" waits for its first use
 
@@ -84,10 +87,26 @@ TEST_F(ResourceTest, LoadingCreatesInitialisesAndAddsEachResourceInOrder)
     EXPECT_EQ(m_owner->Opens["a.png"], 1);
 }
 
+TEST_F(ResourceTest, ARefusedResourceGivesBackItsSoundAndFreeingTheGroupLeavesNoSlotHeld)
+{
+    m_owner->Files["click.wav"] = m_owner->Files["Click.wav"] = "RIFF";
+    auto document = Document({{"click", "SoundResource", "click.wav"}, {"Click", "SoundResource", "Click.wav"}});
+    Load(document, "level");
+    ASSERT_EQ(m_resources->GetCount(), 1);
+    EXPECT_EQ(m_resources->GetItems(TVariant(0))->GetName(), "click");
+    // Both took a slot while loading; the refused one gave its back at once.
+    EXPECT_EQ(m_owner->SoundsAsked, (std::vector<std::string>{"click.wav", "Click.wav"}));
+    EXPECT_EQ(m_owner->SoundSlots, (std::set<std::uint32_t>{1}));
+
+    m_resources->FreeResourceByGroup("level");
+    EXPECT_EQ(m_resources->GetCount(), 0);
+    EXPECT_TRUE(m_owner->SoundSlots.empty());
+}
+
 TEST_F(ResourceTest, NoDocumentOrNoContentLoadsNothing)
 {
     Load(nullptr, "g");
-    Load(TTestElement::Make("resources"), "g");
+    Load(TMemoryHierStorage::Create("resources"), "g");
     EXPECT_EQ(m_resources->GetCount(), 0);
 }
 
@@ -163,7 +182,7 @@ TEST_F(ResourceTest, CreateResourceObjectGivesOnlyResources)
 
 TEST_F(ResourceTest, CollectionLoadsEveryChildAsAResource)
 {
-    auto element = TTestElement::Make("resources");
+    auto element = TMemoryHierStorage::Create("resources");
     element->Child("resource")->Attr("name", "x").Attr("type", "ImageResource").Attr("file", "a.png");
     element->Child("sound")->Attr("name", "y").Attr("type", "ImageResource").Attr("loadbydemand", "yes");
     element->Child("resource")->Attr("name", "z").Attr("type", "Nothing");

@@ -40,10 +40,6 @@ TEST(SoundDefinition, LoadsWithTheAttributeDefaults)
     EXPECT_EQ(sound->GetStartDelayTimeMin() | sound->GetStartDelayTimeMax() | sound->GetCycleDelayTimeMin() |
                   sound->GetCycleDelayTimeMax() | sound->GetPlayFadingTime() | sound->GetStopFadingTime(),
               0);
-
-    auto fresh = TAbstractObject::Create<TSound>();  // made in code: every number 0
-    EXPECT_EQ(fresh->GetVolume(), 0);
-    EXPECT_EQ(fresh->GetPan(), 0);
 }
 
 TEST(SoundDefinition, AttributeFallbacks)

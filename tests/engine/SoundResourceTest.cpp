@@ -54,22 +54,22 @@ protected:
     }
 
     // A resource of `type` loaded from `element` and initialised with the owner.
-    IResourceSlavePtr Make(const std::string& type, const TTestElementPtr& element)
+    IResourceSlavePtr Make(const std::string& type, const TMemoryHierStoragePtr& element)
     {
         auto resource = EngineResources::CreateResourceObject(type, GetName(element));
         Supports<IPersistObject>(resource)->Load(element);
         resource->Init(m_owner);
         return resource;
     }
-    static std::string GetName(const TTestElementPtr& element) { return element->AttrText("name"); }
-    static TTestElementPtr Element(const std::string& name, const std::string& file)
+    static std::string GetName(const TMemoryHierStoragePtr& element) { return element->AttrText("name"); }
+    static TMemoryHierStoragePtr Element(const std::string& name, const std::string& file)
     {
-        auto element = TTestElement::Make("resource");
+        auto element = TMemoryHierStorage::Create("resource");
         element->Attr("name", name).Attr("file", file);
         return element;
     }
     // A group element whose "resources" child holds one sound per file.
-    static TTestElementPtr GroupElement(const std::string& memberType, const std::vector<std::string>& files)
+    static TMemoryHierStoragePtr GroupElement(const std::string& memberType, const std::vector<std::string>& files)
     {
         auto element = Element("group", "");
         auto members = element->Child("resources");
@@ -244,7 +244,7 @@ TEST_F(SoundResourceTest, FreeingTheGroupFreesItsMembersSamples)
 TEST_F(SoundResourceTest, GroupSavesItsMembersAndLoadsBack)
 {
     auto group = Make("SoundGroupResource", GroupElement("SoundResource", {"a.wav", "b.wav"}));
-    auto saved = TTestElement::Make("resource");
+    auto saved = TMemoryHierStorage::Create("resource");
     Supports<IPersistObject>(group)->Save(saved);
     auto copy = Make("SoundGroupResource", saved);
     auto members = std::dynamic_pointer_cast<TGroupResource>(copy)->GetMembers();

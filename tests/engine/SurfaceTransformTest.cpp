@@ -328,11 +328,26 @@ TEST(SurfaceTransformWhole, WritesRotatedAndScaledTestCardForInspection)
     ASSERT_TRUE(mirrored->Scale(card, true, -1.75, 2.5, 0, 0));
     ASSERT_TRUE(sheet->CopyRect(rotated, Rect(0, 0, 320, 320), Rect(0, 0, 320, 320), 255, bm_BltFast));
     ASSERT_TRUE(sheet->CopyRect(mirrored, Rect(0, 0, 320, 320), Rect(320, 0, 640, 320), 255, bm_BltFast));
-    const std::string path = std::filesystem::absolute("transformed_test_card.png").string();
+    // The picture goes beside the test program, in the build folder.
+    const std::string path = (std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                              "transformed_test_card.png").string();
     ASSERT_TRUE(WritePng(path, *sheet)) << path;
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     // The pivot keeps its pixel.
     EXPECT_EQ(At(rotated, 160, 160), At(canvas, 160, 160));
+    // What the sheet shows. Left: the card one and a half times its size, turned 30 degrees
+    // anticlockwise about its centre, so its green bar's point 10 left of and 20 above the centre
+    // (15 and 30 once scaled) lies at (-28, -18) from the pivot.
+    EXPECT_EQ(At(card, 70, 40), 0xFF00FF00u);
+    EXPECT_EQ(At(rotated, 132, 141), 0xFF00FF00u);
+    // Right: the card mirrored left to right, 1.75 times as wide and 2.5 times as tall, so its
+    // colour bars run from black to white.
+    const std::uint32_t bars[] = {0xFFFFFFFF, 0xFFFFFF00, 0xFF00FFFF, 0xFF00FF00,
+                                  0xFFFF00FF, 0xFFFF0000, 0xFF0000FF, 0xFF000000};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(At(card, 10 + 20 * i, 10), bars[i]) << i;
+        EXPECT_EQ(At(mirrored, 262 - 35 * i, 25), bars[i]) << i;
+    }
 }
 
 }  // namespace

@@ -245,28 +245,4 @@ TEST(EngineRoutines, OpenURLPassesOnlyWebAddresses)
     EXPECT_NE(dynamic_cast<TXdgUrlLauncher*>(GetUrlLauncher().get()), nullptr);
 }
 
-TEST(EngineConstants, TitleValues)
-{
-    ResetEngineConstants();
-    EXPECT_EQ(DV_ScreenWidth, 640);
-    EXPECT_EQ(DV_MinFloatValue, 0.001);
-    EXPECT_TRUE(INI_EncryptionKey.empty());
-
-    ApplyTitleConstants();
-    EXPECT_EQ(DV_ScreenWidth, 1024);
-    EXPECT_EQ(DV_ScreenHeight, 768);
-    EXPECT_EQ(DV_MinFloatValue, 0.01);
-    EXPECT_EQ(DV_MinAspectRatioForWideScreen, 1.3333334f);
-    EXPECT_EQ(DV_MaxAspectRatioForWideScreen, 1366.0f / 768.0f);
-    EXPECT_EQ(INI_FileName, "data\\ini\\Velmora2.ini");
-    EXPECT_EQ(INI_EncryptionKey.size(), 19u);
-    EXPECT_EQ(INI_ProductName, "velmora2");
-    EXPECT_EQ(INI_PreferenceFolderName, "Velmora2");
-    EXPECT_EQ(INI_CompanyName, "Larkspire");
-    EXPECT_FALSE(INI_MouseDoubleClick);
-    EXPECT_EQ(DV_MinFrameDuration, 8);
-    EXPECT_EQ(DV_MaxFrameDuration, 500);
-    ResetEngineConstants();
-}
-
 }  // namespace

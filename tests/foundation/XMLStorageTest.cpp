@@ -7,6 +7,8 @@
 
 #include "foundation/files/Cipher.h"
 #include "foundation/core/Error.h"
+#include "foundation/text/Utf8.h"
+#include "foundation/xml/XmlDocument.h"
 #include "tests/foundation/EnvVar.h"
 #include "tests/support/TestSupport.h"
 
@@ -166,6 +168,87 @@ TEST_F(XMLStorageTest, EncodingIsUtf8UnlessTheFirstDeclarationNamesAnother)
         ASSERT_TRUE(document->Get_DocumentElement()) << c.bytes;
         EXPECT_EQ(document->Get_DocumentElement()->GetAttr(std::u16string_view(u"v"), u""), c.value) << c.bytes;
     }
+}
+
+// A document read in an 8-bit encoding is saved as UTF-8 with a declaration that says so,
+// and reads back with every character it had.
+TEST_F(XMLStorageTest, SavedTextDeclaresTheEncodingItIsWrittenIn)
+{
+    struct TCase {
+        const char* encoding;
+        std::string text;  // "AUTÓ" and "é" in the declared encoding
+        std::string attr;
+    };
+    const TCase cases[] = {
+        {"iso-8859-2", "AUT\xD3", "\xE9"},
+        {"ISO-8859-1", "AUT\xD3", "\xE9"},
+        {"windows-1252", "AUT\xD3", "\xE9"},
+        {"latin1", "AUT\xD3", "\xE9"},
+        {"UTF-16", "AUT\xD3", "\xE9"},  // no mark: read as 8-bit, as the reader always did
+        {"utf-8", "AUT\xC3\x93", "\xC3\xA9"},
+        {"UtF-8", "AUT\xC3\x93", "\xC3\xA9"},
+    };
+    for (const TCase& c : cases) {
+        std::string bytes = std::string("<?xml version=\"1.0\" encoding=\"") + c.encoding + "\"?>\n<r v=\"" +
+                            c.attr + "\">" + c.text + "</r>";
+        auto storage = XMLStorage::CreateStorage();
+        ASSERT_TRUE(storage->LoadFromString(bytes)) << c.encoding;
+        std::string saved;
+        ASSERT_TRUE(storage->SaveToString(saved));
+        ASSERT_TRUE(storage->SaveToFile(m_dir.File("saved.xml"), false));
+        EXPECT_EQ(ReadTestFile(m_dir.File("saved.xml")), saved);
+        for (const std::string& text : {saved, ReadTestFile(m_dir.File("saved.xml"))}) {
+            IXmlDocumentPtr again = XMLStorage::CreateXMLDocumentFromPChar(text.c_str(), text.size());
+            ASSERT_TRUE(again->Get_DocumentElement()) << c.encoding;
+            EXPECT_EQ(again->Get_DocumentElement()->Get_Text(), u"AUT\u00D3") << c.encoding;
+            EXPECT_EQ(again->Get_DocumentElement()->GetAttr(std::u16string_view(u"v"), u""), u"\u00E9") << c.encoding;
+        }
+        auto reread = XMLStorage::CreateStorage();
+        ASSERT_TRUE(reread->LoadFromString(saved));
+        EXPECT_EQ(Str(reread->GetText()), "AUT\xC3\x93") << c.encoding;
+        EXPECT_EQ(Str(reread->GetAttr("v", "")), "\xC3\xA9") << c.encoding;
+    }
+    // The declaration is rewritten only in the saved text, and only its encoding.
+    auto storage = XMLStorage::CreateStorage();
+    ASSERT_TRUE(storage->LoadFromString("<?xml version=\"1.0\" encoding=\"latin1\" standalone=\"yes\"?><!--c--><r/>"));
+    std::string saved;
+    storage->SaveToString(saved);
+    EXPECT_EQ(saved, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><!--c--><r/>");
+    storage->SaveToString(saved);
+    EXPECT_EQ(saved, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><!--c--><r/>");
+}
+
+// Files with a byte-order mark: UTF-16 in either byte order reads as the UTF-8 text does;
+// the UTF-8 mark is no text node.
+TEST_F(XMLStorageTest, ByteOrderMarks)
+{
+    const std::u16string wide = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<r v=\"\u00E9\">A\U0001F600\u0416<c/></r>";
+    const std::string utf8 = UTF8Encode(wide);
+    const std::u16string expected = u"<r v=\"\u00E9\">A\U0001F600\u0416<c/></r>";
+    auto encode16 = [&](bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t unit : wide) {
+            char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+            bytes += little ? std::string{low, high} : std::string{high, low};
+        }
+        return bytes;
+    };
+    for (const std::string& bytes : {encode16(true), encode16(false), "\xEF\xBB\xBF" + utf8}) {
+        IXmlDocumentPtr document = XMLStorage::CreateXMLDocumentFromPChar(bytes.c_str(), bytes.size());
+        ASSERT_TRUE(document->Get_DocumentElement());
+        EXPECT_EQ(document->Get_ChildNodes()->Get_Count(), 2);  // the declaration and the root
+        EXPECT_EQ(document->Get_DocumentElement()->Get_XML(), expected);
+
+        WriteAppFile("marked.xml", bytes);
+        auto storage = XMLStorage::CreateStorage();
+        ASSERT_TRUE(storage->LoadFromFile(m_dir.File("marked.xml")));
+        EXPECT_EQ(storage->GetName(), "r");
+        EXPECT_EQ(Str(storage->GetAttr("v", "")), "\xC3\xA9");
+    }
+    // Broken UTF-16 still fails rather than loading as an empty document.
+    std::string broken = encode16(true).substr(0, 40);
+    auto storage = XMLStorage::CreateStorage();
+    EXPECT_FALSE(storage->LoadFromString(broken));
 }
 
 TEST_F(XMLStorageTest, FailedLoadsKeepThePreviousTree)

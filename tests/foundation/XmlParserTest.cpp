@@ -325,3 +325,141 @@ TEST(XmlParserTest, RepeatedLargeParsesGiveTheSameTree)
     EXPECT_EQ(kept->Get_XML(), first);
     EXPECT_EQ(kept->Get_DocumentElement()->Get_ChildNodes()->Get_Item(5999)->GetIntAttr(u"a", 0), 5999);
 }
+
+// An error keeps its message and tells where the parse stopped, in characters.
+TEST(XmlParserTest, ErrorPositions)
+{
+    struct Case {
+        std::string utf8;
+        const char* message;
+        int line;
+        int column;
+    } cases[] = {
+        {"<a></b>", "\"a\" expected", 1, 6},
+        {"<r>\n  <a b=1/>", "String literal expected", 2, 8},
+        {"<r>\r\n\u00E9\u00E9<a$/>", "Incorrect symbol in the element name", 2, 5},
+        {"<a>\ntext", "\"/\" expected", 2, 5},
+        {"<r>\n<!DOCTYPE r [ <!ELEMENT a>", "\">\" expected", 2, 27},
+        {"<a>&nbsp;</a>", "Incorrect control symbol name", 1, 10},
+    };
+    for (const auto& c : cases) {
+        for (bool wide : {false, true}) {
+            try {
+                if (wide)
+                    LoadXmlDocumentFromXML(UTF8Decode(c.utf8));
+                else
+                    LoadXmlDocumentFromBytes(c.utf8);
+                ADD_FAILURE() << "no error: " << c.utf8;
+            } catch (const EXmlParseError& e) {
+                EXPECT_EQ(std::string(e.what()), c.message) << c.utf8;
+                EXPECT_EQ(e.Line(), c.line) << c.utf8;
+                EXPECT_EQ(e.Column(), c.column) << c.utf8;
+            }
+        }
+    }
+}
+
+// A DOCTYPE is skipped whole, its internal subset included; nothing in it is defined.
+TEST(XmlParserTest, DoctypeInternalSubsets)
+{
+    const char16_t* skipped[] = {
+        u"<!DOCTYPE r [ <!ELEMENT r (#PCDATA)> ]><r/>",
+        u"<!DOCTYPE mime-info [\n  <!ELEMENT mime-info (mime-type)+>\n  <!ATTLIST mime-info xmlns CDATA #FIXED "
+        u"\"http://x\">\n]>\n<r/>",
+        u"<!DOCTYPE r [ <!ENTITY e \"]>\"> <!ENTITY f '>]'> <!-- ]> --> <?pi ]>?> ]><r/>",
+        u"<!DOCTYPE r SYSTEM \"a>b.dtd\"><r/>",
+        u"<!DOCTYPE r PUBLIC '-//x//y' 'u' [ ] ><r/>",
+        u"<!DOCTYPE r><r/>",
+    };
+    for (const char16_t* xml : skipped) {
+        auto doc = LoadXmlDocumentFromXML(xml);
+        EXPECT_EQ(doc->Get_ChildNodes()->Get_Count(), 1) << UTF8Encode(xml);
+        EXPECT_EQ(UTF8Encode(doc->Get_XML()), "<r/>") << UTF8Encode(xml);
+    }
+    EXPECT_EQ(ParseError(u"<!DOCTYPE r [ <!ELEMENT r>"), "\">\" expected");
+    EXPECT_EQ(ParseError(u"<!DOCTYPE r [ <!-- ]> "), "\">\" expected");
+    EXPECT_EQ(ParseError(u"<!DOCTYPE r [ ]"), "\">\" expected");
+    EXPECT_EQ(ParseError(u"<!DOCTYPE r \"x>"), "\">\" expected");
+    EXPECT_EQ(ParseError(u"<!DOCTYPE r [<!ENTITY e 'v'>]><r>&e;</r>"), "Incorrect control symbol name");
+}
+
+// Byte-order marks at the start of bytes and streams.
+TEST(XmlParserTest, ByteOrderMarks)
+{
+    const std::u16string wide = u"<r a='\u00E9'>x\U0001F600</r>";
+    const std::u16string expected = u"<r a=\"\u00E9\">x\U0001F600</r>";
+    std::string little = "\xFF\xFE", big = "\xFE\xFF";
+    for (char16_t unit : wide) {
+        little += static_cast<char>(unit & 0xFF);
+        little += static_cast<char>(unit >> 8);
+        big += static_cast<char>(unit >> 8);
+        big += static_cast<char>(unit & 0xFF);
+    }
+    for (const std::string& bytes : {little, big, "\xEF\xBB\xBF" + UTF8Encode(wide)}) {
+        EXPECT_EQ(LoadXmlDocumentFromBytes(bytes)->Get_XML(), expected);
+        TMemoryStream stream(bytes);
+        auto doc = LoadXmlDocument(stream);
+        EXPECT_EQ(doc->Get_ChildNodes()->Get_Count(), 1);
+    }
+    TMemoryStream stream(little);
+    EXPECT_EQ(LoadXmlDocument(stream)->Get_XML(), expected);
+    EXPECT_EQ(LoadXmlDocumentFromBytes(little + std::string("\0\0<junk/>", 9))->Get_XML(), expected);
+    EXPECT_EQ(XmlDecodeUtf16(std::string("\xFF\xFE" "a\0b", 5)), u"a\uFFFD");
+}
+
+// Parsed children stay records until asked for; copying, moving to another name table,
+// editing and dropping the document must give what a fully built tree gives.
+TEST(XmlParserTest, UnvisitedChildrenBehaveAsBuiltOnes)
+{
+    const std::u16string xml = u"<r><a x='1'><b y='&lt;2'>t&amp;<c/></b><!--m--></a><d/></r>";
+    const std::string written = "<r><a x=\"1\"><b y=\"&lt;2\">t&amp;<c/></b><!--m--></a><d/></r>";
+
+    auto doc = LoadXmlDocumentFromXML(xml);
+    IXmlNodePtr copy = doc->Get_DocumentElement()->CloneNode(true);
+    doc->Get_DocumentElement()->SelectSingleNode(u"a")->Set_Text(u"gone");
+    EXPECT_EQ(UTF8Encode(copy->Get_XML()), written);
+    EXPECT_EQ(UTF8Encode(doc->Get_XML()), "<r><a x=\"1\">gone</a><d/></r>");
+
+    auto other = CreateXmlDocument(u"other", u"1.0", u"", CreateNameTable(7));
+    auto source = LoadXmlDocumentFromXML(xml);
+    IXmlNodePtr a = source->Get_DocumentElement()->SelectSingleNode(u"a");
+    other->Get_DocumentElement()->AppendChild(a);
+    source.reset();
+    EXPECT_EQ(other->Get_DocumentElement()->SelectSingleNode(u"a/b")->GetAttr(u"y", u""), u"<2");
+    EXPECT_EQ(UTF8Encode(other->Get_XML()), "<other><a x=\"1\"><b y=\"&lt;2\">t&amp;<c/></b><!--m--></a></other>");
+
+    auto bytes = LoadXmlDocumentFromBytes(UTF8Encode(xml));
+    IXmlNodePtr b = bytes->Get_DocumentElement()->SelectSingleNode(u"a")->SelectSingleNode(u"b");
+    bytes.reset();
+    EXPECT_EQ(b->Get_Text(), u"t&");
+    b->AppendElement(u"e");
+    EXPECT_EQ(UTF8Encode(b->Get_XML()), "<b y=\"&lt;2\">t&amp;<c/><e/></b>");
+}
+
+// A zero unit inside the text is an ordinary character, never its end.
+TEST(XmlParserTest, ZeroUnitsInsideTheText)
+{
+    using namespace std::string_literals;
+    const std::u16string xml = u"<r v='x\0y'> \0 <a>p\0q</a><b w=\"\0\"/>\0</r>"s;
+    for (bool bytes : {false, true}) {
+        auto doc = bytes ? LoadXmlDocumentFromBytes(UTF8Encode(xml)) : LoadXmlDocumentFromXML(xml);
+        auto root = doc->Get_DocumentElement();
+        EXPECT_EQ(root->GetAttr(u"v", u""), u"x\0y"s);
+        ASSERT_EQ(root->Get_ChildNodes()->Get_Count(), 2);  // blanks and zeros make no node
+        EXPECT_EQ(root->SelectSingleNode(u"a")->Get_Text(), u"p\0q"s);
+        EXPECT_EQ(root->SelectSingleNode(u"b")->GetAttr(u"w", u""), u"\0"s);
+    }
+    EXPECT_EQ(ParseError(u"<a v='\0"s), "\"'\" expected");
+}
+
+// In UTF-8 bytes, an overlong form of "<", "/" or a quote is text, never markup (decoding
+// the whole text first used to turn it into markup).
+TEST(XmlParserTest, OverlongFormsAreNeverMarkup)
+{
+    auto doc = LoadXmlDocumentFromBytes("<a v='1\xC0\xA7/>'>x\xC0\xBC" "b\xC0\xAF></a>");
+    auto root = doc->Get_DocumentElement();
+    EXPECT_EQ(root->GetAttr(u"v", u""), u"1'/>");
+    EXPECT_EQ(root->Get_Text(), u"x<b/>");
+    EXPECT_EQ(root->Get_ChildNodes()->Get_Count(), 1);
+    EXPECT_EQ(UTF8Encode(doc->Get_XML()), "<a v=\"1'/&gt;\">x&lt;b/&gt;</a>");
+}

@@ -14,6 +14,7 @@ TEST(XmlValuesTest, TextToXmlEscapesFourCharacters)
 {
     EXPECT_EQ(TextToXML(u"<>&\"'"), u"&lt;&gt;&amp;&quot;'");
     EXPECT_EQ(TextToXML(u"plain\ttext\x01"), u"plain\ttext\x01");
+    EXPECT_EQ(TextToXML(std::string_view("<>&\"' \xC3\xA9\xFF")), "&lt;&gt;&amp;&quot;' \xC3\xA9\xFF");
 }
 
 TEST(XmlValuesTest, FloatTextIgnoresTheLocale)

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/sdl/SdlEventSource.h"
 #include "platform/sdl/SdlInternal.h"
@@ -71,6 +73,73 @@ TEST_F(SdlVideo, PresentedFrameKeepsByteOrderAndLetterBox)
             EXPECT_TRUE(SameColour(got, want & 0xFF, (want >> 8) & 0xFF, (want >> 16) & 0xFF))
                 << std::hex << "pixel " << x << "," << y << " want " << want << " got " << ColorToARGB(got);
         }
+}
+
+// Only what changed is uploaded: after every change the window must show the whole new frame,
+// whether the change touches a corner, the edges, several separate places or everything.
+TEST_F(SdlVideo, EveryPresentShowsTheWholeNewFrame)
+{
+    constexpr int kWidth = 37;
+    constexpr int kHeight = 23;
+    constexpr int kPitchPixels = 40;
+    ASSERT_TRUE(m_video.CreateMode(kWidth, kHeight, false)) << SDL_GetError();
+    std::vector<std::uint32_t> surface(kPitchPixels * kHeight, 0xEEEEEEEE);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            surface[y * kPitchPixels + x] = Bgra(x * 5, y * 9, 0x40, 0xFF);
+    const TRect view{0, 0, kWidth, kHeight};
+
+    struct TChange {
+        const char* name;
+        std::vector<TRect> rects;
+    };
+    const TChange changes[] = {
+        {"nothing", {}},
+        {"top-left pixel", {TRect{0, 0, 1, 1}}},
+        {"bottom-right pixel", {TRect{kWidth - 1, kHeight - 1, kWidth, kHeight}}},
+        {"left and right edge of one row", {TRect{0, 7, 1, 8}, TRect{kWidth - 1, 7, kWidth, 8}}},
+        {"two separate blocks", {TRect{3, 2, 9, 5}, TRect{20, 15, 30, 21}}},
+        {"a diagonal", {TRect{1, 1, 2, 2}, TRect{2, 2, 3, 3}, TRect{3, 3, 4, 4}}},
+        {"everything", {view}},
+        {"the same again", {}},
+    };
+    ASSERT_TRUE(m_video.Present(surface.data(), kWidth, kHeight, kPitchPixels * 4, view)) << SDL_GetError();
+    std::uint8_t shade = 0;
+    for (const TChange& change : changes) {
+        shade += 40;
+        for (const TRect& r : change.rects)
+            for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < r.Right; ++x)
+                    surface[y * kPitchPixels + x] = Bgra(shade, 0xFF - shade, shade / 2, 0xFF);
+        ASSERT_TRUE(m_video.Present(surface.data(), kWidth, kHeight, kPitchPixels * 4, view)) << change.name;
+        TVideoFrame frame;
+        ASSERT_TRUE(m_video.ReadBackFrame(frame)) << change.name;
+        ASSERT_EQ(frame.Width, kWidth);
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint32_t want = surface[y * kPitchPixels + x];
+                wrong += !SameColour(frame.At(x, y), want & 0xFF, (want >> 8) & 0xFF, (want >> 16) & 0xFF);
+            }
+        EXPECT_EQ(wrong, 0) << change.name;
+    }
+}
+
+TEST(SdlRenderer, OpenGlDrawnOnTheCpuIsRecognised)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 swrast", true},
+        {"Software Rasterizer", true},
+        {"zink (lavapipe)", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const auto& [name, software] : cases)
+        EXPECT_EQ(IsSoftwareRasteriser(name), software) << (name ? name : "null");
 }
 
 TEST_F(SdlVideo, RefusesToPresentWithoutWindowOrWithBadInput)

@@ -56,6 +56,12 @@ TVariant TMemoryHierStorage::GetAttr(int index, const TVariant& def)
     return index >= 0 && index < GetAttrCount() ? m_attrs[static_cast<std::size_t>(index)].second : def;
 }
 
+std::string TMemoryHierStorage::AttrText(const std::string& name) const
+{
+    int index = AttrIndex(name);
+    return index >= 0 ? m_attrs[static_cast<std::size_t>(index)].second.AsString() : "<none>";
+}
+
 TVariant TMemoryHierStorage::GetAttr(const std::string& name, const TVariant& def)
 {
     int index = AttrIndex(name);

@@ -22,6 +22,8 @@ public:
     TMemoryHierStorage& Attr(const std::string& name, const std::string& value);
     // Appends a new child element and returns it.
     TMemoryHierStoragePtr Child(const std::string& tag);
+    // The attribute as text; "<none>" when there is none.
+    std::string AttrText(const std::string& name) const;
     // Markup such as <a x="1"><b/></a>, attributes in order, no escaping.
     std::string ToString() const;
     TMemoryHierStoragePtr Clone() const;

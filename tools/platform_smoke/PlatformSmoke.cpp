@@ -2,15 +2,16 @@
 // window, shows a test card for a few frames, checks the picture read back from the renderer and
 // saves it as a PNG, then checks the letter-boxed card in desktop full screen. Exit code 0 on success.
 // Usage: platform_smoke [screenshot.png]
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/SdlEventSource.h"
 #include "platform/sdl/SdlVideo.h"
+#include "tools/imagefile/ImageFile.h"
 
 namespace {
 
@@ -97,27 +98,18 @@ bool CheckPicture(const TVideoFrame& frame, TPoint output, const TRect& view, co
 
 bool WritePng(const std::string& path, const TVideoFrame& frame)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = false;
-    if (info && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(frame.Width), static_cast<png_uint_32>(frame.Height), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        // The frame is blue, green, red, alpha: swap to red first and drop alpha.
-        png_set_bgr(png);
-        png_set_filler(png, 0, PNG_FILLER_AFTER);
-        for (std::int32_t y = 0; y < frame.Height; ++y)
-            png_write_row(png, frame.Pixels.data() + static_cast<std::size_t>(y) * frame.Width * 4);
-        png_write_end(png, nullptr);
-        ok = true;
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && ok;
+    // The frame is blue, green, red, alpha: red first and no alpha in the file.
+    ImageFile::TPixels image;
+    image.Width = frame.Width;
+    image.Height = frame.Height;
+    image.Channels = 3;
+    image.Data.reserve(frame.Pixels.size() / 4 * 3);
+    for (std::size_t i = 0; i + 3 < frame.Pixels.size(); i += 4)
+        image.Data.insert(image.Data.end(), {frame.Pixels[i + 2], frame.Pixels[i + 1], frame.Pixels[i]});
+    const std::string bytes = ImageFile::EncodePng(image);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return !bytes.empty() && file.flush().good();
 }
 
 // Presents the card for a few frames, taking the events meanwhile, and reads the picture back.
