@@ -290,6 +290,15 @@ float TBezierPathFunction::DefineLength()
     return static_cast<float>(BezierLength(p0, c1, c2, p3, 0));
 }
 
+void TBezierPathFunction::GetBoundRect(TRect& rect)
+{
+    const float xs[] = {Param(pr_X1), Param(6), Param(8), Param(pr_X2)};
+    const float ys[] = {Param(pr_Y1), Param(7), Param(9), Param(pr_Y2)};
+    const auto [xlo, xhi] = std::minmax_element(std::begin(xs), std::end(xs));
+    const auto [ylo, yhi] = std::minmax_element(std::begin(ys), std::end(ys));
+    rect = TRect{RoundToInt32(*xlo), RoundToInt32(*ylo), RoundToInt32(*xhi), RoundToInt32(*yhi)};
+}
+
 // --- Complex paths ------------------------------------------------------------------
 
 void TComplexPathFunction::DoLoad(const IHierStoragePtr& storage)

@@ -84,6 +84,8 @@ public:
     void Compute() override;
     // By halving until both control points lie within a pixel of the chord.
     float DefineLength() override;
+    // The box of the end and control points, which holds the whole curve.
+    void GetBoundRect(TRect& rect) override;
 };
 
 class TComplexPathFunction : public TAbstractPathFunction {

@@ -2,6 +2,7 @@
 
 #include "foundation/objects/ClassRegistry.h"
 #include "widgets/CircularMotionWidget.h"
+#include "widgets/CurveWidget.h"
 #include "widgets/GroupWidget.h"
 #include "widgets/LinkedSurfaceWidget.h"
 #include "widgets/RectWidget.h"
@@ -21,4 +22,5 @@ void RegisterWidgetClasses()
     GeneralClasses::AddClass<TRectWidget>("rect_widget");
     GeneralClasses::AddClass<TWidgetFactory>("WidgetFactory");
     RegisterResourceWidgetClasses();
+    GeneralClasses::AddClass<TCurveWidget>("curve_widget");
 }

@@ -139,6 +139,15 @@ TEST(PathBezier, ControlPointsOnTheChordGiveTheChordLength)
     ExpectAt(*curved, 50, 50, 75);
 }
 
+TEST(PathBezier, BoundHoldsTheEndAndControlPoints)
+{
+    auto path = MakePath<TBezierPathFunction>(
+        {{"X1", 10}, {"Y1", 20}, {"X2", 100}, {"Y2", 30}, {"P6", 40}, {"P7", -50}, {"P8", 120}, {"P9", 90}}, 4);
+    TRect rect;
+    path->GetBoundRect(rect);
+    EXPECT_EQ(rect, Rect(10, -50, 120, 90));
+}
+
 TEST(PathBezier, DegenerateCurvesEndTheHalving)
 {
     // All points equal, and a chord too short to round above 0 with a control point off it.

@@ -123,6 +123,9 @@ int Render(const TOptions& options)
     TSystemClock clock;
     TEnginePlatform platform{video, video, events, clock};
     auto engine = TEngine::CreateEngine(platform);
+    // The screen size, as a game's description gives it to its engine.
+    engine->SetParam("ScreenWidth", TVariant(options.width));
+    engine->SetParam("ScreenHeight", TVariant(options.height));
     for (const std::string& file : options.resources)
         engine->LoadResources(file, "widget_render", lm_Synchronous);
 
