@@ -6,6 +6,7 @@
 
 #include "app/DemoGame.h"
 #include "app/ModuleStartup.h"
+#include "effects/EffectClasses.h"
 #include "engine/EngineClasses.h"
 #include "engine/EngineStartup.h"
 #include "foundation/core/Diagnostics.h"
@@ -28,6 +29,7 @@ int main()
     RegisterEngineClasses();
     RegisterFunctionClasses();
     RegisterWidgetClasses();
+    RegisterEffectClasses();
     RegisterDemoClasses();
     StartModules();
     InstallStopSignalHandlers();

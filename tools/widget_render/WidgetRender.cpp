@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ModuleStartup.h"
+#include "effects/EffectClasses.h"
 #include "engine/Engine.h"
 #include "engine/EngineClasses.h"
 #include "engine/EngineStartup.h"
@@ -189,6 +190,7 @@ int main(int argc, char** argv)
     RegisterEngineClasses();
     RegisterFunctionClasses();
     RegisterWidgetClasses();
+    RegisterEffectClasses();
     StartModules();
     // The default language: references in the widget file show its strings.
     TDummyPreferredLanguages languages;

@@ -8,6 +8,7 @@
 
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/text/Strings.h"
+#include "effects/EffectClasses.h"
 #include "widgets/WidgetClasses.h"
 
 namespace {
@@ -26,6 +27,7 @@ TEST(Gallery, NamesEveryRegisteredWidgetKind)
     ASSERT_FALSE(gallery.empty()) << VELMORA_GALLERY_FILE;
     GeneralClasses::ResetRegistry();
     RegisterWidgetClasses();
+    RegisterEffectClasses();
     std::vector<std::string> kinds;
     const TClassesRegistry& registry = GeneralClasses::Registry();
     for (int i = 0; i < registry.Count(); ++i)
@@ -44,7 +46,11 @@ TEST(Gallery, NamesEveryRegisteredWidgetKind)
 
 class GalleryPages : public testing::Test {
 protected:
-    void SetUp() override { RegisterWidgetTestClasses(); }
+    void SetUp() override
+    {
+        RegisterWidgetTestClasses();
+        RegisterEffectClasses();
+    }
     void TearDown() override
     {
         H.reset();
