@@ -125,3 +125,14 @@ std::shared_ptr<TTestFontResource> BoxFont(const std::string& name, const std::u
 }
 
 }  // namespace TestResources
+
+std::uint32_t TRecordingEngine::PlayMusic(const std::shared_ptr<IMusic>& music)
+{
+    MusicLog.push_back("play " + (music ? music->GetName() : std::string()));
+    return 0;
+}
+
+void TRecordingEngine::StopMusic(const std::shared_ptr<IMusic>& music)
+{
+    MusicLog.push_back("stop " + (music ? music->GetName() : std::string()));
+}

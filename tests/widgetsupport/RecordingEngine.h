@@ -33,6 +33,7 @@ public:
     std::vector<std::string> StoppedSounds;
     std::vector<std::string> OpenedUrls;
     std::vector<std::string> RunFiles;
+    std::vector<std::string> MusicLog;
 
     std::string GetAppPath() override { return "./"; }
     std::string GetPreferencePath() override { return "./"; }
@@ -53,8 +54,9 @@ public:
     void SetCursorPos(TPoint point) override { m_cursor = point; }
     void HideCursor() override {}
     void ShowCursor() override {}
-    std::uint32_t PlayMusic(const std::shared_ptr<IMusic>&) override { return 0; }
-    void StopMusic(const std::shared_ptr<IMusic>&) override {}
+    // Logs "play <name>" and "stop <name>" of the music definitions.
+    std::uint32_t PlayMusic(const std::shared_ptr<IMusic>& music) override;
+    void StopMusic(const std::shared_ptr<IMusic>& music) override;
     void PauseCurrentMusic(std::int32_t) override {}
     void UnpauseCurrentMusic(std::int32_t) override {}
     // Logs the sound's name, pan and volume at the call; handles count from 1.
