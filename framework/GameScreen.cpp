@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "effects/EffectWidget.h"
 #include "engine/IEngine.h"
 #include "engine/InputCodes.h"
 #include "engine/SoundDefinitions.h"
@@ -13,24 +14,14 @@
 #include "framework/GameCursors.h"
 #include "framework/GameDeclarations.h"
 #include "platform/KeyCodes.h"
-#include "widgets/GroupWidget.h"
 
 using namespace EngineGeneralClasses;
-
-namespace {
-
-IWidgetPtr CreateScreenRoot()
-{
-    return TAbstractObject::Create<TVisualGroupWidget>();
-}
-
-}  // namespace
 
 void TGameScreen::CreateStructure()
 {
     TPropertyObject::CreateStructure();
     m_tagName = "gamescreen";
-    m_root = CreateScreenRoot();
+    m_root = TAbstractObject::Create<TAppearanceEffectWidget>();
     m_wasActive = false;
 }
 

@@ -142,6 +142,58 @@ TEST_F(GameScreen, WithoutAShowEffectAfterShowRunsInsideShow)
     EXPECT_EQ(Box("a").Focused, 1);
 }
 
+// A window whose root fades in and out in 100 ms, over one box.
+std::string FadingWindow()
+{
+    std::string effects;
+    for (const char* name : {"show_effect", "hide_effect"})
+        effects += std::string("<widget type=\"func_appearance_effect\" name=\"") + name +
+                   "\" durationtime=\"100\" surfaceparamname=\"pic/surface\"><widgets><widget type=\"surface_widget\" "
+                   "name=\"pic\" visible=\"yes\"/></widgets></widget>";
+    return "<window><effects><widgets>" + effects + "</widgets></effects><widgets><widget type=\"test_box\" "
+           "name=\"box\" visible=\"yes\" mousestop=\"yes\" width=\"10\" height=\"10\"/></widgets></window>";
+}
+
+TEST_F(GameScreen, WithAShowEffectAfterShowComesInTheUpdateThatFindsItEnded)
+{
+    ASSERT_TRUE(Load(FadingWindow()));
+    auto params = Params::CreateParamsByString("x=1");
+    Screen->Show(params);
+    EXPECT_EQ(Screen->GetState(), gss_Showing);
+    EXPECT_EQ(Screen->Log, std::vector<std::string>{"Init"});
+    int updates = 0;
+    for (; updates < 100 && Screen->GetState() == gss_Showing; ++updates) {
+        Screen->Update(20);
+        Screen->AfterUpdate();
+        const bool applying = Screen->GetWindowWidget()->GetPropertyValue("applyingeffect").AsBoolean();
+        EXPECT_EQ(Screen->Log.size() == 2, !applying) << "update " << updates;
+    }
+    ASSERT_EQ(Screen->Log, (std::vector<std::string>{"Init", "AfterShow"}));
+    EXPECT_GT(updates, 1);
+    EXPECT_EQ(Screen->AfterShowParams, params) << "the parameters given to Show";
+
+    // Hidden through its effect: visible until the effect ends.
+    Screen->Update(500);
+    Screen->AfterUpdate();
+    Screen->Hide();
+    EXPECT_TRUE(Screen->GetVisible());
+    for (int i = 0; i < 100 && Screen->GetVisible(); ++i) {
+        Screen->Update(20);
+        Screen->AfterUpdate();
+    }
+    EXPECT_FALSE(Screen->GetVisible());
+
+    // Shown again: the old count goes on until AfterShow, so a click is not swallowed.
+    Screen->Show(nullptr);
+    ASSERT_EQ(Screen->GetState(), gss_Showing);
+    EXPECT_FALSE(Screen->ProcessMouse(MM_LeftDown, TPoint{5, 5}, 0));
+    for (int i = 0; i < 100 && Screen->GetState() == gss_Showing; ++i) {
+        Screen->Update(20);
+        Screen->AfterUpdate();
+    }
+    EXPECT_TRUE(Screen->ProcessMouse(MM_LeftDown, TPoint{5, 5}, 0)) << "swallowed again after AfterShow";
+}
+
 TEST_F(GameScreen, HideStopsMusicDropsKeyboardCaptureKeepsMouseCaptureAndRestoresTheCursor)
 {
     ASSERT_TRUE(Load(std::string(kBoxes).insert(9, R"(<musics><music name="music_background" resourcename="tune"/></musics>)"),
