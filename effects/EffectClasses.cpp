@@ -1,8 +1,14 @@
 #include "effects/EffectClasses.h"
 
+#include "effects/AppearanceEffect.h"
+#include "effects/AppearanceEffectCollection.h"
+#include "effects/EffectWidget.h"
 #include "foundation/objects/ClassRegistry.h"
 
 void RegisterEffectClasses()
 {
     // Each module adds its registration here, one line a module.
+    GeneralClasses::AddClass<TAppearanceEffectCollection>("appearance_effects");
+    GeneralClasses::AddClass<TFunctionAppearanceEffect>("func_appearance_effect");
+    GeneralClasses::AddClass<TAppearanceEffectWidget>("appearance_effect_widget");
 }

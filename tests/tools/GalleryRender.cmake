@@ -21,7 +21,7 @@ list(GET pages 0 first)
 file(REMOVE_RECURSE ${OUT_DIR})
 file(MAKE_DIRECTORY ${OUT_DIR})
 foreach(page ${pages})
-  execute_process(COMMAND ${TOOL} --app ${APP_DIR} --resources "data\\ini\\resources.ini" --frames 3
+  execute_process(COMMAND ${TOOL} --app ${APP_DIR} --resources "data\\ini\\resources.ini" --frames 20
                           --set pages/${first}/visible=false --set pages/${page}/visible=true
                           ${GALLERY} ${OUT_DIR}/${page}.png
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
