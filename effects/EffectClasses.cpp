@@ -1,8 +1,12 @@
 #include "effects/EffectClasses.h"
 
+#include "effects/MonteCarloParticleSystem.h"
+#include "effects/StochasticParticleSystem.h"
 #include "foundation/objects/ClassRegistry.h"
 
 void RegisterEffectClasses()
 {
     // Each module adds its registration here, one line a module.
+    GeneralClasses::AddClass<TStochasticParticleSystem>("stochastic_particle_system");
+    GeneralClasses::AddClass<TMonteCarloParticleSystem>("montecarlo_particle_system");
 }
