@@ -55,6 +55,8 @@ private:
     void LoadGallery(const IEnginePtr& engine);
     // Fills the factory cell with widgets made by its page's factory.
     void MakeFactoryWidgets();
+    // Hands the particle systems of the gallery the widgets whose pictures they sample.
+    void HandOverParticleSources();
     // The background's colour over the game area, under the tree.
     void FillBackground(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y);
     void PlaySound(const std::string& name);

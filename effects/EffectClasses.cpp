@@ -3,6 +3,8 @@
 #include "effects/AppearanceEffect.h"
 #include "effects/AppearanceEffectCollection.h"
 #include "effects/EffectWidget.h"
+#include "effects/MonteCarloParticleSystem.h"
+#include "effects/StochasticParticleSystem.h"
 #include "foundation/objects/ClassRegistry.h"
 
 void RegisterEffectClasses()
@@ -11,4 +13,6 @@ void RegisterEffectClasses()
     GeneralClasses::AddClass<TAppearanceEffectCollection>("appearance_effects");
     GeneralClasses::AddClass<TFunctionAppearanceEffect>("func_appearance_effect");
     GeneralClasses::AddClass<TAppearanceEffectWidget>("appearance_effect_widget");
+    GeneralClasses::AddClass<TStochasticParticleSystem>("stochastic_particle_system");
+    GeneralClasses::AddClass<TMonteCarloParticleSystem>("montecarlo_particle_system");
 }

@@ -1,6 +1,8 @@
 # Renders each page of the widget gallery with velmora-widget-render: the page made visible and
 # the first page hidden through --set, the demo's resources loaded from the staged application
-# folder. Fails when a page does not render or its PNG is missing.
+# folder. Fails when a page does not render or its PNG is missing. Random choices use a fixed
+# seed; widgets the game's code hands to particle systems are linked the same way here, and
+# pages whose look builds up over time run for more frames.
 # Inputs: TOOL, GALLERY (the widget file), APP_DIR (staged demo data), OUT_DIR.
 if(NOT EXISTS ${APP_DIR}/data/ini/resources.ini)
   message("gallery: no staged demo data in ${APP_DIR}")
@@ -17,11 +19,19 @@ foreach(match ${matches})
   list(APPEND pages ${page})
 endforeach()
 list(GET pages 0 first)
+set(links --link pages/page_particles/particles_dissolve/particles/widget=pages/page_particles/particles_dissolve/logo)
+set(frames_page_particles 60)
 
 file(REMOVE_RECURSE ${OUT_DIR})
 file(MAKE_DIRECTORY ${OUT_DIR})
 foreach(page ${pages})
-  execute_process(COMMAND ${TOOL} --app ${APP_DIR} --resources "data\\ini\\resources.ini" --frames 20
+  # Pages fade in and out: 20 frames let the fade settle.
+  set(frames 20)
+  if(DEFINED frames_${page})
+    set(frames ${frames_${page}})
+  endif()
+  execute_process(COMMAND ${TOOL} --app ${APP_DIR} --resources "data\\ini\\resources.ini" --frames ${frames}
+                          --seed 1 ${links}
                           --set pages/${first}/visible=false --set pages/${page}/visible=true
                           ${GALLERY} ${OUT_DIR}/${page}.png
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
