@@ -5,6 +5,10 @@
 #include "effects/EffectWidget.h"
 #include "effects/MonteCarloParticleSystem.h"
 #include "effects/StochasticParticleSystem.h"
+#include "effects/Scenarios.h"
+#include "effects/StateMachineWidget.h"
+#include "effects/StateScenario.h"
+#include "effects/TransitionEffects.h"
 #include "foundation/objects/ClassRegistry.h"
 
 void RegisterEffectClasses()
@@ -15,4 +19,10 @@ void RegisterEffectClasses()
     GeneralClasses::AddClass<TAppearanceEffectWidget>("appearance_effect_widget");
     GeneralClasses::AddClass<TStochasticParticleSystem>("stochastic_particle_system");
     GeneralClasses::AddClass<TMonteCarloParticleSystem>("montecarlo_particle_system");
+    GeneralClasses::AddClass<TSequienceTransitionEffectWidget>("sequience_transition_effect");
+    GeneralClasses::AddClass<TTransparentScenario>("transparent_scenario");
+    GeneralClasses::AddClass<TMoveScenario>("move_scenario");
+    GeneralClasses::AddClass<TTestScenario>("scenario");
+    GeneralClasses::AddClass<TStateScenario>("state_scenario");
+    GeneralClasses::AddClass<TStateMachineWidget>("statemachine_widget");
 }
