@@ -109,6 +109,7 @@ void TDemoGame::LoadGallery(const IEnginePtr& engine)
     host->SetEngine(engine);
     if (!host->LoadRootFromXml(text, m_gallery))
         return;
+    host->SetOnEvent([this](const TWidgetHost::TEvent& event) { OnGalleryEvent(event); });
     m_host = host;
     MakeFactoryWidgets();
     ShowPage(0);
@@ -129,6 +130,20 @@ void TDemoGame::MakeFactoryWidgets()
         if (const IWidgetPtr widget = cell->CreateWidget("sparkle", params))
             group->GetWidgets()->Add(widget);
     }
+}
+
+void TDemoGame::OnGalleryEvent(const TWidgetHost::TEvent& event)
+{
+    const IWidgetPtr sender = event.Sender.lock();
+    const std::string name = sender ? sender->GetName() : event.SenderName;
+    if (sender && event.Code == ce_ButtonClick) {
+        if (sender == m_host->GetWidget("nav/prev"))
+            ShowPage(m_page - 1);
+        else if (sender == m_host->GetWidget("nav/next"))
+            ShowPage(m_page + 1);
+    }
+    if (const IWidgetPtr line = m_host->GetWidget("nav/event_line"))
+        line->SetPropertyValue("text", TVariant(name + " (" + std::to_string(event.Code) + ")"));
 }
 
 int TDemoGame::GetPageCount() const

@@ -33,6 +33,11 @@ TCanvas PaintSoftSprite();
 TCanvas PaintSilhouette();
 TCanvas PaintTile();
 TCanvas PaintCellPanel(int width, int height);
+// The controls' pictures: a small blank button (its label is a text widget), a check box by look
+// and checked state, and the glow a highlighted button shows around itself.
+TCanvas PaintSmallButton(TButtonLook look);
+TCanvas PaintCheckBox(TButtonLook look, bool checked);
+TCanvas PaintHighlighter(int width, int height);
 
 // Every file with its bytes, "manifest.txt" (one path a line) last.
 std::vector<TOutputFile> BuildDemoFiles();
