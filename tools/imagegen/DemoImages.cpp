@@ -579,6 +579,26 @@ TCanvas PaintCellPanel(int width, int height) {
     return c;
 }
 
+TCanvas PaintStarMask() {
+    TCanvas c(120, 120);
+    c.FillPolygon(StarContour(60, 62, 58, 24, 5, -1.5708f), TPaint(0xFFFFFFFFu));
+    return c;
+}
+
+TCanvas PaintStrip() {
+    // Twelve panels of shifting hue, each with its number, on one long band.
+    constexpr int kPanel = 80, kCount = 12;
+    TCanvas c(kPanel * kCount, 100, 0xFF202830u);
+    for (int n = 0; n < kCount; ++n) {
+        float x = float(n * kPanel);
+        TColor hue = MixColors(0xFF40A060u, 0xFFE0A030u, float(n) / (kCount - 1));
+        c.FillRoundRect(x + 4, 6, kPanel - 8, 88, 10, Vertical(6, ScaleColor(hue, 1.3f), 94, hue));
+        std::string label = std::to_string(n + 1);
+        DrawText(c, x + kPanel / 2.0f - TextWidth(label, 4) / 2, 30, label, TPaint(0xFFFFFFFFu), 4);
+    }
+    return c;
+}
+
 // [SECTION] files
 
 std::vector<TOutputFile> BuildDemoFiles() {
@@ -608,6 +628,8 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/gallery/numbers.png", PaintNumberedSheet());
     png("data/images/gallery/cell.png", PaintCellPanel(232, 200));
     png("data/images/gallery/cell_wide.png", PaintCellPanel(480, 200));
+    png("data/images/gallery/star_mask.png", PaintStarMask());
+    png("data/images/gallery/strip.png", PaintStrip());
 
     TFontSheet font = BuildFontSheet();
     png("data/fonts/demo_font.png", font.image);

@@ -33,6 +33,9 @@ TCanvas PaintSoftSprite();
 TCanvas PaintSilhouette();
 TCanvas PaintTile();
 TCanvas PaintCellPanel(int width, int height);
+// A five-pointed star whose alpha is a mask, and a long strip of numbered panels to scroll along.
+TCanvas PaintStarMask();
+TCanvas PaintStrip();
 
 // Every file with its bytes, "manifest.txt" (one path a line) last.
 std::vector<TOutputFile> BuildDemoFiles();
