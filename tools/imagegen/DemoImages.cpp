@@ -606,6 +606,7 @@ TCanvas PaintCharacterSheet() {
     return c;
 }
 
+TCanvas PaintSmallButton(TButtonLook look) {
     TCanvas c(104, 40);
     TColor top = 0xFFE8B860u, bottom = 0xFF9A5A1Cu, rim = 0xFF4A2A0Cu;
     if (look == bl_Selected)
@@ -654,6 +655,26 @@ TCanvas PaintButterfly() {
     return c;
 }
 
+TCanvas PaintStarMask() {
+    TCanvas c(120, 120);
+    c.FillPolygon(StarContour(60, 62, 58, 24, 5, -1.5708f), TPaint(0xFFFFFFFFu));
+    return c;
+}
+
+TCanvas PaintStrip() {
+    // Twelve panels of shifting hue, each with its number, on one long band.
+    constexpr int kPanel = 80, kCount = 12;
+    TCanvas c(kPanel * kCount, 100, 0xFF202830u);
+    for (int n = 0; n < kCount; ++n) {
+        float x = float(n * kPanel);
+        TColor hue = MixColors(0xFF40A060u, 0xFFE0A030u, float(n) / (kCount - 1));
+        c.FillRoundRect(x + 4, 6, kPanel - 8, 88, 10, Vertical(6, ScaleColor(hue, 1.3f), 94, hue));
+        std::string label = std::to_string(n + 1);
+        DrawText(c, x + kPanel / 2.0f - TextWidth(label, 4) / 2, 30, label, TPaint(0xFFFFFFFFu), 4);
+    }
+    return c;
+}
+
 // [SECTION] files
 
 std::vector<TOutputFile> BuildDemoFiles() {
@@ -693,6 +714,8 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/checkbox_check_selected.png", PaintCheckBox(bl_Selected, true));
     png("data/images/ui/checkbox_check_disabled.png", PaintCheckBox(bl_Disabled, true));
     png("data/images/ui/highlighter.png", PaintHighlighter(236, 80));
+    png("data/images/gallery/star_mask.png", PaintStarMask());
+    png("data/images/gallery/strip.png", PaintStrip());
 
     TFontSheet font = BuildFontSheet();
     png("data/fonts/demo_font.png", font.image);

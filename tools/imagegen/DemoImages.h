@@ -41,6 +41,9 @@ TCanvas PaintButterfly();
 TCanvas PaintSmallButton(TButtonLook look);
 TCanvas PaintCheckBox(TButtonLook look, bool checked);
 TCanvas PaintHighlighter(int width, int height);
+// A five-pointed star whose alpha is a mask, and a long strip of numbered panels to scroll along.
+TCanvas PaintStarMask();
+TCanvas PaintStrip();
 
 // Every file with its bytes, "manifest.txt" (one path a line) last.
 std::vector<TOutputFile> BuildDemoFiles();
