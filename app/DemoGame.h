@@ -57,6 +57,8 @@ private:
     void MakeFactoryWidgets();
     // Hands the particle systems of the gallery the widgets whose pictures they sample.
     void HandOverParticleSources();
+    // Command 1 to the burst cell's system, once for each particle of a ring.
+    void BurstParticles();
     // The background's colour over the game area, under the tree.
     void FillBackground(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y);
     void PlaySound(const std::string& name);

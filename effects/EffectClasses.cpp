@@ -1,5 +1,6 @@
 #include "effects/EffectClasses.h"
 
+#include "effects/FunctionParticleSystem.h"
 #include "effects/MonteCarloParticleSystem.h"
 #include "effects/StochasticParticleSystem.h"
 #include "foundation/objects/ClassRegistry.h"
@@ -9,4 +10,5 @@ void RegisterEffectClasses()
     // Each module adds its registration here, one line a module.
     GeneralClasses::AddClass<TStochasticParticleSystem>("stochastic_particle_system");
     GeneralClasses::AddClass<TMonteCarloParticleSystem>("montecarlo_particle_system");
+    GeneralClasses::AddClass<TFunctionParticleSystem>("function_particle_system");
 }

@@ -19,7 +19,8 @@ foreach(match ${matches})
   list(APPEND pages ${page})
 endforeach()
 list(GET pages 0 first)
-set(links --link pages/page_particles/particles_dissolve/particles/widget=pages/page_particles/particles_dissolve/logo)
+set(links --link pages/page_particles/particles_dissolve/particles/widget=pages/page_particles/particles_dissolve/logo
+          --link pages/page_particles/particles_sampled/sampled/widget=pages/page_particles/particles_sampled/picture)
 set(frames_page_particles 60)
 
 file(REMOVE_RECURSE ${OUT_DIR})
