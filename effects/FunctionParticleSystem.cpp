@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/ParticleSystem.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Error.h"
 #include "foundation/core/Rounding.h"
@@ -419,14 +420,11 @@ void TFunctionParticleSystem::Update(std::int32_t dt)
     for (TFunctionParticle& particle : m_particles)
         UpdateParticle(particle, dt);
     if (m_deltaStep > 0) {
-        m_stepRemainder = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_stepRemainder) +
-                                                    static_cast<std::uint32_t>(dt));
+        m_stepRemainder = AddWrapping(m_stepRemainder, dt);
         if (m_stepRemainder >= m_deltaStep) {
-            m_currentTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_currentTime) -
-                                                      static_cast<std::uint32_t>(dt));
+            m_currentTime = SubtractWrapping(m_currentTime, dt);
             while (m_stepRemainder >= m_deltaStep) {
-                m_currentTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_currentTime) +
-                                                          static_cast<std::uint32_t>(m_deltaStep));
+                m_currentTime = AddWrapping(m_currentTime, m_deltaStep);
                 m_stepRemainder -= m_deltaStep;
                 if (m_currentTime >= 0) {
                     if (m_function)
@@ -450,8 +448,7 @@ void TFunctionParticleSystem::ComputeBounds()
         IWidgetPtr child = m_widgets->GetItemsI(i);
         m_childSizes.push_back(child ? TPoint{child->GetWidth(), child->GetHeight()} : TPoint{});
     }
-    TRect bounds{-1, -1, -1, -1};
-    bool first = true;
+    TBoundsUnion bounds;
     for (const TFunctionParticle& particle : m_particles) {
         const std::int32_t index = TruncSaturate32(ReadCell(particle.Values, 0, po_Image));
         if (index < 0 || static_cast<std::size_t>(index) >= m_childSizes.size())
@@ -459,20 +456,10 @@ void TFunctionParticleSystem::ComputeBounds()
         const TPoint size = m_childSizes[static_cast<std::size_t>(index)];
         const std::int32_t left = RoundHalfEven32(ReadCell(particle.Values, 0, po_X)) - size.X / 2;
         const std::int32_t top = RoundHalfEven32(ReadCell(particle.Values, 0, po_Y)) - size.Y / 2;
-        const TRect r{left, top, left + size.X, top + size.Y};
-        if (first) {
-            bounds = r;
-            first = false;
-        } else {
-            bounds.Left = std::min(bounds.Left, r.Left);
-            bounds.Top = std::min(bounds.Top, r.Top);
-            bounds.Right = std::max(bounds.Right, r.Right);
-            bounds.Bottom = std::max(bounds.Bottom, r.Bottom);
-        }
+        bounds.Add(TRect{left, top, left + size.X, top + size.Y});
     }
-    const std::int32_t dx = RoundHalfEven32(m_anchorLeft);
-    const std::int32_t dy = RoundHalfEven32(m_anchorTop);
-    m_particleBounds = TRect{bounds.Left + dx, bounds.Top + dy, bounds.Right + dx, bounds.Bottom + dy};
+    // Shifted also when no particle counted.
+    m_particleBounds = bounds.Shifted(RoundHalfEven32(m_anchorLeft), RoundHalfEven32(m_anchorTop));
 }
 
 void TFunctionParticleSystem::BeginDraw()
