@@ -66,6 +66,8 @@ private:
     void PrepareScenariosPage(const IWidgetPtr& page);
     // New fade and move scenarios from the cell's factories, handed the cell's sprite.
     void RestartFadeAndMove(const IWidgetPtr& cell);
+    // Command 1 to the burst cell's system, once for each particle of a ring.
+    void BurstParticles();
     // The background's colour over the game area, under the tree.
     void FillBackground(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y);
     void PlaySound(const std::string& name);
