@@ -1,5 +1,6 @@
 #include "effects/EffectClasses.h"
 
+#include "effects/FlashScenario.h"
 #include "effects/Scenarios.h"
 #include "effects/StateMachineWidget.h"
 #include "effects/StateScenario.h"
@@ -15,4 +16,5 @@ void RegisterEffectClasses()
     GeneralClasses::AddClass<TTestScenario>("scenario");
     GeneralClasses::AddClass<TStateScenario>("state_scenario");
     GeneralClasses::AddClass<TStateMachineWidget>("statemachine_widget");
+    GeneralClasses::AddClass<TFlashScenario>("flash_scenario");
 }
