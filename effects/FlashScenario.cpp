@@ -13,6 +13,7 @@
 #include "foundation/objects/Params.h"
 #include "foundation/text/Routines.h"
 #include "foundation/text/Strings.h"
+#include "widgets/GameScreenInterfaces.h"
 
 using namespace EngineGeneralClasses;
 
@@ -745,21 +746,57 @@ void TFlashScenario::ActivateWidgets(const std::string& list, const IWidgetPtr& 
 
 // --- Screens and music ---------------------------------------------------------------------
 
-void TFlashScenario::HideGameScreen(const std::string&)
+namespace {
+
+// The node's screen, as the event handler its owner leads to.
+IEventHandlerPtr ScreenOf(const IWidgetOwnerPtr& owner)
 {
-    // TODO: through the game's Hide once the screen interfaces are declared.
+    return owner ? owner->GetEventHandler() : nullptr;
 }
 
-void TFlashScenario::ShowGameScreen(const std::string&)
+IMusicPtr ScreenMusic(const IWidgetOwnerPtr& owner, const std::string& name)
 {
-    // TODO: through the game's Show once the screen interfaces are declared.
+    const auto screen = Supports<IGameScreenSlave>(ScreenOf(owner));
+    const IMusicCollectionPtr musics = screen ? screen->GetMusicCollection() : nullptr;
+    return musics ? musics->GetItems(TVariant(name)) : nullptr;
 }
 
-std::uint32_t TFlashScenario::PlayMusic(const std::string&)
+}  // namespace
+
+void TFlashScenario::HideGameScreen(const std::string& text)
 {
-    return 0;
+    const IEventHandlerPtr handler = ScreenOf(Owner());
+    const IGameScreenOwnerPtr game = handler ? handler->GetGame() : nullptr;
+    if (!game)
+        return;
+    const bool withParams = !text.empty() && text != "closegamescreen";
+    game->Hide(Supports<IGameScreenSlave>(handler), withParams ? Params::CreateParamsByString(text) : nullptr);
 }
 
-void TFlashScenario::StopMusic(const std::string&)
+void TFlashScenario::ShowGameScreen(const std::string& text)
 {
+    const IEventHandlerPtr handler = ScreenOf(Owner());
+    const IGameScreenOwnerPtr game = handler ? handler->GetGame() : nullptr;
+    if (!game || text.empty())
+        return;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        game->Show(text, nullptr);
+    else
+        game->Show(text.substr(0, colon), Params::CreateParamsByString(text.substr(colon + 1)));
+}
+
+std::uint32_t TFlashScenario::PlayMusic(const std::string& name)
+{
+    const IMusicPtr music = ScreenMusic(Owner(), name);
+    const std::shared_ptr<IEngine> engine = OwnerEngine();
+    return music && engine ? engine->PlayMusic(music) : 0;
+}
+
+void TFlashScenario::StopMusic(const std::string& name)
+{
+    const IMusicPtr music = ScreenMusic(Owner(), name);
+    const std::shared_ptr<IEngine> engine = OwnerEngine();
+    if (music && engine)
+        engine->StopMusic(music);
 }

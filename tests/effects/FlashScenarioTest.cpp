@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "effects/FlashScenario.h"
+#include "engine/SoundDefinitions.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/storage/XMLStorage.h"
 #include "tests/effects/EffectTestSupport.h"
@@ -377,6 +378,51 @@ TEST_F(FlashNodes, ListsStartAndStopNodesAndPlaySounds)
         EXPECT_FALSE(d->GetPaused());
         EXPECT_EQ(d->GetRunning(), !flags) << "played with play_next, unpaused without";
     }
+}
+
+TEST_F(FlashNodes, ScreenAndMusicCommandsGoThroughTheGameAndTheScreen)
+{
+    struct TCase {
+        const char* next;
+        const char* calls;  // "Kind Screen Params" of the game's calls, joined by "|"
+    };
+    const TCase cases[] = {
+        {"closegamescreen", "Hide host "},
+        {"closegamescreen:Button=Yes", "Hide host Button=Yes"},
+        {"closegamescreen:Button=No\\Extra=1", "Hide host Button=No\\Extra=1"},
+        {"showgamescreen:GS_Menu", "Show GS_Menu "},
+        {"showgamescreen:GS_Menu:a=1\\b=2", "Show GS_Menu a=1\\b=2"},
+        {"showgamescreen", ""},
+    };
+    for (const TCase& c : cases) {
+        ASSERT_TRUE(H->Load(Timeline(FlashNode("n", std::string(R"(actiontype="idle" duration="0" next=")") + c.next +
+                                                        "\""))));
+        H->Game->Calls.clear();
+        H->Frame(10);
+        std::string calls;
+        for (const TFakeGame::TCall& call : H->Game->Calls)
+            calls += (calls.empty() ? "" : "|") + call.Kind + " " + call.Screen + " " + call.Params;
+        EXPECT_EQ(calls, c.calls) << c.next;
+    }
+
+    auto musics = TAbstractObject::Create<TMusicCollection>();
+    auto music = TAbstractObject::Create<TMusic>();
+    music->SetName("m");
+    music->SetMusicResourceName("mus_m");
+    musics->Add(music);
+    H->Screen->Musics = musics;
+    ASSERT_TRUE(H->Load(Timeline(FlashNode("n", R"(actiontype="idle" duration="0"
+        next="playmusic:m;stopmusic:m;playmusic:missing;stopmusic:")"))));
+    H->Frame(10);
+    EXPECT_EQ(H->Engine->PlayedMusics, std::vector<std::string>{"mus_m"});
+    EXPECT_EQ(H->Engine->StoppedMusics, std::vector<std::string>{"mus_m"});
+
+    // Without a game nothing is shown or hidden, and nothing breaks.
+    H->Host->SetGame(nullptr);
+    H->Game->Calls.clear();
+    ASSERT_TRUE(H->Load(Timeline(FlashNode("n", R"(actiontype="idle" duration="0" next="closegamescreen")"))));
+    H->Frame(10);
+    EXPECT_TRUE(H->Game->Calls.empty());
 }
 
 TEST_F(FlashNodes, ACycleOfNodesThatEndAtOnceIsCutAndReported)
