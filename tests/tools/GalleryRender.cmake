@@ -25,7 +25,7 @@ set(links
   --link pages/page_scenarios/fade_and_move/fade/widget=pages/page_scenarios/fade_and_move/sprite
   --link pages/page_scenarios/fade_and_move/move/widget=pages/page_scenarios/fade_and_move/sprite)
 # Pages that change over time get a second picture later on: page, frames.
-set(later page_scenarios 60)
+set(later page_scenarios 60 page_timeline 150)
 
 function(render page frames png)
   execute_process(COMMAND ${TOOL} --app ${APP_DIR} --resources "data\\ini\\resources.ini" --frames ${frames}
