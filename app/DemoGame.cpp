@@ -35,6 +35,14 @@ constexpr struct {
     {"sparkle_4", 280, 70, 120}, {"sparkle_5", 360, 40, 75},
 };
 
+// Particle systems of the gallery and the widgets whose pictures they sample.
+constexpr struct {
+    const char* system;
+    const char* source;
+} kParticleSources[] = {
+    {"pages/page_particles/particles_dissolve/particles", "pages/page_particles/particles_dissolve/logo"},
+};
+
 std::u16string Expanded(const IHierStoragePtr& storage, const std::string& name)
 {
     return UTF8Decode(ML_ExpandString(EngineGeneralClasses::GetStrAttr(storage, name, ""), false));
@@ -113,6 +121,7 @@ void TDemoGame::LoadGallery(const IEnginePtr& engine)
     m_host = host;
     m_timelineXml = WidgetRoutines::SaveWidgetToXMLString(host->GetWidget("pages/page_timeline/flash_timeline/timeline"));
     MakeFactoryWidgets();
+    HandOverParticleSources();
     ShowPage(0);
 }
 
@@ -130,6 +139,16 @@ void TDemoGame::MakeFactoryWidgets()
         params->Replace("level", TVariant(made.level));
         if (const IWidgetPtr widget = cell->CreateWidget("sparkle", params))
             group->GetWidgets()->Add(widget);
+    }
+}
+
+void TDemoGame::HandOverParticleSources()
+{
+    for (const auto& [system, source] : kParticleSources) {
+        const IWidgetPtr target = m_host->GetWidget(system);
+        const IWidgetPtr widget = m_host->GetWidget(source);
+        if (target && widget)
+            target->SetPropertyValue("widget", TVariant(IInterfacePtr(widget)));
     }
 }
 

@@ -56,6 +56,8 @@ private:
     void LoadGallery(const IEnginePtr& engine);
     // Fills the factory cell with widgets made by its page's factory.
     void MakeFactoryWidgets();
+    // Hands the particle systems of the gallery the widgets whose pictures they sample.
+    void HandOverParticleSources();
     // The scenarios page as it shows: the butterfly test waits for its button, the fade and move
     // scenarios start anew.
     void PrepareScenariosPage(const IWidgetPtr& page);

@@ -1,6 +1,11 @@
 #include "effects/EffectClasses.h"
 
+#include "effects/AppearanceEffect.h"
+#include "effects/AppearanceEffectCollection.h"
+#include "effects/EffectWidget.h"
 #include "effects/FlashScenario.h"
+#include "effects/MonteCarloParticleSystem.h"
+#include "effects/StochasticParticleSystem.h"
 #include "effects/Scenarios.h"
 #include "effects/StateMachineWidget.h"
 #include "effects/StateScenario.h"
@@ -10,6 +15,11 @@
 void RegisterEffectClasses()
 {
     // Each module adds its registration here, one line a module.
+    GeneralClasses::AddClass<TAppearanceEffectCollection>("appearance_effects");
+    GeneralClasses::AddClass<TFunctionAppearanceEffect>("func_appearance_effect");
+    GeneralClasses::AddClass<TAppearanceEffectWidget>("appearance_effect_widget");
+    GeneralClasses::AddClass<TStochasticParticleSystem>("stochastic_particle_system");
+    GeneralClasses::AddClass<TMonteCarloParticleSystem>("montecarlo_particle_system");
     GeneralClasses::AddClass<TSequienceTransitionEffectWidget>("sequience_transition_effect");
     GeneralClasses::AddClass<TTransparentScenario>("transparent_scenario");
     GeneralClasses::AddClass<TMoveScenario>("move_scenario");

@@ -1,6 +1,8 @@
 # Renders each page of the widget gallery with velmora-widget-render: the page made visible and
 # the first page hidden through --set, the demo's resources loaded from the staged application
-# folder. Fails when a page does not render or its PNG is missing.
+# folder. Fails when a page does not render or its PNG is missing. Random choices use a fixed
+# seed; widgets the game's code hands to particle systems are linked the same way here, and
+# pages whose look builds up over time run for more frames.
 # Inputs: TOOL, GALLERY (the widget file), APP_DIR (staged demo data), OUT_DIR.
 if(NOT EXISTS ${APP_DIR}/data/ini/resources.ini)
   message("gallery: no staged demo data in ${APP_DIR}")
@@ -17,15 +19,19 @@ foreach(match ${matches})
   list(APPEND pages ${page})
 endforeach()
 list(GET pages 0 first)
+# The run-time references the gallery's own code hands over (a particle system's or a scenario's
+# "widget").
+set(links
+  --link pages/page_particles/particles_dissolve/particles/widget=pages/page_particles/particles_dissolve/logo
+  --link pages/page_scenarios/fade_and_move/fade/widget=pages/page_scenarios/fade_and_move/sprite
+  --link pages/page_scenarios/fade_and_move/move/widget=pages/page_scenarios/fade_and_move/sprite)
+# Pages whose look builds up over time run for more frames.
+set(frames_page_particles 60)
+# Pages that change over time get a second picture later on: page, frames.
+set(later page_scenarios 60 page_timeline 150)
 
 file(REMOVE_RECURSE ${OUT_DIR})
 file(MAKE_DIRECTORY ${OUT_DIR})
-# The run-time references the gallery's own code hands over (a scenario's "widget").
-set(links
-  --link pages/page_scenarios/fade_and_move/fade/widget=pages/page_scenarios/fade_and_move/sprite
-  --link pages/page_scenarios/fade_and_move/move/widget=pages/page_scenarios/fade_and_move/sprite)
-# Pages that change over time get a second picture later on: page, frames.
-set(later page_scenarios 60 page_timeline 150)
 
 function(render page frames png)
   execute_process(COMMAND ${TOOL} --app ${APP_DIR} --resources "data\\ini\\resources.ini" --frames ${frames}
@@ -43,7 +49,12 @@ function(render page frames png)
 endfunction()
 
 foreach(page ${pages})
-  render(${page} 3 ${OUT_DIR}/${page}.png)
+  # Pages fade in and out: 20 frames let the fade settle.
+  set(frames 20)
+  if(DEFINED frames_${page})
+    set(frames ${frames_${page}})
+  endif()
+  render(${page} ${frames} ${OUT_DIR}/${page}.png)
 endforeach()
 list(LENGTH later count)
 math(EXPR last "${count} - 1")

@@ -3,11 +3,11 @@
 // keys and resource files are found as the game finds them; the tree runs under a TWidgetHost.
 //
 //   velmora-widget-render [--app DIR] [--size WxH] [--resources FILE]... [--set PATH=VALUE]...
-//                         [--link PATH=WIDGETPATH]... [--seed N]
-//                         [--frames N] [--frame-ms MS] [--background $AARRGGBB] WIDGET.xml OUT.png
+//                         [--link PATH=WIDGET]... [--seed N] [--frames N] [--frame-ms MS]
+//                         [--background $AARRGGBB] WIDGET.xml OUT.png
 //
-// --link hands a widget over as a property value (a scenario's "widget"), --seed fixes the
-// random source so that pages with random choices render the same every time.
+// --link writes the widget at the path WIDGET (a reference, not a text) into the property PATH;
+// --seed seeds the random source, so particles and other random choices repeat.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,8 +56,8 @@ struct TOptions {
 void Usage()
 {
     std::fputs("usage: velmora-widget-render [--app DIR] [--size WxH] [--resources FILE]... [--set PATH=VALUE]...\n"
-               "                             [--link PATH=WIDGETPATH]... [--seed N]\n"
-               "                             [--frames N] [--frame-ms MS] [--background $AARRGGBB] WIDGET.xml OUT.png\n",
+               "                             [--link PATH=WIDGET]... [--seed N] [--frames N] [--frame-ms MS]\n"
+               "                             [--background $AARRGGBB] WIDGET.xml OUT.png\n",
                stderr);
 }
 
@@ -99,7 +99,7 @@ bool ParseArguments(int argc, char** argv, TOptions& options)
                 options.properties.emplace_back(value.substr(0, eq), value.substr(eq + 1));
         } else if (arg == "--link" && hasValue) {
             std::size_t eq = value.find('=');
-            ok = eq != std::string::npos && eq > 0;
+            ok = eq != std::string::npos && eq > 0 && eq + 1 < value.size();
             if (ok)
                 options.links.emplace_back(value.substr(0, eq), value.substr(eq + 1));
         } else if (arg == "--seed" && hasValue) {
@@ -138,6 +138,8 @@ bool ParseArguments(int argc, char** argv, TOptions& options)
 
 int Render(const TOptions& options)
 {
+    if (options.seeded)
+        SetGlobalRandom(std::make_shared<TRandom>(options.seed));
     TDummyVideo video;
     TDummyEventSource events;
     TSystemClock clock;
@@ -171,16 +173,14 @@ int Render(const TOptions& options)
         return 1;
     for (const auto& [path, value] : options.properties)
         host->GetRoot()->SetPropertyValue(path, TVariant(value));
-    for (const auto& [path, target] : options.links) {
-        IWidgetPtr widget = host->GetWidget(target);
+    for (const auto& [path, source] : options.links) {
+        IWidgetPtr widget = host->GetWidget(source);
         if (!widget) {
-            Diagnostics::Error("--link " + path + ": no widget '" + target + "'");
+            Diagnostics::Error(options.widgetFile + ": --link names no widget at '" + source + "'");
             return 1;
         }
         host->GetRoot()->SetPropertyValue(path, TVariant(IInterfacePtr(widget)));
     }
-    if (options.seeded)
-        SetGlobalRandom(std::make_shared<TRandom>(options.seed));
     for (int i = 0; i < options.frames; ++i)
         host->RunFrame(options.frameMs);
     host->EndFrame();
