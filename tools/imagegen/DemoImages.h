@@ -26,6 +26,9 @@ TCanvas PaintLantern();
 enum TButtonLook { bl_Normal, bl_Selected, bl_Disabled };
 TCanvas PaintButton(TButtonLook look, const char* label);
 TCanvas PaintCursor();
+// The arrow's look while a button is held, and a pointing hand.
+TCanvas PaintCursorPressed();
+TCanvas PaintCursorHand();
 TCanvas PaintTestCard();
 // The widget gallery's pictures: a sprite with soft alpha edges, a shape for silhouettes, a tile
 // for the replicator and the translucent panel behind each cell.
