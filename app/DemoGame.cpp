@@ -1,6 +1,7 @@
 #include "app/DemoGame.h"
 
 #include <cctype>
+#include <numbers>
 
 #include "engine/SoundDefinitions.h"
 #include "engine/Surface.h"
@@ -16,6 +17,7 @@
 #include "foundation/text/Utf8.h"
 #include "platform/KeyCodes.h"
 #include "widgets/WidgetHost.h"
+#include "widgets/WidgetRoutines.h"
 
 namespace {
 
@@ -33,6 +35,20 @@ constexpr struct {
     {"sparkle_1", 40, 40, 255}, {"sparkle_2", 120, 70, 210}, {"sparkle_3", 200, 40, 165},
     {"sparkle_4", 280, 70, 120}, {"sparkle_5", 360, 40, 75},
 };
+
+// Particle systems of the gallery and the widgets whose pictures they sample.
+constexpr struct {
+    const char* system;
+    const char* source;
+} kParticleSources[] = {
+    {"pages/page_particles/particles_dissolve/particles", "pages/page_particles/particles_dissolve/logo"},
+    {"pages/page_particles/particles_sampled/sampled", "pages/page_particles/particles_sampled/picture"},
+};
+
+// The burst cell: its button and the system that bursts, in particles spread round a circle.
+constexpr const char* kBurstButton = "pages/page_particles/particles_burst/button";
+constexpr const char* kBurstSystem = "pages/page_particles/particles_burst/burst";
+constexpr int kBurstParticles = 36;
 
 std::u16string Expanded(const IHierStoragePtr& storage, const std::string& name)
 {
@@ -110,8 +126,11 @@ void TDemoGame::LoadGallery(const IEnginePtr& engine)
     host->SetEngine(engine);
     if (!host->LoadRootFromXml(text, m_gallery))
         return;
+    host->SetOnEvent([this](const TWidgetHost::TEvent& event) { OnGalleryEvent(event); });
     m_host = host;
+    m_timelineXml = WidgetRoutines::SaveWidgetToXMLString(host->GetWidget("pages/page_timeline/flash_timeline/timeline"));
     MakeFactoryWidgets();
+    HandOverParticleSources();
     ShowPage(0);
 }
 
@@ -132,6 +151,43 @@ void TDemoGame::MakeFactoryWidgets()
     }
 }
 
+void TDemoGame::HandOverParticleSources()
+{
+    for (const auto& [system, source] : kParticleSources) {
+        const IWidgetPtr target = m_host->GetWidget(system);
+        const IWidgetPtr widget = m_host->GetWidget(source);
+        if (target && widget)
+            target->SetPropertyValue("widget", TVariant(IInterfacePtr(widget)));
+    }
+}
+
+void TDemoGame::OnGalleryEvent(const TWidgetHost::TEvent& event)
+{
+    const IWidgetPtr sender = event.Sender.lock();
+    const std::string name = sender ? sender->GetName() : event.SenderName;
+    if (sender && event.Code == ce_ButtonClick) {
+        if (sender == m_host->GetWidget("nav/prev"))
+            ShowPage(m_page - 1);
+        else if (sender == m_host->GetWidget("nav/next"))
+            ShowPage(m_page + 1);
+    }
+    if (const IWidgetPtr line = m_host->GetWidget("nav/event_line"))
+        line->SetPropertyValue("text", TVariant(name + " (" + std::to_string(event.Code) + ")"));
+}
+
+void TDemoGame::BurstParticles()
+{
+    const IWidgetPtr system = m_host->GetWidget(kBurstSystem);
+    if (!system)
+        return;
+    for (int i = 0; i < kBurstParticles; ++i) {
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("angle", TVariant(i * 2 * std::numbers::pi / kBurstParticles));
+        params->Replace("speed", TVariant(70 + (i % 3) * 25));
+        system->ExecuteCommand(1, params);
+    }
+}
+
 int TDemoGame::GetPageCount() const
 {
     const IWidgetPtr pages = m_host ? m_host->GetWidget("pages") : nullptr;
@@ -149,10 +205,53 @@ void TDemoGame::ShowPage(int index)
     for (int i = 0; i < count; ++i) {
         if (const IWidgetPtr page = list->GetItemsI(i)) {
             page->SetVisible(i == m_page);
-            if (i == m_page)
+            if (i == m_page && page->GetName() == "page_timeline")
+                RestartTimeline(page->GetWidget("flash_timeline"));
+            else if (i == m_page)
                 page->Play();
+            if (i == m_page && page->GetName() == "page_scenarios")
+                PrepareScenariosPage(page);
         }
     }
+}
+
+void TDemoGame::PrepareScenariosPage(const IWidgetPtr& page)
+{
+    // Showing a page plays every widget on it, the paused test included.
+    if (const IWidgetPtr test = page->GetWidget("butterflies/test"))
+        test->SetPaused(true);
+    RestartFadeAndMove(page->GetWidget("fade_and_move"));
+}
+
+void TDemoGame::RestartFadeAndMove(const IWidgetPtr& cell)
+{
+    const auto owner = Supports<IWidgetOwner>(cell);
+    const IWidgetCollectionPtr children = cell ? cell->GetWidgets() : nullptr;
+    const IWidgetPtr sprite = cell ? cell->GetWidget("sprite") : nullptr;
+    if (!owner || !children || !sprite)
+        return;
+    cell->SetPropertyValue("restart", TVariant("no"));
+    for (const char* name : {"fade", "move"}) {
+        // A scenario still running finishes first and gives the sprite its level back.
+        if (children->KeyExist(name))
+            children->Delete(TVariant(name));
+        if (const IWidgetPtr scenario = owner->CreateWidget(name, TAbstractObject::Create<TParamCollection>())) {
+            children->Add(scenario);
+            scenario->SetPropertyValue("widget", TVariant(IInterfacePtr(sprite)));
+        }
+    }
+}
+
+void TDemoGame::RestartTimeline(const IWidgetPtr& cell)
+{
+    const IWidgetCollectionPtr children = cell ? cell->GetWidgets() : nullptr;
+    if (!children || m_timelineXml.empty())
+        return;
+    cell->SetPropertyValue("restart", TVariant("no"));
+    if (children->KeyExist("timeline"))
+        children->Delete(TVariant("timeline"));
+    if (const IWidgetPtr timeline = WidgetRoutines::CreateWidgetFromXMLString(m_timelineXml))
+        children->Add(timeline);
 }
 
 void TDemoGame::Done()
@@ -175,6 +274,13 @@ void TDemoGame::Update(std::uint32_t elapsed)
     const IWidgetPtr root = m_host ? m_host->GetRoot() : nullptr;
     if (root && !root->GetPaused() && !root->GetDead())
         root->IWidgetUpdate(static_cast<std::int32_t>(elapsed));
+    // The scenarios page's restart button asks through the cell's "restart".
+    const IWidgetPtr fadeCell = m_host ? m_host->GetWidget("pages/page_scenarios/fade_and_move") : nullptr;
+    if (fadeCell && VarToStr(fadeCell->GetPropertyValue("restart")) == "yes")
+        RestartFadeAndMove(fadeCell);
+    const IWidgetPtr timelineCell = m_host ? m_host->GetWidget("pages/page_timeline/flash_timeline") : nullptr;
+    if (timelineCell && VarToStr(timelineCell->GetPropertyValue("restart")) == "yes")
+        RestartTimeline(timelineCell);
 }
 
 void TDemoGame::AfterUpdate()
@@ -225,8 +331,14 @@ bool TDemoGame::ProcessMouse(TMouseMessage message, TPoint point, TMouseButtons 
 {
     if (message == MM_LeftDown)
         PlaySound(m_clickSound);
-    if (m_host)
+    if (m_host) {
+        if (message == MM_LeftDown) {
+            const IWidgetPtr hit = m_host->GetWidgetByPos(point);
+            if (hit && hit == m_host->GetWidget(kBurstButton))
+                BurstParticles();
+        }
         m_host->ProcessMouse(message, point, buttons);
+    }
     return true;
 }
 

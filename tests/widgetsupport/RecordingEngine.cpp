@@ -158,10 +158,15 @@ std::shared_ptr<TTestFontResource> BoxFont(const std::string& name, const std::u
 std::uint32_t TRecordingEngine::PlayMusic(const std::shared_ptr<IMusic>& music)
 {
     MusicLog.push_back("play " + (music ? music->GetName() : std::string()));
-    return 0;
+    if (!music)
+        return 0;
+    PlayedMusics.push_back(music->GetMusicResourceName());
+    return static_cast<std::uint32_t>(PlayedMusics.size());
 }
 
 void TRecordingEngine::StopMusic(const std::shared_ptr<IMusic>& music)
 {
     MusicLog.push_back("stop " + (music ? music->GetName() : std::string()));
+    if (music)
+        StoppedMusics.push_back(music->GetMusicResourceName());
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ public:
     std::vector<TSoundCall> PlayedSounds;
     std::vector<std::string> StoppedSounds;
     std::vector<std::string> OpenedUrls;
+    // Music resource names played and stopped.
+    std::vector<std::string> PlayedMusics;
+    std::vector<std::string> StoppedMusics;
+    // The handles ChannelIsActive reports as playing; none unless a test adds them.
+    std::set<std::uint32_t> ActiveChannels;
+    // The handle the next PlaySound returns.
+    std::uint32_t NextSoundHandle() const { return m_nextHandle; }
     std::vector<std::string> RunFiles;
     std::vector<std::string> MusicLog;
     // Calls of the game's services: "SynchronizeParams", "HideCursor", "Pause <group>",
@@ -67,7 +75,8 @@ public:
     void SetCursorPos(TPoint point) override { m_cursor = point; }
     void HideCursor() override { Log.push_back("HideCursor"); }
     void ShowCursor() override {}
-    // Logs "play <name>" and "stop <name>" of the music definitions.
+    // Logs the music's resource name (handles count from 1), and "play <name>" and "stop <name>" of
+    // the music definitions in MusicLog.
     std::uint32_t PlayMusic(const std::shared_ptr<IMusic>& music) override;
     void StopMusic(const std::shared_ptr<IMusic>& music) override;
     void PauseCurrentMusic(std::int32_t) override {}
@@ -81,7 +90,7 @@ public:
     }
     void StopSounds() override {}
     void StopSoundsByGroup(const std::string& group) override { Log.push_back("StopSounds " + group); }
-    bool ChannelIsActive(std::uint32_t) override { return false; }
+    bool ChannelIsActive(std::uint32_t channel) override { return ActiveChannels.count(channel) > 0; }
     void ChangeMusicVolume(const TVariant&) override {}
     bool GetSoundEngineActive() override { return true; }
     void SetSoundEngineActive(bool) override {}
