@@ -15,6 +15,7 @@
 #include "foundation/text/Strings.h"
 #include "foundation/text/Utf8.h"
 #include "platform/KeyCodes.h"
+#include "widgets/ListBoxControl.h"
 #include "widgets/WidgetHost.h"
 
 namespace {
@@ -112,6 +113,7 @@ void TDemoGame::LoadGallery(const IEnginePtr& engine)
     host->SetOnEvent([this](const TWidgetHost::TEvent& event) { OnGalleryEvent(event); });
     m_host = host;
     MakeFactoryWidgets();
+    FillSampleList();
     ShowPage(0);
 }
 
@@ -144,6 +146,19 @@ void TDemoGame::OnGalleryEvent(const TWidgetHost::TEvent& event)
     }
     if (const IWidgetPtr line = m_host->GetWidget("nav/event_line"))
         line->SetPropertyValue("text", TVariant(name + " (" + std::to_string(event.Code) + ")"));
+}
+
+void TDemoGame::FillSampleList()
+{
+    // Rows are never stored in data: the list box of the input page gets its rows here.
+    static const char* const kRows[] = {"Amber",  "Basil",  "Cedar", "Dahlia", "Elder", "Fennel",
+                                        "Ginger", "Hazel",  "Iris",  "Juniper", "Kale", "Lilac"};
+    const auto list = Supports<IListBoxControl>(m_host->GetWidget("pages/page_input/list_box/list"));
+    if (!list)
+        return;
+    for (const char* row : kRows)
+        list->Add(row, row);
+    list->SetCurrentIndex(0);
 }
 
 int TDemoGame::GetPageCount() const
