@@ -16,6 +16,7 @@
 #include "foundation/text/Strings.h"
 #include "foundation/text/Utf8.h"
 #include "platform/KeyCodes.h"
+#include "widgets/ListBoxControl.h"
 #include "widgets/WidgetHost.h"
 #include "widgets/WidgetRoutines.h"
 
@@ -130,6 +131,7 @@ void TDemoGame::LoadGallery(const IEnginePtr& engine)
     m_timelineXml = WidgetRoutines::SaveWidgetToXMLString(host->GetWidget("pages/page_timeline/flash_timeline/timeline"));
     MakeFactoryWidgets();
     HandOverParticleSources();
+    FillSampleList();
     ShowPage(0);
 }
 
@@ -185,6 +187,19 @@ void TDemoGame::BurstParticles()
         params->Replace("speed", TVariant(70 + (i % 3) * 25));
         system->ExecuteCommand(1, params);
     }
+}
+
+void TDemoGame::FillSampleList()
+{
+    // Rows are never stored in data: the list box of the input page gets its rows here.
+    static const char* const kRows[] = {"Amber",  "Basil",  "Cedar", "Dahlia", "Elder", "Fennel",
+                                        "Ginger", "Hazel",  "Iris",  "Juniper", "Kale", "Lilac"};
+    const auto list = Supports<IListBoxControl>(m_host->GetWidget("pages/page_input/list_box/list"));
+    if (!list)
+        return;
+    for (const char* row : kRows)
+        list->Add(row, row);
+    list->SetCurrentIndex(0);
 }
 
 int TDemoGame::GetPageCount() const

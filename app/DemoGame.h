@@ -46,6 +46,8 @@ public:
     void ShowPage(int index);
     // A control of the gallery reported: the page buttons turn the pages, the event line shows it.
     void OnGalleryEvent(const TWidgetHost::TEvent& event);
+    // The sample rows of the input page's list box.
+    void FillSampleList();
 
 private:
     struct TResourceFile {

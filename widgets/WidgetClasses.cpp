@@ -6,6 +6,9 @@
 #include "widgets/CircularMotionWidget.h"
 #include "widgets/ControlWidget.h"
 #include "widgets/CurveWidget.h"
+#include "widgets/EditControl.h"
+#include "widgets/ListBoxControl.h"
+#include "widgets/TrackBarControl.h"
 #include "widgets/GroupWidget.h"
 #include "widgets/LinkedSurfaceWidget.h"
 #include "widgets/RectWidget.h"
@@ -31,4 +34,7 @@ void RegisterWidgetClasses()
     GeneralClasses::AddClass<TControlWidget>("Control");
     GeneralClasses::AddClass<TButtonControl>("ButtonControl");
     GeneralClasses::AddClass<TCheckBoxControl>("CheckBoxControl");
+    GeneralClasses::AddClass<TEditControl>("EditControl");
+    GeneralClasses::AddClass<TListBoxControl>("ListBoxControl");
+    GeneralClasses::AddClass<TTrackBarControl>("TrackBarControl");
 }
