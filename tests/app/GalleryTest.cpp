@@ -105,7 +105,8 @@ TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
     IWidgetCollectionPtr pages = H->Widget("pages")->GetWidgets();
     for (int j = 0; j < pages->GetCount(); ++j)
         pages->GetItemsI(j)->SetVisible(pages->GetItemsI(j)->GetName() == "page_controls");
-    H->Frame(20);
+    // Pages fade in; a page takes no mouse until its fade has ended.
+    H->Frames(20, 20);
     auto centre = [&](const std::string& path) {
         TRect rect;
         H->Widget(path)->GetBoundRect(rect);
