@@ -15,6 +15,7 @@
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Strings.h"
 #include "foundation/text/Utf8.h"
+#include "framework/HighScores.h"
 #include "platform/KeyCodes.h"
 #include "widgets/ListBoxControl.h"
 #include "widgets/WidgetHost.h"
@@ -50,6 +51,11 @@ constexpr struct {
 constexpr const char* kBurstButton = "pages/page_particles/particles_burst/button";
 constexpr const char* kBurstSystem = "pages/page_particles/particles_burst/burst";
 constexpr int kBurstParticles = 36;
+// The sample table of the sequences page: the record added last ("Cleo") is highlighted.
+const struct {
+    const char* player;
+    std::int32_t score;
+} kSampleScores[] = {{"Ada", 125400}, {"Ben", 98250}, {"Dan", 4500}, {"Cleo", 12345}};
 
 std::u16string Expanded(const IHierStoragePtr& storage, const std::string& name)
 {
@@ -132,6 +138,7 @@ void TDemoGame::LoadGallery(const IEnginePtr& engine)
     MakeFactoryWidgets();
     HandOverParticleSources();
     FillSampleList();
+    HandOverSampleScores();
     ShowPage(0);
 }
 
@@ -160,6 +167,21 @@ void TDemoGame::HandOverParticleSources()
         if (target && widget)
             target->SetPropertyValue("widget", TVariant(IInterfacePtr(widget)));
     }
+}
+
+void TDemoGame::HandOverSampleScores()
+{
+    const IWidgetPtr grid = m_host->GetWidget("pages/page_sequences/score_grid/grid");
+    if (!grid)
+        return;
+    auto table = TAbstractObject::Create<TRecordTable>(R"(name=sample\max_records=5\record_structure={param=Score\param=Player})");
+    for (const auto& entry : kSampleScores) {
+        auto values = TAbstractObject::Create<TParamCollection>();
+        values->Replace("Player", TVariant(entry.player));
+        values->Replace("Score", TVariant(entry.score));
+        table->AddRecord(values);
+    }
+    grid->SetPropertyValue("recordtable", TVariant(IInterfacePtr(table)));
 }
 
 void TDemoGame::OnGalleryEvent(const TWidgetHost::TEvent& event)

@@ -63,6 +63,8 @@ private:
     void MakeFactoryWidgets();
     // Hands the particle systems of the gallery the widgets whose pictures they sample.
     void HandOverParticleSources();
+    // The high-score grid of the gallery draws a small table made here.
+    void HandOverSampleScores();
     // The scenarios page as it shows: the butterfly test waits for its button, the fade and move
     // scenarios start anew.
     void PrepareScenariosPage(const IWidgetPtr& page);
