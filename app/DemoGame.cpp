@@ -87,10 +87,11 @@ void TDemoGame::DoLoad(const IHierStoragePtr& storage)
         const int count = files->GetElementCount("resourcefile");
         for (int i = 0; i < count; ++i) {
             const IHierStoragePtr file = files->GetElement("resourcefile", i);
-            TResourceFile entry;
-            entry.File = GetStrAttr(file, "file", "");
-            entry.Group = GetStrAttr(file, "group", "");
-            entry.Mode = GetStrAttr(file, "loadmode", "synch") == "asynch" ? lm_Asynchronous : lm_Synchronous;
+            TDemoResourceFile entry;
+            entry.File = GetStrAttr(file, "filename", "");
+            entry.Group = GetStrAttr(file, "name", "");
+            // The demo has no splash screen to load behind: every file loads at once.
+            entry.Mode = lm_Synchronous;
             if (!entry.File.empty())
                 m_resourceFiles.push_back(entry);
         }
@@ -111,7 +112,7 @@ void TDemoGame::Init(const std::shared_ptr<IEngine>& engine)
     if (m_soundVolume >= 0)
         engine->SetParam("SoundVolume", TVariant(m_soundVolume));
     engine->SynchronizeParams();
-    for (const TResourceFile& file : m_resourceFiles)
+    for (const TDemoResourceFile& file : m_resourceFiles)
         engine->LoadResources(file.File, file.Group, file.Mode);
     if (const IMusicPtr music = m_musics->GetItems(TVariant(m_music)))
         engine->PlayMusic(music);
@@ -300,7 +301,7 @@ void TDemoGame::Done()
     if (!engine)
         return;
     engine->StopSounds();
-    for (const TResourceFile& file : m_resourceFiles)
+    for (const TDemoResourceFile& file : m_resourceFiles)
         engine->FreeResources(file.Group);
     m_engine.reset();
 }

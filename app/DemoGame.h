@@ -50,7 +50,7 @@ public:
     void FillSampleList();
 
 private:
-    struct TResourceFile {
+    struct TDemoResourceFile {
         std::string File;
         std::string Group;
         TLoadMode Mode = lm_Synchronous;
@@ -81,7 +81,7 @@ private:
 
     // The engine owns the game: no owning reference back.
     std::weak_ptr<IEngine> m_engine;
-    std::vector<TResourceFile> m_resourceFiles;
+    std::vector<TDemoResourceFile> m_resourceFiles;
     std::shared_ptr<ISoundCollection> m_sounds;
     std::shared_ptr<IMusicCollection> m_musics;
     std::string m_gallery;
