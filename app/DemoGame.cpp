@@ -15,7 +15,9 @@
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Strings.h"
 #include "foundation/text/Utf8.h"
+#include "framework/HighScores.h"
 #include "platform/KeyCodes.h"
+#include "widgets/ListBoxControl.h"
 #include "widgets/WidgetHost.h"
 #include "widgets/WidgetRoutines.h"
 
@@ -49,6 +51,11 @@ constexpr struct {
 constexpr const char* kBurstButton = "pages/page_particles/particles_burst/button";
 constexpr const char* kBurstSystem = "pages/page_particles/particles_burst/burst";
 constexpr int kBurstParticles = 36;
+// The sample table of the sequences page: the record added last ("Cleo") is highlighted.
+const struct {
+    const char* player;
+    std::int32_t score;
+} kSampleScores[] = {{"Ada", 125400}, {"Ben", 98250}, {"Dan", 4500}, {"Cleo", 12345}};
 
 std::u16string Expanded(const IHierStoragePtr& storage, const std::string& name)
 {
@@ -131,6 +138,8 @@ void TDemoGame::LoadGallery(const IEnginePtr& engine)
     m_timelineXml = WidgetRoutines::SaveWidgetToXMLString(host->GetWidget("pages/page_timeline/flash_timeline/timeline"));
     MakeFactoryWidgets();
     HandOverParticleSources();
+    FillSampleList();
+    HandOverSampleScores();
     ShowPage(0);
 }
 
@@ -161,6 +170,21 @@ void TDemoGame::HandOverParticleSources()
     }
 }
 
+void TDemoGame::HandOverSampleScores()
+{
+    const IWidgetPtr grid = m_host->GetWidget("pages/page_sequences/score_grid/grid");
+    if (!grid)
+        return;
+    auto table = TAbstractObject::Create<TRecordTable>(R"(name=sample\max_records=5\record_structure={param=Score\param=Player})");
+    for (const auto& entry : kSampleScores) {
+        auto values = TAbstractObject::Create<TParamCollection>();
+        values->Replace("Player", TVariant(entry.player));
+        values->Replace("Score", TVariant(entry.score));
+        table->AddRecord(values);
+    }
+    grid->SetPropertyValue("recordtable", TVariant(IInterfacePtr(table)));
+}
+
 void TDemoGame::OnGalleryEvent(const TWidgetHost::TEvent& event)
 {
     const IWidgetPtr sender = event.Sender.lock();
@@ -186,6 +210,19 @@ void TDemoGame::BurstParticles()
         params->Replace("speed", TVariant(70 + (i % 3) * 25));
         system->ExecuteCommand(1, params);
     }
+}
+
+void TDemoGame::FillSampleList()
+{
+    // Rows are never stored in data: the list box of the input page gets its rows here.
+    static const char* const kRows[] = {"Amber",  "Basil",  "Cedar", "Dahlia", "Elder", "Fennel",
+                                        "Ginger", "Hazel",  "Iris",  "Juniper", "Kale", "Lilac"};
+    const auto list = Supports<IListBoxControl>(m_host->GetWidget("pages/page_input/list_box/list"));
+    if (!list)
+        return;
+    for (const char* row : kRows)
+        list->Add(row, row);
+    list->SetCurrentIndex(0);
 }
 
 int TDemoGame::GetPageCount() const
