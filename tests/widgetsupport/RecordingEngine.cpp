@@ -170,3 +170,18 @@ void TRecordingEngine::StopMusic(const std::shared_ptr<IMusic>& music)
     if (music)
         StoppedMusics.push_back(music->GetMusicResourceName());
 }
+
+std::string TRecordingEngine::LoadCryptFile(const std::string& fileName, const std::string& key)
+{
+    auto it = CryptFiles.find(fileName);
+    if (it == CryptFiles.end())
+        return {};
+    return it->second.Key == key ? it->second.Text : std::string("\x07\x9c\x01garbled");
+}
+
+void TRecordingEngine::LoadResourcesFromStorage(const IHierStoragePtr& storage, const std::string& group,
+                                                TLoadMode mode)
+{
+    Log.push_back("LoadResourcesFromStorage " + (storage ? storage->GetName() : std::string()) + " " + group +
+                  (mode == lm_Synchronous ? " synch" : " asynch"));
+}
