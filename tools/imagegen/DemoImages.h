@@ -33,6 +33,9 @@ TCanvas PaintSoftSprite();
 TCanvas PaintSilhouette();
 TCanvas PaintTile();
 TCanvas PaintCellPanel(int width, int height);
+// The scenarios page: a character sheet (a row of frames per idle action) and a butterfly.
+TCanvas PaintCharacterSheet();
+TCanvas PaintButterfly();
 // A five-pointed star whose alpha is a mask, and a long strip of numbered panels to scroll along.
 TCanvas PaintStarMask();
 TCanvas PaintStrip();
