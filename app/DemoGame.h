@@ -15,10 +15,11 @@
 #include "foundation/objects/PersistObject.h"
 #include "foundation/core/Types.h"
 #include "widgets/WidgetInterfaces.h"
+#include "widgets/WidgetHost.h"
 
 class ISoundCollection;
 class IMusicCollection;
-class TWidgetHost;
+
 
 class TDemoGame : public TPersistObject, public IGame {
 public:
@@ -43,6 +44,8 @@ public:
     int GetPageCount() const;
     int GetPage() const { return m_page; }
     void ShowPage(int index);
+    // A control of the gallery reported: the page buttons turn the pages, the event line shows it.
+    void OnGalleryEvent(const TWidgetHost::TEvent& event);
 
 private:
     struct TResourceFile {
@@ -63,6 +66,8 @@ private:
     void PrepareScenariosPage(const IWidgetPtr& page);
     // New fade and move scenarios from the cell's factories, handed the cell's sprite.
     void RestartFadeAndMove(const IWidgetPtr& cell);
+    // Command 1 to the burst cell's system, once for each particle of a ring.
+    void BurstParticles();
     // The background's colour over the game area, under the tree.
     void FillBackground(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y);
     void PlaySound(const std::string& name);

@@ -36,6 +36,11 @@ TCanvas PaintCellPanel(int width, int height);
 // The scenarios page: a character sheet (a row of frames per idle action) and a butterfly.
 TCanvas PaintCharacterSheet();
 TCanvas PaintButterfly();
+// The controls' pictures: a small blank button (its label is a text widget), a check box by look
+// and checked state, and the glow a highlighted button shows around itself.
+TCanvas PaintSmallButton(TButtonLook look);
+TCanvas PaintCheckBox(TButtonLook look, bool checked);
+TCanvas PaintHighlighter(int width, int height);
 // A five-pointed star whose alpha is a mask, and a long strip of numbered panels to scroll along.
 TCanvas PaintStarMask();
 TCanvas PaintStrip();
