@@ -17,6 +17,7 @@
 #include "foundation/text/Utf8.h"
 #include "platform/KeyCodes.h"
 #include "widgets/WidgetHost.h"
+#include "widgets/WidgetRoutines.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ void TDemoGame::LoadGallery(const IEnginePtr& engine)
         return;
     host->SetOnEvent([this](const TWidgetHost::TEvent& event) { OnGalleryEvent(event); });
     m_host = host;
+    m_timelineXml = WidgetRoutines::SaveWidgetToXMLString(host->GetWidget("pages/page_timeline/flash_timeline/timeline"));
     MakeFactoryWidgets();
     HandOverParticleSources();
     ShowPage(0);
@@ -202,7 +204,9 @@ void TDemoGame::ShowPage(int index)
     for (int i = 0; i < count; ++i) {
         if (const IWidgetPtr page = list->GetItemsI(i)) {
             page->SetVisible(i == m_page);
-            if (i == m_page)
+            if (i == m_page && page->GetName() == "page_timeline")
+                RestartTimeline(page->GetWidget("flash_timeline"));
+            else if (i == m_page)
                 page->Play();
             if (i == m_page && page->GetName() == "page_scenarios")
                 PrepareScenariosPage(page);
@@ -237,6 +241,18 @@ void TDemoGame::RestartFadeAndMove(const IWidgetPtr& cell)
     }
 }
 
+void TDemoGame::RestartTimeline(const IWidgetPtr& cell)
+{
+    const IWidgetCollectionPtr children = cell ? cell->GetWidgets() : nullptr;
+    if (!children || m_timelineXml.empty())
+        return;
+    cell->SetPropertyValue("restart", TVariant("no"));
+    if (children->KeyExist("timeline"))
+        children->Delete(TVariant("timeline"));
+    if (const IWidgetPtr timeline = WidgetRoutines::CreateWidgetFromXMLString(m_timelineXml))
+        children->Add(timeline);
+}
+
 void TDemoGame::Done()
 {
     if (m_host) {
@@ -261,6 +277,9 @@ void TDemoGame::Update(std::uint32_t elapsed)
     const IWidgetPtr fadeCell = m_host ? m_host->GetWidget("pages/page_scenarios/fade_and_move") : nullptr;
     if (fadeCell && VarToStr(fadeCell->GetPropertyValue("restart")) == "yes")
         RestartFadeAndMove(fadeCell);
+    const IWidgetPtr timelineCell = m_host ? m_host->GetWidget("pages/page_timeline/flash_timeline") : nullptr;
+    if (timelineCell && VarToStr(timelineCell->GetPropertyValue("restart")) == "yes")
+        RestartTimeline(timelineCell);
 }
 
 void TDemoGame::AfterUpdate()

@@ -4,6 +4,7 @@
 #include "effects/AppearanceEffectCollection.h"
 #include "effects/EffectWidget.h"
 #include "effects/FunctionParticleSystem.h"
+#include "effects/FlashScenario.h"
 #include "effects/MonteCarloParticleSystem.h"
 #include "effects/StochasticParticleSystem.h"
 #include "effects/Scenarios.h"
@@ -27,4 +28,5 @@ void RegisterEffectClasses()
     GeneralClasses::AddClass<TStateScenario>("state_scenario");
     GeneralClasses::AddClass<TStateMachineWidget>("statemachine_widget");
     GeneralClasses::AddClass<TFunctionParticleSystem>("function_particle_system");
+    GeneralClasses::AddClass<TFlashScenario>("flash_scenario");
 }

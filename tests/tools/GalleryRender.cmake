@@ -29,7 +29,7 @@ set(links
 # Pages whose look builds up over time run for more frames.
 set(frames_page_particles 60)
 # Pages that change over time get a second picture later on: page, frames.
-set(later page_scenarios 60)
+set(later page_scenarios 60 page_timeline 150)
 
 file(REMOVE_RECURSE ${OUT_DIR})
 file(MAKE_DIRECTORY ${OUT_DIR})
