@@ -106,23 +106,27 @@ TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
     IWidgetCollectionPtr pages = H->Widget("pages")->GetWidgets();
     for (int j = 0; j < pages->GetCount(); ++j)
         pages->GetItemsI(j)->SetVisible(pages->GetItemsI(j)->GetName() == "page_controls");
-    H->Frame(20);
+    // The pages fade: wait until the first page has faded out.
+    for (int i = 0; i < 500 && H->Widget("pages/page_images")->GetVisible(); ++i)
+        H->Frame(20);
+    ASSERT_FALSE(H->Widget("pages/page_images")->GetVisible());
     auto centre = [&](const std::string& path) {
         TRect rect;
         H->Widget(path)->GetBoundRect(rect);
         TPoint origin = H->Widget(path)->ScreenToWidget(TPoint{0, 0});
         return TPoint{(rect.Left + rect.Right) / 2 - origin.X, (rect.Top + rect.Bottom) / 2 - origin.Y};
     };
-    H->Click(centre("nav/next"));
     H->Click(centre("pages/page_controls/checkbox/checkbox"));
     H->Click(centre("pages/page_controls/button_props/hide"));
-    ASSERT_EQ(H->Host->GetEvents().size(), 2u);
-    EXPECT_EQ(H->Host->GetEvents()[0].Sender.lock(), H->Widget("nav/next"));
-    EXPECT_EQ(H->Host->GetEvents()[0].Code, ce_ButtonClick);
-    EXPECT_EQ(H->Host->GetEvents()[1].Code, ce_CheckBoxToggled);
     EXPECT_FALSE(H->Widget("pages/page_controls/button_props/key")->GetVisible());
     H->Click(centre("pages/page_controls/button_props/show"));
     EXPECT_TRUE(H->Widget("pages/page_controls/button_props/key")->GetVisible());
+    // Last: the page button turns away from the controls page when another page follows it.
+    H->Click(centre("nav/next"));
+    ASSERT_EQ(H->Host->GetEvents().size(), 2u);
+    EXPECT_EQ(H->Host->GetEvents()[0].Code, ce_CheckBoxToggled);
+    EXPECT_EQ(H->Host->GetEvents()[1].Sender.lock(), H->Widget("nav/next"));
+    EXPECT_EQ(H->Host->GetEvents()[1].Code, ce_ButtonClick);
 }
 
 }  // namespace
