@@ -489,6 +489,28 @@ TCanvas PaintCursor() {
     return c;
 }
 
+// The arrow while a button is held: pushed one pixel in and shaded darker.
+TCanvas PaintCursorPressed() {
+    TCanvas c(32, 32);
+    TContour arrow{{4, 3}, {4, 25}, {9.5f, 20}, {13.5f, 29}, {17.5f, 27.2f}, {13.6f, 18.6f}, {20.5f, 18.6f}};
+    FillOutlined(c, arrow, Vertical(3, 0xFFE8D8B0u, 29, 0xFFC8A868u), 0xFF201008u, 1.6f);
+    return c;
+}
+
+// A pointing hand: the index finger up, three folded fingers and a thumb; its tip is the hot spot.
+TCanvas PaintCursorHand() {
+    TCanvas c(32, 32);
+    TPaint skin = Vertical(2, 0xFFFFF4E0u, 30, 0xFFF0C890u);
+    TColor ink = 0xFF3A200Cu;
+    c.FillRoundRect(9.5f, 16.5f, 17, 13, 5, TPaint(0x50000000u));
+    FillOutlined(c, Closed(RoundRectContour(8, 1, 6, 20, 3)), skin, ink, 1.4f);
+    FillOutlined(c, Closed(RoundRectContour(8, 13, 17, 16, 5)), skin, ink, 1.4f);
+    for (float x : {14.0f, 18.0f})
+        c.DrawLine(x, 14, x, 19, 1.2f, TPaint(ink));
+    FillOutlined(c, Closed(RoundRectContour(3, 16, 7, 10, 3)), skin, ink, 1.4f);
+    return c;
+}
+
 TCanvas PaintTestCard() {
     const int w = 320, h = 240;
     TCanvas c(w, h, 0xFF404040u);
@@ -675,6 +697,56 @@ TCanvas PaintStrip() {
     return c;
 }
 
+TCanvas PaintTrackGroove(int length, bool vertical) {
+    int w = vertical ? 12 : length, h = vertical ? length : 12;
+    TCanvas c(w, h);
+    c.FillRoundRect(0, 0, float(w), float(h), 6, TPaint(0xFF4A2A0Cu));
+    c.FillRoundRect(2, 2, float(w - 4), float(h - 4), 4, TPaint(0xFF2A1A0Cu));
+    return c;
+}
+
+TCanvas PaintSliderKnob(TButtonLook look, bool vertical) {
+    int w = vertical ? 28 : 16, h = vertical ? 16 : 28;
+    TCanvas c(w, h);
+    TColor top = look == bl_Selected ? 0xFFFFDC90u : 0xFFE8B860u, bottom = look == bl_Selected ? 0xFFC07828u : 0xFF9A5A1Cu;
+    c.FillRoundRect(0, 0, float(w), float(h), 5, TPaint(0xFF4A2A0Cu));
+    c.FillRoundRect(2, 2, float(w - 4), float(h - 4), 3, Vertical(2, top, float(h - 2), bottom));
+    return c;
+}
+
+TCanvas PaintArrowButton(TButtonLook look, bool up) {
+    TCanvas c(24, 24);
+    TColor top = 0xFFE8B860u, bottom = 0xFF9A5A1Cu, arrow = 0xFF4A2A0Cu;
+    if (look == bl_Selected)
+        top = 0xFFFFDC90u, bottom = 0xFFC07828u;
+    if (look == bl_Disabled)
+        top = 0xFFB8B0A4u, bottom = 0xFF7A746Cu, arrow = 0xFF5A564Eu;
+    c.FillRoundRect(0, 0, 24, 24, 6, TPaint(0xFF4A2A0Cu));
+    c.FillRoundRect(2, 2, 20, 20, 4, Vertical(2, top, 22, bottom));
+    TContour triangle = up ? TContour{{6, 16}, {12, 7}, {18, 16}} : TContour{{6, 8}, {12, 17}, {18, 8}};
+    c.FillPolygon(Closed(triangle), TPaint(arrow));
+    return c;
+}
+
+TCanvas PaintListPanel(int width, int height) {
+    TCanvas c(width, height);
+    c.FillRoundRect(0, 0, float(width), float(height), 6, TPaint(0xFF4A2A0Cu));
+    c.FillRoundRect(2, 2, float(width - 4), float(height - 4), 4, TPaint(0xFFF4E4BCu));
+    return c;
+}
+
+TCanvas PaintRowHighlight(int width, int height) {
+    TCanvas c(width, height);
+    c.FillRoundRect(0, 0, float(width), float(height), 4, Vertical(0, 0xFF5A7AB8u, float(height), 0xFF2E4A88u));
+    return c;
+}
+
+TCanvas PaintTextCursor() {
+    TCanvas c(3, 22);
+    c.FillRoundRect(0, 0, 3, 22, 1, TPaint(0xFF2A1A0Cu));
+    return c;
+}
+
 // [SECTION] files
 
 std::vector<TOutputFile> BuildDemoFiles() {
@@ -716,6 +788,24 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/highlighter.png", PaintHighlighter(236, 80));
     png("data/images/gallery/star_mask.png", PaintStarMask());
     png("data/images/gallery/strip.png", PaintStrip());
+    png("data/images/ui/cursor_pressed.png", PaintCursorPressed());
+    png("data/images/ui/cursor_hand.png", PaintCursorHand());
+    png("data/images/ui/track_horizontal.png", PaintTrackGroove(200, false));
+    png("data/images/ui/track_vertical.png", PaintTrackGroove(140, true));
+    png("data/images/ui/knob_horizontal_normal.png", PaintSliderKnob(bl_Normal, false));
+    png("data/images/ui/knob_horizontal_selected.png", PaintSliderKnob(bl_Selected, false));
+    png("data/images/ui/knob_vertical_normal.png", PaintSliderKnob(bl_Normal, true));
+    png("data/images/ui/knob_vertical_selected.png", PaintSliderKnob(bl_Selected, true));
+    png("data/images/ui/arrow_up_normal.png", PaintArrowButton(bl_Normal, true));
+    png("data/images/ui/arrow_up_selected.png", PaintArrowButton(bl_Selected, true));
+    png("data/images/ui/arrow_up_disabled.png", PaintArrowButton(bl_Disabled, true));
+    png("data/images/ui/arrow_down_normal.png", PaintArrowButton(bl_Normal, false));
+    png("data/images/ui/arrow_down_selected.png", PaintArrowButton(bl_Selected, false));
+    png("data/images/ui/arrow_down_disabled.png", PaintArrowButton(bl_Disabled, false));
+    png("data/images/ui/list_panel.png", PaintListPanel(170, 148));
+    png("data/images/ui/list_row.png", PaintRowHighlight(162, 24));
+    png("data/images/ui/edit_field.png", PaintListPanel(208, 36));
+    png("data/images/ui/text_cursor.png", PaintTextCursor());
 
     TFontSheet font = BuildFontSheet();
     png("data/fonts/demo_font.png", font.image);
