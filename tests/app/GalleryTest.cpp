@@ -133,6 +133,7 @@ TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
     ASSERT_TRUE(list);
     for (const char* row : {"one", "two", "three", "four", "five", "six", "seven", "eight"})
         list->Add(row, "");
+    H->Frames(20, 20);  // the page's fade
     H->SetRepaintCheck(true);
     H->Frames(20, 20);
     H->Host->ClearEvents();

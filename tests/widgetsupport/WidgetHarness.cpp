@@ -9,6 +9,7 @@
 #include "widgets/WidgetClasses.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 using namespace EngineGeneralClasses;
@@ -260,6 +261,16 @@ void TWidgetTest::TearDown()
 {
     H.reset();
     UnregisterWidgetTestClasses();
+}
+
+::testing::AssertionResult ColorsNear(std::uint32_t got, std::uint32_t want)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        int a = static_cast<int>((got >> shift) & 0xFF), b = static_cast<int>((want >> shift) & 0xFF);
+        if (std::abs(a - b) > 2)
+            return ::testing::AssertionFailure() << std::hex << got << " is not near " << want;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 std::string RectsText(const std::vector<TRect>& rects)

@@ -121,5 +121,8 @@ protected:
     std::unique_ptr<TWidgetHarness> H;
 };
 
+// Two colours (AARRGGBB) that agree within a step of blending (2) in every channel.
+::testing::AssertionResult ColorsNear(std::uint32_t got, std::uint32_t want);
+
 // Text of a rectangle list for failure messages: "(l,t,r,b) ...".
 std::string RectsText(const std::vector<TRect>& rects);
