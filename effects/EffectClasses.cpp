@@ -2,6 +2,7 @@
 
 #include "effects/FunctionParticleSystem.h"
 #include "effects/MonteCarloParticleSystem.h"
+#include "effects/MultiParticleSystem.h"
 #include "effects/StochasticParticleSystem.h"
 #include "foundation/objects/ClassRegistry.h"
 
@@ -11,4 +12,5 @@ void RegisterEffectClasses()
     GeneralClasses::AddClass<TStochasticParticleSystem>("stochastic_particle_system");
     GeneralClasses::AddClass<TMonteCarloParticleSystem>("montecarlo_particle_system");
     GeneralClasses::AddClass<TFunctionParticleSystem>("function_particle_system");
+    GeneralClasses::AddClass<TMultiParticleSystem>("multi_particle_system");
 }

@@ -21,7 +21,7 @@ endforeach()
 list(GET pages 0 first)
 set(links --link pages/page_particles/particles_dissolve/particles/widget=pages/page_particles/particles_dissolve/logo
           --link pages/page_particles/particles_sampled/sampled/widget=pages/page_particles/particles_sampled/picture)
-set(frames_page_particles 60)
+set(frames_page_particles 100)
 
 file(REMOVE_RECURSE ${OUT_DIR})
 file(MAKE_DIRECTORY ${OUT_DIR})
