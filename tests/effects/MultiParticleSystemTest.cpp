@@ -10,7 +10,9 @@
 
 #include "effects/EffectClasses.h"
 #include "effects/MultiParticleSystem.h"
+#include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/Params.h"
+#include "tests/support/MemoryHierStorage.h"
 
 namespace {
 
@@ -268,6 +270,24 @@ TEST_F(MultiParticles, FixedStepsBelowOneStepOfTimeAreSkipped)
     ps->SetPropertyValue("delta_step", TVariant(25));
     EXPECT_EQ(ps->GetDeltaStep(), 25);
     EXPECT_EQ(ps->GetRootType()->GetParticleFunction()->GetNamedParamValue("delta_step"), 25.0f);
+}
+
+TEST_F(MultiParticles, ASavedSystemLoadsAgainWithItsTypes)
+{
+    auto ps = Load(R"(delta_step="30" width="5")", Type("p", R"(drawmode="copyrect")", 2, "", "image := 0",
+                                                        "<particle_types>" + Type("q", "", 1, "", "") +
+                                                            "</particle_types>"));
+    auto target = TMemoryHierStorage::Create("widget");
+    ASSERT_TRUE(EngineGeneralClasses::SaveItemToStorage(ps, target));
+    auto copy = TAbstractObject::Create<TMultiParticleSystem>();
+    ASSERT_TRUE(EngineGeneralClasses::LoadItemFromStorage(copy, target));
+    EXPECT_EQ(copy->GetDeltaStep(), 30);
+    ASSERT_EQ(copy->GetRootType()->GetParticleTypes().size(), 1u);
+    const auto& nested = copy->GetRootType()->GetParticleTypes()[0];
+    EXPECT_EQ(nested->GetName(), "p");
+    EXPECT_EQ(nested->GetParticleTypes().size(), 1u);
+    EXPECT_TRUE(nested->GetParticleFunction());
+    EXPECT_EQ(copy->GetWidgets()->GetCount(), 5);
 }
 
 TEST_F(MultiParticles, AnUpdateWithoutBirthsOrDeathsAllocatesNothing)
