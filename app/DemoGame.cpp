@@ -17,6 +17,7 @@
 #include "foundation/text/Utf8.h"
 #include "platform/KeyCodes.h"
 #include "widgets/WidgetHost.h"
+#include "widgets/WidgetRoutines.h"
 
 namespace {
 
@@ -127,7 +128,9 @@ void TDemoGame::LoadGallery(const IEnginePtr& engine)
     host->SetEngine(engine);
     if (!host->LoadRootFromXml(text, m_gallery))
         return;
+    host->SetOnEvent([this](const TWidgetHost::TEvent& event) { OnGalleryEvent(event); });
     m_host = host;
+    m_timelineXml = WidgetRoutines::SaveWidgetToXMLString(host->GetWidget("pages/page_timeline/flash_timeline/timeline"));
     MakeFactoryWidgets();
     HandOverParticleSources();
     ShowPage(0);
@@ -160,6 +163,20 @@ void TDemoGame::HandOverParticleSources()
     }
 }
 
+void TDemoGame::OnGalleryEvent(const TWidgetHost::TEvent& event)
+{
+    const IWidgetPtr sender = event.Sender.lock();
+    const std::string name = sender ? sender->GetName() : event.SenderName;
+    if (sender && event.Code == ce_ButtonClick) {
+        if (sender == m_host->GetWidget("nav/prev"))
+            ShowPage(m_page - 1);
+        else if (sender == m_host->GetWidget("nav/next"))
+            ShowPage(m_page + 1);
+    }
+    if (const IWidgetPtr line = m_host->GetWidget("nav/event_line"))
+        line->SetPropertyValue("text", TVariant(name + " (" + std::to_string(event.Code) + ")"));
+}
+
 void TDemoGame::BurstParticles()
 {
     const IWidgetPtr system = m_host->GetWidget(kBurstSystem);
@@ -190,10 +207,53 @@ void TDemoGame::ShowPage(int index)
     for (int i = 0; i < count; ++i) {
         if (const IWidgetPtr page = list->GetItemsI(i)) {
             page->SetVisible(i == m_page);
-            if (i == m_page)
+            if (i == m_page && page->GetName() == "page_timeline")
+                RestartTimeline(page->GetWidget("flash_timeline"));
+            else if (i == m_page)
                 page->Play();
+            if (i == m_page && page->GetName() == "page_scenarios")
+                PrepareScenariosPage(page);
         }
     }
+}
+
+void TDemoGame::PrepareScenariosPage(const IWidgetPtr& page)
+{
+    // Showing a page plays every widget on it, the paused test included.
+    if (const IWidgetPtr test = page->GetWidget("butterflies/test"))
+        test->SetPaused(true);
+    RestartFadeAndMove(page->GetWidget("fade_and_move"));
+}
+
+void TDemoGame::RestartFadeAndMove(const IWidgetPtr& cell)
+{
+    const auto owner = Supports<IWidgetOwner>(cell);
+    const IWidgetCollectionPtr children = cell ? cell->GetWidgets() : nullptr;
+    const IWidgetPtr sprite = cell ? cell->GetWidget("sprite") : nullptr;
+    if (!owner || !children || !sprite)
+        return;
+    cell->SetPropertyValue("restart", TVariant("no"));
+    for (const char* name : {"fade", "move"}) {
+        // A scenario still running finishes first and gives the sprite its level back.
+        if (children->KeyExist(name))
+            children->Delete(TVariant(name));
+        if (const IWidgetPtr scenario = owner->CreateWidget(name, TAbstractObject::Create<TParamCollection>())) {
+            children->Add(scenario);
+            scenario->SetPropertyValue("widget", TVariant(IInterfacePtr(sprite)));
+        }
+    }
+}
+
+void TDemoGame::RestartTimeline(const IWidgetPtr& cell)
+{
+    const IWidgetCollectionPtr children = cell ? cell->GetWidgets() : nullptr;
+    if (!children || m_timelineXml.empty())
+        return;
+    cell->SetPropertyValue("restart", TVariant("no"));
+    if (children->KeyExist("timeline"))
+        children->Delete(TVariant("timeline"));
+    if (const IWidgetPtr timeline = WidgetRoutines::CreateWidgetFromXMLString(m_timelineXml))
+        children->Add(timeline);
 }
 
 void TDemoGame::Done()
@@ -216,6 +276,13 @@ void TDemoGame::Update(std::uint32_t elapsed)
     const IWidgetPtr root = m_host ? m_host->GetRoot() : nullptr;
     if (root && !root->GetPaused() && !root->GetDead())
         root->IWidgetUpdate(static_cast<std::int32_t>(elapsed));
+    // The scenarios page's restart button asks through the cell's "restart".
+    const IWidgetPtr fadeCell = m_host ? m_host->GetWidget("pages/page_scenarios/fade_and_move") : nullptr;
+    if (fadeCell && VarToStr(fadeCell->GetPropertyValue("restart")) == "yes")
+        RestartFadeAndMove(fadeCell);
+    const IWidgetPtr timelineCell = m_host ? m_host->GetWidget("pages/page_timeline/flash_timeline") : nullptr;
+    if (timelineCell && VarToStr(timelineCell->GetPropertyValue("restart")) == "yes")
+        RestartTimeline(timelineCell);
 }
 
 void TDemoGame::AfterUpdate()

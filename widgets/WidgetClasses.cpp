@@ -1,7 +1,10 @@
 #include "widgets/WidgetClasses.h"
 
 #include "foundation/objects/ClassRegistry.h"
+#include "widgets/ButtonControl.h"
+#include "widgets/CheckBoxControl.h"
 #include "widgets/CircularMotionWidget.h"
+#include "widgets/ControlWidget.h"
 #include "widgets/CurveWidget.h"
 #include "widgets/GroupWidget.h"
 #include "widgets/LinkedSurfaceWidget.h"
@@ -9,6 +12,7 @@
 #include "widgets/ReplicatorWidget.h"
 #include "widgets/ResourceWidgets.h"
 #include "widgets/SurfaceWidget.h"
+#include "widgets/TransformWidgets.h"
 #include "widgets/WidgetFactory.h"
 
 void RegisterWidgetClasses()
@@ -23,4 +27,8 @@ void RegisterWidgetClasses()
     GeneralClasses::AddClass<TWidgetFactory>("WidgetFactory");
     RegisterResourceWidgetClasses();
     GeneralClasses::AddClass<TCurveWidget>("curve_widget");
+    RegisterTransformWidgetClasses();
+    GeneralClasses::AddClass<TControlWidget>("Control");
+    GeneralClasses::AddClass<TButtonControl>("ButtonControl");
+    GeneralClasses::AddClass<TCheckBoxControl>("CheckBoxControl");
 }

@@ -3,9 +3,11 @@
 // rendered by the render tool's test (build/gallery/).
 #include "tests/widgetsupport/WidgetHarness.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "foundation/core/Random.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/text/Strings.h"
 #include "effects/EffectClasses.h"
@@ -48,6 +50,11 @@ class GalleryPages : public testing::Test {
 protected:
     void SetUp() override
     {
+        // Shared widget files (the fade) are read from the source tree, laid out as the
+        // application folder is.
+        const char* old = std::getenv("VELMORA2_DATA");
+        m_oldData = old ? old : "";
+        setenv("VELMORA2_DATA", VELMORA_SOURCE_DIR, 1);
         RegisterWidgetTestClasses();
         RegisterEffectClasses();
     }
@@ -55,8 +62,15 @@ protected:
     {
         H.reset();
         UnregisterWidgetTestClasses();
+        if (m_oldData.empty())
+            unsetenv("VELMORA2_DATA");
+        else
+            setenv("VELMORA2_DATA", m_oldData.c_str(), 1);
     }
     std::unique_ptr<TWidgetHarness> H = nullptr;
+
+private:
+    std::string m_oldData;
 };
 
 TEST_F(GalleryPages, LoadWithoutReportsAndEveryPageDrawsWhatItReports)
@@ -80,6 +94,69 @@ TEST_F(GalleryPages, LoadWithoutReportsAndEveryPageDrawsWhatItReports)
         pages->GetItemsI(i)->Play();
         H->Frames(3, 20);
     }
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The page buttons and the controls page report to the host, which the demo turns into pages and
+// its event line.
+TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
+{
+    H = std::make_unique<TWidgetHarness>(1024, 768);
+    ASSERT_TRUE(H->Load(GalleryText()));
+    IWidgetCollectionPtr pages = H->Widget("pages")->GetWidgets();
+    for (int j = 0; j < pages->GetCount(); ++j)
+        pages->GetItemsI(j)->SetVisible(pages->GetItemsI(j)->GetName() == "page_controls");
+    H->Frame(20);
+    auto centre = [&](const std::string& path) {
+        TRect rect;
+        H->Widget(path)->GetBoundRect(rect);
+        TPoint origin = H->Widget(path)->ScreenToWidget(TPoint{0, 0});
+        return TPoint{(rect.Left + rect.Right) / 2 - origin.X, (rect.Top + rect.Bottom) / 2 - origin.Y};
+    };
+    H->Click(centre("nav/next"));
+    H->Click(centre("pages/page_controls/checkbox/checkbox"));
+    H->Click(centre("pages/page_controls/button_props/hide"));
+    ASSERT_EQ(H->Host->GetEvents().size(), 2u);
+    EXPECT_EQ(H->Host->GetEvents()[0].Sender.lock(), H->Widget("nav/next"));
+    EXPECT_EQ(H->Host->GetEvents()[0].Code, ce_ButtonClick);
+    EXPECT_EQ(H->Host->GetEvents()[1].Code, ce_CheckBoxToggled);
+    EXPECT_FALSE(H->Widget("pages/page_controls/button_props/key")->GetVisible());
+    H->Click(centre("pages/page_controls/button_props/show"));
+    EXPECT_TRUE(H->Widget("pages/page_controls/button_props/key")->GetVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GalleryPages, TheTimelinePageRunsItsChainToTheChimeAndAround)
+{
+    H = std::make_unique<TWidgetHarness>(1024, 768);
+    SetGlobalRandom(std::make_shared<TRandom>(7));
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(H->Load(GalleryText()));
+    const IWidgetPtr timeline = H->Widget("pages/page_timeline/flash_timeline/timeline");
+    ASSERT_TRUE(timeline);
+    H->Frame(20);
+    H->Frames(70, 20);
+    EXPECT_EQ(timeline->GetWidget("star")->GetAnchorLeft(), 200.0) << "slid in";
+    std::vector<std::string> sounds;
+    for (int i = 0; i < 400 && sounds.empty(); ++i) {
+        H->Frame(20);
+        for (const TSoundCall& call : H->Engine->PlayedSounds)
+            sounds.push_back(call.Name);
+    }
+    EXPECT_EQ(sounds, std::vector<std::string>{"chime"});
+    EXPECT_TRUE(timeline->GetWidget("flower")->GetVisible() || timeline->GetWidget("clock")->GetVisible())
+        << "one of the two came in at random";
+    EXPECT_EQ(timeline->GetWidget("shape")->GetAnchorLeft(), 380.0) << "the branch stopped the move at its end";
+    bool over = false;
+    for (int i = 0; i < 200 && !over; ++i) {
+        H->Frame(20);
+        over = timeline->GetWidget("star")->GetAnchorLeft() < 200.0;
+    }
+    EXPECT_TRUE(over) << "the timeline starts over";
+    SetGlobalRandom(nullptr);
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
