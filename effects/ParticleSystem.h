@@ -116,3 +116,20 @@ inline std::int32_t SubtractWrapping(std::int32_t a, std::int32_t b)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
+
+// Fixed steps of a widget clock: the remainder grows by dt; once it holds a whole step the clock
+// goes back by dt, then forward one step at a time, `onStep` running after each. An update that
+// runs no step leaves the clock advanced by dt.
+template <class F>
+void StepClock(std::int32_t& clock, std::int32_t& remainder, std::int32_t dt, std::int32_t step, F onStep)
+{
+    remainder = AddWrapping(remainder, dt);
+    if (remainder < step)
+        return;
+    clock = SubtractWrapping(clock, dt);
+    while (remainder >= step) {
+        clock = AddWrapping(clock, step);
+        remainder -= step;
+        onStep();
+    }
+}
