@@ -1,6 +1,7 @@
 #include "app/DemoGame.h"
 
 #include <cctype>
+#include <numbers>
 
 #include "engine/SoundDefinitions.h"
 #include "engine/Surface.h"
@@ -17,6 +18,7 @@
 #include "framework/HighScores.h"
 #include "platform/KeyCodes.h"
 #include "widgets/WidgetHost.h"
+#include "widgets/WidgetRoutines.h"
 
 namespace {
 
@@ -41,7 +43,13 @@ constexpr struct {
     const char* source;
 } kParticleSources[] = {
     {"pages/page_particles/particles_dissolve/particles", "pages/page_particles/particles_dissolve/logo"},
+    {"pages/page_particles/particles_sampled/sampled", "pages/page_particles/particles_sampled/picture"},
 };
+
+// The burst cell: its button and the system that bursts, in particles spread round a circle.
+constexpr const char* kBurstButton = "pages/page_particles/particles_burst/button";
+constexpr const char* kBurstSystem = "pages/page_particles/particles_burst/burst";
+constexpr int kBurstParticles = 36;
 
 // The sample table of the sequences page: the record added last ("Cleo") is highlighted.
 const struct {
@@ -126,6 +134,7 @@ void TDemoGame::LoadGallery(const IEnginePtr& engine)
         return;
     host->SetOnEvent([this](const TWidgetHost::TEvent& event) { OnGalleryEvent(event); });
     m_host = host;
+    m_timelineXml = WidgetRoutines::SaveWidgetToXMLString(host->GetWidget("pages/page_timeline/flash_timeline/timeline"));
     MakeFactoryWidgets();
     HandOverParticleSources();
     HandOverSampleScores();
@@ -149,16 +158,6 @@ void TDemoGame::MakeFactoryWidgets()
     }
 }
 
-void TDemoGame::HandOverParticleSources()
-{
-    for (const auto& [system, source] : kParticleSources) {
-        const IWidgetPtr target = m_host->GetWidget(system);
-        const IWidgetPtr widget = m_host->GetWidget(source);
-        if (target && widget)
-            target->SetPropertyValue("widget", TVariant(IInterfacePtr(widget)));
-    }
-}
-
 void TDemoGame::HandOverSampleScores()
 {
     const IWidgetPtr grid = m_host->GetWidget("pages/page_sequences/score_grid/grid");
@@ -174,6 +173,16 @@ void TDemoGame::HandOverSampleScores()
     grid->SetPropertyValue("recordtable", TVariant(IInterfacePtr(table)));
 }
 
+void TDemoGame::HandOverParticleSources()
+{
+    for (const auto& [system, source] : kParticleSources) {
+        const IWidgetPtr target = m_host->GetWidget(system);
+        const IWidgetPtr widget = m_host->GetWidget(source);
+        if (target && widget)
+            target->SetPropertyValue("widget", TVariant(IInterfacePtr(widget)));
+    }
+}
+
 void TDemoGame::OnGalleryEvent(const TWidgetHost::TEvent& event)
 {
     const IWidgetPtr sender = event.Sender.lock();
@@ -186,6 +195,19 @@ void TDemoGame::OnGalleryEvent(const TWidgetHost::TEvent& event)
     }
     if (const IWidgetPtr line = m_host->GetWidget("nav/event_line"))
         line->SetPropertyValue("text", TVariant(name + " (" + std::to_string(event.Code) + ")"));
+}
+
+void TDemoGame::BurstParticles()
+{
+    const IWidgetPtr system = m_host->GetWidget(kBurstSystem);
+    if (!system)
+        return;
+    for (int i = 0; i < kBurstParticles; ++i) {
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("angle", TVariant(i * 2 * std::numbers::pi / kBurstParticles));
+        params->Replace("speed", TVariant(70 + (i % 3) * 25));
+        system->ExecuteCommand(1, params);
+    }
 }
 
 int TDemoGame::GetPageCount() const
@@ -205,7 +227,9 @@ void TDemoGame::ShowPage(int index)
     for (int i = 0; i < count; ++i) {
         if (const IWidgetPtr page = list->GetItemsI(i)) {
             page->SetVisible(i == m_page);
-            if (i == m_page)
+            if (i == m_page && page->GetName() == "page_timeline")
+                RestartTimeline(page->GetWidget("flash_timeline"));
+            else if (i == m_page)
                 page->Play();
             if (i == m_page && page->GetName() == "page_scenarios")
                 PrepareScenariosPage(page);
@@ -240,6 +264,18 @@ void TDemoGame::RestartFadeAndMove(const IWidgetPtr& cell)
     }
 }
 
+void TDemoGame::RestartTimeline(const IWidgetPtr& cell)
+{
+    const IWidgetCollectionPtr children = cell ? cell->GetWidgets() : nullptr;
+    if (!children || m_timelineXml.empty())
+        return;
+    cell->SetPropertyValue("restart", TVariant("no"));
+    if (children->KeyExist("timeline"))
+        children->Delete(TVariant("timeline"));
+    if (const IWidgetPtr timeline = WidgetRoutines::CreateWidgetFromXMLString(m_timelineXml))
+        children->Add(timeline);
+}
+
 void TDemoGame::Done()
 {
     if (m_host) {
@@ -264,6 +300,9 @@ void TDemoGame::Update(std::uint32_t elapsed)
     const IWidgetPtr fadeCell = m_host ? m_host->GetWidget("pages/page_scenarios/fade_and_move") : nullptr;
     if (fadeCell && VarToStr(fadeCell->GetPropertyValue("restart")) == "yes")
         RestartFadeAndMove(fadeCell);
+    const IWidgetPtr timelineCell = m_host ? m_host->GetWidget("pages/page_timeline/flash_timeline") : nullptr;
+    if (timelineCell && VarToStr(timelineCell->GetPropertyValue("restart")) == "yes")
+        RestartTimeline(timelineCell);
 }
 
 void TDemoGame::AfterUpdate()
@@ -314,8 +353,14 @@ bool TDemoGame::ProcessMouse(TMouseMessage message, TPoint point, TMouseButtons 
 {
     if (message == MM_LeftDown)
         PlaySound(m_clickSound);
-    if (m_host)
+    if (m_host) {
+        if (message == MM_LeftDown) {
+            const IWidgetPtr hit = m_host->GetWidgetByPos(point);
+            if (hit && hit == m_host->GetWidget(kBurstButton))
+                BurstParticles();
+        }
         m_host->ProcessMouse(message, point, buttons);
+    }
     return true;
 }
 

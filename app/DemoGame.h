@@ -68,6 +68,11 @@ private:
     void PrepareScenariosPage(const IWidgetPtr& page);
     // New fade and move scenarios from the cell's factories, handed the cell's sprite.
     void RestartFadeAndMove(const IWidgetPtr& cell);
+    // Command 1 to the burst cell's system, once for each particle of a ring.
+    void BurstParticles();
+    // The timeline cell's "timeline" group made anew from its state at loading, so that only its
+    // first node starts (playing the page would start every node at once).
+    void RestartTimeline(const IWidgetPtr& cell);
     // The background's colour over the game area, under the tree.
     void FillBackground(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y);
     void PlaySound(const std::string& name);
@@ -87,6 +92,7 @@ private:
     std::int32_t m_soundVolume = -1;
     std::vector<std::pair<std::string, std::string>> m_params;
     std::shared_ptr<ISurface> m_fillMask;
+    std::string m_timelineXml;
 };
 
 // Registers TDemoGame as "Game".

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/core/Random.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/text/Strings.h"
 #include "effects/EffectClasses.h"
@@ -123,6 +124,41 @@ TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
     EXPECT_FALSE(H->Widget("pages/page_controls/button_props/key")->GetVisible());
     H->Click(centre("pages/page_controls/button_props/show"));
     EXPECT_TRUE(H->Widget("pages/page_controls/button_props/key")->GetVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GalleryPages, TheTimelinePageRunsItsChainToTheChimeAndAround)
+{
+    H = std::make_unique<TWidgetHarness>(1024, 768);
+    SetGlobalRandom(std::make_shared<TRandom>(7));
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(H->Load(GalleryText()));
+    const IWidgetPtr timeline = H->Widget("pages/page_timeline/flash_timeline/timeline");
+    ASSERT_TRUE(timeline);
+    H->Frame(20);
+    H->Frames(70, 20);
+    EXPECT_EQ(timeline->GetWidget("star")->GetAnchorLeft(), 200.0) << "slid in";
+    std::vector<std::string> sounds;
+    for (int i = 0; i < 400 && sounds.empty(); ++i) {
+        H->Frame(20);
+        for (const TSoundCall& call : H->Engine->PlayedSounds)
+            sounds.push_back(call.Name);
+    }
+    EXPECT_EQ(sounds, std::vector<std::string>{"chime"});
+    EXPECT_TRUE(timeline->GetWidget("flower")->GetVisible() || timeline->GetWidget("clock")->GetVisible())
+        << "one of the two came in at random";
+    EXPECT_EQ(timeline->GetWidget("shape")->GetAnchorLeft(), 380.0) << "the branch stopped the move at its end";
+    bool over = false;
+    for (int i = 0; i < 200 && !over; ++i) {
+        H->Frame(20);
+        over = timeline->GetWidget("star")->GetAnchorLeft() < 200.0;
+    }
+    EXPECT_TRUE(over) << "the timeline starts over";
+    SetGlobalRandom(nullptr);
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
 }  // namespace

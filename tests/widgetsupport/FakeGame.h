@@ -74,5 +74,8 @@ public:
     void AfterUpdate() override { EndFrame(); }
     bool GetVisible() override;
     void LoadWindowStorage() override {}
-    std::shared_ptr<IMusicCollection> GetMusicCollection() override { return nullptr; }
+    std::shared_ptr<IMusicCollection> GetMusicCollection() override { return Musics; }
+
+    // The screen's music list; none unless a test gives one.
+    std::shared_ptr<IMusicCollection> Musics;
 };

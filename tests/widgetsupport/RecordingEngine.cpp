@@ -125,3 +125,19 @@ std::shared_ptr<TTestFontResource> BoxFont(const std::string& name, const std::u
 }
 
 }  // namespace TestResources
+
+std::uint32_t TRecordingEngine::PlayMusic(const std::shared_ptr<IMusic>& music)
+{
+    MusicLog.push_back("play " + (music ? music->GetName() : std::string()));
+    if (!music)
+        return 0;
+    PlayedMusics.push_back(music->GetMusicResourceName());
+    return static_cast<std::uint32_t>(PlayedMusics.size());
+}
+
+void TRecordingEngine::StopMusic(const std::shared_ptr<IMusic>& music)
+{
+    MusicLog.push_back("stop " + (music ? music->GetName() : std::string()));
+    if (music)
+        StoppedMusics.push_back(music->GetMusicResourceName());
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,15 @@ public:
     std::vector<TSoundCall> PlayedSounds;
     std::vector<std::string> StoppedSounds;
     std::vector<std::string> OpenedUrls;
+    // Music resource names played and stopped.
+    std::vector<std::string> PlayedMusics;
+    std::vector<std::string> StoppedMusics;
+    // The handles ChannelIsActive reports as playing; none unless a test adds them.
+    std::set<std::uint32_t> ActiveChannels;
+    // The handle the next PlaySound returns.
+    std::uint32_t NextSoundHandle() const { return m_nextHandle; }
     std::vector<std::string> RunFiles;
+    std::vector<std::string> MusicLog;
 
     std::string GetAppPath() override { return "./"; }
     std::string GetPreferencePath() override { return "./"; }
@@ -53,8 +62,10 @@ public:
     void SetCursorPos(TPoint point) override { m_cursor = point; }
     void HideCursor() override {}
     void ShowCursor() override {}
-    std::uint32_t PlayMusic(const std::shared_ptr<IMusic>&) override { return 0; }
-    void StopMusic(const std::shared_ptr<IMusic>&) override {}
+    // Logs the music's resource name (handles count from 1), and "play <name>" and "stop <name>" of
+    // the music definitions in MusicLog.
+    std::uint32_t PlayMusic(const std::shared_ptr<IMusic>& music) override;
+    void StopMusic(const std::shared_ptr<IMusic>& music) override;
     void PauseCurrentMusic(std::int32_t) override {}
     void UnpauseCurrentMusic(std::int32_t) override {}
     // Logs the sound's name, pan and volume at the call; handles count from 1.
@@ -63,7 +74,7 @@ public:
     void SetPausedSounds(const std::string&, bool) override {}
     void StopSounds() override {}
     void StopSoundsByGroup(const std::string&) override {}
-    bool ChannelIsActive(std::uint32_t) override { return false; }
+    bool ChannelIsActive(std::uint32_t channel) override { return ActiveChannels.count(channel) > 0; }
     void ChangeMusicVolume(const TVariant&) override {}
     bool GetSoundEngineActive() override { return true; }
     void SetSoundEngineActive(bool) override {}

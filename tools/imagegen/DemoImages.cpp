@@ -489,6 +489,28 @@ TCanvas PaintCursor() {
     return c;
 }
 
+// The arrow while a button is held: pushed one pixel in and shaded darker.
+TCanvas PaintCursorPressed() {
+    TCanvas c(32, 32);
+    TContour arrow{{4, 3}, {4, 25}, {9.5f, 20}, {13.5f, 29}, {17.5f, 27.2f}, {13.6f, 18.6f}, {20.5f, 18.6f}};
+    FillOutlined(c, arrow, Vertical(3, 0xFFE8D8B0u, 29, 0xFFC8A868u), 0xFF201008u, 1.6f);
+    return c;
+}
+
+// A pointing hand: the index finger up, three folded fingers and a thumb; its tip is the hot spot.
+TCanvas PaintCursorHand() {
+    TCanvas c(32, 32);
+    TPaint skin = Vertical(2, 0xFFFFF4E0u, 30, 0xFFF0C890u);
+    TColor ink = 0xFF3A200Cu;
+    c.FillRoundRect(9.5f, 16.5f, 17, 13, 5, TPaint(0x50000000u));
+    FillOutlined(c, Closed(RoundRectContour(8, 1, 6, 20, 3)), skin, ink, 1.4f);
+    FillOutlined(c, Closed(RoundRectContour(8, 13, 17, 16, 5)), skin, ink, 1.4f);
+    for (float x : {14.0f, 18.0f})
+        c.DrawLine(x, 14, x, 19, 1.2f, TPaint(ink));
+    FillOutlined(c, Closed(RoundRectContour(3, 16, 7, 10, 3)), skin, ink, 1.4f);
+    return c;
+}
+
 TCanvas PaintTestCard() {
     const int w = 320, h = 240;
     TCanvas c(w, h, 0xFF404040u);
@@ -655,6 +677,26 @@ TCanvas PaintButterfly() {
     return c;
 }
 
+TCanvas PaintStarMask() {
+    TCanvas c(120, 120);
+    c.FillPolygon(StarContour(60, 62, 58, 24, 5, -1.5708f), TPaint(0xFFFFFFFFu));
+    return c;
+}
+
+TCanvas PaintStrip() {
+    // Twelve panels of shifting hue, each with its number, on one long band.
+    constexpr int kPanel = 80, kCount = 12;
+    TCanvas c(kPanel * kCount, 100, 0xFF202830u);
+    for (int n = 0; n < kCount; ++n) {
+        float x = float(n * kPanel);
+        TColor hue = MixColors(0xFF40A060u, 0xFFE0A030u, float(n) / (kCount - 1));
+        c.FillRoundRect(x + 4, 6, kPanel - 8, 88, 10, Vertical(6, ScaleColor(hue, 1.3f), 94, hue));
+        std::string label = std::to_string(n + 1);
+        DrawText(c, x + kPanel / 2.0f - TextWidth(label, 4) / 2, 30, label, TPaint(0xFFFFFFFFu), 4);
+    }
+    return c;
+}
+
 // [SECTION] files
 
 std::vector<TOutputFile> BuildDemoFiles() {
@@ -694,6 +736,10 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/checkbox_check_selected.png", PaintCheckBox(bl_Selected, true));
     png("data/images/ui/checkbox_check_disabled.png", PaintCheckBox(bl_Disabled, true));
     png("data/images/ui/highlighter.png", PaintHighlighter(236, 80));
+    png("data/images/gallery/star_mask.png", PaintStarMask());
+    png("data/images/gallery/strip.png", PaintStrip());
+    png("data/images/ui/cursor_pressed.png", PaintCursorPressed());
+    png("data/images/ui/cursor_hand.png", PaintCursorHand());
 
     TFontSheet font = BuildFontSheet();
     png("data/fonts/demo_font.png", font.image);
