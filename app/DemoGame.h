@@ -46,9 +46,11 @@ public:
     void ShowPage(int index);
     // A control of the gallery reported: the page buttons turn the pages, the event line shows it.
     void OnGalleryEvent(const TWidgetHost::TEvent& event);
+    // The sample rows of the input page's list box.
+    void FillSampleList();
 
 private:
-    struct TResourceFile {
+    struct TDemoResourceFile {
         std::string File;
         std::string Group;
         TLoadMode Mode = lm_Synchronous;
@@ -79,7 +81,7 @@ private:
 
     // The engine owns the game: no owning reference back.
     std::weak_ptr<IEngine> m_engine;
-    std::vector<TResourceFile> m_resourceFiles;
+    std::vector<TDemoResourceFile> m_resourceFiles;
     std::shared_ptr<ISoundCollection> m_sounds;
     std::shared_ptr<IMusicCollection> m_musics;
     std::string m_gallery;

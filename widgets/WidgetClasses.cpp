@@ -8,6 +8,9 @@
 #include "widgets/ControlTextVizualization.h"
 #include "widgets/ControlWidget.h"
 #include "widgets/CurveWidget.h"
+#include "widgets/EditControl.h"
+#include "widgets/ListBoxControl.h"
+#include "widgets/TrackBarControl.h"
 #include "widgets/GroupWidget.h"
 #include "widgets/HighScoresGridControl.h"
 #include "widgets/LinkedSurfaceWidget.h"
@@ -35,6 +38,9 @@ void RegisterWidgetClasses()
     GeneralClasses::AddClass<TControlWidget>("Control");
     GeneralClasses::AddClass<TButtonControl>("ButtonControl");
     GeneralClasses::AddClass<TCheckBoxControl>("CheckBoxControl");
+    GeneralClasses::AddClass<TEditControl>("EditControl");
+    GeneralClasses::AddClass<TListBoxControl>("ListBoxControl");
+    GeneralClasses::AddClass<TTrackBarControl>("TrackBarControl");
     GeneralClasses::AddClass<TSequenceControl>("SequenceControl");
     GeneralClasses::AddClass<THighScoresGridControl>("HighScoresGridControl");
     GeneralClasses::AddClass<TControlTextVizualization>("control_text_vizualization");

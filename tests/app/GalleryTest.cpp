@@ -11,6 +11,7 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/text/Strings.h"
 #include "effects/EffectClasses.h"
+#include "widgets/ListBoxControl.h"
 #include "widgets/WidgetClasses.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
     IWidgetCollectionPtr pages = H->Widget("pages")->GetWidgets();
     for (int j = 0; j < pages->GetCount(); ++j)
         pages->GetItemsI(j)->SetVisible(pages->GetItemsI(j)->GetName() == "page_controls");
-    // Pages fade in; a page takes no mouse until its fade has ended.
+    // Pages fade in: clicks reach the page once its fade has ended.
     H->Frames(20, 20);
     auto centre = [&](const std::string& path) {
         TRect rect;
@@ -124,6 +125,37 @@ TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
     EXPECT_FALSE(H->Widget("pages/page_controls/button_props/key")->GetVisible());
     H->Click(centre("pages/page_controls/button_props/show"));
     EXPECT_TRUE(H->Widget("pages/page_controls/button_props/key")->GetVisible());
+
+    // The input page, with rows as the demo adds them, drawn only where it reports changes.
+    for (int j = 0; j < pages->GetCount(); ++j)
+        pages->GetItemsI(j)->SetVisible(pages->GetItemsI(j)->GetName() == "page_input");
+    auto list = Supports<IListBoxControl>(H->Widget("pages/page_input/list_box/list"));
+    ASSERT_TRUE(list);
+    for (const char* row : {"one", "two", "three", "four", "five", "six", "seven", "eight"})
+        list->Add(row, "");
+    H->SetRepaintCheck(true);
+    H->Frames(20, 20);
+    H->Host->ClearEvents();
+    TPoint listCentre = centre("pages/page_input/list_box/list");
+    H->Click(TPoint{listCentre.X - 20, listCentre.Y});
+    H->Click(centre("pages/page_input/list_box/list/button_down"));
+    H->Frame(20);
+    H->Click(centre("pages/page_input/edit_box/edit"));
+    H->Char('q');
+    H->Frame(20);
+    TPoint knob = centre("pages/page_input/track_bars/horizontal/image_slider");
+    H->Drag(knob, TPoint{knob.X + 100, knob.Y});
+    H->Frame(20);
+    std::vector<int> codes;
+    for (const auto& event : H->Host->GetEvents())
+        codes.push_back(event.Code);
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(codes[0], ce_ListBoxSelect);
+    EXPECT_EQ(codes[1], ce_EditChar) << "refused here, where the demo's font is not loaded";
+    for (std::size_t i = 2; i < codes.size(); ++i)
+        EXPECT_EQ(codes[i], ce_TrackBarChanged);
+    EXPECT_EQ(list->GetCurrentIndex(), 3);
+    EXPECT_GT(H->Widget("pages/page_input/track_bars/horizontal")->GetPropertyValue("position").AsInteger(), 0);
 }
 
 }  // namespace
