@@ -118,6 +118,7 @@ void TDemoGame::LoadGallery(const IEnginePtr& engine)
     host->SetEngine(engine);
     if (!host->LoadRootFromXml(text, m_gallery))
         return;
+    host->SetOnEvent([this](const TWidgetHost::TEvent& event) { OnGalleryEvent(event); });
     m_host = host;
     m_timelineXml = WidgetRoutines::SaveWidgetToXMLString(host->GetWidget("pages/page_timeline/flash_timeline/timeline"));
     MakeFactoryWidgets();
@@ -150,6 +151,20 @@ void TDemoGame::HandOverParticleSources()
         if (target && widget)
             target->SetPropertyValue("widget", TVariant(IInterfacePtr(widget)));
     }
+}
+
+void TDemoGame::OnGalleryEvent(const TWidgetHost::TEvent& event)
+{
+    const IWidgetPtr sender = event.Sender.lock();
+    const std::string name = sender ? sender->GetName() : event.SenderName;
+    if (sender && event.Code == ce_ButtonClick) {
+        if (sender == m_host->GetWidget("nav/prev"))
+            ShowPage(m_page - 1);
+        else if (sender == m_host->GetWidget("nav/next"))
+            ShowPage(m_page + 1);
+    }
+    if (const IWidgetPtr line = m_host->GetWidget("nav/event_line"))
+        line->SetPropertyValue("text", TVariant(name + " (" + std::to_string(event.Code) + ")"));
 }
 
 int TDemoGame::GetPageCount() const

@@ -15,10 +15,11 @@
 #include "foundation/objects/PersistObject.h"
 #include "foundation/core/Types.h"
 #include "widgets/WidgetInterfaces.h"
+#include "widgets/WidgetHost.h"
 
 class ISoundCollection;
 class IMusicCollection;
-class TWidgetHost;
+
 
 class TDemoGame : public TPersistObject, public IGame {
 public:
@@ -43,6 +44,8 @@ public:
     int GetPageCount() const;
     int GetPage() const { return m_page; }
     void ShowPage(int index);
+    // A control of the gallery reported: the page buttons turn the pages, the event line shows it.
+    void OnGalleryEvent(const TWidgetHost::TEvent& event);
 
 private:
     struct TResourceFile {

@@ -1,7 +1,10 @@
 #include "widgets/WidgetClasses.h"
 
 #include "foundation/objects/ClassRegistry.h"
+#include "widgets/ButtonControl.h"
+#include "widgets/CheckBoxControl.h"
 #include "widgets/CircularMotionWidget.h"
+#include "widgets/ControlWidget.h"
 #include "widgets/CurveWidget.h"
 #include "widgets/GroupWidget.h"
 #include "widgets/LinkedSurfaceWidget.h"
@@ -25,4 +28,7 @@ void RegisterWidgetClasses()
     RegisterResourceWidgetClasses();
     GeneralClasses::AddClass<TCurveWidget>("curve_widget");
     RegisterTransformWidgetClasses();
+    GeneralClasses::AddClass<TControlWidget>("Control");
+    GeneralClasses::AddClass<TButtonControl>("ButtonControl");
+    GeneralClasses::AddClass<TCheckBoxControl>("CheckBoxControl");
 }

@@ -97,6 +97,34 @@ TEST_F(GalleryPages, LoadWithoutReportsAndEveryPageDrawsWhatItReports)
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
+// The page buttons and the controls page report to the host, which the demo turns into pages and
+// its event line.
+TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
+{
+    H = std::make_unique<TWidgetHarness>(1024, 768);
+    ASSERT_TRUE(H->Load(GalleryText()));
+    IWidgetCollectionPtr pages = H->Widget("pages")->GetWidgets();
+    for (int j = 0; j < pages->GetCount(); ++j)
+        pages->GetItemsI(j)->SetVisible(pages->GetItemsI(j)->GetName() == "page_controls");
+    H->Frame(20);
+    auto centre = [&](const std::string& path) {
+        TRect rect;
+        H->Widget(path)->GetBoundRect(rect);
+        TPoint origin = H->Widget(path)->ScreenToWidget(TPoint{0, 0});
+        return TPoint{(rect.Left + rect.Right) / 2 - origin.X, (rect.Top + rect.Bottom) / 2 - origin.Y};
+    };
+    H->Click(centre("nav/next"));
+    H->Click(centre("pages/page_controls/checkbox/checkbox"));
+    H->Click(centre("pages/page_controls/button_props/hide"));
+    ASSERT_EQ(H->Host->GetEvents().size(), 2u);
+    EXPECT_EQ(H->Host->GetEvents()[0].Sender.lock(), H->Widget("nav/next"));
+    EXPECT_EQ(H->Host->GetEvents()[0].Code, ce_ButtonClick);
+    EXPECT_EQ(H->Host->GetEvents()[1].Code, ce_CheckBoxToggled);
+    EXPECT_FALSE(H->Widget("pages/page_controls/button_props/key")->GetVisible());
+    H->Click(centre("pages/page_controls/button_props/show"));
+    EXPECT_TRUE(H->Widget("pages/page_controls/button_props/key")->GetVisible());
+}
+
 }  // namespace
 
 namespace {

@@ -579,6 +579,45 @@ TCanvas PaintCellPanel(int width, int height) {
     return c;
 }
 
+TCanvas PaintSmallButton(TButtonLook look) {
+    TCanvas c(104, 40);
+    TColor top = 0xFFE8B860u, bottom = 0xFF9A5A1Cu, rim = 0xFF4A2A0Cu;
+    if (look == bl_Selected)
+        top = 0xFFFFDC90u, bottom = 0xFFC07828u;
+    if (look == bl_Disabled)
+        top = 0xFFB8B0A4u, bottom = 0xFF7A746Cu, rim = 0xFF4A4640u;
+    c.FillRoundRect(3, 4, 100, 35, 11, TPaint(0x40000000u));
+    c.FillRoundRect(1, 1, 100, 35, 11, TPaint(rim));
+    c.FillRoundRect(3, 3, 96, 31, 9, Vertical(3, top, 34, bottom));
+    c.FillRoundRect(7, 5, 88, 12, 6, TPaint(0x40FFFFFFu));
+    return c;
+}
+
+TCanvas PaintCheckBox(TButtonLook look, bool checked) {
+    TCanvas c(32, 32);
+    TColor face = look == bl_Selected ? 0xFFFFF0C8u : 0xFFF4E4BCu, rim = 0xFF4A2A0Cu, tick = 0xFF2E7D32u;
+    if (look == bl_Disabled)
+        face = 0xFFC8C4BCu, rim = 0xFF6A665Eu, tick = 0xFF7A8A7Au;
+    c.FillRoundRect(2, 2, 28, 28, 6, TPaint(rim));
+    c.FillRoundRect(4, 4, 24, 24, 4, TPaint(face));
+    if (look == bl_Selected)
+        c.DrawPolyline(Closed(RoundRectContour(1, 1, 30, 30, 7)), 2, TPaint(0xC0FFD060u));
+    if (checked)
+        c.DrawPolyline({{8, 16}, {14, 23}, {25, 9}}, 4, TPaint(tick));
+    return c;
+}
+
+TCanvas PaintHighlighter(int width, int height) {
+    TCanvas c(width, height);
+    float w = float(width), h = float(height);
+    for (int i = 0; i < 4; ++i) {
+        float inset = 1.5f + 2.0f * float(i);
+        c.DrawPolyline(Closed(RoundRectContour(inset, inset, w - 2 * inset, h - 2 * inset, 16)), 2,
+                       TPaint(MakeColor(200 - 45 * i, 255, 224, 96)));
+    }
+    return c;
+}
+
 // The scenarios page's pictures: a character sheet of 64 x 64 frames, four to a row, one row per
 // idle action (breathing, blinking, waving), and a small butterfly.
 TCanvas PaintCharacterSheet() {
@@ -645,6 +684,16 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/gallery/numbers.png", PaintNumberedSheet());
     png("data/images/gallery/cell.png", PaintCellPanel(232, 200));
     png("data/images/gallery/cell_wide.png", PaintCellPanel(480, 200));
+    png("data/images/ui/small_button_normal.png", PaintSmallButton(bl_Normal));
+    png("data/images/ui/small_button_selected.png", PaintSmallButton(bl_Selected));
+    png("data/images/ui/small_button_disabled.png", PaintSmallButton(bl_Disabled));
+    png("data/images/ui/checkbox_uncheck_normal.png", PaintCheckBox(bl_Normal, false));
+    png("data/images/ui/checkbox_uncheck_selected.png", PaintCheckBox(bl_Selected, false));
+    png("data/images/ui/checkbox_uncheck_disabled.png", PaintCheckBox(bl_Disabled, false));
+    png("data/images/ui/checkbox_check_normal.png", PaintCheckBox(bl_Normal, true));
+    png("data/images/ui/checkbox_check_selected.png", PaintCheckBox(bl_Selected, true));
+    png("data/images/ui/checkbox_check_disabled.png", PaintCheckBox(bl_Disabled, true));
+    png("data/images/ui/highlighter.png", PaintHighlighter(236, 80));
 
     TFontSheet font = BuildFontSheet();
     png("data/fonts/demo_font.png", font.image);

@@ -36,6 +36,11 @@ TCanvas PaintCellPanel(int width, int height);
 // The scenarios page: a character sheet (a row of frames per idle action) and a butterfly.
 TCanvas PaintCharacterSheet();
 TCanvas PaintButterfly();
+// The controls' pictures: a small blank button (its label is a text widget), a check box by look
+// and checked state, and the glow a highlighted button shows around itself.
+TCanvas PaintSmallButton(TButtonLook look);
+TCanvas PaintCheckBox(TButtonLook look, bool checked);
+TCanvas PaintHighlighter(int width, int height);
 
 // Every file with its bytes, "manifest.txt" (one path a line) last.
 std::vector<TOutputFile> BuildDemoFiles();
