@@ -161,3 +161,26 @@ TEST_F(GalleryPages, TheTimelinePageRunsItsChainToTheChimeAndAround)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GalleryPages, TheButterflyButtonLetsTheTestScenarioFillTheScreen)
+{
+    H = std::make_unique<TWidgetHarness>(1024, 768);
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(H->Load(GalleryText()));
+    IWidgetCollectionPtr pages = H->Widget("pages")->GetWidgets();
+    for (int i = 0; i < pages->GetCount(); ++i)
+        pages->GetItemsI(i)->SetVisible(pages->GetItemsI(i)->GetName() == "page_scenarios");
+    H->Frames(30, 20);
+    const int before = H->Root()->GetWidgets()->GetCount();
+    EXPECT_TRUE(H->Widget("pages/page_scenarios/butterflies/test")->GetPaused());
+    H->Click(TPoint{768 + 64 + 52, 110 + 152 + 20});
+    H->Frames(2, 20);
+    EXPECT_EQ(H->Root()->GetWidgets()->GetCount(), before + 100);
+    H->Frames(200, 20);
+    EXPECT_EQ(H->Root()->GetWidgets()->GetCount(), before) << "the butterflies live for three seconds";
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+}  // namespace
