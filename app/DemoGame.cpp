@@ -1,6 +1,7 @@
 #include "app/DemoGame.h"
 
 #include <cctype>
+#include <numbers>
 
 #include "engine/SoundDefinitions.h"
 #include "engine/Surface.h"
@@ -41,7 +42,13 @@ constexpr struct {
     const char* source;
 } kParticleSources[] = {
     {"pages/page_particles/particles_dissolve/particles", "pages/page_particles/particles_dissolve/logo"},
+    {"pages/page_particles/particles_sampled/sampled", "pages/page_particles/particles_sampled/picture"},
 };
+
+// The burst cell: its button and the system that bursts, in particles spread round a circle.
+constexpr const char* kBurstButton = "pages/page_particles/particles_burst/button";
+constexpr const char* kBurstSystem = "pages/page_particles/particles_burst/burst";
+constexpr int kBurstParticles = 36;
 
 std::u16string Expanded(const IHierStoragePtr& storage, const std::string& name)
 {
@@ -165,6 +172,19 @@ void TDemoGame::OnGalleryEvent(const TWidgetHost::TEvent& event)
     }
     if (const IWidgetPtr line = m_host->GetWidget("nav/event_line"))
         line->SetPropertyValue("text", TVariant(name + " (" + std::to_string(event.Code) + ")"));
+}
+
+void TDemoGame::BurstParticles()
+{
+    const IWidgetPtr system = m_host->GetWidget(kBurstSystem);
+    if (!system)
+        return;
+    for (int i = 0; i < kBurstParticles; ++i) {
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("angle", TVariant(i * 2 * std::numbers::pi / kBurstParticles));
+        params->Replace("speed", TVariant(70 + (i % 3) * 25));
+        system->ExecuteCommand(1, params);
+    }
 }
 
 int TDemoGame::GetPageCount() const
@@ -310,8 +330,14 @@ bool TDemoGame::ProcessMouse(TMouseMessage message, TPoint point, TMouseButtons 
 {
     if (message == MM_LeftDown)
         PlaySound(m_clickSound);
-    if (m_host)
+    if (m_host) {
+        if (message == MM_LeftDown) {
+            const IWidgetPtr hit = m_host->GetWidgetByPos(point);
+            if (hit && hit == m_host->GetWidget(kBurstButton))
+                BurstParticles();
+        }
         m_host->ProcessMouse(message, point, buttons);
+    }
     return true;
 }
 

@@ -66,6 +66,8 @@ private:
     void PrepareScenariosPage(const IWidgetPtr& page);
     // New fade and move scenarios from the cell's factories, handed the cell's sprite.
     void RestartFadeAndMove(const IWidgetPtr& cell);
+    // Command 1 to the burst cell's system, once for each particle of a ring.
+    void BurstParticles();
     // The timeline cell's "timeline" group made anew from its state at loading, so that only its
     // first node starts (playing the page would start every node at once).
     void RestartTimeline(const IWidgetPtr& cell);

@@ -3,6 +3,7 @@
 #include "effects/AppearanceEffect.h"
 #include "effects/AppearanceEffectCollection.h"
 #include "effects/EffectWidget.h"
+#include "effects/FunctionParticleSystem.h"
 #include "effects/FlashScenario.h"
 #include "effects/MonteCarloParticleSystem.h"
 #include "effects/StochasticParticleSystem.h"
@@ -26,5 +27,6 @@ void RegisterEffectClasses()
     GeneralClasses::AddClass<TTestScenario>("scenario");
     GeneralClasses::AddClass<TStateScenario>("state_scenario");
     GeneralClasses::AddClass<TStateMachineWidget>("statemachine_widget");
+    GeneralClasses::AddClass<TFunctionParticleSystem>("function_particle_system");
     GeneralClasses::AddClass<TFlashScenario>("flash_scenario");
 }

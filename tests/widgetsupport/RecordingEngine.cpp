@@ -128,6 +128,7 @@ std::shared_ptr<TTestFontResource> BoxFont(const std::string& name, const std::u
 
 std::uint32_t TRecordingEngine::PlayMusic(const std::shared_ptr<IMusic>& music)
 {
+    MusicLog.push_back("play " + (music ? music->GetName() : std::string()));
     if (!music)
         return 0;
     PlayedMusics.push_back(music->GetMusicResourceName());
@@ -136,6 +137,7 @@ std::uint32_t TRecordingEngine::PlayMusic(const std::shared_ptr<IMusic>& music)
 
 void TRecordingEngine::StopMusic(const std::shared_ptr<IMusic>& music)
 {
+    MusicLog.push_back("stop " + (music ? music->GetName() : std::string()));
     if (music)
         StoppedMusics.push_back(music->GetMusicResourceName());
 }

@@ -41,6 +41,7 @@ public:
     // The handle the next PlaySound returns.
     std::uint32_t NextSoundHandle() const { return m_nextHandle; }
     std::vector<std::string> RunFiles;
+    std::vector<std::string> MusicLog;
 
     std::string GetAppPath() override { return "./"; }
     std::string GetPreferencePath() override { return "./"; }
@@ -61,7 +62,8 @@ public:
     void SetCursorPos(TPoint point) override { m_cursor = point; }
     void HideCursor() override {}
     void ShowCursor() override {}
-    // Logs the music's resource name; handles count from 1.
+    // Logs the music's resource name (handles count from 1), and "play <name>" and "stop <name>" of
+    // the music definitions in MusicLog.
     std::uint32_t PlayMusic(const std::shared_ptr<IMusic>& music) override;
     void StopMusic(const std::shared_ptr<IMusic>& music) override;
     void PauseCurrentMusic(std::int32_t) override {}

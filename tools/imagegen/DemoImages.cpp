@@ -489,6 +489,28 @@ TCanvas PaintCursor() {
     return c;
 }
 
+// The arrow while a button is held: pushed one pixel in and shaded darker.
+TCanvas PaintCursorPressed() {
+    TCanvas c(32, 32);
+    TContour arrow{{4, 3}, {4, 25}, {9.5f, 20}, {13.5f, 29}, {17.5f, 27.2f}, {13.6f, 18.6f}, {20.5f, 18.6f}};
+    FillOutlined(c, arrow, Vertical(3, 0xFFE8D8B0u, 29, 0xFFC8A868u), 0xFF201008u, 1.6f);
+    return c;
+}
+
+// A pointing hand: the index finger up, three folded fingers and a thumb; its tip is the hot spot.
+TCanvas PaintCursorHand() {
+    TCanvas c(32, 32);
+    TPaint skin = Vertical(2, 0xFFFFF4E0u, 30, 0xFFF0C890u);
+    TColor ink = 0xFF3A200Cu;
+    c.FillRoundRect(9.5f, 16.5f, 17, 13, 5, TPaint(0x50000000u));
+    FillOutlined(c, Closed(RoundRectContour(8, 1, 6, 20, 3)), skin, ink, 1.4f);
+    FillOutlined(c, Closed(RoundRectContour(8, 13, 17, 16, 5)), skin, ink, 1.4f);
+    for (float x : {14.0f, 18.0f})
+        c.DrawLine(x, 14, x, 19, 1.2f, TPaint(ink));
+    FillOutlined(c, Closed(RoundRectContour(3, 16, 7, 10, 3)), skin, ink, 1.4f);
+    return c;
+}
+
 TCanvas PaintTestCard() {
     const int w = 320, h = 240;
     TCanvas c(w, h, 0xFF404040u);
@@ -579,6 +601,33 @@ TCanvas PaintCellPanel(int width, int height) {
     return c;
 }
 
+// The scenarios page's pictures: a character sheet of 64 x 64 frames, four to a row, one row per
+// idle action (breathing, blinking, waving), and a small butterfly.
+TCanvas PaintCharacterSheet() {
+    constexpr int kCell = 64, kColumns = 4, kRows = 3;
+    TCanvas c(kCell * kColumns, kCell * kRows);
+    for (int row = 0; row < kRows; ++row) {
+        for (int n = 0; n < kColumns; ++n) {
+            const float x = float(n * kCell) + 32, y = float(row * kCell) + 36;
+            const float phase = float(n) / kColumns;
+            const float breath = row == 0 ? 2.5f * std::sin(phase * 6.2832f) : 0.0f;
+            const TColor body = 0xFF50A860u;
+            c.FillEllipse(x, y + 4, 22, 20 + breath, TPaint::Radial({x - 8, y - 6}, 30, ScaleColor(body, 1.4f), body));
+            const float open = row == 1 ? std::fabs(std::cos(phase * 3.1416f)) : 1.0f;
+            for (const float side : {-8.0f, 8.0f}) {
+                c.FillEllipse(x + side, y - 2 - breath, 5, 6 * open + 0.8f, TPaint(0xFFFFFFFFu));
+                c.FillCircle(x + side, y - 2 - breath, 2.2f * open + 0.4f, TPaint(0xFF202020u));
+            }
+            if (row == 2) {
+                const float angle = -0.6f - 0.9f * std::sin(phase * 6.2832f);
+                c.DrawLine(x + 18, y + 4, x + 18 + 14 * std::cos(angle), y + 4 + 14 * std::sin(angle), 4,
+                           TPaint(ScaleColor(body, 0.8f)));
+            }
+        }
+    }
+    return c;
+}
+
 TCanvas PaintSmallButton(TButtonLook look) {
     TCanvas c(104, 40);
     TColor top = 0xFFE8B860u, bottom = 0xFF9A5A1Cu, rim = 0xFF4A2A0Cu;
@@ -618,33 +667,6 @@ TCanvas PaintHighlighter(int width, int height) {
     return c;
 }
 
-// The scenarios page's pictures: a character sheet of 64 x 64 frames, four to a row, one row per
-// idle action (breathing, blinking, waving), and a small butterfly.
-TCanvas PaintCharacterSheet() {
-    constexpr int kCell = 64, kColumns = 4, kRows = 3;
-    TCanvas c(kCell * kColumns, kCell * kRows);
-    for (int row = 0; row < kRows; ++row) {
-        for (int n = 0; n < kColumns; ++n) {
-            const float x = float(n * kCell) + 32, y = float(row * kCell) + 36;
-            const float phase = float(n) / kColumns;
-            const float breath = row == 0 ? 2.5f * std::sin(phase * 6.2832f) : 0.0f;
-            const TColor body = 0xFF50A860u;
-            c.FillEllipse(x, y + 4, 22, 20 + breath, TPaint::Radial({x - 8, y - 6}, 30, ScaleColor(body, 1.4f), body));
-            const float open = row == 1 ? std::fabs(std::cos(phase * 3.1416f)) : 1.0f;
-            for (const float side : {-8.0f, 8.0f}) {
-                c.FillEllipse(x + side, y - 2 - breath, 5, 6 * open + 0.8f, TPaint(0xFFFFFFFFu));
-                c.FillCircle(x + side, y - 2 - breath, 2.2f * open + 0.4f, TPaint(0xFF202020u));
-            }
-            if (row == 2) {
-                const float angle = -0.6f - 0.9f * std::sin(phase * 6.2832f);
-                c.DrawLine(x + 18, y + 4, x + 18 + 14 * std::cos(angle), y + 4 + 14 * std::sin(angle), 4,
-                           TPaint(ScaleColor(body, 0.8f)));
-            }
-        }
-    }
-    return c;
-}
-
 TCanvas PaintButterfly() {
     TCanvas c(28, 22);
     for (const float side : {-1.0f, 1.0f}) {
@@ -652,6 +674,26 @@ TCanvas PaintButterfly() {
         c.FillEllipse(14 + side * 5, 15, 4, 5, TPaint(0xFFE09030u), -side * 0.4f);
     }
     c.FillEllipse(14, 11, 1.6f, 8, TPaint(0xFF302018u));
+    return c;
+}
+
+TCanvas PaintStarMask() {
+    TCanvas c(120, 120);
+    c.FillPolygon(StarContour(60, 62, 58, 24, 5, -1.5708f), TPaint(0xFFFFFFFFu));
+    return c;
+}
+
+TCanvas PaintStrip() {
+    // Twelve panels of shifting hue, each with its number, on one long band.
+    constexpr int kPanel = 80, kCount = 12;
+    TCanvas c(kPanel * kCount, 100, 0xFF202830u);
+    for (int n = 0; n < kCount; ++n) {
+        float x = float(n * kPanel);
+        TColor hue = MixColors(0xFF40A060u, 0xFFE0A030u, float(n) / (kCount - 1));
+        c.FillRoundRect(x + 4, 6, kPanel - 8, 88, 10, Vertical(6, ScaleColor(hue, 1.3f), 94, hue));
+        std::string label = std::to_string(n + 1);
+        DrawText(c, x + kPanel / 2.0f - TextWidth(label, 4) / 2, 30, label, TPaint(0xFFFFFFFFu), 4);
+    }
     return c;
 }
 
@@ -694,6 +736,10 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/checkbox_check_selected.png", PaintCheckBox(bl_Selected, true));
     png("data/images/ui/checkbox_check_disabled.png", PaintCheckBox(bl_Disabled, true));
     png("data/images/ui/highlighter.png", PaintHighlighter(236, 80));
+    png("data/images/gallery/star_mask.png", PaintStarMask());
+    png("data/images/gallery/strip.png", PaintStrip());
+    png("data/images/ui/cursor_pressed.png", PaintCursorPressed());
+    png("data/images/ui/cursor_hand.png", PaintCursorHand());
 
     TFontSheet font = BuildFontSheet();
     png("data/fonts/demo_font.png", font.image);

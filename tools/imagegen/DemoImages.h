@@ -26,6 +26,9 @@ TCanvas PaintLantern();
 enum TButtonLook { bl_Normal, bl_Selected, bl_Disabled };
 TCanvas PaintButton(TButtonLook look, const char* label);
 TCanvas PaintCursor();
+// The arrow's look while a button is held, and a pointing hand.
+TCanvas PaintCursorPressed();
+TCanvas PaintCursorHand();
 TCanvas PaintTestCard();
 // The widget gallery's pictures: a sprite with soft alpha edges, a shape for silhouettes, a tile
 // for the replicator and the translucent panel behind each cell.
@@ -41,6 +44,9 @@ TCanvas PaintButterfly();
 TCanvas PaintSmallButton(TButtonLook look);
 TCanvas PaintCheckBox(TButtonLook look, bool checked);
 TCanvas PaintHighlighter(int width, int height);
+// A five-pointed star whose alpha is a mask, and a long strip of numbered panels to scroll along.
+TCanvas PaintStarMask();
+TCanvas PaintStrip();
 
 // Every file with its bytes, "manifest.txt" (one path a line) last.
 std::vector<TOutputFile> BuildDemoFiles();
