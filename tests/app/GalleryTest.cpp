@@ -106,7 +106,8 @@ TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
     IWidgetCollectionPtr pages = H->Widget("pages")->GetWidgets();
     for (int j = 0; j < pages->GetCount(); ++j)
         pages->GetItemsI(j)->SetVisible(pages->GetItemsI(j)->GetName() == "page_controls");
-    H->Frame(20);
+    // The page fades in first; its controls take the mouse once the fade is over.
+    H->Frames(30, 20);
     auto centre = [&](const std::string& path) {
         TRect rect;
         H->Widget(path)->GetBoundRect(rect);
