@@ -15,7 +15,9 @@
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Strings.h"
 #include "foundation/text/Utf8.h"
+#include "framework/HighScores.h"
 #include "platform/KeyCodes.h"
+#include "widgets/ListBoxControl.h"
 #include "widgets/WidgetHost.h"
 #include "widgets/WidgetRoutines.h"
 
@@ -49,6 +51,11 @@ constexpr struct {
 constexpr const char* kBurstButton = "pages/page_particles/particles_burst/button";
 constexpr const char* kBurstSystem = "pages/page_particles/particles_burst/burst";
 constexpr int kBurstParticles = 36;
+// The sample table of the sequences page: the record added last ("Cleo") is highlighted.
+const struct {
+    const char* player;
+    std::int32_t score;
+} kSampleScores[] = {{"Ada", 125400}, {"Ben", 98250}, {"Dan", 4500}, {"Cleo", 12345}};
 
 std::u16string Expanded(const IHierStoragePtr& storage, const std::string& name)
 {
@@ -80,10 +87,11 @@ void TDemoGame::DoLoad(const IHierStoragePtr& storage)
         const int count = files->GetElementCount("resourcefile");
         for (int i = 0; i < count; ++i) {
             const IHierStoragePtr file = files->GetElement("resourcefile", i);
-            TResourceFile entry;
-            entry.File = GetStrAttr(file, "file", "");
-            entry.Group = GetStrAttr(file, "group", "");
-            entry.Mode = GetStrAttr(file, "loadmode", "synch") == "asynch" ? lm_Asynchronous : lm_Synchronous;
+            TDemoResourceFile entry;
+            entry.File = GetStrAttr(file, "filename", "");
+            entry.Group = GetStrAttr(file, "name", "");
+            // The demo has no splash screen to load behind: every file loads at once.
+            entry.Mode = lm_Synchronous;
             if (!entry.File.empty())
                 m_resourceFiles.push_back(entry);
         }
@@ -104,7 +112,7 @@ void TDemoGame::Init(const std::shared_ptr<IEngine>& engine)
     if (m_soundVolume >= 0)
         engine->SetParam("SoundVolume", TVariant(m_soundVolume));
     engine->SynchronizeParams();
-    for (const TResourceFile& file : m_resourceFiles)
+    for (const TDemoResourceFile& file : m_resourceFiles)
         engine->LoadResources(file.File, file.Group, file.Mode);
     if (const IMusicPtr music = m_musics->GetItems(TVariant(m_music)))
         engine->PlayMusic(music);
@@ -130,6 +138,8 @@ void TDemoGame::LoadGallery(const IEnginePtr& engine)
     m_timelineXml = WidgetRoutines::SaveWidgetToXMLString(host->GetWidget("pages/page_timeline/flash_timeline/timeline"));
     MakeFactoryWidgets();
     HandOverParticleSources();
+    FillSampleList();
+    HandOverSampleScores();
     ShowPage(0);
 }
 
@@ -160,6 +170,21 @@ void TDemoGame::HandOverParticleSources()
     }
 }
 
+void TDemoGame::HandOverSampleScores()
+{
+    const IWidgetPtr grid = m_host->GetWidget("pages/page_sequences/score_grid/grid");
+    if (!grid)
+        return;
+    auto table = TAbstractObject::Create<TRecordTable>(R"(name=sample\max_records=5\record_structure={param=Score\param=Player})");
+    for (const auto& entry : kSampleScores) {
+        auto values = TAbstractObject::Create<TParamCollection>();
+        values->Replace("Player", TVariant(entry.player));
+        values->Replace("Score", TVariant(entry.score));
+        table->AddRecord(values);
+    }
+    grid->SetPropertyValue("recordtable", TVariant(IInterfacePtr(table)));
+}
+
 void TDemoGame::OnGalleryEvent(const TWidgetHost::TEvent& event)
 {
     const IWidgetPtr sender = event.Sender.lock();
@@ -185,6 +210,19 @@ void TDemoGame::BurstParticles()
         params->Replace("speed", TVariant(70 + (i % 3) * 25));
         system->ExecuteCommand(1, params);
     }
+}
+
+void TDemoGame::FillSampleList()
+{
+    // Rows are never stored in data: the list box of the input page gets its rows here.
+    static const char* const kRows[] = {"Amber",  "Basil",  "Cedar", "Dahlia", "Elder", "Fennel",
+                                        "Ginger", "Hazel",  "Iris",  "Juniper", "Kale", "Lilac"};
+    const auto list = Supports<IListBoxControl>(m_host->GetWidget("pages/page_input/list_box/list"));
+    if (!list)
+        return;
+    for (const char* row : kRows)
+        list->Add(row, row);
+    list->SetCurrentIndex(0);
 }
 
 int TDemoGame::GetPageCount() const
@@ -263,7 +301,7 @@ void TDemoGame::Done()
     if (!engine)
         return;
     engine->StopSounds();
-    for (const TResourceFile& file : m_resourceFiles)
+    for (const TDemoResourceFile& file : m_resourceFiles)
         engine->FreeResources(file.Group);
     m_engine.reset();
 }

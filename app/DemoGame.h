@@ -46,9 +46,11 @@ public:
     void ShowPage(int index);
     // A control of the gallery reported: the page buttons turn the pages, the event line shows it.
     void OnGalleryEvent(const TWidgetHost::TEvent& event);
+    // The sample rows of the input page's list box.
+    void FillSampleList();
 
 private:
-    struct TResourceFile {
+    struct TDemoResourceFile {
         std::string File;
         std::string Group;
         TLoadMode Mode = lm_Synchronous;
@@ -61,6 +63,8 @@ private:
     void MakeFactoryWidgets();
     // Hands the particle systems of the gallery the widgets whose pictures they sample.
     void HandOverParticleSources();
+    // The high-score grid of the gallery draws a small table made here.
+    void HandOverSampleScores();
     // The scenarios page as it shows: the butterfly test waits for its button, the fade and move
     // scenarios start anew.
     void PrepareScenariosPage(const IWidgetPtr& page);
@@ -77,7 +81,7 @@ private:
 
     // The engine owns the game: no owning reference back.
     std::weak_ptr<IEngine> m_engine;
-    std::vector<TResourceFile> m_resourceFiles;
+    std::vector<TDemoResourceFile> m_resourceFiles;
     std::shared_ptr<ISoundCollection> m_sounds;
     std::shared_ptr<IMusicCollection> m_musics;
     std::string m_gallery;

@@ -2,8 +2,10 @@
 
 #include "foundation/objects/ClassRegistry.h"
 #include "framework/GameScreen.h"
+#include "framework/ResourceFiles.h"
 
 void RegisterFrameworkClasses()
 {
     GeneralClasses::AddClass<TGameScreen>("GameScreen");
+    GeneralClasses::AddClass<TResourceFile>("ResourceFile");
 }

@@ -10,11 +10,11 @@
 #include "foundation/core/Types.h"
 #include "foundation/objects/Params.h"
 #include "foundation/objects/PersistObject.h"
+#include "widgets/HighScoresInterfaces.h"
 #include "widgets/WidgetInterfaces.h"
 
 class IMusicCollection;
 class IGSCollection;
-class IHighScores;
 class IUserProfileCollection;
 class ILevelRecords;
 class ICursorCollection;

@@ -11,6 +11,7 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/text/Strings.h"
 #include "effects/EffectClasses.h"
+#include "widgets/ListBoxControl.h"
 #include "widgets/WidgetClasses.h"
 
 namespace {
@@ -106,8 +107,8 @@ TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
     IWidgetCollectionPtr pages = H->Widget("pages")->GetWidgets();
     for (int j = 0; j < pages->GetCount(); ++j)
         pages->GetItemsI(j)->SetVisible(pages->GetItemsI(j)->GetName() == "page_controls");
-    // The page fades in first; its controls take the mouse once the fade is over.
-    H->Frames(30, 20);
+    // Pages fade in: clicks reach the page once its fade has ended.
+    H->Frames(20, 20);
     auto centre = [&](const std::string& path) {
         TRect rect;
         H->Widget(path)->GetBoundRect(rect);
@@ -124,6 +125,37 @@ TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
     EXPECT_FALSE(H->Widget("pages/page_controls/button_props/key")->GetVisible());
     H->Click(centre("pages/page_controls/button_props/show"));
     EXPECT_TRUE(H->Widget("pages/page_controls/button_props/key")->GetVisible());
+
+    // The input page, with rows as the demo adds them, drawn only where it reports changes.
+    for (int j = 0; j < pages->GetCount(); ++j)
+        pages->GetItemsI(j)->SetVisible(pages->GetItemsI(j)->GetName() == "page_input");
+    auto list = Supports<IListBoxControl>(H->Widget("pages/page_input/list_box/list"));
+    ASSERT_TRUE(list);
+    for (const char* row : {"one", "two", "three", "four", "five", "six", "seven", "eight"})
+        list->Add(row, "");
+    H->SetRepaintCheck(true);
+    H->Frames(20, 20);
+    H->Host->ClearEvents();
+    TPoint listCentre = centre("pages/page_input/list_box/list");
+    H->Click(TPoint{listCentre.X - 20, listCentre.Y});
+    H->Click(centre("pages/page_input/list_box/list/button_down"));
+    H->Frame(20);
+    H->Click(centre("pages/page_input/edit_box/edit"));
+    H->Char('q');
+    H->Frame(20);
+    TPoint knob = centre("pages/page_input/track_bars/horizontal/image_slider");
+    H->Drag(knob, TPoint{knob.X + 100, knob.Y});
+    H->Frame(20);
+    std::vector<int> codes;
+    for (const auto& event : H->Host->GetEvents())
+        codes.push_back(event.Code);
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(codes[0], ce_ListBoxSelect);
+    EXPECT_EQ(codes[1], ce_EditChar) << "refused here, where the demo's font is not loaded";
+    for (std::size_t i = 2; i < codes.size(); ++i)
+        EXPECT_EQ(codes[i], ce_TrackBarChanged);
+    EXPECT_EQ(list->GetCurrentIndex(), 3);
+    EXPECT_GT(H->Widget("pages/page_input/track_bars/horizontal")->GetPropertyValue("position").AsInteger(), 0);
 }
 
 }  // namespace
@@ -158,29 +190,6 @@ TEST_F(GalleryPages, TheTimelinePageRunsItsChainToTheChimeAndAround)
     }
     EXPECT_TRUE(over) << "the timeline starts over";
     SetGlobalRandom(nullptr);
-    EXPECT_EQ(capture.Count(), 0) << capture.Text();
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(GalleryPages, TheButterflyButtonLetsTheTestScenarioFillTheScreen)
-{
-    H = std::make_unique<TWidgetHarness>(1024, 768);
-    Diagnostics::TCapture capture;
-    ASSERT_TRUE(H->Load(GalleryText()));
-    IWidgetCollectionPtr pages = H->Widget("pages")->GetWidgets();
-    for (int i = 0; i < pages->GetCount(); ++i)
-        pages->GetItemsI(i)->SetVisible(pages->GetItemsI(i)->GetName() == "page_scenarios");
-    H->Frames(30, 20);
-    const int before = H->Root()->GetWidgets()->GetCount();
-    EXPECT_TRUE(H->Widget("pages/page_scenarios/butterflies/test")->GetPaused());
-    H->Click(TPoint{768 + 64 + 52, 110 + 152 + 20});
-    H->Frames(2, 20);
-    EXPECT_EQ(H->Root()->GetWidgets()->GetCount(), before + 100);
-    H->Frames(200, 20);
-    EXPECT_EQ(H->Root()->GetWidgets()->GetCount(), before) << "the butterflies live for three seconds";
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "PrefsFixture.h"
 #include "foundation/text/MultiLanguages.h"
@@ -20,11 +19,12 @@
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/storage/XMLStorage.h"
 #include "framework/FrameworkClasses.h"
+#include "framework/Game.h"
 #include "framework/GameScreen.h"
 #include "functions/FunctionClasses.h"
 #include "tests/widgetsupport/FakeGame.h"
-#include "tests/widgetsupport/RecordingEngine.h"
 #include "engine/InputCodes.h"
+#include "tests/widgetsupport/RecordingEngine.h"
 #include "tools/imagefile/ImageFile.h"
 #include "widgets/WidgetClasses.h"
 
@@ -90,6 +90,17 @@ TEST_F(DemoData, LevelRecordsHoldBothTables)
     EXPECT_NE(records->GetLevelRecordTables()->GetItems(TVariant("1"))->GetLevelRecords(1), nullptr);
 }
 
+// Data files name their paths from the application folder, which the game's start-up makes
+// current: the same for the scope.
+class TInAppFolder {
+public:
+    TInAppFolder() : m_back(std::filesystem::current_path()) { std::filesystem::current_path(VELMORA_TEST_APP_DIR); }
+    ~TInAppFolder() { std::filesystem::current_path(m_back); }
+
+private:
+    std::filesystem::path m_back;
+};
+
 // The surface at half size (every second pixel) as an RGB PNG in the folder the test runs in
 // (the build folder): small enough to write quickly, enough to look at.
 void WritePng(const ISurfacePtr& surface, const std::string& path)
@@ -122,12 +133,7 @@ TEST_F(DemoData, MainScreenFadesInOverTheGardenAndSettles)
     RegisterEffectClasses();
     RegisterFrameworkClasses();
     const std::string outFolder = std::filesystem::current_path().string();
-    // Data files name their paths from the application folder, as the game's start-up makes it current.
-    struct TInFolder {
-        std::string back;
-        ~TInFolder() { (void)::chdir(back.c_str()); }
-    } inAppFolder{outFolder};
-    ASSERT_EQ(::chdir(VELMORA_TEST_APP_DIR), 0);
+    TInAppFolder inAppFolder;
     m_engine->LoadResources("data\\ini\\resources.ini", "demo", lm_Synchronous);
     IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(m_engine->LoadCryptFile(INI_FileName, INI_EncryptionKey));
     ASSERT_TRUE(root);
@@ -174,6 +180,45 @@ TEST_F(DemoData, MainScreenFadesInOverTheGardenAndSettles)
     EXPECT_LT(mid.rgbRed + mid.rgbGreen + mid.rgbBlue, settled.rgbRed + settled.rgbGreen + settled.rgbBlue)
         << "half faded in";
     EXPECT_GT(mid.rgbRed + mid.rgbGreen + mid.rgbBlue, 0) << "half faded in";
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
+{
+    RegisterEngineClasses();
+    RegisterFunctionClasses();
+    RegisterWidgetClasses();
+    RegisterEffectClasses();
+    RegisterFrameworkClasses();
+    RegisterGameClass();
+    GameDeclarations().GameUsersParams = ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;";
+    TInAppFolder inAppFolder;
+    IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(m_engine->LoadCryptFile(INI_FileName, INI_EncryptionKey));
+    ASSERT_TRUE(root);
+    Diagnostics::TCapture capture;
+    auto game = std::dynamic_pointer_cast<TGame>(EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(root));
+    ASSERT_TRUE(game);
+    auto engine = std::make_shared<TRecordingEngine>();
+    engine->PrefsPath = m_engine->GetPreferencePath();
+    engine->AppPath = m_dir.File("app/");  // no first scores: the recording engine deciphers nothing
+    for (const char* name : {"FullScreenMode", "WideScreenMode", "ShowHints"})
+        engine->SetParam(name, TVariant("no"));
+    engine->SetParam("MusicVolume", TVariant(std::int32_t{100}));
+    engine->RefuseUnknownParams = true;
+    game->Init(engine);
+    EXPECT_EQ(engine->Log, (std::vector<std::string>{"HideCursor", "LoadResources data\\ini\\resources.ini demo synch"}));
+    EXPECT_EQ(VarToStr(engine->GetParam("MusicVolume")), "60");
+    EXPECT_EQ(VarToStr(engine->GetParam("ShowHints")), "yes");
+    EXPECT_EQ(game->GetCursors()->GetCurrentCursor()->GetName(), "arrow");
+    EXPECT_NE(game->GetBorderScreen(), nullptr);
+    engine->Log.clear();
+    game->Update(20);
+    game->AfterUpdate();
+    EXPECT_EQ(engine->Log, std::vector<std::string>{"LoadResources data\\ini\\ambience.ini ambience asynch"});
+    EXPECT_EQ(game->GetTopGSName(), "GS_Main");
+    EXPECT_FALSE(game->GetLoading());
+    EXPECT_TRUE(game->ProcessCloseQuery()) << "no quit screen: the window closes";
+    game->Done();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

@@ -697,6 +697,56 @@ TCanvas PaintStrip() {
     return c;
 }
 
+TCanvas PaintTrackGroove(int length, bool vertical) {
+    int w = vertical ? 12 : length, h = vertical ? length : 12;
+    TCanvas c(w, h);
+    c.FillRoundRect(0, 0, float(w), float(h), 6, TPaint(0xFF4A2A0Cu));
+    c.FillRoundRect(2, 2, float(w - 4), float(h - 4), 4, TPaint(0xFF2A1A0Cu));
+    return c;
+}
+
+TCanvas PaintSliderKnob(TButtonLook look, bool vertical) {
+    int w = vertical ? 28 : 16, h = vertical ? 16 : 28;
+    TCanvas c(w, h);
+    TColor top = look == bl_Selected ? 0xFFFFDC90u : 0xFFE8B860u, bottom = look == bl_Selected ? 0xFFC07828u : 0xFF9A5A1Cu;
+    c.FillRoundRect(0, 0, float(w), float(h), 5, TPaint(0xFF4A2A0Cu));
+    c.FillRoundRect(2, 2, float(w - 4), float(h - 4), 3, Vertical(2, top, float(h - 2), bottom));
+    return c;
+}
+
+TCanvas PaintArrowButton(TButtonLook look, bool up) {
+    TCanvas c(24, 24);
+    TColor top = 0xFFE8B860u, bottom = 0xFF9A5A1Cu, arrow = 0xFF4A2A0Cu;
+    if (look == bl_Selected)
+        top = 0xFFFFDC90u, bottom = 0xFFC07828u;
+    if (look == bl_Disabled)
+        top = 0xFFB8B0A4u, bottom = 0xFF7A746Cu, arrow = 0xFF5A564Eu;
+    c.FillRoundRect(0, 0, 24, 24, 6, TPaint(0xFF4A2A0Cu));
+    c.FillRoundRect(2, 2, 20, 20, 4, Vertical(2, top, 22, bottom));
+    TContour triangle = up ? TContour{{6, 16}, {12, 7}, {18, 16}} : TContour{{6, 8}, {12, 17}, {18, 8}};
+    c.FillPolygon(Closed(triangle), TPaint(arrow));
+    return c;
+}
+
+TCanvas PaintListPanel(int width, int height) {
+    TCanvas c(width, height);
+    c.FillRoundRect(0, 0, float(width), float(height), 6, TPaint(0xFF4A2A0Cu));
+    c.FillRoundRect(2, 2, float(width - 4), float(height - 4), 4, TPaint(0xFFF4E4BCu));
+    return c;
+}
+
+TCanvas PaintRowHighlight(int width, int height) {
+    TCanvas c(width, height);
+    c.FillRoundRect(0, 0, float(width), float(height), 4, Vertical(0, 0xFF5A7AB8u, float(height), 0xFF2E4A88u));
+    return c;
+}
+
+TCanvas PaintTextCursor() {
+    TCanvas c(3, 22);
+    c.FillRoundRect(0, 0, 3, 22, 1, TPaint(0xFF2A1A0Cu));
+    return c;
+}
+
 // [SECTION] files
 
 std::vector<TOutputFile> BuildDemoFiles() {
@@ -740,6 +790,22 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/gallery/strip.png", PaintStrip());
     png("data/images/ui/cursor_pressed.png", PaintCursorPressed());
     png("data/images/ui/cursor_hand.png", PaintCursorHand());
+    png("data/images/ui/track_horizontal.png", PaintTrackGroove(200, false));
+    png("data/images/ui/track_vertical.png", PaintTrackGroove(140, true));
+    png("data/images/ui/knob_horizontal_normal.png", PaintSliderKnob(bl_Normal, false));
+    png("data/images/ui/knob_horizontal_selected.png", PaintSliderKnob(bl_Selected, false));
+    png("data/images/ui/knob_vertical_normal.png", PaintSliderKnob(bl_Normal, true));
+    png("data/images/ui/knob_vertical_selected.png", PaintSliderKnob(bl_Selected, true));
+    png("data/images/ui/arrow_up_normal.png", PaintArrowButton(bl_Normal, true));
+    png("data/images/ui/arrow_up_selected.png", PaintArrowButton(bl_Selected, true));
+    png("data/images/ui/arrow_up_disabled.png", PaintArrowButton(bl_Disabled, true));
+    png("data/images/ui/arrow_down_normal.png", PaintArrowButton(bl_Normal, false));
+    png("data/images/ui/arrow_down_selected.png", PaintArrowButton(bl_Selected, false));
+    png("data/images/ui/arrow_down_disabled.png", PaintArrowButton(bl_Disabled, false));
+    png("data/images/ui/list_panel.png", PaintListPanel(170, 148));
+    png("data/images/ui/list_row.png", PaintRowHighlight(162, 24));
+    png("data/images/ui/edit_field.png", PaintListPanel(208, 36));
+    png("data/images/ui/text_cursor.png", PaintTextCursor());
 
     TFontSheet font = BuildFontSheet();
     png("data/fonts/demo_font.png", font.image);

@@ -47,6 +47,14 @@ TCanvas PaintHighlighter(int width, int height);
 // A five-pointed star whose alpha is a mask, and a long strip of numbered panels to scroll along.
 TCanvas PaintStarMask();
 TCanvas PaintStrip();
+// The input controls' pictures: a track bar's groove and knob, the arrow buttons and the panel of a
+// list, the highlight of its current row, and an edit box's field and text cursor.
+TCanvas PaintTrackGroove(int length, bool vertical);
+TCanvas PaintSliderKnob(TButtonLook look, bool vertical);
+TCanvas PaintArrowButton(TButtonLook look, bool up);
+TCanvas PaintListPanel(int width, int height);
+TCanvas PaintRowHighlight(int width, int height);
+TCanvas PaintTextCursor();
 
 // Every file with its bytes, "manifest.txt" (one path a line) last.
 std::vector<TOutputFile> BuildDemoFiles();
