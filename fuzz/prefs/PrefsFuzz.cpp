@@ -2,10 +2,11 @@
 // preferences folder's copy once it is deciphered: the options store, the user profiles, the
 // high scores and the level records (with the title's table structures). Each loaded object is
 // saved, and what was saved is loaded into a fresh object again.
-#include "app/ModuleStartup.h"
+#include "app/TitleConstants.h"
 #include "engine/EngineClasses.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/FoundationClasses.h"
+#include "foundation/storage/XMLStorage.h"
 #include "framework/GameDeclarations.h"
 #include "framework/HighScores.h"
 #include "framework/LevelRecords.h"
@@ -36,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool started = [] {
         RegisterFoundationClasses();
         RegisterEngineClasses();
-        StartModules();
+        // The XML modules and the title's table structures; the full start-up would change
+        // the current folder under the fuzzer.
+        XMLStorage::Initialize();
+        ApplyTitleDeclarations();
         Diagnostics::SetSink([](TDiagLevel, std::string_view) {});
         return true;
     }();
