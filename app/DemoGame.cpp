@@ -34,6 +34,14 @@ constexpr struct {
     {"sparkle_4", 280, 70, 120}, {"sparkle_5", 360, 40, 75},
 };
 
+// Particle systems of the gallery and the widgets whose pictures they sample.
+constexpr struct {
+    const char* system;
+    const char* source;
+} kParticleSources[] = {
+    {"pages/page_particles/particles_dissolve/particles", "pages/page_particles/particles_dissolve/logo"},
+};
+
 std::u16string Expanded(const IHierStoragePtr& storage, const std::string& name)
 {
     return UTF8Decode(ML_ExpandString(EngineGeneralClasses::GetStrAttr(storage, name, ""), false));
@@ -111,6 +119,7 @@ void TDemoGame::LoadGallery(const IEnginePtr& engine)
         return;
     m_host = host;
     MakeFactoryWidgets();
+    HandOverParticleSources();
     ShowPage(0);
 }
 
@@ -128,6 +137,16 @@ void TDemoGame::MakeFactoryWidgets()
         params->Replace("level", TVariant(made.level));
         if (const IWidgetPtr widget = cell->CreateWidget("sparkle", params))
             group->GetWidgets()->Add(widget);
+    }
+}
+
+void TDemoGame::HandOverParticleSources()
+{
+    for (const auto& [system, source] : kParticleSources) {
+        const IWidgetPtr target = m_host->GetWidget(system);
+        const IWidgetPtr widget = m_host->GetWidget(source);
+        if (target && widget)
+            target->SetPropertyValue("widget", TVariant(IInterfacePtr(widget)));
     }
 }
 
@@ -150,6 +169,35 @@ void TDemoGame::ShowPage(int index)
             page->SetVisible(i == m_page);
             if (i == m_page)
                 page->Play();
+            if (i == m_page && page->GetName() == "page_scenarios")
+                PrepareScenariosPage(page);
+        }
+    }
+}
+
+void TDemoGame::PrepareScenariosPage(const IWidgetPtr& page)
+{
+    // Showing a page plays every widget on it, the paused test included.
+    if (const IWidgetPtr test = page->GetWidget("butterflies/test"))
+        test->SetPaused(true);
+    RestartFadeAndMove(page->GetWidget("fade_and_move"));
+}
+
+void TDemoGame::RestartFadeAndMove(const IWidgetPtr& cell)
+{
+    const auto owner = Supports<IWidgetOwner>(cell);
+    const IWidgetCollectionPtr children = cell ? cell->GetWidgets() : nullptr;
+    const IWidgetPtr sprite = cell ? cell->GetWidget("sprite") : nullptr;
+    if (!owner || !children || !sprite)
+        return;
+    cell->SetPropertyValue("restart", TVariant("no"));
+    for (const char* name : {"fade", "move"}) {
+        // A scenario still running finishes first and gives the sprite its level back.
+        if (children->KeyExist(name))
+            children->Delete(TVariant(name));
+        if (const IWidgetPtr scenario = owner->CreateWidget(name, TAbstractObject::Create<TParamCollection>())) {
+            children->Add(scenario);
+            scenario->SetPropertyValue("widget", TVariant(IInterfacePtr(sprite)));
         }
     }
 }
@@ -174,6 +222,10 @@ void TDemoGame::Update(std::uint32_t elapsed)
     const IWidgetPtr root = m_host ? m_host->GetRoot() : nullptr;
     if (root && !root->GetPaused() && !root->GetDead())
         root->IWidgetUpdate(static_cast<std::int32_t>(elapsed));
+    // The scenarios page's restart button asks through the cell's "restart".
+    const IWidgetPtr fadeCell = m_host ? m_host->GetWidget("pages/page_scenarios/fade_and_move") : nullptr;
+    if (fadeCell && VarToStr(fadeCell->GetPropertyValue("restart")) == "yes")
+        RestartFadeAndMove(fadeCell);
 }
 
 void TDemoGame::AfterUpdate()

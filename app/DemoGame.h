@@ -14,6 +14,7 @@
 #include "engine/IGame.h"
 #include "foundation/objects/PersistObject.h"
 #include "foundation/core/Types.h"
+#include "widgets/WidgetInterfaces.h"
 
 class ISoundCollection;
 class IMusicCollection;
@@ -55,6 +56,13 @@ private:
     void LoadGallery(const IEnginePtr& engine);
     // Fills the factory cell with widgets made by its page's factory.
     void MakeFactoryWidgets();
+    // Hands the particle systems of the gallery the widgets whose pictures they sample.
+    void HandOverParticleSources();
+    // The scenarios page as it shows: the butterfly test waits for its button, the fade and move
+    // scenarios start anew.
+    void PrepareScenariosPage(const IWidgetPtr& page);
+    // New fade and move scenarios from the cell's factories, handed the cell's sprite.
+    void RestartFadeAndMove(const IWidgetPtr& cell);
     // The background's colour over the game area, under the tree.
     void FillBackground(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y);
     void PlaySound(const std::string& name);

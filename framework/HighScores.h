@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/HighScoresInterfaces.h"
+#include "widgets/HighScoresInterfaces.h"
 #include "framework/PreferenceFiles.h"
 
 class TParamCollection;

@@ -53,12 +53,14 @@ build() {
     cmake --build "$dir" -j "$(jobs_count)"
 }
 
-# build_sanitized <build dir>: only the unit tests and what they link, instrumented. One
-# aggregate target, so that the test executables build side by side.
-build_sanitized() {
+# build_checked <build dir>: one clang tree for the checks, built once: every library with
+# AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's coverage feedback, then the unit
+# tests (their own code plain, the libraries checked) and the fuzz targets with their seeds.
+build_checked() {
     local dir="$1"
-    configure "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DSANITIZE=ON
-    cmake --build "$dir" -j "$(jobs_count)" --target unit_tests
+    configure "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DBUILD_FUZZERS=ON -DBUILD_TESTING=ON
+    cmake --build "$dir" -j "$(jobs_count)" --target unit_tests fuzzers
 }
 
 # run_sanitized_tests <build dir>
@@ -82,15 +84,6 @@ run_sanitized_tests() {
         else
             echo "FAILED: $name"; tail -n 60 "'"$logs"'/$name.log"; exit 1
         fi'
-}
-
-# build_fuzzers <build dir>
-# Configures a clang tree with the libFuzzer targets and builds only them (and their seeds).
-build_fuzzers() {
-    local dir="$1"
-    configure "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF
-    cmake --build "$dir" -j "$(jobs_count)" --target fuzzers
 }
 
 # run_fuzzers <build dir> [seconds]

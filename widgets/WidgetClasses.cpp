@@ -9,6 +9,7 @@
 #include "widgets/ReplicatorWidget.h"
 #include "widgets/ResourceWidgets.h"
 #include "widgets/SurfaceWidget.h"
+#include "widgets/TransformWidgets.h"
 #include "widgets/WidgetFactory.h"
 
 void RegisterWidgetClasses()
@@ -23,4 +24,5 @@ void RegisterWidgetClasses()
     GeneralClasses::AddClass<TWidgetFactory>("WidgetFactory");
     RegisterResourceWidgetClasses();
     GeneralClasses::AddClass<TCurveWidget>("curve_widget");
+    RegisterTransformWidgetClasses();
 }

@@ -11,9 +11,11 @@ std::uint32_t TRandom::Next()
 std::int32_t TRandom::Random(std::int32_t n)
 {
     std::uint32_t r = Next();
-    if (n <= 0)
-        return 0;
-    return static_cast<std::int32_t>((static_cast<std::uint64_t>(r) * static_cast<std::uint32_t>(n)) >> 32);
+    if (n >= 0)
+        return static_cast<std::int32_t>((static_cast<std::uint64_t>(r) * static_cast<std::uint32_t>(n)) >> 32);
+    // A negative range mirrors the positive one: n + 1 to 0.
+    std::uint32_t range = 0u - static_cast<std::uint32_t>(n);
+    return -static_cast<std::int32_t>((static_cast<std::uint64_t>(r) * range) >> 32);
 }
 
 double TRandom::RandomFloat()

@@ -9,7 +9,7 @@
 class IRandom {
 public:
     virtual ~IRandom() = default;
-    // An integer in [0, n); 0 when n <= 0.
+    // An integer in [0, n); 0 when n is 0; n + 1 to 0 when n is negative.
     virtual std::int32_t Random(std::int32_t n) = 0;
     // A value in [0, 1).
     virtual double RandomFloat() = 0;

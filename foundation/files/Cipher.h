@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-enum TPAction { paEncode = 0, paDecode = 1 };
+// A fixed underlying type: a value read from outside that names neither action stays valid to test.
+enum TPAction : int { paEncode = 0, paDecode = 1 };
 
 // Format codes of CodeString.
 constexpr int SF_Copy = 1;  // bytes stay bytes

@@ -3,6 +3,7 @@
 // rendered by the render tool's test (build/gallery/).
 #include "tests/widgetsupport/WidgetHarness.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -48,6 +49,11 @@ class GalleryPages : public testing::Test {
 protected:
     void SetUp() override
     {
+        // Shared widget files (the fade) are read from the source tree, laid out as the
+        // application folder is.
+        const char* old = std::getenv("VELMORA2_DATA");
+        m_oldData = old ? old : "";
+        setenv("VELMORA2_DATA", VELMORA_SOURCE_DIR, 1);
         RegisterWidgetTestClasses();
         RegisterEffectClasses();
     }
@@ -55,8 +61,15 @@ protected:
     {
         H.reset();
         UnregisterWidgetTestClasses();
+        if (m_oldData.empty())
+            unsetenv("VELMORA2_DATA");
+        else
+            setenv("VELMORA2_DATA", m_oldData.c_str(), 1);
     }
     std::unique_ptr<TWidgetHarness> H = nullptr;
+
+private:
+    std::string m_oldData;
 };
 
 TEST_F(GalleryPages, LoadWithoutReportsAndEveryPageDrawsWhatItReports)

@@ -77,6 +77,18 @@ TEST(Random, SeededSourceRepeatsAndStaysInRange)
         EXPECT_LT(f, 1.0);
     }
     EXPECT_EQ(a.Random(0), 0);
+    // A negative range gives n + 1 to 0, the same draws mirrored.
+    TRandom c(99), d(99);
+    bool sawLow = false;
+    for (int i = 0; i < 1000; ++i) {
+        std::int32_t x = c.Random(-5);
+        EXPECT_EQ(x, -d.Random(5));
+        EXPECT_GE(x, -4);
+        EXPECT_LE(x, 0);
+        sawLow = sawLow || x == -4;
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_LE(c.Random(INT32_MIN), 0);
 
     auto scripted = std::make_shared<TRandom>(7);
     SetGlobalRandom(scripted);

@@ -14,7 +14,6 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 // The cache has an alpha channel, so its opaque pixels reach the screen through the blend.
 constexpr std::uint32_t kGlyphOnScreen = 0xFFFEFEFEu;
 constexpr std::uint32_t kGreenOnScreen = 0xFF00FE00u;
-constexpr char16_t kNoGlyph = u'#';
 
 // Glyphs 8 wide ("W" 20) and 12 high with one pixel of spacing on either side (advance 10, "W"
 // 22), opaque white, side by side in one image; no glyph for '#' nor for the line feed.

@@ -579,6 +579,43 @@ TCanvas PaintCellPanel(int width, int height) {
     return c;
 }
 
+// The scenarios page's pictures: a character sheet of 64 x 64 frames, four to a row, one row per
+// idle action (breathing, blinking, waving), and a small butterfly.
+TCanvas PaintCharacterSheet() {
+    constexpr int kCell = 64, kColumns = 4, kRows = 3;
+    TCanvas c(kCell * kColumns, kCell * kRows);
+    for (int row = 0; row < kRows; ++row) {
+        for (int n = 0; n < kColumns; ++n) {
+            const float x = float(n * kCell) + 32, y = float(row * kCell) + 36;
+            const float phase = float(n) / kColumns;
+            const float breath = row == 0 ? 2.5f * std::sin(phase * 6.2832f) : 0.0f;
+            const TColor body = 0xFF50A860u;
+            c.FillEllipse(x, y + 4, 22, 20 + breath, TPaint::Radial({x - 8, y - 6}, 30, ScaleColor(body, 1.4f), body));
+            const float open = row == 1 ? std::fabs(std::cos(phase * 3.1416f)) : 1.0f;
+            for (const float side : {-8.0f, 8.0f}) {
+                c.FillEllipse(x + side, y - 2 - breath, 5, 6 * open + 0.8f, TPaint(0xFFFFFFFFu));
+                c.FillCircle(x + side, y - 2 - breath, 2.2f * open + 0.4f, TPaint(0xFF202020u));
+            }
+            if (row == 2) {
+                const float angle = -0.6f - 0.9f * std::sin(phase * 6.2832f);
+                c.DrawLine(x + 18, y + 4, x + 18 + 14 * std::cos(angle), y + 4 + 14 * std::sin(angle), 4,
+                           TPaint(ScaleColor(body, 0.8f)));
+            }
+        }
+    }
+    return c;
+}
+
+TCanvas PaintButterfly() {
+    TCanvas c(28, 22);
+    for (const float side : {-1.0f, 1.0f}) {
+        c.FillEllipse(14 + side * 7, 7, 6, 6, TPaint::Radial({14 + side * 6, 6}, 8, 0xFFFFD860u, 0xFFE07020u), side * 0.5f);
+        c.FillEllipse(14 + side * 5, 15, 4, 5, TPaint(0xFFE09030u), -side * 0.4f);
+    }
+    c.FillEllipse(14, 11, 1.6f, 8, TPaint(0xFF302018u));
+    return c;
+}
+
 // [SECTION] files
 
 std::vector<TOutputFile> BuildDemoFiles() {
@@ -613,6 +650,8 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/fonts/demo_font.png", font.image);
     std::string xml = FontResourceXml(font, "demo_font", "data/fonts/demo_font.png");
     files.push_back({"data/fonts/demo_font.xml", TBytes(xml.begin(), xml.end())});
+    png("data/images/gallery/character.png", PaintCharacterSheet());
+    png("data/images/gallery/butterfly.png", PaintButterfly());
 
     std::string manifest;
     for (const TOutputFile& f : files)

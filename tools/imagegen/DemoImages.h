@@ -33,6 +33,9 @@ TCanvas PaintSoftSprite();
 TCanvas PaintSilhouette();
 TCanvas PaintTile();
 TCanvas PaintCellPanel(int width, int height);
+// The scenarios page: a character sheet (a row of frames per idle action) and a butterfly.
+TCanvas PaintCharacterSheet();
+TCanvas PaintButterfly();
 
 // Every file with its bytes, "manifest.txt" (one path a line) last.
 std::vector<TOutputFile> BuildDemoFiles();

@@ -3,7 +3,11 @@
 // keys and resource files are found as the game finds them; the tree runs under a TWidgetHost.
 //
 //   velmora-widget-render [--app DIR] [--size WxH] [--resources FILE]... [--set PATH=VALUE]...
-//                         [--frames N] [--frame-ms MS] [--background $AARRGGBB] WIDGET.xml OUT.png
+//                         [--link PATH=WIDGET]... [--seed N] [--frames N] [--frame-ms MS]
+//                         [--background $AARRGGBB] WIDGET.xml OUT.png
+//
+// --link writes the widget at the path WIDGET (a reference, not a text) into the property PATH;
+// --seed seeds the random source, so particles and other random choices repeat.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include "engine/Surface.h"
 #include "foundation/core/Clock.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/Random.h"
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/objects/FoundationClasses.h"
 #include "foundation/storage/XMLStorage.h"
@@ -38,6 +43,9 @@ struct TOptions {
     std::int32_t height = 768;
     std::vector<std::string> resources;
     std::vector<std::pair<std::string, std::string>> properties;
+    std::vector<std::pair<std::string, std::string>> links;
+    bool seeded = false;
+    std::uint32_t seed = 0;
     int frames = 1;
     std::int32_t frameMs = 20;
     std::uint32_t background = 0xFF000000;
@@ -48,7 +56,8 @@ struct TOptions {
 void Usage()
 {
     std::fputs("usage: velmora-widget-render [--app DIR] [--size WxH] [--resources FILE]... [--set PATH=VALUE]...\n"
-               "                             [--frames N] [--frame-ms MS] [--background $AARRGGBB] WIDGET.xml OUT.png\n",
+               "                             [--link PATH=WIDGET]... [--seed N] [--frames N] [--frame-ms MS]\n"
+               "                             [--background $AARRGGBB] WIDGET.xml OUT.png\n",
                stderr);
 }
 
@@ -88,6 +97,16 @@ bool ParseArguments(int argc, char** argv, TOptions& options)
             ok = eq != std::string::npos && eq > 0;
             if (ok)
                 options.properties.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+        } else if (arg == "--link" && hasValue) {
+            std::size_t eq = value.find('=');
+            ok = eq != std::string::npos && eq > 0 && eq + 1 < value.size();
+            if (ok)
+                options.links.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+        } else if (arg == "--seed" && hasValue) {
+            std::int64_t seed = 0;
+            ok = TryStrToInt64(value, seed) && seed >= 0 && seed <= 0xFFFFFFFFll;
+            options.seeded = true;
+            options.seed = static_cast<std::uint32_t>(seed);
         } else if (arg == "--frames" && hasValue) {
             std::int32_t frames = 0;
             ok = ParseInt(value, 0, 100000, frames);
@@ -119,6 +138,8 @@ bool ParseArguments(int argc, char** argv, TOptions& options)
 
 int Render(const TOptions& options)
 {
+    if (options.seeded)
+        SetGlobalRandom(std::make_shared<TRandom>(options.seed));
     TDummyVideo video;
     TDummyEventSource events;
     TSystemClock clock;
@@ -152,6 +173,14 @@ int Render(const TOptions& options)
         return 1;
     for (const auto& [path, value] : options.properties)
         host->GetRoot()->SetPropertyValue(path, TVariant(value));
+    for (const auto& [path, source] : options.links) {
+        IWidgetPtr widget = host->GetWidget(source);
+        if (!widget) {
+            Diagnostics::Error(options.widgetFile + ": --link names no widget at '" + source + "'");
+            return 1;
+        }
+        host->GetRoot()->SetPropertyValue(path, TVariant(IInterfacePtr(widget)));
+    }
     for (int i = 0; i < options.frames; ++i)
         host->RunFrame(options.frameMs);
     host->EndFrame();
