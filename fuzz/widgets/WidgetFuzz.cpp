@@ -1,16 +1,10 @@
 // The input is one widget element: loaded as the root of a host over the recording engine with
 // the demo's resources, run for a few frames of scripted clicks, drags and keys, drawn whole,
 // saved, loaded again from what was saved, and run and drawn once more.
-#include "effects/EffectClasses.h"
-#include "engine/EngineClasses.h"
-#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/ClassRegistry.h"
-#include "foundation/objects/FoundationClasses.h"
-#include "foundation/storage/XMLStorage.h"
-#include "functions/FunctionClasses.h"
+#include "fuzz/widgets/WidgetFuzzSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetExercise.h"
-#include "widgets/WidgetClasses.h"
 #include "widgets/WidgetRoutines.h"
 
 #include <cstdint>
@@ -24,18 +18,11 @@ constexpr std::int32_t ScreenHeight = 300;
 
 std::shared_ptr<TRecordingEngine> MakeEngine()
 {
-    RegisterFoundationClasses();
-    RegisterEngineClasses();
-    RegisterFunctionClasses();
-    RegisterWidgetClasses();
-    RegisterEffectClasses();
-    XMLStorage::Initialize();
+    StartWidgetFuzzing();
     auto engine = std::make_shared<TRecordingEngine>();
     engine->SetParam("ScreenWidth", TVariant(ScreenWidth));
     engine->SetParam("ScreenHeight", TVariant(ScreenHeight));
     engine->LoadResourceList(VELMORA_DEMO_RESOURCES, VELMORA_APP_FOLDER);
-    // Broken elements are reported; the lines themselves would only slow the run.
-    Diagnostics::SetSink([](TDiagLevel, std::string_view) {});
     return engine;
 }
 

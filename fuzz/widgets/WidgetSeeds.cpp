@@ -1,15 +1,9 @@
 // Writes the seeds of fuzz_widgets: one small element per registered widget kind, and each page
-// of the gallery (and the gallery itself) as its own widget element.
+// of the gallery as its own widget element (the whole gallery would make every run slow).
 //   make_widget_fuzz_seeds GALLERY.xml FOLDER
-#include "effects/EffectClasses.h"
-#include "engine/EngineClasses.h"
-#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/ClassRegistry.h"
-#include "foundation/objects/FoundationClasses.h"
-#include "foundation/storage/XMLStorage.h"
-#include "functions/FunctionClasses.h"
+#include "fuzz/widgets/WidgetFuzzSupport.h"
 #include "tests/widgetsupport/WidgetExercise.h"
-#include "widgets/WidgetClasses.h"
 #include "widgets/WidgetInterfaces.h"
 #include "widgets/WidgetRoutines.h"
 
@@ -38,13 +32,7 @@ int main(int argc, char** argv)
     }
     const fs::path folder = argv[2];
     fs::create_directories(folder);
-    RegisterFoundationClasses();
-    RegisterEngineClasses();
-    RegisterFunctionClasses();
-    RegisterWidgetClasses();
-    RegisterEffectClasses();
-    XMLStorage::Initialize();
-    Diagnostics::SetSink([](TDiagLevel, std::string_view) {});
+    StartWidgetFuzzing();
 
     const TClassesRegistry& registry = GeneralClasses::Registry();
     for (int i = 0; i < registry.Count(); ++i) {
@@ -56,7 +44,6 @@ int main(int argc, char** argv)
     std::ifstream file(argv[1], std::ios::binary);
     std::ostringstream gallery;
     gallery << file.rdbuf();
-    Write(folder / "gallery", gallery.str());
     IWidgetPtr root = WidgetRoutines::CreateWidgetFromXMLString(gallery.str());
     IWidgetPtr pages = root ? root->GetWidget("pages") : nullptr;
     IWidgetCollectionPtr list = pages ? pages->GetWidgets() : nullptr;

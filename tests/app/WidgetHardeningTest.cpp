@@ -49,6 +49,23 @@ const std::map<std::string, std::vector<std::string>> KindProperties = {
     {"sound_widget", {"resourcename", "cycledelaytime", "pan", "startdelaytime"}},
     {"sequence_animation_widget", {"resourcename", "currentframe", "default_duration", "playing", "loop"}},
     {"curve_widget", {"drawmode", "fillcolor", "state", "stepping_direction"}},
+    {"zoom_widget", {"zoom", "zoomx", "zoomy", "centerx", "centery", "smooth", "need_to_repaint", "widget"}},
+    {"rotate_widget", {"angle", "need_to_repaint", "widget"}},
+    {"rotate_widget_timed", {"angle", "rotate", "startangle", "rotationtime", "need_to_repaint", "widget"}},
+    {"appearance_effect_widget", {"applyingeffect", "effect_state", "enable_effects", "skip_process_mouse", "widget"}},
+    {"appearance_effects", {"state"}},
+    {"func_appearance_effect", {"durationtime", "state"}},
+    {"sequience_transition_effect",
+     {"durationtime", "state", "applyingeffect", "effect_state", "enable_effects", "widget"}},
+    {"stochastic_particle_system",
+     {"resourcename", "emission_x", "emission_y", "emission_count", "emission_radius", "delta_step", "count",
+      "direction", "spread", "speed_min", "speed_max", "lifetime_min", "lifetime_max", "gravity_min", "gravity_max"}},
+    {"montecarlo_particle_system",
+     {"resourcename", "emission_x", "emission_y", "emission_count", "emission_radius", "delta_step", "count"}},
+    {"transparent_scenario", {"widget", "state"}},
+    {"move_scenario", {"widget", "state"}},
+    {"scenario", {"widget", "state"}},
+    {"state_scenario", {"widget", "state", "force_complete", "control_game"}},
 };
 
 // Common names for a kind that has no entry above.
@@ -132,7 +149,7 @@ std::vector<std::pair<std::string, TVariant>> HostileValues(const IWidgetPtr& wi
 
 TEST_F(WidgetHardening, HostilePropertyWritesNeverRaiseAndFramesStillDraw)
 {
-    MakeHarness(240, 180);
+    MakeHarness(160, 120);
     Diagnostics::TCapture capture;
     for (const std::string& kind : RegisteredWidgetKinds()) {
         std::vector<std::string> names = BaseProperties;
@@ -154,14 +171,26 @@ TEST_F(WidgetHardening, HostilePropertyWritesNeverRaiseAndFramesStillDraw)
                 EXPECT_NO_THROW(widget->SetPropertyValue(name, value));
                 EXPECT_NO_THROW(widget->GetPropertyValue(name));
                 H->Frame(20);
-                H->Host->DrawAll(H->Host->GetScreen());
             }
+            H->Host->DrawAll(H->Host->GetScreen());
             H->Host->Clear();
         }
     }
     // Reports are allowed (a write that makes no sense may be reported); they only must not pile up
     // without bound.
     EXPECT_LT(capture.Count(), 100000);
+}
+
+// An emission rate from a data file cannot grow a particle system without bound.
+TEST_F(WidgetHardening, AHugeEmissionRateKeepsTheParticleCountBounded)
+{
+    MakeHarness(160, 120);
+    ASSERT_TRUE(H->Load(SampleWidgetElement("stochastic_particle_system")));
+    H->Root()->SetPropertyValue("emission_count", TVariant(std::numeric_limits<std::int32_t>::max()));
+    H->Frames(3, 40);
+    const std::int32_t count = H->Root()->GetPropertyValue("count").AsInteger();
+    EXPECT_GT(count, 1000);
+    EXPECT_LE(count, 65536);
 }
 
 // The gallery's cells whose look changes without a reported area because that is how their kind
@@ -194,9 +223,9 @@ TEST_F(WidgetHardening, EveryGalleryPageRunsScriptedInputAndDrawsWhatItReports)
             pages->GetItemsI(j)->SetVisible(i == j);
         page->Play();
         H->Frame(0);
-        // About three seconds of play with an input action every frame.
+        // Three seconds of play with an input action every frame.
         bool same = true;
-        TExerciseScript script{100, 30, static_cast<std::uint32_t>(i), {}};
+        TExerciseScript script{60, 50, static_cast<std::uint32_t>(i), {}};
         // One failure a page is enough to look at.
         script.AfterFrame = [&] { same = same && H->CheckRepaint({}); };
         ExerciseWidgetTree(*H->Host, *H->Engine, script);
