@@ -1,6 +1,7 @@
 #include "app/DemoGame.h"
 
 #include <cctype>
+#include <numbers>
 
 #include "engine/SoundDefinitions.h"
 #include "engine/Surface.h"
@@ -14,8 +15,11 @@
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Strings.h"
 #include "foundation/text/Utf8.h"
+#include "framework/HighScores.h"
 #include "platform/KeyCodes.h"
+#include "widgets/ListBoxControl.h"
 #include "widgets/WidgetHost.h"
+#include "widgets/WidgetRoutines.h"
 
 namespace {
 
@@ -40,7 +44,18 @@ constexpr struct {
     const char* source;
 } kParticleSources[] = {
     {"pages/page_particles/particles_dissolve/particles", "pages/page_particles/particles_dissolve/logo"},
+    {"pages/page_particles/particles_sampled/sampled", "pages/page_particles/particles_sampled/picture"},
 };
+
+// The burst cell: its button and the system that bursts, in particles spread round a circle.
+constexpr const char* kBurstButton = "pages/page_particles/particles_burst/button";
+constexpr const char* kBurstSystem = "pages/page_particles/particles_burst/burst";
+constexpr int kBurstParticles = 36;
+// The sample table of the sequences page: the record added last ("Cleo") is highlighted.
+const struct {
+    const char* player;
+    std::int32_t score;
+} kSampleScores[] = {{"Ada", 125400}, {"Ben", 98250}, {"Dan", 4500}, {"Cleo", 12345}};
 
 std::u16string Expanded(const IHierStoragePtr& storage, const std::string& name)
 {
@@ -72,10 +87,11 @@ void TDemoGame::DoLoad(const IHierStoragePtr& storage)
         const int count = files->GetElementCount("resourcefile");
         for (int i = 0; i < count; ++i) {
             const IHierStoragePtr file = files->GetElement("resourcefile", i);
-            TResourceFile entry;
-            entry.File = GetStrAttr(file, "file", "");
-            entry.Group = GetStrAttr(file, "group", "");
-            entry.Mode = GetStrAttr(file, "loadmode", "synch") == "asynch" ? lm_Asynchronous : lm_Synchronous;
+            TDemoResourceFile entry;
+            entry.File = GetStrAttr(file, "filename", "");
+            entry.Group = GetStrAttr(file, "name", "");
+            // The demo has no splash screen to load behind: every file loads at once.
+            entry.Mode = lm_Synchronous;
             if (!entry.File.empty())
                 m_resourceFiles.push_back(entry);
         }
@@ -96,7 +112,7 @@ void TDemoGame::Init(const std::shared_ptr<IEngine>& engine)
     if (m_soundVolume >= 0)
         engine->SetParam("SoundVolume", TVariant(m_soundVolume));
     engine->SynchronizeParams();
-    for (const TResourceFile& file : m_resourceFiles)
+    for (const TDemoResourceFile& file : m_resourceFiles)
         engine->LoadResources(file.File, file.Group, file.Mode);
     if (const IMusicPtr music = m_musics->GetItems(TVariant(m_music)))
         engine->PlayMusic(music);
@@ -117,9 +133,13 @@ void TDemoGame::LoadGallery(const IEnginePtr& engine)
     host->SetEngine(engine);
     if (!host->LoadRootFromXml(text, m_gallery))
         return;
+    host->SetOnEvent([this](const TWidgetHost::TEvent& event) { OnGalleryEvent(event); });
     m_host = host;
+    m_timelineXml = WidgetRoutines::SaveWidgetToXMLString(host->GetWidget("pages/page_timeline/flash_timeline/timeline"));
     MakeFactoryWidgets();
     HandOverParticleSources();
+    FillSampleList();
+    HandOverSampleScores();
     ShowPage(0);
 }
 
@@ -150,6 +170,61 @@ void TDemoGame::HandOverParticleSources()
     }
 }
 
+void TDemoGame::HandOverSampleScores()
+{
+    const IWidgetPtr grid = m_host->GetWidget("pages/page_sequences/score_grid/grid");
+    if (!grid)
+        return;
+    auto table = TAbstractObject::Create<TRecordTable>(R"(name=sample\max_records=5\record_structure={param=Score\param=Player})");
+    for (const auto& entry : kSampleScores) {
+        auto values = TAbstractObject::Create<TParamCollection>();
+        values->Replace("Player", TVariant(entry.player));
+        values->Replace("Score", TVariant(entry.score));
+        table->AddRecord(values);
+    }
+    grid->SetPropertyValue("recordtable", TVariant(IInterfacePtr(table)));
+}
+
+void TDemoGame::OnGalleryEvent(const TWidgetHost::TEvent& event)
+{
+    const IWidgetPtr sender = event.Sender.lock();
+    const std::string name = sender ? sender->GetName() : event.SenderName;
+    if (sender && event.Code == ce_ButtonClick) {
+        if (sender == m_host->GetWidget("nav/prev"))
+            ShowPage(m_page - 1);
+        else if (sender == m_host->GetWidget("nav/next"))
+            ShowPage(m_page + 1);
+    }
+    if (const IWidgetPtr line = m_host->GetWidget("nav/event_line"))
+        line->SetPropertyValue("text", TVariant(name + " (" + std::to_string(event.Code) + ")"));
+}
+
+void TDemoGame::BurstParticles()
+{
+    const IWidgetPtr system = m_host->GetWidget(kBurstSystem);
+    if (!system)
+        return;
+    for (int i = 0; i < kBurstParticles; ++i) {
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("angle", TVariant(i * 2 * std::numbers::pi / kBurstParticles));
+        params->Replace("speed", TVariant(70 + (i % 3) * 25));
+        system->ExecuteCommand(1, params);
+    }
+}
+
+void TDemoGame::FillSampleList()
+{
+    // Rows are never stored in data: the list box of the input page gets its rows here.
+    static const char* const kRows[] = {"Amber",  "Basil",  "Cedar", "Dahlia", "Elder", "Fennel",
+                                        "Ginger", "Hazel",  "Iris",  "Juniper", "Kale", "Lilac"};
+    const auto list = Supports<IListBoxControl>(m_host->GetWidget("pages/page_input/list_box/list"));
+    if (!list)
+        return;
+    for (const char* row : kRows)
+        list->Add(row, row);
+    list->SetCurrentIndex(0);
+}
+
 int TDemoGame::GetPageCount() const
 {
     const IWidgetPtr pages = m_host ? m_host->GetWidget("pages") : nullptr;
@@ -167,7 +242,9 @@ void TDemoGame::ShowPage(int index)
     for (int i = 0; i < count; ++i) {
         if (const IWidgetPtr page = list->GetItemsI(i)) {
             page->SetVisible(i == m_page);
-            if (i == m_page)
+            if (i == m_page && page->GetName() == "page_timeline")
+                RestartTimeline(page->GetWidget("flash_timeline"));
+            else if (i == m_page)
                 page->Play();
             if (i == m_page && page->GetName() == "page_scenarios")
                 PrepareScenariosPage(page);
@@ -202,6 +279,18 @@ void TDemoGame::RestartFadeAndMove(const IWidgetPtr& cell)
     }
 }
 
+void TDemoGame::RestartTimeline(const IWidgetPtr& cell)
+{
+    const IWidgetCollectionPtr children = cell ? cell->GetWidgets() : nullptr;
+    if (!children || m_timelineXml.empty())
+        return;
+    cell->SetPropertyValue("restart", TVariant("no"));
+    if (children->KeyExist("timeline"))
+        children->Delete(TVariant("timeline"));
+    if (const IWidgetPtr timeline = WidgetRoutines::CreateWidgetFromXMLString(m_timelineXml))
+        children->Add(timeline);
+}
+
 void TDemoGame::Done()
 {
     if (m_host) {
@@ -212,7 +301,7 @@ void TDemoGame::Done()
     if (!engine)
         return;
     engine->StopSounds();
-    for (const TResourceFile& file : m_resourceFiles)
+    for (const TDemoResourceFile& file : m_resourceFiles)
         engine->FreeResources(file.Group);
     m_engine.reset();
 }
@@ -226,6 +315,9 @@ void TDemoGame::Update(std::uint32_t elapsed)
     const IWidgetPtr fadeCell = m_host ? m_host->GetWidget("pages/page_scenarios/fade_and_move") : nullptr;
     if (fadeCell && VarToStr(fadeCell->GetPropertyValue("restart")) == "yes")
         RestartFadeAndMove(fadeCell);
+    const IWidgetPtr timelineCell = m_host ? m_host->GetWidget("pages/page_timeline/flash_timeline") : nullptr;
+    if (timelineCell && VarToStr(timelineCell->GetPropertyValue("restart")) == "yes")
+        RestartTimeline(timelineCell);
 }
 
 void TDemoGame::AfterUpdate()
@@ -276,8 +368,14 @@ bool TDemoGame::ProcessMouse(TMouseMessage message, TPoint point, TMouseButtons 
 {
     if (message == MM_LeftDown)
         PlaySound(m_clickSound);
-    if (m_host)
+    if (m_host) {
+        if (message == MM_LeftDown) {
+            const IWidgetPtr hit = m_host->GetWidgetByPos(point);
+            if (hit && hit == m_host->GetWidget(kBurstButton))
+                BurstParticles();
+        }
         m_host->ProcessMouse(message, point, buttons);
+    }
     return true;
 }
 

@@ -15,10 +15,11 @@
 #include "foundation/objects/PersistObject.h"
 #include "foundation/core/Types.h"
 #include "widgets/WidgetInterfaces.h"
+#include "widgets/WidgetHost.h"
 
 class ISoundCollection;
 class IMusicCollection;
-class TWidgetHost;
+
 
 class TDemoGame : public TPersistObject, public IGame {
 public:
@@ -43,9 +44,13 @@ public:
     int GetPageCount() const;
     int GetPage() const { return m_page; }
     void ShowPage(int index);
+    // A control of the gallery reported: the page buttons turn the pages, the event line shows it.
+    void OnGalleryEvent(const TWidgetHost::TEvent& event);
+    // The sample rows of the input page's list box.
+    void FillSampleList();
 
 private:
-    struct TResourceFile {
+    struct TDemoResourceFile {
         std::string File;
         std::string Group;
         TLoadMode Mode = lm_Synchronous;
@@ -58,18 +63,25 @@ private:
     void MakeFactoryWidgets();
     // Hands the particle systems of the gallery the widgets whose pictures they sample.
     void HandOverParticleSources();
+    // The high-score grid of the gallery draws a small table made here.
+    void HandOverSampleScores();
     // The scenarios page as it shows: the butterfly test waits for its button, the fade and move
     // scenarios start anew.
     void PrepareScenariosPage(const IWidgetPtr& page);
     // New fade and move scenarios from the cell's factories, handed the cell's sprite.
     void RestartFadeAndMove(const IWidgetPtr& cell);
+    // Command 1 to the burst cell's system, once for each particle of a ring.
+    void BurstParticles();
+    // The timeline cell's "timeline" group made anew from its state at loading, so that only its
+    // first node starts (playing the page would start every node at once).
+    void RestartTimeline(const IWidgetPtr& cell);
     // The background's colour over the game area, under the tree.
     void FillBackground(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y);
     void PlaySound(const std::string& name);
 
     // The engine owns the game: no owning reference back.
     std::weak_ptr<IEngine> m_engine;
-    std::vector<TResourceFile> m_resourceFiles;
+    std::vector<TDemoResourceFile> m_resourceFiles;
     std::shared_ptr<ISoundCollection> m_sounds;
     std::shared_ptr<IMusicCollection> m_musics;
     std::string m_gallery;
@@ -82,6 +94,7 @@ private:
     std::int32_t m_soundVolume = -1;
     std::vector<std::pair<std::string, std::string>> m_params;
     std::shared_ptr<ISurface> m_fillMask;
+    std::string m_timelineXml;
 };
 
 // Registers TDemoGame as "Game".

@@ -14,6 +14,7 @@
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/objects/FoundationClasses.h"
 #include "foundation/storage/XMLStorage.h"
+#include "framework/FrameworkClasses.h"
 #include "functions/FunctionClasses.h"
 #include "platform/EnvironmentLanguages.h"
 #include "platform/StopSignal.h"
@@ -30,6 +31,7 @@ int main()
     RegisterFunctionClasses();
     RegisterWidgetClasses();
     RegisterEffectClasses();
+    RegisterFrameworkClasses();
     RegisterDemoClasses();
     StartModules();
     InstallStopSignalHandlers();

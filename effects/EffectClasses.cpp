@@ -3,6 +3,8 @@
 #include "effects/AppearanceEffect.h"
 #include "effects/AppearanceEffectCollection.h"
 #include "effects/EffectWidget.h"
+#include "effects/FunctionParticleSystem.h"
+#include "effects/FlashScenario.h"
 #include "effects/MonteCarloParticleSystem.h"
 #include "effects/StochasticParticleSystem.h"
 #include "effects/Scenarios.h"
@@ -25,4 +27,6 @@ void RegisterEffectClasses()
     GeneralClasses::AddClass<TTestScenario>("scenario");
     GeneralClasses::AddClass<TStateScenario>("state_scenario");
     GeneralClasses::AddClass<TStateMachineWidget>("statemachine_widget");
+    GeneralClasses::AddClass<TFunctionParticleSystem>("function_particle_system");
+    GeneralClasses::AddClass<TFlashScenario>("flash_scenario");
 }

@@ -3,6 +3,7 @@
 #include "effects/AppearanceEffectCollection.h"
 #include "engine/IEngine.h"
 #include "engine/Surface.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
@@ -48,6 +49,10 @@ void TAbstractEffectWidget::DoLoad(const IHierStoragePtr& storage)
         auto effects = TAbstractObject::Create<TAppearanceEffectCollection>();
         LoadItemFromSubStorage(effects, storage, "effects", 0);
         m_effects = effects;
+        if (!effects->GetWidgets() || effects->GetWidgets()->GetCount() == 0)
+            Diagnostics::Warning("widget '" + GetName() +
+                                 "': its \"effects\" element holds no effect (is its out-storage file missing?); "
+                                 "it shows and hides at once");
     }
 }
 

@@ -91,7 +91,7 @@ void TParticleSystem::Emit(std::int32_t dt)
     m_stepRemainder = AddWrapping(m_stepRemainder, dt);
     if (m_stepRemainder < m_deltaStep)
         return;
-    m_currentTime = AddWrapping(m_currentTime, -dt);
+    m_currentTime = SubtractWrapping(m_currentTime, dt);
     while (m_stepRemainder >= m_deltaStep) {
         m_currentTime = AddWrapping(m_currentTime, m_deltaStep);
         m_stepRemainder -= m_deltaStep;

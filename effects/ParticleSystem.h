@@ -4,6 +4,7 @@
 // advances them, removes the dead ones and draws them itself. Never registered.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -85,8 +86,37 @@ protected:
     TRect m_particleBounds;
 };
 
+// The union of the particles' rectangles: the first one starts it, each further one widens it
+// to the smaller left and top and the larger right and bottom; (-1, -1, -1, -1) while empty.
+struct TBoundsUnion {
+    TRect Bounds{-1, -1, -1, -1};
+    bool Empty = true;
+
+    void Add(const TRect& r)
+    {
+        if (Empty) {
+            Bounds = r;
+            Empty = false;
+            return;
+        }
+        Bounds.Left = std::min(Bounds.Left, r.Left);
+        Bounds.Top = std::min(Bounds.Top, r.Top);
+        Bounds.Right = std::max(Bounds.Right, r.Right);
+        Bounds.Bottom = std::max(Bounds.Bottom, r.Bottom);
+    }
+    // Moved on all four sides, as from a widget's own coordinates into its owner's.
+    TRect Shifted(std::int32_t dx, std::int32_t dy) const
+    {
+        return TRect{Bounds.Left + dx, Bounds.Top + dy, Bounds.Right + dx, Bounds.Bottom + dy};
+    }
+};
+
 // Adds a whole number of milliseconds to a clock the way the widget clock does: wrapping.
 inline std::int32_t AddWrapping(std::int32_t a, std::int32_t b)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+inline std::int32_t SubtractWrapping(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }

@@ -96,25 +96,13 @@ void TStochasticParticleSystem::Update(std::int32_t dt)
         return;
     const std::int32_t w = shape->GetWidth();
     const std::int32_t h = shape->GetHeight();
-    TRect bounds;
-    bool first = true;
+    TBoundsUnion bounds;
     for (const std::unique_ptr<TParticle>& particle : m_particles) {
         const std::int32_t left = RoundHalfEven32(particle->X);
         const std::int32_t top = RoundHalfEven32(particle->Y);
-        const TRect r{left, top, AddWrapping(left, w), AddWrapping(top, h)};
-        if (first) {
-            bounds = r;
-            first = false;
-        } else {
-            bounds.Left = std::min(bounds.Left, r.Left);
-            bounds.Top = std::min(bounds.Top, r.Top);
-            bounds.Right = std::max(bounds.Right, r.Right);
-            bounds.Bottom = std::max(bounds.Bottom, r.Bottom);
-        }
+        bounds.Add(TRect{left, top, AddWrapping(left, w), AddWrapping(top, h)});
     }
-    const std::int32_t dx = RoundHalfEven32(m_anchorLeft);
-    const std::int32_t dy = RoundHalfEven32(m_anchorTop);
-    m_particleBounds = TRect{bounds.Left + dx, bounds.Top + dy, bounds.Right + dx, bounds.Bottom + dy};
+    m_particleBounds = bounds.Shifted(RoundHalfEven32(m_anchorLeft), RoundHalfEven32(m_anchorTop));
 }
 
 std::unique_ptr<TParticle> TStochasticParticleSystem::CreateParticle()

@@ -9,7 +9,7 @@
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/core/Random.h"
 #include "foundation/text/Strings.h"
-#include "platform/ICursor.h"
+#include "platform/ISystemCursor.h"
 #include "platform/IVideo.h"
 
 TEngine::TEngine(const TEnginePlatform& platform)

@@ -22,7 +22,7 @@
 class IAudioDevice;
 class IAudioLibrary;
 class IClock;
-class ICursor;
+class ISystemCursor;
 class IMessageBox;
 class ISoundManager;
 class IVideo;
@@ -31,7 +31,7 @@ class ISurface;
 // The platform services the engine runs on; they must outlive it.
 struct TEnginePlatform {
     IVideo& Video;
-    ICursor& Cursor;
+    ISystemCursor& Cursor;
     IEventSource& Events;
     IClock& Clock;
     // The sound output; without one, or when it does not open, the game runs silent.
@@ -190,7 +190,7 @@ private:
     void DestroyWnd();
 
     IVideo& m_video;
-    ICursor& m_cursor;
+    ISystemCursor& m_cursor;
     IEventSource& m_events;
     IClock& m_clock;
     IAudioDevice* m_audioDevice;

@@ -7,7 +7,7 @@
 #include "foundation/core/EngineConstants.h"
 #include "foundation/text/Utf8.h"
 #include "engine/InputCodes.h"
-#include "platform/ICursor.h"
+#include "platform/ISystemCursor.h"
 #include "platform/KeyCodes.h"
 #include "platform/ViewMapping.h"
 

@@ -9,6 +9,7 @@
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/Params.h"
+#include "widgets/WidgetsInternal.h"
 #include "foundation/text/Routines.h"
 #include "functions/FunctionInterfaces.h"
 #include "widgets/WidgetRoutines.h"
@@ -73,17 +74,17 @@ const TPropertyTable<TAbstractWidget>& SecondProperties()
         {"owner", [](W& w) { return TVariant(IInterfacePtr(w.GetOwner())); }, nullptr},
         {"z", [](W& w) { return TVariant(w.GetZ()); }, [](W& w, const TVariant& v) { w.SetZ(v.AsInteger()); }},
         {"paused", [](W& w) { return TVariant(w.GetPaused()); },
-         [](W& w, const TVariant& v) { w.SetPaused(v.AsBoolean()); }},
+         [](W& w, const TVariant& v) { w.SetPaused(WidgetsInternal::BooleanFromValue(v)); }},
         {"visible", [](W& w) { return TVariant(w.GetVisible()); },
-         [](W& w, const TVariant& v) { w.SetVisible(v.AsBoolean()); }},
+         [](W& w, const TVariant& v) { w.SetVisible(WidgetsInternal::BooleanFromValue(v)); }},
         {"enabled", [](W& w) { return TVariant(w.GetEnabled()); },
-         [](W& w, const TVariant& v) { w.SetEnabled(v.AsBoolean()); }},
+         [](W& w, const TVariant& v) { w.SetEnabled(WidgetsInternal::BooleanFromValue(v)); }},
         {"tabstop", [](W& w) { return TVariant(w.GetTabStop()); },
-         [](W& w, const TVariant& v) { w.SetTabStop(v.AsBoolean()); }},
+         [](W& w, const TVariant& v) { w.SetTabStop(WidgetsInternal::BooleanFromValue(v)); }},
         {"mousestop", [](W& w) { return TVariant(w.GetMouseStop()); },
-         [](W& w, const TVariant& v) { w.SetMouseStop(v.AsBoolean()); }},
+         [](W& w, const TVariant& v) { w.SetMouseStop(WidgetsInternal::BooleanFromValue(v)); }},
         {"dead", [](W& w) { return TVariant(w.GetDead()); },
-         [](W& w, const TVariant& v) { w.SetDead(v.AsBoolean()); }},
+         [](W& w, const TVariant& v) { w.SetDead(WidgetsInternal::BooleanFromValue(v)); }},
     };
     return table;
 }

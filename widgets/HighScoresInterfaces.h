@@ -1,5 +1,6 @@
 // The high-score tables as their users see them: named tables of records, each record a fixed
 // set of named fields ("Score", "Player", "Level", "Const"), sorted by "Score", highest first.
+// Declared beside the grid that draws a table; the game framework implements them.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,12 @@
 
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "widgets/ContourWidget.h"
+#include "widgets/CutSectorWidget.h"
+#include "widgets/MaskWidget.h"
+#include "widgets/MaskedSurfaceWidget.h"
 #include "widgets/RotateWidget.h"
+#include "widgets/ScrollAreaWidget.h"
 #include "widgets/TimedRotateWidget.h"
 
 void RotatePoint(double& x, double& y, double angle)
@@ -36,4 +41,9 @@ void RegisterTransformWidgetClasses()
     GeneralClasses::AddClass<TSmoothMoveWidget>("smooth_move_widget");
     GeneralClasses::AddClass<TRotateWidget>("rotate_widget");
     GeneralClasses::AddClass<TTimedRotateWidget>("rotate_widget_timed");
+    GeneralClasses::AddClass<TMaskedSurfaceWidget>("masked_widget");
+    GeneralClasses::AddClass<TContourWidget>("contour_widget");
+    GeneralClasses::AddClass<TCutSectorWidget>("cutsector_widget");
+    GeneralClasses::AddClass<TScrollAreaWidget>("scrollarea_widget");
+    GeneralClasses::AddClass<TMaskWidget>("mask_widget");
 }

@@ -13,5 +13,6 @@ void RotatePoint(std::int32_t& x, std::int32_t& y, double angle);
 double Frac(double value);
 
 // Registers the kinds in this order: "zoom_widget", "smooth_move_widget", "rotate_widget",
-// "rotate_widget_timed".
+// "rotate_widget_timed", "masked_widget", "contour_widget", "cutsector_widget", "scrollarea_widget",
+// "mask_widget".
 void RegisterTransformWidgetClasses();

@@ -247,3 +247,14 @@ void TWidgetHost::StopSound(const std::string& name)
     if (m_root)
         m_root->StopSound(name);
 }
+
+void TWidgetHost::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr&)
+{
+    TEvent record;
+    record.Sender = sender;
+    record.SenderName = sender ? sender->GetFullName() : std::string();
+    record.Code = event;
+    m_events.push_back(record);
+    if (m_onEvent)
+        m_onEvent(record);
+}

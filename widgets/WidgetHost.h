@@ -2,25 +2,45 @@
 // the root (screen coordinates are its own), the window its widgets see (mouse and keyboard
 // capture), the routing of mouse and keyboard calls, and the frame as the main loop runs it:
 // update, end-of-frame pass, and a draw onto its screen surface only when an area was reported.
-// Tests, the render tool and the demo use it; the game's screens take its place in the game.
+// It is also the event handler of its tree's controls: it records their events and answers the
+// game it was given. Tests, the render tool and the demo use it; the game's screens take its
+// place in the game.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/core/Types.h"
 #include "foundation/objects/PersistObject.h"
+#include "widgets/GameScreenInterfaces.h"
 #include "widgets/WidgetInterfaces.h"
 
-class TWidgetHost : public TPropertyObject, public virtual IWidgetOwner, public virtual IWindow {
+class TWidgetHost : public TPropertyObject,
+                    public virtual IWidgetOwner,
+                    public virtual IWindow,
+                    public virtual IEventHandler {
 public:
+    // One event a control reported.
+    struct TEvent {
+        std::weak_ptr<IWidget> Sender;
+        std::string SenderName;  // the sender's full name at the report
+        std::int32_t Code = 0;
+    };
+
     // The engine gives surfaces, sounds, the cursor and receives the dirty rectangles.
     void SetEngine(const std::shared_ptr<IEngine>& engine) { m_engine = engine; }
     // The screen surface the frames draw on (a new one of that size from the engine).
     void SetScreenSize(std::int32_t width, std::int32_t height);
     const std::shared_ptr<ISurface>& GetScreen() const { return m_screen; }
+    // The game its controls' actions reach; empty by default.
+    void SetGame(const IGameScreenOwnerPtr& game) { m_game = game; }
+    // The events received, oldest first, and a hook called after each one is recorded.
+    const std::vector<TEvent>& GetEvents() const { return m_events; }
+    void ClearEvents() { m_events.clear(); }
+    void SetOnEvent(std::function<void(const TEvent&)> handler) { m_onEvent = std::move(handler); }
     // Colour laid under the tree wherever the frame draws.
     void SetBackground(TRGBQuad color) { m_background = color; }
     // Whether a frame draws only inside the areas reported in it (as the engine clips) or the whole screen.
@@ -55,7 +75,7 @@ public:
     // IWidgetOwner.
     std::shared_ptr<IEngine> GetEngine() override { return m_engine; }
     IWindowPtr GetWindow() override { return SelfAs<IWindow>(this); }
-    IEventHandlerPtr GetEventHandler() override { return nullptr; }
+    IEventHandlerPtr GetEventHandler() override { return SelfAs<IEventHandler>(this); }
     TPoint ScreenToWidgetOwner(TPoint point) override { return point; }
     TPoint GetCursorPos() override;
     void SetCursorPos(TPoint point) override;
@@ -79,6 +99,10 @@ public:
     std::uint32_t PlaySound(const std::string& name) override;
     void StopSound(const std::string& name) override;
 
+    // IEventHandler (GetEngine as above).
+    void ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params) override;
+    IGameScreenOwnerPtr GetGame() override { return m_game; }
+
 private:
     void FillBackground(const std::shared_ptr<ISurface>& surface, const TRect& rect);
 
@@ -90,4 +114,7 @@ private:
     IWidgetPtr m_mouseCapture;
     IWidgetPtr m_keyboardCapture;
     std::vector<TRect> m_frameRects;  // reported since the last frame ended
+    IGameScreenOwnerPtr m_game;
+    std::vector<TEvent> m_events;
+    std::function<void(const TEvent&)> m_onEvent;
 };

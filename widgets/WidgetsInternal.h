@@ -9,6 +9,7 @@
 #include "foundation/core/Types.h"
 #include "foundation/core/Variant.h"
 #include "foundation/files/EngineRoutines.h"
+#include "foundation/text/Strings.h"
 
 namespace WidgetsInternal {
 
@@ -32,6 +33,19 @@ inline TVariant ColorValue(TRGBQuad color)
 inline TRGBQuad ColorFromValue(const TVariant& value)
 {
     return EngineRoutines::StrToColorDef(VarToStr(value), 0);
+}
+
+// A written Boolean: the attributes' "yes" and "no" (any case) as well as the Variant's forms.
+inline bool BooleanFromValue(const TVariant& value)
+{
+    if (value.IsString()) {
+        std::string text = Trim(VarToStr(value));
+        if (SameText(text, "yes"))
+            return true;
+        if (SameText(text, "no"))
+            return false;
+    }
+    return value.AsBoolean();
 }
 
 // An ordinal written to an enumeration property; one outside 0..last does not convert.

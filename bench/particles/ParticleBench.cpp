@@ -2,17 +2,23 @@
 // normal and addition blending: the update and the draw timed apart. Beside them pixman
 // composites a solid colour through the same masks at the same places (OVER, and ADD for
 // addition). Compare ParticlesUpdate + ParticlesDraw to PixmanComposite with the same arguments.
+// Function-driven particles: 1000 particles of a ten-expression "Update" function, their update
+// against muParser evaluating the same ten expressions for 1000 particles (FunctionUpdate to
+// MuParserUpdate), their draw against pixman (FunctionDraw to PixmanComposite/1000/16/0).
 #include <benchmark/benchmark.h>
 
+#include <muParser.h>
 #include <pixman.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "effects/EffectClasses.h"
+#include "effects/FunctionParticleSystem.h"
 #include "effects/StochasticParticleSystem.h"
 #include "engine/Surface.h"
 #include "foundation/core/Random.h"
@@ -142,6 +148,142 @@ void BM_PixmanComposite(benchmark::State& state)
     pixman_image_unref(dst);
     state.counters["particles"] = static_cast<double>(places.size());
 }
+
+// --- function-driven particles ---
+
+std::string Def(const std::string& name, int col, int row, double value = 0)
+{
+    return "<paramdef name=\"" + name + "\" col=\"" + std::to_string(col) + "\" row=\"" + std::to_string(row) +
+           "\" static=\"yes\" value=\"" + std::to_string(value) + "\"/>";
+}
+
+const char* const kOutputs[] = {"dead", "x", "y", "image", "red", "green", "blue", "alpha"};
+const char* const kInputs[] = {"age", "x0", "y0", "vx", "vy", "phase"};
+
+// The same ten expressions in both languages.
+const char* kOurUpdate =
+    "t := age / 1000\nx := x0 + vx * t\ny := y0 + vy * t + 40 * t * t\nx := x + 3 * sin(phase + t * 2)\n"
+    "image := 0\nred := 200 + 55 * sin(t)\ngreen := 120 + 50 * cos(t)\nblue := 80 + phase\n"
+    "alpha := 255 - t * 20\ndead := if(t &gt; 1000000, 1, 0)";
+const char* kMuParserUpdate =
+    "t = age / 1000, x = x0 + vx * t, y = y0 + vy * t + 40 * t * t, x = x + 3 * sin(phase + t * 2), image = 0, "
+    "red = 200 + 55 * sin(t), green = 120 + 50 * cos(t), blue = 80 + phase, alpha = 255 - t * 20, "
+    "dead = t > 1000000 ? 1 : 0";
+
+struct TFunctionSystem {
+    std::shared_ptr<TBenchEngine> engine;
+    std::shared_ptr<TWidgetHost> host;
+    std::shared_ptr<TFunctionParticleSystem> system;
+
+    TFunctionSystem()
+    {
+        RegisterWidgetTestClasses();
+        RegisterEffectClasses();
+        SetGlobalRandom(std::make_shared<TRandom>(2024));
+        engine = std::make_shared<TBenchEngine>();
+        engine->AddResource(TestResources::Image("mask", SoftMask(16)));
+        host = TAbstractObject::Create<TWidgetHost>();
+        host->SetEngine(engine);
+        host->SetBackground(ColorFromARGB(kBackground));
+        host->SetScreenSize(kScreenWidth, kScreenHeight);
+        std::string particle, update, create;
+        for (int i = 0; i < 8; ++i) {
+            particle += Def(kOutputs[i], 0, i);
+            update += Def(kOutputs[i], 0, i);
+        }
+        for (int i = 0; i < 6; ++i) {
+            particle += Def(kInputs[i], 1, i);
+            update += Def(kInputs[i], 1, i);
+            create += Def(std::string("c_") + kInputs[i], 0, i);
+        }
+        update += Def("t", 2, 0);
+        create += Def("count", 2, 0) + Def("index", 2, 1) + Def("total_index", 2, 2);
+        host->LoadRootFromXml(
+            R"(<widget type="group_widget" name="root" visible="yes"><widgets>
+            <widget type="function_particle_system" name="ps" visible="yes" init_creation_count="1000"><widgets>
+            <widget type="image_widget" name="mask" resourcename="mask" width="16" height="16"/></widgets>
+            <paramspace><paramdefs>)" + particle + R"(</paramdefs></paramspace>
+            <function type="function_complex" name="f"><paramspace><paramdefs>)" + Def("time", 1, 0) +
+            R"(</paramdefs></paramspace><functions>
+            <function type="function_eval" name="Create"><paramspace><paramdefs>)" + create +
+            R"(</paramdefs></paramspace><expression>c_x0 := 20 + random * 1300
+c_y0 := 20 + random * 700
+c_vx := random * 20 - 10
+c_vy := random * 20 - 10
+c_phase := random * 6</expression></function>
+            <function type="function_eval" name="Update"><paramspace><paramdefs>)" + update +
+            R"(</paramdefs></paramspace><expression>)" + kOurUpdate +
+            R"(</expression></function></functions></function></widget></widgets></widget>)");
+        system = Supports<TFunctionParticleSystem>(host->GetWidget("ps"));
+        system->IWidgetUpdate(0);
+    }
+    ~TFunctionSystem()
+    {
+        system.reset();
+        host->Clear();
+        SetGlobalRandom(nullptr);
+        UnregisterWidgetTestClasses();
+    }
+};
+
+void BM_FunctionUpdate(benchmark::State& state)
+{
+    TFunctionSystem s;
+    std::int32_t dt = 16;
+    for (auto _ : state) {
+        s.system->IWidgetUpdate(dt);
+        dt = -dt;
+    }
+    state.counters["particles"] = s.system->GetParticleCount();
+}
+BENCHMARK(BM_FunctionUpdate);
+
+void BM_FunctionDraw(benchmark::State& state)
+{
+    TFunctionSystem s;
+    ISurfacePtr screen = s.host->GetScreen();
+    for (auto _ : state)
+        s.system->Draw(screen, 0, 0);
+    state.counters["particles"] = s.system->GetParticleCount();
+}
+BENCHMARK(BM_FunctionDraw);
+
+// muParser on the same inputs: each particle's inputs copied in, the ten expressions evaluated,
+// the outputs copied back.
+void BM_MuParserUpdate(benchmark::State& state)
+{
+    constexpr int kParticles = 1000;
+    std::vector<std::array<double, 6>> inputs(kParticles);
+    std::vector<std::array<double, 8>> outputs(kParticles);
+    TRandom random(2024);
+    for (auto& in : inputs)
+        in = {0, 20 + random.RandomFloat() * 1300, 20 + random.RandomFloat() * 700, random.RandomFloat() * 20 - 10,
+              random.RandomFloat() * 20 - 10, random.RandomFloat() * 6};
+    std::array<double, 6> in{};
+    std::array<double, 8> out{};
+    double t = 0;
+    mu::Parser parser;
+    for (int i = 0; i < 6; ++i)
+        parser.DefineVar(kInputs[i], &in[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 8; ++i)
+        parser.DefineVar(kOutputs[i], &out[static_cast<std::size_t>(i)]);
+    parser.DefineVar("t", &t);
+    parser.SetExpr(kMuParserUpdate);
+    parser.Eval();
+    double dt = 16;
+    for (auto _ : state) {
+        for (int p = 0; p < kParticles; ++p) {
+            auto& particle = inputs[static_cast<std::size_t>(p)];
+            particle[0] += dt;
+            in = particle;
+            parser.Eval();
+            outputs[static_cast<std::size_t>(p)] = out;
+        }
+        dt = -dt;
+    }
+    benchmark::DoNotOptimize(outputs.data());
+}
+BENCHMARK(BM_MuParserUpdate);
 
 void Arguments(benchmark::internal::Benchmark* b)
 {

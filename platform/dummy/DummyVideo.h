@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/ICursor.h"
+#include "platform/ISystemCursor.h"
 #include "platform/IVideo.h"
 
-class TDummyVideo : public IVideo, public ICursor {
+class TDummyVideo : public IVideo, public ISystemCursor {
 public:
     explicit TDummyVideo(TPoint desktopSize = TPoint{1920, 1080}) : m_desktopSize(desktopSize) {}
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ICursor.h"
+#include "platform/ISystemCursor.h"
 #include "platform/IVideo.h"
 
 struct SDL_Window;
@@ -18,7 +18,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
 
-class TSdlVideo : public IVideo, public ICursor {
+class TSdlVideo : public IVideo, public ISystemCursor {
 public:
     TSdlVideo() = default;
     ~TSdlVideo() override;

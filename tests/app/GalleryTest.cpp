@@ -7,9 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/core/Random.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/text/Strings.h"
 #include "effects/EffectClasses.h"
+#include "widgets/ListBoxControl.h"
 #include "widgets/WidgetClasses.h"
 
 namespace {
@@ -93,6 +95,101 @@ TEST_F(GalleryPages, LoadWithoutReportsAndEveryPageDrawsWhatItReports)
         pages->GetItemsI(i)->Play();
         H->Frames(3, 20);
     }
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The page buttons and the controls page report to the host, which the demo turns into pages and
+// its event line.
+TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
+{
+    H = std::make_unique<TWidgetHarness>(1024, 768);
+    ASSERT_TRUE(H->Load(GalleryText()));
+    IWidgetCollectionPtr pages = H->Widget("pages")->GetWidgets();
+    for (int j = 0; j < pages->GetCount(); ++j)
+        pages->GetItemsI(j)->SetVisible(pages->GetItemsI(j)->GetName() == "page_controls");
+    // Pages fade in: clicks reach the page once its fade has ended.
+    H->Frames(20, 20);
+    auto centre = [&](const std::string& path) {
+        TRect rect;
+        H->Widget(path)->GetBoundRect(rect);
+        TPoint origin = H->Widget(path)->ScreenToWidget(TPoint{0, 0});
+        return TPoint{(rect.Left + rect.Right) / 2 - origin.X, (rect.Top + rect.Bottom) / 2 - origin.Y};
+    };
+    H->Click(centre("nav/next"));
+    H->Click(centre("pages/page_controls/checkbox/checkbox"));
+    H->Click(centre("pages/page_controls/button_props/hide"));
+    ASSERT_EQ(H->Host->GetEvents().size(), 2u);
+    EXPECT_EQ(H->Host->GetEvents()[0].Sender.lock(), H->Widget("nav/next"));
+    EXPECT_EQ(H->Host->GetEvents()[0].Code, ce_ButtonClick);
+    EXPECT_EQ(H->Host->GetEvents()[1].Code, ce_CheckBoxToggled);
+    EXPECT_FALSE(H->Widget("pages/page_controls/button_props/key")->GetVisible());
+    H->Click(centre("pages/page_controls/button_props/show"));
+    EXPECT_TRUE(H->Widget("pages/page_controls/button_props/key")->GetVisible());
+
+    // The input page, with rows as the demo adds them, drawn only where it reports changes.
+    for (int j = 0; j < pages->GetCount(); ++j)
+        pages->GetItemsI(j)->SetVisible(pages->GetItemsI(j)->GetName() == "page_input");
+    auto list = Supports<IListBoxControl>(H->Widget("pages/page_input/list_box/list"));
+    ASSERT_TRUE(list);
+    for (const char* row : {"one", "two", "three", "four", "five", "six", "seven", "eight"})
+        list->Add(row, "");
+    H->SetRepaintCheck(true);
+    H->Frame(20);
+    H->Host->ClearEvents();
+    TPoint listCentre = centre("pages/page_input/list_box/list");
+    H->Click(TPoint{listCentre.X - 20, listCentre.Y});
+    H->Click(centre("pages/page_input/list_box/list/button_down"));
+    H->Frame(20);
+    H->Click(centre("pages/page_input/edit_box/edit"));
+    H->Char('q');
+    H->Frame(20);
+    TPoint knob = centre("pages/page_input/track_bars/horizontal/image_slider");
+    H->Drag(knob, TPoint{knob.X + 100, knob.Y});
+    H->Frame(20);
+    std::vector<int> codes;
+    for (const auto& event : H->Host->GetEvents())
+        codes.push_back(event.Code);
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(codes[0], ce_ListBoxSelect);
+    EXPECT_EQ(codes[1], ce_EditChar) << "refused here, where the demo's font is not loaded";
+    for (std::size_t i = 2; i < codes.size(); ++i)
+        EXPECT_EQ(codes[i], ce_TrackBarChanged);
+    EXPECT_EQ(list->GetCurrentIndex(), 3);
+    EXPECT_GT(H->Widget("pages/page_input/track_bars/horizontal")->GetPropertyValue("position").AsInteger(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GalleryPages, TheTimelinePageRunsItsChainToTheChimeAndAround)
+{
+    H = std::make_unique<TWidgetHarness>(1024, 768);
+    SetGlobalRandom(std::make_shared<TRandom>(7));
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(H->Load(GalleryText()));
+    const IWidgetPtr timeline = H->Widget("pages/page_timeline/flash_timeline/timeline");
+    ASSERT_TRUE(timeline);
+    H->Frame(20);
+    H->Frames(70, 20);
+    EXPECT_EQ(timeline->GetWidget("star")->GetAnchorLeft(), 200.0) << "slid in";
+    std::vector<std::string> sounds;
+    for (int i = 0; i < 400 && sounds.empty(); ++i) {
+        H->Frame(20);
+        for (const TSoundCall& call : H->Engine->PlayedSounds)
+            sounds.push_back(call.Name);
+    }
+    EXPECT_EQ(sounds, std::vector<std::string>{"chime"});
+    EXPECT_TRUE(timeline->GetWidget("flower")->GetVisible() || timeline->GetWidget("clock")->GetVisible())
+        << "one of the two came in at random";
+    EXPECT_EQ(timeline->GetWidget("shape")->GetAnchorLeft(), 380.0) << "the branch stopped the move at its end";
+    bool over = false;
+    for (int i = 0; i < 200 && !over; ++i) {
+        H->Frame(20);
+        over = timeline->GetWidget("star")->GetAnchorLeft() < 200.0;
+    }
+    EXPECT_TRUE(over) << "the timeline starts over";
+    SetGlobalRandom(nullptr);
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

@@ -250,6 +250,16 @@ TEST_F(AppearanceEffects, WithoutAnOwnerTheChangeIsImmediate)
     EXPECT_FALSE(fx->GetApplying());
 }
 
+TEST_F(AppearanceEffects, AnEffectsElementWithoutEffectsIsReported)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(H->Load(TreeWithList(R"(<effects _outstorage="\file=no/such/file.xml"/>)")));
+    EXPECT_TRUE(capture.Contains("'fx'")) << capture.Text();
+    Fx()->SetVisible(true);
+    EXPECT_TRUE(Fx()->GetVisible());
+    EXPECT_FALSE(Fx()->GetApplying());
+}
+
 TEST_F(AppearanceEffects, EffectStateWithoutAnEffectListReadsNull)
 {
     ASSERT_TRUE(H->Load(Tree("")));

@@ -24,11 +24,12 @@ list(GET pages 0 first)
 set(links
   --link pages/page_particles/particles_dissolve/particles/widget=pages/page_particles/particles_dissolve/logo
   --link pages/page_scenarios/fade_and_move/fade/widget=pages/page_scenarios/fade_and_move/sprite
+  --link pages/page_particles/particles_sampled/sampled/widget=pages/page_particles/particles_sampled/picture
   --link pages/page_scenarios/fade_and_move/move/widget=pages/page_scenarios/fade_and_move/sprite)
 # Pages whose look builds up over time run for more frames.
 set(frames_page_particles 60)
 # Pages that change over time get a second picture later on: page, frames.
-set(later page_scenarios 60)
+set(later page_scenarios 60 page_timeline 150)
 
 file(REMOVE_RECURSE ${OUT_DIR})
 file(MAKE_DIRECTORY ${OUT_DIR})

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +15,11 @@
 #include "foundation/objects/ObjectLoading.h"
 #include "tests/support/MemoryHierStorage.h"
 #include "tools/imagefile/ImageFile.h"
+#include "widgets/ContourWidget.h"
+#include "widgets/CutSectorWidget.h"
+#include "widgets/MaskWidget.h"
+#include "widgets/MaskedSurfaceWidget.h"
+#include "widgets/ScrollAreaWidget.h"
 #include "widgets/TimedRotateWidget.h"
 #include "widgets/TransformWidgets.h"
 
@@ -76,6 +83,47 @@ std::string Picture(int width, int height)
            std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"/>";
 }
 
+// A picture of w x h from colours (AARRGGBB) row by row.
+ISurfacePtr Pixels(int width, int height, std::initializer_list<std::uint32_t> colors)
+{
+    auto s = std::make_shared<TSurface>();
+    s->SetAlphaChannel(true);
+    s->SetSize(width, height);
+    int i = 0;
+    for (std::uint32_t c : colors) {
+        s->SetPixel(i % width, i / width, ColorFromARGB(c));
+        ++i;
+    }
+    return s;
+}
+
+std::string ImageOf(const char* resource, int width, int height, const char* name = "pic", const char* attrs = "")
+{
+    return std::string(R"(<widget type="image_widget" name=")") + name + R"(" visible="yes" mousestop="yes" resourcename=")" +
+           resource + "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" " + attrs +
+           "/>";
+}
+
+// The alpha bytes of a surface's row.
+std::vector<int> AlphaRow(const ISurfacePtr& surface, int y)
+{
+    std::vector<int> row;
+    for (int x = 0; surface && x < surface->GetWidth(); ++x)
+        row.push_back(surface->GetPixel(x, y).rgbAlpha);
+    return row;
+}
+
+// A resource that is no image.
+class TPlainResource : public TNamedObject, public virtual IResource {
+public:
+    std::string GetResPath() override { return {}; }
+    bool GetLoadByDemand() override { return false; }
+    std::string GetGroup() override { return {}; }
+    void SetGroup(const std::string&) override {}
+    void LoadResource() override {}
+    void UnloadResource() override {}
+};
+
 // The attribute of an element saved from the widget ("" when absent); `existing` is there before.
 std::string SavedAttr(const IWidgetPtr& widget, const std::string& name, const std::string& existing = "")
 {
@@ -105,7 +153,9 @@ protected:
 
 TEST_F(TransformWidgets, RegistersItsKindsInTableOrder)
 {
-    const char* names[] = {"zoom_widget", "smooth_move_widget", "rotate_widget", "rotate_widget_timed"};
+    const char* names[] = {"zoom_widget",      "smooth_move_widget", "rotate_widget",
+                           "rotate_widget_timed", "masked_widget",   "contour_widget",
+                           "cutsector_widget", "scrollarea_widget", "mask_widget"};
     const TClassesRegistry& registry = GeneralClasses::Registry();
     int previous = -1;
     for (const char* name : names) {
@@ -491,6 +541,260 @@ TEST_F(TransformWidgets, ZoomAndRotationPicturesMatchTheirReference)
         RotatePoint(dx, dy, 30);
         return picture->GetPixel(static_cast<int>(std::floor(16 + dx)), static_cast<int>(std::floor(12 + dy)));
     });
+}
+
+// --- Masks ---------------------------------------------------------------------------
+
+TEST_F(TransformWidgets, MaskedWidgetShowsItsInnerWidgetWhereTheMaskHasAnyOpacity)
+{
+    auto t = Load<TMaskedSurfaceWidget>("masked_widget", R"(resourcename="star")", Box(4, 1));
+    ASSERT_TRUE(t);
+    H->Frame(0);
+    EXPECT_EQ(AlphaRow(t->GetCacheSurface(), 0), (std::vector<int>{0, 0, 0, 0})) << "a missing mask shows nothing";
+
+    H->Engine->AddResource(TestResources::Image("star", Pixels(4, 1, {0, 0x01000000, 0xFF000000, 0})));
+    H->Frame(0);
+    EXPECT_EQ(AlphaRow(t->GetCacheSurface(), 0), (std::vector<int>{0, 0, 0, 0})) << "nothing changed yet";
+    t->SetPropertyValue("need_to_repaint", TVariant(true));
+    EXPECT_TRUE(t->PrepareCacheSurface());
+    EXPECT_EQ(AlphaRow(t->GetCacheSurface(), 0), (std::vector<int>{0, 255, 255, 0})) << "alpha 1 lets all through";
+    EXPECT_EQ(ColorToARGB(t->GetCacheSurface()->GetPixel(1, 0)), 0xFFFF0000u);
+
+    t->SetPropertyValue("need_to_repaint", "not a Boolean");
+    EXPECT_FALSE(t->GetNeedToRepaint()) << "a value that does not convert is discarded, not raised";
+    EXPECT_EQ(SavedAttr(t, "resourcename"), "star");
+
+    auto other = Load<TMaskedSurfaceWidget>("masked_widget", R"(resourcename="plain")", Box(4, 1));
+    auto plain = std::make_shared<TPlainResource>();
+    plain->SetName("plain");
+    H->Engine->AddResource(plain);
+    H->Frame(0);
+    EXPECT_EQ(AlphaRow(other->GetCacheSurface(), 0), (std::vector<int>{0, 0, 0, 0})) << "a resource that is no image";
+}
+
+TEST_F(TransformWidgets, MaskWidgetClosesUnderSubtractedWidgetsAndFillsWithOneLevel)
+{
+    // The subtracted picture: a 4 x 4 image opaque only in its top-left 2 x 2.
+    H->Engine->AddResource(TestResources::Image(
+        "corner", Pixels(4, 4, {~0u, ~0u, 0, 0, ~0u, ~0u, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})));
+    ASSERT_TRUE(H->Load(R"(<widget type="group_widget" name="root" visible="yes"><widgets>
+        <widget type="mask_widget" name="t" visible="yes" anchor_left="20" anchor_top="20"><widgets>)" +
+                        Box(10, 10) + R"(</widgets></widget>)" +
+                        ImageOf("corner", 4, 4, "near", R"(anchor_left="22" anchor_top="22")") +
+                        ImageOf("corner", 4, 4, "far", R"(anchor_left="60" anchor_top="20")") + "</widgets></widget>"));
+    auto t = H->WidgetAs<TMaskWidget>("t");
+    H->Frame(0);
+    ASSERT_TRUE(t->GetMask());
+    EXPECT_EQ(AlphaRow(t->GetCacheSurface(), 5), std::vector<int>(10, 255)) << "made fully open";
+
+    t->SetPropertyValue("fillMaskWithLevel", 0);
+    H->Frame(0);
+    EXPECT_EQ(AlphaRow(t->GetCacheSurface(), 5), std::vector<int>(10, 255)) << "the picture waits for a repaint";
+    t->SetPropertyValue("need_to_repaint", TVariant(true));
+    t->PrepareCacheSurface();
+    EXPECT_EQ(AlphaRow(t->GetCacheSurface(), 5), std::vector<int>(10, 0));
+    t->SetPropertyValue("fillMaskWithLevel", 1);
+    t->SetPropertyValue("need_to_repaint", TVariant(true));
+    t->PrepareCacheSurface();
+    EXPECT_EQ(AlphaRow(t->GetCacheSurface(), 5), std::vector<int>(10, 255));
+
+    t->SetPropertyValue("substractFromMask", TVariant(IInterfacePtr(H->Widget("far"))));
+    EXPECT_EQ(AlphaRow(t->GetMask(), 0), std::vector<int>(10, 1)) << "a widget outside changes nothing";
+    t->SetPropertyValue("substractFromMask", TVariant(IInterfacePtr(H->Widget("near"))));
+    EXPECT_EQ(AlphaRow(t->GetMask(), 2), (std::vector<int>{1, 1, 0, 0, 1, 1, 1, 1, 1, 1}))
+        << "open under transparent pixels";
+    EXPECT_EQ(AlphaRow(t->GetMask(), 4), std::vector<int>(10, 1));
+    t->SetPropertyValue("substractFromMaskRect", TVariant(IInterfacePtr(H->Widget("near"))));
+    EXPECT_EQ(AlphaRow(t->GetMask(), 6), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 1, 1, 1}))
+        << "the rectangle and one more column and row";
+    EXPECT_EQ(AlphaRow(t->GetMask(), 7), std::vector<int>(10, 1));
+    t->SetPropertyValue("substractFromMask", "no widget");
+
+    t->ExecuteCommand(WC_DropCache, nullptr);
+    EXPECT_FALSE(t->GetMask());
+    H->WidgetAs<TTestBoxWidget>("t/box")->SetColor(0xFF00FF00u);
+    H->Frame(0);
+    ASSERT_TRUE(t->GetMask());
+    EXPECT_EQ(AlphaRow(t->GetMask(), 6), std::vector<int>(10, 255)) << "made again, fully open";
+}
+
+TEST_F(TransformWidgets, MaskWidgetWithoutEngineOrPictureDoesNothing)
+{
+    auto detached = std::dynamic_pointer_cast<TMaskWidget>(GeneralClasses::CreateObjectByString("mask_widget"));
+    IWidgetPtr box = Supports<IWidget>(GeneralClasses::CreateObjectByString("test_box"));
+    box->SetPropertyValue("width", 4);
+    box->SetPropertyValue("height", 4);
+    detached->SetInnerWidget(box);
+    detached->SetPropertyValue("substractFromMaskRect", TVariant(IInterfacePtr(box)));
+    detached->SetPropertyValue("fillMaskWithLevel", 0);
+    EXPECT_FALSE(detached->GetMask());
+
+    auto t = Load<TMaskWidget>("mask_widget", "", Box(4, 4));
+    H->Frame(0);
+    detached->SetPropertyValue("substractFromMask", TVariant(IInterfacePtr(t)));
+    t->SetPropertyValue("substractFromMaskRect", TVariant(IInterfacePtr(box)));
+    EXPECT_EQ(AlphaRow(t->GetMask(), 0), std::vector<int>(4, 255)) << "a widget with no picture subtracts nothing";
+}
+
+// --- Contour ---------------------------------------------------------------------------
+
+class ContourWidgets : public TransformWidgets {
+protected:
+    // A contour of the attributes around the picture, painted once.
+    std::shared_ptr<TContourWidget> Contour(const ISurfacePtr& picture, const std::string& attrs,
+                                            const char* innerAttrs = "")
+    {
+        H->Engine->AddResource(TestResources::Image("pic", picture));
+        auto t = Load<TContourWidget>("contour_widget", attrs,
+                                      ImageOf("pic", picture->GetWidth(), picture->GetHeight(), "pic", innerAttrs));
+        if (t)
+            H->Frame(0);
+        return t;
+    }
+};
+
+TEST_F(ContourWidgets, HardOutlineCoversItsReachAndFadesTowardTheCorners)
+{
+    auto t = Contour(Pixels(1, 1, {0xFFFFFFFF}), R"(contourcolor="$FF0000FF" contourthickness="1")");
+    ASSERT_TRUE(t);
+    const ISurfacePtr& cache = t->GetCacheSurface();
+    ASSERT_EQ(cache->GetWidth(), 3);
+    EXPECT_EQ(AlphaRow(cache, 0), (std::vector<int>{128, 255, 128}));
+    EXPECT_EQ(AlphaRow(cache, 1), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(ColorToARGB(cache->GetPixel(0, 1)), 0xFF0000FFu);
+    EXPECT_EQ(ColorToARGB(cache->GetPixel(1, 1)), 0xFFFFFFFFu) << "the picture stays";
+
+    t->SetPropertyValue("contourthickness", 2);
+    H->Frame(0);
+    ASSERT_EQ(t->GetCacheSurface()->GetWidth(), 5);
+    EXPECT_EQ(AlphaRow(t->GetCacheSurface(), 0), (std::vector<int>{128, 204, 255, 204, 128}));
+    EXPECT_EQ(AlphaRow(t->GetCacheSurface(), 1), (std::vector<int>{204, 255, 255, 255, 204}));
+    EXPECT_EQ(AlphaRow(t->GetCacheSurface(), 2), (std::vector<int>{255, 255, 255, 255, 255}));
+
+    // At or below the alpha limit a picture pixel counts as transparent and is outlined over.
+    auto limit = Contour(Pixels(3, 1, {0xFFFFFFFF, 0x32FFFFFF, 0}),
+                         R"(contourcolor="$FF0000FF" contourthickness="1" alphalimit="60")");
+    EXPECT_EQ(ColorToARGB(limit->GetCacheSurface()->GetPixel(2, 1)), 0xFF0000FFu);
+    EXPECT_EQ(ColorToARGB(limit->GetCacheSurface()->GetPixel(3, 1)), 0u);
+}
+
+TEST_F(ContourWidgets, SmoothOutlineSpreadsThroughItsLevelMap)
+{
+    auto t = Contour(Pixels(1, 1, {0xFFFFFFFF}), R"(contourcolor="$FF0000FF" contourthickness="2" smooth="yes")");
+    ASSERT_TRUE(t);
+    // The 13 points of the disc of radius 2 come first; the rest of the map stays empty.
+    ASSERT_EQ(t->GetSpreadMap().size(), 25u);
+    int found = 0;
+    for (std::size_t i = 0; i < 13; ++i) {
+        const TSpreadMapEntry& e = t->GetSpreadMap()[i];
+        const int d2 = e.dx * e.dx + e.dy * e.dy;
+        if (d2 == 0 || d2 == 1 || d2 == 4) {
+            EXPECT_EQ(e.level, d2 == 4 ? 167 : 255) << e.dx << "," << e.dy;
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 1 + 4 + 4);
+    EXPECT_EQ(t->GetSpreadMap()[13].level, 0);
+    EXPECT_EQ(t->GetCacheSurface()->GetPixel(0, 2).rgbAlpha, 255) << "the level saturates with an opaque source";
+    EXPECT_EQ(t->GetCacheSurface()->GetPixel(0, 0).rgbAlpha, 0) << "outside the disc";
+    EXPECT_TRUE(t->GetSmooth());
+    EXPECT_EQ(SavedAttr(t, "smooth"), "") << "smooth is never saved";
+    EXPECT_EQ(SavedAttr(t, "contourthickness"), "2");
+}
+
+TEST_F(ContourWidgets, ShowContourHiddenPictureAndThicknessAtOrBelowZero)
+{
+    auto t = Contour(Pixels(1, 1, {0xFFFFFFFF}), R"(contourcolor="$FF0000FF" showcontour="no" contourthickness="2")");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(AlphaRow(t->GetCacheSurface(), 2), (std::vector<int>{0, 0, 255, 0, 0})) << "the picture on its margin";
+
+    t->SetPropertyValue("showcontour", TVariant(true));
+    H->Widget("t/pic")->SetVisible(false);
+    H->Frame(0);
+    EXPECT_EQ(AlphaRow(t->GetCacheSurface(), 2), (std::vector<int>{255, 255, 0, 255, 255})) << "the outline alone";
+
+    for (int thickness : {0, -3}) {
+        t->SetPropertyValue("contourthickness", thickness);
+        H->Frame(0);
+        EXPECT_EQ(t->GetWidth(), 1) << thickness;
+        TRect bound;
+        t->GetBoundRect(bound);
+        EXPECT_EQ(bound, Rect(0, 0, 1, 1)) << thickness;
+        EXPECT_EQ(AlphaRow(t->GetCacheSurface(), 0), (std::vector<int>{0})) << thickness;
+    }
+}
+
+// --- Cut sector --------------------------------------------------------------------------
+
+TEST_F(TransformWidgets, CutSectorMakesTheAnglesBetweenStartAndEndTransparent)
+{
+    auto t = Load<TCutSectorWidget>("cutsector_widget", R"(centerx="5" centery="5")", Box(11, 11));
+    ASSERT_TRUE(t);
+    struct TCase {
+        double start, end;
+        std::vector<TPoint> cut, kept;
+    };
+    const TCase cases[] = {
+        {0, 90, {{5, 5}, {8, 8}, {8, 5}}, {{5, 8}, {2, 8}, {8, 2}}},
+        {-90, 90, {{8, 2}, {8, 8}, {5, 2}}, {{5, 8}, {2, 5}}},
+        {90, 90, {}, {{5, 5}, {8, 8}, {2, 2}}},
+        {0, 360, {{5, 5}, {2, 2}, {8, 2}, {0, 10}}, {}},
+        {270, 450, {{8, 2}, {5, 2}}, {{8, 8}, {2, 2}, {8, 5}}},
+    };
+    for (const TCase& c : cases) {
+        t->SetPropertyValue("startangle", c.start);
+        t->SetPropertyValue("endangle", c.end);
+        H->Frame(0);
+        for (TPoint p : c.cut)
+            EXPECT_EQ(t->GetCacheSurface()->GetPixel(p.X, p.Y).rgbAlpha, 0) << c.start << ".." << c.end << " at "
+                                                                             << p.X << "," << p.Y;
+        for (TPoint p : c.kept)
+            EXPECT_EQ(t->GetCacheSurface()->GetPixel(p.X, p.Y).rgbAlpha, 255) << c.start << ".." << c.end << " at "
+                                                                               << p.X << "," << p.Y;
+    }
+    const int painted = t->GetRepaintCount();
+    t->SetPropertyValue("endangle", 300);
+    t->SetPropertyValue("endangle", 310);
+    H->Frame(0);
+    H->Frame(0);
+    EXPECT_EQ(t->GetRepaintCount(), painted + 1);
+    EXPECT_EQ(SavedAttr(t, "endangle"), "310");
+    EXPECT_EQ(SavedAttr(t, "centerx"), "5");
+}
+
+// --- Scroll area --------------------------------------------------------------------------
+
+TEST_F(TransformWidgets, ScrollAreaShowsAShiftedWindowAndShiftsClicksBack)
+{
+    ISurfacePtr picture = Gradient(60, 20);
+    H->Engine->AddResource(TestResources::Image("grad", picture));
+    auto t = Load<TScrollAreaWidget>("scrollarea_widget",
+                                     R"(anchor_left="20" anchor_top="20" width="30" height="10" shiftleft="25")",
+                                     Picture(60, 20));
+    ASSERT_TRUE(t);
+    H->Frame(0);
+    EXPECT_TRUE(Near(H->Pixel(20, 20), ColorToARGB(picture->GetPixel(25, 0)))) << "column 25 at the left edge";
+    EXPECT_EQ(H->Widget("t/pic")->ScreenToWidget(TPoint{30, 25}), (TPoint{35, 5})) << "a click at window x 10";
+    EXPECT_EQ(H->Root()->GetWidgetByPos(TPoint{30, 25}), H->Widget("t/pic"));
+    EXPECT_FALSE(t->CheckPointInWidget(TPoint{51, 25}, false)) << "cut at the window's width";
+
+    const int painted = t->GetRepaintCount();
+    t->SetAnchorLeft(40);
+    H->Frame(0);
+    EXPECT_EQ(t->GetRepaintCount(), painted) << "moving the window only moves the copy";
+    t->SetPropertyValue("shiftleft", -5);
+    t->SetPropertyValue("shifttop", -5);
+    H->Frame(0);
+    EXPECT_EQ(t->GetRepaintCount(), painted + 1);
+    EXPECT_EQ(t->GetCacheSurface()->GetPixel(4, 4).rgbAlpha, 0) << "transparent space at the top left";
+    EXPECT_EQ(ColorToARGB(t->GetCacheSurface()->GetPixel(5, 5)), ColorToARGB(picture->GetPixel(0, 0)));
+    EXPECT_EQ(SavedAttr(t, "shiftleft"), "-5");
+
+    t->SetPropertyValue("width", 0);
+    H->Frame(0);
+    EXPECT_EQ(t->GetCacheSurface()->GetWidth(), 0);
+    EXPECT_FALSE(t->CheckPointInWidget(TPoint{40, 20}, false)) << "an empty window is never hit";
+    EXPECT_EQ(SavedAttr(t, "width"), "0");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/widgetsupport/RecordingEngine.h"
 
+#include <fstream>
+
 #include "engine/FontResource.h"
 #include "engine/Resource.h"
 #include "engine/SoundDefinitions.h"
@@ -100,7 +102,34 @@ void TRecordingEngine::AddResource(const std::shared_ptr<IResource>& resource)
 
 void TRecordingEngine::SetParam(const std::string& name, const TVariant& value)
 {
+    if (RefuseUnknownParams && m_params.find(Lower(name)) == m_params.end())
+        return;
     m_params[Lower(name)] = value;
+}
+
+bool TRecordingEngine::SynchronizeParams()
+{
+    Log.push_back("SynchronizeParams");
+    return true;
+}
+
+bool TRecordingEngine::SaveTextToPrefsFile(const std::string& fileName, const std::string& text)
+{
+    if (PrefsPath == "./")
+        return false;
+    std::ofstream file(PrefsPath + fileName, std::ios::binary | std::ios::trunc);
+    file << text;
+    return static_cast<bool>(file);
+}
+
+void TRecordingEngine::LoadResources(const std::string& fileName, const std::string& group, TLoadMode mode)
+{
+    Log.push_back("LoadResources " + fileName + " " + group + (mode == lm_Synchronous ? " synch" : " asynch"));
+    if (mode != lm_Asynchronous)
+        return;
+    for (int i = 0; i < ResourcesPerFile; ++i)
+        if (AsyncFrame)
+            AsyncFrame();
 }
 
 TVariant TRecordingEngine::GetParam(const std::string& name)
@@ -195,3 +224,19 @@ std::shared_ptr<TTestFontResource> BoxFont(const std::string& name, const std::u
 }
 
 }  // namespace TestResources
+
+std::uint32_t TRecordingEngine::PlayMusic(const std::shared_ptr<IMusic>& music)
+{
+    MusicLog.push_back("play " + (music ? music->GetName() : std::string()));
+    if (!music)
+        return 0;
+    PlayedMusics.push_back(music->GetMusicResourceName());
+    return static_cast<std::uint32_t>(PlayedMusics.size());
+}
+
+void TRecordingEngine::StopMusic(const std::shared_ptr<IMusic>& music)
+{
+    MusicLog.push_back("stop " + (music ? music->GetName() : std::string()));
+    if (music)
+        StoppedMusics.push_back(music->GetMusicResourceName());
+}

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,42 +38,67 @@ public:
     std::vector<TSoundCall> PlayedSounds;
     std::vector<std::string> StoppedSounds;
     std::vector<std::string> OpenedUrls;
+    // Music resource names played and stopped.
+    std::vector<std::string> PlayedMusics;
+    std::vector<std::string> StoppedMusics;
+    // The handles ChannelIsActive reports as playing; none unless a test adds them.
+    std::set<std::uint32_t> ActiveChannels;
+    // The handle the next PlaySound returns.
+    std::uint32_t NextSoundHandle() const { return m_nextHandle; }
     std::vector<std::string> RunFiles;
+    std::vector<std::string> MusicLog;
+    // Calls of the game's services: "SynchronizeParams", "HideCursor", "Pause <group>",
+    // "Resume <group>", "StopSounds <group>", "LoadResources <file> <group> synch|asynch",
+    // "FreeResources <group>", "Close".
+    std::vector<std::string> Log;
+    std::string AppPath = "./";
+    std::string PrefsPath = "./";
+    // SetParam then changes only parameters the engine has, as the engine does.
+    bool RefuseUnknownParams = false;
+    int ResourcesPerFile = 2;
+    std::function<void()> AsyncFrame;
 
-    std::string GetAppPath() override { return "./"; }
-    std::string GetPreferencePath() override { return "./"; }
-    bool SaveTextToPrefsFile(const std::string&, const std::string&) override { return false; }
+    // "./" until set; a set preferences folder takes the files written to it.
+    std::string GetAppPath() override { return AppPath; }
+    std::string GetPreferencePath() override { return PrefsPath; }
+    bool SaveTextToPrefsFile(const std::string& fileName, const std::string& text) override;
     bool SaveTextToAppFile(const std::string&, const std::string&) override { return false; }
     void SetParam(const std::string& name, const TVariant& value) override;
     TVariant GetParam(const std::string& name) override;
-    bool SynchronizeParams() override { return true; }
+    bool SynchronizeParams() override;
     std::string LoadCryptFile(const std::string&, const std::string&) override { return {}; }
     void LoadResourcesFromStorage(const IHierStoragePtr&, const std::string&, TLoadMode) override {}
-    void LoadResources(const std::string&, const std::string&, TLoadMode) override {}
+    // Logged; in asynchronous mode AsyncFrame runs before each of ResourcesPerFile resources.
+    void LoadResources(const std::string& fileName, const std::string& group, TLoadMode mode) override;
     void UnloadResources(const std::string&) override {}
-    void FreeResources(const std::string&) override {}
+    void FreeResources(const std::string& group) override { Log.push_back("FreeResources " + group); }
     std::shared_ptr<IResource> GetResource(const std::string& name) override;
     void FreeResource(const std::string&) override {}
     std::shared_ptr<IResourceCollection> GetResources() override { return nullptr; }
     TPoint GetCursorPos() override { return m_cursor; }
     void SetCursorPos(TPoint point) override { m_cursor = point; }
-    void HideCursor() override {}
+    void HideCursor() override { Log.push_back("HideCursor"); }
     void ShowCursor() override {}
-    std::uint32_t PlayMusic(const std::shared_ptr<IMusic>&) override { return 0; }
-    void StopMusic(const std::shared_ptr<IMusic>&) override {}
+    // Logs the music's resource name (handles count from 1), and "play <name>" and "stop <name>" of
+    // the music definitions in MusicLog.
+    std::uint32_t PlayMusic(const std::shared_ptr<IMusic>& music) override;
+    void StopMusic(const std::shared_ptr<IMusic>& music) override;
     void PauseCurrentMusic(std::int32_t) override {}
     void UnpauseCurrentMusic(std::int32_t) override {}
     // Logs the sound's name, pan and volume at the call; handles count from 1.
     std::uint32_t PlaySound(const std::shared_ptr<ISound>& sound) override;
     void StopSound(const std::shared_ptr<ISound>& sound) override;
-    void SetPausedSounds(const std::string&, bool) override {}
+    void SetPausedSounds(const std::string& group, bool paused) override
+    {
+        Log.push_back(std::string(paused ? "Pause " : "Resume ") + group);
+    }
     void StopSounds() override {}
-    void StopSoundsByGroup(const std::string&) override {}
-    bool ChannelIsActive(std::uint32_t) override { return false; }
+    void StopSoundsByGroup(const std::string& group) override { Log.push_back("StopSounds " + group); }
+    bool ChannelIsActive(std::uint32_t channel) override { return ActiveChannels.count(channel) > 0; }
     void ChangeMusicVolume(const TVariant&) override {}
     bool GetSoundEngineActive() override { return true; }
     void SetSoundEngineActive(bool) override {}
-    void Close() override {}
+    void Close() override { Log.push_back("Close"); }
     void RunFile(const std::string& fileName) override { RunFiles.push_back(fileName); }
     void OpenURL(const std::string& address) override { OpenedUrls.push_back(address); }
     std::shared_ptr<ISurface> CreateSurface() override { return std::make_shared<TSurface>(); }

@@ -122,9 +122,14 @@ TWidgetHarness::TWidgetHarness(std::int32_t width, std::int32_t height)
     Engine = std::make_shared<TRecordingEngine>();
     Engine->SetParam("ScreenWidth", TVariant(width));
     Engine->SetParam("ScreenHeight", TVariant(height));
-    Host = TAbstractObject::Create<TWidgetHost>();
+    Screen = TAbstractObject::Create<TScreenHost>();
+    Host = Screen;
     Host->SetName("host");
     Host->SetEngine(Engine);
+    Game = TAbstractObject::Create<TFakeGame>();
+    Game->SetName("game");
+    Game->SetEngine(Engine);
+    Host->SetGame(Game);
     Host->SetScreenSize(width, height);
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/InputCodes.h"
 #include "tests/widgetsupport/RecordingEngine.h"
+#include "tests/widgetsupport/FakeGame.h"
 #include "widgets/VisualWidget.h"
 #include "widgets/WidgetHost.h"
 
@@ -69,6 +70,9 @@ public:
 
     std::shared_ptr<TRecordingEngine> Engine;
     std::shared_ptr<TWidgetHost> Host;
+    // The same host as a screen the game can hide, and the game its controls' actions reach.
+    std::shared_ptr<TScreenHost> Screen;
+    std::shared_ptr<TFakeGame> Game;
 
     // The root from XML text; false when it did not load (reported through diagnostics).
     bool Load(const std::string& xml);

@@ -489,6 +489,28 @@ TCanvas PaintCursor() {
     return c;
 }
 
+// The arrow while a button is held: pushed one pixel in and shaded darker.
+TCanvas PaintCursorPressed() {
+    TCanvas c(32, 32);
+    TContour arrow{{4, 3}, {4, 25}, {9.5f, 20}, {13.5f, 29}, {17.5f, 27.2f}, {13.6f, 18.6f}, {20.5f, 18.6f}};
+    FillOutlined(c, arrow, Vertical(3, 0xFFE8D8B0u, 29, 0xFFC8A868u), 0xFF201008u, 1.6f);
+    return c;
+}
+
+// A pointing hand: the index finger up, three folded fingers and a thumb; its tip is the hot spot.
+TCanvas PaintCursorHand() {
+    TCanvas c(32, 32);
+    TPaint skin = Vertical(2, 0xFFFFF4E0u, 30, 0xFFF0C890u);
+    TColor ink = 0xFF3A200Cu;
+    c.FillRoundRect(9.5f, 16.5f, 17, 13, 5, TPaint(0x50000000u));
+    FillOutlined(c, Closed(RoundRectContour(8, 1, 6, 20, 3)), skin, ink, 1.4f);
+    FillOutlined(c, Closed(RoundRectContour(8, 13, 17, 16, 5)), skin, ink, 1.4f);
+    for (float x : {14.0f, 18.0f})
+        c.DrawLine(x, 14, x, 19, 1.2f, TPaint(ink));
+    FillOutlined(c, Closed(RoundRectContour(3, 16, 7, 10, 3)), skin, ink, 1.4f);
+    return c;
+}
+
 TCanvas PaintTestCard() {
     const int w = 320, h = 240;
     TCanvas c(w, h, 0xFF404040u);
@@ -606,6 +628,45 @@ TCanvas PaintCharacterSheet() {
     return c;
 }
 
+TCanvas PaintSmallButton(TButtonLook look) {
+    TCanvas c(104, 40);
+    TColor top = 0xFFE8B860u, bottom = 0xFF9A5A1Cu, rim = 0xFF4A2A0Cu;
+    if (look == bl_Selected)
+        top = 0xFFFFDC90u, bottom = 0xFFC07828u;
+    if (look == bl_Disabled)
+        top = 0xFFB8B0A4u, bottom = 0xFF7A746Cu, rim = 0xFF4A4640u;
+    c.FillRoundRect(3, 4, 100, 35, 11, TPaint(0x40000000u));
+    c.FillRoundRect(1, 1, 100, 35, 11, TPaint(rim));
+    c.FillRoundRect(3, 3, 96, 31, 9, Vertical(3, top, 34, bottom));
+    c.FillRoundRect(7, 5, 88, 12, 6, TPaint(0x40FFFFFFu));
+    return c;
+}
+
+TCanvas PaintCheckBox(TButtonLook look, bool checked) {
+    TCanvas c(32, 32);
+    TColor face = look == bl_Selected ? 0xFFFFF0C8u : 0xFFF4E4BCu, rim = 0xFF4A2A0Cu, tick = 0xFF2E7D32u;
+    if (look == bl_Disabled)
+        face = 0xFFC8C4BCu, rim = 0xFF6A665Eu, tick = 0xFF7A8A7Au;
+    c.FillRoundRect(2, 2, 28, 28, 6, TPaint(rim));
+    c.FillRoundRect(4, 4, 24, 24, 4, TPaint(face));
+    if (look == bl_Selected)
+        c.DrawPolyline(Closed(RoundRectContour(1, 1, 30, 30, 7)), 2, TPaint(0xC0FFD060u));
+    if (checked)
+        c.DrawPolyline({{8, 16}, {14, 23}, {25, 9}}, 4, TPaint(tick));
+    return c;
+}
+
+TCanvas PaintHighlighter(int width, int height) {
+    TCanvas c(width, height);
+    float w = float(width), h = float(height);
+    for (int i = 0; i < 4; ++i) {
+        float inset = 1.5f + 2.0f * float(i);
+        c.DrawPolyline(Closed(RoundRectContour(inset, inset, w - 2 * inset, h - 2 * inset, 16)), 2,
+                       TPaint(MakeColor(200 - 45 * i, 255, 224, 96)));
+    }
+    return c;
+}
+
 TCanvas PaintButterfly() {
     TCanvas c(28, 22);
     for (const float side : {-1.0f, 1.0f}) {
@@ -613,6 +674,76 @@ TCanvas PaintButterfly() {
         c.FillEllipse(14 + side * 5, 15, 4, 5, TPaint(0xFFE09030u), -side * 0.4f);
     }
     c.FillEllipse(14, 11, 1.6f, 8, TPaint(0xFF302018u));
+    return c;
+}
+
+TCanvas PaintStarMask() {
+    TCanvas c(120, 120);
+    c.FillPolygon(StarContour(60, 62, 58, 24, 5, -1.5708f), TPaint(0xFFFFFFFFu));
+    return c;
+}
+
+TCanvas PaintStrip() {
+    // Twelve panels of shifting hue, each with its number, on one long band.
+    constexpr int kPanel = 80, kCount = 12;
+    TCanvas c(kPanel * kCount, 100, 0xFF202830u);
+    for (int n = 0; n < kCount; ++n) {
+        float x = float(n * kPanel);
+        TColor hue = MixColors(0xFF40A060u, 0xFFE0A030u, float(n) / (kCount - 1));
+        c.FillRoundRect(x + 4, 6, kPanel - 8, 88, 10, Vertical(6, ScaleColor(hue, 1.3f), 94, hue));
+        std::string label = std::to_string(n + 1);
+        DrawText(c, x + kPanel / 2.0f - TextWidth(label, 4) / 2, 30, label, TPaint(0xFFFFFFFFu), 4);
+    }
+    return c;
+}
+
+TCanvas PaintTrackGroove(int length, bool vertical) {
+    int w = vertical ? 12 : length, h = vertical ? length : 12;
+    TCanvas c(w, h);
+    c.FillRoundRect(0, 0, float(w), float(h), 6, TPaint(0xFF4A2A0Cu));
+    c.FillRoundRect(2, 2, float(w - 4), float(h - 4), 4, TPaint(0xFF2A1A0Cu));
+    return c;
+}
+
+TCanvas PaintSliderKnob(TButtonLook look, bool vertical) {
+    int w = vertical ? 28 : 16, h = vertical ? 16 : 28;
+    TCanvas c(w, h);
+    TColor top = look == bl_Selected ? 0xFFFFDC90u : 0xFFE8B860u, bottom = look == bl_Selected ? 0xFFC07828u : 0xFF9A5A1Cu;
+    c.FillRoundRect(0, 0, float(w), float(h), 5, TPaint(0xFF4A2A0Cu));
+    c.FillRoundRect(2, 2, float(w - 4), float(h - 4), 3, Vertical(2, top, float(h - 2), bottom));
+    return c;
+}
+
+TCanvas PaintArrowButton(TButtonLook look, bool up) {
+    TCanvas c(24, 24);
+    TColor top = 0xFFE8B860u, bottom = 0xFF9A5A1Cu, arrow = 0xFF4A2A0Cu;
+    if (look == bl_Selected)
+        top = 0xFFFFDC90u, bottom = 0xFFC07828u;
+    if (look == bl_Disabled)
+        top = 0xFFB8B0A4u, bottom = 0xFF7A746Cu, arrow = 0xFF5A564Eu;
+    c.FillRoundRect(0, 0, 24, 24, 6, TPaint(0xFF4A2A0Cu));
+    c.FillRoundRect(2, 2, 20, 20, 4, Vertical(2, top, 22, bottom));
+    TContour triangle = up ? TContour{{6, 16}, {12, 7}, {18, 16}} : TContour{{6, 8}, {12, 17}, {18, 8}};
+    c.FillPolygon(Closed(triangle), TPaint(arrow));
+    return c;
+}
+
+TCanvas PaintListPanel(int width, int height) {
+    TCanvas c(width, height);
+    c.FillRoundRect(0, 0, float(width), float(height), 6, TPaint(0xFF4A2A0Cu));
+    c.FillRoundRect(2, 2, float(width - 4), float(height - 4), 4, TPaint(0xFFF4E4BCu));
+    return c;
+}
+
+TCanvas PaintRowHighlight(int width, int height) {
+    TCanvas c(width, height);
+    c.FillRoundRect(0, 0, float(width), float(height), 4, Vertical(0, 0xFF5A7AB8u, float(height), 0xFF2E4A88u));
+    return c;
+}
+
+TCanvas PaintTextCursor() {
+    TCanvas c(3, 22);
+    c.FillRoundRect(0, 0, 3, 22, 1, TPaint(0xFF2A1A0Cu));
     return c;
 }
 
@@ -645,6 +776,36 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/gallery/numbers.png", PaintNumberedSheet());
     png("data/images/gallery/cell.png", PaintCellPanel(232, 200));
     png("data/images/gallery/cell_wide.png", PaintCellPanel(480, 200));
+    png("data/images/ui/small_button_normal.png", PaintSmallButton(bl_Normal));
+    png("data/images/ui/small_button_selected.png", PaintSmallButton(bl_Selected));
+    png("data/images/ui/small_button_disabled.png", PaintSmallButton(bl_Disabled));
+    png("data/images/ui/checkbox_uncheck_normal.png", PaintCheckBox(bl_Normal, false));
+    png("data/images/ui/checkbox_uncheck_selected.png", PaintCheckBox(bl_Selected, false));
+    png("data/images/ui/checkbox_uncheck_disabled.png", PaintCheckBox(bl_Disabled, false));
+    png("data/images/ui/checkbox_check_normal.png", PaintCheckBox(bl_Normal, true));
+    png("data/images/ui/checkbox_check_selected.png", PaintCheckBox(bl_Selected, true));
+    png("data/images/ui/checkbox_check_disabled.png", PaintCheckBox(bl_Disabled, true));
+    png("data/images/ui/highlighter.png", PaintHighlighter(236, 80));
+    png("data/images/gallery/star_mask.png", PaintStarMask());
+    png("data/images/gallery/strip.png", PaintStrip());
+    png("data/images/ui/cursor_pressed.png", PaintCursorPressed());
+    png("data/images/ui/cursor_hand.png", PaintCursorHand());
+    png("data/images/ui/track_horizontal.png", PaintTrackGroove(200, false));
+    png("data/images/ui/track_vertical.png", PaintTrackGroove(140, true));
+    png("data/images/ui/knob_horizontal_normal.png", PaintSliderKnob(bl_Normal, false));
+    png("data/images/ui/knob_horizontal_selected.png", PaintSliderKnob(bl_Selected, false));
+    png("data/images/ui/knob_vertical_normal.png", PaintSliderKnob(bl_Normal, true));
+    png("data/images/ui/knob_vertical_selected.png", PaintSliderKnob(bl_Selected, true));
+    png("data/images/ui/arrow_up_normal.png", PaintArrowButton(bl_Normal, true));
+    png("data/images/ui/arrow_up_selected.png", PaintArrowButton(bl_Selected, true));
+    png("data/images/ui/arrow_up_disabled.png", PaintArrowButton(bl_Disabled, true));
+    png("data/images/ui/arrow_down_normal.png", PaintArrowButton(bl_Normal, false));
+    png("data/images/ui/arrow_down_selected.png", PaintArrowButton(bl_Selected, false));
+    png("data/images/ui/arrow_down_disabled.png", PaintArrowButton(bl_Disabled, false));
+    png("data/images/ui/list_panel.png", PaintListPanel(170, 148));
+    png("data/images/ui/list_row.png", PaintRowHighlight(162, 24));
+    png("data/images/ui/edit_field.png", PaintListPanel(208, 36));
+    png("data/images/ui/text_cursor.png", PaintTextCursor());
 
     TFontSheet font = BuildFontSheet();
     png("data/fonts/demo_font.png", font.image);

@@ -26,6 +26,9 @@ TCanvas PaintLantern();
 enum TButtonLook { bl_Normal, bl_Selected, bl_Disabled };
 TCanvas PaintButton(TButtonLook look, const char* label);
 TCanvas PaintCursor();
+// The arrow's look while a button is held, and a pointing hand.
+TCanvas PaintCursorPressed();
+TCanvas PaintCursorHand();
 TCanvas PaintTestCard();
 // The widget gallery's pictures: a sprite with soft alpha edges, a shape for silhouettes, a tile
 // for the replicator and the translucent panel behind each cell.
@@ -36,6 +39,22 @@ TCanvas PaintCellPanel(int width, int height);
 // The scenarios page: a character sheet (a row of frames per idle action) and a butterfly.
 TCanvas PaintCharacterSheet();
 TCanvas PaintButterfly();
+// The controls' pictures: a small blank button (its label is a text widget), a check box by look
+// and checked state, and the glow a highlighted button shows around itself.
+TCanvas PaintSmallButton(TButtonLook look);
+TCanvas PaintCheckBox(TButtonLook look, bool checked);
+TCanvas PaintHighlighter(int width, int height);
+// A five-pointed star whose alpha is a mask, and a long strip of numbered panels to scroll along.
+TCanvas PaintStarMask();
+TCanvas PaintStrip();
+// The input controls' pictures: a track bar's groove and knob, the arrow buttons and the panel of a
+// list, the highlight of its current row, and an edit box's field and text cursor.
+TCanvas PaintTrackGroove(int length, bool vertical);
+TCanvas PaintSliderKnob(TButtonLook look, bool vertical);
+TCanvas PaintArrowButton(TButtonLook look, bool up);
+TCanvas PaintListPanel(int width, int height);
+TCanvas PaintRowHighlight(int width, int height);
+TCanvas PaintTextCursor();
 
 // Every file with its bytes, "manifest.txt" (one path a line) last.
 std::vector<TOutputFile> BuildDemoFiles();

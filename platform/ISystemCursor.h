@@ -1,8 +1,8 @@
 // Showing and hiding the system's mouse cursor over the window.
 #pragma once
 
-class ICursor {
+class ISystemCursor {
 public:
-    virtual ~ICursor() = default;
+    virtual ~ISystemCursor() = default;
     virtual void ShowSystemCursor(bool show) = 0;
 };

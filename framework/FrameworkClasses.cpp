@@ -1,0 +1,11 @@
+#include "framework/FrameworkClasses.h"
+
+#include "foundation/objects/ClassRegistry.h"
+#include "framework/GameScreen.h"
+#include "framework/ResourceFiles.h"
+
+void RegisterFrameworkClasses()
+{
+    GeneralClasses::AddClass<TGameScreen>("GameScreen");
+    GeneralClasses::AddClass<TResourceFile>("ResourceFile");
+}

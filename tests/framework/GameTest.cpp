@@ -1,0 +1,585 @@
+// The game object's collections and the game object itself.
+#include <gtest/gtest.h>
+
+#include "effects/EffectClasses.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/files/EngineRoutines.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/storage/XMLStorage.h"
+#include "framework/FrameworkClasses.h"
+#include "framework/Game.h"
+#include "framework/GameDeclarations.h"
+#include "framework/ResourceFiles.h"
+#include "platform/KeyCodes.h"
+#include "tests/foundation/EnvVar.h"
+#include "tests/support/TestSupport.h"
+#include "tests/widgetsupport/WidgetHarness.h"
+
+namespace {
+
+using ResourceFiles = TWidgetTest;
+
+TEST_F(ResourceFiles, LoadModesNamesAndOrder)
+{
+    auto files = TAbstractObject::Create<TResourceFileCollection>();
+    EngineGeneralClasses::LoadItemFromStorage(files, XMLStorage::CreateStorageFromUTF8(R"(
+<resourcefiles>
+  <resourcefile name="plain" filename="data\ini\a.ini"/>
+  <resourcefile name="now" filename="b.ini" loadmode="synch"/>
+  <resourcefile name="capital" loadmode="Synch"/>
+  <resourcefile name="later" loadmode="asynch"/>
+  <resourcefile name="NOW" loadmode="synch"/>
+</resourcefiles>)"));
+    ASSERT_EQ(files->GetCount(), 4) << "a name taken in another case is not added";
+    const struct {
+        const char* name;
+        TLoadMode mode;
+    } cases[] = {{"plain", lm_Asynchronous}, {"now", lm_Synchronous}, {"capital", lm_Asynchronous},
+                 {"later", lm_Asynchronous}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        IResourceFilePtr file = files->GetItems(TVariant(std::int32_t{i}));
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->GetName(), cases[i].name);
+        EXPECT_EQ(file->GetLoadMode(), cases[i].mode);
+        EXPECT_EQ(files->GetItems(TVariant(std::string(cases[i].name))), file);
+    }
+    EXPECT_EQ(files->GetItems(TVariant("plain"))->GetFileName(), "data\\ini\\a.ini");
+    EXPECT_EQ(files->GetItems(TVariant("missing")), nullptr);
+    EXPECT_EQ(files->GetItems(TVariant(std::int32_t{4})), nullptr);
+}
+
+
+// --- The game object -----------------------------------------------------------------------
+
+std::vector<std::string>* g_log = nullptr;
+
+void Note(const std::string& line)
+{
+    if (g_log)
+        g_log->push_back(line);
+}
+
+// A screen that notes what the game tells it.
+class TNoteScreen : public TGameScreen {
+public:
+    void Init(const IGameScreenOwnerPtr& owner) override
+    {
+        TGameScreen::Init(owner);
+        Note("Init " + GetName());
+    }
+    void Show(const IParamCollectionPtr& params) override
+    {
+        Note("Show " + GetName() + (params ? " " + TFakeGame::ParamsText(params) : ""));
+        TGameScreen::Show(params);
+    }
+    void Hide() override
+    {
+        Note("Hide " + GetName());
+        TGameScreen::Hide();
+    }
+    void Activate() override
+    {
+        Note("Activate " + GetName());
+        TGameScreen::Activate();
+    }
+    void Deactivate() override
+    {
+        Note("Deactivate " + GetName());
+        TGameScreen::Deactivate();
+    }
+    void Update(std::int32_t elapsed) override
+    {
+        Note("Update " + GetName());
+        TGameScreen::Update(elapsed);
+    }
+    void HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params) override
+    {
+        Note("Uncovered " + GetName() + " by " + name + (params ? " " + TFakeGame::ParamsText(params) : ""));
+        TGameScreen::HideGameScreenEvent(name, params);
+        if (OnUncovered)
+            OnUncovered();
+    }
+    std::function<void()> OnUncovered;
+};
+
+// The game with its hooks noted.
+class TNoteGame : public TGame {
+public:
+    void UpdateUsersParams() override
+    {
+        Note("UpdateUsersParams");
+        TGame::UpdateUsersParams();
+    }
+    void UpdateEngineParams() override
+    {
+        Note("UpdateEngineParams");
+        TGame::UpdateEngineParams();
+    }
+    void OnFirstUpdate() override
+    {
+        Note("OnFirstUpdate");
+        TGame::OnFirstUpdate();
+    }
+    void LoadAndApplyCustomSettings() override { Note("CustomSettings"); }
+};
+
+// The engine's calls go to the same log.
+class TNoteEngine : public TRecordingEngine {
+public:
+    void HideCursor() override { Note("HideCursor"); }
+    void LoadResources(const std::string& fileName, const std::string& group, TLoadMode mode) override
+    {
+        Note("Load " + group);
+        TRecordingEngine::LoadResources(fileName, group, mode);
+    }
+    void FreeResources(const std::string& group) override { Note("Free " + group); }
+};
+
+constexpr const char* kGame = R"(
+<game type="note_game" name="demo">
+  <params>
+    <param name="MusicVolume" value="30"/>
+    <param name="FullScreenMode" value="no"/>
+    <param name="ShowFPS" value="no"/>
+    <param name="NotInEngine" value="1"/>
+  </params>
+  <cursors>
+    <cursor name="arrow" hotspotx="16" hotspoty="16">
+      <widget type="group_widget" name="arrow" visible="yes"><widgets>
+        <widget type="test_box" name="unpressed" visible="yes" width="4" height="4"/>
+        <widget type="test_box" name="pressed" width="4" height="4"/>
+      </widgets></widget>
+    </cursor>
+  </cursors>
+  <resourcefiles>
+    <resourcefile name="first" filename="a.ini" loadmode="synch"/>
+    <resourcefile name="later" filename="b.ini"/>
+    <resourcefile name="second" filename="c.ini" loadmode="synch"/>
+  </resourcefiles>
+  <sounds><sound name="click" resourcename="snd"/></sounds>
+  <gamescreens>
+    <gamescreen type="note_screen" name="GS_SplashLogos"><window/></gamescreen>
+    <gamescreen type="note_screen" name="GS_Main"><window><widgets>
+      <widget type="test_box" name="full" visible="yes" mousestop="yes" width="100" height="100"/></widgets></window>
+    </gamescreen>
+    <gamescreen type="note_screen" name="GS_Dialog"><window><widgets>
+      <widget type="test_box" name="box" visible="yes" mousestop="yes" handles_mouse="yes" anchor_left="10" anchor_top="10" width="20" height="20"/></widgets></window>
+    </gamescreen>
+    <gamescreen type="note_screen" name="GS_Cover"><window><widgets>
+      <widget type="test_box" name="full" visible="yes" width="100" height="100"/></widgets></window>
+    </gamescreen>
+    <gamescreen type="note_screen" name="gs_main"/>
+    <gamescreen type="note_screen" name="GS_Border"><window><widgets>
+      <widget type="test_box" name="frame" visible="yes" width="2" height="2"/></widgets></window>
+    </gamescreen>
+  </gamescreens>
+</game>)";
+
+class GameObject : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterWidgetTestClasses();
+        RegisterEffectClasses();
+        RegisterFrameworkClasses();
+        RegisterGameClass();
+        GeneralClasses::AddClass<TNoteScreen>("note_screen");
+        GeneralClasses::AddClass<TNoteGame>("note_game");
+        ResetGameDeclarations();
+        GameDeclarations().GameUsersParams = ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;";
+        g_log = &Log;
+        Engine = std::make_shared<TNoteEngine>();
+        Engine->PrefsPath = EngineRoutines::GetPreferencePath();
+        for (const char* name : {"FullScreenMode", "ShowFPS", "ShowRects"})
+            Engine->SetParam(name, TVariant("no"));
+        Engine->SetParam("MusicVolume", TVariant(std::int32_t{50}));
+        Engine->RefuseUnknownParams = true;
+    }
+    void TearDown() override
+    {
+        if (Game)
+            Game->Done();
+        Game.reset();
+        g_log = nullptr;
+        ResetGameDeclarations();
+        UnregisterWidgetTestClasses();
+    }
+
+    std::shared_ptr<TGame> Load(const std::string& xml = kGame)
+    {
+        Game = std::dynamic_pointer_cast<TGame>(
+            EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(XMLStorage::CreateStorageFromUTF8(xml)));
+        return Game;
+    }
+    // Loaded and initialised, the logos screen gone and the first update run.
+    void Start()
+    {
+        ASSERT_TRUE(Load());
+        Game->Init(Engine);
+        Game->Hide(Game->GameScreens()->GetItems(TVariant("GS_SplashLogos")), nullptr);
+        Frame();  // finds the logos gone
+        Frame();  // the first update
+        Log.clear();
+        Engine->Log.clear();
+    }
+    void Frame(std::uint32_t dt = 20)
+    {
+        Game->Update(dt);
+        Game->AfterUpdate();
+    }
+    std::string Stack()
+    {
+        std::string text;
+        for (int i = 0; i < Game->GetStack()->GetCount(); ++i)
+            text += (i ? "," : "") + Game->GetStack()->GetItems(TVariant(std::int32_t{i}))->GetName();
+        return text;
+    }
+    std::shared_ptr<TNoteScreen> Screen(const std::string& name)
+    {
+        return std::dynamic_pointer_cast<TNoteScreen>(Game->GameScreens()->GetItems(TVariant(name)));
+    }
+    std::string StoredOption(const std::string& name)
+    {
+        TGlobalOptions options;
+        std::string value;
+        options.ReadStringParamFromGlobalOptions(name, value);
+        return value;
+    }
+
+    TTempDir m_dir;
+    TEnvVar m_configHome{"XDG_CONFIG_HOME", m_dir.File("config")};
+    std::vector<std::string> Log;
+    std::shared_ptr<TNoteEngine> Engine;
+    std::shared_ptr<TGame> Game;
+};
+
+TEST_F(GameObject, LoadsItsCollectionsAndMissingChildrenLeaveThemEmpty)
+{
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Game->GameScreens()->GetCount(), 5) << "a name taken in another case is not registered";
+    EXPECT_EQ(Game->GetCursors()->GetCount(), 1);
+    EXPECT_EQ(Game->GetResourceFiles()->GetCount(), 3);
+    EXPECT_NE(Game->GetSound("CLICK"), nullptr);
+    EXPECT_EQ(Game->GetSound("none"), nullptr);
+    EXPECT_EQ(VarToStr(Game->GetParam("MusicVolume")), "30");
+
+    ASSERT_TRUE(Load(R"(<game type="Game"/>)"));
+    EXPECT_EQ(Game->GameScreens()->GetCount(), 0);
+    EXPECT_EQ(Game->GetCursors()->GetCount(), 0);
+    EXPECT_EQ(Game->GetSounds(), nullptr);
+    EXPECT_EQ(Game->GetSound("click"), nullptr);
+    Game->Init(Engine);
+    Frame();
+    EXPECT_EQ(Game->GetTopGSName(), "");
+    EXPECT_FALSE(Game->GetLoading());
+}
+
+TEST_F(GameObject, AWidgetFindsAGameWideSoundMissingFromItsOwnLists)
+{
+    Start();
+    IWidgetPtr box = Screen("GS_Main")->GetWidget("full");
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->GetSound("click"), nullptr);
+    Engine->PlayedSounds.clear();
+    box->PlaySound("click", false, 0, 0);
+    ASSERT_EQ(Engine->PlayedSounds.size(), 1u);
+    EXPECT_EQ(Engine->PlayedSounds[0].Name, "click");
+}
+
+TEST_F(GameObject, InitRunsInOrder)
+{
+    ASSERT_TRUE(Load());
+    Game->Init(Engine);
+    EXPECT_EQ(Log, (std::vector<std::string>{"HideCursor", "UpdateUsersParams", "UpdateEngineParams", "Load first",
+                                             "Load second", "Init GS_SplashLogos", "Init GS_Main", "Init GS_Dialog",
+                                             "Init GS_Cover", "Init GS_Border", "Show GS_SplashLogos", "Show GS_Border",
+                                             "CustomSettings"}));
+    EXPECT_EQ(Game->GetCursors()->GetCurrentCursor()->GetName(), "arrow");
+    EXPECT_EQ(Stack(), "GS_SplashLogos") << "the border screen is never stacked";
+    EXPECT_TRUE(Game->GetBorderScreen()->GetVisible());
+}
+
+TEST_F(GameObject, StoredOptionsAndEngineParameters)
+{
+    // The store holds 80: the game and the engine take it, the store is unchanged.
+    {
+        TGlobalOptions options;
+        ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "80"));
+    }
+    ASSERT_TRUE(Load());
+    Game->Init(Engine);
+    EXPECT_EQ(VarToStr(Game->GetParam("MusicVolume")), "80");
+    EXPECT_EQ(VarToStr(Engine->GetParam("MusicVolume")), "80");
+    EXPECT_EQ(StoredOption("MusicVolume"), "80");
+    EXPECT_EQ(StoredOption("FullScreenMode"), "no") << "an option not yet stored gets the game file's value";
+    EXPECT_TRUE(Engine->GetParam("NotInEngine").IsNull()) << "an engine parameter is never created";
+
+    Engine->Log.clear();
+    Game->ChangeParam("FullScreenMode", "yes");
+    EXPECT_EQ(StoredOption("FullScreenMode"), "yes");
+    EXPECT_EQ(Engine->Log, std::vector<std::string>{"SynchronizeParams"});
+    Engine->Log.clear();
+    Engine->SetParam("FullScreenMode", TVariant("no"));
+    Game->GetOptions().Reset();
+    Game->ChangeParam("FullScreenMode", "no");
+    EXPECT_EQ(StoredOption("FullScreenMode"), "no") << "written";
+    EXPECT_TRUE(Engine->Log.empty()) << "the engine already had it: no synchronising";
+
+    Game->ChangeParam("ShowFPS", "yes");
+    EXPECT_EQ(VarToStr(Engine->GetParam("ShowFPS")), "yes");
+    EXPECT_EQ(StoredOption("ShowFPS"), "") << "not a stored option";
+    EXPECT_EQ(Engine->Log, std::vector<std::string>{"SynchronizeParams"});
+
+    Engine->Log.clear();
+    Game->SetParam("MusicVolume", TVariant(std::int32_t{50}));
+    EXPECT_EQ(VarToStr(Game->GetParam("MusicVolume")), "50");
+    EXPECT_EQ(VarToStr(Engine->GetParam("MusicVolume")), "50");
+    EXPECT_EQ(StoredOption("MusicVolume"), "80");
+    EXPECT_TRUE(Engine->Log.empty());
+    EXPECT_FALSE(Game->IsUsersParam("musicvolume"));
+    EXPECT_TRUE(Game->IsUsersParam("MusicVolume"));
+}
+
+TEST_F(GameObject, AnEmptyStoreGetsTheGameFilesValues)
+{
+    ASSERT_TRUE(Load());
+    Game->Init(Engine);
+    EXPECT_EQ(StoredOption("MusicVolume"), "30");
+    EXPECT_EQ(VarToStr(Engine->GetParam("MusicVolume")), "30");
+}
+
+TEST_F(GameObject, TamperedStoredOptionsCountAsNotStored)
+{
+    const struct {
+        const char* name;
+        const char* stored;
+        const char* used;  // by the game and the engine
+        const char* storeAfter;
+    } cases[] = {
+        {"MusicVolume", "loud", "30", "30"},  {"MusicVolume", "2.5", "30", "30"}, {"MusicVolume", "250", "100", "250"},
+        {"MusicVolume", "-4", "0", "-4"},     {"FullScreenMode", "maybe", "no", "no"},
+        {"FullScreenMode", "system", "system", "system"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.stored);
+        Diagnostics::TCapture capture;
+        {
+            TGlobalOptions options;
+            ASSERT_TRUE(options.WriteStringParamToGlobalOptions(c.name, c.stored));
+        }
+        ASSERT_TRUE(Load());
+        Engine->SetParam("FullScreenMode", TVariant("no"));
+        Engine->SetParam("MusicVolume", TVariant(std::int32_t{50}));
+        Game->Init(Engine);
+        EXPECT_EQ(VarToStr(Game->GetParam(c.name)), c.used);
+        EXPECT_EQ(VarToStr(Engine->GetParam(c.name)), c.used);
+        EXPECT_EQ(StoredOption(c.name), c.storeAfter);
+        Game->Done();
+        Game.reset();
+    }
+}
+
+TEST_F(GameObject, ShowAndHideFollowTheStack)
+{
+    Start();
+    EXPECT_EQ(Stack(), "GS_Main");
+    EXPECT_FALSE(Game->Show("GS_Main", nullptr)) << "already stacked";
+    EXPECT_FALSE(Game->Show("GS_Nowhere", nullptr));
+    EXPECT_TRUE(Log.empty());
+    EXPECT_TRUE(Engine->Log.empty()) << "no sounds paused";
+
+    ASSERT_TRUE(Game->Show("GS_Dialog", nullptr));
+    EXPECT_EQ(Log, (std::vector<std::string>{"Deactivate GS_Main", "Show GS_Dialog"}));
+    EXPECT_EQ(Engine->Log, std::vector<std::string>{"Pause GS_Main"});
+    EXPECT_FALSE(Game->Hide(Screen("GS_Main"), nullptr)) << "only the top is hidden";
+    EXPECT_EQ(Game->GetTopGSName(), "GS_Dialog");
+
+    Log.clear();
+    Engine->Log.clear();
+    ASSERT_TRUE(Game->Hide(Screen("GS_Dialog"), Params::CreateParamsByString("Button=yes")));
+    EXPECT_EQ(Log, (std::vector<std::string>{"Hide GS_Dialog", "Activate GS_Main", "Uncovered GS_Main by GS_Dialog Button=yes"}));
+    EXPECT_EQ(Engine->Log, (std::vector<std::string>{"StopSounds GS_Dialog", "Resume GS_Main"}));
+    EXPECT_EQ(Stack(), "GS_Main");
+}
+
+TEST_F(GameObject, TwoHidesInOneFrameNotifyInTurn)
+{
+    Start();
+    ASSERT_TRUE(Game->Show("GS_Dialog", nullptr));
+    ASSERT_TRUE(Game->Show("GS_Cover", nullptr));
+    // The dialog hides itself when it is uncovered.
+    Screen("GS_Dialog")->OnUncovered = [this] { Game->Hide(Screen("GS_Dialog"), nullptr); };
+    Log.clear();
+    ASSERT_TRUE(Game->Hide(Screen("GS_Cover"), nullptr));
+    EXPECT_EQ(Log, (std::vector<std::string>{"Hide GS_Cover", "Activate GS_Dialog", "Uncovered GS_Dialog by GS_Cover",
+                                             "Hide GS_Dialog", "Activate GS_Main", "Uncovered GS_Main by GS_Dialog"}));
+    EXPECT_EQ(Stack(), "GS_Main");
+}
+
+TEST_F(GameObject, AScreenWithAHideEffectLeavesTheStackWhenItEnds)
+{
+    ASSERT_TRUE(Load(std::string(kGame).replace(std::string(kGame).find("<window/>"), 9,
+        R"(<window><effects><widgets><widget type="func_appearance_effect" name="hide_effect" durationtime="100" surfaceparamname="pic/surface"><widgets><widget type="surface_widget" name="pic" visible="yes"/></widgets></widget></widgets></effects><widgets><widget type="test_box" name="b" visible="yes" width="5" height="5"/></widgets></window>)")));
+    Game->Init(Engine);
+    Frame();
+    ASSERT_EQ(Stack(), "GS_SplashLogos");
+    ASSERT_TRUE(Game->Hide(Screen("GS_SplashLogos"), nullptr));
+    EXPECT_EQ(Stack(), "GS_SplashLogos") << "stacked while its effect plays";
+    int frames = 0;
+    for (; frames < 100 && Game->GetStack()->KeyExist("GS_SplashLogos"); ++frames)
+        Frame();
+    EXPECT_GT(frames, 1);
+    EXPECT_EQ(Stack(), "");
+    Frame();
+    EXPECT_EQ(Stack(), "GS_Main") << "the next frame ran the first update, which showed the main screen";
+    EXPECT_FALSE(Game->GetLoading());
+}
+
+TEST_F(GameObject, DrawSkipsFullyCoveredScreensThenTheBorderAndTheCursorLast)
+{
+    Start();
+    auto surface = TestResources::SolidSurface(120, 120, 0xFF000000);
+    auto draw = [&] {
+        for (std::int32_t y = 0; y < 120; ++y)
+            std::fill(surface->ScanLine(y), surface->ScanLine(y) + 120, TRGBQuad{0, 0, 0, 255});
+        Game->Draw(surface, 0, 0);
+    };
+    auto color = [&](const std::string& screen, const std::string& widget, std::uint32_t argb) {
+        std::dynamic_pointer_cast<TTestBoxWidget>(Screen(screen)->GetWidget(widget))->SetColor(argb);
+    };
+    color("GS_Main", "full", 0xFFFF0000);
+    color("GS_Dialog", "box", 0xFF00FF00);
+    color("GS_Cover", "full", 0xFF0000FF);
+    ASSERT_TRUE(Game->Show("GS_Dialog", nullptr));
+    draw();
+    EXPECT_EQ(surface->GetPixel(5, 5).rgbRed, 255) << "the screen below a dialog inside it is drawn";
+    EXPECT_EQ(surface->GetPixel(15, 15).rgbGreen, 255) << "the dialog over it";
+    ASSERT_TRUE(Game->Show("GS_Cover", nullptr));
+    Screen("GS_Main")->GetWidget("full")->SetAnchorLeft(0);
+    color("GS_Main", "full", 0xFFFFFFFF);
+    draw();
+    EXPECT_EQ(surface->GetPixel(5, 5).rgbBlue, 255);
+    EXPECT_EQ(surface->GetPixel(5, 5).rgbRed, 0) << "equal bounds cover";
+
+    // The cursor at the mouse minus its hot spot, over everything.
+    Engine->SetCursor(TPoint{100, 50});
+    Frame();
+    IWidgetPtr cursor = Game->GetCursors()->GetCurrentCursor()->GetWidget();
+    EXPECT_EQ(cursor->GetAnchorLeft(), 84);
+    EXPECT_EQ(cursor->GetAnchorTop(), 34);
+    draw();
+    EXPECT_EQ(surface->GetPixel(85, 35), (TRGBQuad{255, 255, 255, 255}));
+    EXPECT_EQ(surface->GetPixel(0, 0).rgbBlue, 255) << "the border screen drawn";
+    EXPECT_NE(Game->GetTopGSName(), "GS_Border");
+}
+
+TEST_F(GameObject, ThePressFeedbackOfTheCursorAndTheHotKeys)
+{
+    Start();
+    IWidgetPtr cursor = Game->GetCursors()->GetCurrentCursor()->GetWidget();
+    IWidgetPtr pressed = cursor->GetWidget("pressed");
+    IWidgetPtr unpressed = cursor->GetWidget("unpressed");
+    // Within the main screen's guard: handled, so the cursor plays and shows "pressed".
+    EXPECT_TRUE(Game->ProcessMouse(MM_LeftDown, TPoint{5, 5}, MB_None));
+    EXPECT_TRUE(pressed->GetVisible());
+    EXPECT_FALSE(unpressed->GetVisible());
+    EXPECT_FALSE(Game->ProcessMouse(MM_Move, TPoint{6, 6}, MB_None) && false);
+    Game->ProcessMouse(MM_LeftUp, TPoint{5, 5}, MB_None);
+    EXPECT_FALSE(pressed->GetVisible());
+    EXPECT_TRUE(unpressed->GetVisible());
+    Frame(500);
+    EXPECT_FALSE(Game->ProcessMouse(MM_RightDown, TPoint{5, 5}, MB_None)) << "no widget handles it";
+    EXPECT_TRUE(pressed->GetVisible());
+
+    // Command+M toggles the screen mode whatever the screen did with the key.
+    Engine->SetParam("FullScreenMode", TVariant("Yes"));
+    EXPECT_FALSE(Game->ProcessKeyboard(KK_Up, 'm', KEYMOD_Command));
+    EXPECT_EQ(VarToStr(Engine->GetParam("FullScreenMode")), "Yes") << "key up does nothing";
+    Engine->Log.clear();
+    EXPECT_TRUE(Game->ProcessKeyboard(KK_Down, 'M', KEYMOD_Command));
+    EXPECT_EQ(VarToStr(Engine->GetParam("FullScreenMode")), "no");
+    EXPECT_EQ(StoredOption("FullScreenMode"), "no");
+    EXPECT_EQ(Engine->Log, std::vector<std::string>{"SynchronizeParams"});
+    EXPECT_TRUE(Game->ProcessKeyboard(KK_Down, 'f', KEYMOD_Command));
+    EXPECT_EQ(VarToStr(Engine->GetParam("ShowFPS")), "yes");
+    EXPECT_FALSE(Game->ProcessKeyboard(KK_Down, 'x', KEYMOD_Command));
+}
+
+TEST_F(GameObject, CloseQuery)
+{
+    ASSERT_TRUE(Load(std::string(kGame).insert(std::string(kGame).find("</gamescreens>"),
+                                               R"(<gamescreen type="note_screen" name="GS_Quit"/>)")));
+    Game->Init(Engine);
+    EXPECT_FALSE(Game->ProcessCloseQuery()) << "refused while loading";
+    Game->Hide(Screen("GS_SplashLogos"), nullptr);
+    bool askedInside = true;
+    Engine->AsyncFrame = [&] {
+        askedInside = askedInside && !Game->ProcessCloseQuery();
+        Frame();
+    };
+    Frame();
+    Frame();
+    EXPECT_TRUE(askedInside) << "also refused during the nested frames";
+    EXPECT_FALSE(Game->ProcessCloseQuery()) << "the first request shows the quit screen";
+    EXPECT_EQ(Game->GetTopGSName(), "GS_Quit");
+    EXPECT_TRUE(Game->ProcessCloseQuery());
+
+    ASSERT_TRUE(Load(std::string(kGame).insert(std::string(kGame).find("<game") + 5, " closequerygs=\"GS_Nowhere\"")));
+    Game->Init(Engine);
+    Game->Hide(Screen("GS_SplashLogos"), nullptr);
+    Engine->AsyncFrame = nullptr;
+    Frame();
+    Frame();
+    EXPECT_TRUE(Game->ProcessCloseQuery());
+}
+
+TEST_F(GameObject, TheFirstUpdateWaitsForTheLogosAndLoadsBehindTheSplash)
+{
+    GameDeclarations().GO_LoadWidgetsWithGameScreen = false;
+    ASSERT_TRUE(Load());
+    Game->Init(Engine);
+    Log.clear();
+    Frame();
+    Frame();
+    EXPECT_EQ(Log, (std::vector<std::string>{"Update GS_SplashLogos", "Update GS_SplashLogos"}))
+        << "while the logos are stacked only they are updated";
+    EXPECT_EQ(Screen("GS_Dialog")->GetWindowWidget()->GetWidgets()->GetCount(), 0) << "trees pending";
+    int nested = 0;
+    Engine->AsyncFrame = [&] {
+        EXPECT_TRUE(Game->GetLoading());
+        ++nested;
+        Frame();
+    };
+    Game->Hide(Screen("GS_SplashLogos"), nullptr);
+    Frame();
+    EXPECT_EQ(nested, 0) << "the frame that finds the logos gone ends there";
+    Log.clear();
+    Frame();
+    EXPECT_EQ(nested, 2);
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), "OnFirstUpdate"), 1) << "nested frames never restart it";
+    EXPECT_EQ(Screen("GS_Dialog")->GetWindowWidget()->GetWidgets()->GetCount(), 1) << "pending trees built";
+    EXPECT_EQ(Stack(), "GS_Main");
+    EXPECT_FALSE(Game->GetLoading());
+
+    Log.clear();
+    Game->Done();
+    Game.reset();
+    EXPECT_EQ(Log, (std::vector<std::string>{"Free second", "Free later", "Free first"}));
+    EXPECT_FALSE(ReadTestFile(Engine->PrefsPath + GameDeclarations().UP_FileName).empty()) << "profiles saved";
+}
+
+TEST_F(GameObject, WithoutTheLogosScreenTheFirstUpdateRunsInTheFirstFrame)
+{
+    std::string xml = kGame;
+    xml.replace(xml.find("GS_SplashLogos"), 14, "GS_Other");
+    ASSERT_TRUE(Load(xml));
+    Game->Init(Engine);
+    Log.clear();
+    Frame();
+    EXPECT_NE(std::find(Log.begin(), Log.end(), "OnFirstUpdate"), Log.end());
+    EXPECT_EQ(Stack(), "GS_Main");
+}
+
+}  // namespace
