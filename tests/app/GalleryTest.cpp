@@ -134,7 +134,8 @@ TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
     for (const char* row : {"one", "two", "three", "four", "five", "six", "seven", "eight"})
         list->Add(row, "");
     H->SetRepaintCheck(true);
-    H->Frame(20);
+    // This page fades in too.
+    H->Frames(20, 20);
     H->Host->ClearEvents();
     TPoint listCentre = centre("pages/page_input/list_box/list");
     H->Click(TPoint{listCentre.X - 20, listCentre.Y});
