@@ -70,6 +70,10 @@ protected:
     // the clock moved back by dt and forward step by step.
     void Emit(std::int32_t dt);
 
+    // Particles alive at once at most: an emission rate from a data file cannot make a system take
+    // all memory.
+    static constexpr std::size_t MaxParticles = 65536;
+
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;
     std::vector<std::unique_ptr<TParticle>> m_particles;
