@@ -2,10 +2,18 @@
 
 #include "foundation/objects/ClassRegistry.h"
 #include "framework/GameScreen.h"
+#include "framework/GameScreenSplash.h"
 #include "framework/ResourceFiles.h"
 
 void RegisterFrameworkClasses()
 {
     GeneralClasses::AddClass<TGameScreen>("GameScreen");
     GeneralClasses::AddClass<TResourceFile>("ResourceFile");
+    GeneralClasses::AddClass<TGameScreenSplash>("GameScreenSplash");
+    GeneralClasses::AddClass<TGameScreenSplashLogos>("GameScreenSplashLogos");
+    GeneralClasses::AddClass<TGameScreenSplashProgress>("GameScreenSplashProgress");
+    GeneralClasses::AddClass<TGameScreenSplashSelfRefresh>("GameScreenSplashSelfRefresh");
+    GeneralClasses::AddClass<TGameScreenSplashSelfRefreshFactory>("GameScreenSplashSelfRefreshFactory");
+    GeneralClasses::AddClass<TGameScreenSplashResourceLoad>("GameScreenSplashResourceLoad");
+    GeneralClasses::AddClass<TGameScreenSplashResourceDefsLoad>("GameScreenSplashResourceDefsLoad");
 }
