@@ -4,6 +4,7 @@
 #include "framework/CustomSettings.h"
 #include "framework/GameScreen.h"
 #include "framework/GameScreenDialogs.h"
+#include "framework/GameScreenSplash.h"
 #include "framework/ResourceFiles.h"
 
 void RegisterFrameworkClasses()
@@ -12,4 +13,11 @@ void RegisterFrameworkClasses()
     GeneralClasses::AddClass<TResourceFile>("ResourceFile");
     RegisterCustomSettingsClasses();
     RegisterDialogClasses();
+    GeneralClasses::AddClass<TGameScreenSplash>("GameScreenSplash");
+    GeneralClasses::AddClass<TGameScreenSplashLogos>("GameScreenSplashLogos");
+    GeneralClasses::AddClass<TGameScreenSplashProgress>("GameScreenSplashProgress");
+    GeneralClasses::AddClass<TGameScreenSplashSelfRefresh>("GameScreenSplashSelfRefresh");
+    GeneralClasses::AddClass<TGameScreenSplashSelfRefreshFactory>("GameScreenSplashSelfRefreshFactory");
+    GeneralClasses::AddClass<TGameScreenSplashResourceLoad>("GameScreenSplashResourceLoad");
+    GeneralClasses::AddClass<TGameScreenSplashResourceDefsLoad>("GameScreenSplashResourceDefsLoad");
 }

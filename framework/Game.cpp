@@ -172,7 +172,9 @@ void TGame::OnFirstUpdate()
         Hide(splash, nullptr);
         auto params = TAbstractObject::Create<TParamCollection>();
         params->Replace("LoadComplete", TVariant(true));
-        Show(m_splashName, params);
+        // A splash still playing its hide effect refuses the show; the main screen follows once it has left.
+        if (!Show(m_splashName, params) && m_stack->KeyExist(m_splashName))
+            m_closeSplashWhenGone = true;
     } else {
         CloseSplashGS();
     }
@@ -392,6 +394,10 @@ void TGame::DeleteUnvisibleGameScreens()
             below->HideGameScreenEvent(name, params);
         }
         i = std::min(index, m_stack->GetCount());
+    }
+    if (m_closeSplashWhenGone && !m_stack->KeyExist(m_splashName)) {
+        m_closeSplashWhenGone = false;
+        CloseSplashGS();
     }
 }
 

@@ -119,6 +119,8 @@ private:
     std::weak_ptr<IEngine> m_engine;  // the engine owns the game
     bool m_firstUpdatePending = true;
     bool m_splashLogosShown = false;
+    // The splash refused its "LoadComplete" show while leaving: CloseSplashGS once it has left.
+    bool m_closeSplashWhenGone = false;
     IUserProfileCollectionPtr m_userProfiles;
     ILevelRecordsPtr m_levelRecords;
     ICursorCollectionPtr m_cursors;
