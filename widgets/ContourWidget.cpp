@@ -91,32 +91,19 @@ void TContourWidget::SetContourColor(TRGBQuad color)
     SetVisualPropsChanged(true);
 }
 
-void TContourWidget::SetShowContour(bool value)
+template <class T>
+void TContourWidget::Change(T& field, T value)
 {
-    if (value == m_showContour)
+    if (value == field)
         return;
-    m_showContour = value;
+    field = value;
     m_needToRepaint = true;
     SetVisualPropsChanged(true);
 }
 
-void TContourWidget::SetThickness(std::int32_t value)
-{
-    if (value == m_thickness)
-        return;
-    m_thickness = value;
-    m_needToRepaint = true;
-    SetVisualPropsChanged(true);
-}
-
-void TContourWidget::SetAlphaLimit(std::int32_t value)
-{
-    if (value == m_alphaLimit)
-        return;
-    m_alphaLimit = value;
-    m_needToRepaint = true;
-    SetVisualPropsChanged(true);
-}
+void TContourWidget::SetShowContour(bool value) { Change(m_showContour, value); }
+void TContourWidget::SetThickness(std::int32_t value) { Change(m_thickness, value); }
+void TContourWidget::SetAlphaLimit(std::int32_t value) { Change(m_alphaLimit, value); }
 
 double TContourWidget::GetLeft()
 {

@@ -48,6 +48,9 @@ protected:
     void GetPaintCoords(std::int32_t& x, std::int32_t& y) override;
 
 private:
+    // Stores a different value and repaints.
+    template <class T>
+    void Change(T& field, T value);
     // The thickness in use: never below 0.
     std::int32_t Reach() const { return m_thickness > 0 ? m_thickness : 0; }
     bool IsOpaque(const ISurface& source, std::int32_t x, std::int32_t y) const;

@@ -133,7 +133,9 @@ TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
     ASSERT_TRUE(list);
     for (const char* row : {"one", "two", "three", "four", "five", "six", "seven", "eight"})
         list->Add(row, "");
+    H->Frames(20, 20);  // the page's fade
     H->SetRepaintCheck(true);
+    // This page fades in too.
     H->Frames(20, 20);
     H->Host->ClearEvents();
     TPoint listCentre = centre("pages/page_input/list_box/list");

@@ -101,6 +101,7 @@ public:
         if (OnUncovered)
             OnUncovered();
     }
+    void ProcessFocus(bool focused) override { Note("Focus " + GetName() + (focused ? " on" : " off")); }
     std::function<void()> OnUncovered;
 };
 
@@ -505,6 +506,12 @@ TEST_F(GameObject, ThePressFeedbackOfTheCursorAndTheHotKeys)
     EXPECT_TRUE(Game->ProcessKeyboard(KK_Down, 'f', KEYMOD_Command));
     EXPECT_EQ(VarToStr(Engine->GetParam("ShowFPS")), "yes");
     EXPECT_FALSE(Game->ProcessKeyboard(KK_Down, 'x', KEYMOD_Command));
+
+    // Focus reaches the stacked screens, bottom first, and not the border screen.
+    ASSERT_TRUE(Game->Show("GS_Dialog", nullptr));
+    Log.clear();
+    Game->ProcessFocus(false);
+    EXPECT_EQ(Log, (std::vector<std::string>{"Focus GS_Main off", "Focus GS_Dialog off"}));
 }
 
 TEST_F(GameObject, CloseQuery)

@@ -49,17 +49,6 @@ void DrawAgain(TWidgetHarness& h)
     h.Root()->Draw(scratch, 0, 0);
 }
 
-// The colours agree within a step of blending in every channel.
-::testing::AssertionResult Near(std::uint32_t got, std::uint32_t want)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        int a = static_cast<int>((got >> shift) & 0xFF), b = static_cast<int>((want >> shift) & 0xFF);
-        if (std::abs(a - b) > 2)
-            return ::testing::AssertionFailure() << std::hex << got << " is not near " << want;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 int OpaqueCachePixels(const TCurveWidget& curve)
 {
     const ISurfacePtr& cache = curve.GetCacheSurface();
@@ -82,8 +71,8 @@ TEST_F(CurveWidget, HardLineStampsEverySampleOnceAndRedrawsOnlyWhenDirty)
     EXPECT_EQ(curve->GetTotalSteps(), 100);
     EXPECT_EQ(curve->GetCurrentSteps(), 100);
     EXPECT_EQ(OpaqueCachePixels(*curve), 101) << "samples 0 to 100";
-    EXPECT_TRUE(Near(H->Pixel(10, 20), 0xFFFF0000u)) << "the brush copied";
-    EXPECT_TRUE(Near(H->Pixel(110, 20), 0xFFFF0000u));
+    EXPECT_TRUE(ColorsNear(H->Pixel(10, 20), 0xFFFF0000u)) << "the brush copied";
+    EXPECT_TRUE(ColorsNear(H->Pixel(110, 20), 0xFFFF0000u));
     EXPECT_EQ(H->Pixel(111, 20), background);
     EXPECT_EQ(H->Pixel(60, 21), background);
     EXPECT_EQ(curve->GetCacheDrawCount(), 1);
@@ -114,8 +103,8 @@ TEST_F(CurveWidget, WithoutDrawModeTheBrushShapeIsPaintedOpaqueWhite)
     ASSERT_TRUE(H->Load(Tree(R"(smooth="no")", Segment(10, 20, 30, 20),
                              R"(<widget type="test_box" name="brush" width="2" height="1" color="$FF00FF00"/>)")));
     H->Frame(0);
-    EXPECT_TRUE(Near(H->Pixel(20, 20), 0xFFFFFFFFu));
-    EXPECT_TRUE(Near(H->Pixel(31, 20), 0xFFFFFFFFu)) << "the last stamp is brush-wide";
+    EXPECT_TRUE(ColorsNear(H->Pixel(20, 20), 0xFFFFFFFFu));
+    EXPECT_TRUE(ColorsNear(H->Pixel(31, 20), 0xFFFFFFFFu)) << "the last stamp is brush-wide";
     EXPECT_EQ(H->WidgetAs<TCurveWidget>("curve")->GetPropertyValue("fillcolor").AsInteger(),
               static_cast<std::int32_t>(0xFFFFFFFF));
 }
@@ -204,8 +193,8 @@ TEST_F(CurveWidget, TheBoundAndTheDrawingAreCutAtTheScreen)
     curve->GetBoundRect(bound);
     EXPECT_EQ(bound, Rect(0, 48, 200, 52));
     H->Frame(0);
-    EXPECT_TRUE(Near(H->Pixel(0, 50), 0xFFFF0000u));
-    EXPECT_TRUE(Near(H->Pixel(199, 50), 0xFFFF0000u));
+    EXPECT_TRUE(ColorsNear(H->Pixel(0, 50), 0xFFFF0000u));
+    EXPECT_TRUE(ColorsNear(H->Pixel(199, 50), 0xFFFF0000u));
     EXPECT_EQ(curve->GetCacheSurface()->GetWidth(), 200);
 }
 
@@ -220,7 +209,7 @@ TEST_F(CurveWidget, SmoothBrushAnchoredAtMinusHalfItsSizeIsCentredOnTheLine)
     EXPECT_EQ(H->Pixel(20, 18), H->Pixel(20, 22)) << "symmetric about the line";
     EXPECT_EQ(H->Pixel(20, 17), background);
     EXPECT_EQ(H->Pixel(20, 23), background);
-    EXPECT_TRUE(Near(H->Pixel(20, 20), 0xFFFFFFFFu));
+    EXPECT_TRUE(ColorsNear(H->Pixel(20, 20), 0xFFFFFFFFu));
 }
 
 TEST_F(CurveWidget, HitTestReadsTheDrawnPixel)

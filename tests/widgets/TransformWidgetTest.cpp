@@ -54,17 +54,6 @@ std::string Box(int width, int height, const char* color = "$FFFF0000", const ch
            "/>";
 }
 
-// The colours agree within a step of blending in every channel.
-::testing::AssertionResult Near(std::uint32_t got, std::uint32_t want)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        int a = static_cast<int>((got >> shift) & 0xFF), b = static_cast<int>((want >> shift) & 0xFF);
-        if (std::abs(a - b) > 2)
-            return ::testing::AssertionFailure() << std::hex << got << " is not near " << want;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // A picture whose every pixel tells where it is: red 4x, green 4y, opaque.
 ISurfacePtr Gradient(int width, int height)
 {
@@ -175,13 +164,13 @@ TEST_F(TransformWidgets, CacheIsPaintedOncePerDrawnFrameWhileTheInnerWidgetAnima
     H->SetRepaintCheck(true);
     H->Frame(0);
     ASSERT_EQ(t->GetRepaintCount(), 1);
-    EXPECT_TRUE(Near(H->Pixel(12, 12), 0xFFFF0000u));
+    EXPECT_TRUE(ColorsNear(H->Pixel(12, 12), 0xFFFF0000u));
     auto box = H->WidgetAs<TTestBoxWidget>("t/box");
     int frame = 0;
     box->OnUpdate = [&] { box->SetColor(++frame % 2 ? 0xFF00FF00u : 0xFF0000FFu); };
     H->Frames(3, 16);
     EXPECT_EQ(t->GetRepaintCount(), 4) << "one repaint per frame, not one per report";
-    EXPECT_TRUE(Near(H->Pixel(12, 12), 0xFF00FF00u));
+    EXPECT_TRUE(ColorsNear(H->Pixel(12, 12), 0xFF00FF00u));
 
     box->OnUpdate = nullptr;
     H->Frames(2, 16);
@@ -195,7 +184,7 @@ TEST_F(TransformWidgets, CacheIsPaintedOncePerDrawnFrameWhileTheInnerWidgetAnima
     t->SetPropertyValue("need_to_repaint", TVariant(false));
     H->Host->DrawAll(H->Host->GetScreen());
     EXPECT_EQ(t->GetRepaintCount(), 4) << "need_to_repaint false drops the pending repaint";
-    EXPECT_TRUE(Near(H->Pixel(12, 12), 0xFF00FF00u));
+    EXPECT_TRUE(ColorsNear(H->Pixel(12, 12), 0xFF00FF00u));
 
     t->SetPropertyValue("need_to_repaint", TVariant(true));
     EXPECT_TRUE(t->GetPropertyValue("need_to_repaint").AsBoolean());
@@ -206,7 +195,7 @@ TEST_F(TransformWidgets, CacheIsPaintedOncePerDrawnFrameWhileTheInnerWidgetAnima
     t->SetAnchorLeft(30);
     H->Frame(16);
     EXPECT_EQ(t->GetRepaintCount(), 5) << "moving with the base setters only moves the copy";
-    EXPECT_TRUE(Near(H->Pixel(32, 12), 0xFFFFFFFFu));
+    EXPECT_TRUE(ColorsNear(H->Pixel(32, 12), 0xFFFFFFFFu));
 
     ISurfacePtr before = t->GetCacheSurface();
     t->ExecuteCommand(WC_DropCache, nullptr);
@@ -215,7 +204,7 @@ TEST_F(TransformWidgets, CacheIsPaintedOncePerDrawnFrameWhileTheInnerWidgetAnima
     EXPECT_TRUE(t->GetCacheSurface());
     EXPECT_NE(t->GetCacheSurface(), before);
     EXPECT_EQ(t->GetRepaintCount(), 6) << "a new cache is painted at once";
-    EXPECT_TRUE(Near(H->Pixel(32, 12), 0xFFFFFFFFu));
+    EXPECT_TRUE(ColorsNear(H->Pixel(32, 12), 0xFFFFFFFFu));
 }
 
 TEST_F(TransformWidgets, HitTestsReadTheCacheAndFindTheInnerWidget)
@@ -323,7 +312,7 @@ TEST_F(TransformWidgets, KeptPicturesAreReusedOnlyForRemaindersBelowTheCount)
     t->SetPropertyValue("anchor_left", 3.25);
     H->Frame(0);
     EXPECT_EQ(t->GetKeptPictureCount(), 1u);
-    EXPECT_TRUE(Near(H->Pixel(4, 3), 0xFFFF0000u));
+    EXPECT_TRUE(ColorsNear(H->Pixel(4, 3), 0xFFFF0000u));
 }
 
 TEST_F(TransformWidgets, ZoomFactorsStayAwayFromZeroAndSaveInTheirShortestForm)
@@ -398,7 +387,7 @@ TEST_F(TransformWidgets, RotationSizesASquareCacheForAnyAngle)
     H->Frame(0);
     ASSERT_TRUE(t->GetCacheSurface());
     EXPECT_EQ(t->GetCacheSurface()->GetWidth(), 112);
-    EXPECT_TRUE(Near(H->Pixel(100, 80), 0xFFFF0000u)) << "the cache's top-left lies at anchor - 55";
+    EXPECT_TRUE(ColorsNear(H->Pixel(100, 80), 0xFFFF0000u)) << "the cache's top-left lies at anchor - 55";
     EXPECT_TRUE(t->CheckPointInWidget(TPoint{100, 80}, false));
     EXPECT_FALSE(t->CheckPointInWidget(TPoint{45, 25}, false)) << "the corners of the square stay empty";
 
@@ -462,11 +451,12 @@ void ExpectPointsMatchPicture(TWidgetHarness& h, const ISurfacePtr& picture, con
             bool near = false;
             for (int dy = -2; dy <= 2; ++dy)
                 for (int dx = -2; dx <= 2; ++dx)
-                    near = near || Near(ColorToARGB(picture->GetPixel(p.X + dx, p.Y + dy)), drawn);
+                    near = near || ColorsNear(ColorToARGB(picture->GetPixel(p.X + dx, p.Y + dy)), drawn);
             ++checked;
             wrong += near ? 0 : 1;
             if (!near && wrong < 5)
-                ADD_FAILURE() << x << "," << y << " drawn " << std::hex << drawn << " inner point " << std::dec << p.X << "," << p.Y << " there " << std::hex << ColorToARGB(picture->GetPixel(p.X, p.Y));
+                ADD_FAILURE() << "screen (" << x << "," << y << ") drawn " << std::hex << drawn << std::dec
+                              << " but the inner widget is told (" << p.X << "," << p.Y << ")";
         }
     EXPECT_GT(checked, 50);
     EXPECT_EQ(wrong, 0) << "of " << checked;
@@ -773,7 +763,7 @@ TEST_F(TransformWidgets, ScrollAreaShowsAShiftedWindowAndShiftsClicksBack)
                                      Picture(60, 20));
     ASSERT_TRUE(t);
     H->Frame(0);
-    EXPECT_TRUE(Near(H->Pixel(20, 20), ColorToARGB(picture->GetPixel(25, 0)))) << "column 25 at the left edge";
+    EXPECT_TRUE(ColorsNear(H->Pixel(20, 20), ColorToARGB(picture->GetPixel(25, 0)))) << "column 25 at the left edge";
     EXPECT_EQ(H->Widget("t/pic")->ScreenToWidget(TPoint{30, 25}), (TPoint{35, 5})) << "a click at window x 10";
     EXPECT_EQ(H->Root()->GetWidgetByPos(TPoint{30, 25}), H->Widget("t/pic"));
     EXPECT_FALSE(t->CheckPointInWidget(TPoint{51, 25}, false)) << "cut at the window's width";

@@ -25,9 +25,13 @@ struct TSoundCall {
 class TRecordingEngine : public IEngine {
 public:
     TRecordingEngine();
+    ~TRecordingEngine() override;
 
     // Resources the tree finds by name.
     void AddResource(const std::shared_ptr<IResource>& resource);
+    // Every resource of a plain resource list (a "resources" document) with its files read from
+    // the folder, as the game loads them; the number added. Sounds and music get no audio handle.
+    int LoadResourceList(const std::string& listFile, const std::string& folder);
     void SetCursor(TPoint point) { m_cursor = point; }
 
     std::vector<TRect> DirtyRects;
@@ -106,6 +110,8 @@ public:
 private:
     std::map<std::string, TVariant> m_params;  // lower-case names
     std::map<std::string, std::shared_ptr<IResource>> m_resources;  // lower-case names
+    std::vector<std::shared_ptr<IResourceOwner>> m_resourceOwners;  // of the loaded lists
+    std::vector<std::shared_ptr<IResourceCollection>> m_resourceLists;
     TPoint m_cursor;
     std::uint32_t m_nextHandle = 1;
 };
