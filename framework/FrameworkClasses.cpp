@@ -5,11 +5,15 @@
 #include "framework/GameScreen.h"
 #include "framework/GameScreenDialogs.h"
 #include "framework/GameScreenSplash.h"
+#include "framework/GameScreenNewUser.h"
+#include "framework/GameScreenUserProfiles.h"
 #include "framework/ResourceFiles.h"
 
 void RegisterFrameworkClasses()
 {
     GeneralClasses::AddClass<TGameScreen>("GameScreen");
+    GeneralClasses::AddClass<TGameScreenNewUser>("GameScreenNewUser");
+    GeneralClasses::AddClass<TGameScreenUserProfiles>("GameScreenUserProfiles");
     GeneralClasses::AddClass<TResourceFile>("ResourceFile");
     RegisterCustomSettingsClasses();
     RegisterDialogClasses();

@@ -28,6 +28,9 @@ struct TGameDeclarations {
     // User profiles: preferences folder only.
     std::string UP_FileName = "users.dat";
     std::string UP_EncryptionKey;
+    // The profiles screen's first row: the language text, and its expansion at the last show.
+    std::string UP_CreateNewUserMLString = "%CreateNewUser%";
+    std::string UP_CreateNewUserName = "Create new user";
 };
 
 // The process-wide declarations, read at the time of use.
