@@ -51,6 +51,10 @@ constexpr struct {
 constexpr const char* kBurstButton = "pages/page_particles/particles_burst/button";
 constexpr const char* kBurstSystem = "pages/page_particles/particles_burst/burst";
 constexpr int kBurstParticles = 36;
+// The fireworks cell: its button starts the show over.
+constexpr const char* kFireworksButton = "pages/page_particles/particles_fireworks/again";
+constexpr const char* kFireworksSystem = "pages/page_particles/particles_fireworks/fireworks";
+
 // The sample table of the sequences page: the record added last ("Cleo") is highlighted.
 const struct {
     const char* player;
@@ -373,6 +377,9 @@ bool TDemoGame::ProcessMouse(TMouseMessage message, TPoint point, TMouseButtons 
             const IWidgetPtr hit = m_host->GetWidgetByPos(point);
             if (hit && hit == m_host->GetWidget(kBurstButton))
                 BurstParticles();
+            const IWidgetPtr fireworks = m_host->GetWidget(kFireworksSystem);
+            if (hit && fireworks && hit == m_host->GetWidget(kFireworksButton))
+                fireworks->ExecuteCommand(2, nullptr);
         }
         m_host->ProcessMouse(message, point, buttons);
     }

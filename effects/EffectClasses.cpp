@@ -6,6 +6,7 @@
 #include "effects/FunctionParticleSystem.h"
 #include "effects/FlashScenario.h"
 #include "effects/MonteCarloParticleSystem.h"
+#include "effects/MultiParticleSystem.h"
 #include "effects/StochasticParticleSystem.h"
 #include "effects/Scenarios.h"
 #include "effects/StateMachineWidget.h"
@@ -28,5 +29,6 @@ void RegisterEffectClasses()
     GeneralClasses::AddClass<TStateScenario>("state_scenario");
     GeneralClasses::AddClass<TStateMachineWidget>("statemachine_widget");
     GeneralClasses::AddClass<TFunctionParticleSystem>("function_particle_system");
+    GeneralClasses::AddClass<TMultiParticleSystem>("multi_particle_system");
     GeneralClasses::AddClass<TFlashScenario>("flash_scenario");
 }

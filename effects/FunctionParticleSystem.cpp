@@ -32,6 +32,41 @@ std::uint8_t FloatToByte(float value)
     return static_cast<std::uint8_t>(std::clamp(RoundHalfEven32(value), 0, 255));
 }
 
+void CopyOutputs(IFunction& function, TFloatMatrix& values, std::int32_t col)
+{
+    const std::int32_t count = std::min(MatrixRows(values, col), function.GetOutParamCount());
+    for (std::int32_t i = 0; i < count; ++i)
+        WriteCell(values, col, i, function.GetOutParamValue(i));
+}
+
+void BlitParticle(ISurface& surface, const ISurfacePtr& image, const TFloatMatrix& values, std::int32_t left,
+                  std::int32_t top, std::uint8_t alpha, TDrawMode drawMode, TBlendingMode blendingMode,
+                  std::uint8_t level)
+{
+    const std::int32_t w = image->GetWidth();
+    const std::int32_t h = image->GetHeight();
+    const TRect source{0, 0, w, h};
+    const TRect target{left, top, left + w, top + h};
+    if (drawMode == dm_CopyRect) {
+        surface.CopyRect(image, source, target, static_cast<std::uint8_t>((level * alpha) >> 8), blendingMode);
+    } else if (drawMode == dm_FillColor) {
+        const TRGBQuad color{FloatToByte(ReadCell(values, 0, po_Blue)), FloatToByte(ReadCell(values, 0, po_Green)),
+                             FloatToByte(ReadCell(values, 0, po_Red)), alpha};
+        surface.FillRect(color, image, source, target, level, blendingMode);
+    }
+}
+
+void PassToFunction(const IFunctionPtr& function, const std::string& name, const TVariant& value)
+{
+    if (!function || value.IsUnassigned() || value.Type() == varInterface)
+        return;
+    try {
+        function->SetNamedParamValue(name, static_cast<float>(VarToFloat(value)));
+    } catch (const EConvertError&) {
+        // A value that is no number does not reach the function.
+    }
+}
+
 TFloatMatrix TMatrixPool::Take(IParamSpace& space)
 {
     if (m_free.empty())
@@ -193,13 +228,7 @@ void TFunctionParticleSystem::SetPropertyValue(const std::string& name, const TV
     }
     if (!FunctionParticleProperties().Write(*this, name, value))
         TGroupWidget::SetPropertyValue(name, value);
-    if (!m_function || value.IsUnassigned() || value.Type() == varInterface)
-        return;
-    try {
-        m_function->SetNamedParamValue(name, static_cast<float>(VarToFloat(value)));
-    } catch (const EConvertError&) {
-        // A value that is no number does not reach the function.
-    }
+    PassToFunction(m_function, name, value);
 }
 
 void TFunctionParticleSystem::SetSurface(const ISurfacePtr& surface)
@@ -295,10 +324,7 @@ TFunctionParticle TFunctionParticleSystem::CreateParticle()
     TFunctionParticle particle{m_pool.Take(*m_paramSpace)};
     if (m_createFunction) {
         m_createFunction->Compute();
-        const std::int32_t rows = MatrixRows(particle.Values, 1);
-        const std::int32_t count = std::min(rows, m_createFunction->GetOutParamCount());
-        for (std::int32_t i = 0; i < count; ++i)
-            WriteCell(particle.Values, 1, i, m_createFunction->GetOutParamValue(i));
+        CopyOutputs(*m_createFunction, particle.Values, 1);
     }
     return particle;
 }
@@ -420,19 +446,13 @@ void TFunctionParticleSystem::Update(std::int32_t dt)
     for (TFunctionParticle& particle : m_particles)
         UpdateParticle(particle, dt);
     if (m_deltaStep > 0) {
-        m_stepRemainder = AddWrapping(m_stepRemainder, dt);
-        if (m_stepRemainder >= m_deltaStep) {
-            m_currentTime = SubtractWrapping(m_currentTime, dt);
-            while (m_stepRemainder >= m_deltaStep) {
-                m_currentTime = AddWrapping(m_currentTime, m_deltaStep);
-                m_stepRemainder -= m_deltaStep;
-                if (m_currentTime >= 0) {
-                    if (m_function)
-                        m_function->SetInParamValue(0, static_cast<float>(m_currentTime));
-                    GenerateNewParticles(std::min(m_currentTime, m_deltaStep));
-                }
-            }
-        }
+        StepClock(m_currentTime, m_stepRemainder, dt, m_deltaStep, [this] {
+            if (m_currentTime < 0)
+                return;
+            if (m_function)
+                m_function->SetInParamValue(0, static_cast<float>(m_currentTime));
+            GenerateNewParticles(std::min(m_currentTime, m_deltaStep));
+        });
     } else {
         GenerateNewParticles(dt);
     }
@@ -492,20 +512,9 @@ void TFunctionParticleSystem::PutParticleToImage(const ISurfacePtr& surface, std
     if (!image)
         return;
     const std::uint8_t alpha = FloatToByte(ReadCell(values, 0, po_Alpha));
-    const std::int32_t w = image->GetWidth();
-    const std::int32_t h = image->GetHeight();
-    const std::int32_t left = x - w / 2 + RoundHalfEven32(ReadCell(values, 0, po_X));
-    const std::int32_t top = y - h / 2 + RoundHalfEven32(ReadCell(values, 0, po_Y));
-    const TRect source{0, 0, w, h};
-    const TRect target{left, top, left + w, top + h};
-    if (m_drawMode == dm_CopyRect) {
-        surface->CopyRect(image, source, target, static_cast<std::uint8_t>((GetTransparentLevel() * alpha) >> 8),
-                          m_blendingMode);
-    } else if (m_drawMode == dm_FillColor) {
-        const TRGBQuad color{FloatToByte(ReadCell(values, 0, po_Blue)), FloatToByte(ReadCell(values, 0, po_Green)),
-                             FloatToByte(ReadCell(values, 0, po_Red)), alpha};
-        surface->FillRect(color, image, source, target, GetTransparentLevel(), m_blendingMode);
-    }
+    const std::int32_t left = x - image->GetWidth() / 2 + RoundHalfEven32(ReadCell(values, 0, po_X));
+    const std::int32_t top = y - image->GetHeight() / 2 + RoundHalfEven32(ReadCell(values, 0, po_Y));
+    BlitParticle(*surface, image, values, left, top, alpha, m_drawMode, m_blendingMode, GetTransparentLevel());
 }
 
 void TFunctionParticleSystem::ExecuteCommand(std::int32_t code, const std::shared_ptr<IParamCollection>& params)

@@ -54,6 +54,17 @@ inline std::int32_t MatrixRows(const TFloatMatrix& matrix, std::int32_t col)
 // Rounded and kept in 0 ... 255.
 std::uint8_t FloatToByte(float value);
 
+// The function's outputs 0 ... into one column of a matrix, as far as both reach.
+void CopyOutputs(IFunction& function, TFloatMatrix& values, std::int32_t col);
+// One particle picture: a copy at the level scaled by the alpha, or a fill in the particle's colour
+// (output rows 4 to 6) with the alpha, through the picture's alpha.
+void BlitParticle(ISurface& surface, const ISurfacePtr& image, const TFloatMatrix& values, std::int32_t left,
+                  std::int32_t top, std::uint8_t alpha, TDrawMode drawMode, TBlendingMode blendingMode,
+                  std::uint8_t level);
+// A property written to a particle system reaches its function as a named value of the same name,
+// unless the value is empty, null, an interface or no number.
+void PassToFunction(const IFunctionPtr& function, const std::string& name, const TVariant& value);
+
 // Matrices of one parameter space kept for reuse, so births and deaths after the first ones
 // allocate nothing. A reused matrix starts with the space's current values, as a new one does.
 class TMatrixPool {

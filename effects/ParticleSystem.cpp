@@ -88,15 +88,7 @@ void TParticleSystem::Emit(std::int32_t dt)
         GenerateNewParticles(dt);
         return;
     }
-    m_stepRemainder = AddWrapping(m_stepRemainder, dt);
-    if (m_stepRemainder < m_deltaStep)
-        return;
-    m_currentTime = SubtractWrapping(m_currentTime, dt);
-    while (m_stepRemainder >= m_deltaStep) {
-        m_currentTime = AddWrapping(m_currentTime, m_deltaStep);
-        m_stepRemainder -= m_deltaStep;
-        GenerateNewParticles(m_deltaStep);
-    }
+    StepClock(m_currentTime, m_stepRemainder, dt, m_deltaStep, [this] { GenerateNewParticles(m_deltaStep); });
 }
 
 void TParticleSystem::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)

@@ -70,6 +70,10 @@ protected:
     // the clock moved back by dt and forward step by step.
     void Emit(std::int32_t dt);
 
+    // Particles alive at once at most: an emission rate from a data file cannot make a system take
+    // all memory.
+    static constexpr std::size_t MaxParticles = 65536;
+
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;
     std::vector<std::unique_ptr<TParticle>> m_particles;
@@ -115,4 +119,21 @@ inline std::int32_t AddWrapping(std::int32_t a, std::int32_t b)
 inline std::int32_t SubtractWrapping(std::int32_t a, std::int32_t b)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+// Fixed steps of a widget clock: the remainder grows by dt; once it holds a whole step the clock
+// goes back by dt, then forward one step at a time, `onStep` running after each. An update that
+// runs no step leaves the clock advanced by dt.
+template <class F>
+void StepClock(std::int32_t& clock, std::int32_t& remainder, std::int32_t dt, std::int32_t step, F onStep)
+{
+    remainder = AddWrapping(remainder, dt);
+    if (remainder < step)
+        return;
+    clock = SubtractWrapping(clock, dt);
+    while (remainder >= step) {
+        clock = AddWrapping(clock, step);
+        remainder -= step;
+        onStep();
+    }
 }

@@ -175,7 +175,8 @@ void TStochasticParticleSystem::GenerateNewParticles(std::int32_t dt)
     const std::int32_t wanted =
         static_cast<std::int32_t>(std::clamp<std::int64_t>(product, INT32_MIN, INT32_MAX));
     const std::int32_t n = RoundHalfEven32(wanted / 1000.0);
-    for (std::int32_t i = 0; i < n; ++i) {
+    const auto room = static_cast<std::int64_t>(MaxParticles) - static_cast<std::int64_t>(m_particles.size());
+    for (std::int64_t i = 0; i < std::min<std::int64_t>(n, room); ++i) {
         if (std::unique_ptr<TParticle> particle = CreateParticle())
             m_particles.push_back(std::move(particle));
     }

@@ -47,6 +47,7 @@ void TGame::CreateStructure()
     m_stack = TAbstractObject::Create<TGSCollection>();
     m_registry = TAbstractObject::Create<TGSCollection>();
     m_resourceFiles = TAbstractObject::Create<TResourceFileCollection>();
+    m_customSettings = TAbstractObject::Create<TCustomSettingsCollection>();
     m_userProfiles = TAbstractObject::Create<TUserProfileCollection>();
     m_levelRecords = TAbstractObject::Create<TLevelRecords>(declarations.LR_Structure);
     m_cursors = TAbstractObject::Create<TCursorCollection>();
@@ -67,6 +68,7 @@ void TGame::DoLoad(const IHierStoragePtr& storage)
     LoadItemFromSubStorage(GlobalReplaceableObjectParams::GROP(), storage, "global_replaceable_object_params", 0);
     LoadItemFromSubStorage(m_cursors, storage, "cursors", 0);
     LoadItemFromSubStorage(m_resourceFiles, storage, "resourcefiles", 0);
+    LoadItemFromSubStorage(m_customSettings, storage, "custom_settings", 0);
     m_sounds.reset();
     if (storage->GetElementCount("sounds") > 0) {
         auto sounds = TAbstractObject::Create<TSoundCollection>();
@@ -88,6 +90,8 @@ void TGame::DoSave(const IHierStoragePtr& storage)
     SaveItemToSubStorage(GlobalReplaceableObjectParams::GROP(), storage, "global_replaceable_object_params");
     SaveItemToSubStorage(m_cursors, storage, "cursors");
     SaveItemToSubStorage(m_resourceFiles, storage, "resourcefiles");
+    if (m_customSettings->GetCount() > 0)
+        SaveItemToSubStorage(m_customSettings, storage, "custom_settings");
     SaveItemToSubStorage(m_registry, storage, "gamescreens");
     if (m_sounds)
         SaveItemToSubStorage(m_sounds, storage, "sounds");
@@ -136,6 +140,7 @@ void TGame::Init(const std::shared_ptr<IEngine>& engine)
 
 void TGame::LoadAndApplyCustomSettings()
 {
+    m_customSettings->LoadAndApplyCustomSettings(GetEngine(), SelfAs<IGameScreenOwner>(this));
 }
 
 void TGame::LoadResourceFiles(TLoadMode mode)
@@ -167,7 +172,9 @@ void TGame::OnFirstUpdate()
         Hide(splash, nullptr);
         auto params = TAbstractObject::Create<TParamCollection>();
         params->Replace("LoadComplete", TVariant(true));
-        Show(m_splashName, params);
+        // A splash still playing its hide effect refuses the show; the main screen follows once it has left.
+        if (!Show(m_splashName, params) && m_stack->KeyExist(m_splashName))
+            m_closeSplashWhenGone = true;
     } else {
         CloseSplashGS();
     }
@@ -387,6 +394,10 @@ void TGame::DeleteUnvisibleGameScreens()
             below->HideGameScreenEvent(name, params);
         }
         i = std::min(index, m_stack->GetCount());
+    }
+    if (m_closeSplashWhenGone && !m_stack->KeyExist(m_splashName)) {
+        m_closeSplashWhenGone = false;
+        CloseSplashGS();
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/IGame.h"
 #include "foundation/objects/Params.h"
+#include "framework/CustomSettings.h"
 #include "framework/GameCursors.h"
 #include "framework/GameScreen.h"
 #include "framework/GlobalOptions.h"
@@ -41,7 +42,7 @@ public:
     bool ProcessKeyboard(TKeyKind kind, std::uint32_t key, std::uint32_t modifiers) override;
     // The game parameter, then the engine's; neither the store nor the screen mode changes.
     void SetParam(const std::string& name, const TVariant& value) override;
-    // Custom settings files: nothing yet.
+    // The custom settings files, each read and applied in turn.
     virtual void LoadAndApplyCustomSettings();
 
     // IGame.
@@ -95,6 +96,7 @@ public:
     const IGSCollectionPtr& GetStack() const { return m_stack; }
     const IGameScreenSlavePtr& GetBorderScreen() const { return m_borderScreen; }
     const IResourceFileCollectionPtr& GetResourceFiles() const { return m_resourceFiles; }
+    const ICustomSettingsCollectionPtr& GetCustomSettings() const { return m_customSettings; }
     bool GetLoading() const { return m_loading; }
     TGlobalOptions& GetOptions() { return m_options; }
 
@@ -113,9 +115,12 @@ private:
     IGSCollectionPtr m_stack;
     IGSCollectionPtr m_registry;
     IResourceFileCollectionPtr m_resourceFiles;
+    ICustomSettingsCollectionPtr m_customSettings;
     std::weak_ptr<IEngine> m_engine;  // the engine owns the game
     bool m_firstUpdatePending = true;
     bool m_splashLogosShown = false;
+    // The splash refused its "LoadComplete" show while leaving: CloseSplashGS once it has left.
+    bool m_closeSplashWhenGone = false;
     IUserProfileCollectionPtr m_userProfiles;
     ILevelRecordsPtr m_levelRecords;
     ICursorCollectionPtr m_cursors;

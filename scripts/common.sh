@@ -88,28 +88,30 @@ run_sanitized_tests() {
 
 # run_fuzzers <build dir> [seconds]
 # Runs each fuzz target (listed in <build dir>/fuzz/targets.txt) from its generated seeds, in
-# parallel; fails on any crash, hang, leak or sanitizer report. Without seconds, each gets
-# what keeps all runs to about 40 s of wall time, between 10 and 20 s. The targets' own standard
+# parallel; fails on any crash, hang, leak or sanitizer report. Without seconds, each gets its own
+# time from the list, or else what keeps all runs to about 40 s of wall time, between 10 and 20 s. The targets' own standard
 # error (a diagnostics line for nearly every damaged input) is closed; libFuzzer's output and the
 # sanitizer reports still reach the log.
 run_fuzzers() {
     local dir="$1" seconds="${2:-}"
-    local count
+    local given="$seconds" count
     count=$(grep -c . "$dir/fuzz/targets.txt")
     if [[ -z "$seconds" ]]; then
         seconds=$((40 * $(jobs_count) / (count > 0 ? count : 1)))
         seconds=$((seconds < 10 ? 10 : seconds > 20 ? 20 : seconds))
     fi
-    echo "$count fuzz targets, ${seconds} s each"
+    echo "$count fuzz targets, ${seconds} s each unless the list gives a target its own time"
     local runs="$dir/fuzz-runs"
     rm -rf "$runs" && mkdir -p "$runs"
     export ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
     grep -v '^$' "$dir/fuzz/targets.txt" | xargs -P "$(jobs_count)" -I{} bash -c '
-        name="{}"; work="'"$runs"'/$name"; seeds="'"$dir"'/fuzz-seeds/$name"
+        set -- {}; name="$1"; seconds="'"$seconds"'"
+        [[ -z "'"$given"'" && -n "${2:-}" ]] && seconds="$2"
+        work="'"$runs"'/$name"; seeds="'"$dir"'/fuzz-seeds/$name"
         mkdir -p "$work/corpus" "$seeds"
         cd "$work"
-        if "'"$dir"'/bin/$name" -max_total_time='"$seconds"' -timeout=10 -rss_limit_mb=2048 -close_fd_mask=2 \
+        if "'"$dir"'/bin/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=2 \
                 -print_final_stats=1 -artifact_prefix="$work/" corpus "$seeds" > log.txt 2>&1; then
             echo "passed: $name ($(grep -o "number_of_executed_units: *[0-9]*" log.txt | grep -o "[0-9]*$") runs)"
         else

@@ -68,6 +68,15 @@ void TDecorateWidget::SetPropertyValue(const std::string& name, const TVariant& 
 
 void TDecorateWidget::SetInnerWidget(const IWidgetPtr& widget)
 {
+    // The decorator itself or one of its owners would own itself: every update and draw would
+    // go round for ever.
+    for (IWidgetPtr owner = SelfAs<IWidget>(this); widget && owner; owner = Supports<IWidget>(owner->GetOwner())) {
+        if (owner == widget) {
+            Diagnostics::Warning("widget '" + GetFullName() + "': '" + widget->GetFullName() +
+                                 "' cannot be its inner widget: it contains the decorator");
+            return;
+        }
+    }
     if (m_widget)
         m_widget->Done();
     m_widget = widget;

@@ -5,6 +5,9 @@
 // Function-driven particles: 1000 particles of a ten-expression "Update" function, their update
 // against muParser evaluating the same ten expressions for 1000 particles (FunctionUpdate to
 // MuParserUpdate), their draw against pixman (FunctionDraw to PixmanComposite/1000/16/0).
+// Multi-type particles: a three-level tree of 2000 descendants with 30-pixel afterglow trails at
+// densities 0.2 and 1.0 (MultiUpdate, MultiDraw) against pixman compositing the same sprite list,
+// trails included (PixmanTrails).
 #include <benchmark/benchmark.h>
 
 #include <muParser.h>
@@ -19,6 +22,8 @@
 
 #include "effects/EffectClasses.h"
 #include "effects/FunctionParticleSystem.h"
+#include "effects/MultiParticleSystem.h"
+#include "foundation/objects/Params.h"
 #include "effects/StochasticParticleSystem.h"
 #include "engine/Surface.h"
 #include "foundation/core/Random.h"
@@ -56,6 +61,22 @@ ISurfacePtr SoftMask(int size)
     return s;
 }
 
+// Registers the classes, seeds the random source and makes a host on a bench engine holding the
+// mask as the picture resource "mask".
+std::shared_ptr<TWidgetHost> BenchHost(std::shared_ptr<TBenchEngine>& engine, const ISurfacePtr& mask)
+{
+    RegisterWidgetTestClasses();
+    RegisterEffectClasses();
+    SetGlobalRandom(std::make_shared<TRandom>(2024));
+    engine = std::make_shared<TBenchEngine>();
+    engine->AddResource(TestResources::Image("mask", mask));
+    auto host = TAbstractObject::Create<TWidgetHost>();
+    host->SetEngine(engine);
+    host->SetBackground(ColorFromARGB(kBackground));
+    host->SetScreenSize(kScreenWidth, kScreenHeight);
+    return host;
+}
+
 // A system of `count` particles spread over the screen, frozen (no births, no deaths).
 struct TSystem {
     std::shared_ptr<TBenchEngine> engine;
@@ -65,16 +86,8 @@ struct TSystem {
 
     TSystem(int count, int size, bool addition)
     {
-        RegisterWidgetTestClasses();
-        RegisterEffectClasses();
-        SetGlobalRandom(std::make_shared<TRandom>(2024));
         mask = SoftMask(size);
-        engine = std::make_shared<TBenchEngine>();
-        engine->AddResource(TestResources::Image("mask", mask));
-        host = TAbstractObject::Create<TWidgetHost>();
-        host->SetEngine(engine);
-        host->SetBackground(ColorFromARGB(kBackground));
-        host->SetScreenSize(kScreenWidth, kScreenHeight);
+        host = BenchHost(engine, mask);
         const std::string s = std::to_string(size);
         host->LoadRootFromXml(
             R"(<widget type="group_widget" name="root" visible="yes"><widgets>
@@ -177,15 +190,7 @@ struct TFunctionSystem {
 
     TFunctionSystem()
     {
-        RegisterWidgetTestClasses();
-        RegisterEffectClasses();
-        SetGlobalRandom(std::make_shared<TRandom>(2024));
-        engine = std::make_shared<TBenchEngine>();
-        engine->AddResource(TestResources::Image("mask", SoftMask(16)));
-        host = TAbstractObject::Create<TWidgetHost>();
-        host->SetEngine(engine);
-        host->SetBackground(ColorFromARGB(kBackground));
-        host->SetScreenSize(kScreenWidth, kScreenHeight);
+        host = BenchHost(engine, SoftMask(16));
         std::string particle, update, create;
         for (int i = 0; i < 8; ++i) {
             particle += Def(kOutputs[i], 0, i);
@@ -284,6 +289,152 @@ void BM_MuParserUpdate(benchmark::State& state)
     benchmark::DoNotOptimize(outputs.data());
 }
 BENCHMARK(BM_MuParserUpdate);
+
+// --- multi-type particles ---
+
+std::string MultiSpace(bool trail)
+{
+    std::string defs;
+    const char* names[] = {"dead", "x", "y", "image", "red", "green", "blue", "alpha", "tx", "ty", "density"};
+    const double values[] = {0, 0, 0, -1, 240, 160, 64, 200, 0, 0, 0};
+    for (int i = 0; i < (trail ? 11 : 8); ++i)
+        defs += Def(names[i], 0, i, values[i]);
+    return "<paramspace><paramdefs>" + defs + Def("age", 1, 0) + Def("a", 1, 1) + Def("b", 1, 2) +
+           "</paramdefs></paramspace>";
+}
+
+std::string MultiFunction(const std::string& create, const std::string& update, bool trail)
+{
+    std::string outputs;
+    const char* names[] = {"dead", "x", "y", "image", "red", "green", "blue", "alpha", "tx", "ty", "density"};
+    const double values[] = {0, 0, 0, -1, 240, 160, 64, 200, 0, 0, 0};
+    for (int i = 0; i < (trail ? 11 : 8); ++i)
+        outputs += Def(names[i], 0, i, values[i]);
+    return R"(<function type="function_complex" name="f"><paramspace><paramdefs>)" + Def("time", 1, 0) +
+           R"(</paramdefs></paramspace><functions><function type="function_eval" name="Create"><paramspace><paramdefs>)" +
+           Def("c_age", 0, 0) + Def("c_a", 0, 1) + Def("c_b", 0, 2) + Def("count", 2, 0) + Def("index", 2, 1) +
+           Def("total_index", 2, 2) + "</paramdefs></paramspace><expression>" + create +
+           R"(</expression></function><function type="function_eval" name="Update"><paramspace><paramdefs>)" +
+           Def("u_age", 1, 0) + Def("u_a", 1, 1) + Def("u_b", 1, 2) + outputs + "</paramdefs></paramspace><expression>" +
+           update + "</expression></function></functions></function>";
+}
+
+// root > 20 groups > 99 sparks each: 2000 descendants, the sparks with trails of 30 pixels.
+struct TMultiSystem {
+    std::shared_ptr<TBenchEngine> engine;
+    std::shared_ptr<TWidgetHost> host;
+    std::shared_ptr<TMultiParticleSystem> system;
+
+    explicit TMultiSystem(double density)
+    {
+        host = BenchHost(engine, SoftMask(16));
+        const std::string sparks =
+            R"(<particle_type name="sparks" particlestyle="afterglow">)" + MultiSpace(true) +
+            MultiFunction("c_a := 20 + random * 1280\nc_b := 20 + random * 700",
+                          "x := u_a\ny := u_b\nimage := 0\ntx := 30\nty := 0\ndensity := " +
+                              std::to_string(density) + "\nalpha := 200 - u_age * 0.00001",
+                          true) +
+            "</particle_type>";
+        const std::string groups = R"(<particle_type name="groups">)" + MultiSpace(false) +
+                                   MultiFunction("c_age := 0", "image := -1", false) + "<particle_types>" + sparks +
+                                   "</particle_types></particle_type>";
+        host->LoadRootFromXml(
+            R"(<widget type="group_widget" name="root" visible="yes"><widgets>
+            <widget type="multi_particle_system" name="ps" visible="yes"><widgets>
+            <widget type="image_widget" name="mask" resourcename="mask" width="16" height="16"/></widgets>)" +
+            MultiSpace(false) + MultiFunction("c_age := 0", "image := -1", false) + "<particle_types>" + groups +
+            "</particle_types></widget></widgets></widget>");
+        system = Supports<TMultiParticleSystem>(host->GetWidget("ps"));
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("particles_count", TVariant(20));
+        system->ExecuteCommand(1, params);
+        params->Replace("particles_count", TVariant(99));
+        for (const auto& group : system->GetRootParticle()->SubParticles)
+            group->Type->CreateSubParticleWithParams(group.get(), params);
+        system->IWidgetUpdate(0);
+    }
+    ~TMultiSystem()
+    {
+        system.reset();
+        host->Clear();
+        SetGlobalRandom(nullptr);
+        UnregisterWidgetTestClasses();
+    }
+};
+
+double Density(const benchmark::State& state)
+{
+    return state.range(0) == 0 ? 0.2 : 1.0;
+}
+
+void BM_MultiUpdate(benchmark::State& state)
+{
+    TMultiSystem s(Density(state));
+    std::int32_t dt = 16;
+    for (auto _ : state) {
+        s.system->IWidgetUpdate(dt);
+        dt = -dt;
+    }
+    state.counters["particles"] = s.system->GetPropertyValue("count").AsInteger();
+}
+BENCHMARK(BM_MultiUpdate)->Arg(0)->Arg(1);
+
+void BM_MultiDraw(benchmark::State& state)
+{
+    TMultiSystem s(Density(state));
+    ISurfacePtr screen = s.host->GetScreen();
+    for (auto _ : state)
+        s.system->Draw(screen, 0, 0);
+}
+BENCHMARK(BM_MultiDraw)->Arg(0)->Arg(1);
+
+// The same copies: each spark's n + 1 masks along its trail, the colour's alpha falling to 0.
+void BM_PixmanTrails(benchmark::State& state)
+{
+    struct TCopy {
+        int x, y, alpha;
+    };
+    std::vector<TCopy> copies;
+    {
+        TMultiSystem s(Density(state));
+        const std::int64_t n = RoundHalfEven(Density(state) * 30);
+        for (const auto& group : s.system->GetRootParticle()->SubParticles)
+            for (const auto& spark : group->SubParticles) {
+                const int left = RoundHalfEven32(ReadCell(spark->Values, 0, 1)) - 8;
+                const int top = RoundHalfEven32(ReadCell(spark->Values, 0, 2)) - 8;
+                const int alpha = FloatToByte(ReadCell(spark->Values, 0, 7));
+                for (std::int64_t k = 0; k <= n; ++k)
+                    copies.push_back({left + static_cast<int>(k * 30 / n), top, static_cast<int>(alpha * (n - k) / n)});
+            }
+    }
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, kBackground);
+    ISurfacePtr maskSurface = SoftMask(16);
+    std::vector<std::uint32_t> maskBits(16 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            maskBits[static_cast<std::size_t>(y * 16 + x)] = ColorToARGB(maskSurface->GetPixel(x, y));
+    pixman_image_t* dst =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kScreenWidth, kScreenHeight, screen.data(), kScreenWidth * 4);
+    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8r8g8b8, 16, 16, maskBits.data(), 16 * 4);
+    std::vector<pixman_image_t*> colors(256);
+    for (int a = 0; a < 256; ++a) {
+        const auto premultiplied = [a](int c) { return static_cast<std::uint16_t>(c * a / 255 * 257); };
+        const pixman_color_t color{premultiplied(240), premultiplied(160), premultiplied(64),
+                                   static_cast<std::uint16_t>(a * 257)};
+        colors[static_cast<std::size_t>(a)] = pixman_image_create_solid_fill(&color);
+    }
+    for (auto _ : state) {
+        for (const TCopy& c : copies)
+            pixman_image_composite32(PIXMAN_OP_OVER, colors[static_cast<std::size_t>(c.alpha)], mask, dst, 0, 0, 0, 0,
+                                     c.x, c.y, 16, 16);
+    }
+    for (pixman_image_t* color : colors)
+        pixman_image_unref(color);
+    pixman_image_unref(mask);
+    pixman_image_unref(dst);
+    state.counters["copies"] = static_cast<double>(copies.size());
+}
+BENCHMARK(BM_PixmanTrails)->Arg(0)->Arg(1);
 
 void Arguments(benchmark::internal::Benchmark* b)
 {

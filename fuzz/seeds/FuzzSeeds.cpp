@@ -199,5 +199,24 @@ int main(int argc, char** argv)
     Write(root / "fuzz_image", "0", rgba);
     Write(root / "fuzz_image", "1", Png(4, 4, 0));
     Write(root / "fuzz_image", "2", rgba.substr(0, rgba.size() - 20));
+
+    Write(root / "fuzz_prefs", "options", "<options><FullScreen>yes</FullScreen><MusicVolume>80</MusicVolume></options>");
+    Write(root / "fuzz_prefs", "users", R"(<userprofiles current_user_profile_name="Bob">
+  <userprofile name="Ann"><params><param name="ShowHints" value="no"/></params><datastorage>&lt;case&gt;1</datastorage></userprofile>
+  <userprofile name="Bob"/><userprofile name="bob"/><userprofile/>
+</userprofiles>)");
+    Write(root / "fuzz_prefs", "highscores", R"(<highscores><recordtables>
+  <recordtable name="0"><records>
+    <record><params><param name="Score">300</param><param name="Player">Ann%%</param><param name="Const">yes</param></params></record>
+    <record><params><param name="Score">x</param><param name="Level">-1</param></params></record>
+  </records></recordtable>
+  <recordtable name="9"/>
+</recordtables></highscores>)");
+    Write(root / "fuzz_prefs", "records", R"(<highscores><levelrecordtables>
+  <levelrecordtable name="0"><levelrecords>
+    <levelrecord name="1"><params><param name="Score" value="2500"/><param name="time" value="190"/></params></levelrecord>
+    <levelrecord name="1"/><levelrecord name="-3"><params><param name="Score" value="1E99"/></params></levelrecord>
+  </levelrecords></levelrecordtable>
+</levelrecordtables></highscores>)");
     return 0;
 }

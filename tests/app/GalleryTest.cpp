@@ -135,7 +135,8 @@ TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
         list->Add(row, "");
     H->Frames(20, 20);  // the page's fade
     H->SetRepaintCheck(true);
-    H->Frame(20);
+    // This page fades in too.
+    H->Frames(20, 20);
     H->Host->ClearEvents();
     TPoint listCentre = centre("pages/page_input/list_box/list");
     H->Click(TPoint{listCentre.X - 20, listCentre.Y});

@@ -4,6 +4,8 @@
 // in an update without births or deaths.
 #include "tests/widgetsupport/WidgetHarness.h"
 
+#include "tests/effects/AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -14,14 +16,12 @@
 #include "foundation/objects/Params.h"
 #include "functions/FunctionKinds.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
+std::atomic<long> g_testAllocations{0};
 
 // Counts every allocation of the test program (the pool test reads the difference).
 void* operator new(std::size_t size)
 {
-    ++g_allocations;
+    ++g_testAllocations;
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -318,10 +318,10 @@ TEST_F(FunctionParticles, UpdatesWithoutBirthsOrDeathsAllocateNothing)
                    "");
     ps->IWidgetUpdate(1);
     ASSERT_EQ(ps->GetParticleCount(), 1000);
-    const long before = g_allocations.load();
+    const long before = g_testAllocations.load();
     for (int i = 0; i < 100; ++i)
         ps->IWidgetUpdate(16);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(g_testAllocations.load() - before, 0);
     EXPECT_EQ(ps->GetParticleCount(), 1000);
 }
 

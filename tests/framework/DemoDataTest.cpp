@@ -23,6 +23,7 @@
 #include "framework/GameScreen.h"
 #include "functions/FunctionClasses.h"
 #include "tests/widgetsupport/FakeGame.h"
+#include "engine/InputCodes.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tools/imagefile/ImageFile.h"
 #include "widgets/WidgetClasses.h"
@@ -219,6 +220,57 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
     EXPECT_TRUE(game->ProcessCloseQuery()) << "no quit screen: the window closes";
     game->Done();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+TEST_F(DemoData, MainScreenIntroSlidesTheTitleInAndChimesAfterAClick)
+{
+    if (!std::filesystem::exists(VELMORA_TEST_APP_DIR "/data/widgets/fade.xml"))
+        GTEST_SKIP() << "no shared fade staged";
+    RegisterEngineClasses();
+    RegisterFunctionClasses();
+    RegisterWidgetClasses();
+    RegisterEffectClasses();
+    RegisterFrameworkClasses();
+    struct TInFolder {
+        std::string back;
+        ~TInFolder() { (void)::chdir(back.c_str()); }
+    } inAppFolder{std::filesystem::current_path().string()};
+    ASSERT_EQ(::chdir(VELMORA_TEST_APP_DIR), 0);
+    IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(m_engine->LoadCryptFile(INI_FileName, INI_EncryptionKey));
+    ASSERT_TRUE(root);
+    IHierStoragePtr screens = root->GetSingleElement("gamescreens");
+    ASSERT_TRUE(screens);
+    IHierStoragePtr element;
+    for (int i = 0; i < screens->GetElementCount("gamescreen"); ++i)
+        if (EngineGeneralClasses::GetStrAttr(screens->GetElement("gamescreen", i), "name", "") == "GS_Main")
+            element = screens->GetElement("gamescreen", i);
+    ASSERT_TRUE(element);
+    // The screen runs on the recording engine, which keeps the log of the sounds played.
+    auto engine = std::make_shared<TRecordingEngine>();
+    auto screen = std::dynamic_pointer_cast<TGameScreen>(EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(element));
+    ASSERT_TRUE(screen);
+    auto game = TAbstractObject::Create<TFakeGame>();
+    game->SetEngine(engine);
+    screen->Init(game);
+    screen->Show(nullptr);
+    const IWidgetPtr title = screen->GetWindowWidget()->GetWidget("title");
+    const IWidgetPtr hint = screen->GetWindowWidget()->GetWidget("hint");
+    ASSERT_TRUE(title && hint);
+    for (int i = 0; i < 100 && !hint->GetVisible(); ++i) {
+        screen->Update(50);
+        screen->AfterUpdate();
+    }
+    EXPECT_EQ(title->GetAnchorTop(), 64.0) << "slid in";
+    EXPECT_EQ(title->GetTransparentLevel(), 255) << "faded up";
+    EXPECT_TRUE(hint->GetVisible());
+    screen->Update(50);
+    EXPECT_TRUE(engine->PlayedSounds.empty()) << "the hint waits for a click";
+    screen->ProcessMouse(MM_LeftDown, TPoint{500, 400}, MB_Left);
+    screen->ProcessMouse(MM_LeftUp, TPoint{500, 400}, MB_None);
+    ASSERT_EQ(engine->PlayedSounds.size(), 1u);
+    EXPECT_EQ(engine->PlayedSounds[0].Name, "intro_chime");
+    EXPECT_FALSE(hint->GetVisible());
+    screen->Done();
 }
 
 }  // namespace

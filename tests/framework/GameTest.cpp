@@ -10,6 +10,7 @@
 #include "framework/FrameworkClasses.h"
 #include "framework/Game.h"
 #include "framework/GameDeclarations.h"
+#include "framework/GameScreenDialogs.h"
 #include "framework/ResourceFiles.h"
 #include "framework/GameInterfaces.h"
 #include "engine/InputCodes.h"
@@ -126,7 +127,11 @@ public:
         Note("OnFirstUpdate");
         TGame::OnFirstUpdate();
     }
-    void LoadAndApplyCustomSettings() override { Note("CustomSettings"); }
+    void LoadAndApplyCustomSettings() override
+    {
+        Note("CustomSettings");
+        TGame::LoadAndApplyCustomSettings();
+    }
 };
 
 // The engine's calls go to the same log.
@@ -732,4 +737,190 @@ TEST_F(OptionsScreen, HighScoresButtonAndEscape)
     EXPECT_EQ(Stack(), "GS_Main");
 }
 
-} // namespace
+
+// --- Custom settings ---------------------------------------------------------------------------
+
+std::string WithScreens(const std::string& screens, const std::string& beforeScreens = "")
+{
+    std::string xml = kGame;
+    xml.insert(xml.find("</gamescreens>"), screens);
+    xml.insert(xml.find("<gamescreens>"), beforeScreens);
+    return xml;
+}
+
+constexpr const char* kSettingsScreen = R"(
+<gamescreen type="note_screen" name="GS_Grp"><window><widgets>
+  <widget type="group_widget" name="a" visible="yes"><widgets>
+    <widget type="test_box" name="b" width="1" height="1"/>
+  </widgets></widget>
+  <widget type="test_box" name="a/b" width="1" height="1"/>
+  <widget type="test_box" name="old" width="1" height="1"/>
+  <widget type="test_box" name="gone" width="1" height="1"/>
+</widgets></window></gamescreen>)";
+
+constexpr const char* kSettingsFiles = R"(
+<custom_settings>
+  <custom_setting name="plain" filename="plain.xml"/>
+  <custom_setting name="missing" filename="missing.xml"/>
+  <custom_setting name="wrong_key" filename="wrong.xml" key="nope"/>
+  <custom_setting name="malformed" filename="broken.xml"/>
+  <custom_setting name="keyed" filename="keyed.xml" key="k1"/>
+</custom_settings>)";
+
+constexpr const char* kPlainSettings = R"(<settings><commands>
+  <command type="param_command" name="fps" paramname="ShowFPS" value="yes"/>
+  <command type="param_command" name="rects" paramname="ShowRects" value="yes"/>
+  <command type="param_command" name="rects" paramname="ShowRects" value="no"/>
+  <command type="no_such_command" name="unknown"/>
+  <command type="widget_change_property_value_command" name="no_screen" gamescreenname="GS_None" widgetname="old" paramname="width" value="3"/>
+  <command type="widget_change_property_value_command" name="no_widget" gamescreenname="GS_Grp" widgetname="a\none" paramname="width" value="3"/>
+  <command type="widget_change_property_value_command" name="nested" gamescreenname="GS_Grp" widgetname="a\b" paramname="width" value="9"/>
+  <command type="widget_change_property_value_command" name="slash" gamescreenname="GS_Grp" widgetname="a/b" paramname="width" value="5"/>
+  <command type="widget_change_property_value_command" name="kill" gamescreenname="GS_Grp" widgetname="gone" paramname="dead" value="yes"/>
+  <command type="add_widget_command" name="replace" gamescreenname="GS_Grp" parent_widget_name=""><storage_string>
+    <widget type="test_box" name="old" width="7" height="7"/></storage_string></command>
+  <command type="add_widget_command" name="into_group" gamescreenname="GS_Grp" parent_widget_name="a"><storage_string>
+    <widget type="test_box" name="c" width="2" height="2"/></storage_string></command>
+  <command type="add_widget_command" name="bad_type" gamescreenname="GS_Grp" parent_widget_name=""><storage_string>
+    <widget type="no_such_widget" name="z"/></storage_string></command>
+  <command type="add_widget_command" name="not_a_group" gamescreenname="GS_Grp" parent_widget_name="old"><storage_string>
+    <widget type="test_box" name="y"/></storage_string></command>
+  <command type="load_resource_command" name="res" groupname="extra"><storage_string>
+    <resources><content><resource name="pic" type="image"/></content></resources></storage_string></command>
+</commands></settings>)";
+
+TEST_F(GameObject, CustomSettingsRunFileByFileAndSkipWhatFails)
+{
+    ASSERT_TRUE(Load(WithScreens(kSettingsScreen, kSettingsFiles)));
+    Engine->CryptFiles["plain.xml"] = {"", kPlainSettings};
+    Engine->CryptFiles["wrong.xml"] = {"right", "<settings><commands><command type=\"param_command\" name=\"w\" "
+                                                "paramname=\"ShowFPS\" value=\"wrong\"/></commands></settings>"};
+    Engine->CryptFiles["broken.xml"] = {"", "<settings><commands><command type=\"param_command\""};
+    Engine->CryptFiles["keyed.xml"] = {"k1", "<s><commands><command type=\"param_command\" name=\"fps\" "
+                                             "paramname=\"ShowFPS\" value=\"no\"/></commands></s>"};
+    Diagnostics::TCapture capture;
+    Game->Init(Engine);
+
+    EXPECT_EQ(VarToStr(Engine->GetParam("ShowFPS")), "no") << "the keyed file runs after the plain one";
+    EXPECT_EQ(VarToStr(Game->GetParams()->GetParamValue("ShowFPS", TVariant())), "no");
+    EXPECT_EQ(VarToStr(Engine->GetParam("ShowRects")), "yes") << "of two commands of one name the first stays";
+    EXPECT_NE(std::find(Engine->Log.begin(), Engine->Log.end(), "LoadResourcesFromStorage resources extra synch"),
+              Engine->Log.end());
+
+    IWindowPtr window = Game->GameScreens()->GetItems(TVariant("GS_Grp"))->GetWindow();
+    EXPECT_EQ(window->GetWidget("a/b")->GetWidth(), 9) << "\"a\\b\" is the child b of a";
+    EXPECT_EQ(window->GetWidgets()->GetItemsK("a/b")->GetWidth(), 5) << "a \"/\" is part of the name";
+    EXPECT_EQ(window->GetWidgets()->GetItemsK("old")->GetWidth(), 7) << "replaced";
+    EXPECT_EQ(window->GetWidgets()->GetItemsK("gone"), nullptr) << "dead children removed with it";
+    EXPECT_EQ(window->GetWidgets()->GetItemsK("z"), nullptr);
+    EXPECT_EQ(window->GetWidgets()->GetCount(), 3);
+    IWidgetPtr added = window->GetWidget("a/c");
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(added->GetOwner(), nullptr) << "attached to its parent";
+    for (const char* part : {"missing.xml", "wrong.xml", "broken.xml", "no_such_command", "'no_screen'",
+                             "'no_widget'", "'bad_type'", "'not_a_group'"})
+        EXPECT_TRUE(capture.Contains(part)) << part << "\n" << capture.Text();
+}
+
+// --- Question dialogs and the quit screen -------------------------------------------------------
+
+constexpr const char* kDialogScreens = R"(
+<gamescreen type="GameScreenQueryDialog" name="GS_Query"><window><widgets>
+  <widget type="text_widget" name="label_question" visible="yes" text="old"/>
+  <widget type="group_widget" name="box" visible="yes"><widgets>
+    <widget type="text_widget" name="inner" visible="yes"/></widgets></widget>
+  <widget type="test_box" name="button_ok" visible="yes"/>
+  <widget type="test_box" name="check" visible="yes"/>
+</widgets></window></gamescreen>
+<gamescreen type="GameScreenQueryDeleteProfile" name="GS_QueryDeleteProfile"><window><widgets>
+  <widget type="text_widget" name="label_user_profile_name" visible="yes" text="previous"/>
+  <widget type="test_box" name="button_yes" visible="yes"/>
+</widgets></window></gamescreen>
+<gamescreen type="GameScreenQuit" name="GS_Quit"><window><widgets>
+  <widget type="test_box" name="button_exit" visible="yes"/>
+  <widget type="test_box" name="button_cancel" visible="yes"/>
+</widgets></window></gamescreen>)";
+
+class Dialogs : public GameObject {
+protected:
+    void SetUp() override
+    {
+        GameObject::SetUp();
+        ASSERT_TRUE(Load(WithScreens(kDialogScreens)));
+        Game->Init(Engine);
+        Game->Hide(Screen("GS_SplashLogos"), nullptr);
+        Frame();
+        Frame();
+        Game->Show("GS_Main", nullptr);
+        Frame();
+        Log.clear();
+        Engine->Log.clear();
+    }
+    IGameScreenSlavePtr Slave(const std::string& name) { return Game->GameScreens()->GetItems(TVariant(name)); }
+    std::string Text(const std::string& screen, const std::string& path)
+    {
+        return VarToStr(Slave(screen)->GetWindow()->GetWidget(path)->GetPropertyValue("text_utf8"));
+    }
+    void Click(const std::string& screen, const std::string& widget, std::int32_t event = ce_ButtonClick)
+    {
+        auto handler = std::dynamic_pointer_cast<IEventHandler>(Slave(screen));
+        handler->ProcessEvent(Slave(screen)->GetWindow()->GetWidget(widget), event, nullptr);
+        Frame();
+    }
+};
+
+TEST_F(Dialogs, TheQueryDialogFillsItsTextsAndAnswersWithTheButton)
+{
+    Game->Show("GS_Query", Params::CreateParamsByString("label_question=Sure?\\box/inner=Really\\nowhere=x"));
+    Frame();
+    EXPECT_EQ(Text("GS_Query", "label_question"), "Sure?");
+    EXPECT_EQ(Text("GS_Query", "box/inner"), "Really");
+
+    Click("GS_Query", "check", ce_CheckBoxToggled);
+    EXPECT_EQ(Game->GetTopGSName(), "GS_Query") << "a toggle does not close it";
+    Game->ProcessKeyboard(KK_Down, KEY_Escape, 0);
+    Frame();
+    EXPECT_EQ(Game->GetTopGSName(), "GS_Query") << "Escape does not close it";
+
+    Click("GS_Query", "button_ok");
+    EXPECT_EQ(Stack(), "GS_Main");
+    EXPECT_NE(std::find(Log.begin(), Log.end(), "Uncovered GS_Main by GS_Query Button=button_ok"), Log.end())
+        << testing::PrintToString(Log);
+}
+
+TEST_F(Dialogs, TheDeleteProfileQuestionShowsTheName)
+{
+    Game->Show("GS_QueryDeleteProfile", Params::CreateParamsByString("user_name=Ann"));
+    Frame();
+    EXPECT_EQ(Text("GS_QueryDeleteProfile", "label_user_profile_name"), "Ann");
+    Click("GS_QueryDeleteProfile", "button_yes");
+    Game->Show("GS_QueryDeleteProfile", nullptr);
+    Frame();
+    EXPECT_EQ(Text("GS_QueryDeleteProfile", "label_user_profile_name"), "") << "no name, an empty label";
+}
+
+TEST_F(Dialogs, TheQuitScreenEndsTheProgramOrGoesBack)
+{
+    EXPECT_FALSE(Game->ProcessCloseQuery());
+    Frame();
+    EXPECT_EQ(Game->GetTopGSName(), "GS_Quit");
+    Click("GS_Quit", "button_cancel");
+    EXPECT_EQ(Stack(), "GS_Main");
+    EXPECT_NE(std::find(Log.begin(), Log.end(), "Uncovered GS_Main by GS_Quit"), Log.end())
+        << "no parameters: " << testing::PrintToString(Log);
+    auto closes = [&] { return std::count(Engine->Log.begin(), Engine->Log.end(), "Close"); };
+    EXPECT_EQ(closes(), 0);
+
+    EXPECT_FALSE(Game->ProcessCloseQuery());
+    Frame();
+    Click("GS_Quit", "button_exit");
+    EXPECT_EQ(closes(), 1);
+
+    Engine->Log.clear();
+    Game->Show("GS_Query", nullptr);
+    Frame();
+    Click("GS_Query", "button_ok");
+    EXPECT_EQ(closes(), 1) << "a screen closing over the quit screen ends the program";
+}
+
+}  // namespace

@@ -27,7 +27,7 @@ set(links
   --link pages/page_particles/particles_sampled/sampled/widget=pages/page_particles/particles_sampled/picture
   --link pages/page_scenarios/fade_and_move/move/widget=pages/page_scenarios/fade_and_move/sprite)
 # Pages whose look builds up over time run for more frames.
-set(frames_page_particles 60)
+set(frames_page_particles 100)
 # Pages that change over time get a second picture later on: page, frames.
 set(later page_scenarios 60 page_timeline 150)
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "tests/support/MemoryHierStorage.h"
@@ -68,6 +69,37 @@ TEST_F(DecoratorWidget, ReplicatorWithoutColumnsDrawsNothing)
     EXPECT_TRUE(H->WidgetAs<TLoggingBox>("rep/tile")->Drawn.empty());
     EXPECT_EQ(H->Widget("rep")->GetWidth(), 0);
     EXPECT_EQ(H->Widget("rep")->GetPropertyValue("rows").AsInteger(), 2);
+}
+
+// A grid far larger than the screen draws only the copies that reach it, and its size saturates.
+TEST_F(DecoratorWidget, ReplicatorOfAHugeGridDrawsOnlyTheCopiesOnTheScreen)
+{
+    ASSERT_TRUE(H->Load(kReplicator));
+    IWidgetPtr rep = H->Widget("rep");
+    rep->SetPropertyValue("cols", TVariant(INT32_MAX));
+    rep->SetPropertyValue("rows", TVariant(INT32_MAX));
+    H->Frame();
+    const auto& drawn = H->WidgetAs<TLoggingBox>("rep/tile")->Drawn;
+    EXPECT_GE(drawn.size(), 10u * 15u) << "the screen (200 x 150) is covered";
+    EXPECT_LE(drawn.size(), 13u * 17u);
+    EXPECT_EQ(H->Pixel(199, 149), 0xFFFF0000u);
+    EXPECT_EQ(rep->GetWidth(), INT32_MAX);
+    EXPECT_EQ(rep->GetHeight(), INT32_MAX);
+}
+
+TEST_F(DecoratorWidget, ADecoratorRefusesItselfOrAnOwnerAsItsInnerWidget)
+{
+    ASSERT_TRUE(H->Load(kReplicator));
+    IWidgetPtr rep = H->Widget("rep");
+    IWidgetPtr tile = H->Widget("rep/tile");
+    Diagnostics::TCapture capture;
+    for (const IWidgetPtr& widget : {rep, H->Root()}) {
+        rep->SetPropertyValue("widget", TVariant(IInterfacePtr(widget)));
+        EXPECT_EQ(VarSupports<IWidget>(rep->GetPropertyValue("widget")), tile);
+        EXPECT_EQ(tile->GetOwner(), Supports<IWidgetOwner>(rep));
+    }
+    EXPECT_EQ(capture.Count(), 2) << capture.Text();
+    H->Frame();
 }
 
 TEST_F(DecoratorWidget, PathsThroughADecoratorNameTheInnerWidgetByAnyName)

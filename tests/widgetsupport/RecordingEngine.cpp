@@ -3,7 +3,11 @@
 #include <fstream>
 
 #include "engine/FontResource.h"
+#include "engine/Resource.h"
 #include "engine/SoundDefinitions.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/files/Stream.h"
+#include "foundation/storage/XMLStorage.h"
 #include "foundation/text/Strings.h"
 
 namespace {
@@ -16,12 +20,78 @@ std::string Lower(const std::string& text)
     }
     return result;
 }
+
+// Files of a resource list from one folder ("\\" read as "/"), no audio.
+class TFolderResourceOwner : public IResourceOwner {
+public:
+    TFolderResourceOwner(std::string folder, std::shared_ptr<IResourceCollection> resources)
+        : m_folder(std::move(folder)), m_resources(std::move(resources))
+    {
+    }
+    std::unique_ptr<TStream> GetResourceStream(const std::string& fileName) override
+    {
+        std::string path = fileName;
+        for (char& c : path)
+            c = c == '\\' ? '/' : c;
+        auto stream = std::make_unique<TFileStream>(m_folder + "/" + path, fm_Read);
+        return stream->IsOpen() ? std::move(stream) : nullptr;
+    }
+    TEnginePixelFormat GetPixelFormat() override { return {}; }
+    std::uint32_t RGBToPixelColor(std::uint32_t) override { return 0; }
+    std::uint32_t GetMusic(const std::string&) override { return 0; }
+    void FreeMusic(std::uint32_t) override {}
+    std::uint32_t GetSound(const std::string&, std::uint16_t, bool) override { return 0; }
+    std::uint32_t GetSampleMusic(const std::string&, std::uint32_t& sample) override
+    {
+        sample = 0;
+        return 0;
+    }
+    void FreeSound(std::uint32_t) override {}
+    IResourcePtr GetResource(const std::string& name) override
+    {
+        auto resources = m_resources.lock();
+        return resources ? resources->GetItems(TVariant(name)) : nullptr;
+    }
+
+private:
+    std::string m_folder;
+    std::weak_ptr<IResourceCollection> m_resources;
+};
 }  // namespace
 
 TRecordingEngine::TRecordingEngine()
 {
     m_params["screenwidth"] = TVariant(std::int32_t{1024});
     m_params["screenheight"] = TVariant(std::int32_t{768});
+}
+
+TRecordingEngine::~TRecordingEngine()
+{
+    for (const auto& list : m_resourceLists)
+        list->Clear();
+}
+
+int TRecordingEngine::LoadResourceList(const std::string& listFile, const std::string& folder)
+{
+    IHierStoragePtr storage;
+    try {
+        storage = XMLStorage::CreateStorageFromFile(listFile);
+    } catch (...) {
+        Diagnostics::Warning(XMLStorage::ParseFailureText(listFile));
+        return 0;
+    }
+    if (!storage) {
+        Diagnostics::Warning("resource list '" + listFile + "' cannot be read");
+        return 0;
+    }
+    auto resources = TAbstractObject::Create<TResourceCollection>();
+    auto owner = std::make_shared<TFolderResourceOwner>(folder, resources);
+    EngineResources::LoadResourcesFromStorage(storage, resources, owner, "recording");
+    m_resourceOwners.push_back(owner);
+    m_resourceLists.push_back(resources);
+    for (int i = 0; i < resources->GetCount(); ++i)
+        AddResource(resources->GetItems(TVariant(static_cast<std::int32_t>(i))));
+    return resources->GetCount();
 }
 
 void TRecordingEngine::AddResource(const std::shared_ptr<IResource>& resource)
@@ -169,4 +239,19 @@ void TRecordingEngine::StopMusic(const std::shared_ptr<IMusic>& music)
     MusicLog.push_back("stop " + (music ? music->GetName() : std::string()));
     if (music)
         StoppedMusics.push_back(music->GetMusicResourceName());
+}
+
+std::string TRecordingEngine::LoadCryptFile(const std::string& fileName, const std::string& key)
+{
+    auto it = CryptFiles.find(fileName);
+    if (it == CryptFiles.end())
+        return {};
+    return it->second.Key == key ? it->second.Text : std::string("\x07\x9c\x01garbled");
+}
+
+void TRecordingEngine::LoadResourcesFromStorage(const IHierStoragePtr& storage, const std::string& group,
+                                                TLoadMode mode)
+{
+    Log.push_back("LoadResourcesFromStorage " + (storage ? storage->GetName() : std::string()) + " " + group +
+                  (mode == lm_Synchronous ? " synch" : " asynch"));
 }

@@ -25,9 +25,13 @@ struct TSoundCall {
 class TRecordingEngine : public IEngine {
 public:
     TRecordingEngine();
+    ~TRecordingEngine() override;
 
     // Resources the tree finds by name.
     void AddResource(const std::shared_ptr<IResource>& resource);
+    // Every resource of a plain resource list (a "resources" document) with its files read from
+    // the folder, as the game loads them; the number added. Sounds and music get no audio handle.
+    int LoadResourceList(const std::string& listFile, const std::string& folder);
     void SetCursor(TPoint point) { m_cursor = point; }
 
     std::vector<TRect> DirtyRects;
@@ -45,7 +49,7 @@ public:
     std::vector<std::string> MusicLog;
     // Calls of the game's services: "SynchronizeParams", "HideCursor", "Pause <group>",
     // "Resume <group>", "StopSounds <group>", "LoadResources <file> <group> synch|asynch",
-    // "FreeResources <group>", "Close".
+    // "FreeResources <group>", "Close", "LoadResourcesFromStorage ...".
     std::vector<std::string> Log;
     std::string AppPath = "./";
     std::string PrefsPath = "./";
@@ -62,8 +66,16 @@ public:
     void SetParam(const std::string& name, const TVariant& value) override;
     TVariant GetParam(const std::string& name) override;
     bool SynchronizeParams() override;
-    std::string LoadCryptFile(const std::string&, const std::string&) override { return {}; }
-    void LoadResourcesFromStorage(const IHierStoragePtr&, const std::string&, TLoadMode) override {}
+    // Files LoadCryptFile reads, by name: the key they were enciphered with and their plain text.
+    // A wrong key gives bytes that are no XML; a missing file an empty text.
+    struct TCryptFile {
+        std::string Key;
+        std::string Text;
+    };
+    std::map<std::string, TCryptFile> CryptFiles;
+    std::string LoadCryptFile(const std::string& fileName, const std::string& key) override;
+    // Logged as "LoadResourcesFromStorage <root tag> <group> synch|asynch".
+    void LoadResourcesFromStorage(const IHierStoragePtr& storage, const std::string& group, TLoadMode mode) override;
     // Logged; in asynchronous mode AsyncFrame runs before each of ResourcesPerFile resources.
     void LoadResources(const std::string& fileName, const std::string& group, TLoadMode mode) override;
     void UnloadResources(const std::string&) override {}
@@ -106,6 +118,8 @@ public:
 private:
     std::map<std::string, TVariant> m_params;  // lower-case names
     std::map<std::string, std::shared_ptr<IResource>> m_resources;  // lower-case names
+    std::vector<std::shared_ptr<IResourceOwner>> m_resourceOwners;  // of the loaded lists
+    std::vector<std::shared_ptr<IResourceCollection>> m_resourceLists;
     TPoint m_cursor;
     std::uint32_t m_nextHandle = 1;
 };

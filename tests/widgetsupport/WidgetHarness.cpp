@@ -7,9 +7,11 @@
 #include "foundation/objects/FoundationClasses.h"
 #include "functions/FunctionClasses.h"
 #include "widgets/WidgetClasses.h"
+#include "widgets/WidgetRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 using namespace EngineGeneralClasses;
@@ -146,25 +148,52 @@ std::vector<TRect> TWidgetHarness::Frame(std::int32_t dt)
 {
     std::vector<TRect> rects = Host->RunFrame(dt);
     FrameLog.push_back(rects);
-    if (m_repaintCheck) {
-        ISurfacePtr screen = Host->GetScreen();
-        auto full = std::make_shared<TSurface>();
-        full->SetSize(screen->GetWidth(), screen->GetHeight());
-        Host->DrawAll(full);
-        for (std::int32_t y = 0; y < screen->GetHeight(); ++y) {
-            for (std::int32_t x = 0; x < screen->GetWidth(); ++x) {
-                std::uint32_t drawn = ColorToARGB(screen->GetPixel(x, y));
-                std::uint32_t want = ColorToARGB(full->GetPixel(x, y));
-                if (drawn != want) {
-                    ADD_FAILURE() << "frame " << FrameLog.size() << ": pixel (" << x << "," << y << ") is " << std::hex
-                                  << drawn << " after drawing the reported areas " << RectsText(rects)
-                                  << " but " << want << " when everything is drawn: an area was not reported";
-                    return rects;
-                }
-            }
+    if (m_repaintCheck)
+        CheckRepaint(rects);
+    return rects;
+}
+
+bool TWidgetHarness::CheckRepaint(const std::vector<TRect>& rects)
+{
+    TPoint at;
+    std::uint32_t drawn = 0, want = 0;
+    if (!FindRepaintDifference(at, drawn, want))
+        return true;
+    ADD_FAILURE() << "frame " << FrameLog.size() << ": pixel (" << at.X << "," << at.Y << ") is " << std::hex << drawn
+                  << " after drawing the reported areas " << RectsText(rects) << " but " << want
+                  << " when everything is drawn: an area was not reported";
+    return false;
+}
+
+bool TWidgetHarness::FindRepaintDifference(TPoint& at, std::uint32_t& drawn, std::uint32_t& want)
+{
+    ISurfacePtr screen = Host->GetScreen();
+    auto full = std::make_shared<TSurface>();
+    full->SetSize(screen->GetWidth(), screen->GetHeight());
+    Host->DrawAll(full);
+    std::vector<TRect> exempt;
+    for (const IWidgetPtr& widget : m_repaintExempt) {
+        TRect rect;
+        WidgetRoutines::GetScreenBoundRect(widget, rect);
+        exempt.push_back(rect);
+    }
+    const auto rowBytes = static_cast<std::size_t>(screen->GetWidth()) * sizeof(TRGBQuad);
+    for (std::int32_t y = 0; y < screen->GetHeight(); ++y) {
+        const TRGBQuad* a = screen->ScanLine(y);
+        const TRGBQuad* b = full->ScanLine(y);
+        if (std::memcmp(a, b, rowBytes) == 0)
+            continue;
+        for (std::int32_t x = 0; x < screen->GetWidth(); ++x) {
+            drawn = ColorToARGB(a[x]);
+            want = ColorToARGB(b[x]);
+            if (drawn == want)
+                continue;
+            at = TPoint{x, y};
+            if (std::none_of(exempt.begin(), exempt.end(), [&](const TRect& r) { return PtInRect(r, at); }))
+                return true;
         }
     }
-    return rects;
+    return false;
 }
 
 void TWidgetHarness::Frames(int count, std::int32_t dt)

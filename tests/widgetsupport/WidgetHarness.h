@@ -93,6 +93,11 @@ public:
     // After every frame, compare the picture drawn only inside the reported areas with the
     // whole tree drawn afresh; a difference fails the test with the first pixel that differs.
     void SetRepaintCheck(bool value) { m_repaintCheck = value; }
+    // Widgets whose screen bound the check leaves out: a change they make without reporting it
+    // is how they are meant to work.
+    void SetRepaintExemptions(std::vector<IWidgetPtr> widgets) { m_repaintExempt = std::move(widgets); }
+    // The check itself, for frames run by other means; false (with a test failure) on a difference.
+    bool CheckRepaint(const std::vector<TRect>& rects);
 
     // Mouse input at screen points; the engine's cursor follows.
     bool Press(TPoint point, TMouseButton button = mbLeft);
@@ -110,7 +115,12 @@ public:
     std::uint32_t Pixel(std::int32_t x, std::int32_t y) const;
 
 private:
+    // The first pixel where the frame's picture differs from a fresh whole draw outside the
+    // exempt widgets; false when there is none.
+    bool FindRepaintDifference(TPoint& at, std::uint32_t& drawn, std::uint32_t& want);
+
     bool m_repaintCheck = false;
+    std::vector<IWidgetPtr> m_repaintExempt;
 };
 
 // A test fixture with a fresh registry and a harness.

@@ -1,0 +1,27 @@
+// A scripted run of a widget tree under a host, shared by the fuzz target and the tests: frames
+// with mouse moves, clicks, right clicks, drags and keys spread over the tree's screen bound.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "tests/widgetsupport/RecordingEngine.h"
+#include "widgets/WidgetHost.h"
+
+struct TExerciseScript {
+    int Frames = 20;
+    std::int32_t FrameMs = 20;
+    // Varies the points and keys between runs of the same tree.
+    std::uint32_t Seed = 0;
+    // Run after each frame (a repaint check).
+    std::function<void()> AfterFrame;
+};
+
+// Runs the host's root through the script's frames; each frame gets one input action first.
+void ExerciseWidgetTree(TWidgetHost& host, TRecordingEngine& engine, const TExerciseScript& script);
+
+// A small element of the kind named "w" with the attributes many kinds read (place, size, the
+// demo's "img_key", a text, frames, rows and columns) and two children for kinds that own widgets
+// (a decorator takes the first).
+std::string SampleWidgetElement(const std::string& kind);
