@@ -3,6 +3,7 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "framework/CustomSettings.h"
 #include "framework/GameScreen.h"
+#include "framework/GameScreenOptions.h"
 #include "framework/GameScreenDialogs.h"
 #include "framework/GameScreenSplash.h"
 #include "framework/GameScreenNewUser.h"
@@ -14,6 +15,7 @@ void RegisterFrameworkClasses()
     GeneralClasses::AddClass<TGameScreen>("GameScreen");
     GeneralClasses::AddClass<TGameScreenNewUser>("GameScreenNewUser");
     GeneralClasses::AddClass<TGameScreenUserProfiles>("GameScreenUserProfiles");
+    GeneralClasses::AddClass<TGameScreenOptions>("GameScreenOptions");
     GeneralClasses::AddClass<TResourceFile>("ResourceFile");
     RegisterCustomSettingsClasses();
     RegisterDialogClasses();

@@ -12,6 +12,9 @@
 #include "framework/GameDeclarations.h"
 #include "framework/GameScreenDialogs.h"
 #include "framework/ResourceFiles.h"
+#include "framework/GameInterfaces.h"
+#include "engine/InputCodes.h"
+#include "widgets/TrackBarControl.h"
 #include "platform/KeyCodes.h"
 #include "tests/foundation/EnvVar.h"
 #include "tests/support/TestSupport.h"
@@ -591,6 +594,146 @@ TEST_F(GameObject, WithoutTheLogosScreenTheFirstUpdateRunsInTheFirstFrame)
     Log.clear();
     Frame();
     EXPECT_NE(std::find(Log.begin(), Log.end(), "OnFirstUpdate"), Log.end());
+    EXPECT_EQ(Stack(), "GS_Main");
+}
+
+// --- The options screen --------------------------------------------------------------------
+
+constexpr const char* kOptionsGame = R"(
+<game type="Game" name="demo">
+  <params>
+    <param name="FullScreenMode" value="yes"/>
+    <param name="IsAvailableWindowedMode" value="no"/>
+    <param name="WideScreenMode" value="system"/>
+    <param name="SoundVolume" value="loud"/>
+    <param name="MusicVolume" value="30"/>
+    <param name="ShowHints" value="no"/>
+  </params>
+  <sounds><sound name="sound_checksoundvolume" resourcename="snd"/></sounds>
+  <gamescreens>
+    <gamescreen type="GameScreen" name="GS_Main"><window/></gamescreen>
+    <gamescreen type="GameScreen" name="GS_HighScores"><window/></gamescreen>
+    <gamescreen type="GameScreenOptions" name="GS_Options"><window><widgets>
+      <widget type="CheckBoxControl" name="checkbox_screenmode" visible="yes"/>
+      <widget type="CheckBoxControl" name="checkbox_widescreenmode" visible="yes"/>
+      <widget type="CheckBoxControl" name="checkbox_showhints" visible="yes"/>
+      <widget type="TrackBarControl" name="trackbar_soundvolume" visible="yes" min="0" max="100" frequency="1"/>
+      <widget type="TrackBarControl" name="trackbar_musicvolume" visible="yes" min="0" max="100" frequency="1"/>
+      <widget type="test_box" name="button_highscores" visible="yes"/>
+    </widgets></window></gamescreen>
+  </gamescreens>
+</game>)";
+
+class OptionsScreen : public GameObject {
+protected:
+    void Open()
+    {
+        ASSERT_TRUE(Load(kOptionsGame));
+        Engine->RefuseUnknownParams = false;
+        Engine->SetParam("SoundVolume", TVariant(std::int32_t{50}));
+        Engine->RefuseUnknownParams = true;
+        Game->Init(Engine);
+        Frame();
+        Frame();
+        ASSERT_TRUE(Game->Show("GS_Options", nullptr));
+        Screen = Game->GameScreens()->GetItems(TVariant("GS_Options"));
+        ASSERT_NE(Screen, nullptr);
+        Engine->Log.clear();
+        Engine->PlayedSounds.clear();
+    }
+    IWidgetPtr Widget(const std::string& name) { return Screen->GetWindow()->GetWidget(name); }
+    bool Checked(const std::string& name) { return Widget(name)->GetPropertyValue("CheckBoxState").AsBoolean(); }
+    // Flips the box as a click does.
+    void Toggle(const std::string& name)
+    {
+        IWidgetPtr box = Widget(name);
+        box->SetPropertyValue("CheckBoxState", TVariant(!Checked(name)));
+        std::dynamic_pointer_cast<IEventHandler>(Screen)->ProcessEvent(box, 2, nullptr);
+    }
+    std::vector<std::string> SoundNames()
+    {
+        std::vector<std::string> names;
+        for (const TSoundCall& call : Engine->PlayedSounds)
+            names.push_back(call.Name);
+        return names;
+    }
+
+    IGameScreenSlavePtr Screen;
+};
+
+TEST_F(OptionsScreen, ControlsAreSetFromTheGameParametersAtShow)
+{
+    Open();
+    EXPECT_TRUE(Checked("checkbox_screenmode"));
+    EXPECT_FALSE(Widget("checkbox_screenmode")->GetEnabled()) << "windowed mode unavailable";
+    EXPECT_FALSE(Checked("checkbox_widescreenmode")) << "\"system\" is not \"yes\"";
+    EXPECT_FALSE(Checked("checkbox_showhints"));
+    EXPECT_EQ(Widget("trackbar_soundvolume")->GetPropertyValue("position").AsInteger(), 0) << "not a number";
+    EXPECT_EQ(Widget("trackbar_musicvolume")->GetPropertyValue("position").AsInteger(), 30);
+
+    // Shown again, the controls follow parameters changed meanwhile.
+    Game->Hide(Screen, nullptr);
+    Frame();
+    Game->SetParam("MusicVolume", TVariant("70"));
+    Game->SetParam("IsAvailableWindowedMode", TVariant("yes"));
+    ASSERT_TRUE(Game->Show("GS_Options", nullptr));
+    EXPECT_EQ(Widget("trackbar_musicvolume")->GetPropertyValue("position").AsInteger(), 70);
+    EXPECT_TRUE(Widget("checkbox_screenmode")->GetEnabled());
+}
+
+TEST_F(OptionsScreen, TrackBarsChangeTheVolumesAndOnlyTheSoundBarPlays)
+{
+    Open();
+    auto sound = std::dynamic_pointer_cast<TTrackBarControl>(Widget("trackbar_soundvolume"));
+    auto music = std::dynamic_pointer_cast<TTrackBarControl>(Widget("trackbar_musicvolume"));
+    ASSERT_TRUE(sound && music);
+    sound->SetPosition(40);
+    sound->SetPosition(45);
+    EXPECT_EQ(VarToStr(Game->GetParam("SoundVolume")), "45");
+    EXPECT_EQ(StoredOption("SoundVolume"), "45");
+    EXPECT_EQ(SoundNames(), (std::vector<std::string>{"sound_checksoundvolume", "sound_checksoundvolume"}))
+        << "one sound for every move";
+
+    Engine->PlayedSounds.clear();
+    music->SetPosition(80);
+    EXPECT_EQ(VarToStr(Game->GetParam("MusicVolume")), "80");
+    EXPECT_EQ(StoredOption("MusicVolume"), "80");
+    EXPECT_TRUE(Engine->PlayedSounds.empty());
+}
+
+TEST_F(OptionsScreen, CheckBoxesChangeTheirParameters)
+{
+    Open();
+    Toggle("checkbox_screenmode");
+    EXPECT_EQ(VarToStr(Game->GetParam("FullScreenMode")), "no");
+    EXPECT_EQ(StoredOption("FullScreenMode"), "no");
+    Toggle("checkbox_widescreenmode");
+    EXPECT_EQ(VarToStr(Game->GetParam("WideScreenMode")), "yes");
+    EXPECT_EQ(StoredOption("WideScreenMode"), "yes");
+
+    // Hints without a current profile: only the game parameter.
+    Toggle("checkbox_showhints");
+    EXPECT_EQ(VarToStr(Game->GetParam("ShowHints")), "yes");
+    EXPECT_EQ(StoredOption("ShowHints"), "") << "not a stored option";
+
+    // With one, the profile's too.
+    IUserProfilePtr ann = Game->GetUserProfiles()->AddProfile("Ann");
+    ASSERT_NE(ann, nullptr);
+    Game->GetUserProfiles()->SetCurrentUserProfile("Ann");
+    Toggle("checkbox_showhints");
+    EXPECT_EQ(VarToStr(Game->GetParam("ShowHints")), "no");
+    EXPECT_EQ(VarToStr(ann->GetParams()->GetItems(TVariant("ShowHints"))->GetValue()), "no");
+}
+
+TEST_F(OptionsScreen, HighScoresButtonAndEscape)
+{
+    Open();
+    std::dynamic_pointer_cast<IEventHandler>(Screen)->ProcessEvent(Widget("button_highscores"), 1, nullptr);
+    EXPECT_EQ(Stack(), "GS_Main,GS_Options,GS_HighScores");
+    Game->Hide(Game->GameScreens()->GetItems(TVariant("GS_HighScores")), nullptr);
+    EXPECT_FALSE(Screen->ProcessKeyboard(KK_Down, 'x', 0));
+    EXPECT_TRUE(Screen->ProcessKeyboard(KK_Down, KEY_Escape, 0));
+    Frame();
     EXPECT_EQ(Stack(), "GS_Main");
 }
 
