@@ -172,6 +172,8 @@ void TGameScreen::CheckApplyingAppearanceEffect()
     try {
         applying = m_root && m_root->GetPropertyValue("applyingeffect").AsBoolean();
     } catch (...) {
+        Diagnostics::Warning("screen '" + GetName() + "': \"applyingeffect\" of its root is unreadable, taken as ended: " +
+                             Diagnostics::CurrentExceptionText());
         applying = false;
     }
     if (applying)

@@ -24,6 +24,8 @@ std::string TextOf(const TVariant& value)
     try {
         return VarToStr(value);
     } catch (...) {
+        Diagnostics::Warning("options screen: a game parameter has no text value, taken as empty: " +
+                             Diagnostics::CurrentExceptionText());
         return {};
     }
 }
