@@ -6,6 +6,7 @@
 #include "foundation/objects/Attributes.h"
 
 #include <algorithm>
+#include <cstdint>
 
 using namespace EngineGeneralClasses;
 
@@ -97,8 +98,12 @@ void TVisualWidget::AfterUpdate(bool leaving, bool arriving)
         TRect bound;
         GetBoundRect(bound);
         TPoint origin = ScreenToWidget(TPoint{0, 0});
-        m_currentRect = TRect{bound.Left - origin.X, bound.Top - origin.Y, bound.Right - origin.X,
-                              bound.Bottom - origin.Y};
+        // Hostile anchors put the origin near the integer limits: the difference saturates.
+        auto minus = [](std::int32_t a, std::int32_t b) {
+            return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} - b, INT32_MIN, INT32_MAX));
+        };
+        m_currentRect = TRect{minus(bound.Left, origin.X), minus(bound.Top, origin.Y), minus(bound.Right, origin.X),
+                              minus(bound.Bottom, origin.Y)};
         owner->AddDirtyRect(m_currentRect);
         m_dirty = true;
     }
