@@ -227,7 +227,9 @@ void TVisualGroupWidget::GetBoundRect(TRect& rect)
             continue;
         TRect r;
         child->GetBoundRect(r);
-        r = TRect{r.Left + anchor.X, r.Top + anchor.Y, r.Right + anchor.X, r.Bottom + anchor.Y};
+        // Hostile anchors reach the integer limits: the sum saturates.
+        auto plus = [](std::int32_t a, std::int32_t b) { return TruncSaturate32(double(a) + b); };
+        r = TRect{plus(r.Left, anchor.X), plus(r.Top, anchor.Y), plus(r.Right, anchor.X), plus(r.Bottom, anchor.Y)};
         if (first) {
             rect = r;
             first = false;
@@ -273,8 +275,8 @@ void TVisualGroupWidget::DrawChildren(const std::shared_ptr<ISurface>& surface, 
     for (int i = 0; i < m_widgets->GetCount(); ++i) {
         IWidgetPtr child = m_widgets->GetItemsI(i);
         if (child && child->GetVisible())
-            child->Draw(surface, x + RoundHalfEven32(child->GetAnchorLeft()),
-                        y + RoundHalfEven32(child->GetAnchorTop()));
+            child->Draw(surface, TruncSaturate32(double(x) + RoundHalfEven32(child->GetAnchorLeft())),
+                        TruncSaturate32(double(y) + RoundHalfEven32(child->GetAnchorTop())));
     }
 }
 

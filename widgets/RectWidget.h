@@ -24,5 +24,6 @@ public:
 
 private:
     ISurfacePtr m_mask;  // no alpha channel: the fill covers the whole rectangle
+    bool m_refusedSize = false;
     TRGBQuad m_color;
 };

@@ -99,9 +99,7 @@ void TVisualWidget::AfterUpdate(bool leaving, bool arriving)
         GetBoundRect(bound);
         TPoint origin = ScreenToWidget(TPoint{0, 0});
         // Hostile anchors put the origin near the integer limits: the difference saturates.
-        auto minus = [](std::int32_t a, std::int32_t b) {
-            return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} - b, INT32_MIN, INT32_MAX));
-        };
+        auto minus = [](std::int32_t a, std::int32_t b) { return TruncSaturate32(double(a) - b); };
         m_currentRect = TRect{minus(bound.Left, origin.X), minus(bound.Top, origin.Y), minus(bound.Right, origin.X),
                               minus(bound.Bottom, origin.Y)};
         owner->AddDirtyRect(m_currentRect);
