@@ -15,26 +15,12 @@
 #include <string>
 
 #include "app/ModuleStartup.h"
+#include "bench/support/TempFolder.h"
 #include "foundation/files/EngineRoutines.h"
 #include "framework/GameDeclarations.h"
 #include "framework/GlobalOptions.h"
 
 namespace {
-
-// A temporary preferences home for the run, removed at exit.
-struct TFolder {
-    std::string path = (std::filesystem::temp_directory_path() / "bench_options.XXXXXX").string();
-    TFolder()
-    {
-        if (!::mkdtemp(path.data()))
-            std::abort();
-    }
-    ~TFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-};
 
 // The four options the title stores.
 void FillStore(TGlobalOptions& options)
@@ -88,7 +74,7 @@ BENCHMARK(BM_BareWriteAndRename)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    TFolder folder;
+    TBenchFolder folder("bench_options");
     ::setenv("XDG_CONFIG_HOME", folder.path.c_str(), 1);
     StartModules();
     benchmark::Initialize(&argc, argv);
