@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "bench/support/PixmanTransform.h"
+#include "bench/support/PixmanComposite.h"
 #include "engine/Surface.h"
 
 namespace {

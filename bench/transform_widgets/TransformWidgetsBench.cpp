@@ -10,7 +10,7 @@
 #include <cmath>
 #include <random>
 
-#include "bench/support/PixmanTransform.h"
+#include "bench/support/PixmanComposite.h"
 #include "engine/EngineClasses.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "functions/FunctionClasses.h"
