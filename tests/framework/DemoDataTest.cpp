@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "PrefsFixture.h"
+#include "app/DemoClasses.h"
 #include "foundation/text/MultiLanguages.h"
 #include "framework/GameDeclarations.h"
 #include "framework/HighScores.h"
@@ -191,6 +192,7 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
     RegisterEffectClasses();
     RegisterFrameworkClasses();
     RegisterGameClass();
+    RegisterDemoClasses();
     GameDeclarations().GameUsersParams = ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;";
     TInAppFolder inAppFolder;
     IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(m_engine->LoadCryptFile(INI_FileName, INI_EncryptionKey));
@@ -205,6 +207,9 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
         engine->SetParam(name, TVariant("no"));
     engine->SetParam("MusicVolume", TVariant(std::int32_t{100}));
     engine->RefuseUnknownParams = true;
+    // The gallery screen reads its widget file through the engine.
+    engine->CryptFiles["data\\ini\\gallery.ini"] = {INI_EncryptionKey,
+                                                      m_engine->LoadCryptFile("data\\ini\\gallery.ini", INI_EncryptionKey)};
     game->Init(engine);
     EXPECT_EQ(engine->Log, (std::vector<std::string>{"HideCursor", "LoadResources data\\ini\\resources.ini demo synch"}));
     EXPECT_EQ(VarToStr(engine->GetParam("MusicVolume")), "60");
@@ -265,8 +270,9 @@ TEST_F(DemoData, MainScreenIntroSlidesTheTitleInAndChimesAfterAClick)
     EXPECT_TRUE(hint->GetVisible());
     screen->Update(50);
     EXPECT_TRUE(engine->PlayedSounds.empty()) << "the hint waits for a click";
-    screen->ProcessMouse(MM_LeftDown, TPoint{500, 400}, MB_Left);
-    screen->ProcessMouse(MM_LeftUp, TPoint{500, 400}, MB_None);
+    // On the garden, away from the buttons.
+    screen->ProcessMouse(MM_LeftDown, TPoint{100, 400}, MB_Left);
+    screen->ProcessMouse(MM_LeftUp, TPoint{100, 400}, MB_None);
     ASSERT_EQ(engine->PlayedSounds.size(), 1u);
     EXPECT_EQ(engine->PlayedSounds[0].Name, "intro_chime");
     EXPECT_FALSE(hint->GetVisible());
