@@ -25,8 +25,11 @@ void ApplyTitleDeclarations()
     declarations.UP_EncryptionKey = std::string(VL2_UserProfilesKey);
     declarations.HS_EncryptionKey = std::string(VL2_HighScoresKey);
     declarations.LR_EncryptionKey = std::string(VL2_LevelRecordsKey);
+    declarations.GameUsersParams = ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;";
     declarations.HS_Structure =
         "\\record_table={name=0\\max_records=10\\record_structure={param=Score\\param=Player\\param=Level\\param=Const}}"
         "\\record_table={name=1\\max_records=10\\record_structure={param=Score\\param=Player\\param=Level\\param=Const}}";
     declarations.LR_Structure = "\\level_record_table={name=0}\\level_record_table={name=1}";
+    declarations.UP_CreateNewUserMLString = "%CreateNewUser%";
+    declarations.UP_CreateNewUserName = "Create new user";
 }

@@ -17,6 +17,7 @@ inline constexpr std::string_view VL2_LevelRecordsKey = "PcFmXPZ1LeIqymRuSvtNA2"
 
 void ApplyTitleConstants();
 
-// The title's framework declarations: the keys of its four preference files and the structure of
-// its high-score and level-record tables.
+// The title's framework declarations: the keys of its four preference files, the game parameters
+// kept in the options store, the structure of its high-score and level-record tables and the
+// profiles screen's "create new user" row.
 void ApplyTitleDeclarations();

@@ -4,7 +4,7 @@
 // device the game runs silent.
 #include <string>
 
-#include "app/DemoGame.h"
+#include "app/DemoClasses.h"
 #include "app/ModuleStartup.h"
 #include "effects/EffectClasses.h"
 #include "engine/EngineClasses.h"
@@ -15,6 +15,7 @@
 #include "foundation/objects/FoundationClasses.h"
 #include "foundation/storage/XMLStorage.h"
 #include "framework/FrameworkClasses.h"
+#include "framework/Game.h"
 #include "functions/FunctionClasses.h"
 #include "platform/EnvironmentLanguages.h"
 #include "platform/StopSignal.h"
@@ -32,6 +33,7 @@ int main()
     RegisterWidgetClasses();
     RegisterEffectClasses();
     RegisterFrameworkClasses();
+    RegisterGameClass();
     RegisterDemoClasses();
     StartModules();
     InstallStopSignalHandlers();

@@ -130,6 +130,6 @@ private:
     TGlobalOptions m_options;
 };
 
-// Registers TGame as "Game" (apart from the other framework classes while the demo program keeps
-// its own game object under that name).
+// Registers TGame as "Game" (apart from the other framework classes, so a program may register a
+// game object of its own under that name instead).
 void RegisterGameClass();

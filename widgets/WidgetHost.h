@@ -3,7 +3,7 @@
 // capture), the routing of mouse and keyboard calls, and the frame as the main loop runs it:
 // update, end-of-frame pass, and a draw onto its screen surface only when an area was reported.
 // It is also the event handler of its tree's controls: it records their events and answers the
-// game it was given. Tests, the render tool and the demo use it; the game's screens take its
+// game it was given. Tests and the render tool use it; the game's screens take its
 // place in the game.
 #pragma once
 

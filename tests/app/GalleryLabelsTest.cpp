@@ -1,6 +1,9 @@
-// The gallery's texts: every language reference it uses is present in every language file.
+// The demo's texts: every language reference of the gallery and of the screens is present in every
+// language file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -17,21 +20,32 @@ std::string FileText(const std::string& path)
     return text.str();
 }
 
+std::set<std::string> References(const std::string& text)
+{
+    std::set<std::string> keys;
+    const std::regex reference(R"(text="[^"]*%([A-Za-z0-9_]+)%)");
+    for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it)
+        keys.insert((*it)[1]);
+    return keys;
+}
+
 TEST(GalleryLabels, EveryLanguageReferenceIsInEveryLanguageFile)
 {
     std::string gallery = FileText(VELMORA_GALLERY_FILE);
     // The header comment's example is no reference.
     gallery = gallery.substr(gallery.find("-->"));
-    std::set<std::string> keys;
-    const std::regex reference(R"(text="[^"]*%([A-Za-z0-9_]+)%)");
-    for (std::sregex_iterator it(gallery.begin(), gallery.end(), reference), end; it != end; ++it)
-        keys.insert((*it)[1]);
-    ASSERT_FALSE(keys.empty());
+    std::map<std::string, std::set<std::string>> sources{{"gallery", References(gallery)}};
+    ASSERT_FALSE(sources["gallery"].empty());
+    for (const auto& entry : std::filesystem::directory_iterator(VELMORA_SOURCE_DIR "/data/screens"))
+        sources[entry.path().filename().string()] = References(FileText(entry.path().string()));
+    ASSERT_FALSE(sources["GS_Main.xml"].empty());
     for (const char* file : {"default.lng", "de.lng"}) {
         std::string language = FileText(std::string(VELMORA_LANGUAGE_FOLDER) + "/" + file);
         ASSERT_FALSE(language.empty()) << file;
-        for (const std::string& key : keys)
-            EXPECT_NE(language.find("<string name=\"" + key + "\">"), std::string::npos) << key << " in " << file;
+        for (const auto& [source, keys] : sources)
+            for (const std::string& key : keys)
+                EXPECT_NE(language.find("<string name=\"" + key + "\">"), std::string::npos)
+                    << key << " of " << source << " in " << file;
     }
 }
 

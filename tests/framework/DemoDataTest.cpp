@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "PrefsFixture.h"
+#include "app/DemoClasses.h"
 #include "foundation/text/MultiLanguages.h"
 #include "framework/GameDeclarations.h"
 #include "framework/HighScores.h"
@@ -225,6 +226,7 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
     RegisterEffectClasses();
     RegisterFrameworkClasses();
     RegisterGameClass();
+    RegisterDemoClasses();
     GameDeclarations().GameUsersParams = ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;";
     TInAppFolder inAppFolder;
     IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(m_engine->LoadCryptFile(INI_FileName, INI_EncryptionKey));
@@ -300,8 +302,9 @@ TEST_F(DemoData, MainScreenIntroSlidesTheTitleInAndChimesAfterAClick)
     EXPECT_TRUE(hint->GetVisible());
     screen->Update(50);
     EXPECT_TRUE(engine->PlayedSounds.empty()) << "the hint waits for a click";
-    screen->ProcessMouse(MM_LeftDown, TPoint{500, 400}, MB_Left);
-    screen->ProcessMouse(MM_LeftUp, TPoint{500, 400}, MB_None);
+    // On the garden, away from the buttons.
+    screen->ProcessMouse(MM_LeftDown, TPoint{100, 400}, MB_Left);
+    screen->ProcessMouse(MM_LeftUp, TPoint{100, 400}, MB_None);
     ASSERT_EQ(engine->PlayedSounds.size(), 1u);
     EXPECT_EQ(engine->PlayedSounds[0].Name, "intro_chime");
     EXPECT_FALSE(hint->GetVisible());
@@ -320,7 +323,7 @@ protected:
         DemoData::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        if (!std::filesystem::exists(VELMORA_TEST_APP_DIR "/data/screens/quit.xml"))
+        if (!std::filesystem::exists(VELMORA_TEST_APP_DIR "/data/screens/GS_Quit.xml"))
             GTEST_SKIP() << "no screens staged";
         RegisterEngineClasses();
         RegisterFunctionClasses();
@@ -328,6 +331,7 @@ protected:
         RegisterEffectClasses();
         RegisterFrameworkClasses();
         RegisterGameClass();
+        RegisterDemoClasses();
         GameDeclarations().GameUsersParams = ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;";
         m_inAppFolder = std::make_unique<TInAppFolder>();
         Engine = std::make_shared<TStagedEngine>(m_engine);
@@ -454,10 +458,9 @@ TEST_F(DemoGame, CustomSettingsPutTheBadgeAndTitleOnTheMainScreenAndTheQuitScree
     Click("button_cancel");
     EXPECT_EQ(Stack(), "GS_Main");
     EXPECT_EQ(closes(), 0);
-    EXPECT_EQ(Game->GetCursors()->GetCurrentCursor()->GetName(), "arrow");
 
-    EXPECT_FALSE(Game->ProcessCloseQuery());
-    Settle();
+    Click("button_quit");
+    ASSERT_EQ(Stack(), "GS_Main,GS_Quit") << "the main screen's button asks too";
     Click("button_exit");
     EXPECT_EQ(closes(), 1);
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
@@ -515,10 +518,11 @@ protected:
         List()->GetBoundRect(list);
         ClickAt(TPoint{list.Left + 60, list.Top + 24 * row + 12}, twice);
     }
+    // Through the main screen's button.
     void OpenPlayers()
     {
-        ASSERT_TRUE(Game->Show("GS_Users", nullptr));
-        Settle();
+        ASSERT_EQ(Stack(), "GS_Main");
+        Click("button_players");
         ASSERT_EQ(Stack(), "GS_Main,GS_Users");
     }
 };

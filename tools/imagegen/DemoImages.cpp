@@ -825,6 +825,11 @@ std::vector<TOutputFile> BuildDemoFiles() {
     files.push_back({"data/fonts/demo_font.xml", TBytes(xml.begin(), xml.end())});
     png("data/images/gallery/character.png", PaintCharacterSheet());
     png("data/images/gallery/butterfly.png", PaintButterfly());
+    // The screens' blank buttons (their captions are text widgets) and the dialogs' panel.
+    png("data/images/ui/menu_button_normal.png", PaintButton(bl_Normal, ""));
+    png("data/images/ui/menu_button_selected.png", PaintButton(bl_Selected, ""));
+    png("data/images/ui/menu_button_disabled.png", PaintButton(bl_Disabled, ""));
+    png("data/images/ui/dialog_panel.png", PaintCellPanel(560, 440));
     png("data/images/ui/demo_badge.png", PaintDemoBadge());
 
     std::string manifest;

@@ -1,0 +1,304 @@
+#include "app/DemoGalleryScreen.h"
+
+#include <numbers>
+
+#include "engine/IEngine.h"
+#include "engine/InputCodes.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/EngineConstants.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/Params.h"
+#include "framework/HighScores.h"
+#include "platform/KeyCodes.h"
+#include "widgets/ListBoxControl.h"
+#include "widgets/WidgetRoutines.h"
+
+using namespace EngineGeneralClasses;
+
+namespace {
+
+constexpr const char* kDefaultGalleryFile = "data\\ini\\gallery.ini";
+
+// The widgets the factory cell shows: name, place and transparency.
+constexpr struct {
+    const char* id;
+    int x, y, level;
+} kFactoryWidgets[] = {
+    {"sparkle_1", 40, 40, 255}, {"sparkle_2", 120, 70, 210}, {"sparkle_3", 200, 40, 165},
+    {"sparkle_4", 280, 70, 120}, {"sparkle_5", 360, 40, 75},
+};
+
+// Particle systems of the gallery and the widgets whose pictures they sample.
+constexpr struct {
+    const char* system;
+    const char* source;
+} kParticleSources[] = {
+    {"pages/page_particles/particles_dissolve/particles", "pages/page_particles/particles_dissolve/logo"},
+    {"pages/page_particles/particles_sampled/sampled", "pages/page_particles/particles_sampled/picture"},
+};
+
+// The burst cell: its button and the system that bursts, in particles spread round a circle.
+constexpr const char* kBurstButton = "pages/page_particles/particles_burst/button";
+constexpr const char* kBurstSystem = "pages/page_particles/particles_burst/burst";
+constexpr int kBurstParticles = 36;
+// The fireworks cell: its button starts the show over.
+constexpr const char* kFireworksButton = "pages/page_particles/particles_fireworks/again";
+constexpr const char* kFireworksSystem = "pages/page_particles/particles_fireworks/fireworks";
+
+// The sample table of the sequences page: the record added last ("Cleo") is highlighted.
+const struct {
+    const char* player;
+    std::int32_t score;
+} kSampleScores[] = {{"Ada", 125400}, {"Ben", 98250}, {"Dan", 4500}, {"Cleo", 12345}};
+
+// Rows are never stored in data: the list box of the input page gets its rows here.
+constexpr const char* kSampleRows[] = {"Amber", "Basil", "Cedar", "Dahlia", "Elder", "Fennel",
+                                       "Ginger", "Hazel", "Iris", "Juniper", "Kale", "Lilac"};
+
+}  // namespace
+
+void TDemoGalleryScreen::DoLoad(const IHierStoragePtr& storage)
+{
+    TGameScreen::DoLoad(storage);
+    if (storage)
+        m_galleryFile = GetStrAttr(storage, "gallery", kDefaultGalleryFile);
+}
+
+void TDemoGalleryScreen::DoSave(const IHierStoragePtr& storage)
+{
+    TGameScreen::DoSave(storage);
+    if (storage)
+        PutStrAttr(storage, "gallery", m_galleryFile, m_galleryFile != kDefaultGalleryFile);
+}
+
+void TDemoGalleryScreen::Init(const IGameScreenOwnerPtr& owner)
+{
+    TGameScreen::Init(owner);
+    if (!m_gallery)
+        LoadGallery();
+}
+
+void TDemoGalleryScreen::LoadGallery()
+{
+    const IEnginePtr engine = GetEngine();
+    if (!engine || m_galleryFile.empty())
+        return;
+    const std::string text = engine->LoadCryptFile(m_galleryFile, INI_EncryptionKey);
+    IWidgetPtr gallery = text.empty() ? nullptr : WidgetRoutines::CreateWidgetFromXMLString(text);
+    if (!gallery) {
+        Diagnostics::Warning("screen '" + GetName() + "': the gallery file '" + m_galleryFile +
+                             "' cannot be read; the screen shows no gallery");
+        return;
+    }
+    gallery->SetName("gallery");
+    if (!AddWidget(gallery))
+        return;
+    m_gallery = gallery;
+    m_timelineXml = WidgetRoutines::SaveWidgetToXMLString(GalleryWidget("pages/page_timeline/flash_timeline/timeline"));
+    MakeFactoryWidgets();
+    HandOverParticleSources();
+    FillSampleList();
+    HandOverSampleScores();
+}
+
+void TDemoGalleryScreen::Done()
+{
+    m_gallery.reset();
+    TGameScreen::Done();
+}
+
+IWidgetPtr TDemoGalleryScreen::GalleryWidget(const std::string& path)
+{
+    return m_gallery ? m_gallery->GetWidget(path) : nullptr;
+}
+
+void TDemoGalleryScreen::MakeFactoryWidgets()
+{
+    const IWidgetPtr group = GalleryWidget("pages/page_decorators/factory/made");
+    const auto cell = Supports<IWidgetOwner>(group);
+    if (!cell || !group->GetWidgets())
+        return;
+    for (const auto& made : kFactoryWidgets) {
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("id", TVariant(made.id));
+        params->Replace("x", TVariant(made.x));
+        params->Replace("y", TVariant(made.y));
+        params->Replace("level", TVariant(made.level));
+        if (const IWidgetPtr widget = cell->CreateWidget("sparkle", params))
+            group->GetWidgets()->Add(widget);
+    }
+}
+
+void TDemoGalleryScreen::HandOverParticleSources()
+{
+    for (const auto& [system, source] : kParticleSources) {
+        const IWidgetPtr target = GalleryWidget(system);
+        const IWidgetPtr widget = GalleryWidget(source);
+        if (target && widget)
+            target->SetPropertyValue("widget", TVariant(IInterfacePtr(widget)));
+    }
+}
+
+void TDemoGalleryScreen::HandOverSampleScores()
+{
+    const IWidgetPtr grid = GalleryWidget("pages/page_sequences/score_grid/grid");
+    if (!grid)
+        return;
+    auto table = TAbstractObject::Create<TRecordTable>(R"(name=sample\max_records=5\record_structure={param=Score\param=Player})");
+    for (const auto& entry : kSampleScores) {
+        auto values = TAbstractObject::Create<TParamCollection>();
+        values->Replace("Player", TVariant(entry.player));
+        values->Replace("Score", TVariant(entry.score));
+        table->AddRecord(values);
+    }
+    grid->SetPropertyValue("recordtable", TVariant(IInterfacePtr(table)));
+}
+
+void TDemoGalleryScreen::FillSampleList()
+{
+    const auto list = Supports<IListBoxControl>(GalleryWidget("pages/page_input/list_box/list"));
+    if (!list)
+        return;
+    for (const char* row : kSampleRows)
+        list->Add(row, row);
+    list->SetCurrentIndex(0);
+}
+
+int TDemoGalleryScreen::GetPageCount()
+{
+    const IWidgetPtr pages = GalleryWidget("pages");
+    const IWidgetCollectionPtr list = pages ? pages->GetWidgets() : nullptr;
+    return list ? list->GetCount() : 0;
+}
+
+void TDemoGalleryScreen::ShowPage(int index)
+{
+    const int count = GetPageCount();
+    if (count == 0)
+        return;
+    m_page = ((index % count) + count) % count;
+    const IWidgetCollectionPtr list = GalleryWidget("pages")->GetWidgets();
+    for (int i = 0; i < count; ++i) {
+        const IWidgetPtr page = list->GetItemsI(i);
+        if (!page)
+            continue;
+        page->SetVisible(i == m_page);
+        if (i != m_page)
+            continue;
+        if (page->GetName() == "page_timeline")
+            RestartTimeline(page->GetWidget("flash_timeline"));
+        else
+            page->Play();
+        if (page->GetName() == "page_scenarios")
+            PrepareScenariosPage(page);
+    }
+}
+
+void TDemoGalleryScreen::PrepareScenariosPage(const IWidgetPtr& page)
+{
+    // Showing a page plays every widget on it, the paused test included.
+    if (const IWidgetPtr test = page->GetWidget("butterflies/test"))
+        test->SetPaused(true);
+    RestartFadeAndMove(page->GetWidget("fade_and_move"));
+}
+
+void TDemoGalleryScreen::RestartFadeAndMove(const IWidgetPtr& cell)
+{
+    const auto owner = Supports<IWidgetOwner>(cell);
+    const IWidgetCollectionPtr children = cell ? cell->GetWidgets() : nullptr;
+    const IWidgetPtr sprite = cell ? cell->GetWidget("sprite") : nullptr;
+    if (!owner || !children || !sprite)
+        return;
+    cell->SetPropertyValue("restart", TVariant("no"));
+    for (const char* name : {"fade", "move"}) {
+        // A scenario still running finishes first and gives the sprite its level back.
+        if (children->KeyExist(name))
+            children->Delete(TVariant(name));
+        if (const IWidgetPtr scenario = owner->CreateWidget(name, TAbstractObject::Create<TParamCollection>())) {
+            children->Add(scenario);
+            scenario->SetPropertyValue("widget", TVariant(IInterfacePtr(sprite)));
+        }
+    }
+}
+
+void TDemoGalleryScreen::RestartTimeline(const IWidgetPtr& cell)
+{
+    const IWidgetCollectionPtr children = cell ? cell->GetWidgets() : nullptr;
+    if (!children || m_timelineXml.empty())
+        return;
+    cell->SetPropertyValue("restart", TVariant("no"));
+    if (children->KeyExist("timeline"))
+        children->Delete(TVariant("timeline"));
+    if (const IWidgetPtr timeline = WidgetRoutines::CreateWidgetFromXMLString(m_timelineXml))
+        children->Add(timeline);
+}
+
+void TDemoGalleryScreen::BurstParticles()
+{
+    const IWidgetPtr system = GalleryWidget(kBurstSystem);
+    if (!system)
+        return;
+    for (int i = 0; i < kBurstParticles; ++i) {
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("angle", TVariant(i * 2 * std::numbers::pi / kBurstParticles));
+        params->Replace("speed", TVariant(70 + (i % 3) * 25));
+        system->ExecuteCommand(1, params);
+    }
+}
+
+void TDemoGalleryScreen::BeforeShow(const IParamCollectionPtr& params)
+{
+    TGameScreen::BeforeShow(params);
+    ShowPage(m_page);
+}
+
+void TDemoGalleryScreen::Update(std::int32_t elapsed)
+{
+    TGameScreen::Update(elapsed);
+    // The scenarios and timeline cells' restart buttons ask through the cell's "restart".
+    const IWidgetPtr fadeCell = GalleryWidget("pages/page_scenarios/fade_and_move");
+    if (fadeCell && VarToStr(fadeCell->GetPropertyValue("restart")) == "yes")
+        RestartFadeAndMove(fadeCell);
+    const IWidgetPtr timelineCell = GalleryWidget("pages/page_timeline/flash_timeline");
+    if (timelineCell && VarToStr(timelineCell->GetPropertyValue("restart")) == "yes")
+        RestartTimeline(timelineCell);
+}
+
+bool TDemoGalleryScreen::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
+{
+    // The burst and fireworks "buttons" are texts: a press on them acts.
+    if (m_gallery && message == MM_LeftDown && GetTimeSinceShown() >= GameScreenClickGuardMs) {
+        const IWidgetPtr hit = GetWidgetByPos(point);
+        if (hit && hit == GalleryWidget(kBurstButton))
+            BurstParticles();
+        const IWidgetPtr fireworks = GalleryWidget(kFireworksSystem);
+        if (hit && fireworks && hit == GalleryWidget(kFireworksButton))
+            fireworks->ExecuteCommand(2, nullptr);
+    }
+    return TGameScreen::ProcessMouse(message, point, buttons);
+}
+
+bool TDemoGalleryScreen::ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers)
+{
+    if (m_gallery && kind == KK_Down && (modifiers & KEYMOD_Command) == 0 && !GetKeyboardCapture() &&
+        (key == KEY_Left || key == KEY_Right)) {
+        ShowPage(m_page + (key == KEY_Left ? -1 : 1));
+        return true;
+    }
+    return TGameScreen::ProcessKeyboard(kind, key, modifiers);
+}
+
+void TDemoGalleryScreen::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params)
+{
+    TGameScreen::ProcessEvent(sender, event, params);
+    if (!m_gallery || !sender)
+        return;
+    if (event == ce_ButtonClick) {
+        if (sender == GalleryWidget("nav/prev"))
+            ShowPage(m_page - 1);
+        else if (sender == GalleryWidget("nav/next"))
+            ShowPage(m_page + 1);
+    }
+    if (const IWidgetPtr line = GalleryWidget("nav/event_line"))
+        line->SetPropertyValue("text", TVariant(sender->GetName() + " (" + std::to_string(event) + ")"));
+}

@@ -1,0 +1,252 @@
+#include "tests/app/DemoHarness.h"
+
+#include "app/DemoClasses.h"
+#include "app/ModuleStartup.h"
+#include "effects/EffectClasses.h"
+#include "engine/EngineClasses.h"
+#include "engine/EngineStartup.h"
+#include "foundation/core/EngineConstants.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/FoundationClasses.h"
+#include "framework/FrameworkClasses.h"
+#include "framework/GameDeclarations.h"
+#include "functions/FunctionClasses.h"
+#include "platform/dummy/DummyPreferredLanguages.h"
+#include "widgets/WidgetClasses.h"
+
+namespace {
+
+// Records that the game asked to close.
+class TDemoEngine : public TEngine {
+public:
+    using TEngine::TEngine;
+    void Close() override
+    {
+        Closed = true;
+        TEngine::Close();
+    }
+    bool Closed = false;
+};
+
+}  // namespace
+
+bool TScriptedEvents::WaitEvent(TPlatformEvent& event, std::uint32_t timeoutMs)
+{
+    if (m_queue.empty()) {
+        if (OnIdle)
+            OnIdle(timeoutMs);
+        return false;
+    }
+    event = std::move(m_queue.front());
+    m_queue.pop_front();
+    switch (event.Kind) {
+    case pe_MouseMove:
+        m_mouse.Position = event.Position;
+        m_mouse.Buttons = event.Buttons;
+        m_mouse.InWindow = true;
+        break;
+    case pe_MouseDown:
+        m_mouse.Position = event.Position;
+        m_mouse.Buttons |= event.Button;
+        break;
+    case pe_MouseUp:
+        m_mouse.Position = event.Position;
+        m_mouse.Buttons &= ~static_cast<std::uint32_t>(event.Button);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+TDemoRun::TDemoRun(const std::string& prefsFolder, const std::string& language)
+    : m_back(std::filesystem::current_path()),
+      m_data("VELMORA2_DATA", VELMORA_APP_FOLDER),
+      m_config("XDG_CONFIG_HOME", prefsFolder)
+{
+    ResetEngineConstants();
+    ResetGameDeclarations();
+    GeneralClasses::ResetRegistry();
+    RegisterFoundationClasses();
+    RegisterEngineClasses();
+    RegisterFunctionClasses();
+    RegisterWidgetClasses();
+    RegisterEffectClasses();
+    RegisterFrameworkClasses();
+    RegisterGameClass();
+    RegisterDemoClasses();
+    StartModules();
+    TDummyPreferredLanguages languages({language});
+    EngineRoutines::PrepareParamsAndLanguages(languages);
+}
+
+TDemoRun::~TDemoRun()
+{
+    Finish();
+    m_engine.reset();
+    FinishModules();
+    GeneralClasses::ResetRegistry();
+    ResetGameDeclarations();
+    ResetEngineConstants();
+    std::error_code ec;
+    std::filesystem::current_path(m_back, ec);
+}
+
+bool TDemoRun::DataStaged()
+{
+    return std::filesystem::exists(VELMORA_APP_FOLDER "/data/ini/Velmora2.ini") &&
+           std::filesystem::exists(VELMORA_APP_FOLDER "/data/screens/GS_Main.xml");
+}
+
+bool TDemoRun::Start()
+{
+    TEnginePlatform platform{m_video, m_video, m_events, m_clock};
+    auto engine = TEngine::CreateEngine<TDemoEngine>(platform);
+    if (!engine->Init(INI_FileName))
+        return false;
+    m_engine = engine;
+    m_engine->SetActive(true);
+    m_engine->SynchronizeParams();
+    TPlatformEvent focus;
+    focus.Kind = pe_FocusGained;
+    m_events.Push(focus);
+    return true;
+}
+
+void TDemoRun::Finish()
+{
+    if (m_engine && !m_finished) {
+        m_finished = true;
+        m_engine->Done();
+    }
+}
+
+bool TDemoRun::RunLoop(const std::function<void(int frame)>& script)
+{
+    int frame = 0;
+    m_events.OnIdle = [&](std::uint32_t timeoutMs) {
+        m_clock.Advance(timeoutMs);
+        if (m_engine)
+            script(frame++);
+    };
+    TPlatformEvent focus;
+    focus.Kind = pe_FocusGained;
+    m_events.Push(focus);
+    const bool started = EngineRoutines::RunGame(TEnginePlatform{m_video, m_video, m_events, m_clock},
+                                                 [this](const TEnginePlatform& platform) {
+                                                     auto engine = TEngine::CreateEngine<TDemoEngine>(platform);
+                                                     m_engine = engine;
+                                                     return IAppPtr(engine);
+                                                 });
+    m_events.OnIdle = nullptr;
+    m_finished = true;
+    return started;
+}
+
+void TDemoRun::Frame(std::uint32_t ms)
+{
+    if (!m_engine)
+        return;
+    while (m_events.HasPending())
+        m_engine->ProcessMessage();
+    m_clock.Advance(ms);
+    m_engine->ProcessMessage();
+}
+
+bool TDemoRun::FramesUntil(const std::function<bool()>& predicate, int limit)
+{
+    for (int i = 0; i < limit; ++i) {
+        if (predicate())
+            return true;
+        Frame();
+    }
+    return predicate();
+}
+
+void TDemoRun::MoveTo(TPoint point)
+{
+    TPlatformEvent move;
+    move.Kind = pe_MouseMove;
+    move.Position = point;
+    Push(move);
+    Frame();
+}
+
+void TDemoRun::Click(TPoint point)
+{
+    MoveTo(point);
+    TPlatformEvent press;
+    press.Kind = pe_MouseDown;
+    press.Position = point;
+    press.Button = pb_Left;
+    Push(press);
+    Frame();
+    TPlatformEvent release = press;
+    release.Kind = pe_MouseUp;
+    Push(release);
+    Frame();
+}
+
+void TDemoRun::Key(std::uint32_t character)
+{
+    TPlatformEvent down;
+    down.Kind = pe_KeyDown;
+    down.Character = character;
+    Push(down);
+    Frame();
+    TPlatformEvent up = down;
+    up.Kind = pe_KeyUp;
+    Push(up);
+    Frame();
+}
+
+void TDemoRun::CloseRequest()
+{
+    TPlatformEvent close;
+    close.Kind = pe_CloseRequested;
+    Push(close);
+    Frame();
+}
+
+std::shared_ptr<TGame> TDemoRun::Game() const
+{
+    return m_engine ? std::dynamic_pointer_cast<TGame>(m_engine->GetGame()) : nullptr;
+}
+
+std::string TDemoRun::Top() const
+{
+    const auto game = Game();
+    return game ? game->GetTopGSName() : std::string();
+}
+
+IGameScreenSlavePtr TDemoRun::Screen(const std::string& name) const
+{
+    const auto game = Game();
+    return game ? game->GameScreens()->GetItems(TVariant(name)) : nullptr;
+}
+
+IWidgetPtr TDemoRun::Widget(const std::string& screen, const std::string& path) const
+{
+    const IGameScreenSlavePtr slave = Screen(screen);
+    const IWidgetPtr root = slave ? slave->GetWindowWidget() : nullptr;
+    return root ? root->GetWidget(path) : nullptr;
+}
+
+TPoint TDemoRun::Centre(const std::string& path)
+{
+    const IWidgetPtr widget = Widget(Top(), path);
+    if (!widget)
+        return TPoint{-1, -1};
+    TRect rect;
+    widget->GetBoundRect(rect);
+    const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+    return TPoint{(rect.Left + rect.Right) / 2 - origin.X, (rect.Top + rect.Bottom) / 2 - origin.Y};
+}
+
+TRGBQuad TDemoRun::Pixel(std::int32_t x, std::int32_t y) const
+{
+    const TVideoFrame& frame = m_video.LastFrame();
+    if (x < 0 || y < 0 || x >= frame.Width || y >= frame.Height)
+        return TRGBQuad{};
+    return frame.At(x, y);
+}

@@ -1,0 +1,99 @@
+// The demo title headless: the real engine and game over the staged application folder, on the
+// dummy video, a scripted event source and a virtual clock, with a temporary preferences folder.
+// Frames are run one at a time (Frame) or by the engine's own loop (RunLoop, the events source
+// then moving the clock and running a script between frames).
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "foundation/core/Clock.h"
+#include "framework/Game.h"
+#include "platform/IEventSource.h"
+#include "platform/dummy/DummyVideo.h"
+#include "tests/foundation/EnvVar.h"
+#include "tests/support/TestSupport.h"
+
+// Hands out pushed events and keeps the mouse state as a window system does. While the queue is
+// empty, each wait first runs the idle hook (the engine's loop waits between frames).
+class TScriptedEvents : public IEventSource {
+public:
+    void Push(const TPlatformEvent& event) { m_queue.push_back(event); }
+    bool HasPending() const { return !m_queue.empty(); }
+    bool WaitEvent(TPlatformEvent& event, std::uint32_t timeoutMs) override;
+    TMouseState MouseState() override { return m_mouse; }
+    std::function<void(std::uint32_t timeoutMs)> OnIdle;
+
+private:
+    std::deque<TPlatformEvent> m_queue;
+    TMouseState m_mouse;
+};
+
+class TDemoRun {
+public:
+    // Modules started, every class registered, the language chosen ("en" unless given).
+    explicit TDemoRun(const std::string& prefsFolder, const std::string& language = "en");
+    ~TDemoRun();
+    TDemoRun(const TDemoRun&) = delete;
+    TDemoRun& operator=(const TDemoRun&) = delete;
+
+    // Whether the build has staged the demo's data.
+    static bool DataStaged();
+
+    // The engine's Init with the game file; false when the game does not start.
+    bool Start();
+    // The engine's Done (once).
+    void Finish();
+    // The start-up sequence's whole run: Init, the engine's loop until it closes, Done. The
+    // script runs before each frame's wait with the frame's number; the clock moves by a frame.
+    bool RunLoop(const std::function<void(int frame)>& script);
+
+    // Pending events dispatched, then one frame after `ms` milliseconds.
+    void Frame(std::uint32_t ms = 20);
+    void Frames(int count, std::uint32_t ms = 20)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame(ms);
+    }
+    // Frames until the predicate holds, at most `limit` of them; whether it held.
+    bool FramesUntil(const std::function<bool()>& predicate, int limit = 500);
+
+    void Push(const TPlatformEvent& event) { m_events.Push(event); }
+    void MoveTo(TPoint point);
+    // Press and release of the left button at the point, each followed by a frame.
+    void Click(TPoint point);
+    // A key pressed and released, each followed by a frame.
+    void Key(std::uint32_t character);
+    void CloseRequest();
+    // The centre of a widget on the top screen, in screen coordinates.
+    TPoint Centre(const std::string& path);
+    // Clicks the centre of a widget on the top screen.
+    void ClickWidget(const std::string& path) { Click(Centre(path)); }
+
+    std::shared_ptr<TEngine> Engine() const { return m_engine; }
+    std::shared_ptr<TGame> Game() const;
+    std::string Top() const;
+    // The screen of that name from the game's registry.
+    IGameScreenSlavePtr Screen(const std::string& name) const;
+    IWidgetPtr Widget(const std::string& screen, const std::string& path) const;
+    // The last presented frame's pixel, in game coordinates.
+    TRGBQuad Pixel(std::int32_t x, std::int32_t y) const;
+    const TDummyVideo& Video() const { return m_video; }
+    TVirtualClock& Clock() { return m_clock; }
+    bool Closed() const { return m_closed; }
+
+private:
+    std::filesystem::path m_back;
+    TEnvVar m_data;
+    TEnvVar m_config;
+    TVirtualClock m_clock{1000};
+    TDummyVideo m_video{TPoint{1920, 1080}};
+    TScriptedEvents m_events;
+    std::shared_ptr<TEngine> m_engine;
+    bool m_finished = false;
+    bool m_closed = false;
+};
