@@ -435,7 +435,7 @@ TEST_F(DemoGame, CustomSettingsPutTheBadgeAndTitleOnTheMainScreenAndTheQuitScree
         << testing::PrintToString(Engine->Log);
     auto badgePicture = std::dynamic_pointer_cast<IImageResource>(Engine->GetResource("img_demo_badge"));
     ASSERT_TRUE(badgePicture);
-    EXPECT_EQ(badgePicture->GetWidth(), 150);
+    EXPECT_EQ(badgePicture->GetWidth(), 200);
     IWidgetPtr badge = Widget("GS_Main", "demo_badge");
     ASSERT_TRUE(badge);
     EXPECT_TRUE(badge->GetVisible());
