@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "PrefsFixture.h"
+
 #include "effects/EffectClasses.h"
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
@@ -39,7 +41,7 @@ public:
 };
 
 // %CREATE% is the profiles screen's own attributes.
-constexpr const char* kGame = R"(
+constexpr const char* kPlayersGame = R"(
 <game type="Game" name="players">
   <params><param name="ShowHints" value="yes"/></params>
   <gamescreens>
@@ -96,20 +98,11 @@ protected:
 
     // "users.dat" with these names, the one marked "*" current; then the game started over it
     // with "GS_Main" shown.
-    void Start(const std::vector<std::string>& names, bool createRow = true, std::string xml = kGame)
+    void Start(const std::vector<std::string>& names, bool createRow = true, std::string xml = kPlayersGame)
     {
         if (Game)
             Game->Done();  // it saves its own profiles
-        auto profiles = TAbstractObject::Create<TUserProfileCollection>();
-        for (std::string name : names) {
-            const bool current = name.back() == '*';
-            if (current)
-                name.pop_back();
-            profiles->AddProfile(name);
-            if (current)
-                profiles->SetCurrentUserProfile(name);
-        }
-        ASSERT_TRUE(profiles->SaveUserProfiles(Engine));
+        ASSERT_TRUE(WriteProfileNames(Engine, names));
         xml.replace(xml.find("%CREATE%"), 8,
                     createRow ? "" : R"(add_create_new_user_name_listitem="no")");
         Game = std::dynamic_pointer_cast<TGame>(
@@ -140,19 +133,7 @@ protected:
         return text;
     }
     // The names in "users.dat", the current one marked "*".
-    std::string Stored()
-    {
-        auto profiles = TAbstractObject::Create<TUserProfileCollection>();
-        profiles->LoadUserProfiles(Engine);
-        std::string text;
-        for (int i = 0; i < profiles->GetCount(); ++i) {
-            IUserProfilePtr profile = profiles->GetItems(TVariant(std::int32_t{i}));
-            text += (i ? "," : "") + profile->GetName();
-            if (profile == profiles->GetCurrentUserProfile())
-                text += "*";
-        }
-        return text;
-    }
+    std::string Stored() { return StoredProfileNames(Engine); }
     template <typename T>
     std::shared_ptr<T> Screen(const std::string& name)
     {
@@ -405,7 +386,7 @@ TEST_F(PlayerScreens, DeletingTheCurrentPlayerMakesTheNextRowCurrent)
 
 TEST_F(PlayerScreens, AProfilesWidgetThatIsNoListBoxCountsAsMissing)
 {
-    std::string xml = kGame;
+    std::string xml = kPlayersGame;
     const std::string list = R"(type="ListBoxControl" name="listbox_profiles")";
     xml.replace(xml.find(list), list.size(), R"(type="test_box" name="listbox_profiles")");
     Diagnostics::TCapture capture;

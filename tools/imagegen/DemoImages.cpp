@@ -747,6 +747,18 @@ TCanvas PaintTextCursor() {
     return c;
 }
 
+TCanvas PaintDemoBadge() {
+    TCanvas c(200, 40);
+    c.FillRoundRect(2, 3, 198, 37, 11, TPaint(0x50000000u));
+    c.FillRoundRect(0, 0, 196, 36, 11, TPaint(0xFF7A1C1Cu));
+    c.FillRoundRect(2, 2, 192, 32, 9, Vertical(2, 0xFFD04A3Au, 34, 0xFF9A2A22u));
+    const char* label = "DEMO BUILD";
+    const float size = 3;
+    const float tw = TextWidth(label, size);
+    DrawText(c, std::round(98 - tw / 2), std::round(18 - PF_Rows * size / 2 + 2), label, TPaint(0xFFFFF6DCu), size);
+    return c;
+}
+
 // [SECTION] files
 
 std::vector<TOutputFile> BuildDemoFiles() {
@@ -818,6 +830,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/menu_button_selected.png", PaintButton(bl_Selected, ""));
     png("data/images/ui/menu_button_disabled.png", PaintButton(bl_Disabled, ""));
     png("data/images/ui/dialog_panel.png", PaintCellPanel(560, 440));
+    png("data/images/ui/demo_badge.png", PaintDemoBadge());
 
     std::string manifest;
     for (const TOutputFile& f : files)

@@ -55,6 +55,8 @@ TCanvas PaintArrowButton(TButtonLook look, bool up);
 TCanvas PaintListPanel(int width, int height);
 TCanvas PaintRowHighlight(int width, int height);
 TCanvas PaintTextCursor();
+// The "demo build" badge the demo's custom settings put on the main screen.
+TCanvas PaintDemoBadge();
 
 // Every file with its bytes, "manifest.txt" (one path a line) last.
 std::vector<TOutputFile> BuildDemoFiles();
