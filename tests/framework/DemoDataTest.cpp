@@ -211,15 +211,26 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
     engine->CryptFiles["data\\ini\\gallery.ini"] = {INI_EncryptionKey,
                                                       m_engine->LoadCryptFile("data\\ini\\gallery.ini", INI_EncryptionKey)};
     game->Init(engine);
-    EXPECT_EQ(engine->Log, (std::vector<std::string>{"HideCursor", "LoadResources data\\ini\\resources.ini demo synch"}));
+    EXPECT_EQ(engine->Log, (std::vector<std::string>{"HideCursor", "LoadResources data\\ini\\splash.ini splash synch",
+                                                     "LoadResources data\\ini\\splash2.ini splash2 synch"}));
     EXPECT_EQ(VarToStr(engine->GetParam("MusicVolume")), "60");
     EXPECT_EQ(VarToStr(engine->GetParam("ShowHints")), "yes");
     EXPECT_EQ(game->GetCursors()->GetCurrentCursor()->GetName(), "arrow");
     EXPECT_NE(game->GetBorderScreen(), nullptr);
+    EXPECT_EQ(game->GetTopGSName(), "GS_SplashLogos");
     engine->Log.clear();
-    game->Update(20);
-    game->AfterUpdate();
-    EXPECT_EQ(engine->Log, std::vector<std::string>{"LoadResources data\\ini\\ambience.ini ambience asynch"});
+    // The logos, then the main resources behind the splash, which frees its pictures as it closes.
+    for (int i = 0; i < 300 && game->GetTopGSName() != "GS_Main"; ++i) {
+        game->Update(20);
+        game->AfterUpdate();
+    }
+    std::vector<std::string> resourceCalls;
+    for (const std::string& line : engine->Log)
+        if (line.rfind("LoadResources", 0) == 0 || line.rfind("FreeResources", 0) == 0)
+            resourceCalls.push_back(line);
+    EXPECT_EQ(resourceCalls, (std::vector<std::string>{"LoadResources data\\ini\\resources.ini demo asynch",
+                                                     "LoadResources data\\ini\\ambience.ini ambience asynch",
+                                                     "FreeResources splash", "FreeResources splash2"}));
     EXPECT_EQ(game->GetTopGSName(), "GS_Main");
     EXPECT_FALSE(game->GetLoading());
     EXPECT_TRUE(game->ProcessCloseQuery()) << "no quit screen: the window closes";
