@@ -54,7 +54,7 @@ void TParticleType::DoLoad(const IHierStoragePtr& storage)
         IHierStoragePtr list = storage->GetElement("particle_types", 0);
         const int count = list ? list->GetElementCount("particle_type") : 0;
         for (int i = 0; i < count; ++i) {
-            auto type = TAbstractObject::Create<TParticleType>();
+            std::shared_ptr<TParticleType> type = TAbstractObject::Create<TParticleType>();
             type->Load(list->GetElement("particle_type", i));
             // Keyed by name without regard to case: a second type of one name is loaded but not added.
             if (FindParticleType(type->GetName()))
@@ -87,14 +87,16 @@ void TParticleType::DoSave(const IHierStoragePtr& storage)
         SaveItemToSubStorage(m_function, storage, "function");
     if (m_hasParticleTypes) {
         IHierStoragePtr list = storage->CreateElement("particle_types");
-        for (const auto& type : m_particleTypes)
-            type->Save(list->CreateElement("particle_type"));
+        for (const auto& type : m_particleTypes) {
+            if (auto persist = Supports<IPersistObject>(type))
+                persist->Save(list->CreateElement("particle_type"));
+        }
     }
     if (m_localWidgets)
         SaveItemToSubStorage(m_localWidgets, storage, "widgets");
 }
 
-TParticleType* TParticleType::FindParticleType(const std::string& name) const
+IParticleType* TParticleType::FindParticleType(const std::string& name) const
 {
     for (const auto& type : m_particleTypes) {
         if (SameText(type->GetName(), name))
@@ -103,17 +105,17 @@ TParticleType* TParticleType::FindParticleType(const std::string& name) const
     return nullptr;
 }
 
-void TParticleType::Init(TMultiParticleSystem* system, TParticleType* parent)
+void TParticleType::Init(const IParticleTypeOwnerPtr& owner)
 {
-    m_system = system;
-    m_parent = parent;
+    m_owner = owner.get();
+    IParticleSystemPtr system = owner ? owner->GetParticleSystem() : nullptr;
+    m_system = system.get();
     if (m_localWidgets && system)
         m_localWidgets->Init(system->GetWidgetOwner());
     m_createFunction.reset();
     m_updateFunction.reset();
     if (m_function) {
-        IFunctionOwnerPtr owner = parent ? Supports<IFunctionOwner>(parent->m_function) : nullptr;
-        m_function->Init(owner);
+        m_function->Init(owner ? owner->GetFunctionOwner() : nullptr);
         m_function->Prepare();
         if (IFunctionCollectionPtr subs = m_function->GetSubFunctions()) {
             m_createFunction = subs->GetItemsK("Create");
@@ -122,8 +124,10 @@ void TParticleType::Init(TMultiParticleSystem* system, TParticleType* parent)
     }
     // The parent's cells that "Create" reads, found once so emission allocates nothing.
     m_parentCells.clear();
-    if (m_createFunction && parent) {
-        IParamDefCollectionPtr defs = parent->m_paramSpace->GetParamDefs();
+    const IParticleTypePtr parent = Supports<IParticleType>(owner);
+    const IParamSpacePtr parentSpace = parent ? parent->GetParamSpace() : nullptr;
+    if (m_createFunction && parentSpace) {
+        IParamDefCollectionPtr defs = parentSpace->GetParamDefs();
         for (std::int32_t i = 0; i < m_createFunction->GetInParamCount(); ++i) {
             const std::string name = m_createFunction->GetOutParamNameByColAndRow(1, i);
             IParamDefPtr def = name.empty() ? nullptr : defs->GetItemsK(name);
@@ -134,8 +138,19 @@ void TParticleType::Init(TMultiParticleSystem* system, TParticleType* parent)
     m_surfacesTaken = false;
     if (m_useLocalImages && m_staticImages)
         InitParticleSurfaces();
+    const IParticleTypeOwnerPtr self = SelfAs<IParticleTypeOwner>(this);
     for (const auto& type : m_particleTypes)
-        type->Init(system, this);
+        type->Init(self);
+}
+
+IParticleSystemPtr TParticleType::GetParticleSystem()
+{
+    return m_system ? SelfAs<IParticleSystem>(m_system) : nullptr;
+}
+
+IFunctionOwnerPtr TParticleType::GetFunctionOwner()
+{
+    return Supports<IFunctionOwner>(m_function);
 }
 
 void TParticleType::Done()
@@ -151,8 +166,8 @@ void TParticleType::Done()
     }
     m_createFunction.reset();
     m_updateFunction.reset();
+    m_owner = nullptr;
     m_system = nullptr;
-    m_parent = nullptr;
 }
 
 void TParticleType::Refresh()
@@ -177,7 +192,7 @@ void TParticleType::SetStaticImages(bool value)
 void TParticleType::Update(std::int32_t dt)
 {
     if (m_function && m_system)
-        m_function->SetInParamValue(0, static_cast<float>(m_system->GetCurrentTimeForTypes()));
+        m_function->SetInParamValue(0, static_cast<float>(VarToFloat(m_system->GetPropertyValue("currenttime"))));
     for (const auto& type : m_particleTypes)
         type->Update(dt);
     if (m_localWidgets)
@@ -196,7 +211,8 @@ void TParticleType::InitParticleSurfaces()
             // The widget's anchor point falls on the picture's centre, so on the particle's position.
             const std::int32_t dx = RoundHalfEven32(widget->GetAnchorLeft()) - TruncSaturate32(widget->GetLeft());
             const std::int32_t dy = RoundHalfEven32(widget->GetAnchorTop()) - TruncSaturate32(widget->GetTop());
-            std::shared_ptr<IEngine> engine = m_system ? m_system->GetOwnerEngine() : nullptr;
+            const IWidgetOwnerPtr systemOwner = m_system ? m_system->GetWidgetOwner() : nullptr;
+            const std::shared_ptr<IEngine> engine = systemOwner ? systemOwner->GetEngine() : nullptr;
             if (engine && dx > 0 && dy > 0) {
                 picture = engine->CreateSurface();
                 if (picture) {
@@ -295,7 +311,7 @@ void TParticleType::DestroyParticle(TMultiParticlePtr particle)
     m_pool.Give(std::move(particle->Values));
 }
 
-bool TParticleType::IsDeadParticle(const TMultiParticle* particle) const
+bool TParticleType::IsDeadParticle(const TMultiParticle* particle)
 {
     if (!particle || MatrixRows(particle->Values, 0) < 2)
         return true;
@@ -376,7 +392,7 @@ void TParticleType::CreateSubParticleWithParams(TMultiParticle* parent, const st
     if (!parent || !parent->HasSubList || m_particleTypes.empty())
         return;
     const std::string name = params ? VarToStr(params->GetParamValue("particle_type", TVariant(std::string()))) : "";
-    TParticleType* type = FindParticleType(name);
+    IParticleType* type = FindParticleType(name);
     if (!type)
         type = m_particleTypes.front().get();
     const std::int32_t count = params ? params->GetParamValue("particles_count", TVariant(1)).AsInteger() : 1;
@@ -387,7 +403,7 @@ void TParticleType::CreateSubParticleWithParams(TMultiParticle* parent, const st
     }
 }
 
-std::int32_t TParticleType::GetSubParticlesCount(const TMultiParticle* particle) const
+std::int32_t TParticleType::GetSubParticlesCount(const TMultiParticle* particle)
 {
     if (!particle)
         return 0;
@@ -566,7 +582,7 @@ void TMultiParticleSystem::SetSurface(const ISurfacePtr& surface)
 void TMultiParticleSystem::Init(const IWidgetOwnerPtr& owner)
 {
     TVisualWidget::Init(owner);
-    m_rootType->Init(this, nullptr);
+    m_rootType->Init(SelfAs<IParticleTypeOwner>(this));
     if (m_rootParticle)
         m_rootType->DestroyParticle(std::move(m_rootParticle));
     m_rootParticle = m_rootType->CreateParticle();

@@ -16,8 +16,12 @@
 #include "widgets/WidgetCollection.h"
 
 class IParamCollection;
-class TParticleType;
-class TMultiParticleSystem;
+class IParticleType;
+class IParticleTypeOwner;
+class IParticleSystem;
+using IParticleTypePtr = std::shared_ptr<IParticleType>;
+using IParticleTypeOwnerPtr = std::shared_ptr<IParticleTypeOwner>;
+using IParticleSystemPtr = std::shared_ptr<IParticleSystem>;
 
 enum TParticleStyle : std::uint8_t { ps_Ordinary = 0, ps_Afterglow = 1 };
 inline constexpr const char* ParticleStyleNames = "/ordinary/afterglow";
@@ -27,55 +31,112 @@ enum TTrailOutput : std::int32_t { po_TrailX = 8, po_TrailY = 9, po_TrailDensity
 
 struct TMultiParticle {
     TFloatMatrix Values;
-    TParticleType* Type = nullptr;  // never owns: the type tree outlives its particles
+    IParticleType* Type = nullptr;  // never owns: the type tree outlives its particles
     bool HasSubList = false;        // the type has nested types
     std::vector<std::unique_ptr<TMultiParticle>> SubParticles;
 };
 using TMultiParticlePtr = std::unique_ptr<TMultiParticle>;
 
-class TParticleType : public TPersistObject {
+// One kind of particle: its values, functions, pictures and drawing, and the nested types that
+// emit under its particles. Every operation on a particle goes through the particle's own type.
+class IParticleType : public virtual INamedObject {
+public:
+    // Binds the type to its owner (the system for the root type, the parent type for a nested one).
+    virtual void Init(const IParticleTypeOwnerPtr& owner) = 0;
+    virtual void Done() = 0;
+    virtual void Refresh() = 0;
+    // Once per system step, before the particles.
+    virtual void Update(std::int32_t dt) = 0;
+    virtual IParamSpacePtr GetParamSpace() = 0;
+    virtual bool GetUseLocalWidgets() = 0;
+    virtual void SetUseLocalWidgets(bool value) = 0;
+    virtual bool GetStaticImages() = 0;
+    virtual void SetStaticImages(bool value) = 0;
+    // The type's own pictures by the position of their widget (empty where a widget gives none).
+    virtual const std::vector<ISurfacePtr>& GetLocalParticleSurfaces() = 0;
+    virtual IWidgetCollectionPtr GetLocalWidgets() = 0;
+    virtual IFunctionPtr GetParticleFunction() = 0;
+    // The particle and its descendants, in the system's own coordinates.
+    virtual void GetParticleBoundRect(const TMultiParticle* particle, TRect& rect) = 0;
+    virtual TMultiParticlePtr CreateParticle() = 0;
+    // Every parameter but "particle_type" and "particles_count" becomes a named value of "Create"
+    // (and stays set); a value that does not convert reaches the caller and creates nothing.
+    virtual TMultiParticlePtr CreateParticleWithParams(const std::shared_ptr<IParamCollection>& params) = 0;
+    virtual void DestroyParticle(TMultiParticlePtr particle) = 0;
+    virtual bool IsDeadParticle(const TMultiParticle* particle) = 0;
+    // Advances the particle and its descendants; emits and removes sub-particles.
+    virtual void UpdateParticle(TMultiParticle* particle, std::int32_t dt) = 0;
+    // Take and release pictures that are not static, for this type and every nested one.
+    virtual void BeginDraw() = 0;
+    virtual void EndDraw() = 0;
+    // The particle, then its descendants over it.
+    virtual void DrawParticle(const ISurfacePtr& surface, std::int32_t x, std::int32_t y,
+                              const TMultiParticle* particle) = 0;
+    // Sub-particles of the nested type named by "particle_type" (else the first), "particles_count" of them.
+    virtual void CreateSubParticleWithParams(TMultiParticle* parent, const std::shared_ptr<IParamCollection>& params) = 0;
+    // This type's emission under a particle of its parent type.
+    virtual void CreateSubParticles(TMultiParticle* parent, std::int32_t dt) = 0;
+    // All descendants.
+    virtual std::int32_t GetSubParticlesCount(const TMultiParticle* particle) = 0;
+};
+
+// What a particle type is bound to: the system and the function its function links to.
+class IParticleTypeOwner : public virtual IInterface {
+public:
+    virtual IParticleSystemPtr GetParticleSystem() = 0;
+    // Nothing for the root type's owner.
+    virtual IFunctionOwnerPtr GetFunctionOwner() = 0;
+};
+
+class IParticleSystem : public virtual IWidget {
+public:
+    // The system's own owner, which the types' picture widgets belong to.
+    virtual IWidgetOwnerPtr GetWidgetOwner() = 0;
+    // The pictures of types without their own: the root type's.
+    virtual const std::vector<ISurfacePtr>& GetParticleSurfaces() = 0;
+};
+
+class TParticleType : public TPersistObject, public virtual IParticleType, public virtual IParticleTypeOwner {
 public:
     void CreateStructure() override;
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
 
-    // Binds the type to its system and parent type (none for the root).
-    void Init(TMultiParticleSystem* system, TParticleType* parent);
-    void Done();
-    void Refresh();
-    // Once per system step, before the particles.
-    void Update(std::int32_t dt);
+    void Init(const IParticleTypeOwnerPtr& owner) override;
+    void Done() override;
+    void Refresh() override;
+    void Update(std::int32_t dt) override;
 
-    bool GetUseLocalWidgets() const { return m_useLocalImages; }
-    void SetUseLocalWidgets(bool value) { m_useLocalImages = value; }
-    bool GetStaticImages() const { return m_staticImages; }
-    void SetStaticImages(bool value);
-    const IParamSpacePtr& GetParamSpace() const { return m_paramSpace; }
-    const IFunctionPtr& GetParticleFunction() const { return m_function; }
-    const std::shared_ptr<TWidgetCollection>& GetLocalWidgets() const { return m_localWidgets; }
-    const std::vector<std::shared_ptr<TParticleType>>& GetParticleTypes() const { return m_particleTypes; }
+    IParamSpacePtr GetParamSpace() override { return m_paramSpace; }
+    bool GetUseLocalWidgets() override { return m_useLocalImages; }
+    void SetUseLocalWidgets(bool value) override { m_useLocalImages = value; }
+    bool GetStaticImages() override { return m_staticImages; }
+    void SetStaticImages(bool value) override;
+    const std::vector<ISurfacePtr>& GetLocalParticleSurfaces() override { return m_localSurfaces; }
+    IWidgetCollectionPtr GetLocalWidgets() override { return m_localWidgets; }
+    IFunctionPtr GetParticleFunction() override { return m_function; }
+
+    TMultiParticlePtr CreateParticle() override;
+    TMultiParticlePtr CreateParticleWithParams(const std::shared_ptr<IParamCollection>& params) override;
+    void DestroyParticle(TMultiParticlePtr particle) override;
+    bool IsDeadParticle(const TMultiParticle* particle) override;
+    void UpdateParticle(TMultiParticle* particle, std::int32_t dt) override;
+    void BeginDraw() override;
+    void EndDraw() override;
+    void DrawParticle(const ISurfacePtr& surface, std::int32_t x, std::int32_t y, const TMultiParticle* particle) override;
+    void GetParticleBoundRect(const TMultiParticle* particle, TRect& rect) override;
+    void CreateSubParticleWithParams(TMultiParticle* parent, const std::shared_ptr<IParamCollection>& params) override;
+    void CreateSubParticles(TMultiParticle* parent, std::int32_t dt) override;
+    std::int32_t GetSubParticlesCount(const TMultiParticle* particle) override;
+
+    // As the owner of the nested types: the system, and this type's function.
+    IParticleSystemPtr GetParticleSystem() override;
+    IFunctionOwnerPtr GetFunctionOwner() override;
+
+    const std::vector<IParticleTypePtr>& GetParticleTypes() const { return m_particleTypes; }
     bool HasParticleTypes() const { return m_hasParticleTypes; }
     // The nested type of that name (case ignored); nothing without one.
-    TParticleType* FindParticleType(const std::string& name) const;
-    const std::vector<ISurfacePtr>& GetLocalParticleSurfaces() const { return m_localSurfaces; }
-
-    TMultiParticlePtr CreateParticle();
-    // Every parameter but "particle_type" and "particles_count" becomes a named value of "Create"
-    // (and stays set); a value that does not convert reaches the caller and creates nothing.
-    TMultiParticlePtr CreateParticleWithParams(const std::shared_ptr<IParamCollection>& params);
-    void DestroyParticle(TMultiParticlePtr particle);
-    bool IsDeadParticle(const TMultiParticle* particle) const;
-    void UpdateParticle(TMultiParticle* particle, std::int32_t dt);
-    // Take and release pictures that are not static, for this type and every nested one.
-    void BeginDraw();
-    void EndDraw();
-    void DrawParticle(const ISurfacePtr& surface, std::int32_t x, std::int32_t y, const TMultiParticle* particle);
-    // In the system's own coordinates.
-    void GetParticleBoundRect(const TMultiParticle* particle, TRect& rect);
-    void CreateSubParticleWithParams(TMultiParticle* parent, const std::shared_ptr<IParamCollection>& params);
-    void CreateSubParticles(TMultiParticle* parent, std::int32_t dt);
-    std::int32_t GetSubParticlesCount(const TMultiParticle* particle) const;
-
+    IParticleType* FindParticleType(const std::string& name) const;
     // Rounded output row 3; -1 without one.
     std::int32_t GetParticleFrame(const TMultiParticle* particle) const;
     const ISurfacePtr& GetParticleSurface(std::int32_t index) const;
@@ -84,10 +145,10 @@ private:
     void InitParticleSurfaces();
     void DoneParticleSurfaces();
 
-    TMultiParticleSystem* m_system = nullptr;  // never owns; set by Init, cleared by Done
-    TParticleType* m_parent = nullptr;         // never owns
+    IParticleTypeOwner* m_owner = nullptr;  // never owns; set by Init, cleared by Done
+    IParticleSystem* m_system = nullptr;    // never owns; the owner's system
     bool m_hasParticleTypes = false;
-    std::vector<std::shared_ptr<TParticleType>> m_particleTypes;
+    std::vector<IParticleTypePtr> m_particleTypes;
     bool m_useLocalImages = false;
     bool m_staticImages = true;
     std::shared_ptr<TWidgetCollection> m_localWidgets;
@@ -108,7 +169,7 @@ private:
     TMatrixPool m_pool;
 };
 
-class TMultiParticleSystem : public TVisualWidget {
+class TMultiParticleSystem : public TVisualWidget, public virtual IParticleSystem, public virtual IParticleTypeOwner {
 public:
     ~TMultiParticleSystem() override;
 
@@ -131,21 +192,21 @@ public:
     // 1: sub-particles of a nested type with parameters; 2: the tree starts over.
     void ExecuteCommand(std::int32_t code, const std::shared_ptr<IParamCollection>& params) override;
 
-    // The images of types without their own: the root type's.
-    const std::vector<ISurfacePtr>& GetParticleSurfaces() const { return m_rootType->GetLocalParticleSurfaces(); }
-    const std::shared_ptr<TParticleType>& GetRootType() const { return m_rootType; }
+    IWidgetOwnerPtr GetWidgetOwner() override { return Owner(); }
+    const std::vector<ISurfacePtr>& GetParticleSurfaces() override { return m_rootType->GetLocalParticleSurfaces(); }
+    // The root type's owner: the system itself, and no function owner.
+    IParticleSystemPtr GetParticleSystem() override { return SelfAs<IParticleSystem>(this); }
+    IFunctionOwnerPtr GetFunctionOwner() override { return nullptr; }
+
+    const IParticleTypePtr& GetRootType() const { return m_rootType; }
     TMultiParticle* GetRootParticle() const { return m_rootParticle.get(); }
     std::int32_t GetDeltaStep() const { return m_deltaStep; }
     void SetDeltaStep(std::int32_t value) { m_deltaStep = value; }
-    std::int32_t GetCurrentTimeForTypes() const { return m_currentTime; }
-    // The engine of the system's owner, for pictures made under "alignToAnchor".
-    std::shared_ptr<IEngine> GetOwnerEngine() const { return OwnerEngine(); }
-    IWidgetOwnerPtr GetWidgetOwner() const { return Owner(); }
     void SetSurface(const ISurfacePtr& surface);
 
 private:
     TMultiParticlePtr m_rootParticle;
-    std::shared_ptr<TParticleType> m_rootType;
+    IParticleTypePtr m_rootType;
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;
     TRect m_particleBounds;

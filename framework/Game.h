@@ -51,8 +51,8 @@ public:
     void Update(std::uint32_t elapsed) override;
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
     bool ProcessMouse(TMouseMessage message, TPoint point, TMouseButtons buttons) override;
-    // The game parameter, the options store when it is a stored option, and the engine (then
-    // synchronised) when its value changed there.
+    // The game parameter, the options store when it is a stored option (the file is written at the
+    // end of the frame), and the engine (then synchronised) when its value changed there.
     void ChangeParam(const std::string& name, const std::string& value) override;
     void AfterUpdate() override;
     std::string GetTopGSName() override;
@@ -88,7 +88,8 @@ public:
     bool IsUsersParam(const std::string& name);
     // The stored option into the game parameter; false when it is not stored or not usable.
     bool GetFromRegistry(const std::string& name);
-    // The game parameter into the options store; the write's result.
+    // The game parameter into the options store (written at the end of the frame); false when the
+    // store cannot take it.
     bool PutToRegistry(const std::string& name);
     // Removes every stacked screen that has become invisible, uncovering the one below it.
     void DeleteUnvisibleGameScreens();
@@ -127,6 +128,7 @@ private:
     IParamCollectionPtr m_hideParams;
     ISoundCollectionPtr m_sounds;
     IGameScreenSlavePtr m_borderScreen;
+    // Written at the end of each frame, at Done and, for what is still unwritten, when the game goes.
     TGlobalOptions m_options;
 };
 

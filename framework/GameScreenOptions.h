@@ -1,7 +1,7 @@
 // TGameScreenOptions ("GameScreenOptions"): the settings screen. Its check boxes and track bars are
 // set from the game parameters at every show, and every change goes at once through the game's
-// ChangeParam (which also keeps the stored options); the hint setting is kept in the current
-// profile too. Nothing to confirm or undo on close.
+// ChangeParam (which also keeps the stored options, written once at the end of the frame); the hint
+// setting is kept in the current profile too. Nothing to confirm or undo on close.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,16 @@
 #include "framework/GameDeclarations.h"
 #include "framework/PreferenceFiles.h"
 
+TGlobalOptions::~TGlobalOptions()
+{
+    try {
+        Flush();
+    } catch (...) {
+        Diagnostics::Error("'" + GameDeclarations().GO_FileName +
+                           "': the last option changes were not written: " + Diagnostics::CurrentExceptionText());
+    }
+}
+
 bool TGlobalOptions::InitStorage()
 {
     if (m_document)
@@ -32,18 +42,27 @@ bool TGlobalOptions::InitStorage()
 
 bool TGlobalOptions::StoreStorage()
 {
-    if (!m_document)
-        return false;
     const TGameDeclarations& declarations = GameDeclarations();
-    std::string text;
-    try {
-        if (!m_document->SaveToString(text))
-            return false;
-    } catch (...) {
-        Diagnostics::Error("options document: " + Diagnostics::CurrentExceptionText());
+    if (!m_document) {
+        m_storeFailure = "no options document to write";
         return false;
     }
-    return SaveToFile(declarations.GO_FileName, PreferenceFiles::Encipher(text, declarations.GO_EncryptionKey));
+    std::string text;
+    try {
+        if (!m_document->SaveToString(text)) {
+            m_storeFailure = "the options document could not be turned into text";
+            return false;
+        }
+    } catch (...) {
+        m_storeFailure = "the options document could not be turned into text: " + Diagnostics::CurrentExceptionText();
+        return false;
+    }
+    if (!SaveToFile(declarations.GO_FileName, PreferenceFiles::Encipher(text, declarations.GO_EncryptionKey))) {
+        m_storeFailure = "could not be written; the previous file is kept";
+        return false;
+    }
+    m_storeFailure.clear();
+    return true;
 }
 
 std::string TGlobalOptions::LoadFromFile(const std::string& fileName)
@@ -53,11 +72,32 @@ std::string TGlobalOptions::LoadFromFile(const std::string& fileName)
 
 bool TGlobalOptions::SaveToFile(const std::string& fileName, const std::string& text)
 {
-    if (EngineRoutines::SaveTextToPrefsFile(fileName, text))
+    return EngineRoutines::SaveTextToPrefsFile(fileName, text);
+}
+
+bool TGlobalOptions::Flush()
+{
+    if (!m_unsaved)
         return true;
-    Diagnostics::Warning("'" + EngineRoutines::GetPreferencePath() + fileName +
-                         "': could not be written; the previous file is kept");
+    if (StoreStorage()) {
+        m_unsaved = false;
+        m_failureReported = false;
+        return true;
+    }
+    if (!m_failureReported) {
+        m_failureReported = true;
+        Diagnostics::Warning("'" + EngineRoutines::GetPreferencePath() + GameDeclarations().GO_FileName + "': " +
+                             m_storeFailure + "; the changed options are written again at the next frame");
+    }
     return false;
+}
+
+void TGlobalOptions::Reset()
+{
+    Flush();
+    m_document.reset();
+    m_unsaved = false;
+    m_failureReported = false;
 }
 
 bool TGlobalOptions::WithRoot(const std::string& name, const std::function<void(IHierStorage&)>& action)
@@ -81,5 +121,8 @@ bool TGlobalOptions::ReadStringParamFromGlobalOptions(const std::string& name, s
 
 bool TGlobalOptions::WriteStringParamToGlobalOptions(const std::string& name, const std::string& value)
 {
-    return WithRoot(name, [&](IHierStorage& root) { root.SetSubText(name, TVariant(value)); }) && StoreStorage();
+    if (!WithRoot(name, [&](IHierStorage& root) { root.SetSubText(name, TVariant(value)); }))
+        return false;
+    m_unsaved = true;
+    return true;
 }

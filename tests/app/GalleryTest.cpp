@@ -11,6 +11,7 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/text/Strings.h"
 #include "effects/EffectClasses.h"
+#include "engine/ResourceInterfaces.h"
 #include "widgets/ListBoxControl.h"
 #include "widgets/WidgetClasses.h"
 
@@ -163,6 +164,30 @@ TEST_F(GalleryPages, ControlsReportTheirEventsToTheHost)
 }  // namespace
 
 namespace {
+
+// The demo's font as the data build paints and stages it: a glyph for every printable ISO 8859-1
+// character, so the input page's edit box takes accented letters and capitalizes them.
+TEST_F(GalleryPages, TheDemoFontCoversLatin1AndTheEditBoxTakesAccentedLetters)
+{
+    H = std::make_unique<TWidgetHarness>(1024, 768);
+    ASSERT_GT(H->Engine->LoadResourceList(VELMORA_DEMO_RESOURCES, VELMORA_APP_FOLDER), 0) << VELMORA_DEMO_RESOURCES;
+    auto font = Supports<IFontResource>(H->Engine->GetResource("demo_font"));
+    ASSERT_TRUE(font);
+    std::vector<unsigned> missing;
+    for (char16_t c = 0x20; c <= 0xFF; ++c) {
+        if ((c < 0x7F || c >= 0xA0) && !font->GetSymbol(std::u16string(1, c)))
+            missing.push_back(c);
+    }
+    EXPECT_TRUE(missing.empty()) << "no glyph for " << ::testing::PrintToString(missing);
+
+    ASSERT_TRUE(H->Load(GalleryText()));
+    auto edit = H->Widget("pages/page_input/edit_box/edit");
+    ASSERT_TRUE(edit);
+    H->Host->SetKeyboardCapture(edit);
+    for (char16_t c : std::u16string(u"\u00E9\u00FF\u00E6\u00DF"))
+        EXPECT_TRUE(H->Char(c));
+    EXPECT_EQ(edit->GetPropertyValue("text_utf8"), TVariant("\u00C9Y\u00C6\u00DF")) << "é ÿ æ ß capitalized";
+}
 
 TEST_F(GalleryPages, TheTimelinePageRunsItsChainToTheChimeAndAround)
 {

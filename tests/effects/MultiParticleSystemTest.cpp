@@ -96,6 +96,10 @@ protected:
         return params;
     }
     static std::int32_t Count(TMultiParticleSystem& ps) { return ps.GetPropertyValue("count").AsInteger(); }
+    static const std::vector<IParticleTypePtr>& Nested(const IParticleTypePtr& type)
+    {
+        return std::dynamic_pointer_cast<TParticleType>(type)->GetParticleTypes();
+    }
 };
 
 TEST_F(MultiParticles, AFreshSystemCountsNothingAndCountsAllDescendants)
@@ -219,7 +223,7 @@ TEST_F(MultiParticles, CommandOneCreatesOfTheFirstTypeWithItsValues)
     Diagnostics::TCapture capture;
     auto ps = Load("", Type("first", "", 0, "c_a := v", "image := -1") + Type("FIRST", "", 0, "", "") +
                            Type("second", "", 0, "", ""));
-    EXPECT_EQ(ps->GetRootType()->GetParticleTypes().size(), 2u) << "one name (case ignored) loads once";
+    EXPECT_EQ(Nested(ps->GetRootType()).size(), 2u) << "one name (case ignored) loads once";
     EXPECT_TRUE(capture.Contains("'FIRST'")) << capture.Text();
     ps->ExecuteCommand(1, Params({{"particle_type", TVariant(std::string("none"))},
                                   {"particles_count", TVariant(3)},
@@ -227,7 +231,7 @@ TEST_F(MultiParticles, CommandOneCreatesOfTheFirstTypeWithItsValues)
     const auto& subs = ps->GetRootParticle()->SubParticles;
     ASSERT_EQ(subs.size(), 3u);
     for (const auto& sub : subs) {
-        EXPECT_EQ(sub->Type, ps->GetRootType()->GetParticleTypes()[0].get());
+        EXPECT_EQ(sub->Type, Nested(ps->GetRootType())[0].get());
         EXPECT_EQ(ReadCell(sub->Values, 1, 1), 7.0f) << "the value stays set for the later ones";
     }
     EXPECT_THROW(ps->ExecuteCommand(1, Params({{"v", TVariant(std::string("many"))}})), EConvertError);
@@ -272,6 +276,43 @@ TEST_F(MultiParticles, FixedStepsBelowOneStepOfTimeAreSkipped)
     EXPECT_EQ(ps->GetRootType()->GetParticleFunction()->GetNamedParamValue("delta_step"), 25.0f);
 }
 
+// The system, its types and their owners see each other only through the particle interfaces.
+TEST_F(MultiParticles, TheSystemAndItsTypesAnswerThroughTheirInterfaces)
+{
+    Load("", Type("p", "", 0, "", "image := -1", "<particle_types>" + Type("q", "", 0, "", "image := -1") +
+                                                     "</particle_types>"));
+    IParticleSystemPtr system = Supports<IParticleSystem>(H->Widget("ps"));
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->GetWidgetOwner(), system->GetOwner());
+    auto systemAsOwner = Supports<IParticleTypeOwner>(system);
+    ASSERT_TRUE(systemAsOwner);
+    EXPECT_EQ(systemAsOwner->GetParticleSystem(), system);
+    EXPECT_FALSE(systemAsOwner->GetFunctionOwner()) << "the root function has no owner";
+
+    auto ps = std::dynamic_pointer_cast<TMultiParticleSystem>(system);
+    const IParticleTypePtr root = ps->GetRootType();
+    EXPECT_EQ(&system->GetParticleSurfaces(), &root->GetLocalParticleSurfaces());
+    EXPECT_EQ(system->GetParticleSurfaces().size(), 5u) << "the root's own pictures, one per widget";
+    ASSERT_EQ(Nested(root).size(), 1u);
+    const IParticleTypePtr p = Nested(root)[0];
+    ASSERT_EQ(Nested(p).size(), 1u);
+    const IParticleTypePtr q = Nested(p)[0];
+    // Each type, as the owner of its nested types, gives the system and its own function.
+    for (const IParticleTypePtr& type : {root, p, q}) {
+        auto owner = Supports<IParticleTypeOwner>(type);
+        ASSERT_TRUE(owner);
+        EXPECT_EQ(owner->GetParticleSystem(), system);
+        EXPECT_EQ(owner->GetFunctionOwner(), Supports<IFunctionOwner>(type->GetParticleFunction()));
+    }
+
+    ps->ExecuteCommand(1, Params({{"particle_type", TVariant(std::string("P"))}}));
+    TMultiParticle* parent = ps->GetRootParticle()->SubParticles.at(0).get();
+    EXPECT_EQ(parent->Type, p.get());
+    parent->Type->CreateSubParticleWithParams(parent, nullptr);
+    EXPECT_EQ(parent->SubParticles.at(0)->Type, q.get());
+    EXPECT_EQ(root->GetSubParticlesCount(ps->GetRootParticle()), 2);
+}
+
 TEST_F(MultiParticles, ASavedSystemLoadsAgainWithItsTypes)
 {
     auto ps = Load(R"(delta_step="30" width="5")", Type("p", R"(drawmode="copyrect")", 2, "", "image := 0",
@@ -282,10 +323,10 @@ TEST_F(MultiParticles, ASavedSystemLoadsAgainWithItsTypes)
     auto copy = TAbstractObject::Create<TMultiParticleSystem>();
     ASSERT_TRUE(EngineGeneralClasses::LoadItemFromStorage(copy, target));
     EXPECT_EQ(copy->GetDeltaStep(), 30);
-    ASSERT_EQ(copy->GetRootType()->GetParticleTypes().size(), 1u);
-    const auto& nested = copy->GetRootType()->GetParticleTypes()[0];
+    ASSERT_EQ(Nested(copy->GetRootType()).size(), 1u);
+    const auto& nested = Nested(copy->GetRootType())[0];
     EXPECT_EQ(nested->GetName(), "p");
-    EXPECT_EQ(nested->GetParticleTypes().size(), 1u);
+    EXPECT_EQ(Nested(nested).size(), 1u);
     EXPECT_TRUE(nested->GetParticleFunction());
     EXPECT_EQ(copy->GetWidgets()->GetCount(), 5);
 }

@@ -1,6 +1,8 @@
 // The game object's collections and the game object itself.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "effects/EffectClasses.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/files/EngineRoutines.h"
@@ -321,28 +323,34 @@ TEST_F(GameObject, StoredOptionsAndEngineParameters)
     Game->Init(Engine);
     EXPECT_EQ(VarToStr(Game->GetParam("MusicVolume")), "80");
     EXPECT_EQ(VarToStr(Engine->GetParam("MusicVolume")), "80");
+    EXPECT_TRUE(Game->GetOptions().HasUnsavedChanges()) << "written at the end of the frame";
+    Frame();
     EXPECT_EQ(StoredOption("MusicVolume"), "80");
     EXPECT_EQ(StoredOption("FullScreenMode"), "no") << "an option not yet stored gets the game file's value";
     EXPECT_TRUE(Engine->GetParam("NotInEngine").IsNull()) << "an engine parameter is never created";
 
     Engine->Log.clear();
     Game->ChangeParam("FullScreenMode", "yes");
+    Frame();
     EXPECT_EQ(StoredOption("FullScreenMode"), "yes");
     EXPECT_EQ(Engine->Log, std::vector<std::string>{"SynchronizeParams"});
     Engine->Log.clear();
     Engine->SetParam("FullScreenMode", TVariant("no"));
     Game->GetOptions().Reset();
     Game->ChangeParam("FullScreenMode", "no");
+    Frame();
     EXPECT_EQ(StoredOption("FullScreenMode"), "no") << "written";
     EXPECT_TRUE(Engine->Log.empty()) << "the engine already had it: no synchronising";
 
     Game->ChangeParam("ShowFPS", "yes");
+    Frame();
     EXPECT_EQ(VarToStr(Engine->GetParam("ShowFPS")), "yes");
     EXPECT_EQ(StoredOption("ShowFPS"), "") << "not a stored option";
     EXPECT_EQ(Engine->Log, std::vector<std::string>{"SynchronizeParams"});
 
     Engine->Log.clear();
     Game->SetParam("MusicVolume", TVariant(std::int32_t{50}));
+    Frame();
     EXPECT_EQ(VarToStr(Game->GetParam("MusicVolume")), "50");
     EXPECT_EQ(VarToStr(Engine->GetParam("MusicVolume")), "50");
     EXPECT_EQ(StoredOption("MusicVolume"), "80");
@@ -355,6 +363,7 @@ TEST_F(GameObject, AnEmptyStoreGetsTheGameFilesValues)
 {
     ASSERT_TRUE(Load());
     Game->Init(Engine);
+    Frame();
     EXPECT_EQ(StoredOption("MusicVolume"), "30");
     EXPECT_EQ(VarToStr(Engine->GetParam("MusicVolume")), "30");
 }
@@ -384,8 +393,8 @@ TEST_F(GameObject, TamperedStoredOptionsCountAsNotStored)
         Game->Init(Engine);
         EXPECT_EQ(VarToStr(Game->GetParam(c.name)), c.used);
         EXPECT_EQ(VarToStr(Engine->GetParam(c.name)), c.used);
-        EXPECT_EQ(StoredOption(c.name), c.storeAfter);
         Game->Done();
+        EXPECT_EQ(StoredOption(c.name), c.storeAfter);
         Game.reset();
     }
 }
@@ -690,15 +699,46 @@ TEST_F(OptionsScreen, TrackBarsChangeTheVolumesAndOnlyTheSoundBarPlays)
     sound->SetPosition(40);
     sound->SetPosition(45);
     EXPECT_EQ(VarToStr(Game->GetParam("SoundVolume")), "45");
-    EXPECT_EQ(StoredOption("SoundVolume"), "45");
     EXPECT_EQ(SoundNames(), (std::vector<std::string>{"sound_checksoundvolume", "sound_checksoundvolume"}))
         << "one sound for every move";
 
     Engine->PlayedSounds.clear();
     music->SetPosition(80);
     EXPECT_EQ(VarToStr(Game->GetParam("MusicVolume")), "80");
-    EXPECT_EQ(StoredOption("MusicVolume"), "80");
     EXPECT_TRUE(Engine->PlayedSounds.empty());
+}
+
+TEST_F(OptionsScreen, ADragWritesTheOptionsOnceAtTheEndOfTheFrameAndAtExit)
+{
+    Open();
+    auto sound = std::dynamic_pointer_cast<TTrackBarControl>(Widget("trackbar_soundvolume"));
+    auto music = std::dynamic_pointer_cast<TTrackBarControl>(Widget("trackbar_musicvolume"));
+    ASSERT_TRUE(sound && music);
+    const std::string file = Engine->PrefsPath + GameDeclarations().GO_FileName;
+    const std::string before = ReadTestFile(file);
+    ASSERT_FALSE(before.empty());
+    for (int position = 1; position <= 60; ++position)
+        sound->SetPosition(position);
+    music->SetPosition(80);
+    EXPECT_EQ(ReadTestFile(file), before) << "nothing written during the frame";
+    Frame();
+    EXPECT_EQ(StoredOption("SoundVolume"), "60");
+    EXPECT_EQ(StoredOption("MusicVolume"), "80");
+    std::filesystem::remove(file);
+    Frame();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a frame without changes writes nothing";
+
+    // The last changes before the end are written by Done, or when the game goes without it.
+    sound->SetPosition(70);
+    Game->Done();
+    EXPECT_EQ(StoredOption("SoundVolume"), "70");
+    ASSERT_TRUE(Game->GetOptions().WriteStringParamToGlobalOptions("MusicVolume", "20"));
+    EXPECT_EQ(StoredOption("MusicVolume"), "80");
+    Screen.reset();
+    sound.reset();
+    music.reset();
+    Game.reset();
+    EXPECT_EQ(StoredOption("MusicVolume"), "20");
 }
 
 TEST_F(OptionsScreen, CheckBoxesChangeTheirParameters)
@@ -706,14 +746,17 @@ TEST_F(OptionsScreen, CheckBoxesChangeTheirParameters)
     Open();
     Toggle("checkbox_screenmode");
     EXPECT_EQ(VarToStr(Game->GetParam("FullScreenMode")), "no");
+    Frame();
     EXPECT_EQ(StoredOption("FullScreenMode"), "no");
     Toggle("checkbox_widescreenmode");
     EXPECT_EQ(VarToStr(Game->GetParam("WideScreenMode")), "yes");
+    Frame();
     EXPECT_EQ(StoredOption("WideScreenMode"), "yes");
 
     // Hints without a current profile: only the game parameter.
     Toggle("checkbox_showhints");
     EXPECT_EQ(VarToStr(Game->GetParam("ShowHints")), "yes");
+    Frame();
     EXPECT_EQ(StoredOption("ShowHints"), "") << "not a stored option";
 
     // With one, the profile's too.

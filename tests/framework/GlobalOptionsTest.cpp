@@ -1,5 +1,5 @@
-// The stored options: read once, answered from memory, rewritten whole on every write; with the
-// demo title's key and as plain XML.
+// The stored options: read once, answered from memory, written whole by a flush for all the changes
+// before it; with the demo title's key and as plain XML.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,19 +23,26 @@ std::string ReadInNewRun(const std::string& name)
     return value;
 }
 
-TEST_P(OptionsStore, WithoutFileReadsEmptyThenEachWriteRewritesTheWholeFile)
+TEST_P(OptionsStore, WithoutFileReadsEmptyThenEachFlushRewritesTheWholeFile)
 {
     TGlobalOptions options;
     std::string value = "unset";
     EXPECT_TRUE(options.ReadStringParamFromGlobalOptions("MusicVolume", value));
     EXPECT_EQ(value, "");
     EXPECT_FALSE(std::filesystem::exists(PrefsFile("options.dat")));
+    EXPECT_TRUE(options.Flush()) << "nothing waits";
+    EXPECT_FALSE(std::filesystem::exists(PrefsFile("options.dat")));
 
     ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "70"));
+    EXPECT_TRUE(options.ReadStringParamFromGlobalOptions("MusicVolume", value));
+    EXPECT_EQ(value, "70") << "the store changes at once";
+    EXPECT_FALSE(std::filesystem::exists(PrefsFile("options.dat"))) << "the file waits for the flush";
+    ASSERT_TRUE(options.Flush());
     EXPECT_EQ(ReadInNewRun("MusicVolume"), "70");
     EXPECT_EQ(ReadInNewRun("FullScreenMode"), "");
 
     ASSERT_TRUE(options.WriteStringParamToGlobalOptions("FullScreenMode", "yes"));
+    ASSERT_TRUE(options.Flush());
     EXPECT_EQ(ReadInNewRun("MusicVolume"), "70");
     EXPECT_EQ(ReadInNewRun("FullScreenMode"), "yes");
 
@@ -49,10 +56,77 @@ TEST_P(OptionsStore, WithoutFileReadsEmptyThenEachWriteRewritesTheWholeFile)
     EXPECT_EQ(value, "");
 }
 
+// A store that counts its writes and fails the ones it is told to.
+class TCountingOptions : public TGlobalOptions {
+public:
+    ~TCountingOptions() override { Flush(); }
+    bool SaveToFile(const std::string& fileName, const std::string& text) override
+    {
+        ++Writes;
+        return !Fail && TGlobalOptions::SaveToFile(fileName, text);
+    }
+    int Writes = 0;
+    bool Fail = false;
+};
+
+TEST_P(OptionsStore, ManyChangesMakeOneWriteHoldingTheLastValues)
+{
+    TCountingOptions options;
+    for (int volume = 0; volume <= 100; volume += 5)
+        ASSERT_TRUE(options.WriteStringParamToGlobalOptions("SoundVolume", std::to_string(volume)));
+    ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "15"));
+    EXPECT_EQ(options.Writes, 0);
+    EXPECT_TRUE(options.Flush());
+    EXPECT_TRUE(options.Flush());
+    EXPECT_EQ(options.Writes, 1) << "a flush with nothing waiting writes nothing";
+    EXPECT_EQ(ReadInNewRun("SoundVolume"), "100");
+    EXPECT_EQ(ReadInNewRun("MusicVolume"), "15");
+}
+
+TEST_P(OptionsStore, WhatWaitsIsWrittenWhenTheStoreGoes)
+{
+    {
+        TGlobalOptions options;
+        ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "35"));
+    }
+    EXPECT_EQ(ReadInNewRun("MusicVolume"), "35");
+}
+
+TEST_P(OptionsStore, AFailedWriteIsReportedOnceAndRetriedWhileTheChangeWaits)
+{
+    TCountingOptions options;
+    options.Fail = true;
+    ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "60"));
+    {
+        Diagnostics::TCapture capture;
+        EXPECT_FALSE(options.Flush());
+        EXPECT_FALSE(options.Flush());
+        EXPECT_FALSE(options.Flush());
+        EXPECT_EQ(options.Writes, 3) << "retried at every flush";
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains(PrefsFile("options.dat"))) << capture.Text();
+        EXPECT_TRUE(options.HasUnsavedChanges());
+    }
+    options.Fail = false;
+    EXPECT_TRUE(options.Flush());
+    EXPECT_EQ(ReadInNewRun("MusicVolume"), "60") << "the change was kept";
+    EXPECT_TRUE(options.Flush());
+    EXPECT_EQ(options.Writes, 4);
+
+    // A new run of failures is reported again.
+    options.Fail = true;
+    ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "65"));
+    Diagnostics::TCapture capture;
+    EXPECT_FALSE(options.Flush());
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    options.Fail = false;
+}
+
 TEST_P(OptionsStore, FileIsCipherTextWithAKeyAndPlainXmlWithout)
 {
     TGlobalOptions options;
     ASSERT_TRUE(options.WriteStringParamToGlobalOptions("SoundVolume", "40"));
+    ASSERT_TRUE(options.Flush());
     std::string bytes = ReadTestFile(PrefsFile("options.dat"));
     const std::string& key = GameDeclarations().GO_EncryptionKey;
     std::string xml = key.empty() ? bytes : TCipher_Xtea(key).CodeString(bytes, paDecode, SF_Hex);
@@ -77,6 +151,7 @@ TEST_P(OptionsStore, FileOfAnotherKeyGivesAnEmptyStoreThatTheFirstWriteReplaces)
     }
     EXPECT_EQ(value, "");
     ASSERT_TRUE(options.WriteStringParamToGlobalOptions("SoundVolume", "55"));
+    ASSERT_TRUE(options.Flush());
     EXPECT_EQ(ReadInNewRun("SoundVolume"), "55");
     EXPECT_EQ(ReadInNewRun("MusicVolume"), "");
 }
@@ -90,7 +165,8 @@ TEST_P(OptionsStore, WriteIntoReadOnlyFolderFailsAndKeepsTheOldFileByteForByte)
     ExpectWriteRefused("options.dat", [] {
         TGlobalOptions options;
         Diagnostics::TCapture capture;
-        return !options.WriteStringParamToGlobalOptions("MusicVolume", "20") && capture.Contains("options.dat");
+        return options.WriteStringParamToGlobalOptions("MusicVolume", "20") && !options.Flush() &&
+               capture.Contains("options.dat");
     });
 }
 

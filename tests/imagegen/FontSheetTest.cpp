@@ -7,18 +7,25 @@
 #include <regex>
 #include <set>
 
-TEST(PixelFont, CoversAsciiAndTheAccentedLetters) {
-    for (char32_t code = 32; code <= 126; ++code)
-        EXPECT_NE(FindPixelGlyph(code), nullptr) << "code " << unsigned(code);
-    for (char32_t code : {U'é', U'è', U'ê', U'à', U'ä', U'ç', U'ñ', U'ö', U'ü', U'ß'})
-        EXPECT_NE(FindPixelGlyph(code), nullptr) << "code " << unsigned(code);
+TEST(PixelFont, CoversThePrintableLatin1Characters) {
+    for (char32_t code = 32; code <= 255; ++code) {
+        if (code < 127 || code >= 160) {
+            EXPECT_NE(FindPixelGlyph(code), nullptr) << "code " << unsigned(code);
+        }
+    }
     EXPECT_EQ(FindPixelGlyph(U'\u20AC'), nullptr);
+    std::set<std::vector<bool>> shapes;
     for (const TPixelGlyph& g : PixelFontGlyphs()) {
         EXPECT_GT(g.width, 0) << unsigned(g.code);
         bool ink = false;
         for (bool cell : g.cells)
             ink = ink || cell;
-        EXPECT_EQ(ink, g.code != U' ') << unsigned(g.code);
+        const bool blank = g.code == U' ' || g.code == U'\u00A0';
+        EXPECT_EQ(ink, !blank) << unsigned(g.code);
+        // Letters built from a base and a mark must still differ from each other.
+        if (!blank) {
+            EXPECT_TRUE(shapes.insert(g.cells).second) << "glyph " << unsigned(g.code) << " repeats another";
+        }
     }
 }
 

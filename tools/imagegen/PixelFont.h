@@ -1,5 +1,6 @@
 // The generators' own bitmap typeface: hand-made glyphs on a 10-row grid (a row for accents, 7 rows of
-// capitals, 2 of descenders) for ASCII 32..126 and a few accented Latin letters, drawn smoothed at any size.
+// capitals, 2 of descenders) for the printable ISO 8859-1 characters (32..126, 160..255), drawn smoothed
+// at any size. Most accented letters are built from their base letter and a drawn mark.
 #pragma once
 
 #include <string>
