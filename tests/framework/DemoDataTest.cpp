@@ -22,11 +22,15 @@
 #include "framework/FrameworkClasses.h"
 #include "framework/Game.h"
 #include "framework/GameScreen.h"
+#include "framework/GameScreenNewUser.h"
+#include "framework/GameScreenUserProfiles.h"
+#include "framework/UserProfile.h"
 #include "functions/FunctionClasses.h"
 #include "tests/widgetsupport/FakeGame.h"
 #include "engine/InputCodes.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tools/imagefile/ImageFile.h"
+#include "widgets/ListBoxControl.h"
 #include "widgets/WidgetClasses.h"
 
 namespace {
@@ -184,6 +188,36 @@ TEST_F(DemoData, MainScreenFadesInOverTheGardenAndSettles)
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
+// The recording engine over the staged application folder: files are read and deciphered, and
+// resources loaded at once, by a real engine, so the game sees the demo's pictures and font.
+class TStagedEngine : public TRecordingEngine {
+public:
+    explicit TStagedEngine(std::shared_ptr<IEngine> real) : m_real(std::move(real)) {}
+    std::string LoadCryptFile(const std::string& fileName, const std::string& key) override
+    {
+        return m_real->LoadCryptFile(fileName, key);
+    }
+    void LoadResources(const std::string& fileName, const std::string& group, TLoadMode mode) override
+    {
+        TRecordingEngine::LoadResources(fileName, group, mode);
+        // At once: the real engine would run the game's frames while it loads.
+        m_real->LoadResources(fileName, group, lm_Synchronous);
+    }
+    void LoadResourcesFromStorage(const IHierStoragePtr& storage, const std::string& group, TLoadMode mode) override
+    {
+        TRecordingEngine::LoadResourcesFromStorage(storage, group, mode);
+        m_real->LoadResourcesFromStorage(storage, group, mode);
+    }
+    std::shared_ptr<IResource> GetResource(const std::string& name) override
+    {
+        std::shared_ptr<IResource> resource = m_real->GetResource(name);
+        return resource ? resource : TRecordingEngine::GetResource(name);
+    }
+
+private:
+    std::shared_ptr<IEngine> m_real;
+};
+
 TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
 {
     RegisterEngineClasses();
@@ -200,19 +234,17 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
     Diagnostics::TCapture capture;
     auto game = std::dynamic_pointer_cast<TGame>(EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(root));
     ASSERT_TRUE(game);
-    auto engine = std::make_shared<TRecordingEngine>();
+    auto engine = std::make_shared<TStagedEngine>(m_engine);
     engine->PrefsPath = m_engine->GetPreferencePath();
-    engine->AppPath = m_dir.File("app/");  // no first scores: the recording engine deciphers nothing
+    engine->AppPath = m_dir.File("app/");  // no first scores
     for (const char* name : {"FullScreenMode", "WideScreenMode", "ShowHints"})
         engine->SetParam(name, TVariant("no"));
     engine->SetParam("MusicVolume", TVariant(std::int32_t{100}));
     engine->RefuseUnknownParams = true;
-    // The gallery screen reads its widget file through the engine.
-    engine->CryptFiles["data\\ini\\gallery.ini"] = {INI_EncryptionKey,
-                                                      m_engine->LoadCryptFile("data\\ini\\gallery.ini", INI_EncryptionKey)};
     game->Init(engine);
     EXPECT_EQ(engine->Log, (std::vector<std::string>{"HideCursor", "LoadResources data\\ini\\splash.ini splash synch",
-                                                     "LoadResources data\\ini\\splash2.ini splash2 synch"}));
+                                                     "LoadResources data\\ini\\splash2.ini splash2 synch",
+                                                     "LoadResourcesFromStorage resources demo_build synch"}));
     EXPECT_EQ(VarToStr(engine->GetParam("MusicVolume")), "60");
     EXPECT_EQ(VarToStr(engine->GetParam("ShowHints")), "yes");
     EXPECT_EQ(game->GetCursors()->GetCurrentCursor()->GetName(), "arrow");
@@ -233,7 +265,7 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
                                                      "FreeResources splash", "FreeResources splash2"}));
     EXPECT_EQ(game->GetTopGSName(), "GS_Main");
     EXPECT_FALSE(game->GetLoading());
-    EXPECT_TRUE(game->ProcessCloseQuery()) << "no quit screen: the window closes";
+    EXPECT_FALSE(game->ProcessCloseQuery()) << "the quit screen asks first";
     game->Done();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
@@ -288,6 +320,310 @@ TEST_F(DemoData, MainScreenIntroSlidesTheTitleInAndChimesAfterAClick)
     EXPECT_EQ(engine->PlayedSounds[0].Name, "intro_chime");
     EXPECT_FALSE(hint->GetVisible());
     screen->Done();
+}
+
+
+// --- The staged game run headless ----------------------------------------------------------
+
+// The staged game file started on the staged engine, its splash and fades run through; input
+// goes through the game as the engine hands it over.
+class DemoGame : public DemoData {
+protected:
+    void SetUp() override
+    {
+        DemoData::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!std::filesystem::exists(VELMORA_TEST_APP_DIR "/data/screens/GS_Quit.xml"))
+            GTEST_SKIP() << "no screens staged";
+        RegisterEngineClasses();
+        RegisterFunctionClasses();
+        RegisterWidgetClasses();
+        RegisterEffectClasses();
+        RegisterFrameworkClasses();
+        RegisterGameClass();
+        RegisterDemoClasses();
+        GameDeclarations().GameUsersParams = ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;";
+        m_inAppFolder = std::make_unique<TInAppFolder>();
+        Engine = std::make_shared<TStagedEngine>(m_engine);
+        Engine->PrefsPath = m_engine->GetPreferencePath();
+        Engine->AppPath = m_dir.File("app/");  // no first scores
+    }
+    void TearDown() override
+    {
+        if (Game)
+            Game->Done();
+        Game.reset();
+        Engine.reset();
+        m_inAppFolder.reset();
+        DemoData::TearDown();
+    }
+    // Starts the game from the staged game file and settles on its main screen.
+    void Start()
+    {
+        IHierStoragePtr root =
+            XMLStorage::CreateStorageFromUTF8(m_engine->LoadCryptFile(INI_FileName, INI_EncryptionKey));
+        ASSERT_TRUE(root);
+        Game = std::dynamic_pointer_cast<TGame>(EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(root));
+        ASSERT_TRUE(Game);
+        Game->Init(Engine);
+        // Through the logos and the splash.
+        for (int i = 0; i < 100 && Stack() != "GS_Main"; ++i) {
+            Game->Update(100);
+            Game->AfterUpdate();
+        }
+        Settle();
+        ASSERT_EQ(Stack(), "GS_Main");
+    }
+    // Frames until every fade has ended and the click guard is past.
+    void Settle()
+    {
+        for (int i = 0; i < 10; ++i) {
+            Game->Update(100);
+            Game->AfterUpdate();
+        }
+    }
+    IGameScreenSlavePtr Screen(const std::string& name) { return Game->GameScreens()->GetItems(TVariant(name)); }
+    IWidgetPtr Widget(const std::string& screen, const std::string& path)
+    {
+        IGameScreenSlavePtr slave = Screen(screen);
+        return slave && slave->GetWindow() ? slave->GetWindow()->GetWidget(path) : nullptr;
+    }
+    std::string Text(const std::string& screen, const std::string& path)
+    {
+        IWidgetPtr widget = Widget(screen, path);
+        return widget ? VarToStr(widget->GetPropertyValue("text_utf8")) : "(none)";
+    }
+    std::string Stack()
+    {
+        std::string text;
+        for (int i = 0; i < Game->GetStack()->GetCount(); ++i)
+            text += (i ? "," : "") + Game->GetStack()->GetItems(TVariant(std::int32_t{i}))->GetName();
+        return text;
+    }
+    // A left click (double: twice, the second reported as a double click) in the middle of a
+    // widget of the top screen, then frames until the screens settle.
+    void Click(const std::string& path, bool twice = false)
+    {
+        IWidgetPtr widget = Widget(Game->GetTopGSName(), path);
+        ASSERT_TRUE(widget) << path << " on " << Game->GetTopGSName();
+        TRect bounds;
+        widget->GetBoundRect(bounds);
+        const TPoint centre{(bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2};
+        ClickAt(centre, twice);
+    }
+    void ClickAt(TPoint point, bool twice = false)
+    {
+        Engine->SetCursor(point);
+        Game->Update(10);
+        Game->ProcessMouse(MM_LeftDown, point, MB_Left);
+        Game->ProcessMouse(MM_LeftUp, point, MB_None);
+        if (twice) {
+            Game->ProcessMouse(MM_LeftDouble, point, MB_Left);
+            Game->ProcessMouse(MM_LeftUp, point, MB_None);
+        }
+        Settle();
+    }
+    void Key(std::uint32_t key)
+    {
+        Game->ProcessKeyboard(KK_Down, key, 0);
+        Game->ProcessKeyboard(KK_Up, key, 0);
+        Settle();
+    }
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+            Game->ProcessKeyboard(KK_Char, static_cast<unsigned char>(c), 0);
+    }
+
+    std::unique_ptr<TInAppFolder> m_inAppFolder;
+    std::shared_ptr<TStagedEngine> Engine;
+    std::shared_ptr<TGame> Game;
+};
+
+TEST_F(DemoGame, CustomSettingsPutTheBadgeAndTitleOnTheMainScreenAndTheQuitScreenAsksFirst)
+{
+    Diagnostics::TCapture capture;
+    Start();
+    // The plain file: the badge picture loaded into its group at once, and shown on the main screen.
+    EXPECT_NE(std::find(Engine->Log.begin(), Engine->Log.end(), "LoadResourcesFromStorage resources demo_build synch"),
+              Engine->Log.end())
+        << testing::PrintToString(Engine->Log);
+    auto badgePicture = std::dynamic_pointer_cast<IImageResource>(Engine->GetResource("img_demo_badge"));
+    ASSERT_TRUE(badgePicture);
+    EXPECT_EQ(badgePicture->GetWidth(), 150);
+    IWidgetPtr badge = Widget("GS_Main", "demo_badge");
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(badge->GetVisible());
+    EXPECT_EQ(VarToStr(badge->GetPropertyValue("resourcename")), "img_demo_badge");
+    TRect badgeArea;
+    badge->GetBoundRect(badgeArea);
+    EXPECT_TRUE(badgeArea.Left >= 0 && badgeArea.Top >= 0 && badgeArea.Right <= 1024 && badgeArea.Bottom <= 768)
+        << "on the screen";
+    // The keyed file, deciphered with its entry's key.
+    EXPECT_EQ(Text("GS_Main", "title"), ML_ExpandString("%demo_build_title%"));
+    EXPECT_NE(Text("GS_Main", "title"), "%demo_build_title%");
+
+    // The close query: the quit screen comes up, cancel goes back, exit closes.
+    auto closes = [&] { return std::count(Engine->Log.begin(), Engine->Log.end(), "Close"); };
+    EXPECT_FALSE(Game->ProcessCloseQuery()) << "the quit screen answers";
+    Settle();
+    ASSERT_EQ(Stack(), "GS_Main,GS_Quit");
+    EXPECT_EQ(Game->GetCursors()->GetCurrentCursor()->GetName(), "hand");
+    EXPECT_EQ(Text("GS_Quit", "label_question"), ML_ExpandString("%quit_question%"));
+    Click("button_cancel");
+    EXPECT_EQ(Stack(), "GS_Main");
+    EXPECT_EQ(closes(), 0);
+
+    Click("button_quit");
+    ASSERT_EQ(Stack(), "GS_Main,GS_Quit") << "the main screen's button asks too";
+    Click("button_exit");
+    EXPECT_EQ(closes(), 1);
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The players' flows on the demo's screens, with "users.dat" read back after every step.
+class DemoPlayers : public DemoGame {
+protected:
+    // "users.dat" with these names, the one marked "*" current.
+    void WriteUsers(const std::vector<std::string>& names)
+    {
+        auto profiles = TAbstractObject::Create<TUserProfileCollection>();
+        for (std::string name : names) {
+            const bool current = name.back() == '*';
+            if (current)
+                name.pop_back();
+            profiles->AddProfile(name);
+            if (current)
+                profiles->SetCurrentUserProfile(name);
+        }
+        ASSERT_TRUE(profiles->SaveUserProfiles(Engine));
+    }
+    // The names in "users.dat", the current one marked "*".
+    std::string Stored()
+    {
+        auto profiles = TAbstractObject::Create<TUserProfileCollection>();
+        profiles->LoadUserProfiles(Engine);
+        std::string text;
+        for (int i = 0; i < profiles->GetCount(); ++i) {
+            IUserProfilePtr profile = profiles->GetItems(TVariant(std::int32_t{i}));
+            text += (i ? "," : "") + profile->GetName();
+            if (profile == profiles->GetCurrentUserProfile())
+                text += "*";
+        }
+        return text;
+    }
+    std::shared_ptr<TListBoxControl> List()
+    {
+        return std::dynamic_pointer_cast<TListBoxControl>(Widget("GS_Users", "listbox_profiles"));
+    }
+    std::string Rows()
+    {
+        std::string text;
+        auto list = List();
+        for (int i = 0; list && i < list->GetCount(); ++i) {
+            const std::string row = list->GetItems(TVariant(std::int32_t{i}));
+            text += (i ? "," : "") + (row == GameDeclarations().UP_CreateNewUserName ? "+" : row);
+        }
+        return text;
+    }
+    // Clicks the row of the players list (row 0 at its top).
+    void ClickRow(int row, bool twice = false)
+    {
+        TRect list;
+        List()->GetBoundRect(list);
+        ClickAt(TPoint{list.Left + 60, list.Top + 24 * row + 12}, twice);
+    }
+    // Through the main screen's button.
+    void OpenPlayers()
+    {
+        ASSERT_EQ(Stack(), "GS_Main");
+        Click("button_players");
+        ASSERT_EQ(Stack(), "GS_Main,GS_Users");
+    }
+};
+
+TEST_F(DemoPlayers, CreateRefuseDeleteConfirmAndCancel)
+{
+    Diagnostics::TCapture capture;
+    WriteUsers({"Ann", "Bob*"});
+    Start();
+    OpenPlayers();
+    EXPECT_EQ(Rows(), "+,Ann,Bob");
+    EXPECT_EQ(List()->GetCurrentIndex(), 2);
+    EXPECT_EQ(GameDeclarations().UP_CreateNewUserName, ML_ExpandString("%CreateNewUser%"));
+
+    // The create row opens the new-player dialog; a taken name (any case) and the untouched prompt
+    // are refused, the dialog keeping its text; then a new name is typed.
+    ClickRow(0);
+    ASSERT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser");
+    EXPECT_EQ(Text("GS_NewUser", "edit_name"), ML_ExpandString("%label_player%"));
+    Click("button_ok");
+    EXPECT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser,GS_QueryNotUniqueName") << "the prompt is no name";
+    Click("button_ok");
+    EXPECT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser");
+    Type("bOB");
+    Key(KEY_Return);
+    EXPECT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser,GS_QueryNotUniqueName");
+    Click("button_ok");
+    EXPECT_EQ(Text("GS_NewUser", "edit_name"), "bOB");
+    Type("\b\b\b  Cy ");
+    Key(KEY_Return);
+    EXPECT_EQ(Stack(), "GS_Main") << "creating a player chooses it and closes the screen";
+    EXPECT_EQ(Stored(), "Ann,Bob,Cy*");
+
+    // Deleting: "button_no" changes nothing, "button_yes" deletes the row's player.
+    OpenPlayers();
+    EXPECT_EQ(Rows(), "+,Ann,Bob,Cy");
+    ClickRow(1);
+    Click("button_delete");
+    ASSERT_EQ(Stack(), "GS_Main,GS_Users,GS_QueryDeleteProfile");
+    EXPECT_EQ(Text("GS_QueryDeleteProfile", "label_user_profile_name"), "Ann");
+    Click("button_no");
+    EXPECT_EQ(Rows(), "+,Ann,Bob,Cy");
+    EXPECT_EQ(Stored(), "Ann,Bob,Cy*");
+    Click("button_delete");
+    Click("button_yes");
+    EXPECT_EQ(Stack(), "GS_Main,GS_Users");
+    EXPECT_EQ(Rows(), "+,Bob,Cy");
+    EXPECT_EQ(Stored(), "Bob,Cy*") << "the current player stays";
+
+    // A double click on a row confirms it.
+    ClickRow(1, true);
+    EXPECT_EQ(Stack(), "GS_Main");
+    EXPECT_EQ(Stored(), "Bob*,Cy");
+
+    // Cancel writes nothing, whatever was chosen meanwhile.
+    const std::string file = Engine->PrefsPath + "users.dat";
+    const std::string bytes = ReadTestFile(file);
+    const auto time = std::filesystem::last_write_time(file);
+    OpenPlayers();
+    ClickRow(2);
+    Click("button_cancel");
+    EXPECT_EQ(Stack(), "GS_Main");
+    EXPECT_EQ(ReadTestFile(file), bytes);
+    EXPECT_EQ(std::filesystem::last_write_time(file), time);
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+TEST_F(DemoPlayers, DeletingTheLastPlayerAsksForANewOneThatCannotBeCancelled)
+{
+    WriteUsers({"Ann*"});
+    Start();
+    OpenPlayers();
+    ClickRow(1);
+    Click("button_delete");
+    Click("button_yes");
+    EXPECT_EQ(Stored(), "");
+    ASSERT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser");
+    EXPECT_EQ(List()->GetCurrentIndex(), 0);
+    EXPECT_FALSE(Widget("GS_NewUser", "button_cancel")->GetEnabled());
+    Key(KEY_Escape);
+    EXPECT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser") << "Escape does not cancel";
+    Type("Dee");
+    Click("button_ok");
+    EXPECT_EQ(Stack(), "GS_Main");
+    EXPECT_EQ(Stored(), "Dee*");
 }
 
 }  // namespace

@@ -816,6 +816,18 @@ TCanvas PaintLoadedMark() {
     return c;
 }
 
+TCanvas PaintDemoBadge() {
+    TCanvas c(150, 36);
+    c.FillRoundRect(2, 3, 148, 33, 10, TPaint(0x50000000u));
+    c.FillRoundRect(0, 0, 146, 32, 10, TPaint(0xFF7A1C1Cu));
+    c.FillRoundRect(2, 2, 142, 28, 8, Vertical(2, 0xFFD04A3Au, 30, 0xFF9A2A22u));
+    const char* label = "DEMO BUILD";
+    const float size = 2;
+    const float tw = TextWidth(label, size);
+    DrawText(c, std::round(73 - tw / 2), std::round(16 - PF_Rows * size / 2 + 2), label, TPaint(0xFFFFF6DCu), size);
+    return c;
+}
+
 // [SECTION] files
 
 std::vector<TOutputFile> BuildDemoFiles() {
@@ -894,6 +906,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/splash/loading_frame.png", PaintLoadingFrame(424, 32));
     png("data/images/splash/progress_cell.png", PaintProgressCell(8, 20));
     png("data/images/splash/loaded.png", PaintLoadedMark());
+    png("data/images/ui/demo_badge.png", PaintDemoBadge());
 
     std::string manifest;
     for (const TOutputFile& f : files)

@@ -62,6 +62,8 @@ TCanvas PaintSplash(int width, int height);
 TCanvas PaintLoadingFrame(int width, int height);
 TCanvas PaintProgressCell(int width, int height);
 TCanvas PaintLoadedMark();
+// The "demo build" badge the demo's custom settings put on the main screen.
+TCanvas PaintDemoBadge();
 
 // Every file with its bytes, "manifest.txt" (one path a line) last.
 std::vector<TOutputFile> BuildDemoFiles();
