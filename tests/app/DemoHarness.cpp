@@ -184,7 +184,8 @@ TPoint TDemoRun::ToWindow(TPoint point) const
     const auto map = [](std::int32_t v, std::int32_t from, std::int32_t to, std::int32_t size) {
         return from + static_cast<std::int32_t>((2 * std::int64_t{v} + 1) * (to - from) / (2 * std::int64_t{size}));
     };
-    return TPoint{map(point.X, view.Left, view.Right, frame.Width), map(point.Y, view.Top, view.Bottom, frame.Height)};
+    const TPoint at = Surface(point);
+    return TPoint{map(at.X, view.Left, view.Right, frame.Width), map(at.Y, view.Top, view.Bottom, frame.Height)};
 }
 
 void TDemoRun::QueueClick(TPoint point)
@@ -317,9 +318,17 @@ TPoint TDemoRun::Centre(const std::string& path)
     return TPoint{(rect.Left + rect.Right) / 2 - origin.X, (rect.Top + rect.Bottom) / 2 - origin.Y};
 }
 
-TRGBQuad TDemoRun::Pixel(std::int32_t x, std::int32_t y) const
+TPoint TDemoRun::Surface(TPoint point) const
+{
+    return m_engine ? TPoint{point.X + m_engine->GetShiftLeft(), point.Y + m_engine->GetShiftTop()} : point;
+}
+
+TRGBQuad TDemoRun::Pixel(std::int32_t gameX, std::int32_t gameY) const
 {
     const TVideoFrame& frame = m_video.LastFrame();
+    const TPoint at = Surface(TPoint{gameX, gameY});
+    const std::int32_t x = at.X;
+    const std::int32_t y = at.Y;
     if (x < 0 || y < 0 || x >= frame.Width || y >= frame.Height)
         return TRGBQuad{};
     return frame.At(x, y);

@@ -103,8 +103,11 @@ public:
     // The screen of that name from the game's registry.
     IGameScreenSlavePtr Screen(const std::string& name) const;
     IWidgetPtr Widget(const std::string& screen, const std::string& path) const;
-    // The last presented frame's pixel, in game coordinates.
-    TRGBQuad Pixel(std::int32_t x, std::int32_t y) const;
+    // The last presented frame's pixel at a point of the game area (the frame may be wider, with
+    // the game area in its middle).
+    TRGBQuad Pixel(std::int32_t gameX, std::int32_t gameY) const;
+    // A point of the game area on the engine's screen surface.
+    TPoint Surface(TPoint point) const;
     const TDummyVideo& Video() const { return m_video; }
     TVirtualClock& Clock() { return m_clock; }
     // The game asked the engine to close.
