@@ -7,6 +7,7 @@
 
 #include "PrefsFixture.h"
 #include "app/DemoClasses.h"
+#include "app/TitleConstants.h"
 #include "foundation/text/MultiLanguages.h"
 #include "framework/GameDeclarations.h"
 #include "framework/HighScores.h"
@@ -188,6 +189,19 @@ TEST_F(DemoData, MainScreenFadesInOverTheGardenAndSettles)
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
+// The classes and framework declarations the demo program starts with.
+void RegisterAsTheDemo()
+{
+    RegisterEngineClasses();
+    RegisterFunctionClasses();
+    RegisterWidgetClasses();
+    RegisterEffectClasses();
+    RegisterFrameworkClasses();
+    RegisterGameClass();
+    RegisterDemoClasses();
+    ApplyTitleDeclarations();
+}
+
 // The recording engine over the staged application folder: files are read and deciphered, and
 // resources loaded at once, by a real engine, so the game sees the demo's pictures and font.
 class TStagedEngine : public TRecordingEngine {
@@ -220,14 +234,7 @@ private:
 
 TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
 {
-    RegisterEngineClasses();
-    RegisterFunctionClasses();
-    RegisterWidgetClasses();
-    RegisterEffectClasses();
-    RegisterFrameworkClasses();
-    RegisterGameClass();
-    RegisterDemoClasses();
-    GameDeclarations().GameUsersParams = ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;";
+    RegisterAsTheDemo();
     TInAppFolder inAppFolder;
     IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(m_engine->LoadCryptFile(INI_FileName, INI_EncryptionKey));
     ASSERT_TRUE(root);
@@ -336,14 +343,7 @@ protected:
             return;
         if (!std::filesystem::exists(VELMORA_TEST_APP_DIR "/data/screens/GS_Quit.xml"))
             GTEST_SKIP() << "no screens staged";
-        RegisterEngineClasses();
-        RegisterFunctionClasses();
-        RegisterWidgetClasses();
-        RegisterEffectClasses();
-        RegisterFrameworkClasses();
-        RegisterGameClass();
-        RegisterDemoClasses();
-        GameDeclarations().GameUsersParams = ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;";
+        RegisterAsTheDemo();
         m_inAppFolder = std::make_unique<TInAppFolder>();
         Engine = std::make_shared<TStagedEngine>(m_engine);
         Engine->PrefsPath = m_engine->GetPreferencePath();
@@ -451,7 +451,7 @@ TEST_F(DemoGame, CustomSettingsPutTheBadgeAndTitleOnTheMainScreenAndTheQuitScree
         << testing::PrintToString(Engine->Log);
     auto badgePicture = std::dynamic_pointer_cast<IImageResource>(Engine->GetResource("img_demo_badge"));
     ASSERT_TRUE(badgePicture);
-    EXPECT_EQ(badgePicture->GetWidth(), 150);
+    EXPECT_EQ(badgePicture->GetWidth(), 200);
     IWidgetPtr badge = Widget("GS_Main", "demo_badge");
     ASSERT_TRUE(badge);
     EXPECT_TRUE(badge->GetVisible());
@@ -485,34 +485,8 @@ TEST_F(DemoGame, CustomSettingsPutTheBadgeAndTitleOnTheMainScreenAndTheQuitScree
 // The players' flows on the demo's screens, with "users.dat" read back after every step.
 class DemoPlayers : public DemoGame {
 protected:
-    // "users.dat" with these names, the one marked "*" current.
-    void WriteUsers(const std::vector<std::string>& names)
-    {
-        auto profiles = TAbstractObject::Create<TUserProfileCollection>();
-        for (std::string name : names) {
-            const bool current = name.back() == '*';
-            if (current)
-                name.pop_back();
-            profiles->AddProfile(name);
-            if (current)
-                profiles->SetCurrentUserProfile(name);
-        }
-        ASSERT_TRUE(profiles->SaveUserProfiles(Engine));
-    }
-    // The names in "users.dat", the current one marked "*".
-    std::string Stored()
-    {
-        auto profiles = TAbstractObject::Create<TUserProfileCollection>();
-        profiles->LoadUserProfiles(Engine);
-        std::string text;
-        for (int i = 0; i < profiles->GetCount(); ++i) {
-            IUserProfilePtr profile = profiles->GetItems(TVariant(std::int32_t{i}));
-            text += (i ? "," : "") + profile->GetName();
-            if (profile == profiles->GetCurrentUserProfile())
-                text += "*";
-        }
-        return text;
-    }
+    void WriteUsers(const std::vector<std::string>& names) { ASSERT_TRUE(WriteProfileNames(Engine, names)); }
+    std::string Stored() { return StoredProfileNames(Engine); }
     std::shared_ptr<TListBoxControl> List()
     {
         return std::dynamic_pointer_cast<TListBoxControl>(Widget("GS_Users", "listbox_profiles"));

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "PrefsFixture.h"
+
 #include "effects/EffectClasses.h"
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
@@ -100,16 +102,7 @@ protected:
     {
         if (Game)
             Game->Done();  // it saves its own profiles
-        auto profiles = TAbstractObject::Create<TUserProfileCollection>();
-        for (std::string name : names) {
-            const bool current = name.back() == '*';
-            if (current)
-                name.pop_back();
-            profiles->AddProfile(name);
-            if (current)
-                profiles->SetCurrentUserProfile(name);
-        }
-        ASSERT_TRUE(profiles->SaveUserProfiles(Engine));
+        ASSERT_TRUE(WriteProfileNames(Engine, names));
         xml.replace(xml.find("%CREATE%"), 8,
                     createRow ? "" : R"(add_create_new_user_name_listitem="no")");
         Game = std::dynamic_pointer_cast<TGame>(
@@ -140,19 +133,7 @@ protected:
         return text;
     }
     // The names in "users.dat", the current one marked "*".
-    std::string Stored()
-    {
-        auto profiles = TAbstractObject::Create<TUserProfileCollection>();
-        profiles->LoadUserProfiles(Engine);
-        std::string text;
-        for (int i = 0; i < profiles->GetCount(); ++i) {
-            IUserProfilePtr profile = profiles->GetItems(TVariant(std::int32_t{i}));
-            text += (i ? "," : "") + profile->GetName();
-            if (profile == profiles->GetCurrentUserProfile())
-                text += "*";
-        }
-        return text;
-    }
+    std::string Stored() { return StoredProfileNames(Engine); }
     template <typename T>
     std::shared_ptr<T> Screen(const std::string& name)
     {

@@ -13,6 +13,7 @@
 #include "foundation/storage/XMLStorage.h"
 #include "framework/GameDeclarations.h"
 #include "framework/HighScores.h"
+#include "framework/UserProfile.h"
 
 namespace {
 
@@ -110,4 +111,32 @@ void PrefsFixture::ExpectWriteRefused(const std::string& file, const std::functi
     EXPECT_EQ(result, 1) << "the check did not hold without write access";
     EXPECT_EQ(ReadTestFile(PrefsFile(file)), before);
     EXPECT_EQ(FolderEntries(m_prefs), entries);
+}
+
+bool WriteProfileNames(const std::shared_ptr<IEngine>& engine, const std::vector<std::string>& names)
+{
+    auto profiles = TAbstractObject::Create<TUserProfileCollection>();
+    for (std::string name : names) {
+        const bool current = !name.empty() && name.back() == '*';
+        if (current)
+            name.pop_back();
+        profiles->AddProfile(name);
+        if (current)
+            profiles->SetCurrentUserProfile(name);
+    }
+    return profiles->SaveUserProfiles(engine);
+}
+
+std::string StoredProfileNames(const std::shared_ptr<IEngine>& engine)
+{
+    auto profiles = TAbstractObject::Create<TUserProfileCollection>();
+    profiles->LoadUserProfiles(engine);
+    std::string text;
+    for (int i = 0; i < profiles->GetCount(); ++i) {
+        IUserProfilePtr profile = profiles->GetItems(TVariant(std::int32_t{i}));
+        text += (i ? "," : "") + profile->GetName();
+        if (profile == profiles->GetCurrentUserProfile())
+            text += "*";
+    }
+    return text;
 }

@@ -60,3 +60,9 @@ protected:
 };
 
 std::string KeysName(const testing::TestParamInfo<TKeys>& info);
+
+class IEngine;
+// Writes "users.dat" through the engine with players of these names, the one marked "*" current.
+bool WriteProfileNames(const std::shared_ptr<IEngine>& engine, const std::vector<std::string>& names);
+// The names in the engine's "users.dat", the current one marked "*", joined by ",".
+std::string StoredProfileNames(const std::shared_ptr<IEngine>& engine);

@@ -817,14 +817,14 @@ TCanvas PaintLoadedMark() {
 }
 
 TCanvas PaintDemoBadge() {
-    TCanvas c(150, 36);
-    c.FillRoundRect(2, 3, 148, 33, 10, TPaint(0x50000000u));
-    c.FillRoundRect(0, 0, 146, 32, 10, TPaint(0xFF7A1C1Cu));
-    c.FillRoundRect(2, 2, 142, 28, 8, Vertical(2, 0xFFD04A3Au, 30, 0xFF9A2A22u));
+    TCanvas c(200, 40);
+    c.FillRoundRect(2, 3, 198, 37, 11, TPaint(0x50000000u));
+    c.FillRoundRect(0, 0, 196, 36, 11, TPaint(0xFF7A1C1Cu));
+    c.FillRoundRect(2, 2, 192, 32, 9, Vertical(2, 0xFFD04A3Au, 34, 0xFF9A2A22u));
     const char* label = "DEMO BUILD";
-    const float size = 2;
+    const float size = 3;
     const float tw = TextWidth(label, size);
-    DrawText(c, std::round(73 - tw / 2), std::round(16 - PF_Rows * size / 2 + 2), label, TPaint(0xFFFFF6DCu), size);
+    DrawText(c, std::round(98 - tw / 2), std::round(18 - PF_Rows * size / 2 + 2), label, TPaint(0xFFFFF6DCu), size);
     return c;
 }
 
