@@ -3,11 +3,19 @@
 // and the loading demo.
 #include <gtest/gtest.h>
 
+#include "app/DemoClasses.h"
 #include "app/DemoGalleryScreen.h"
+#include "effects/EffectClasses.h"
+#include "engine/InputCodes.h"
+#include "foundation/storage/XMLStorage.h"
+#include "framework/FrameworkClasses.h"
 #include "framework/GameScreenSplash.h"
 #include "foundation/core/Diagnostics.h"
 #include "platform/KeyCodes.h"
 #include "tests/app/DemoHarness.h"
+#include "tests/widgetsupport/FakeGame.h"
+#include "tests/widgetsupport/RecordingEngine.h"
+#include "tests/widgetsupport/WidgetHarness.h"
 #include "widgets/HighScoresInterfaces.h"
 
 namespace {
@@ -183,6 +191,41 @@ TEST_F(DemoTitle, TheHighScoresScreenShowsTheGamesFirstTable)
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown, Run->Game()->GetHighScores()->GetRecordTables()->GetItems(TVariant("0")));
     EXPECT_GE(shown->GetRecords()->GetCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A gallery file that cannot be read is reported once; the screen still shows, takes the page keys
+// and closes.
+TEST(DemoGalleryScreen, AnUnreadableGalleryFileIsReportedAndTheScreenStillWorks)
+{
+    RegisterWidgetTestClasses();
+    RegisterEffectClasses();
+    RegisterFrameworkClasses();
+    RegisterDemoClasses();
+    {
+        auto engine = std::make_shared<TRecordingEngine>();
+        auto game = TAbstractObject::Create<TFakeGame>();
+        game->SetEngine(engine);
+        auto screen = TAbstractObject::Create<TDemoGalleryScreen>();
+        screen->SetName("GS_Gallery");
+        screen->Load(XMLStorage::CreateStorageFromUTF8(
+            R"(<gamescreen gallery="data\ini\missing.ini"><window><widgets/></window></gamescreen>)"));
+        Diagnostics::TCapture capture;
+        screen->Init(game);
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_NE(capture.Text().find("missing.ini"), std::string::npos) << capture.Text();
+        screen->Show(nullptr);
+        screen->Update(500);
+        EXPECT_EQ(screen->GetPageCount(), 0);
+        screen->ProcessKeyboard(KK_Down, KEY_Right, 0);
+        EXPECT_EQ(screen->GalleryWidget("nav/next"), nullptr);
+        screen->Hide();
+        screen->Done();
+    }
+    UnregisterWidgetTestClasses();
 }
 
 }  // namespace

@@ -87,6 +87,14 @@ void Vignette(TCanvas& canvas, float strength) {
                     TPaint::Radial({w / 2, h / 2}, std::hypot(w, h) / 2, 0x00000000u, MakeColor(int(strength), 20, 10, 0)));
 }
 
+// A rounded panel: a rim `border` pixels wide in `rim` around `fill`.
+TCanvas PaintRimmedPanel(int width, int height, float radius, float border, TColor rim, TColor fill) {
+    TCanvas c(width, height);
+    c.FillRoundRect(0, 0, float(width), float(height), radius, TPaint(rim));
+    c.FillRoundRect(border, border, float(width) - 2 * border, float(height) - 2 * border, radius - border, TPaint(fill));
+    return c;
+}
+
 }  // namespace
 
 // [SECTION] backgrounds
@@ -729,10 +737,7 @@ TCanvas PaintArrowButton(TButtonLook look, bool up) {
 }
 
 TCanvas PaintListPanel(int width, int height) {
-    TCanvas c(width, height);
-    c.FillRoundRect(0, 0, float(width), float(height), 6, TPaint(0xFF4A2A0Cu));
-    c.FillRoundRect(2, 2, float(width - 4), float(height - 4), 4, TPaint(0xFFF4E4BCu));
-    return c;
+    return PaintRimmedPanel(width, height, 6, 2, 0xFF4A2A0Cu, 0xFFF4E4BCu);
 }
 
 TCanvas PaintRowHighlight(int width, int height) {
@@ -795,10 +800,7 @@ TCanvas PaintSplash(int width, int height) {
 
 // The frame around a loading bar, and one cell of the bar that a curve stamps along it.
 TCanvas PaintLoadingFrame(int width, int height) {
-    TCanvas c(width, height);
-    c.FillRoundRect(0, 0, float(width), float(height), 8, TPaint(0xFF4A2A0Cu));
-    c.FillRoundRect(3, 3, float(width - 6), float(height - 6), 6, TPaint(0xFF2A1A0Cu));
-    return c;
+    return PaintRimmedPanel(width, height, 8, 3, 0xFF4A2A0Cu, 0xFF2A1A0Cu);
 }
 
 TCanvas PaintProgressCell(int width, int height) {
