@@ -12,6 +12,9 @@ function(velmora_library name)
   endif()
 endfunction()
 
+# How many test files are compiled together; 0 compiles each folder's tests as one.
+set(VELMORA_TEST_BATCH 8 CACHE STRING "Test files compiled together in one unit")
+
 # velmora_tests(<name> [LINK <libs>...])
 # One test executable per tests/ folder, made of every .cpp below it. All of them together are
 # the target unit_tests, which builds them side by side.
@@ -22,8 +25,14 @@ function(velmora_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # Test code needs no optimisation; compiling it at -O0 keeps the test build (which CI runs twice) quick.
   target_compile_options(${name} PRIVATE -O0)
-  # Every test file reads GoogleTest's header, which costs more than many a test file itself.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  # Every test file reads GoogleTest's header, which costs more than many a test file itself:
+  # clang reads it precompiled. g++ loads its precompiled header more slowly than it parses the text.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  endif()
+  # Test files are compiled in batches, which shares the cost of the headers they all read;
+  # names at a test file's top level must therefore be unique within its folder.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_TEST_BATCH})
   # In an instrumented tree the libraries carry the sanitizers' checks; the test code itself is
   # compiled plain, which halves its compile time. Allocations and leaks are still tracked.
   if(SANITIZE OR BUILD_FUZZERS)
@@ -34,6 +43,10 @@ function(velmora_tests name)
     add_custom_target(unit_tests)
   endif()
   add_dependencies(unit_tests ${name})
+  # The checked tree runs each test executable whole; its tests are not listed for CTest.
+  if(BUILD_FUZZERS)
+    return()
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"

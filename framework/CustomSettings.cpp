@@ -25,26 +25,6 @@ IHierStoragePtr ParseText(const std::string& text)
     return storage && !storage->GetName().empty() ? storage : nullptr;
 }
 
-std::string InnerText(const IHierStoragePtr& storage)
-{
-    return VarToStr(storage->GetSubInnerStructure(kStorageString));
-}
-
-void PutInnerText(const IHierStoragePtr& storage, const std::string& text)
-{
-    if (!text.empty())
-        storage->SetSubInnerStructure(kStorageString, TVariant(text));
-}
-
-// The window of the registered screen of that name, when it has a child list.
-IWindowPtr ScreenWindow(const IGameScreenOwnerPtr& owner, const std::string& screenName)
-{
-    IGSCollectionPtr screens = owner ? owner->GameScreens() : nullptr;
-    IGameScreenSlavePtr screen = screens ? screens->GetItems(TVariant(screenName)) : nullptr;
-    IWindowPtr window = screen ? screen->GetWindow() : nullptr;
-    return window && window->GetWidgets() ? window : nullptr;
-}
-
 // Runs a command's body; what it throws ends the command with a warning.
 template <typename F>
 void Guarded(const std::string& commandName, F&& body)
@@ -184,18 +164,50 @@ void TAbstractSettingsCommand::CreateStructure()
     m_tagName = "command";
 }
 
-void TParamSettingsCommand::DoLoad(const IHierStoragePtr& storage)
+void TAbstractSettingsCommand::BindAttribute(const char* name, std::string& field)
 {
-    TAbstractSettingsCommand::DoLoad(storage);
-    m_paramName = GetStrAttr(storage, "paramname", "");
-    m_value = GetStrAttr(storage, "value", "");
+    m_attributes.emplace_back(name, &field);
 }
 
-void TParamSettingsCommand::DoSave(const IHierStoragePtr& storage)
+void TAbstractSettingsCommand::BindStorageString(std::string& field)
 {
-    TAbstractSettingsCommand::DoSave(storage);
-    PutStrAttr(storage, "paramname", m_paramName, true);
-    PutStrAttr(storage, "value", m_value, true);
+    m_storageString = &field;
+}
+
+void TAbstractSettingsCommand::DoLoad(const IHierStoragePtr& storage)
+{
+    TPersistObject::DoLoad(storage);
+    for (const auto& [name, field] : m_attributes)
+        *field = GetStrAttr(storage, name, "");
+    if (m_storageString)
+        *m_storageString = VarToStr(storage->GetSubInnerStructure(kStorageString));
+}
+
+void TAbstractSettingsCommand::DoSave(const IHierStoragePtr& storage)
+{
+    TPersistObject::DoSave(storage);
+    for (const auto& [name, field] : m_attributes)
+        PutStrAttr(storage, name, *field, true);
+    if (m_storageString && !m_storageString->empty())
+        storage->SetSubInnerStructure(kStorageString, TVariant(*m_storageString));
+}
+
+IWindowPtr TAbstractSettingsCommand::RequireScreenWindow(const IGameScreenOwnerPtr& owner,
+                                                         const std::string& screenName)
+{
+    IGSCollectionPtr screens = owner ? owner->GameScreens() : nullptr;
+    IGameScreenSlavePtr screen = screens ? screens->GetItems(TVariant(screenName)) : nullptr;
+    IWindowPtr window = screen ? screen->GetWindow() : nullptr;
+    if (!window || !window->GetWidgets())
+        throw std::runtime_error("no screen '" + screenName + "' with widgets");
+    return window;
+}
+
+void TParamSettingsCommand::CreateStructure()
+{
+    TAbstractSettingsCommand::CreateStructure();
+    BindAttribute("paramname", m_paramName);
+    BindAttribute("value", m_value);
 }
 
 void TParamSettingsCommand::ExecuteCommand(const IGameScreenOwnerPtr& owner)
@@ -204,18 +216,11 @@ void TParamSettingsCommand::ExecuteCommand(const IGameScreenOwnerPtr& owner)
         owner->SetParam(m_paramName, TVariant(m_value));
 }
 
-void TLoadResourcesSettingsCommand::DoLoad(const IHierStoragePtr& storage)
+void TLoadResourcesSettingsCommand::CreateStructure()
 {
-    TAbstractSettingsCommand::DoLoad(storage);
-    m_groupName = GetStrAttr(storage, "groupname", "");
-    m_resources = InnerText(storage);
-}
-
-void TLoadResourcesSettingsCommand::DoSave(const IHierStoragePtr& storage)
-{
-    TAbstractSettingsCommand::DoSave(storage);
-    PutStrAttr(storage, "groupname", m_groupName, true);
-    PutInnerText(storage, m_resources);
+    TAbstractSettingsCommand::CreateStructure();
+    BindAttribute("groupname", m_groupName);
+    BindStorageString(m_resources);
 }
 
 void TLoadResourcesSettingsCommand::ExecuteCommand(const IGameScreenOwnerPtr& owner)
@@ -227,27 +232,17 @@ void TLoadResourcesSettingsCommand::ExecuteCommand(const IGameScreenOwnerPtr& ow
         engine->LoadResourcesFromStorage(storage, m_groupName, lm_Synchronous);
 }
 
-void TAddWidgetSettingsCommand::DoLoad(const IHierStoragePtr& storage)
+void TAddWidgetSettingsCommand::CreateStructure()
 {
-    TAbstractSettingsCommand::DoLoad(storage);
-    m_screenName = GetStrAttr(storage, "gamescreenname", "");
-    m_parentName = GetStrAttr(storage, "parent_widget_name", "");
-    m_widget = InnerText(storage);
-}
-
-void TAddWidgetSettingsCommand::DoSave(const IHierStoragePtr& storage)
-{
-    TAbstractSettingsCommand::DoSave(storage);
-    PutStrAttr(storage, "gamescreenname", m_screenName, true);
-    PutStrAttr(storage, "parent_widget_name", m_parentName, true);
-    PutInnerText(storage, m_widget);
+    TAbstractSettingsCommand::CreateStructure();
+    BindAttribute("gamescreenname", m_screenName);
+    BindAttribute("parent_widget_name", m_parentName);
+    BindStorageString(m_widget);
 }
 
 void TAddWidgetSettingsCommand::ExecuteCommand(const IGameScreenOwnerPtr& owner)
 {
-    IWindowPtr window = ScreenWindow(owner, m_screenName);
-    if (!window)
-        throw std::runtime_error("no screen '" + m_screenName + "' with widgets");
+    IWindowPtr window = RequireScreenWindow(owner, m_screenName);
     IWidgetPtr parent = window->GetWidget(m_parentName);
     IWidgetCollectionPtr children = parent && Supports<IWidgetOwner>(parent) ? parent->GetWidgets() : nullptr;
     if (!children)
@@ -266,29 +261,18 @@ void TAddWidgetSettingsCommand::ExecuteCommand(const IGameScreenOwnerPtr& owner)
     children->Add(widget);
 }
 
-void TWidgetChangePropertyValueSettingsCommand::DoLoad(const IHierStoragePtr& storage)
+void TWidgetChangePropertyValueSettingsCommand::CreateStructure()
 {
-    TAbstractSettingsCommand::DoLoad(storage);
-    m_screenName = GetStrAttr(storage, "gamescreenname", "");
-    m_widgetName = GetStrAttr(storage, "widgetname", "");
-    m_propertyName = GetStrAttr(storage, "paramname", "");
-    m_value = GetStrAttr(storage, "value", "");
-}
-
-void TWidgetChangePropertyValueSettingsCommand::DoSave(const IHierStoragePtr& storage)
-{
-    TAbstractSettingsCommand::DoSave(storage);
-    PutStrAttr(storage, "gamescreenname", m_screenName, true);
-    PutStrAttr(storage, "widgetname", m_widgetName, true);
-    PutStrAttr(storage, "paramname", m_propertyName, true);
-    PutStrAttr(storage, "value", m_value, true);
+    TAbstractSettingsCommand::CreateStructure();
+    BindAttribute("gamescreenname", m_screenName);
+    BindAttribute("widgetname", m_widgetName);
+    BindAttribute("paramname", m_propertyName);
+    BindAttribute("value", m_value);
 }
 
 void TWidgetChangePropertyValueSettingsCommand::ExecuteCommand(const IGameScreenOwnerPtr& owner)
 {
-    IWindowPtr window = ScreenWindow(owner, m_screenName);
-    if (!window)
-        throw std::runtime_error("no screen '" + m_screenName + "' with widgets");
+    IWindowPtr window = RequireScreenWindow(owner, m_screenName);
     if (m_widgetName.empty())
         return;
     // Names joined by "\", each a child of the one before; no other path syntax.

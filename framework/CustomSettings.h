@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/IEngine.h"
 #include "foundation/objects/EngineCollections.h"
@@ -85,17 +87,32 @@ public:
     void LoadAndApplyCustomSettings(const IEnginePtr& engine, const IGameScreenOwnerPtr& owner) override;
 };
 
+// A command's element: the "name", then text attributes and an optional "storage_string" child
+// (XML kept as text), each bound to a field by the kind's CreateStructure, loaded and saved here.
 class TAbstractSettingsCommand : public TPersistObject, public virtual ISettingsCommand {
 public:
     void CreateStructure() override;
+    void DoLoad(const IHierStoragePtr& storage) override;
+    void DoSave(const IHierStoragePtr& storage) override;
     void ExecuteCommand(const IGameScreenOwnerPtr&) override {}
+
+protected:
+    // The attribute of that name, read as "" when missing and always written; in the order bound.
+    void BindAttribute(const char* name, std::string& field);
+    // The "storage_string" child's inner XML, written only when not empty.
+    void BindStorageString(std::string& field);
+    // The window of the registered screen of that name; throws when there is none with widgets.
+    static IWindowPtr RequireScreenWindow(const IGameScreenOwnerPtr& owner, const std::string& screenName);
+
+private:
+    std::vector<std::pair<const char*, std::string*>> m_attributes;
+    std::string* m_storageString = nullptr;
 };
 
 // "param_command": sets a game parameter (and the engine's of that name).
 class TParamSettingsCommand : public TAbstractSettingsCommand {
 public:
-    void DoLoad(const IHierStoragePtr& storage) override;
-    void DoSave(const IHierStoragePtr& storage) override;
+    void CreateStructure() override;
     void ExecuteCommand(const IGameScreenOwnerPtr& owner) override;
 
 private:
@@ -106,8 +123,7 @@ private:
 // "load_resource_command": resource definitions loaded at once into a group.
 class TLoadResourcesSettingsCommand : public TAbstractSettingsCommand {
 public:
-    void DoLoad(const IHierStoragePtr& storage) override;
-    void DoSave(const IHierStoragePtr& storage) override;
+    void CreateStructure() override;
     void ExecuteCommand(const IGameScreenOwnerPtr& owner) override;
 
 private:
@@ -118,8 +134,7 @@ private:
 // "add_widget_command": a widget added to a group of a screen, replacing a child of its name.
 class TAddWidgetSettingsCommand : public TAbstractSettingsCommand {
 public:
-    void DoLoad(const IHierStoragePtr& storage) override;
-    void DoSave(const IHierStoragePtr& storage) override;
+    void CreateStructure() override;
     void ExecuteCommand(const IGameScreenOwnerPtr& owner) override;
 
 private:
@@ -132,8 +147,7 @@ private:
 // with "\".
 class TWidgetChangePropertyValueSettingsCommand : public TAbstractSettingsCommand {
 public:
-    void DoLoad(const IHierStoragePtr& storage) override;
-    void DoSave(const IHierStoragePtr& storage) override;
+    void CreateStructure() override;
     void ExecuteCommand(const IGameScreenOwnerPtr& owner) override;
 
 private:

@@ -9,7 +9,9 @@
 TGlobalOptions::~TGlobalOptions()
 {
     try {
-        Flush();
+        if (!Flush())
+            Diagnostics::Error("'" + EngineRoutines::GetPreferencePath() + GameDeclarations().GO_FileName + "': " +
+                               m_storeFailure + "; the last option changes are lost");
     } catch (...) {
         Diagnostics::Error("'" + GameDeclarations().GO_FileName +
                            "': the last option changes were not written: " + Diagnostics::CurrentExceptionText());

@@ -15,7 +15,7 @@ public:
     TGlobalOptions() = default;
     TGlobalOptions(const TGlobalOptions&) = delete;
     TGlobalOptions& operator=(const TGlobalOptions&) = delete;
-    // Writes what is still unwritten.
+    // Writes what is still unwritten; reports the changes lost when that fails.
     virtual ~TGlobalOptions();
 
     // Reads the file on first use; a missing or unusable file gives an empty "options" document.

@@ -16,10 +16,6 @@ const TPropertyTable<TControlTextShuffler>& ShufflerProperties()
 {
     using W = TControlTextShuffler;
     static const TPropertyTable<W> table{
-        {"visualization_time", [](W& w) { return TVariant(w.GetEndTime()); }, nullptr},
-        {"visualization_state", [](W& w) { return TVariant(static_cast<std::int32_t>(w.GetState())); }, nullptr},
-        {"init_visualization", nullptr, [](W& w, const TVariant&) { w.InitShuffler(); }},
-        {"InitVizualization", nullptr, [](W& w, const TVariant&) { w.InitShuffler(); }},
         {"unshuffle", nullptr, [](W& w, const TVariant&) { w.ShufflerComplete(); }},
     };
     return table;
@@ -27,30 +23,12 @@ const TPropertyTable<TControlTextShuffler>& ShufflerProperties()
 
 }  // namespace
 
-void TControlTextShuffler::CreateStructure()
-{
-    TControlWidget::CreateStructure();
-    m_state = TShufflerState::vs_None;
-}
-
 void TControlTextShuffler::DoLoad(const IHierStoragePtr& storage)
 {
-    TControlWidget::DoLoad(storage);
+    TTextLettersControl::DoLoad(storage);
     if (!storage)
         return;
-    m_startDelay = GetIntAttr(storage, "startdelaytime", 0);
-    m_letterDelay = GetIntAttr(storage, "letterdelaytime", 0);
-    m_startOnPlay = GetBoolAttr(storage, "init_visualization", false);
     m_unshuffle = GetBoolAttr(storage, "unshuffle", false);
-}
-
-void TControlTextShuffler::DoSave(const IHierStoragePtr& storage)
-{
-    TControlWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutIntAttr(storage, "startdelaytime", m_startDelay, true);
-    PutIntAttr(storage, "letterdelaytime", m_letterDelay, true);
 }
 
 TVariant TControlTextShuffler::GetPropertyValue(const std::string& name)
@@ -58,92 +36,47 @@ TVariant TControlTextShuffler::GetPropertyValue(const std::string& name)
     TVariant value;
     if (ShufflerProperties().Read(*this, name, value))
         return value;
-    return TControlWidget::GetPropertyValue(name);
+    return TTextLettersControl::GetPropertyValue(name);
 }
 
 void TControlTextShuffler::SetPropertyValue(const std::string& name, const TVariant& value)
 {
     if (!ShufflerProperties().Write(*this, name, value))
-        TControlWidget::SetPropertyValue(name, value);
+        TTextLettersControl::SetPropertyValue(name, value);
 }
 
 void TControlTextShuffler::Init(const IWidgetOwnerPtr& owner)
 {
-    TControlWidget::Init(owner);
-    m_lettersGroup = m_widgets->GetItemsK("letters_group");
+    TTextLettersControl::Init(owner);
     m_moveGroup = m_widgets->GetItemsK("move_group");
 }
 
 void TControlTextShuffler::Done()
 {
-    m_lettersGroup.reset();
     m_moveGroup.reset();
-    TControlWidget::Done();
-}
-
-void TControlTextShuffler::Play()
-{
-    TControlWidget::Play();
-    if (m_startOnPlay)
-        InitShuffler();
+    TTextLettersControl::Done();
 }
 
 void TControlTextShuffler::Update(std::int32_t dt)
 {
-    TControlWidget::Update(dt);
-    if (m_state == TShufflerState::vs_shuffler && m_unshuffle)
+    TTextLettersControl::Update(dt);
+    if (m_state == ls_Running && m_unshuffle)
         ShufflerComplete();
-}
-
-void TControlTextShuffler::ExecuteCommand(std::int32_t code, const std::shared_ptr<IParamCollection>& params)
-{
-    TControlWidget::ExecuteCommand(code, params);
-    if (code == 3)
-        ShufflerComplete();
-}
-
-bool TControlTextShuffler::OnMouseUp(TPoint, std::int32_t, TMouseButton)
-{
-    switch (m_state) {
-    case TShufflerState::vs_shuffler:
-        ShufflerComplete();
-        return true;
-    case TShufflerState::vs_Complete:
-        return true;
-    default:
-        return false;
-    }
 }
 
 void TControlTextShuffler::InitShuffler()
 {
-    if (!m_lettersGroup)
-        return;
-    TextLetters::RemoveAll(m_lettersGroup);
-    m_endTime = m_startDelay;
-    for (int i = 0; i < m_widgets->GetCount(); ++i) {
-        IWidgetPtr child = m_widgets->GetItemsI(i);
-        auto text = Supports<ITextWidget>(child);
-        if (!text)
-            continue;
-        m_lettersGroup->SetVisible(true);
-        m_state = TShufflerState::vs_shuffler;
-        child->SetVisible(false);
-        std::u16string chars = child->GetPropertyValue("text").AsWideString();
-        auto params = TAbstractObject::Create<TParamCollection>();
-        for (std::int32_t j = 1; j <= static_cast<std::int32_t>(chars.size()); ++j) {
-            TRect cell;
-            if (!text->GetSymbolPos(j, cell))
-                continue;
-            TextLetters::PutLetterParams(*params, j, cell);
-            if (IWidgetPtr letter = CreateWidget("shuffler_letter", params)) {
-                letter->SetPropertyValue("text_utf8", TVariant(TextLetters::UnitAsUtf8(chars, j)));
-                TextLetters::AddTo(m_lettersGroup, letter);
-            }
-        }
+    if (MakeLetters())
+        Shuffle();
+}
+
+void TControlTextShuffler::AddLetter(int, std::int32_t j, const std::u16string& chars,
+                                     const std::shared_ptr<IParamCollection>& params)
+{
+    if (IWidgetPtr letter = CreateWidget("shuffler_letter", params)) {
+        letter->SetPropertyValue("text_utf8", TVariant(TextLetters::UnitAsUtf8(chars, j)));
+        TextLetters::AddTo(m_lettersGroup, letter);
     }
-    Shuffle();
-    m_endTime += GetCurrentTime();
 }
 
 bool TControlTextShuffler::CharIsSwapable(const std::u16string& text)
@@ -203,7 +136,7 @@ void TControlTextShuffler::ShufflerComplete()
 {
     if (!m_lettersGroup || !m_moveGroup)
         return;
-    m_state = TShufflerState::vs_Complete;
+    m_state = ls_Complete;
     IWidgetCollectionPtr letters = m_lettersGroup->GetWidgets();
     if (!letters)
         return;

@@ -8,25 +8,22 @@
 #include <cstdint>
 #include <string>
 
-#include "widgets/ControlWidget.h"
+#include "widgets/TextLetters.h"
 
 // Scoped: its names are those of the reveal's states.
 enum class TShufflerState : std::int32_t { vs_None = 0, vs_shuffler = 1, vs_Complete = 2 };
 
-class TControlTextShuffler : public TControlWidget {
+class TControlTextShuffler : public TTextLettersControl {
 public:
-    void CreateStructure() override;
     void DoLoad(const IHierStoragePtr& storage) override;
-    void DoSave(const IHierStoragePtr& storage) override;
     TVariant GetPropertyValue(const std::string& name) override;
     void SetPropertyValue(const std::string& name, const TVariant& value) override;
     // Finds the children "letters_group" and "move_group".
     void Init(const IWidgetOwnerPtr& owner) override;
     void Done() override;
     void Update(std::int32_t dt) override;
-    void Play() override;
-    void ExecuteCommand(std::int32_t code, const std::shared_ptr<IParamCollection>& params) override;
-    bool OnMouseUp(TPoint point, std::int32_t shift, TMouseButton button) override;
+    void Start() override { InitShuffler(); }
+    void Complete() override { ShufflerComplete(); }
 
     // Removes the old letters (not the movers), makes new ones and shuffles them.
     void InitShuffler();
@@ -37,19 +34,16 @@ public:
     // One mover per letter and text child with a cell at the letter's number.
     void ShufflerComplete();
 
-    TShufflerState GetState() const { return m_state; }
-    std::int32_t GetEndTime() const { return m_endTime; }
+    TShufflerState GetState() const { return static_cast<TShufflerState>(m_state); }
+
+protected:
+    void AddLetter(int child, std::int32_t j, const std::u16string& chars,
+                   const std::shared_ptr<IParamCollection>& params) override;
 
 private:
     // The letter named by the number when it is a text widget whose text may move.
     IWidgetPtr SwappableLetter(std::int32_t number);
 
-    std::int32_t m_startDelay = 0;
-    std::int32_t m_letterDelay = 0;
-    bool m_startOnPlay = false;
     bool m_unshuffle = false;
-    IWidgetPtr m_lettersGroup;
     IWidgetPtr m_moveGroup;
-    TShufflerState m_state = TShufflerState::vs_None;
-    std::int32_t m_endTime = 0;
 };

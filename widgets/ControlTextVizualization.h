@@ -7,41 +7,28 @@
 
 #include <cstdint>
 
-#include "widgets/ControlWidget.h"
+#include "widgets/TextLetters.h"
 
 enum TVizualizationState : std::int32_t { vs_None = 0, vs_Vizualization = 1, vs_Complete = 2 };
 
-class TControlTextVizualization : public TControlWidget {
+class TControlTextVizualization : public TTextLettersControl {
 public:
-    void CreateStructure() override;
-    void DoLoad(const IHierStoragePtr& storage) override;
-    void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
-    // Finds the child "letters_group".
-    void Init(const IWidgetOwnerPtr& owner) override;
-    void Done() override;
     // Completes once the own time is past the end time.
     void Update(std::int32_t dt) override;
-    // With "init_visualization", every Play starts the reveal.
-    void Play() override;
-    // Command 3 completes the reveal.
-    void ExecuteCommand(std::int32_t code, const std::shared_ptr<IParamCollection>& params) override;
-    bool OnMouseUp(TPoint point, std::int32_t shift, TMouseButton button) override;
+    // Play starts the reveal with "init_visualization"; command 3 completes it.
+    void Start() override { InitVizualization(); }
+    void Complete() override { VizualizationComplete(); }
 
     // Removes the old letters and starts over from the first.
     void InitVizualization();
     // Removes the letters, shows the texts again and reports event 7.
     void VizualizationComplete();
 
-    TVizualizationState GetState() const { return m_state; }
-    std::int32_t GetEndTime() const { return m_endTime; }
+    TVizualizationState GetState() const { return static_cast<TVizualizationState>(m_state); }
 
-private:
-    std::int32_t m_startDelay = 0;
-    std::int32_t m_letterDelay = 0;
-    bool m_startOnPlay = false;
-    IWidgetPtr m_lettersGroup;
-    TVizualizationState m_state = vs_None;
-    std::int32_t m_endTime = 0;
+protected:
+    void ReleasedWhenComplete() override;
+    // The letter inside a fader whose clock starts a letter delay after the one before.
+    void AddLetter(int child, std::int32_t j, const std::u16string& chars,
+                   const std::shared_ptr<IParamCollection>& params) override;
 };

@@ -1,7 +1,9 @@
 #include "widgets/TextLetters.h"
 
+#include "foundation/objects/Attributes.h"
 #include "foundation/objects/Params.h"
 #include "foundation/text/Utf8.h"
+#include "widgets/TextWidget.h"
 
 namespace TextLetters {
 
@@ -39,3 +41,128 @@ void AddTo(const IWidgetPtr& group, const IWidgetPtr& widget)
 }
 
 }  // namespace TextLetters
+
+namespace {
+
+const TPropertyTable<TTextLettersControl>& LettersProperties()
+{
+    using W = TTextLettersControl;
+    static const TPropertyTable<W> table{
+        {"visualization_time", [](W& w) { return TVariant(w.GetEndTime()); }, nullptr},
+        {"visualization_state", [](W& w) { return TVariant(static_cast<std::int32_t>(w.GetLettersState())); }, nullptr},
+        {"init_visualization", nullptr, [](W& w, const TVariant&) { w.Start(); }},
+        {"InitVizualization", nullptr, [](W& w, const TVariant&) { w.Start(); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+using namespace EngineGeneralClasses;
+
+void TTextLettersControl::CreateStructure()
+{
+    TControlWidget::CreateStructure();
+    m_state = ls_None;
+}
+
+void TTextLettersControl::DoLoad(const IHierStoragePtr& storage)
+{
+    TControlWidget::DoLoad(storage);
+    if (!storage)
+        return;
+    m_startDelay = GetIntAttr(storage, "startdelaytime", 0);
+    m_letterDelay = GetIntAttr(storage, "letterdelaytime", 0);
+    m_startOnPlay = GetBoolAttr(storage, "init_visualization", false);
+}
+
+void TTextLettersControl::DoSave(const IHierStoragePtr& storage)
+{
+    TControlWidget::DoSave(storage);
+    if (!storage)
+        return;
+    PutIntAttr(storage, "startdelaytime", m_startDelay, true);
+    PutIntAttr(storage, "letterdelaytime", m_letterDelay, true);
+}
+
+TVariant TTextLettersControl::GetPropertyValue(const std::string& name)
+{
+    TVariant value;
+    if (LettersProperties().Read(*this, name, value))
+        return value;
+    return TControlWidget::GetPropertyValue(name);
+}
+
+void TTextLettersControl::SetPropertyValue(const std::string& name, const TVariant& value)
+{
+    if (!LettersProperties().Write(*this, name, value))
+        TControlWidget::SetPropertyValue(name, value);
+}
+
+void TTextLettersControl::Init(const IWidgetOwnerPtr& owner)
+{
+    TControlWidget::Init(owner);
+    m_lettersGroup = m_widgets->GetItemsK("letters_group");
+}
+
+void TTextLettersControl::Done()
+{
+    m_lettersGroup.reset();
+    TControlWidget::Done();
+}
+
+void TTextLettersControl::Play()
+{
+    TControlWidget::Play();
+    if (m_startOnPlay)
+        Start();
+}
+
+void TTextLettersControl::ExecuteCommand(std::int32_t code, const std::shared_ptr<IParamCollection>& params)
+{
+    TControlWidget::ExecuteCommand(code, params);
+    if (code == 3)
+        Complete();
+}
+
+bool TTextLettersControl::OnMouseUp(TPoint, std::int32_t, TMouseButton)
+{
+    switch (m_state) {
+    case ls_Running:
+        Complete();
+        return true;
+    case ls_Complete:
+        ReleasedWhenComplete();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TTextLettersControl::MakeLetters()
+{
+    if (!m_lettersGroup)
+        return false;
+    TextLetters::RemoveAll(m_lettersGroup);
+    m_endTime = m_startDelay;
+    for (int i = 0; i < m_widgets->GetCount(); ++i) {
+        IWidgetPtr child = m_widgets->GetItemsI(i);
+        auto text = Supports<ITextWidget>(child);
+        if (!text)
+            continue;
+        m_lettersGroup->SetVisible(true);
+        m_state = ls_Running;
+        child->SetVisible(false);
+        std::u16string chars = child->GetPropertyValue("text").AsWideString();
+        auto params = TAbstractObject::Create<TParamCollection>();
+        for (std::int32_t j = 1; j <= static_cast<std::int32_t>(chars.size()); ++j) {
+            TRect cell;
+            if (!text->GetSymbolPos(j, cell))
+                continue;
+            TextLetters::PutLetterParams(*params, j, cell);
+            AddLetter(i, j, chars, params);
+        }
+    }
+    m_endTime += GetCurrentTime();
+    return true;
+}

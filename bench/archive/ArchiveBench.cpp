@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/TempFolder.h"
+
 namespace {
 
 // An archive laid out like a jar: folders of 40 files of 0.2 to 6 KB of class-file-like bytes,
@@ -24,21 +26,6 @@ namespace {
 struct TArchive {
     std::string path;
     std::vector<std::string> names;
-};
-
-// A temporary folder for the archives, removed at exit.
-struct TFolder {
-    std::string path = (std::filesystem::temp_directory_path() / "bench_archive.XXXXXX").string();
-    TFolder()
-    {
-        if (!::mkdtemp(path.data()))
-            std::abort();
-    }
-    ~TFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
 };
 
 std::string Content(std::uint32_t& seed, std::size_t size)
@@ -58,7 +45,7 @@ std::string Content(std::uint32_t& seed, std::size_t size)
 
 const TArchive& Archive(int entries)
 {
-    static TFolder folder;
+    static TBenchFolder folder("bench_archive");
     static std::map<int, TArchive> archives;
     auto found = archives.find(entries);
     if (found != archives.end())

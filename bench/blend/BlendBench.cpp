@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 
+#include "bench/support/PixmanComposite.h"
 #include "engine/Blend.h"
 #include "engine/Surface.h"
 
@@ -114,14 +115,9 @@ void BM_PixmanOver(benchmark::State& state)
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     auto src = MakeSprite(w, h, true);
     auto dst = MakeScreen(w, h);
-    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h,
-                                                 reinterpret_cast<std::uint32_t*>(src->ScanLine(0)), w * 4);
-    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h,
-                                                 reinterpret_cast<std::uint32_t*>(dst->ScanLine(0)), w * 4);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, w, h);
-        benchmark::ClobberMemory();
-    }
+    pixman_image_t* s = PixmanImage(src, w, h);
+    pixman_image_t* d = PixmanImage(dst, w, h);
+    PixmanCompositeEachIteration(state, PIXMAN_OP_OVER, s, nullptr, d, w, h);
     pixman_image_unref(s);
     pixman_image_unref(d);
     SetBytes(state);

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "bench/support/PixmanComposite.h"
 #include "effects/EffectClasses.h"
 #include "effects/EffectWidget.h"
 #include "engine/Surface.h"
@@ -104,17 +105,11 @@ void BM_PixmanFade(benchmark::State& state)
 {
     TScreen screen;
     ISurfacePtr picture = screen.fx->GetContentSurface();
-    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight,
-                                                 reinterpret_cast<std::uint32_t*>(picture->ScanLine(0)), kWidth * 4);
-    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight,
-                                                 reinterpret_cast<std::uint32_t*>(screen.target->ScanLine(0)),
-                                                 kWidth * 4);
+    pixman_image_t* s = PixmanImage(picture, kWidth, kHeight);
+    pixman_image_t* d = PixmanImage(screen.target, kWidth, kHeight);
     pixman_color_t half{0, 0, 0, 0x8080};
     pixman_image_t* mask = pixman_image_create_solid_fill(&half);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, s, mask, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        benchmark::ClobberMemory();
-    }
+    PixmanCompositeEachIteration(state, PIXMAN_OP_OVER, s, mask, d, kWidth, kHeight);
     pixman_image_unref(mask);
     pixman_image_unref(s);
     pixman_image_unref(d);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 
+#include "bench/support/PixmanComposite.h"
 #include "engine/Surface.h"
 
 namespace {
@@ -72,22 +73,7 @@ void BM_OurScale(benchmark::State& state)
 
 void PixmanRun(benchmark::State& state, const pixman_f_transform& ft)
 {
-    auto src = MakePicture();
-    auto dst = MakeTarget();
-    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight,
-                                                 reinterpret_cast<std::uint32_t*>(src->ScanLine(0)), kWidth * 4);
-    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight,
-                                                 reinterpret_cast<std::uint32_t*>(dst->ScanLine(0)), kWidth * 4);
-    pixman_transform_t t;
-    pixman_transform_from_pixman_f_transform(&t, &ft);
-    pixman_image_set_transform(s, &t);
-    pixman_image_set_filter(s, state.range(0) ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(s);
-    pixman_image_unref(d);
+    PixmanTransformedComposite(state, MakePicture(), MakeTarget(), ft);
     SetPixels(state);
 }
 

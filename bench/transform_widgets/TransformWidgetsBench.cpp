@@ -10,6 +10,7 @@
 #include <cmath>
 #include <random>
 
+#include "bench/support/PixmanComposite.h"
 #include "engine/EngineClasses.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "functions/FunctionClasses.h"
@@ -107,24 +108,10 @@ void BM_TimedRotateSecond(benchmark::State& state)
 // The same picture through pixman into a surface of `side` x `side`, about its centre.
 void Pixman(benchmark::State& state, int side, const pixman_f_transform& ft)
 {
-    ISurfacePtr src = Picture();
     auto dst = std::make_shared<TSurface>();
     dst->SetSize(side, side);
     dst->SetAlphaChannel(true);
-    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide,
-                                                 reinterpret_cast<std::uint32_t*>(src->ScanLine(0)), kSide * 4);
-    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, side, side,
-                                                 reinterpret_cast<std::uint32_t*>(dst->ScanLine(0)), side * 4);
-    pixman_transform_t t;
-    pixman_transform_from_pixman_f_transform(&t, &ft);
-    pixman_image_set_transform(s, &t);
-    pixman_image_set_filter(s, state.range(0) ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, side, side);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(s);
-    pixman_image_unref(d);
+    PixmanTransformedComposite(state, Picture(), dst, ft);
 }
 
 void BM_PixmanZoom(benchmark::State& state)

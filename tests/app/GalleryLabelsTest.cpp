@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string FileText(const std::string& path)
+std::string LabelsFileText(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
@@ -31,16 +31,16 @@ std::set<std::string> References(const std::string& text)
 
 TEST(GalleryLabels, EveryLanguageReferenceIsInEveryLanguageFile)
 {
-    std::string gallery = FileText(VELMORA_GALLERY_FILE);
+    std::string gallery = LabelsFileText(VELMORA_GALLERY_FILE);
     // The header comment's example is no reference.
     gallery = gallery.substr(gallery.find("-->"));
     std::map<std::string, std::set<std::string>> sources{{"gallery", References(gallery)}};
     ASSERT_FALSE(sources["gallery"].empty());
     for (const auto& entry : std::filesystem::directory_iterator(VELMORA_SOURCE_DIR "/data/screens"))
-        sources[entry.path().filename().string()] = References(FileText(entry.path().string()));
+        sources[entry.path().filename().string()] = References(LabelsFileText(entry.path().string()));
     ASSERT_FALSE(sources["GS_Main.xml"].empty());
     for (const char* file : {"default.lng", "de.lng"}) {
-        std::string language = FileText(std::string(VELMORA_LANGUAGE_FOLDER) + "/" + file);
+        std::string language = LabelsFileText(std::string(VELMORA_LANGUAGE_FOLDER) + "/" + file);
         ASSERT_FALSE(language.empty()) << file;
         for (const auto& [source, keys] : sources)
             for (const std::string& key : keys)

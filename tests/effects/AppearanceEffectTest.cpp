@@ -81,7 +81,7 @@ std::string TreeWithList(const std::string& list, const std::string& fxAttrs = "
 }
 
 // The same with the effects given inline (none: no "effects" element).
-std::string Tree(const std::string& effects, const std::string& fxAttrs = "",
+std::string AppearanceTree(const std::string& effects, const std::string& fxAttrs = "",
                  const std::string& anchor = "anchor_left=\"10\" anchor_top=\"20\"")
 {
     return TreeWithList(effects.empty() ? "" : "<effects><widgets>" + effects + "</widgets></effects>", fxAttrs,
@@ -97,7 +97,7 @@ std::string ShowHide(int duration = 100)
 
 TEST_F(AppearanceEffects, AfterLoadingEveryEffectIsInvisibleAndPausedAndTheListVisible)
 {
-    ASSERT_TRUE(H->Load(Tree(ShowHide())));
+    ASSERT_TRUE(H->Load(AppearanceTree(ShowHide())));
     ASSERT_TRUE(List());
     EXPECT_TRUE(List()->GetVisible());
     EXPECT_EQ(List()->GetEffectState(), -1);
@@ -112,7 +112,7 @@ TEST_F(AppearanceEffects, AfterLoadingEveryEffectIsInvisibleAndPausedAndTheListV
 
 TEST_F(AppearanceEffects, DurationZeroCompletesAfterOneUpdateAndTheListFollowsInTheSameUpdate)
 {
-    ASSERT_TRUE(H->Load(Tree(FuncEffect("e", 0))));
+    ASSERT_TRUE(H->Load(AppearanceTree(FuncEffect("e", 0))));
     Apply("e");
     EXPECT_EQ(List()->GetEffectState(), 0);
     EXPECT_EQ(Effect("e")->GetEffectState(), 0);
@@ -125,7 +125,7 @@ TEST_F(AppearanceEffects, DurationZeroCompletesAfterOneUpdateAndTheListFollowsIn
 
 TEST_F(AppearanceEffects, TheSoundPlaysOncePerApplyInTheFirstUpdateWithTimePassing)
 {
-    ASSERT_TRUE(H->Load(Tree(FuncEffect("e", 1000))));
+    ASSERT_TRUE(H->Load(AppearanceTree(FuncEffect("e", 1000))));
     auto& played = H->Engine->PlayedSounds;
     Apply("e");
     Step(0);
@@ -141,7 +141,7 @@ TEST_F(AppearanceEffects, TheSoundPlaysOncePerApplyInTheFirstUpdateWithTimePassi
 
 TEST_F(AppearanceEffects, AnApplyWithoutParametersKeepsTheEarlierOnesReadableAndWritable)
 {
-    ASSERT_TRUE(H->Load(Tree(FuncEffect("e", 100))));
+    ASSERT_TRUE(H->Load(AppearanceTree(FuncEffect("e", 100))));
     List()->ApplyEffect("e", nullptr, Params::CreateParamsByString("speed=3"));
     List()->ApplyEffect("e", nullptr, nullptr);
     EXPECT_EQ(Effect("e")->GetPropertyValue("speed").AsInteger(), 3);
@@ -155,7 +155,7 @@ TEST_F(AppearanceEffects, AnApplyWithoutParametersKeepsTheEarlierOnesReadableAnd
 
 TEST_F(AppearanceEffects, ASecondApplyHidesPausesAndReleasesTheRunningEffect)
 {
-    ASSERT_TRUE(H->Load(Tree(FuncEffect("a", 100) + FuncEffect("b", 100))));
+    ASSERT_TRUE(H->Load(AppearanceTree(FuncEffect("a", 100) + FuncEffect("b", 100))));
     List()->ApplyEffect("a", nullptr, nullptr);
     EXPECT_TRUE(Effect("a")->GetVisible());
     EXPECT_FALSE(Effect("a")->GetPaused());
@@ -172,7 +172,7 @@ TEST_F(AppearanceEffects, ASecondApplyHidesPausesAndReleasesTheRunningEffect)
 
 TEST_F(AppearanceEffects, AnUnknownNameOrAChildThatIsNoEffectLeavesTheListAtOne)
 {
-    ASSERT_TRUE(H->Load(Tree(FuncEffect("a", 100) +
+    ASSERT_TRUE(H->Load(AppearanceTree(FuncEffect("a", 100) +
                              "<widget type=\"test_box\" name=\"box_effect\" width=\"2\" height=\"2\"/>")));
     for (const char* name : {"missing", "box_effect"}) {
         List()->ApplyEffect("a", nullptr, nullptr);
@@ -214,7 +214,7 @@ TEST_F(AppearanceEffects, VisibilityTable)
 {
     for (const TVisibilityCase& c : kVisibility) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(H->Load(Tree(c.effects, c.fxAttrs)));
+        ASSERT_TRUE(H->Load(AppearanceTree(c.effects, c.fxAttrs)));
         auto fx = Fx();
         if (c.start != st_Hidden) {
             fx->SetVisible(true);
@@ -242,7 +242,7 @@ TEST_F(AppearanceEffects, VisibilityTable)
 
 TEST_F(AppearanceEffects, WithoutAnOwnerTheChangeIsImmediate)
 {
-    ASSERT_TRUE(H->Load(Tree(ShowHide())));
+    ASSERT_TRUE(H->Load(AppearanceTree(ShowHide())));
     auto fx = Fx();
     fx->Done();
     fx->SetVisible(true);
@@ -262,7 +262,7 @@ TEST_F(AppearanceEffects, AnEffectsElementWithoutEffectsIsReported)
 
 TEST_F(AppearanceEffects, EffectStateWithoutAnEffectListReadsNull)
 {
-    ASSERT_TRUE(H->Load(Tree("")));
+    ASSERT_TRUE(H->Load(AppearanceTree("")));
     EXPECT_TRUE(Fx()->GetPropertyValue("effect_state").IsNull());
     EXPECT_FALSE(Fx()->GetEffects());
 }
@@ -274,7 +274,7 @@ TEST_F(AppearanceEffects, ChildrenStandStillAndTheCapturedPictureIsDrawnAtTheCon
     // A fractional anchor: the picture must land on the pixels the content had.
     for (const char* anchor : {"anchor_left=\"10\" anchor_top=\"20\"", "anchor_left=\"10.5\" anchor_top=\"19.5\""}) {
         SCOPED_TRACE(anchor);
-        ASSERT_TRUE(H->Load(Tree(ShowHide(), "", anchor)));
+        ASSERT_TRUE(H->Load(AppearanceTree(ShowHide(), "", anchor)));
         H->SetRepaintCheck(true);
         auto fx = Fx();
         auto box = H->WidgetAs<TTestBoxWidget>("fx/box");
@@ -311,7 +311,7 @@ TEST_F(AppearanceEffects, ChildrenStandStillAndTheCapturedPictureIsDrawnAtTheCon
 
 TEST_F(AppearanceEffects, TheUpdateInWhichTheEffectEndsReportsTheOldAndNewAreas)
 {
-    ASSERT_TRUE(H->Load(Tree(ShowHide())));
+    ASSERT_TRUE(H->Load(AppearanceTree(ShowHide())));
     auto fx = Fx();
     fx->SetVisible(true);
     H->Frame(0);
@@ -335,7 +335,7 @@ TEST_F(AppearanceEffects, MouseStopWhileRunningFollowsSkipProcessMouse)
     };
     for (const TCase& c : {TCase{"", false}, TCase{"skip_process_mouse=\"no\"", true}}) {
         SCOPED_TRACE(c.attrs);
-        ASSERT_TRUE(H->Load(Tree(ShowHide(), c.attrs)));
+        ASSERT_TRUE(H->Load(AppearanceTree(ShowHide(), c.attrs)));
         auto fx = Fx();
         fx->SetVisible(true);
         H->Frame(0);
@@ -348,7 +348,7 @@ TEST_F(AppearanceEffects, MouseStopWhileRunningFollowsSkipProcessMouse)
 
 TEST_F(AppearanceEffects, TheContentSurfaceIsReusedWhileItsSizeIsUnchanged)
 {
-    ASSERT_TRUE(H->Load(Tree(ShowHide())));
+    ASSERT_TRUE(H->Load(AppearanceTree(ShowHide())));
     auto fx = Fx();
     fx->SetVisible(true);
     H->Frames(2, 100);
@@ -370,7 +370,7 @@ TEST_F(AppearanceEffects, TheContentSurfaceIsReusedWhileItsSizeIsUnchanged)
 
 TEST_F(AppearanceEffects, SavesItsAttributesAndEffectsAndLoadsThemBack)
 {
-    ASSERT_TRUE(H->Load(Tree(ShowHide(250), "enable_effects=\"no\" skip_process_mouse=\"no\"")));
+    ASSERT_TRUE(H->Load(AppearanceTree(ShowHide(250), "enable_effects=\"no\" skip_process_mouse=\"no\"")));
     auto saved = TMemoryHierStorage::Create("widget");
     EngineGeneralClasses::SaveItemToStorage(Fx(), saved);
     EXPECT_EQ(VarToStr(saved->GetAttr("enable_effects", TVariant())), "no");

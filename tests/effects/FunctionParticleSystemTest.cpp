@@ -73,7 +73,7 @@ std::string Function(const std::string& count, const std::string& create, const 
            update + "</expression></function>" + more + "</functions></function>";
 }
 
-const char* kBoxes = R"(<widget type="test_box" name="r" width="4" height="4" color="$FFFF0000"/>
+const char* kBoxWidgets = R"(<widget type="test_box" name="r" width="4" height="4" color="$FFFF0000"/>
 <widget type="test_box" name="g" width="4" height="4" color="$FF00FF00"/>
 <widget type="test_box" name="b" width="6" height="2" color="$FF0000FF"/>)";
 
@@ -85,7 +85,7 @@ protected:
         RegisterEffectClasses();
     }
     std::shared_ptr<TFunctionParticleSystem> Load(const std::string& attrs, const std::string& function,
-                                                  const std::string& children = kBoxes,
+                                                  const std::string& children = kBoxWidgets,
                                                   const std::string& space = ParticleSpace())
     {
         std::string xml = R"(<widget type="group_widget" name="root" visible="yes"><widgets>
@@ -271,7 +271,7 @@ TEST_F(FunctionParticles, TheSamplerGetsThePictureAndItIsLetGo)
     std::weak_ptr<ISurface> first, second;
     {
         auto ps = Load("", Function("0", kIndexes, kStill, sampler),
-                       std::string(kBoxes) + R"(<widget type="test_box" name="src" width="3" height="3"/>)");
+                       std::string(kBoxWidgets) + R"(<widget type="test_box" name="src" width="3" height="3"/>)");
         auto function = std::dynamic_pointer_cast<TMonteCarloFunction>(
             ps->GetParticleFunction()->GetSubFunctions()->GetItemsK("Sampler"));
         ASSERT_TRUE(function);
@@ -303,7 +303,7 @@ TEST_F(FunctionParticles, ShortParameterSpacesRunWithoutACrash)
     const std::string noInputs = "<paramspace><paramdefs>" + Def("dead", 0, 0) + Def("x", 0, 1) + Def("y", 0, 2) +
                                  Def("image", 0, 3) + "</paramdefs></paramspace>";
     for (const std::string& space : {shortOutputs, noInputs, std::string()}) {
-        auto ps = Load("", Function("200", kIndexes, "x := 20\ny := 20\nimage := 0"), kBoxes, space);
+        auto ps = Load("", Function("200", kIndexes, "x := 20\ny := 20\nimage := 0"), kBoxWidgets, space);
         H->Frames(5, 20);
         ps->ExecuteCommand(1, Params({{"x", TVariant(4)}}));
         H->Frames(2, 20);

@@ -19,7 +19,7 @@ struct TGeometryCase {
     std::int32_t shiftLeft, shiftTop;
 };
 
-constexpr TGeometryCase kCases[] = {
+constexpr TGeometryCase kGeometryCases[] = {
     {"Display16To9", 1024, 768, {1920, 1080}, "system", true, {1365, 768}, {0, 0, 1920, 1080}, 170, 0},
     {"Display16To10", 1024, 768, {1680, 1050}, "system", true, {1228, 768}, {0, 0, 1680, 1050}, 102, 0},
     // Within 0.1 of 4 : 3 and no shift: not wide, letter-boxed with bars above and below.
@@ -57,7 +57,7 @@ TEST_P(ScreenGeometry, PlacesTheGameArea)
     EXPECT_EQ(g.ShiftTop, c.shiftTop);
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, ScreenGeometry, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Displays, ScreenGeometry, testing::ValuesIn(kGeometryCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScreenGeometryAspect, ChosenRatioIsKept)

@@ -23,7 +23,7 @@ std::uint32_t Coord(int x, int y)
     return 0xFF000000u | (x << 16) | (y << 8) | 0x7F;
 }
 
-std::uint32_t At(const ISurfacePtr& s, int x, int y)
+std::uint32_t PixelAt(const ISurfacePtr& s, int x, int y)
 {
     return ColorToARGB(s->GetPixel(x, y));
 }
@@ -125,7 +125,7 @@ TEST_P(SurfaceTransform, GivesWorkedPixel)
     const TTransformCase& c = GetParam();
     auto dst = MakeSurface(c.width, c.height, c.alpha, c.fill);
     EXPECT_TRUE(c.run(*dst));
-    EXPECT_EQ(At(dst, c.x, c.y), c.want) << std::hex << c.name << " at " << std::dec << c.x << "," << c.y;
+    EXPECT_EQ(PixelAt(dst, c.x, c.y), c.want) << std::hex << c.name << " at " << std::dec << c.x << "," << c.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pixels, SurfaceTransform, testing::ValuesIn(kCases),
@@ -142,7 +142,7 @@ TEST(SurfaceTransformWhole, RotateByZeroWithSmoothingCopiesExactly)
                 // 180 degrees about (8, 6) maps x to 16 - x: column 0 falls outside.
                 const int sx = angle == 0 ? x : 16 - x, sy = angle == 0 ? y : 12 - y;
                 if (sx < 16 && sy < 12) {
-                    ASSERT_EQ(At(dst, x, y), Coord(sx, sy)) << angle << " " << x << "," << y;
+                    ASSERT_EQ(PixelAt(dst, x, y), Coord(sx, sy)) << angle << " " << x << "," << y;
                 }
             }
     }
@@ -157,7 +157,7 @@ TEST(SurfaceTransformWhole, SmoothCopyAtNegativePositionShowsTheSameFraction)
     ASSERT_TRUE(right->SmoothCopyRect(src, 1.5, 1.5));
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 8; ++x)
-            ASSERT_EQ(At(left, x, y), At(right, x + 4, y)) << x << "," << y;
+            ASSERT_EQ(PixelAt(left, x, y), PixelAt(right, x + 4, y)) << x << "," << y;
 }
 
 TEST(SurfaceTransformWhole, CopyRectWithMaskCopiesWhereverMaskAlphaIsNotZero)
@@ -169,9 +169,9 @@ TEST(SurfaceTransformWhole, CopyRectWithMaskCopiesWhereverMaskAlphaIsNotZero)
         mask->FastGetPixelPtr(x, 0)->rgbAlpha = alphas[x];
     auto dst = MakeSurface(4, 1, false, 0xFF808080);
     EXPECT_TRUE(dst->CopyRectWithMask(src, Rect(0, 0, 4, 1), mask, Rect(0, 0, 4, 1), Rect(0, 0, 4, 1)));
-    EXPECT_EQ(At(dst, 0, 0), 0xFF808080u);
+    EXPECT_EQ(PixelAt(dst, 0, 0), 0xFF808080u);
     for (int x = 1; x < 4; ++x)
-        EXPECT_EQ(At(dst, x, 0), Coord(x, 0)) << x;
+        EXPECT_EQ(PixelAt(dst, x, 0), Coord(x, 0)) << x;
     EXPECT_FALSE(dst->CopyRectWithMask(nullptr, Rect(0, 0, 4, 1), mask, Rect(0, 0, 4, 1), Rect(0, 0, 4, 1)));
     EXPECT_FALSE(dst->CopyRectWithMask(src, Rect(0, 0, 4, 1), nullptr, Rect(0, 0, 4, 1), Rect(0, 0, 4, 1)));
     EXPECT_FALSE(dst->CopyRectWithMask(src, Rect(0, 0, 4, 1), mask, Rect(0, 0, 4, 1), Rect(9, 0, 13, 1)));
@@ -185,7 +185,7 @@ TEST(SurfaceTransformWhole, CopyRectWithMaskNeverReadsPastASmallerSource)
     EXPECT_TRUE(dst->CopyRectWithMask(src, Rect(0, 0, 10, 10), mask, Rect(0, 0, 10, 10), Rect(0, 0, 10, 10)));
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
-            ASSERT_EQ(At(dst, x, y), x < 5 && y < 5 ? Coord(x, y) : 0x11223344u) << x << "," << y;
+            ASSERT_EQ(PixelAt(dst, x, y), x < 5 && y < 5 ? Coord(x, y) : 0x11223344u) << x << "," << y;
 }
 
 // Random pixels with alpha biased to 0 and 255.
@@ -334,19 +334,19 @@ TEST(SurfaceTransformWhole, WritesRotatedAndScaledTestCardForInspection)
     ASSERT_TRUE(WritePng(path, *sheet)) << path;
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     // The pivot keeps its pixel.
-    EXPECT_EQ(At(rotated, 160, 160), At(canvas, 160, 160));
+    EXPECT_EQ(PixelAt(rotated, 160, 160), PixelAt(canvas, 160, 160));
     // What the sheet shows. Left: the card one and a half times its size, turned 30 degrees
     // anticlockwise about its centre, so its green bar's point 10 left of and 20 above the centre
     // (15 and 30 once scaled) lies at (-28, -18) from the pivot.
-    EXPECT_EQ(At(card, 70, 40), 0xFF00FF00u);
-    EXPECT_EQ(At(rotated, 132, 141), 0xFF00FF00u);
+    EXPECT_EQ(PixelAt(card, 70, 40), 0xFF00FF00u);
+    EXPECT_EQ(PixelAt(rotated, 132, 141), 0xFF00FF00u);
     // Right: the card mirrored left to right, 1.75 times as wide and 2.5 times as tall, so its
     // colour bars run from black to white.
     const std::uint32_t bars[] = {0xFFFFFFFF, 0xFFFFFF00, 0xFF00FFFF, 0xFF00FF00,
                                   0xFFFF00FF, 0xFFFF0000, 0xFF0000FF, 0xFF000000};
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(At(card, 10 + 20 * i, 10), bars[i]) << i;
-        EXPECT_EQ(At(mirrored, 262 - 35 * i, 25), bars[i]) << i;
+        EXPECT_EQ(PixelAt(card, 10 + 20 * i, 10), bars[i]) << i;
+        EXPECT_EQ(PixelAt(mirrored, 262 - 35 * i, 25), bars[i]) << i;
     }
 }
 

@@ -39,7 +39,7 @@ public:
     std::shared_ptr<TTestSpriteList> m_sprites;
 };
 
-constexpr const char* kKey = "scene-key";
+constexpr const char* kSceneKey = "scene-key";
 
 class PersistenceEndToEnd : public testing::Test {
 protected:
@@ -77,7 +77,7 @@ TEST_F(PersistenceEndToEnd, EncipheredFileInArchiveLoadsAndSavesBack)
         R"(<sprites><item type="SPRITE" name="door" _outstorage="file={out\door.xml}"/>)"
         R"(<item type="Sprite" name="lamp" _object_guid="lamp" x="10"/>)"
         R"(<item type="Sprite" name="tpl" template="yes" _outstorage="file=tpl.xml"/></sprites></scene>)";
-    std::string hex = TCipher_Xtea(kKey).CodeString(scene, paEncode, SF_Hex);
+    std::string hex = TCipher_Xtea(kSceneKey).CodeString(scene, paEncode, SF_Hex);
     ASSERT_TRUE(WriteTestZip(dir.File("data.vrd"), {{"Scenes/Hall.dat", hex}}));
     ASSERT_TRUE(WriteTestFile(dir.File("out/door.xml"), R"(<item x="3" image="door.png"/>)"));
     const std::string tpl = R"(<item name="tpl" x="5" image="a.png"/>)";
@@ -85,7 +85,7 @@ TEST_F(PersistenceEndToEnd, EncipheredFileInArchiveLoadsAndSavesBack)
 
     std::string text = ResourceReader::GetStringForFile(dir.File("data/scenes/HALL.DAT"));
     ASSERT_FALSE(text.empty());
-    IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(TCipher_Xtea(kKey).CodeString(text, paDecode, SF_Hex));
+    IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(TCipher_Xtea(kSceneKey).CodeString(text, paDecode, SF_Hex));
     auto object = EngineGeneralClasses::CreateNamedObject(EngineGeneralClasses::GetStrAttr(root, "type", ""),
                                                           EngineGeneralClasses::GetStrAttr(root, "name", ""));
     auto loaded = std::dynamic_pointer_cast<TTestScene>(object);

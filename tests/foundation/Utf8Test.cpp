@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values)
+std::string Utf8Bytes(std::initializer_list<int> values)
 {
     std::string out;
     for (int v : values)

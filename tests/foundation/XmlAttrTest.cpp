@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string MessageOf(const std::function<void()>& action)
+std::string AttrMessageOf(const std::function<void()>& action)
 {
     try {
         action();
@@ -89,7 +89,7 @@ TEST(XmlAttrTest, TypedGettersAndSetters)
     EXPECT_EQ(e->GetVarAttr(u"v", TVariant()).Type(), varInt16);
     EXPECT_TRUE(e->GetVarAttr(u"nov", TVariant::Null()).IsNull());
 
-    EXPECT_EQ(MessageOf([&] { e->NeedAttr(u"absent"); }), "Attribute \"absent\" not specified");
+    EXPECT_EQ(AttrMessageOf([&] { e->NeedAttr(u"absent"); }), "Attribute \"absent\" not specified");
     EXPECT_EQ(e->NeedAttr(u"t"), u"12");
 }
 
@@ -117,11 +117,11 @@ TEST(XmlAttrTest, EnumAttributes)
     EXPECT_EQ(e->GetEnumAttr(u"format", {u"png", u"jpeg"}, 0), 1);
     EXPECT_EQ(e->NeedEnumAttr(u"format", {u"png", u"jpeg"}), 1);
     EXPECT_EQ(e->GetEnumAttr(u"kind", {u"png"}, 3), 3);
-    EXPECT_EQ(MessageOf([&] { e->GetEnumAttr(u"format", {u"gif", u"bmp"}, 0); }),
+    EXPECT_EQ(AttrMessageOf([&] { e->GetEnumAttr(u"format", {u"gif", u"bmp"}, 0); }),
               "Wrong value of attribute \"format\" in element \"image\".\r\nValid values are:\r\ngif\r\nbmp");
-    EXPECT_EQ(MessageOf([&] { e->GetEnumAttr(u"format", {}, 0); }),
+    EXPECT_EQ(AttrMessageOf([&] { e->GetEnumAttr(u"format", {}, 0); }),
               "Wrong value of attribute \"format\" in element \"image\".\r\nValid values are:\r\n");
-    EXPECT_EQ(MessageOf([&] { e->NeedEnumAttr(u"kind", {u"png"}); }), "Attribute \"kind\" not found");
+    EXPECT_EQ(AttrMessageOf([&] { e->NeedEnumAttr(u"kind", {u"png"}); }), "Attribute \"kind\" not found");
 }
 
 TEST(XmlAttrTest, ChildrenByName)
@@ -134,7 +134,7 @@ TEST(XmlAttrTest, ChildrenByName)
     EXPECT_EQ(UTF8Encode(root->Get_XML()), "<r><a>uno</a><b/><c>new</c></r>");
     EXPECT_EQ(root->EnsureChild(u"b"), root->SelectSingleNode(u"b"));
     EXPECT_EQ(root->EnsureChild(u"d")->Get_NodeName(), u"d");
-    EXPECT_EQ(MessageOf([&] { root->NeedChild(u"nope"); }), "Child element \"nope\" not found");
+    EXPECT_EQ(AttrMessageOf([&] { root->NeedChild(u"nope"); }), "Child element \"nope\" not found");
 }
 
 TEST(XmlAttrTest, SelectionByNameAndPath)

@@ -594,10 +594,10 @@ TEST_F(DemoPlayers, DeletingTheLastPlayerAsksForANewOneThatCannotBeCancelled)
     EXPECT_FALSE(Widget("GS_NewUser", "button_cancel")->GetEnabled());
     Key(KEY_Escape);
     EXPECT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser") << "Escape does not cancel";
-    Type("Dee");
+    Type("Deborah Longname Extra");
     Click("button_ok");
     EXPECT_EQ(Stack(), "GS_Main");
-    EXPECT_EQ(Stored(), "Dee*");
+    EXPECT_EQ(Stored(), "Deborah Longname*") << "the box takes 16 characters";
 }
 
 }  // namespace

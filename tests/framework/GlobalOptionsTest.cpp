@@ -163,10 +163,15 @@ TEST_P(OptionsStore, WriteIntoReadOnlyFolderFailsAndKeepsTheOldFileByteForByte)
         ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "70"));
     }
     ExpectWriteRefused("options.dat", [] {
-        TGlobalOptions options;
         Diagnostics::TCapture capture;
-        return options.WriteStringParamToGlobalOptions("MusicVolume", "20") && !options.Flush() &&
-               capture.Contains("options.dat");
+        {
+            TGlobalOptions options;
+            if (!options.WriteStringParamToGlobalOptions("MusicVolume", "20") || options.Flush() ||
+                !capture.Contains("options.dat"))
+                return false;
+        }
+        // The store that goes with the change unwritten says it is lost.
+        return capture.Count() == 2 && capture.Contains("lost");
     });
 }
 

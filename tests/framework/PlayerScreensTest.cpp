@@ -41,7 +41,7 @@ public:
 };
 
 // %CREATE% is the profiles screen's own attributes.
-constexpr const char* kGame = R"(
+constexpr const char* kPlayersGame = R"(
 <game type="Game" name="players">
   <params><param name="ShowHints" value="yes"/></params>
   <gamescreens>
@@ -98,7 +98,7 @@ protected:
 
     // "users.dat" with these names, the one marked "*" current; then the game started over it
     // with "GS_Main" shown.
-    void Start(const std::vector<std::string>& names, bool createRow = true, std::string xml = kGame)
+    void Start(const std::vector<std::string>& names, bool createRow = true, std::string xml = kPlayersGame)
     {
         if (Game)
             Game->Done();  // it saves its own profiles
@@ -386,7 +386,7 @@ TEST_F(PlayerScreens, DeletingTheCurrentPlayerMakesTheNextRowCurrent)
 
 TEST_F(PlayerScreens, AProfilesWidgetThatIsNoListBoxCountsAsMissing)
 {
-    std::string xml = kGame;
+    std::string xml = kPlayersGame;
     const std::string list = R"(type="ListBoxControl" name="listbox_profiles")";
     xml.replace(xml.find(list), list.size(), R"(type="test_box" name="listbox_profiles")");
     Diagnostics::TCapture capture;

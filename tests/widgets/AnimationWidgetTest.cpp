@@ -37,7 +37,7 @@ std::string WithDefaults(const std::string& given, std::initializer_list<std::pa
     return text;
 }
 
-std::string Tree(const std::string& widgets)
+std::string AnimationTree(const std::string& widgets)
 {
     return R"(<widget type="group_widget" name="root" visible="yes"><widgets>)" + widgets + "</widgets></widget>";
 }
@@ -45,7 +45,7 @@ std::string Tree(const std::string& widgets)
 // An animation of 10 cells 10 × 10 in one row, drawn at (10, 20).
 std::string Animation(const std::string& attributes)
 {
-    return Tree(R"(<widget type="animation_widget" name="anim" visible="yes" resourcename="sheet" anchor_left="10"
+    return AnimationTree(R"(<widget type="animation_widget" name="anim" visible="yes" resourcename="sheet" anchor_left="10"
         anchor_top="20" height="10" resourcewidth="100" resourceheight="10" )" +
                 WithDefaults(attributes, {{"width", "10"}, {"framescount", "10"}, {"animationtime", "1000"}}) + "/>");
 }
@@ -54,7 +54,7 @@ std::string Animation(const std::string& attributes)
 std::string Sequence(const std::string& attributes, const std::string& frames = R"(
         <frame subimage_index="4"/><frame subimage_index="5" duration="200"/><frame subimage_index="6"/>)")
 {
-    return Tree(R"(<widget type="sequence_animation_widget" name="anim" visible="yes" resourcename="sheet"
+    return AnimationTree(R"(<widget type="sequence_animation_widget" name="anim" visible="yes" resourcename="sheet"
         anchor_left="10" anchor_top="20" width="10" height="10" resourcewidth="100" resourceheight="10"
         framescount="10" default_duration="100" )" + attributes + ">" + frames + "</widget>");
 }
@@ -74,7 +74,7 @@ protected:
 TEST_F(Animations, SheetLayoutCutsSubImagesByRowsOfTheSheetWidth)
 {
     H->Engine->AddResource(TestResources::Image("big", NumberedSheet(4, 2, 100, 100)));
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="animation_widget" name="anim" visible="yes" resourcename="big"
+    ASSERT_TRUE(H->Load(AnimationTree(R"(<widget type="animation_widget" name="anim" visible="yes" resourcename="big"
         anchor_left="10" anchor_top="20" width="100" height="100" resourcewidth="400" resourceheight="200"
         framescount="8" animationtime="800"/>)")));
     H->Frame();
@@ -254,7 +254,7 @@ class Blink : public TWidgetTest {
 protected:
     std::shared_ptr<TBlinkWidget> Load(const std::string& attributes)
     {
-        EXPECT_TRUE(H->Load(Tree(R"(<widget type="blink_widget" name="blink" visible="yes" resourcename="sheet"
+        EXPECT_TRUE(H->Load(AnimationTree(R"(<widget type="blink_widget" name="blink" visible="yes" resourcename="sheet"
             width="10" height="10" )" + WithDefaults(attributes, {{"start_transparentlevel", "0"},
                                                                    {"peak_transparentlevel", "255"}}) + "/>")));
         return H->WidgetAs<TBlinkWidget>("blink");

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Tree(const std::string& widgets)
+std::string ControlTree(const std::string& widgets)
 {
     return R"(<widget type="group_widget" name="root" visible="yes" mousestop="yes">
       <sounds><sound name="sound_buttonclick"/><sound name="sound_effect"/></sounds>
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(Controls, EnabledAndTabStopLoadFalseAndOnlyATabStopTakesTheFocusOnAPress)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(
+    ASSERT_TRUE(H->Load(ControlTree(R"(
       <widget type="Control" name="plain" visible="yes" mousestop="yes" width="20" height="20"/>
       <widget type="Control" name="enabled" visible="yes" mousestop="yes" enabled="yes" anchor_left="30" width="20" height="20"/>
       <widget type="Control" name="tab" visible="yes" mousestop="yes" enabled="yes" tabstop="yes" anchor_left="60" width="20" height="20"/>)")));
@@ -88,7 +88,7 @@ TEST_F(Controls, HitTestIncludesTheEdgesAndAMaskDecidesInsideTheRectangle)
         for (int x = 0; x < 10; ++x)
             mask->SetPixel(x, y, TRGBQuad{0, 0, 0, 0});
     H->Engine->AddResource(TestResources::Image("maskpic", mask));
-    ASSERT_TRUE(H->Load(Tree(R"(
+    ASSERT_TRUE(H->Load(ControlTree(R"(
       <widget type="Control" name="c" visible="yes" anchor_left="10" anchor_top="20" width="20" height="10"/>
       <widget type="Control" name="m" visible="yes" anchor_left="10" anchor_top="40" width="20" height="10" maskwidget="shape">
         <widgets><widget type="image_widget" name="shape" resourcename="maskpic" width="20" height="10"/></widgets></widget>
@@ -116,7 +116,7 @@ TEST_F(Controls, HitTestIncludesTheEdgesAndAMaskDecidesInsideTheRectangle)
 
 TEST_F(Controls, MouseMessagesAreDecodedWithTheirButton)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="logging_control" name="c" visible="yes" mousestop="yes" width="20" height="20"/>)")));
+    ASSERT_TRUE(H->Load(ControlTree(R"(<widget type="logging_control" name="c" visible="yes" mousestop="yes" width="20" height="20"/>)")));
     auto control = H->WidgetAs<TLoggingControl>("c");
     EXPECT_FALSE(H->Press({5, 5}, mbMiddle));
     EXPECT_TRUE(H->Host->ProcessMouse(MM_RightDouble, {5, 5}, MB_None));
@@ -133,7 +133,7 @@ TEST_F(Controls, MouseMessagesAreDecodedWithTheirButton)
 
 TEST_F(Controls, TabMovesAmongVisibleTabStopChildrenWithoutWrapping)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(
+    ASSERT_TRUE(H->Load(ControlTree(R"(
       <widget type="Control" name="c" visible="yes" enabled="yes" tabstop="yes" width="100" height="20"><widgets>
         <widget type="Control" name="a" visible="yes" tabstop="yes"/>
         <widget type="Control" name="b" visible="yes"/>
@@ -176,7 +176,7 @@ std::string Button(const std::string& attributes, const std::string& extra = "")
 
 TEST_F(Controls, ButtonPlaysItsSoundAtThePressOnlyWhenEnabled)
 {
-    ASSERT_TRUE(H->Load(Tree(Button(""))));
+    ASSERT_TRUE(H->Load(ControlTree(Button(""))));
     H->Frame();
     H->Press({20, 20});
     ASSERT_EQ(H->Engine->PlayedSounds.size(), 1u);
@@ -195,7 +195,7 @@ TEST_F(Controls, ButtonPlaysItsSoundAtThePressOnlyWhenEnabled)
 
 TEST_F(Controls, ButtonReleasedOutsideOnlyEndsThePress)
 {
-    ASSERT_TRUE(H->Load(Tree(Button(""))));
+    ASSERT_TRUE(H->Load(ControlTree(Button(""))));
     auto button = H->WidgetAs<TButtonControl>("b");
     H->Engine->SetCursor({20, 20});
     H->Frame();
@@ -216,7 +216,7 @@ TEST_F(Controls, ButtonReleasedOutsideOnlyEndsThePress)
 
 TEST_F(Controls, ButtonActionsReachTheGameAndTheEngine)
 {
-    ASSERT_TRUE(H->Load(Tree(Button(R"(actiontype="ShowGameScreen" gamescreenname="GS_Options" GSParams="from=menu\level=2")"))));
+    ASSERT_TRUE(H->Load(ControlTree(Button(R"(actiontype="ShowGameScreen" gamescreenname="GS_Options" GSParams="from=menu\level=2")"))));
     auto button = H->WidgetAs<TButtonControl>("b");
     EXPECT_EQ(button->GetActionType(), "showgamescreen");
     H->Click({20, 20});
@@ -259,7 +259,7 @@ TEST_F(Controls, ButtonActionsReachTheGameAndTheEngine)
 
 TEST_F(Controls, ButtonChangesPropertiesInOrderAndThroughPaths)
 {
-    ASSERT_TRUE(H->Load(Tree(Button(R"(actiontype="change_props" props_to_change="\enabled=no\visible=no")",
+    ASSERT_TRUE(H->Load(ControlTree(Button(R"(actiontype="change_props" props_to_change="\enabled=no\visible=no")",
                                     R"(<widget type="test_box" name="pic" visible="yes" width="5" height="5"/>)"))));
     auto button = H->WidgetAs<TButtonControl>("b");
     H->Click({20, 20});
@@ -279,7 +279,7 @@ TEST_F(Controls, ButtonChangesPropertiesInOrderAndThroughPaths)
 
 TEST_F(Controls, ButtonHighlighterShowsInEveryStateButDisabled)
 {
-    ASSERT_TRUE(H->Load(Tree(Button(R"(highlighted="yes")"))));
+    ASSERT_TRUE(H->Load(ControlTree(Button(R"(highlighted="yes")"))));
     auto button = H->WidgetAs<TButtonControl>("b");
     EXPECT_TRUE(Shown("b/highlighter"));
     H->Engine->SetCursor({20, 20});
@@ -295,7 +295,7 @@ TEST_F(Controls, ButtonHighlighterShowsInEveryStateButDisabled)
 
 TEST_F(Controls, DisabledButtonUnderTheCursorSwitchesToSelectedWhenEnabled)
 {
-    ASSERT_TRUE(H->Load(Tree(Button(""))));
+    ASSERT_TRUE(H->Load(ControlTree(Button(""))));
     auto button = H->WidgetAs<TButtonControl>("b");
     button->SetEnabled(false);
     H->Engine->SetCursor({20, 20});
@@ -310,7 +310,7 @@ TEST_F(Controls, DisabledButtonUnderTheCursorSwitchesToSelectedWhenEnabled)
 
 TEST_F(Controls, ButtonFallsBackToTheNormalImage)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="ButtonControl" name="b" visible="yes" width="40" height="20"><widgets>
+    ASSERT_TRUE(H->Load(ControlTree(R"(<widget type="ButtonControl" name="b" visible="yes" width="40" height="20"><widgets>
         <widget type="test_box" name="image_normal" width="40" height="20"/></widgets></widget>)")));
     auto button = H->WidgetAs<TButtonControl>("b");
     EXPECT_EQ(button->GetButtonState(), bs_Disable);
@@ -326,7 +326,7 @@ TEST_F(Controls, ButtonWithCheckImagesHidesWhileAPictureIsEmpty)
 {
     auto picture = TestResources::Image("pending", TestResources::SolidSurface(0, 0, 0));
     H->Engine->AddResource(picture);
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="ButtonControl" name="b" visible="yes" check_images="yes" width="40" height="20"><widgets>
+    ASSERT_TRUE(H->Load(ControlTree(R"(<widget type="ButtonControl" name="b" visible="yes" check_images="yes" width="40" height="20"><widgets>
         <widget type="image_widget" name="image_normal" resourcename="pending"/></widgets></widget>)")));
     auto button = H->WidgetAs<TButtonControl>("b");
     H->Frame();
@@ -345,7 +345,7 @@ TEST_F(Controls, ButtonWithCheckImagesHidesWhileAPictureIsEmpty)
 
 TEST_F(Controls, ButtonSavesItsAttributes)
 {
-    ASSERT_TRUE(H->Load(Tree(Button(R"(actiontype="URL" url="https://example.org/" highlighted="yes")"))));
+    ASSERT_TRUE(H->Load(ControlTree(Button(R"(actiontype="URL" url="https://example.org/" highlighted="yes")"))));
     auto saved = XMLStorage::CreateStorageFromUTF8("<widget/>");
     Supports<IPersistObject>(H->Widget("b"))->Save(saved);
     EXPECT_EQ(saved->GetAttr("actiontype", TVariant()), TVariant("url"));
@@ -371,7 +371,7 @@ const std::vector<std::string> AllImages{"image_uncheck_disabled", "image_check_
 
 TEST_F(Controls, CheckBoxFlipsOnACompletedClickOnly)
 {
-    ASSERT_TRUE(H->Load(Tree(CheckBox(R"(enabled="yes")", AllImages))));
+    ASSERT_TRUE(H->Load(ControlTree(CheckBox(R"(enabled="yes")", AllImages))));
     auto box = H->WidgetAs<TCheckBoxControl>("cb");
     EXPECT_TRUE(Shown("cb/image_uncheck_normal"));
     H->Press({5, 5});
@@ -400,7 +400,7 @@ TEST_F(Controls, CheckBoxFlipsOnACompletedClickOnly)
 
 TEST_F(Controls, CheckBoxStatePropertyShowsTheHoverImageWithoutAnEvent)
 {
-    ASSERT_TRUE(H->Load(Tree(CheckBox(R"(enabled="yes")", AllImages))));
+    ASSERT_TRUE(H->Load(ControlTree(CheckBox(R"(enabled="yes")", AllImages))));
     H->Engine->SetCursor({5, 5});
     H->Frame();
     EXPECT_TRUE(Shown("cb/image_uncheck_selected"));
@@ -427,7 +427,7 @@ TEST_F(Controls, CheckBoxFallsBackToTheNormalImageOfItsCheckedState)
              {true, true, false, "image_uncheck_normal"},
              {true, true, true, "image_check_normal"},
          }) {
-        ASSERT_TRUE(H->Load(Tree(CheckBox(c.enabled ? R"(enabled="yes")" : "", normalsOnly))));
+        ASSERT_TRUE(H->Load(ControlTree(CheckBox(c.enabled ? R"(enabled="yes")" : "", normalsOnly))));
         H->Engine->SetCursor(c.hover ? TPoint{5, 5} : TPoint{100, 100});
         H->Widget("cb")->SetPropertyValue("CheckBoxState", TVariant(c.checked));
         H->Frame();

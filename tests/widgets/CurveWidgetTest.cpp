@@ -32,7 +32,7 @@ std::string Segment(double x1, double y1, double x2, double y2)
 }
 
 // A root holding one curve named "curve" with the attributes, path element and brush element.
-std::string Tree(const std::string& attrs, const std::string& path,
+std::string CurveTree(const std::string& attrs, const std::string& path,
                  const std::string& brush = R"(<widget type="test_box" name="brush" width="1" height="1"
                                                color="$FFFF0000"/>)")
 {
@@ -63,7 +63,7 @@ using CurveWidget = TWidgetTest;
 
 TEST_F(CurveWidget, HardLineStampsEverySampleOnceAndRedrawsOnlyWhenDirty)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(smooth="no" drawmode="copyrect")", Segment(10, 20, 110, 20))));
+    ASSERT_TRUE(H->Load(CurveTree(R"(smooth="no" drawmode="copyrect")", Segment(10, 20, 110, 20))));
     auto curve = H->WidgetAs<TCurveWidget>("curve");
     ASSERT_TRUE(curve);
     H->Frame(0);
@@ -100,7 +100,7 @@ TEST_F(CurveWidget, HardLineStampsEverySampleOnceAndRedrawsOnlyWhenDirty)
 
 TEST_F(CurveWidget, WithoutDrawModeTheBrushShapeIsPaintedOpaqueWhite)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(smooth="no")", Segment(10, 20, 30, 20),
+    ASSERT_TRUE(H->Load(CurveTree(R"(smooth="no")", Segment(10, 20, 30, 20),
                              R"(<widget type="test_box" name="brush" width="2" height="1" color="$FF00FF00"/>)")));
     H->Frame(0);
     EXPECT_TRUE(ColorsNear(H->Pixel(20, 20), 0xFFFFFFFFu));
@@ -111,7 +111,7 @@ TEST_F(CurveWidget, WithoutDrawModeTheBrushShapeIsPaintedOpaqueWhite)
 
 TEST_F(CurveWidget, APathShorterThanHalfTheDrawShiftStampsNothing)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(smooth="no" draw_shift="1.0")", Segment(10, 20, 10.4, 20))));
+    ASSERT_TRUE(H->Load(CurveTree(R"(smooth="no" draw_shift="1.0")", Segment(10, 20, 10.4, 20))));
     auto curve = H->WidgetAs<TCurveWidget>("curve");
     const std::uint32_t background = H->Pixel(10, 20);
     H->Frame(0);
@@ -123,7 +123,7 @@ TEST_F(CurveWidget, APathShorterThanHalfTheDrawShiftStampsNothing)
 
 TEST_F(CurveWidget, SteppingGrowsOverTheDrawTimeAndFinishesOneUpdateLate)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(smooth="no" stepping="yes" drawtime="1000")", Segment(10, 20, 110, 20))));
+    ASSERT_TRUE(H->Load(CurveTree(R"(smooth="no" stepping="yes" drawtime="1000")", Segment(10, 20, 110, 20))));
     H->SetRepaintCheck(true);
     auto curve = H->WidgetAs<TCurveWidget>("curve");
     EXPECT_EQ(curve->GetPropertyValue("state").AsInteger(), ds_Drawing);
@@ -140,7 +140,7 @@ TEST_F(CurveWidget, SteppingGrowsOverTheDrawTimeAndFinishesOneUpdateLate)
 
 TEST_F(CurveWidget, OneUpdateOfTwiceTheDrawTimeAdvancesByOne)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(smooth="no" stepping="yes" drawtime="1000")", Segment(10, 20, 110, 20))));
+    ASSERT_TRUE(H->Load(CurveTree(R"(smooth="no" stepping="yes" drawtime="1000")", Segment(10, 20, 110, 20))));
     auto curve = H->WidgetAs<TCurveWidget>("curve");
     H->Frame(2000);
     EXPECT_DOUBLE_EQ(curve->GetProgress(), 1.0);
@@ -153,7 +153,7 @@ TEST_F(CurveWidget, OneUpdateOfTwiceTheDrawTimeAdvancesByOne)
 
 TEST_F(CurveWidget, DirectionMinusOneShrinksBackToTheStart)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(smooth="no" stepping="yes" drawtime="1000")", Segment(10, 20, 110, 20))));
+    ASSERT_TRUE(H->Load(CurveTree(R"(smooth="no" stepping="yes" drawtime="1000")", Segment(10, 20, 110, 20))));
     H->SetRepaintCheck(true);
     auto curve = H->WidgetAs<TCurveWidget>("curve");
     curve->SetPropertyValue("stepping_direction", TVariant(-1));
@@ -174,7 +174,7 @@ TEST_F(CurveWidget, DirectionMinusOneShrinksBackToTheStart)
 
 TEST_F(CurveWidget, ACurveOutlivesItsCurveTimeUntilFinished)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(smooth="no" stepping="yes" drawtime="1000" curve_time="100")",
+    ASSERT_TRUE(H->Load(CurveTree(R"(smooth="no" stepping="yes" drawtime="1000" curve_time="100")",
                              Segment(10, 20, 110, 20))));
     H->Frame(500);
     ASSERT_TRUE(H->Widget("curve")) << "still drawing";
@@ -187,7 +187,7 @@ TEST_F(CurveWidget, ACurveOutlivesItsCurveTimeUntilFinished)
 TEST_F(CurveWidget, TheBoundAndTheDrawingAreCutAtTheScreen)
 {
     H = std::make_unique<TWidgetHarness>(200, 100);
-    ASSERT_TRUE(H->Load(Tree(R"(smooth="no" drawmode="copyrect")", Segment(-50, 50, 300, 50))));
+    ASSERT_TRUE(H->Load(CurveTree(R"(smooth="no" drawmode="copyrect")", Segment(-50, 50, 300, 50))));
     auto curve = H->WidgetAs<TCurveWidget>("curve");
     TRect bound{-7, -7, -7, -7};
     curve->GetBoundRect(bound);
@@ -200,7 +200,7 @@ TEST_F(CurveWidget, TheBoundAndTheDrawingAreCutAtTheScreen)
 
 TEST_F(CurveWidget, SmoothBrushAnchoredAtMinusHalfItsSizeIsCentredOnTheLine)
 {
-    ASSERT_TRUE(H->Load(Tree("", Segment(10, 20, 30, 20),
+    ASSERT_TRUE(H->Load(CurveTree("", Segment(10, 20, 30, 20),
                              R"(<widget type="test_box" name="brush" width="3" height="3" anchor_left="-1"
                                 anchor_top="-1" color="$FFFF0000"/>)")));
     const std::uint32_t background = H->Pixel(20, 17);
@@ -214,7 +214,7 @@ TEST_F(CurveWidget, SmoothBrushAnchoredAtMinusHalfItsSizeIsCentredOnTheLine)
 
 TEST_F(CurveWidget, HitTestReadsTheDrawnPixel)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(smooth="no")", Segment(10, 20, 110, 20))));
+    ASSERT_TRUE(H->Load(CurveTree(R"(smooth="no")", Segment(10, 20, 110, 20))));
     H->Frame(0);
     IWidgetPtr curve = H->Widget("curve");
     EXPECT_EQ(curve->GetWidgetByPos(TPoint{50, 20}), curve);
@@ -231,11 +231,11 @@ TEST_F(CurveWidget, ACurveWithNothingToDrawHasAnEmptyBoundAndStaysInert)
         std::string xml;
         bool inert;  // no steps are counted
     } cases[] = {
-        {"no path", Tree(R"(stepping="yes" anchor_left="5.5" anchor_top="3")", "", brush), true},
+        {"no path", CurveTree(R"(stepping="yes" anchor_left="5.5" anchor_top="3")", "", brush), true},
         {"draw shift 0",
-         Tree(R"(stepping="yes" draw_shift="0" anchor_left="5.5" anchor_top="3")", Segment(10, 20, 110, 20), brush),
+         CurveTree(R"(stepping="yes" draw_shift="0" anchor_left="5.5" anchor_top="3")", Segment(10, 20, 110, 20), brush),
          true},
-        {"no brush", Tree(R"(stepping="yes" anchor_left="5.5" anchor_top="3")", Segment(10, 20, 110, 20), ""), false},
+        {"no brush", CurveTree(R"(stepping="yes" anchor_left="5.5" anchor_top="3")", Segment(10, 20, 110, 20), ""), false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,7 +260,7 @@ TEST_F(CurveWidget, ACurveWithNothingToDrawHasAnEmptyBoundAndStaysInert)
 
 TEST_F(CurveWidget, PropertiesAndSavedAttributes)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(smooth="no" drawmode="copyrect" fillcolor="$FF102030")", Segment(10, 20, 110, 20))));
+    ASSERT_TRUE(H->Load(CurveTree(R"(smooth="no" drawmode="copyrect" fillcolor="$FF102030")", Segment(10, 20, 110, 20))));
     IWidgetPtr curve = H->Widget("curve");
     EXPECT_EQ(curve->GetPropertyValue("drawmode").AsInteger(), dm_CopyRect);
     curve->SetPropertyValue("drawmode", TVariant("anything"));

@@ -22,7 +22,7 @@ ISurfacePtr CoordinateSurface(std::int32_t width, std::int32_t height)
     return surface;
 }
 
-std::string Tree(const std::string& attributes)
+std::string ImageTree(const std::string& attributes)
 {
     return R"(<widget type="group_widget" name="root" visible="yes" mousestop="yes"><widgets>
         <widget type="image_widget" name="img" visible="yes" mousestop="yes" resourcename="pic" anchor_left="10"
@@ -47,7 +47,7 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 
 TEST_F(ImageWidget, DrawsTheCutOutAtItsAnchor)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(width="3" height="2" resourceleft="4" resourcetop="1")")));
+    ASSERT_TRUE(H->Load(ImageTree(R"(width="3" height="2" resourceleft="4" resourcetop="1")")));
     H->Frame();
     EXPECT_EQ(H->Pixel(10, 20), 0xFF040100u);
     EXPECT_EQ(H->Pixel(12, 21), 0xFF060200u);
@@ -57,7 +57,7 @@ TEST_F(ImageWidget, DrawsTheCutOutAtItsAnchor)
 
 TEST_F(ImageWidget, ZeroWidthDrawsNothingAndAWidthBeyondThePictureLeavesTheRest)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(width="0" height="6")")));
+    ASSERT_TRUE(H->Load(ImageTree(R"(width="0" height="6")")));
     H->Frame();
     EXPECT_EQ(H->Pixel(10, 20), kBlack);
 
@@ -72,7 +72,7 @@ TEST_F(ImageWidget, ZeroWidthDrawsNothingAndAWidthBeyondThePictureLeavesTheRest)
 
 TEST_F(ImageWidget, ResourceLeftMovesTheWindowAndKeepsItsSizeAndTheSameValueRedrawsNothing)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(width="3" height="2")")));
+    ASSERT_TRUE(H->Load(ImageTree(R"(width="3" height="2")")));
     H->SetRepaintCheck(true);
     H->Frame();
     Img()->SetPropertyValue("resourceleft", TVariant(0));
@@ -91,7 +91,7 @@ TEST_F(ImageWidget, ResourceLeftMovesTheWindowAndKeepsItsSizeAndTheSameValueRedr
 
 TEST_F(ImageWidget, PropertiesConvertOrKeepTheirValue)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(width="3" height="2" drawmode="fillcolor" blendingmode="addition")")));
+    ASSERT_TRUE(H->Load(ImageTree(R"(width="3" height="2" drawmode="fillcolor" blendingmode="addition")")));
     auto img = Img();
     EXPECT_EQ(img->GetPropertyValue("drawmode").AsInteger(), dm_FillColor);
     EXPECT_EQ(img->GetPropertyValue("blendingmode").AsInteger(), bm_Addition);
@@ -116,7 +116,7 @@ TEST_F(ImageWidget, FillColorPaintsTheShapeThroughTheAlpha)
     shape->SetSize(2, 1);
     shape->SetPixel(0, 0, ColorFromARGB(0xFF123456u));
     H->Engine->AddResource(TestResources::Image("shape", shape));
-    ASSERT_TRUE(H->Load(Tree(R"(width="2" height="1" drawmode="fillcolor" fillcolor="$FFFF00FF" resourcename="shape")")));
+    ASSERT_TRUE(H->Load(ImageTree(R"(width="2" height="1" drawmode="fillcolor" fillcolor="$FFFF00FF" resourcename="shape")")));
     H->Frame();
     EXPECT_EQ(H->Pixel(10, 20), 0xFFFF00FFu);
     EXPECT_EQ(H->Pixel(11, 20), kBlack) << "transparent in the mask";
@@ -130,7 +130,7 @@ TEST_F(ImageWidget, HitWhereThePictureHasAnyAlpha)
     picture->SetPixel(1, 2, ColorFromARGB(0x01000000u));
     picture->SetPixel(3, 3, ColorFromARGB(0xFF000000u));
     H->Engine->AddResource(TestResources::Image("sparse", picture));
-    ASSERT_TRUE(H->Load(Tree(R"(width="3" height="3" resourcename="sparse" resourceleft="1")")));
+    ASSERT_TRUE(H->Load(ImageTree(R"(width="3" height="3" resourcename="sparse" resourceleft="1")")));
     H->Frame();
     auto img = Img();
     // Points in the owner's coordinates; the anchor (10, 20) is subtracted, resourceleft added.
@@ -149,7 +149,7 @@ TEST_F(ImageWidget, AResourceOfAnotherKindCountsAsMissing)
     auto sound = TAbstractObject::Create<TSoundResource>();
     sound->SetName("chime");
     H->Engine->AddResource(sound);
-    ASSERT_TRUE(H->Load(Tree(R"(width="3" height="2" resourcename="chime")")));
+    ASSERT_TRUE(H->Load(ImageTree(R"(width="3" height="2" resourcename="chime")")));
     Diagnostics::TCapture capture;
     H->Frame();
     EXPECT_EQ(H->Pixel(10, 20), kBlack);
@@ -159,7 +159,7 @@ TEST_F(ImageWidget, AResourceOfAnotherKindCountsAsMissing)
 
 TEST_F(ImageWidget, AResourceThatGoesAndComesBackDisappearsAndReappears)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(width="3" height="2" resourceleft="1")")));
+    ASSERT_TRUE(H->Load(ImageTree(R"(width="3" height="2" resourceleft="1")")));
     H->Frame();
     ISurfacePtr picture = m_picture->GetSurface();
     auto drawn = [&] {

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string Tree(const std::string& widgets)
+std::string InputTree(const std::string& widgets)
 {
     return R"(<widget type="group_widget" name="root" visible="yes" mousestop="yes">
       <sounds><sound name="sound_effect"/><sound name="sound_buttonclick"/></sounds>
@@ -50,7 +50,7 @@ class EditBox : public InputControls {
 protected:
     std::shared_ptr<TEditControl> Load(const std::string& attributes, const std::string& textAttributes = "")
     {
-        EXPECT_TRUE(H->Load(Tree(Edit(attributes, textAttributes))));
+        EXPECT_TRUE(H->Load(InputTree(Edit(attributes, textAttributes))));
         auto edit = H->WidgetAs<TEditControl>("e");
         H->Host->SetKeyboardCapture(edit);
         return edit;
@@ -153,7 +153,7 @@ TEST_F(EditBox, AHiddenOrDisabledEditBoxNeverTakesTheFocus)
 
 TEST_F(EditBox, WithoutATextWidgetEveryCharacterIsRefused)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="EditControl" name="e" visible="yes" enabled="yes" width="100" height="20" value="AB">
+    ASSERT_TRUE(H->Load(InputTree(R"(<widget type="EditControl" name="e" visible="yes" enabled="yes" width="100" height="20" value="AB">
         <widgets><widget type="test_box" name="text"/></widgets></widget>)")));
     auto edit = H->WidgetAs<TEditControl>("e");
     H->Host->SetKeyboardCapture(edit);
@@ -193,7 +193,7 @@ class ListBox : public InputControls {
 protected:
     std::shared_ptr<TListBoxControl> Load(int rows, const std::string& attributes = R"(height="50" rowheight="10")")
     {
-        EXPECT_TRUE(H->Load(Tree(List(attributes))));
+        EXPECT_TRUE(H->Load(InputTree(List(attributes))));
         auto list = H->WidgetAs<TListBoxControl>("l");
         for (int i = 0; i < rows; ++i)
             list->Add(std::to_string(i), "");
@@ -327,7 +327,7 @@ class TrackBar : public InputControls {
 protected:
     std::shared_ptr<TTrackBarControl> Load(const std::string& attributes)
     {
-        EXPECT_TRUE(H->Load(Tree(Track(attributes))));
+        EXPECT_TRUE(H->Load(InputTree(Track(attributes))));
         return H->WidgetAs<TTrackBarControl>("t");
     }
 };

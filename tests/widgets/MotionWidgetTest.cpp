@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Tree(const std::string& widgets)
+std::string MotionTree(const std::string& widgets)
 {
     return R"(<widget type="group_widget" name="root" visible="yes"><widgets>)" + widgets + "</widgets></widget>";
 }
@@ -17,7 +17,7 @@ using Movers = TWidgetTest;
 TEST_F(Movers, AStraightMoveFadesAndFinishesHiddenOrFrozen)
 {
     for (const bool freeze : {false, true}) {
-        ASSERT_TRUE(H->Load(Tree(std::string(R"(<widget type="move_widget" name="m" visible="yes" timetolive="1000"
+        ASSERT_TRUE(H->Load(MotionTree(std::string(R"(<widget type="move_widget" name="m" visible="yes" timetolive="1000"
             startposx="0" startposy="0" endposx="100" endposy="50" start_trans_level="0" end_trans_level="255" )") +
                                  (freeze ? R"(freeze_on_finish="yes")" : "") + "/>")));
         const IWidgetPtr mover = H->Widget("m");
@@ -52,7 +52,7 @@ TEST_F(Movers, AStraightMoveFadesAndFinishesHiddenOrFrozen)
 TEST_F(Movers, NoTimeToLiveFinishesAtTheFirstUpdateAtTheStart)
 {
     for (const char* type : {"move_widget", "circular_motion_widget"}) {
-        ASSERT_TRUE(H->Load(Tree(std::string(R"(<widget type=")") + type + R"(" name="m" visible="yes"
+        ASSERT_TRUE(H->Load(MotionTree(std::string(R"(<widget type=")") + type + R"(" name="m" visible="yes"
             startposx="7" startposy="9" endposx="100" endposy="50" centerx="3" centery="4"/>)")));
         const IWidgetPtr mover = H->Widget("m");
         mover->SetPropertyValue("currenttime", TVariant(5));
@@ -65,7 +65,7 @@ TEST_F(Movers, NoTimeToLiveFinishesAtTheFirstUpdateAtTheStart)
 
 TEST_F(Movers, LongJourneysDoNotOverflow)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="move_widget" name="m" visible="yes" timetolive="2000000000"
+    ASSERT_TRUE(H->Load(MotionTree(R"(<widget type="move_widget" name="m" visible="yes" timetolive="2000000000"
         startposx="-2000000000" endposx="2000000000"/>)")));
     const IWidgetPtr mover = H->Widget("m");
     mover->SetPropertyValue("currenttime", TVariant(1000000000));
@@ -74,7 +74,7 @@ TEST_F(Movers, LongJourneysDoNotOverflow)
 
 TEST_F(Movers, TheSpiralTurnsTheShortWayRoundThroughTheLeft)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="circular_motion_widget" name="m" visible="yes" timetolive="1000"
+    ASSERT_TRUE(H->Load(MotionTree(R"(<widget type="circular_motion_widget" name="m" visible="yes" timetolive="1000"
         startposx="200" startposy="100" endposx="100" endposy="200" centerx="100" centery="100"/>)")));
     const IWidgetPtr mover = H->Widget("m");
     H->Frame(500);
@@ -105,7 +105,7 @@ TEST_F(Movers, TheSpiralTurnsTheShortWayRoundThroughTheLeft)
 
 TEST_F(Movers, RectanglesFillAndRebuildTheirMaskWhenResized)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="rect_widget" name="r" visible="yes" anchor_left="10" anchor_top="10"
+    ASSERT_TRUE(H->Load(MotionTree(R"(<widget type="rect_widget" name="r" visible="yes" anchor_left="10" anchor_top="10"
         width="20" height="10" color="$FF00FF00"/>)")));
     H->Frame();
     EXPECT_EQ(H->Pixel(10, 10), 0xFF00FF00u);
@@ -141,7 +141,7 @@ TEST_F(Movers, ReportedAreasCoverEveryChange)
         for (std::int32_t y = 0; y < 10; ++y)
             sheet->SetPixel(x, y, ColorFromARGB(0xFF000000u | (static_cast<std::uint32_t>(x / 10 + 1) << 16) | 0x40));
     H->Engine->AddResource(TestResources::Image("sheet", sheet));
-    ASSERT_TRUE(H->Load(Tree(R"(
+    ASSERT_TRUE(H->Load(MotionTree(R"(
         <widget type="animation_widget" name="a" visible="yes" resourcename="sheet" anchor_left="5" anchor_top="5"
             width="10" height="10" resourcewidth="40" framescount="4" animationtime="400" loop="yes"
             cycledelaytime="150"/>

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Tree(const std::string& widget)
+std::string SoundTree(const std::string& widget)
 {
     return R"(<widget type="group_widget" name="root" visible="yes"><widgets>)" + widget + "</widgets></widget>";
 }
@@ -21,7 +21,7 @@ protected:
 
 TEST_F(SoundWidget, AResourceNameAloneMakesAnOwnDefinitionPlayedAtTheFirstUpdate)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="sound_widget" name="s" resourcename="chime"/>)")));
+    ASSERT_TRUE(H->Load(SoundTree(R"(<widget type="sound_widget" name="s" resourcename="chime"/>)")));
     EXPECT_EQ(Sound()->GetSoundName(), "sound");
     ISoundPtr sound = Sound()->GetSound("sound");
     ASSERT_TRUE(sound);
@@ -46,13 +46,13 @@ TEST_F(SoundWidget, AResourceNameAloneMakesAnOwnDefinitionPlayedAtTheFirstUpdate
 
 TEST_F(SoundWidget, SoundEffectNameCountsOnlyWithoutAResourceName)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="sound_widget" name="s" sound_effect_name="bell"/>)")));
+    ASSERT_TRUE(H->Load(SoundTree(R"(<widget type="sound_widget" name="s" sound_effect_name="bell"/>)")));
     EXPECT_EQ(Sound()->GetSound("sound")->GetSoundResourceName(), "bell");
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="sound_widget" name="s" sound_effect_name="bell" resourcename="gong"/>)")));
+    ASSERT_TRUE(H->Load(SoundTree(R"(<widget type="sound_widget" name="s" sound_effect_name="bell" resourcename="gong"/>)")));
     EXPECT_EQ(Sound()->GetSound("sound")->GetSoundResourceName(), "gong");
 
     // The name "sound" without a definition makes nothing and plays nothing.
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="sound_widget" name="s"/>)")));
+    ASSERT_TRUE(H->Load(SoundTree(R"(<widget type="sound_widget" name="s"/>)")));
     EXPECT_FALSE(Sound()->GetSound("sound"));
     H->Frame(10);
     EXPECT_TRUE(H->Engine->PlayedSounds.empty());
@@ -72,7 +72,7 @@ TEST_F(SoundWidget, AttributesChangeADefinitionFoundByNameInPlace)
         {R"(pan="35" cycledelaytime="7")", 35, 50, 50, true},
     };
     for (const TCase& c : cases) {
-        ASSERT_TRUE(H->Load(Tree(R"(<widget type="sound_widget" name="s" resourcename="click" )" +
+        ASSERT_TRUE(H->Load(SoundTree(R"(<widget type="sound_widget" name="s" resourcename="click" )" +
                                  std::string(c.Attributes) + ">" + sounds + "</widget>")));
         ISoundPtr sound = Sound()->GetSound("click");
         ASSERT_TRUE(sound) << c.Attributes;
@@ -95,7 +95,7 @@ TEST_F(SoundWidget, AttributesChangeADefinitionFoundByNameInPlace)
     EXPECT_EQ(H->Engine->PlayedSounds[0].Pan, 35) << "the definition's own pan";
 
     // Without a definition the properties read 0 and writes change nothing.
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="sound_widget" name="s"/>)")));
+    ASSERT_TRUE(H->Load(SoundTree(R"(<widget type="sound_widget" name="s"/>)")));
     Sound()->SetPropertyValue("pan", TVariant(10));
     EXPECT_EQ(Sound()->GetPropertyValue("pan"), TVariant(0));
 }
@@ -105,7 +105,7 @@ TEST_F(SoundWidget, AGuidLoadsTheDefinitionThroughTheOverrides)
     GlobalReplaceableObjectParams::ResetGROP();
     GlobalReplaceableObjectParams::GetReplaceableParams("G1", true)->Replace("volume", TVariant("40"));
     GlobalReplaceableObjectParams::GetReplaceableParams("G1", true)->Replace("resourcename", TVariant("boom"));
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="sound_widget" name="s" resourcename="bang" sound_object_guid="G1"
+    ASSERT_TRUE(H->Load(SoundTree(R"(<widget type="sound_widget" name="s" resourcename="bang" sound_object_guid="G1"
                                    pan="30" startdelaytime="5"/>)")));
     ISoundPtr sound = Sound()->GetSound("sound");
     ASSERT_TRUE(sound);
@@ -119,7 +119,7 @@ TEST_F(SoundWidget, AGuidLoadsTheDefinitionThroughTheOverrides)
 
 TEST_F(SoundWidget, PausingStopsAndUnpausingPlaysAgainAtTheNextUpdate)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="sound_widget" name="s" resourcename="chime"/>)")));
+    ASSERT_TRUE(H->Load(SoundTree(R"(<widget type="sound_widget" name="s" resourcename="chime"/>)")));
     H->Frame(10);
     ASSERT_EQ(H->Engine->PlayedSounds.size(), 1u);
     Sound()->SetPropertyValue("paused", TVariant(true));
@@ -134,7 +134,7 @@ TEST_F(SoundWidget, PausingStopsAndUnpausingPlaysAgainAtTheNextUpdate)
     EXPECT_EQ(H->Engine->PlayedSounds.size(), 2u);
 
     // Loaded paused: nothing until it is unpaused.
-    ASSERT_TRUE(H->Load(Tree(R"(<widget type="sound_widget" name="s" resourcename="chime" paused="yes"/>)")));
+    ASSERT_TRUE(H->Load(SoundTree(R"(<widget type="sound_widget" name="s" resourcename="chime" paused="yes"/>)")));
     H->Engine->PlayedSounds.clear();
     H->Frame(10);
     EXPECT_TRUE(H->Engine->PlayedSounds.empty());

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kTree = R"(
+constexpr const char* kSurfaceTree = R"(
 <widget type="group_widget" name="root" visible="yes" mousestop="yes"><widgets>
   <widget type="test_box" name="box" visible="yes" width="6" height="4" anchor_left="2" anchor_top="2" color="$FF00FF00"/>
   <widget type="surface_widget" name="surf" visible="yes" mousestop="yes" anchor_left="20.7" anchor_top="30"/>
@@ -44,7 +44,7 @@ ISurfacePtr AlphaRamp()
 
 TEST_F(SurfaceWidget, WithoutASurfaceNothingIsDrawnAndItsPointSizedRectangleIsHit)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kSurfaceTree));
     H->Frame();
     IWidgetPtr surf = H->Widget("surf");
     EXPECT_EQ(surf->GetWidth(), 0);
@@ -54,7 +54,7 @@ TEST_F(SurfaceWidget, WithoutASurfaceNothingIsDrawnAndItsPointSizedRectangleIsHi
 
 TEST_F(SurfaceWidget, HitNeedsAlphaAboveTenAndNeverOnTheFarEdges)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kSurfaceTree));
     IWidgetPtr surf = H->Widget("surf");
     surf->SetPropertyValue("surface", TVariant(IInterfacePtr(AlphaRamp())));
     H->Frame();
@@ -70,7 +70,7 @@ TEST_F(SurfaceWidget, HitNeedsAlphaAboveTenAndNeverOnTheFarEdges)
 
 TEST_F(SurfaceWidget, NullSurfaceGivesNoSizeAndReportsTheOldAndNewAreas)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kSurfaceTree));
     H->SetRepaintCheck(true);
     IWidgetPtr surf = H->Widget("surf");
     surf->SetPropertyValue("surface", TVariant(IInterfacePtr(AlphaRamp())));
@@ -91,7 +91,7 @@ TEST_F(SurfaceWidget, NullSurfaceGivesNoSizeAndReportsTheOldAndNewAreas)
 
 TEST_F(SurfaceWidget, FillColorPaintsTheSilhouette)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kSurfaceTree));
     IWidgetPtr surf = H->Widget("surf");
     surf->SetPropertyValue("surface", TVariant(IInterfacePtr(AlphaRamp())));
     surf->SetPropertyValue("drawmode", TVariant(1));
@@ -104,7 +104,7 @@ TEST_F(SurfaceWidget, FillColorPaintsTheSilhouette)
 
 TEST_F(SurfaceWidget, LinkedWidgetMirrorsItsNeighbourAndKeepsTheLastPictureWhenItGoes)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kSurfaceTree));
     H->SetRepaintCheck(true);
     H->Frame(10);
     auto copy = H->WidgetAs<TLinkedSurfaceWidget>("copy");
@@ -138,7 +138,7 @@ TEST_F(SurfaceWidget, RedefinedParametersCanHandOverANeighboursPicture)
 
 TEST_F(SurfaceWidget, LinkedWidgetWithAnEmptyNameTakesItsOwnLook)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kSurfaceTree));
     auto copy = H->WidgetAs<TLinkedSurfaceWidget>("copy");
     copy->SetPropertyValue("linked_widget_name", TVariant(""));
     copy->SetSurface(TVariant(IInterfacePtr(AlphaRamp())));

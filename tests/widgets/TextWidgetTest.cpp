@@ -10,7 +10,7 @@
 namespace {
 
 constexpr std::uint32_t kGlyph = 0xFFFFFFFFu;
-constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kTextBlack = 0xFF000000u;
 // The cache has an alpha channel, so its opaque pixels reach the screen through the blend.
 constexpr std::uint32_t kGlyphOnScreen = 0xFFFEFEFEu;
 constexpr std::uint32_t kGreenOnScreen = 0xFF00FE00u;
@@ -40,7 +40,7 @@ std::shared_ptr<TTestFontResource> MetricFont(const std::string& name)
     return font;
 }
 
-std::string Tree(const std::string& attributes)
+std::string TextTree(const std::string& attributes)
 {
     return R"(<widget type="group_widget" name="root" visible="yes" mousestop="yes"><widgets>
         <widget type="text_widget" name="t" visible="yes" mousestop="yes" resourcename="font" )" +
@@ -84,7 +84,7 @@ protected:
 
 TEST_F(TextWidget, SingleLineHidesFromTheFirstGlyphThatDoesNotFitAndCentresFixedCells)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(text="abcde" width="100" height="20" usefixedwidth="yes" fixedwidth="30")")));
+    ASSERT_TRUE(H->Load(TextTree(R"(text="abcde" width="100" height="20" usefixedwidth="yes" fixedwidth="30")")));
     // Cells of 30 with the 8-wide glyph centred (offset 11).
     EXPECT_EQ(Lefts(*Text()), "11 41 71 - -");
     Text()->SetPropertyValue("textalign", TVariant("right"));
@@ -105,14 +105,14 @@ TEST_F(TextWidget, SingleLineHidesFromTheFirstGlyphThatDoesNotFitAndCentresFixed
 
 TEST_F(TextWidget, FixedWidthMeasuresOnlyCharactersWithAGlyphAndNeedsACellWidth)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(text="a#b" width="100" height="20" usefixedwidth="yes" fixedwidth="30")")));
+    ASSERT_TRUE(H->Load(TextTree(R"(text="a#b" width="100" height="20" usefixedwidth="yes" fixedwidth="30")")));
     EXPECT_EQ(Text()->TextWidth(u"a#b"), 60);
     EXPECT_EQ(Text()->GetPropertyValue("textwidth"), TVariant(60));
     EXPECT_EQ(Lefts(*Text()), "11 - 41") << "a character without a glyph takes no room";
     EXPECT_EQ(Text()->TextHeight(u"a#W"), 12);
     EXPECT_EQ(Text()->TextHeight(u"##"), 0);
 
-    ASSERT_TRUE(H->Load(Tree(R"(text="aW" width="100" height="20" usefixedwidth="yes" fixedwidth="0")")));
+    ASSERT_TRUE(H->Load(TextTree(R"(text="aW" width="100" height="20" usefixedwidth="yes" fixedwidth="0")")));
     EXPECT_FALSE(Text()->GetUseFixedWidth()) << "a fixed width of 0 loads as not fixed";
     EXPECT_EQ(Text()->TextWidth(u"aW"), 32);
 }
@@ -151,7 +151,7 @@ TEST_F(TextWidget, MultiLineBreaksHidesAndCuts)
         std::string attributes = c.Attributes;
         if (attributes.find(" height=") == std::string::npos)
             attributes += R"( height="100")";
-        ASSERT_TRUE(H->Load(Tree(R"(multiline="yes" )" + attributes))) << c.Name;
+        ASSERT_TRUE(H->Load(TextTree(R"(multiline="yes" )" + attributes))) << c.Name;
         Text()->SetText(c.Text);
         EXPECT_EQ(Lefts(*Text()), c.Lefts) << c.Name;
         EXPECT_EQ(Tops(*Text()), c.Tops) << c.Name;
@@ -161,7 +161,7 @@ TEST_F(TextWidget, MultiLineBreaksHidesAndCuts)
 TEST_F(TextWidget, MultiLineBlockAlignsVerticallyByTheFontHeightAndLineHeight)
 {
     m_font->SetFontHeight(20);
-    ASSERT_TRUE(H->Load(Tree(R"(multiline="yes" width="100" height="100" textlineheight="25" textvertalign="bottom")")));
+    ASSERT_TRUE(H->Load(TextTree(R"(multiline="yes" width="100" height="100" textlineheight="25" textvertalign="bottom")")));
     Text()->SetText(u"a\nb\nc");
     EXPECT_EQ(Tops(*Text()), "30 - 55 - 80") << "100 - 20 - 2 * 25 moves the block down 30";
     Text()->SetPropertyValue("textvertalign", TVariant("middle"));
@@ -170,7 +170,7 @@ TEST_F(TextWidget, MultiLineBlockAlignsVerticallyByTheFontHeightAndLineHeight)
 
 TEST_F(TextWidget, SymbolPositionsAreCellsInTheOwnersCoordinates)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(text="ab#c" width="25" height="20" anchor_left="12.5" anchor_top="7")")));
+    ASSERT_TRUE(H->Load(TextTree(R"(text="ab#c" width="25" height="20" anchor_left="12.5" anchor_top="7")")));
     TRect rect{-1, -1, -1, -1};
     EXPECT_FALSE(Text()->GetSymbolPos(0, rect));
     EXPECT_FALSE(Text()->GetSymbolPos(5, rect)) << "past the end";
@@ -186,7 +186,7 @@ TEST_F(TextWidget, SymbolPositionsAreCellsInTheOwnersCoordinates)
 
 TEST_F(TextWidget, BoundRectIncludesGlyphOverhangAndWidthWaitsForTheNextLayout)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(text="aW" width="10" height="12" anchor_left="20" anchor_top="30" multiline="yes")")));
+    ASSERT_TRUE(H->Load(TextTree(R"(text="aW" width="10" height="12" anchor_left="20" anchor_top="30" multiline="yes")")));
     TRect rect;
     Text()->GetBoundRect(rect);
     // "W" stands alone on the second line and sticks out right and below.
@@ -212,7 +212,7 @@ TEST_F(TextWidget, LayoutWaitsForInitAndTheFont)
     EXPECT_EQ(widget->TextWidth(u"ab"), 0);
 
     // A name that is no resource keeps the previous placement; a font name lays out at once.
-    ASSERT_TRUE(H->Load(Tree(R"(text="ab" width="100" height="20")")));
+    ASSERT_TRUE(H->Load(TextTree(R"(text="ab" width="100" height="20")")));
     EXPECT_EQ(Lefts(*Text()), "1 11");
     Text()->SetPropertyValue("resourcename", TVariant("missing"));
     EXPECT_EQ(Lefts(*Text()), "1 11");
@@ -226,7 +226,7 @@ TEST_F(TextWidget, LayoutWaitsForInitAndTheFont)
 TEST_F(TextWidget, AnImageThatIsNoFontCountsAsNoFont)
 {
     H->Engine->AddResource(TestResources::Image("pic", TestResources::SolidSurface(50, 50, kGlyph)));
-    ASSERT_TRUE(H->Load(Tree(R"(text="ab" width="100" height="20")")));
+    ASSERT_TRUE(H->Load(TextTree(R"(text="ab" width="100" height="20")")));
     H->Frame();
     EXPECT_EQ(H->Pixel(1, 0), kGlyphOnScreen);
     Text()->SetPropertyValue("resourcename", TVariant("pic"));
@@ -234,18 +234,18 @@ TEST_F(TextWidget, AnImageThatIsNoFontCountsAsNoFont)
     EXPECT_EQ(Text()->TextHeight(u"ab"), 0);
     EXPECT_EQ(Lefts(*Text()), "1 11") << "the previous symbols stay";
     H->Frame();
-    EXPECT_EQ(H->Pixel(1, 0), kBlack) << "no glyph is drawn";
-    EXPECT_EQ(H->Pixel(30, 10), kBlack) << "nor the image";
+    EXPECT_EQ(H->Pixel(1, 0), kTextBlack) << "no glyph is drawn";
+    EXPECT_EQ(H->Pixel(30, 10), kTextBlack) << "nor the image";
 }
 
 TEST_F(TextWidget, DrawsGlyphsThroughTheCacheAndReportsItsAreas)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(text="ab" width="100" height="20" anchor_left="10" anchor_top="5")")));
+    ASSERT_TRUE(H->Load(TextTree(R"(text="ab" width="100" height="20" anchor_left="10" anchor_top="5")")));
     H->SetRepaintCheck(true);
     H->Frame();
     EXPECT_EQ(H->Pixel(11, 5), kGlyphOnScreen);
     EXPECT_EQ(H->Pixel(18, 16), kGlyphOnScreen);
-    EXPECT_EQ(H->Pixel(19, 5), kBlack) << "spacing";
+    EXPECT_EQ(H->Pixel(19, 5), kTextBlack) << "spacing";
     EXPECT_EQ(H->Pixel(21, 5), kGlyphOnScreen);
     ISurfacePtr cache = Text()->GetCache();
     ASSERT_TRUE(cache);
@@ -262,7 +262,7 @@ TEST_F(TextWidget, DrawsGlyphsThroughTheCacheAndReportsItsAreas)
     H->Frame();
     EXPECT_EQ(Text()->GetCache(), cache);
     EXPECT_EQ(cache->GetWidth(), 18);
-    EXPECT_EQ(H->Pixel(21, 5), kBlack);
+    EXPECT_EQ(H->Pixel(21, 5), kTextBlack);
     Text()->SetText(u"abcdef");
     H->Frame();
     EXPECT_EQ(cache->GetWidth(), 58);
@@ -271,7 +271,7 @@ TEST_F(TextWidget, DrawsGlyphsThroughTheCacheAndReportsItsAreas)
 
 TEST_F(TextWidget, HitTestReadsTheRenderedText)
 {
-    ASSERT_TRUE(H->Load(Tree(R"(text="ab" width="100" height="20" anchor_left="10" anchor_top="5")")));
+    ASSERT_TRUE(H->Load(TextTree(R"(text="ab" width="100" height="20" anchor_left="10" anchor_top="5")")));
     H->Frame();
     IWidgetPtr text = H->Widget("t");
     EXPECT_TRUE(text->CheckPointInWidget(TPoint{11, 5}, false));
@@ -289,7 +289,7 @@ TEST_F(TextWidget, TextPropertiesExpandLanguageReferencesAndTheTextIsNeverSaved)
     });
     ML_Initialize();
     ML_SetLanguage("");
-    ASSERT_TRUE(H->Load(Tree(R"(text="%greet% w" width="200" height="20")")));
+    ASSERT_TRUE(H->Load(TextTree(R"(text="%greet% w" width="200" height="20")")));
     EXPECT_EQ(Text()->GetText(), u"hello w");
     Text()->SetPropertyValue("text", TVariant(std::u16string(u"%greet%\u3001")));
     EXPECT_EQ(Text()->GetText(), u"hello\u3001");

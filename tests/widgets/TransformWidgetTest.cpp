@@ -40,7 +40,7 @@ protected:
 };
 
 // A root holding one transform widget "t" of that type and attributes around an inner widget.
-std::string Tree(const std::string& type, const std::string& attrs, const std::string& inner)
+std::string TransformTree(const std::string& type, const std::string& attrs, const std::string& inner)
 {
     return R"(<widget type="group_widget" name="root" visible="yes" mousestop="yes"><widgets><widget type=")" + type +
            R"(" name="t" visible="yes" mousestop="yes" )" + attrs + "><widgets>" + inner +
@@ -134,7 +134,7 @@ protected:
     template <class T>
     std::shared_ptr<T> Load(const std::string& type, const std::string& attrs, const std::string& inner)
     {
-        if (!H->Load(Tree(type, attrs, inner)))
+        if (!H->Load(TransformTree(type, attrs, inner)))
             return nullptr;
         return H->WidgetAs<T>("t");
     }
@@ -467,18 +467,18 @@ TEST_F(TransformWidgets, MousePointsReachTheInnerWidgetThroughTheInverseTransfor
     H = std::make_unique<TWidgetHarness>(300, 300);
     ISurfacePtr picture = Gradient(60, 40);
     H->Engine->AddResource(TestResources::Image("grad", picture));
-    ASSERT_TRUE(H->Load(Tree("zoom_widget", R"(anchor_left="150" anchor_top="150" zoomx="2" zoomy="1.5"
+    ASSERT_TRUE(H->Load(TransformTree("zoom_widget", R"(anchor_left="150" anchor_top="150" zoomx="2" zoomy="1.5"
                              centerx="30" centery="20")", Picture(60, 40))));
     H->Frame(0);
     ExpectPointsMatchPicture(*H, picture, Rect(80, 110, 220, 190));
 
-    ASSERT_TRUE(H->Load(Tree("rotate_widget", R"(anchor_left="150" anchor_top="150" angle="30" centerx="30"
+    ASSERT_TRUE(H->Load(TransformTree("rotate_widget", R"(anchor_left="150" anchor_top="150" angle="30" centerx="30"
                              centery="20")", Picture(60, 40))));
     H->Frame(0);
     ExpectPointsMatchPicture(*H, picture, Rect(80, 80, 220, 220));
 
     // The decorator's search moves the point by the image of the origin only.
-    ASSERT_TRUE(H->Load(Tree("zoom_widget", R"(anchor_left="20" anchor_top="20" zoom="2" centerx="10"
+    ASSERT_TRUE(H->Load(TransformTree("zoom_widget", R"(anchor_left="20" anchor_top="20" zoom="2" centerx="10"
                              centery="10")", Picture(60, 40))));
     H->Frame(0);
     EXPECT_EQ(H->Root()->GetWidgetByPos(TPoint{30, 30}), H->Widget("t/pic"));
@@ -515,13 +515,13 @@ TEST_F(TransformWidgets, ZoomAndRotationPicturesMatchTheirReference)
 {
     ISurfacePtr picture = Gradient(32, 24);
     H->Engine->AddResource(TestResources::Image("grad", picture));
-    ASSERT_TRUE(H->Load(Tree("zoom_widget", R"(anchor_left="60" anchor_top="60" zoom="2" centerx="16" centery="12")",
+    ASSERT_TRUE(H->Load(TransformTree("zoom_widget", R"(anchor_left="60" anchor_top="60" zoom="2" centerx="16" centery="12")",
                              Picture(32, 24))));
     H->Frame(0);
     CompareWithReference(H->WidgetAs<TZoomWidget>("t")->GetCacheSurface(), "zoom2",
                          [&](int x, int y) { return picture->GetPixel(x / 2, y / 2); });
 
-    ASSERT_TRUE(H->Load(Tree("rotate_widget", R"(anchor_left="60" anchor_top="60" angle="30" centerx="16" centery="12")",
+    ASSERT_TRUE(H->Load(TransformTree("rotate_widget", R"(anchor_left="60" anchor_top="60" angle="30" centerx="16" centery="12")",
                              Picture(32, 24))));
     H->Frame(0);
     auto rotate = H->WidgetAs<TRotateWidget>("t");

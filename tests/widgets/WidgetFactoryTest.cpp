@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kTree = R"(
+constexpr const char* kFactoryTree = R"(
 <widget type="group_widget" name="root" visible="yes">
   <widgetfactories>
     <widgetfactory type="WidgetFactory" name="Star">
@@ -51,7 +51,7 @@ protected:
 TEST_F(WidgetFactory, PlaceholdersAreFilledCaseSensitivelyAndLookupGoesUpTheChainIgnoringCase)
 {
     Diagnostics::TCapture capture;
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kFactoryTree));
     EXPECT_TRUE(capture.Contains("'star'")) << "the second factory of a name is refused: " << capture.Text();
     EXPECT_EQ(H->WidgetAs<TGroupWidget>("")->GetFactories()->GetCount(), 2);
 
@@ -71,7 +71,7 @@ TEST_F(WidgetFactory, PlaceholdersAreFilledCaseSensitivelyAndLookupGoesUpTheChai
 
 TEST_F(WidgetFactory, WithoutMacrosRedefinedParametersSetTheProperties)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kFactoryTree));
     IWidgetPtr widget = Create("", "fixed", Params({{"x", TVariant(30)}, {"id", TVariant("ignored")}}));
     ASSERT_TRUE(widget);
     EXPECT_EQ(widget->GetAnchorLeft(), 30.0);
@@ -82,7 +82,7 @@ TEST_F(WidgetFactory, WithoutMacrosRedefinedParametersSetTheProperties)
 
 TEST_F(WidgetFactory, ACallWithoutParametersReusesTheLastSubstitutionAndABrokenOneGivesNothing)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kFactoryTree));
     ASSERT_TRUE(Create("", "star", Params({{"id", TVariant("a")}, {"x", TVariant(1)}})));
     IWidgetPtr again = Create("", "star", nullptr);
     ASSERT_TRUE(again);
@@ -102,7 +102,7 @@ TEST_F(WidgetFactory, ACallWithoutParametersReusesTheLastSubstitutionAndABrokenO
 
 TEST_F(WidgetFactory, CreatedWidgetsAreLeftOutWhenTheirOwnerIsSavedAndFactoriesAreSaved)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kFactoryTree));
     IWidgetPtr made = Create("panel", "star", Params({{"id", TVariant("made")}, {"x", TVariant(2)}}));
     H->Widget("panel")->GetWidgets()->Add(made);
     EXPECT_EQ(H->Widget("panel/made"), made);

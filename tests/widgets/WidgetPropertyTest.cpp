@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kTree = R"(
+constexpr const char* kPropertyTree = R"(
 <widget type="group_widget" name="root" visible="yes" mousestop="yes" anchor_left="7" anchor_top="4">
   <widgets>
     <widget type="test_box" name="box" visible="yes" z="3" width="10" height="10" anchor_left="2"
@@ -49,7 +49,7 @@ TEST_P(WidgetPropertyRead, GivesValue)
 {
     const TReadCase& c = GetParam();
     H->Engine->SetCursor(TPoint{33, 44});
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kPropertyTree));
     IWidgetPtr widget = H->Widget(c.widget);
     ASSERT_TRUE(widget);
     TVariant value = widget->GetPropertyValue(c.property);
@@ -67,7 +67,7 @@ using WidgetProperty = TWidgetTest;
 
 TEST_F(WidgetProperty, AliasWriteReachesEveryTarget)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kPropertyTree));
     IWidgetPtr box = H->Widget("box");
     box->SetPropertyValue("x", TVariant(5));
     EXPECT_EQ(box->GetZ(), 5);
@@ -76,7 +76,7 @@ TEST_F(WidgetProperty, AliasWriteReachesEveryTarget)
 
 TEST_F(WidgetProperty, ExtraParameterIsWritableAndSavedBack)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kPropertyTree));
     IWidgetPtr box = H->Widget("box");
     EXPECT_TRUE(box->GetPropertyValue("speed").IsString());
     box->SetPropertyValue("speed", TVariant(9));
@@ -87,7 +87,7 @@ TEST_F(WidgetProperty, ExtraParameterIsWritableAndSavedBack)
 
 TEST_F(WidgetProperty, BadValuesNeverRaiseAndKeepTheProperty)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kPropertyTree));
     IWidgetPtr box = H->Widget("box");
     EXPECT_NO_THROW(box->SetPropertyValue("anchor_left", TVariant("abc")));
     EXPECT_EQ(box->GetAnchorLeft(), 2.0);
@@ -100,7 +100,7 @@ TEST_F(WidgetProperty, BadValuesNeverRaiseAndKeepTheProperty)
 
 TEST_F(WidgetProperty, PathWritesReachOtherWidgets)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kPropertyTree));
     H->Widget("box")->SetPropertyValue("../plain/z", TVariant(8));
     EXPECT_EQ(H->Widget("plain")->GetZ(), 8);
     H->Root()->SetPropertyValue("copy/anchor_top", TVariant(2.5));
@@ -109,7 +109,7 @@ TEST_F(WidgetProperty, PathWritesReachOtherWidgets)
 
 TEST_F(WidgetProperty, CurrentTimeWrittenUnchangedRaisesNoVisualFlag)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kPropertyTree));
     H->Frame(0);
     IWidgetPtr box = H->Widget("box");
     box->SetPropertyValue("currenttime", box->GetPropertyValue("currenttime"));
@@ -121,7 +121,7 @@ TEST_F(WidgetProperty, CurrentTimeWrittenUnchangedRaisesNoVisualFlag)
 
 TEST_F(WidgetProperty, OwnerAndImageTravelAsInterfaces)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kPropertyTree));
     IWidgetPtr box = H->Widget("box");
     auto owner = VarSupports<IWidget>(box->GetPropertyValue("owner"));
     EXPECT_EQ(owner, H->Root());

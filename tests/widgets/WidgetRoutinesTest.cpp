@@ -26,7 +26,7 @@ TEST(WidgetRoutinesSplit, SplitsAtTheFirstSeparatorOnly)
     }
 }
 
-constexpr const char* kTree = R"(
+constexpr const char* kRoutinesTree = R"(
 <widget type="group_widget" name="root" visible="yes"><widgets>
   <widget type="group_widget" name="g" visible="yes" anchor_left="100" anchor_top="50"><widgets>
     <widget type="test_box" name="a" visible="yes" width="10" height="10" anchor_left="5" color="$FFFF0000"
@@ -40,7 +40,7 @@ using WidgetRoutinesTree = TWidgetTest;
 
 TEST_F(WidgetRoutinesTree, ConvertsToTheScreen)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kRoutinesTree));
     EXPECT_EQ(WidgetPointToScreenPoint(H->Widget("g/a"), TPoint{10, 10}), (TPoint{110, 60}));
     EXPECT_EQ(WidgetPointToScreenPoint(nullptr, TPoint{10, 10}), (TPoint{0, 0}));
     TRect rect{1, 1, 1, 1};
@@ -52,7 +52,7 @@ TEST_F(WidgetRoutinesTree, ConvertsToTheScreen)
 
 TEST_F(WidgetRoutinesTree, CloneHasTheSameSavedFormAndNoOwner)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kRoutinesTree));
     IWidgetPtr a = H->Widget("g/a");
     IWidgetPtr clone = CloneWidget(a);
     ASSERT_TRUE(clone);
@@ -69,7 +69,7 @@ TEST_F(WidgetRoutinesTree, CloneHasTheSameSavedFormAndNoOwner)
 
 TEST_F(WidgetRoutinesTree, CountsPixelsOpaqueInBothPictures)
 {
-    ASSERT_TRUE(H->Load(kTree));
+    ASSERT_TRUE(H->Load(kRoutinesTree));
     IWidgetPtr a = H->Widget("g/a");
     IWidgetPtr b = H->Widget("g/b");
     IWidgetPtr clear = H->Widget("g/clear");
