@@ -32,12 +32,22 @@ public:
 
 bool TScriptedEvents::WaitEvent(TPlatformEvent& event, std::uint32_t timeoutMs)
 {
-    if (m_queue.empty()) {
-        if (OnIdle)
-            OnIdle(timeoutMs);
+    if (Take(event))
+        return true;
+    // Only the loop's own wait is a frame; waits without time come from inside a frame.
+    if (timeoutMs == 0)
         return false;
-    }
-    event = std::move(m_queue.front());
+    ++m_frame;
+    if (OnIdle)
+        OnIdle(timeoutMs);
+    return Take(event);
+}
+
+bool TScriptedEvents::Take(TPlatformEvent& event)
+{
+    if (!HasPending())
+        return false;
+    event = std::move(m_queue.front().event);
     m_queue.pop_front();
     switch (event.Kind) {
     case pe_MouseMove:
@@ -147,6 +157,7 @@ void TDemoRun::Frame(std::uint32_t ms)
 {
     if (!m_engine)
         return;
+    m_events.NextFrame();
     while (m_events.HasPending())
         m_engine->ProcessMessage();
     m_clock.Advance(ms);
@@ -163,49 +174,113 @@ bool TDemoRun::FramesUntil(const std::function<bool()>& predicate, int limit)
     return predicate();
 }
 
+TPoint TDemoRun::ToWindow(TPoint point) const
+{
+    const TVideoFrame& frame = m_video.LastFrame();
+    const TRect& view = m_video.LastView();
+    if (frame.Width <= 0 || frame.Height <= 0 || view.Right <= view.Left || view.Bottom <= view.Top)
+        return point;
+    // The middle of the window pixels that show the game pixel.
+    const auto map = [](std::int32_t v, std::int32_t from, std::int32_t to, std::int32_t size) {
+        return from + static_cast<std::int32_t>((2 * std::int64_t{v} + 1) * (to - from) / (2 * std::int64_t{size}));
+    };
+    const TPoint at = Surface(point);
+    return TPoint{map(at.X, view.Left, view.Right, frame.Width), map(at.Y, view.Top, view.Bottom, frame.Height)};
+}
+
+void TDemoRun::QueueClick(TPoint point)
+{
+    const TPoint at = ToWindow(point);
+    TPlatformEvent move;
+    move.Kind = pe_MouseMove;
+    move.Position = at;
+    Push(move);
+    TPlatformEvent press;
+    press.Kind = pe_MouseDown;
+    press.Position = at;
+    press.Button = pb_Left;
+    Push(press, 1);
+    TPlatformEvent release = press;
+    release.Kind = pe_MouseUp;
+    Push(release, 2);
+}
+
+void TDemoRun::QueueDrag(TPoint from, TPoint to)
+{
+    const TPoint start = ToWindow(from);
+    const TPoint end = ToWindow(to);
+    TPlatformEvent move;
+    move.Kind = pe_MouseMove;
+    move.Position = start;
+    Push(move);
+    TPlatformEvent press;
+    press.Kind = pe_MouseDown;
+    press.Position = start;
+    press.Button = pb_Left;
+    Push(press, 1);
+    constexpr int kSteps = 4;
+    for (int i = 1; i <= kSteps; ++i) {
+        TPlatformEvent step;
+        step.Kind = pe_MouseMove;
+        step.Position = TPoint{start.X + (end.X - start.X) * i / kSteps, start.Y + (end.Y - start.Y) * i / kSteps};
+        step.Buttons = pb_Left;
+        Push(step, 1 + i);
+    }
+    TPlatformEvent release = press;
+    release.Kind = pe_MouseUp;
+    release.Position = end;
+    Push(release, 2 + kSteps);
+}
+
+void TDemoRun::QueueKey(std::uint32_t character)
+{
+    TPlatformEvent down;
+    down.Kind = pe_KeyDown;
+    down.Character = character;
+    Push(down);
+    TPlatformEvent up = down;
+    up.Kind = pe_KeyUp;
+    Push(up, 1);
+}
+
+void TDemoRun::QueueCloseRequest()
+{
+    TPlatformEvent close;
+    close.Kind = pe_CloseRequested;
+    Push(close);
+}
+
 void TDemoRun::MoveTo(TPoint point)
 {
     TPlatformEvent move;
     move.Kind = pe_MouseMove;
-    move.Position = point;
+    move.Position = ToWindow(point);
     Push(move);
     Frame();
 }
 
 void TDemoRun::Click(TPoint point)
 {
-    MoveTo(point);
-    TPlatformEvent press;
-    press.Kind = pe_MouseDown;
-    press.Position = point;
-    press.Button = pb_Left;
-    Push(press);
-    Frame();
-    TPlatformEvent release = press;
-    release.Kind = pe_MouseUp;
-    Push(release);
-    Frame();
+    QueueClick(point);
+    Frames(3);
 }
 
 void TDemoRun::Key(std::uint32_t character)
 {
-    TPlatformEvent down;
-    down.Kind = pe_KeyDown;
-    down.Character = character;
-    Push(down);
-    Frame();
-    TPlatformEvent up = down;
-    up.Kind = pe_KeyUp;
-    Push(up);
-    Frame();
+    QueueKey(character);
+    Frames(2);
 }
 
 void TDemoRun::CloseRequest()
 {
-    TPlatformEvent close;
-    close.Kind = pe_CloseRequested;
-    Push(close);
+    QueueCloseRequest();
     Frame();
+}
+
+bool TDemoRun::Closed() const
+{
+    const auto engine = std::dynamic_pointer_cast<TDemoEngine>(m_engine);
+    return engine && engine->Closed;
 }
 
 std::shared_ptr<TGame> TDemoRun::Game() const
@@ -243,9 +318,17 @@ TPoint TDemoRun::Centre(const std::string& path)
     return TPoint{(rect.Left + rect.Right) / 2 - origin.X, (rect.Top + rect.Bottom) / 2 - origin.Y};
 }
 
-TRGBQuad TDemoRun::Pixel(std::int32_t x, std::int32_t y) const
+TPoint TDemoRun::Surface(TPoint point) const
+{
+    return m_engine ? TPoint{point.X + m_engine->GetShiftLeft(), point.Y + m_engine->GetShiftTop()} : point;
+}
+
+TRGBQuad TDemoRun::Pixel(std::int32_t gameX, std::int32_t gameY) const
 {
     const TVideoFrame& frame = m_video.LastFrame();
+    const TPoint at = Surface(TPoint{gameX, gameY});
+    const std::int32_t x = at.X;
+    const std::int32_t y = at.Y;
     if (x < 0 || y < 0 || x >= frame.Width || y >= frame.Height)
         return TRGBQuad{};
     return frame.At(x, y);

@@ -18,19 +18,31 @@
 #include "tests/foundation/EnvVar.h"
 #include "tests/support/TestSupport.h"
 
-// Hands out pushed events and keeps the mouse state as a window system does. While the queue is
-// empty, each wait first runs the idle hook (the engine's loop waits between frames).
+// Hands out pushed events and keeps the mouse state as a window system does. An event may wait for
+// a number of frames: each wait of the engine's loop (a wait with a timeout) counts a frame and first
+// runs the idle hook.
 class TScriptedEvents : public IEventSource {
 public:
-    void Push(const TPlatformEvent& event) { m_queue.push_back(event); }
-    bool HasPending() const { return !m_queue.empty(); }
+    void Push(const TPlatformEvent& event, int afterFrames = 0) { m_queue.push_back({event, m_frame + afterFrames}); }
+    // An event is due.
+    bool HasPending() const { return !m_queue.empty() && m_queue.front().due <= m_frame; }
+    bool Empty() const { return m_queue.empty(); }
     bool WaitEvent(TPlatformEvent& event, std::uint32_t timeoutMs) override;
     TMouseState MouseState() override { return m_mouse; }
+    // Counts a frame (without the idle hook), for runs that drive the frames themselves.
+    void NextFrame() { ++m_frame; }
     std::function<void(std::uint32_t timeoutMs)> OnIdle;
 
 private:
-    std::deque<TPlatformEvent> m_queue;
+    struct TQueued {
+        TPlatformEvent event;
+        int due = 0;
+    };
+    bool Take(TPlatformEvent& event);
+
+    std::deque<TQueued> m_queue;
     TMouseState m_mouse;
+    int m_frame = 0;
 };
 
 class TDemoRun {
@@ -62,17 +74,28 @@ public:
     // Frames until the predicate holds, at most `limit` of them; whether it held.
     bool FramesUntil(const std::function<bool()>& predicate, int limit = 500);
 
-    void Push(const TPlatformEvent& event) { m_events.Push(event); }
+    void Push(const TPlatformEvent& event, int afterFrames = 0) { m_events.Push(event, afterFrames); }
+    // No event waits.
+    bool InputDone() const { return m_events.Empty(); }
+    // Input a frame apart, at game coordinates (mapped to the window as the frame was last shown):
+    // a move, a press and a release of the left button; a drag from one point to another; a key
+    // pressed and released.
+    void QueueClick(TPoint point);
+    void QueueDrag(TPoint from, TPoint to);
+    void QueueKey(std::uint32_t character);
+    void QueueCloseRequest();
+    // The same, each followed by its frames.
     void MoveTo(TPoint point);
-    // Press and release of the left button at the point, each followed by a frame.
     void Click(TPoint point);
-    // A key pressed and released, each followed by a frame.
     void Key(std::uint32_t character);
     void CloseRequest();
+    // A point of the game area in window pixels, through the view the last frame was shown in.
+    TPoint ToWindow(TPoint point) const;
     // The centre of a widget on the top screen, in screen coordinates.
     TPoint Centre(const std::string& path);
     // Clicks the centre of a widget on the top screen.
     void ClickWidget(const std::string& path) { Click(Centre(path)); }
+    void QueueClickWidget(const std::string& path) { QueueClick(Centre(path)); }
 
     std::shared_ptr<TEngine> Engine() const { return m_engine; }
     std::shared_ptr<TGame> Game() const;
@@ -80,11 +103,15 @@ public:
     // The screen of that name from the game's registry.
     IGameScreenSlavePtr Screen(const std::string& name) const;
     IWidgetPtr Widget(const std::string& screen, const std::string& path) const;
-    // The last presented frame's pixel, in game coordinates.
-    TRGBQuad Pixel(std::int32_t x, std::int32_t y) const;
+    // The last presented frame's pixel at a point of the game area (the frame may be wider, with
+    // the game area in its middle).
+    TRGBQuad Pixel(std::int32_t gameX, std::int32_t gameY) const;
+    // A point of the game area on the engine's screen surface.
+    TPoint Surface(TPoint point) const;
     const TDummyVideo& Video() const { return m_video; }
     TVirtualClock& Clock() { return m_clock; }
-    bool Closed() const { return m_closed; }
+    // The game asked the engine to close.
+    bool Closed() const;
 
 private:
     std::filesystem::path m_back;
@@ -95,5 +122,4 @@ private:
     TScriptedEvents m_events;
     std::shared_ptr<TEngine> m_engine;
     bool m_finished = false;
-    bool m_closed = false;
 };

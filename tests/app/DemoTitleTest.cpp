@@ -1,11 +1,21 @@
-// The demo title on the real engine and game, headless: the staged data up to the main screen,
-// the main screen's buttons, the gallery as a screen and the high scores.
+// The demo title on the real engine and game, headless: the start-up from the logos through the
+// splash to the main screen, the main screen's buttons, the gallery as a screen, the high scores
+// and the loading demo.
 #include <gtest/gtest.h>
 
+#include "app/DemoClasses.h"
 #include "app/DemoGalleryScreen.h"
+#include "effects/EffectClasses.h"
+#include "engine/InputCodes.h"
+#include "foundation/storage/XMLStorage.h"
+#include "framework/FrameworkClasses.h"
+#include "framework/GameScreenSplash.h"
 #include "foundation/core/Diagnostics.h"
 #include "platform/KeyCodes.h"
 #include "tests/app/DemoHarness.h"
+#include "tests/widgetsupport/FakeGame.h"
+#include "tests/widgetsupport/RecordingEngine.h"
+#include "tests/widgetsupport/WidgetHarness.h"
 #include "widgets/HighScoresInterfaces.h"
 
 namespace {
@@ -17,9 +27,13 @@ protected:
         if (!TDemoRun::DataStaged())
             GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
         Run = std::make_unique<TDemoRun>(m_prefs.Path());
+    }
+    // Starts the game and runs it to its main screen, past the main screen's fade and its guard
+    // against early clicks.
+    void ToMain()
+    {
         ASSERT_TRUE(Run->Start());
         ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }));
-        // The main screen's fade and its guard against early clicks.
         Run->Frames(30);
     }
     void TearDown() override { Run.reset(); }
@@ -28,8 +42,69 @@ protected:
     std::unique_ptr<TDemoRun> Run;
 };
 
+TEST_F(DemoTitle, StartUpRunsFromTheLogosThroughTheSplashToTheMainScreenInAboutFiveSeconds)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(Run->Start());
+    const std::uint32_t start = Run->Clock().Milliseconds();
+    const IEnginePtr engine = Run->Engine();
+    EXPECT_EQ(Run->Top(), "GS_SplashLogos");
+    EXPECT_NE(engine->GetResource("img_logo_2"), nullptr) << "the logos and the splash load with the game";
+    EXPECT_NE(engine->GetResource("img_splash"), nullptr);
+    EXPECT_EQ(engine->GetResource("img_garden"), nullptr) << "the main resources load behind the splash";
+    const auto splash = std::dynamic_pointer_cast<TGameScreenSplashProgress>(Run->Screen("GS_Splash"));
+    ASSERT_TRUE(splash);
+
+    std::vector<std::string> tops{Run->Top()};
+    const bool reached = Run->FramesUntil([&] {
+        if (Run->Top() != tops.back())
+            tops.push_back(Run->Top());
+        const auto main = std::dynamic_pointer_cast<TGameScreen>(Run->Screen("GS_Main"));
+        return Run->Top() == "GS_Main" && main->GetState() == gss_Normal;
+    });
+    ASSERT_TRUE(reached) << ::testing::PrintToString(tops);
+    EXPECT_LE(Run->Clock().Milliseconds() - start, 5000u) << "the main screen stands after this many ms";
+    // The splash was on top only while the main resources loaded, inside the first frame after the
+    // logos had gone.
+    EXPECT_EQ(tops, (std::vector<std::string>{"GS_SplashLogos", "", "GS_Main"}));
+    EXPECT_GE(splash->GetUpdateCounter(), 50) << "the bar moved once a resource";
+    EXPECT_TRUE(splash->GetClosed());
+    EXPECT_FALSE(splash->GetVisible());
+    EXPECT_EQ(engine->GetResource("img_splash"), nullptr) << "the splash's pictures are freed as it closes";
+    EXPECT_EQ(engine->GetResource("img_logo_1"), nullptr);
+    EXPECT_NE(engine->GetResource("img_garden"), nullptr);
+    EXPECT_EQ(Run->Game()->GetCursors()->GetCurrentCursor()->GetName(), "hand") << "the main screen's cursor";
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+TEST_F(DemoTitle, TheLoadingDemoLoadsItsPicturesAndItsMarkLeadsBack)
+{
+    ToMain();
+    Diagnostics::TCapture capture;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Run->ClickWidget("button_loading");
+        ASSERT_EQ(Run->Top(), "GS_Loading");
+        const auto loading = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(Run->Screen("GS_Loading"));
+        ASSERT_TRUE(loading);
+        EXPECT_EQ(loading->GetItemCount(), 6);
+        ASSERT_TRUE(Run->FramesUntil([&] { return loading->GetLoadComplete(); }, 100));
+        EXPECT_EQ(loading->GetNextIndex(), 6);
+        Run->Frames(20);
+        const IWidgetPtr mark = Run->Widget("GS_Loading", "image_loaded");
+        ASSERT_TRUE(mark);
+        EXPECT_TRUE(mark->GetVisible());
+        EXPECT_FALSE(Run->Widget("GS_Loading", "progress")->GetVisible());
+        Run->ClickWidget("image_loaded");
+        EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
+        Run->Frames(15);
+    }
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
 TEST_F(DemoTitle, EachMainScreenButtonOpensItsScreenAndItsButtonComesBack)
 {
+    ToMain();
     struct TCase {
         const char* button;
         const char* screen;
@@ -55,6 +130,7 @@ TEST_F(DemoTitle, EachMainScreenButtonOpensItsScreenAndItsButtonComesBack)
 
 TEST_F(DemoTitle, TheGalleryScreenTurnsItsPagesByButtonsAndKeys)
 {
+    ToMain();
     Run->ClickWidget("button_gallery");
     ASSERT_EQ(Run->Top(), "GS_Gallery");
     Run->Frames(30);
@@ -106,6 +182,7 @@ TEST_F(DemoTitle, TheGalleryScreenTurnsItsPagesByButtonsAndKeys)
 
 TEST_F(DemoTitle, TheHighScoresScreenShowsTheGamesFirstTable)
 {
+    ToMain();
     Run->ClickWidget("button_highscores");
     ASSERT_EQ(Run->Top(), "GS_HighScores");
     const IWidgetPtr grid = Run->Widget("GS_HighScores", "grid");
@@ -114,6 +191,41 @@ TEST_F(DemoTitle, TheHighScoresScreenShowsTheGamesFirstTable)
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown, Run->Game()->GetHighScores()->GetRecordTables()->GetItems(TVariant("0")));
     EXPECT_GE(shown->GetRecords()->GetCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A gallery file that cannot be read is reported once; the screen still shows, takes the page keys
+// and closes.
+TEST(DemoGalleryScreen, AnUnreadableGalleryFileIsReportedAndTheScreenStillWorks)
+{
+    RegisterWidgetTestClasses();
+    RegisterEffectClasses();
+    RegisterFrameworkClasses();
+    RegisterDemoClasses();
+    {
+        auto engine = std::make_shared<TRecordingEngine>();
+        auto game = TAbstractObject::Create<TFakeGame>();
+        game->SetEngine(engine);
+        auto screen = TAbstractObject::Create<TDemoGalleryScreen>();
+        screen->SetName("GS_Gallery");
+        screen->Load(XMLStorage::CreateStorageFromUTF8(
+            R"(<gamescreen gallery="data\ini\missing.ini"><window><widgets/></window></gamescreen>)"));
+        Diagnostics::TCapture capture;
+        screen->Init(game);
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_NE(capture.Text().find("missing.ini"), std::string::npos) << capture.Text();
+        screen->Show(nullptr);
+        screen->Update(500);
+        EXPECT_EQ(screen->GetPageCount(), 0);
+        screen->ProcessKeyboard(KK_Down, KEY_Right, 0);
+        EXPECT_EQ(screen->GalleryWidget("nav/next"), nullptr);
+        screen->Hide();
+        screen->Done();
+    }
+    UnregisterWidgetTestClasses();
 }
 
 }  // namespace

@@ -214,8 +214,8 @@ public:
     void LoadResources(const std::string& fileName, const std::string& group, TLoadMode mode) override
     {
         TRecordingEngine::LoadResources(fileName, group, mode);
-        if (mode == lm_Synchronous)
-            m_real->LoadResources(fileName, group, mode);
+        // At once: the real engine would run the game's frames while it loads.
+        m_real->LoadResources(fileName, group, lm_Synchronous);
     }
     void LoadResourcesFromStorage(const IHierStoragePtr& storage, const std::string& group, TLoadMode mode) override
     {
@@ -249,16 +249,27 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
     engine->SetParam("MusicVolume", TVariant(std::int32_t{100}));
     engine->RefuseUnknownParams = true;
     game->Init(engine);
-    EXPECT_EQ(engine->Log, (std::vector<std::string>{"HideCursor", "LoadResources data\\ini\\resources.ini demo synch",
+    EXPECT_EQ(engine->Log, (std::vector<std::string>{"HideCursor", "LoadResources data\\ini\\splash.ini splash synch",
+                                                     "LoadResources data\\ini\\splash2.ini splash2 synch",
                                                      "LoadResourcesFromStorage resources demo_build synch"}));
     EXPECT_EQ(VarToStr(engine->GetParam("MusicVolume")), "60");
     EXPECT_EQ(VarToStr(engine->GetParam("ShowHints")), "yes");
     EXPECT_EQ(game->GetCursors()->GetCurrentCursor()->GetName(), "arrow");
     EXPECT_NE(game->GetBorderScreen(), nullptr);
+    EXPECT_EQ(game->GetTopGSName(), "GS_SplashLogos");
     engine->Log.clear();
-    game->Update(20);
-    game->AfterUpdate();
-    EXPECT_EQ(engine->Log, std::vector<std::string>{"LoadResources data\\ini\\ambience.ini ambience asynch"});
+    // The logos, then the main resources behind the splash, which frees its pictures as it closes.
+    for (int i = 0; i < 300 && game->GetTopGSName() != "GS_Main"; ++i) {
+        game->Update(20);
+        game->AfterUpdate();
+    }
+    std::vector<std::string> resourceCalls;
+    for (const std::string& line : engine->Log)
+        if (line.rfind("LoadResources", 0) == 0 || line.rfind("FreeResources", 0) == 0)
+            resourceCalls.push_back(line);
+    EXPECT_EQ(resourceCalls, (std::vector<std::string>{"LoadResources data\\ini\\resources.ini demo asynch",
+                                                     "LoadResources data\\ini\\ambience.ini ambience asynch",
+                                                     "FreeResources splash", "FreeResources splash2"}));
     EXPECT_EQ(game->GetTopGSName(), "GS_Main");
     EXPECT_FALSE(game->GetLoading());
     EXPECT_FALSE(game->ProcessCloseQuery()) << "the quit screen asks first";
@@ -356,6 +367,11 @@ protected:
         Game = std::dynamic_pointer_cast<TGame>(EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(root));
         ASSERT_TRUE(Game);
         Game->Init(Engine);
+        // Through the logos and the splash.
+        for (int i = 0; i < 100 && Stack() != "GS_Main"; ++i) {
+            Game->Update(100);
+            Game->AfterUpdate();
+        }
         Settle();
         ASSERT_EQ(Stack(), "GS_Main");
     }

@@ -87,6 +87,14 @@ void Vignette(TCanvas& canvas, float strength) {
                     TPaint::Radial({w / 2, h / 2}, std::hypot(w, h) / 2, 0x00000000u, MakeColor(int(strength), 20, 10, 0)));
 }
 
+// A rounded panel: a rim `border` pixels wide in `rim` around `fill`.
+TCanvas PaintRimmedPanel(int width, int height, float radius, float border, TColor rim, TColor fill) {
+    TCanvas c(width, height);
+    c.FillRoundRect(0, 0, float(width), float(height), radius, TPaint(rim));
+    c.FillRoundRect(border, border, float(width) - 2 * border, float(height) - 2 * border, radius - border, TPaint(fill));
+    return c;
+}
+
 }  // namespace
 
 // [SECTION] backgrounds
@@ -729,10 +737,7 @@ TCanvas PaintArrowButton(TButtonLook look, bool up) {
 }
 
 TCanvas PaintListPanel(int width, int height) {
-    TCanvas c(width, height);
-    c.FillRoundRect(0, 0, float(width), float(height), 6, TPaint(0xFF4A2A0Cu));
-    c.FillRoundRect(2, 2, float(width - 4), float(height - 4), 4, TPaint(0xFFF4E4BCu));
-    return c;
+    return PaintRimmedPanel(width, height, 6, 2, 0xFF4A2A0Cu, 0xFFF4E4BCu);
 }
 
 TCanvas PaintRowHighlight(int width, int height) {
@@ -744,6 +749,72 @@ TCanvas PaintRowHighlight(int width, int height) {
 TCanvas PaintTextCursor() {
     TCanvas c(3, 22);
     c.FillRoundRect(0, 0, 3, 22, 1, TPaint(0xFF2A1A0Cu));
+    return c;
+}
+
+// [SECTION] start-up
+
+// A studio logo on black: a ring with a star inside for the first, a leaf in a square for the second,
+// each with its name below.
+TCanvas PaintLogo(int variant) {
+    TCanvas c(480, 240, 0xFF000000u);
+    if (variant == 1) {
+        c.FillRing(240, 96, 70, 70, 8, Vertical(26, 0xFFFFE0A0u, 166, 0xFFC08030u));
+        TContour star;
+        for (int i = 0; i < 10; ++i) {
+            float r = i % 2 == 0 ? 50.0f : 20.0f;
+            float a = float(i) * 3.14159265f / 5 - 3.14159265f / 2;
+            star.push_back({240 + r * std::cos(a), 96 + r * std::sin(a)});
+        }
+        c.FillPolygon(Closed(star), Vertical(46, 0xFFFFF4D0u, 146, 0xFFE0A040u));
+        const char* name = "LARKSPIRE";
+        DrawText(c, std::round(240 - TextWidth(name, 3) / 2), 186, name, TPaint(0xFFFFE8B0u), 3);
+    } else {
+        c.FillRoundRect(170, 26, 140, 140, 24, Vertical(26, 0xFF60B070u, 166, 0xFF206040u));
+        TContour leaf{{240, 46}, {290, 96}, {240, 146}, {190, 96}};
+        c.FillPolygon(Closed(leaf), TPaint(0xFFE8F8D0u));
+        c.DrawLine(240, 56, 240, 140, 4, TPaint(0xFF206040u));
+        const char* name = "VELMORA2 ENGINE";
+        DrawText(c, std::round(240 - TextWidth(name, 3) / 2), 186, name, TPaint(0xFFD8F0D0u), 3);
+    }
+    return c;
+}
+
+// The splash: a dusk sky over dark hills, the title's name large in the middle.
+TCanvas PaintSplash(int width, int height) {
+    TCanvas c(width, height);
+    c.FillRect(0, 0, float(width), float(height), Vertical(0, 0xFF1A2450u, float(height), 0xFFB06040u));
+    TSeededRandom rnd(11);
+    for (int i = 0; i < 120; ++i)
+        c.FillCircle(rnd.Range(0, float(width)), rnd.Range(0, height / 2.0f), 1.2f, TPaint(0xC0FFFFFFu));
+    TContour hills{{0, float(height)}, {0, height * 0.72f}};
+    for (int x = 0; x <= width; x += 32)
+        hills.push_back({float(x), height * 0.72f + 30 * std::sin(x / 90.0f) + 20 * std::sin(x / 37.0f)});
+    hills.push_back({float(width), float(height)});
+    c.FillPolygon(hills, TPaint(0xFF18201Cu));
+    const char* title = "VELMORA2";
+    DrawText(c, std::round(width / 2.0f - TextWidth(title, 8) / 2 + 4), height * 0.3f + 4, title, TPaint(0x80000000u), 8);
+    DrawText(c, std::round(width / 2.0f - TextWidth(title, 8) / 2), height * 0.3f, title, TPaint(0xFFFFE8B0u), 8);
+    return c;
+}
+
+// The frame around a loading bar, and one cell of the bar that a curve stamps along it.
+TCanvas PaintLoadingFrame(int width, int height) {
+    return PaintRimmedPanel(width, height, 8, 3, 0xFF4A2A0Cu, 0xFF2A1A0Cu);
+}
+
+TCanvas PaintProgressCell(int width, int height) {
+    TCanvas c(width, height);
+    c.FillRect(0, 0, float(width), float(height), Vertical(0, 0xFFFFE090u, float(height), 0xFFD08020u));
+    return c;
+}
+
+// A round green check mark: loading has ended.
+TCanvas PaintLoadedMark() {
+    TCanvas c(64, 64);
+    c.FillCircle(32, 32, 30, TPaint(0xFF2A6A30u));
+    c.FillCircle(32, 32, 26, Vertical(6, 0xFF70D070u, 58, 0xFF309040u));
+    c.DrawPolyline(TContour{{18, 33}, {28, 43}, {46, 22}}, 6, TPaint(0xFFFFFFFFu));
     return c;
 }
 
@@ -830,6 +901,13 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/menu_button_selected.png", PaintButton(bl_Selected, ""));
     png("data/images/ui/menu_button_disabled.png", PaintButton(bl_Disabled, ""));
     png("data/images/ui/dialog_panel.png", PaintCellPanel(560, 440));
+    // The start-up: two logos, the splash with its loading bar and the mark shown once loading ends.
+    png("data/images/splash/logo_1.png", PaintLogo(1));
+    png("data/images/splash/logo_2.png", PaintLogo(2));
+    jpeg("data/images/splash/splash.jpg", PaintSplash(1024, 768));
+    png("data/images/splash/loading_frame.png", PaintLoadingFrame(424, 32));
+    png("data/images/splash/progress_cell.png", PaintProgressCell(8, 20));
+    png("data/images/splash/loaded.png", PaintLoadedMark());
     png("data/images/ui/demo_badge.png", PaintDemoBadge());
 
     std::string manifest;

@@ -55,6 +55,13 @@ TCanvas PaintArrowButton(TButtonLook look, bool up);
 TCanvas PaintListPanel(int width, int height);
 TCanvas PaintRowHighlight(int width, int height);
 TCanvas PaintTextCursor();
+// The start-up pictures: a logo (1 or 2), the splash, a loading bar's frame and cell, and the mark
+// shown once loading has ended.
+TCanvas PaintLogo(int variant);
+TCanvas PaintSplash(int width, int height);
+TCanvas PaintLoadingFrame(int width, int height);
+TCanvas PaintProgressCell(int width, int height);
+TCanvas PaintLoadedMark();
 // The "demo build" badge the demo's custom settings put on the main screen.
 TCanvas PaintDemoBadge();
 
