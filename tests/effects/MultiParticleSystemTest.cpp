@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string Def(const std::string& name, int col, int row, double value = 0, const char* outName = nullptr)
+std::string CellDef(const std::string& name, int col, int row, double value = 0, const char* outName = nullptr)
 {
     std::string text = "<paramdef name=\"" + name + "\" col=\"" + std::to_string(col) + "\" row=\"" +
                        std::to_string(row) + "\" static=\"yes\" value=\"" + std::to_string(value) + "\"";
@@ -32,8 +32,8 @@ std::string Space(int outputs = 11)
 {
     std::string defs;
     for (int i = 0; i < outputs; ++i)
-        defs += Def(std::string("o_") + kOutputs[i], 0, i, i == 4 || i == 7 ? 255 : 0);
-    return "<paramspace><paramdefs>" + defs + Def("age", 1, 0) + Def("a", 1, 1) + Def("b", 1, 2) +
+        defs += CellDef(std::string("o_") + kOutputs[i], 0, i, i == 4 || i == 7 ? 255 : 0);
+    return "<paramspace><paramdefs>" + defs + CellDef("age", 1, 0) + CellDef("a", 1, 1) + CellDef("b", 1, 2) +
            "</paramdefs></paramspace>";
 }
 
@@ -43,16 +43,16 @@ std::string Functions(double count, const std::string& create, const std::string
 {
     std::string outputs;
     for (int i = 0; i < 11; ++i)
-        outputs += Def(kOutputs[i], 0, i, i == 4 || i == 7 ? 255 : 0);
-    return R"(<function type="function_complex" name="f"><paramspace><paramdefs>)" + Def("time", 1, 0) +
-           Def("delta_step", 2, 0) + R"(</paramdefs></paramspace><functions>
+        outputs += CellDef(kOutputs[i], 0, i, i == 4 || i == 7 ? 255 : 0);
+    return R"(<function type="function_complex" name="f"><paramspace><paramdefs>)" + CellDef("time", 1, 0) +
+           CellDef("delta_step", 2, 0) + R"(</paramdefs></paramspace><functions>
 <function type="function_eval" name="Create"><paramspace><paramdefs>)" +
-           Def("c_age", 0, 0) + Def("c_a", 0, 1) + Def("c_b", 0, 2) + Def("px", 1, 0, 0, "o_x") +
-           Def("count", 2, 0, count) + Def("index", 2, 1) + Def("total_index", 2, 2) + Def("v", 2, 3) +
+           CellDef("c_age", 0, 0) + CellDef("c_a", 0, 1) + CellDef("c_b", 0, 2) + CellDef("px", 1, 0, 0, "o_x") +
+           CellDef("count", 2, 0, count) + CellDef("index", 2, 1) + CellDef("total_index", 2, 2) + CellDef("v", 2, 3) +
            "</paramdefs></paramspace><expression>" + (create.empty() ? "c_age := 0" : create) +
            R"(</expression></function>
 <function type="function_eval" name="Update"><paramspace><paramdefs>)" +
-           Def("u_age", 1, 0) + Def("u_a", 1, 1) + Def("u_b", 1, 2) + outputs + "</paramdefs></paramspace><expression>" +
+           CellDef("u_age", 1, 0) + CellDef("u_a", 1, 1) + CellDef("u_b", 1, 2) + outputs + "</paramdefs></paramspace><expression>" +
            (update.empty() ? "x := 0" : update) + "</expression></function></functions></function>";
 }
 
