@@ -17,10 +17,10 @@ std::string Utf8Bytes(std::initializer_list<int> values)
 TEST(Utf8, EncodesUnitByUnit)
 {
     EXPECT_EQ(UTF8Encode(u"abc"), "abc");
-    EXPECT_EQ(UTF8Encode(u"\u00e9"), Bytes({0xC3, 0xA9}));
-    EXPECT_EQ(UTF8Encode(u"\u20ac"), Bytes({0xE2, 0x82, 0xAC}));
+    EXPECT_EQ(UTF8Encode(u"\u00e9"), Utf8Bytes({0xC3, 0xA9}));
+    EXPECT_EQ(UTF8Encode(u"\u20ac"), Utf8Bytes({0xE2, 0x82, 0xAC}));
     std::u16string pair = {0xD83D, 0xDE00};
-    EXPECT_EQ(UTF8Encode(pair), Bytes({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}));
+    EXPECT_EQ(UTF8Encode(pair), Utf8Bytes({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}));
     std::u16string withZero = {u'a', 0, u'b'};
     EXPECT_EQ(UTF8Encode(withZero), std::string("a\0b", 3));
     EXPECT_EQ(UTF8Encode(u""), "");
@@ -31,13 +31,13 @@ TEST(Utf8, DecodesAndKeepsTextAroundMalformedBytes)
     struct TCase { const char* name; std::string in; std::u16string out; };
     const TCase cases[] = {
         {"Ascii", "abc", u"abc"},
-        {"TwoByte", Bytes({0xC3, 0xA9}), u"\u00e9"},
-        {"EncodedSurrogatesReadBack", Bytes({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}), {0xD83D, 0xDE00}},
-        {"FourByteIsASurrogatePair", Bytes({0xF0, 0x9F, 0x98, 0x80, 'a'}), {0xD83D, 0xDE00, u'a'}},
-        {"CutOffLeadByte", Bytes({'a', 'b', 0xE2, 0x82}), {u'a', u'b', 0xFFFD, 0xFFFD}},
-        {"LoneContinuation", Bytes({0x80, 'a'}), {0xFFFD, u'a'}},
-        {"BadLeadInMiddle", Bytes({'x', 0xFF, 'y'}), {u'x', 0xFFFD, u'y'}},
-        {"OverlongZero", Bytes({0xC0, 0x80}), std::u16string(1, u'\0')},
+        {"TwoByte", Utf8Bytes({0xC3, 0xA9}), u"\u00e9"},
+        {"EncodedSurrogatesReadBack", Utf8Bytes({0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}), {0xD83D, 0xDE00}},
+        {"FourByteIsASurrogatePair", Utf8Bytes({0xF0, 0x9F, 0x98, 0x80, 'a'}), {0xD83D, 0xDE00, u'a'}},
+        {"CutOffLeadByte", Utf8Bytes({'a', 'b', 0xE2, 0x82}), {u'a', u'b', 0xFFFD, 0xFFFD}},
+        {"LoneContinuation", Utf8Bytes({0x80, 'a'}), {0xFFFD, u'a'}},
+        {"BadLeadInMiddle", Utf8Bytes({'x', 0xFF, 'y'}), {u'x', 0xFFFD, u'y'}},
+        {"OverlongZero", Utf8Bytes({0xC0, 0x80}), std::u16string(1, u'\0')},
         {"StopsAtZeroByte", std::string("a\0b", 3), u"a"},
         {"Empty", "", u""},
     };
@@ -50,7 +50,7 @@ TEST(Utf8, CapacityLimitsAreRespected)
     char out[4];
     // "é€" needs 5 bytes; only "é" fits in 3 bytes plus the closing zero.
     EXPECT_EQ(UnicodeToUtf8(out, sizeof out, u"\u00e9\u20ac", 2), 3u);
-    EXPECT_EQ(std::string(out), Bytes({0xC3, 0xA9}));
+    EXPECT_EQ(std::string(out), Utf8Bytes({0xC3, 0xA9}));
     EXPECT_EQ(UnicodeToUtf8(out, sizeof out, nullptr, 0), 0u);
     char16_t units[2];
     EXPECT_EQ(Utf8ToUnicode(units, 2, "abc", 3), 2u);
