@@ -206,8 +206,8 @@ void TAbstractEffectWidget::Draw(const std::shared_ptr<ISurface>& surface, std::
         return;
     }
     TPoint shift = ContentShift();
-    m_effects->Draw(surface, x + shift.X + RoundHalfEven32(m_effects->GetAnchorLeft()),
-                    y + shift.Y + RoundHalfEven32(m_effects->GetAnchorTop()));
+    m_effects->Draw(surface, AddSaturate32(AddSaturate32(x, shift.X), RoundHalfEven32(m_effects->GetAnchorLeft())),
+                    AddSaturate32(AddSaturate32(y, shift.Y), RoundHalfEven32(m_effects->GetAnchorTop())));
 }
 
 bool TAbstractEffectWidget::GetMouseStop()

@@ -474,9 +474,9 @@ void TFunctionParticleSystem::ComputeBounds()
         if (index < 0 || static_cast<std::size_t>(index) >= m_childSizes.size())
             continue;
         const TPoint size = m_childSizes[static_cast<std::size_t>(index)];
-        const std::int32_t left = RoundHalfEven32(ReadCell(particle.Values, 0, po_X)) - size.X / 2;
-        const std::int32_t top = RoundHalfEven32(ReadCell(particle.Values, 0, po_Y)) - size.Y / 2;
-        bounds.Add(TRect{left, top, left + size.X, top + size.Y});
+        const std::int32_t left = SubSaturate32(RoundHalfEven32(ReadCell(particle.Values, 0, po_X)), size.X / 2);
+        const std::int32_t top = SubSaturate32(RoundHalfEven32(ReadCell(particle.Values, 0, po_Y)), size.Y / 2);
+        bounds.Add(TRect{left, top, AddSaturate32(left, size.X), AddSaturate32(top, size.Y)});
     }
     // Shifted also when no particle counted.
     m_particleBounds = bounds.Shifted(RoundHalfEven32(m_anchorLeft), RoundHalfEven32(m_anchorTop));
@@ -512,8 +512,10 @@ void TFunctionParticleSystem::PutParticleToImage(const ISurfacePtr& surface, std
     if (!image)
         return;
     const std::uint8_t alpha = FloatToByte(ReadCell(values, 0, po_Alpha));
-    const std::int32_t left = x - image->GetWidth() / 2 + RoundHalfEven32(ReadCell(values, 0, po_X));
-    const std::int32_t top = y - image->GetHeight() / 2 + RoundHalfEven32(ReadCell(values, 0, po_Y));
+    const std::int32_t left =
+        AddSaturate32(SubSaturate32(x, image->GetWidth() / 2), RoundHalfEven32(ReadCell(values, 0, po_X)));
+    const std::int32_t top =
+        AddSaturate32(SubSaturate32(y, image->GetHeight() / 2), RoundHalfEven32(ReadCell(values, 0, po_Y)));
     BlitParticle(*surface, image, values, left, top, alpha, m_drawMode, m_blendingMode, GetTransparentLevel());
 }
 

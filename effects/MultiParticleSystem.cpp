@@ -13,6 +13,7 @@
 #include "foundation/objects/Params.h"
 #include "foundation/text/Strings.h"
 #include "functions/ParamSpaces.h"
+#include "widgets/WidgetRoutines.h"
 
 using namespace EngineGeneralClasses;
 
@@ -209,15 +210,19 @@ void TParticleType::InitParticleSurfaces()
         ISurfacePtr picture;
         if (widget && m_alignToAnchor) {
             // The widget's anchor point falls on the picture's centre, so on the particle's position.
-            const std::int32_t dx = RoundHalfEven32(widget->GetAnchorLeft()) - TruncSaturate32(widget->GetLeft());
-            const std::int32_t dy = RoundHalfEven32(widget->GetAnchorTop()) - TruncSaturate32(widget->GetTop());
+            const std::int32_t dx =
+                SubSaturate32(RoundHalfEven32(widget->GetAnchorLeft()), TruncSaturate32(widget->GetLeft()));
+            const std::int32_t dy =
+                SubSaturate32(RoundHalfEven32(widget->GetAnchorTop()), TruncSaturate32(widget->GetTop()));
+            const std::int32_t width = Saturate32(2 * std::int64_t{dx}), height = Saturate32(2 * std::int64_t{dy});
             const IWidgetOwnerPtr systemOwner = m_system ? m_system->GetWidgetOwner() : nullptr;
             const std::shared_ptr<IEngine> engine = systemOwner ? systemOwner->GetEngine() : nullptr;
-            if (engine && dx > 0 && dy > 0) {
+            if (engine && dx > 0 && dy > 0 &&
+                WidgetRoutines::SurfaceSizeAllowed(*widget, width, height, m_refusedPictureSize)) {
                 picture = engine->CreateSurface();
                 if (picture) {
                     picture->SetAlphaChannel(true);
-                    picture->SetSize(2 * dx, 2 * dy);
+                    picture->SetSize(width, height);
                     widget->Draw(picture, dx, dy);
                 }
             }
@@ -424,8 +429,10 @@ void TParticleType::DrawParticle(const ISurfacePtr& surface, std::int32_t x, std
     const ISurfacePtr& image = values.empty() ? GetParticleSurface(-1) : GetParticleSurface(GetParticleFrame(particle));
     if (image && surface) {
         const std::uint8_t alpha = FloatToByte(ReadCell(values, 0, po_Alpha));
-        const std::int32_t left = x - image->GetWidth() / 2 + RoundHalfEven32(ReadCell(values, 0, po_X));
-        const std::int32_t top = y - image->GetHeight() / 2 + RoundHalfEven32(ReadCell(values, 0, po_Y));
+        const std::int32_t left =
+            AddSaturate32(SubSaturate32(x, image->GetWidth() / 2), RoundHalfEven32(ReadCell(values, 0, po_X)));
+        const std::int32_t top =
+            AddSaturate32(SubSaturate32(y, image->GetHeight() / 2), RoundHalfEven32(ReadCell(values, 0, po_Y)));
         if (m_particleStyle == ps_Afterglow) {
             const std::int64_t dx = RoundHalfEven32(ReadCell(values, 0, po_TrailX));
             const std::int64_t dy = RoundHalfEven32(ReadCell(values, 0, po_TrailY));
@@ -530,7 +537,7 @@ void TMultiParticleSystem::DoLoad(const IHierStoragePtr& storage)
     m_deltaStep = GetIntAttr(storage, "delta_step", 0);
     const std::int32_t left = RoundHalfEven32(m_anchorLeft);
     const std::int32_t top = RoundHalfEven32(m_anchorTop);
-    m_particleBounds = TRect{left, top, left + m_width, top + m_height};
+    m_particleBounds = TRect{left, top, AddSaturate32(left, m_width), AddSaturate32(top, m_height)};
     if (storage)
         LoadItemFromStorage(m_rootType, storage);
     m_rootType->SetUseLocalWidgets(true);

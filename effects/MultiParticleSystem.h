@@ -154,6 +154,7 @@ private:
     std::shared_ptr<TWidgetCollection> m_localWidgets;
     std::vector<ISurfacePtr> m_localSurfaces;
     bool m_surfacesTaken = false;
+    bool m_refusedPictureSize = false;
     TDrawMode m_drawMode = dm_FillColor;
     TBlendingMode m_blendingMode = bm_Normal;
     std::uint8_t m_transparentLevel = 255;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Surface.h"
+#include "foundation/core/Rounding.h"
 #include "widgets/GroupWidget.h"
 
 // One particle: its position in the system's own coordinates. Subclasses extend it.
@@ -107,7 +108,8 @@ struct TBoundsUnion {
     // Moved on all four sides, as from a widget's own coordinates into its owner's.
     TRect Shifted(std::int32_t dx, std::int32_t dy) const
     {
-        return TRect{Bounds.Left + dx, Bounds.Top + dy, Bounds.Right + dx, Bounds.Bottom + dy};
+        return TRect{AddSaturate32(Bounds.Left, dx), AddSaturate32(Bounds.Top, dy), AddSaturate32(Bounds.Right, dx),
+                     AddSaturate32(Bounds.Bottom, dy)};
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/Params.h"
@@ -79,6 +80,11 @@ void TTransparentScenario::SetTarget(const IWidgetPtr& value)
     if (m_target) {
         m_target->SetTransparentLevel(m_savedLevel);
         m_target.reset();
+    }
+    // A scenario that held itself would keep itself alive once it has finished and left its owner.
+    if (value.get() == static_cast<IWidget*>(this)) {
+        Diagnostics::Warning("scenario '" + GetFullName() + "': a scenario cannot be its own target");
+        return;
     }
     m_target = value;
     if (!m_target)

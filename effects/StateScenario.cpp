@@ -1,6 +1,7 @@
 #include "effects/StateScenario.h"
 
 #include "engine/InputCodes.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/text/Routines.h"
 #include "foundation/text/Strings.h"
 
@@ -70,7 +71,7 @@ void TStateScenario::SetPropertyValue(const std::string& name, const TVariant& v
 void TStateScenario::Update(std::int32_t dt)
 {
     TScenario::Update(dt);
-    m_timeInState += dt;
+    m_timeInState = AddSaturate32(m_timeInState, dt);
     // A negative own time delays the scenario.
     if (m_currentTime < 0)
         return;

@@ -100,7 +100,7 @@ void TStochasticParticleSystem::Update(std::int32_t dt)
     for (const std::unique_ptr<TParticle>& particle : m_particles) {
         const std::int32_t left = RoundHalfEven32(particle->X);
         const std::int32_t top = RoundHalfEven32(particle->Y);
-        bounds.Add(TRect{left, top, AddWrapping(left, w), AddWrapping(top, h)});
+        bounds.Add(TRect{left, top, AddSaturate32(left, w), AddSaturate32(top, h)});
     }
     m_particleBounds = bounds.Shifted(RoundHalfEven32(m_anchorLeft), RoundHalfEven32(m_anchorTop));
 }
@@ -110,8 +110,8 @@ std::unique_ptr<TParticle> TStochasticParticleSystem::CreateParticle()
     auto particle = std::make_unique<TStochasticParticle>();
     const std::int32_t angle = Random(360);
     const std::int32_t distance = Random(m_emissionRadius);
-    particle->StartX = m_emissionX + RoundHalfEven32(distance * std::cos(angle * kDegrees));
-    particle->StartY = m_emissionY + RoundHalfEven32(distance * std::sin(angle * kDegrees));
+    particle->StartX = AddSaturate32(m_emissionX, RoundHalfEven32(distance * std::cos(angle * kDegrees)));
+    particle->StartY = AddSaturate32(m_emissionY, RoundHalfEven32(distance * std::sin(angle * kDegrees)));
     particle->X = particle->StartX;
     particle->Y = particle->StartY;
     particle->Age = 0;
@@ -127,9 +127,9 @@ void TStochasticParticleSystem::DrawMotionAndColor(TStochasticParticle& particle
 {
     particle.Lifetime = m_lifetimeMin + Random(SpanOf(m_lifetimeMin, m_lifetimeMax));
     particle.Speed = m_speedMin + Random(SpanOf(m_speedMin, m_speedMax));
-    particle.Direction = m_direction + Random(m_spread) - m_spread / 2;
-    particle.Gravity =
-        std::min(m_gravityMin, m_gravityMax) + Random(std::abs(SpanOf(m_gravityMin, m_gravityMax)));
+    particle.Direction = Saturate32(std::int64_t{m_direction} + Random(m_spread) - m_spread / 2);
+    const std::int32_t gravityLow = std::min(m_gravityMin, m_gravityMax);
+    particle.Gravity = gravityLow + Random(SpanOf(gravityLow, std::max(m_gravityMin, m_gravityMax)));
     const double f = Random(m_colorVariation) / 100.0;
     const auto lean = [f](std::uint8_t start, std::uint8_t end) {
         return ChannelOf(start + RoundHalfEven32((end - start) * f));
@@ -147,7 +147,7 @@ void TStochasticParticleSystem::UpdateParticle(TParticle& base, std::int32_t dt)
     particle.Age = AddWrapping(particle.Age, dt);
     const double age = particle.Age;
     const double travelled = particle.Speed * age / 1000.0;
-    particle.X = particle.StartX + RoundHalfEven32(travelled * particle.CosDirection);
+    particle.X = static_cast<double>(particle.StartX) + RoundHalfEven32(travelled * particle.CosDirection);
     particle.Y = static_cast<double>(particle.StartY) + RoundHalfEven32(travelled * particle.SinDirection) +
                  RoundHalfEven32(particle.Gravity * age * age / 1000000.0 / 2.0);
     const double t = age / particle.Lifetime;
@@ -203,8 +203,9 @@ void TStochasticParticleSystem::PutParticleToImage(const ISurfacePtr& surface, s
     const auto& particle = static_cast<const TStochasticParticle&>(base);
     const std::int32_t w = m_particleImage->GetWidth();
     const std::int32_t h = m_particleImage->GetHeight();
-    const std::int32_t left = x + RoundHalfEven32(particle.X);
-    const std::int32_t top = y + RoundHalfEven32(particle.Y);
-    surface->FillRect(particle.Color, m_particleImage, TRect{0, 0, w, h}, TRect{left, top, left + w, top + h},
+    const std::int32_t left = AddSaturate32(x, RoundHalfEven32(particle.X));
+    const std::int32_t top = AddSaturate32(y, RoundHalfEven32(particle.Y));
+    surface->FillRect(particle.Color, m_particleImage, TRect{0, 0, w, h},
+                      TRect{left, top, AddSaturate32(left, w), AddSaturate32(top, h)},
                       GetTransparentLevel(), m_blendingMode);
 }

@@ -66,10 +66,6 @@ build_checked() {
 # run_sanitized_tests <build dir>
 # Runs each unit-test executable once (one process per executable keeps the sanitizers'
 # start-up cost low) from its own test folder, in parallel; fails on any failure or report.
-# The hostile property sweep still finds integer overflows with extreme anchors and sizes in some
-# widget kinds; until they saturate, it runs only in the plain build.
-SANITIZER_SKIPPED_TESTS="WidgetHardening.HostilePropertyWritesNeverRaiseAndFramesStillDraw"
-
 run_sanitized_tests() {
     local dir="$1"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23"
@@ -83,7 +79,7 @@ run_sanitized_tests() {
     done | xargs -P "$(jobs_count)" -I{} bash -c '
         exe="{}"; name="$(basename "$exe")"; folder="${name%_tests}"
         cd "'"$dir"'/tests/$folder" 2>/dev/null || cd "'"$dir"'/tests"
-        if "$exe" --gtest_brief=1 --gtest_filter="-'"$SANITIZER_SKIPPED_TESTS"'" > "'"$logs"'/$name.log" 2>&1; then
+        if "$exe" --gtest_brief=1 > "'"$logs"'/$name.log" 2>&1; then
             echo "passed: $name"
         else
             echo "FAILED: $name"; tail -n 60 "'"$logs"'/$name.log"; exit 1

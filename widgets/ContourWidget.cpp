@@ -117,12 +117,12 @@ double TContourWidget::GetTop()
 
 std::int32_t TContourWidget::GetWidth()
 {
-    return m_widget ? InnerWidth() + 2 * Reach() : 0;
+    return m_widget ? Saturate32(InnerWidth() + 2 * std::int64_t{Reach()}) : 0;
 }
 
 std::int32_t TContourWidget::GetHeight()
 {
-    return m_widget ? InnerHeight() + 2 * Reach() : 0;
+    return m_widget ? Saturate32(InnerHeight() + 2 * std::int64_t{Reach()}) : 0;
 }
 
 void TContourWidget::GetBoundRect(TRect& rect)
@@ -134,11 +134,13 @@ void TContourWidget::GetBoundRect(TRect& rect)
     }
     TRect inner;
     m_widget->GetBoundRect(inner);
-    const std::int32_t t = Reach();
-    rect.Left = RoundHalfEven32(m_anchorLeft) - RoundHalfEven32(m_widget->GetAnchorLeft() - inner.Left) - t;
-    rect.Top = RoundHalfEven32(m_anchorTop) - RoundHalfEven32(m_widget->GetAnchorTop() - inner.Top) - t;
-    rect.Right = rect.Left + (inner.Right - inner.Left) + 2 * t;
-    rect.Bottom = rect.Top + (inner.Bottom - inner.Top) + 2 * t;
+    const std::int64_t t = Reach();
+    const std::int64_t left =
+        std::int64_t{RoundHalfEven32(m_anchorLeft)} - RoundHalfEven32(m_widget->GetAnchorLeft() - inner.Left) - t;
+    const std::int64_t top =
+        std::int64_t{RoundHalfEven32(m_anchorTop)} - RoundHalfEven32(m_widget->GetAnchorTop() - inner.Top) - t;
+    rect = Rect(Saturate32(left), Saturate32(top), Saturate32(left + (std::int64_t{inner.Right} - inner.Left) + 2 * t),
+                Saturate32(top + (std::int64_t{inner.Bottom} - inner.Top) + 2 * t));
 }
 
 void TContourWidget::GetPaintCoords(std::int32_t& x, std::int32_t& y)
@@ -147,8 +149,8 @@ void TContourWidget::GetPaintCoords(std::int32_t& x, std::int32_t& y)
         return;
     TRect inner;
     m_widget->GetBoundRect(inner);
-    x -= RoundHalfEven32(m_widget->GetAnchorLeft() - inner.Left) + Reach();
-    y -= RoundHalfEven32(m_widget->GetAnchorTop() - inner.Top) + Reach();
+    x = Saturate32(std::int64_t{x} - RoundHalfEven32(m_widget->GetAnchorLeft() - inner.Left) - Reach());
+    y = Saturate32(std::int64_t{y} - RoundHalfEven32(m_widget->GetAnchorTop() - inner.Top) - Reach());
 }
 
 void TContourWidget::PaintInternalWidget()
@@ -158,8 +160,8 @@ void TContourWidget::PaintInternalWidget()
     TRect inner;
     m_widget->GetBoundRect(inner);
     const std::int32_t t = Reach();
-    const std::int32_t x = t + RoundHalfEven32(m_widget->GetAnchorLeft() - inner.Left);
-    const std::int32_t y = t + RoundHalfEven32(m_widget->GetAnchorTop() - inner.Top);
+    const std::int32_t x = AddSaturate32(t, RoundHalfEven32(m_widget->GetAnchorLeft() - inner.Left));
+    const std::int32_t y = AddSaturate32(t, RoundHalfEven32(m_widget->GetAnchorTop() - inner.Top));
     if (!m_showContour) {
         if (m_widget->GetVisible())
             m_widget->Draw(m_cache, x, y);

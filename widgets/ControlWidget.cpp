@@ -83,7 +83,7 @@ void TControlWidget::GetBoundRect(TRect& rect)
 {
     std::int32_t left = RoundHalfEven32(m_anchorLeft);
     std::int32_t top = RoundHalfEven32(m_anchorTop);
-    rect = TRect{left, top, left + m_width, top + m_height};
+    rect = TRect{left, top, AddSaturate32(left, m_width), AddSaturate32(top, m_height)};
 }
 
 IWidgetPtr TControlWidget::GetWidgetByPos(TPoint point)

@@ -284,7 +284,7 @@ void TCurveWidget::PutImageToSurface(const ISurfacePtr& picture, ISurface* targe
     const std::int32_t w = picture->GetWidth();
     const std::int32_t h = picture->GetHeight();
     const TRect source = Rect(0, 0, w, h);
-    const TRect dest = Rect(x, y, x + w, y + h);
+    const TRect dest = Rect(x, y, AddSaturate32(x, w), AddSaturate32(y, h));
     if (m_drawMode == dm_CopyRect)
         target->CopyRect(picture, source, dest, level, m_blendingMode);
     else
@@ -363,10 +363,11 @@ void TCurveWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x
         return;
     TRect r;
     GetBoundRect(r);
-    const std::int32_t left = x + RoundHalfEven32(r.Left - m_anchorLeft);
-    const std::int32_t top = y + RoundHalfEven32(r.Top - m_anchorTop);
+    const std::int32_t left = AddSaturate32(x, RoundHalfEven32(r.Left - m_anchorLeft));
+    const std::int32_t top = AddSaturate32(y, RoundHalfEven32(r.Top - m_anchorTop));
     surface->CopyRect(m_cache, Rect(0, 0, m_cacheWidth, m_cacheHeight),
-                      Rect(left, top, left + m_cacheWidth, top + m_cacheHeight), GetTransparentLevel(), bm_Normal);
+                      Rect(left, top, AddSaturate32(left, m_cacheWidth), AddSaturate32(top, m_cacheHeight)),
+                      GetTransparentLevel(), bm_Normal);
 }
 
 bool TCurveWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)

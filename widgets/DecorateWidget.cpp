@@ -167,8 +167,8 @@ void TBehaviourWidget::AfterUpdate(bool leaving, bool arriving)
 void TBehaviourWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
 {
     if (m_widget)
-        m_widget->Draw(surface, x + RoundHalfEven32(m_widget->GetAnchorLeft()),
-                       y + RoundHalfEven32(m_widget->GetAnchorTop()));
+        m_widget->Draw(surface, AddSaturate32(x, RoundHalfEven32(m_widget->GetAnchorLeft())),
+                       AddSaturate32(y, RoundHalfEven32(m_widget->GetAnchorTop())));
 }
 
 double TBehaviourWidget::GetLeft()

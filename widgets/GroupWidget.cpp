@@ -228,8 +228,8 @@ void TVisualGroupWidget::GetBoundRect(TRect& rect)
         TRect r;
         child->GetBoundRect(r);
         // Hostile anchors reach the integer limits: the sum saturates.
-        auto plus = [](std::int32_t a, std::int32_t b) { return TruncSaturate32(double(a) + b); };
-        r = TRect{plus(r.Left, anchor.X), plus(r.Top, anchor.Y), plus(r.Right, anchor.X), plus(r.Bottom, anchor.Y)};
+        r = TRect{AddSaturate32(r.Left, anchor.X), AddSaturate32(r.Top, anchor.Y), AddSaturate32(r.Right, anchor.X),
+                  AddSaturate32(r.Bottom, anchor.Y)};
         if (first) {
             rect = r;
             first = false;
@@ -275,8 +275,8 @@ void TVisualGroupWidget::DrawChildren(const std::shared_ptr<ISurface>& surface, 
     for (int i = 0; i < m_widgets->GetCount(); ++i) {
         IWidgetPtr child = m_widgets->GetItemsI(i);
         if (child && child->GetVisible())
-            child->Draw(surface, TruncSaturate32(double(x) + RoundHalfEven32(child->GetAnchorLeft())),
-                        TruncSaturate32(double(y) + RoundHalfEven32(child->GetAnchorTop())));
+            child->Draw(surface, AddSaturate32(x, RoundHalfEven32(child->GetAnchorLeft())),
+                        AddSaturate32(y, RoundHalfEven32(child->GetAnchorTop())));
     }
 }
 
@@ -292,9 +292,10 @@ void TVisualGroupWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int
         return;
     std::int32_t width = m_cacheSurface->GetWidth();
     std::int32_t height = m_cacheSurface->GetHeight();
-    std::int32_t left = x - RoundHalfEven32(m_anchorLeft - GetLeft());
-    std::int32_t top = y - RoundHalfEven32(m_anchorTop - GetTop());
-    surface->CopyRect(m_cacheSurface, TRect{0, 0, width, height}, TRect{left, top, left + width, top + height},
+    std::int32_t left = SubSaturate32(x, RoundHalfEven32(m_anchorLeft - GetLeft()));
+    std::int32_t top = SubSaturate32(y, RoundHalfEven32(m_anchorTop - GetTop()));
+    surface->CopyRect(m_cacheSurface, TRect{0, 0, width, height},
+                      TRect{left, top, AddSaturate32(left, width), AddSaturate32(top, height)},
                       GetTransparentLevel(), bm_Normal);
 }
 

@@ -130,8 +130,9 @@ void THighScoresGridControl::Draw(const std::shared_ptr<ISurface>& surface, std:
             if (!param || value.IsNull() || value.IsEmpty())
                 continue;
             cell->SetPropertyValue("text_utf8", TVariant(CellText(value, number)));
-            cell->Draw(surface, x + RoundHalfEven32(cell->GetAnchorLeft()),
-                       y + RoundHalfEven32(cell->GetAnchorTop()) + m_rowHeight * r);
+            cell->Draw(surface, AddSaturate32(x, RoundHalfEven32(cell->GetAnchorLeft())),
+                       Saturate32(std::int64_t{y} + RoundHalfEven32(cell->GetAnchorTop()) +
+                                  std::int64_t{m_rowHeight} * r));
         }
     }
 }

@@ -47,8 +47,8 @@ void TImageWidget::DoLoad(const IHierStoragePtr& storage)
         return;
     m_sourceRect.Left = GetIntAttr(storage, "resourceleft", 0);
     m_sourceRect.Top = GetIntAttr(storage, "resourcetop", 0);
-    m_sourceRect.Right = m_sourceRect.Left + GetWidth();
-    m_sourceRect.Bottom = m_sourceRect.Top + GetHeight();
+    m_sourceRect.Right = AddSaturate32(m_sourceRect.Left, GetWidth());
+    m_sourceRect.Bottom = AddSaturate32(m_sourceRect.Top, GetHeight());
     SetDrawMode(static_cast<TDrawMode>(GetEnumAttr(storage, "drawmode", DrawModeNames, dm_CopyRect)));
     SetBlendingMode(static_cast<TBlendingMode>(GetEnumAttr(storage, "blendingmode", BlendingModeNames, bm_Normal)));
     m_fillColor = GetColorAttr(storage, "fillcolor", 0);
@@ -114,7 +114,7 @@ void TImageWidget::SetResourceLeft(std::int32_t value)
     if (value == m_sourceRect.Left)
         return;
     m_sourceRect.Left = value;
-    m_sourceRect.Right = value + GetWidth();
+    m_sourceRect.Right = AddSaturate32(value, GetWidth());
     SetVisualPropsChanged(true);
 }
 
@@ -123,20 +123,20 @@ void TImageWidget::SetResourceTop(std::int32_t value)
     if (value == m_sourceRect.Top)
         return;
     m_sourceRect.Top = value;
-    m_sourceRect.Bottom = value + GetHeight();
+    m_sourceRect.Bottom = AddSaturate32(value, GetHeight());
     SetVisualPropsChanged(true);
 }
 
 void TImageWidget::SetWidth(std::int32_t value)
 {
     TResourceWidget::SetWidth(value);
-    m_sourceRect.Right = m_sourceRect.Left + value;
+    m_sourceRect.Right = AddSaturate32(m_sourceRect.Left, value);
 }
 
 void TImageWidget::SetHeight(std::int32_t value)
 {
     TResourceWidget::SetHeight(value);
-    m_sourceRect.Bottom = m_sourceRect.Top + value;
+    m_sourceRect.Bottom = AddSaturate32(m_sourceRect.Top, value);
 }
 
 void TImageWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
@@ -147,7 +147,7 @@ void TImageWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x
     ISurfacePtr picture = resource ? resource->GetSurface() : nullptr;
     if (!picture)
         return;
-    TRect dest{x, y, x + GetWidth(), y + GetHeight()};
+    TRect dest{x, y, AddSaturate32(x, GetWidth()), AddSaturate32(y, GetHeight())};
     WidgetsInternal::DrawCutOut(*surface, picture, m_sourceRect, dest, m_drawMode, m_fillColor,
                                 GetTransparentLevel(), m_blendingMode);
 }
@@ -160,7 +160,7 @@ bool TImageWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)
     ISurfacePtr picture = resource ? resource->GetSurface() : nullptr;
     if (!picture)
         return true;
-    std::int32_t x = m_sourceRect.Left + point.X - TruncSaturate32(m_anchorLeft);
-    std::int32_t y = m_sourceRect.Top + point.Y - TruncSaturate32(m_anchorTop);
+    std::int32_t x = AddSaturate32(m_sourceRect.Left, SubSaturate32(point.X, TruncSaturate32(m_anchorLeft)));
+    std::int32_t y = AddSaturate32(m_sourceRect.Top, SubSaturate32(point.Y, TruncSaturate32(m_anchorTop)));
     return picture->GetPixel(x, y).rgbAlpha > 0;
 }

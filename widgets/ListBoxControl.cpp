@@ -157,8 +157,8 @@ void TListBoxControl::Draw(const std::shared_ptr<ISurface>& surface, std::int32_
     IWidgetPtr text = m_widgets->GetItemsK("text");
     if (!surface || !text)
         return;
-    std::int32_t bx = m_contentLeft + x;
-    std::int32_t by = m_contentTop + y;
+    std::int32_t bx = AddSaturate32(m_contentLeft, x);
+    std::int32_t by = AddSaturate32(m_contentTop, y);
     text->SetVisible(true);
     std::int32_t first = std::max(m_topIndex, 0);
     std::int32_t last = std::min(first + m_visibleRows - 1, m_items.GetCount() - 1);

@@ -33,8 +33,8 @@ public:
     TPoint ScreenToWidgetOwner(TPoint point) override
     {
         TPoint own = this->ScreenToWidget(point);
-        return TPoint{TruncSaturate32(double(own.X) - RoundHalfEven32(this->m_anchorLeft)),
-                      TruncSaturate32(double(own.Y) - RoundHalfEven32(this->m_anchorTop))};
+        return TPoint{SubSaturate32(own.X, RoundHalfEven32(this->m_anchorLeft)),
+                      SubSaturate32(own.Y, RoundHalfEven32(this->m_anchorTop))};
     }
     TPoint GetCursorPos() override
     {

@@ -1,9 +1,9 @@
 #include "widgets/RectWidget.h"
 
 #include "engine/IEngine.h"
-#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
+#include "widgets/WidgetRoutines.h"
 #include "widgets/WidgetsInternal.h"
 
 using namespace EngineGeneralClasses;
@@ -60,16 +60,10 @@ void TRectWidget::SetColor(TRGBQuad value)
 void TRectWidget::Refresh()
 {
     TSingleWidget::Refresh();
-    // A mask larger than any screen (64 megapixels) is refused: the rectangle draws nothing.
-    if (std::int64_t{m_width} * m_height > (std::int64_t{1} << 26)) {
-        if (m_mask || !m_refusedSize)
-            Diagnostics::Warning("rect_widget '" + GetName() + "': " + std::to_string(m_width) + " x " +
-                                 std::to_string(m_height) + " is too large to draw");
-        m_refusedSize = true;
+    if (!WidgetRoutines::SurfaceSizeAllowed(*this, m_width, m_height, m_refusedSize)) {
         m_mask.reset();
         return;
     }
-    m_refusedSize = false;
     if (const std::shared_ptr<IEngine> engine = OwnerEngine())
         m_mask = engine->CreateSurface();
     if (m_mask) {
@@ -86,6 +80,7 @@ void TRectWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x,
         Refresh();
     if (!m_mask)
         return;
-    surface->FillRect(m_color, m_mask, TRect{0, 0, m_width, m_height}, TRect{x, y, TruncSaturate32(double(x) + m_width), TruncSaturate32(double(y) + m_height)},
+    surface->FillRect(m_color, m_mask, TRect{0, 0, m_width, m_height},
+                      TRect{x, y, AddSaturate32(x, m_width), AddSaturate32(y, m_height)},
                       GetTransparentLevel(), bm_Normal);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/Surface.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
 
 using namespace EngineGeneralClasses;
@@ -69,11 +70,6 @@ void VisibleCopies(std::int64_t origin, std::int64_t size, std::int64_t count, s
     }
     first = std::max<std::int64_t>(0, (low - origin) / size - 1);
     last = std::min<std::int64_t>(count - 1, (high - origin) / size + 1);
-}
-
-std::int32_t Saturate32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace

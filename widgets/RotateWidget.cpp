@@ -106,7 +106,7 @@ double TRotateWidget::GetTop()
 
 std::int32_t TRotateWidget::GetWidth()
 {
-    return m_widget ? TruncSaturate32(2 * m_radius) + 1 : 0;
+    return m_widget ? AddSaturate32(TruncSaturate32(2 * m_radius), 1) : 0;
 }
 
 std::int32_t TRotateWidget::GetHeight()
@@ -118,15 +118,15 @@ void TRotateWidget::GetBoundRect(TRect& rect)
 {
     rect.Left = TruncSaturate32(GetLeft());
     rect.Top = TruncSaturate32(GetTop());
-    rect.Right = rect.Left + GetWidth();
-    rect.Bottom = rect.Top + GetHeight();
+    rect.Right = AddSaturate32(rect.Left, GetWidth());
+    rect.Bottom = AddSaturate32(rect.Top, GetHeight());
 }
 
 void TRotateWidget::GetPaintCoords(std::int32_t& x, std::int32_t& y)
 {
     const std::int32_t r = TruncSaturate32(m_radius);
-    x -= r + TruncSaturate32(m_offsetX);
-    y -= r + TruncSaturate32(m_offsetY);
+    x = SubSaturate32(x, AddSaturate32(r, TruncSaturate32(m_offsetX)));
+    y = SubSaturate32(y, AddSaturate32(r, TruncSaturate32(m_offsetY)));
 }
 
 void TRotateWidget::TransformCoordsIntoInnerWidget(std::int32_t& x, std::int32_t& y)

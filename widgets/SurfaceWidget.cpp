@@ -135,8 +135,9 @@ void TSurfaceWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t
 {
     if (!surface || !m_surface)
         return;
-    TRect dest{x, y, x + GetWidth(), y + GetHeight()};
-    TRect source{m_shiftLeft, m_shiftTop, m_shiftLeft + GetWidth(), m_shiftTop + GetHeight()};
+    TRect dest{x, y, AddSaturate32(x, GetWidth()), AddSaturate32(y, GetHeight())};
+    TRect source{m_shiftLeft, m_shiftTop, AddSaturate32(m_shiftLeft, GetWidth()),
+                 AddSaturate32(m_shiftTop, GetHeight())};
     WidgetsInternal::DrawCutOut(*surface, m_surface, source, dest, m_drawMode, m_fillColor, GetTransparentLevel(),
                                 bm_Normal);
 }

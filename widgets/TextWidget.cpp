@@ -532,11 +532,12 @@ void TTextWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x,
     PrepareSymbolsSurface();
     if (!m_cache)
         return;
-    std::int32_t left = x + m_symbolsRect.Left;
-    std::int32_t top = y + m_symbolsRect.Top;
+    std::int32_t left = AddSaturate32(x, m_symbolsRect.Left);
+    std::int32_t top = AddSaturate32(y, m_symbolsRect.Top);
     surface->CopyRect(m_cache, TRect{0, 0, m_cache->GetWidth(), m_cache->GetHeight()},
-                      TRect{left, top, left + m_cache->GetWidth(), top + m_cache->GetHeight()}, GetTransparentLevel(),
-                      bm_Normal);
+                      TRect{left, top, AddSaturate32(left, m_cache->GetWidth()),
+                            AddSaturate32(top, m_cache->GetHeight())},
+                      GetTransparentLevel(), bm_Normal);
 }
 
 bool TTextWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)

@@ -6,6 +6,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
+#include "widgets/WidgetRoutines.h"
 
 using namespace EngineGeneralClasses;
 
@@ -59,6 +60,10 @@ void TTransformWidget::Refresh()
 bool TTransformWidget::PrepareCacheSurface()
 {
     const std::int32_t w = std::max(GetWidth(), 0), h = std::max(GetHeight(), 0);
+    if (!WidgetRoutines::SurfaceSizeAllowed(*this, w, h, m_refusedSize)) {
+        m_cache.reset();
+        return false;
+    }
     if (!m_cache) {
         std::shared_ptr<IEngine> engine = GetEngine();
         m_cache = engine ? engine->CreateSurface() : nullptr;
@@ -84,7 +89,8 @@ void TTransformWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32
         return;
     const std::int32_t w = m_cache->GetWidth(), h = m_cache->GetHeight();
     GetPaintCoords(x, y);
-    surface->CopyRect(m_cache, Rect(0, 0, w, h), Rect(x, y, x + w, y + h), GetTransparentLevel(), m_blendingMode);
+    surface->CopyRect(m_cache, Rect(0, 0, w, h), Rect(x, y, AddSaturate32(x, w), AddSaturate32(y, h)),
+                      GetTransparentLevel(), m_blendingMode);
 }
 
 bool TTransformWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)
@@ -164,6 +170,8 @@ std::int32_t TTransformWidget::InnerAnchorOffsetY() const
 
 ISurfacePtr TTransformWidget::NewSurface(std::int32_t width, std::int32_t height)
 {
+    if (!WidgetRoutines::SurfaceSizeAllowed(*this, width, height, m_refusedSize))
+        return nullptr;
     std::shared_ptr<IEngine> engine = GetEngine();
     ISurfacePtr surface = engine ? engine->CreateSurface() : nullptr;
     if (!surface)

@@ -59,7 +59,7 @@ protected:
     // Round(inner anchor − inner left): where the inner widget's anchor lies in its own picture.
     std::int32_t InnerAnchorOffsetX() const;
     std::int32_t InnerAnchorOffsetY() const;
-    // A new surface with alpha from the owner's engine; nothing without one.
+    // A new surface with alpha from the owner's engine; nothing without one or for a size too large.
     ISurfacePtr NewSurface(std::int32_t width, std::int32_t height);
 
     ISurfacePtr m_cache;
@@ -68,4 +68,5 @@ protected:
 
 private:
     std::int32_t m_repaintCount = 0;
+    bool m_refusedSize = false;
 };

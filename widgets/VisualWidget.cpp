@@ -4,6 +4,7 @@
 #include "engine/Surface.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
+#include "widgets/WidgetRoutines.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -72,11 +73,14 @@ std::shared_ptr<ISurface> TVisualWidget::GetImage()
     std::shared_ptr<IEngine> engine = OwnerEngine();
     if (!engine)
         return nullptr;
+    const std::int32_t width = std::max(GetWidth(), 0), height = std::max(GetHeight(), 0);
+    if (!WidgetRoutines::SurfaceSizeAllowed(*this, width, height, m_refusedImageSize))
+        return nullptr;
     ISurfacePtr surface = engine->CreateSurface();
     if (!surface)
         return nullptr;
     surface->SetAlphaChannel(true);
-    surface->SetSize(std::max(GetWidth(), 0), std::max(GetHeight(), 0));
+    surface->SetSize(width, height);
     Draw(surface, RoundHalfEven32(m_anchorLeft - GetLeft()), RoundHalfEven32(m_anchorTop - GetTop()));
     return surface;
 }
@@ -99,9 +103,8 @@ void TVisualWidget::AfterUpdate(bool leaving, bool arriving)
         GetBoundRect(bound);
         TPoint origin = ScreenToWidget(TPoint{0, 0});
         // Hostile anchors put the origin near the integer limits: the difference saturates.
-        auto minus = [](std::int32_t a, std::int32_t b) { return TruncSaturate32(double(a) - b); };
-        m_currentRect = TRect{minus(bound.Left, origin.X), minus(bound.Top, origin.Y), minus(bound.Right, origin.X),
-                              minus(bound.Bottom, origin.Y)};
+        m_currentRect = TRect{SubSaturate32(bound.Left, origin.X), SubSaturate32(bound.Top, origin.Y),
+                              SubSaturate32(bound.Right, origin.X), SubSaturate32(bound.Bottom, origin.Y)};
         owner->AddDirtyRect(m_currentRect);
         m_dirty = true;
     }

@@ -47,6 +47,7 @@ protected:
     bool m_previousVisible = false;
     TRect m_currentRect;
     bool m_geometryChanged = false;
+    bool m_refusedImageSize = false;
 };
 
 class TSingleWidget : public TVisualWidget {

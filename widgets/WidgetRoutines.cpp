@@ -130,4 +130,18 @@ std::int32_t GetIntersectWidgetsPixelCount(const IWidgetPtr& widget1, const TRec
     return CountOverlap(widget1, rect1, widget2, rect2, false);
 }
 
+bool SurfaceSizeAllowed(IWidget& widget, std::int32_t width, std::int32_t height, bool& refused)
+{
+    constexpr std::int64_t maxPixels = std::int64_t{1} << 26;
+    if (std::int64_t{std::max(width, 0)} * std::max(height, 0) <= maxPixels) {
+        refused = false;
+        return true;
+    }
+    if (!refused)
+        Diagnostics::Warning("widget '" + widget.GetFullName() + "': " + std::to_string(width) + " x " +
+                             std::to_string(height) + " is too large to draw");
+    refused = true;
+    return false;
+}
+
 }  // namespace WidgetRoutines

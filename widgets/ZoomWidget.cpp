@@ -157,18 +157,18 @@ double TZoomWidget::GetTop()
 
 std::int32_t TZoomWidget::GetWidth()
 {
-    return m_widget ? TruncSaturate32(InnerWidth() * std::fabs(m_zoomX)) + 1 : 0;
+    return m_widget ? AddSaturate32(TruncSaturate32(InnerWidth() * std::fabs(m_zoomX)), 1) : 0;
 }
 
 std::int32_t TZoomWidget::GetHeight()
 {
-    return m_widget ? TruncSaturate32(InnerHeight() * std::fabs(m_zoomY)) + 1 : 0;
+    return m_widget ? AddSaturate32(TruncSaturate32(InnerHeight() * std::fabs(m_zoomY)), 1) : 0;
 }
 
 void TZoomWidget::GetPaintCoords(std::int32_t& x, std::int32_t& y)
 {
-    x -= TruncSaturate32(std::fabs(m_zoomX) * m_centerX);
-    y -= TruncSaturate32(std::fabs(m_zoomY) * m_centerY);
+    x = SubSaturate32(x, TruncSaturate32(std::fabs(m_zoomX) * m_centerX));
+    y = SubSaturate32(y, TruncSaturate32(std::fabs(m_zoomY) * m_centerY));
 }
 
 void TZoomWidget::TransformCoordsIntoInnerWidget(std::int32_t& x, std::int32_t& y)
@@ -176,8 +176,8 @@ void TZoomWidget::TransformCoordsIntoInnerWidget(std::int32_t& x, std::int32_t& 
     x = RoundHalfEven32(x / m_zoomX);
     y = RoundHalfEven32(y / m_zoomY);
     if (m_widget) {
-        x += TruncSaturate32(m_widget->GetLeft());
-        y += TruncSaturate32(m_widget->GetTop());
+        x = AddSaturate32(x, TruncSaturate32(m_widget->GetLeft()));
+        y = AddSaturate32(y, TruncSaturate32(m_widget->GetTop()));
     }
 }
 

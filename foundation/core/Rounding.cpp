@@ -25,17 +25,6 @@ std::int64_t TruncSaturate64(double value)
     return static_cast<std::int64_t>(value);
 }
 
-namespace {
-std::int32_t Saturate32(std::int64_t value)
-{
-    if (value > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
-}  // namespace
-
 std::int32_t RoundHalfEven32(double value)
 {
     return Saturate32(RoundHalfEven(value));

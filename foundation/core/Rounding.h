@@ -19,3 +19,20 @@ std::int64_t TruncSaturate64(double value);
 // The same, saturated to the 32-bit range: positions and sizes of pixels.
 std::int32_t RoundHalfEven32(double value);
 std::int32_t TruncSaturate32(double value);
+
+// A 64-bit value saturated to the 32-bit range.
+inline std::int32_t Saturate32(std::int64_t value)
+{
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(value);
+}
+
+// Sums and differences of pixel positions and sizes: hostile positions reach the 32-bit limits, where
+// these saturate instead of wrapping.
+inline std::int32_t AddSaturate32(std::int32_t a, std::int32_t b)
+{
+    return Saturate32(std::int64_t{a} + b);
+}
+inline std::int32_t SubSaturate32(std::int32_t a, std::int32_t b)
+{
+    return Saturate32(std::int64_t{a} - b);
+}

@@ -6,6 +6,7 @@
 #include "effects/StateMachineWidget.h"
 #include "effects/StateScenario.h"
 #include "effects/TransitionEffects.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/Params.h"
 #include "tests/effects/EffectTestSupport.h"
@@ -184,6 +185,22 @@ TEST_F(FadeAndMove, ANewTargetLetsTheOldOneGoRestoredAndAlive)
     fade->SetPropertyValue("widget", TVariant());
     EXPECT_EQ(other->GetTransparentLevel(), 100);
     EXPECT_FALSE(VarSupports<IWidget>(fade->GetPropertyValue("widget")));
+}
+
+// Held as its own target, a finished scenario that has left its owner would keep itself alive.
+TEST_F(FadeAndMove, AScenarioIsNeverItsOwnTarget)
+{
+    ASSERT_TRUE(H->Load(Tree(R"(<widget type="transparent_scenario" name="fade"/>)")));
+    IWidgetPtr fade = H->Widget("fade");
+    H->Frame(1);
+    ASSERT_FALSE(H->Widget("fade")) << "finished and removed";
+    Diagnostics::TCapture capture;
+    fade->SetPropertyValue("widget", TVariant(IInterfacePtr(fade)));
+    EXPECT_FALSE(VarSupports<IWidget>(fade->GetPropertyValue("widget")));
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    const std::weak_ptr<IWidget> held = fade;
+    fade.reset();
+    EXPECT_TRUE(held.expired());
 }
 
 TEST_F(FadeAndMove, LongLivesDoNotOverflow)

@@ -63,6 +63,15 @@ TEST(NeighbourServices, RoundingToPixelsSaturatesAndNeverFails)
     EXPECT_EQ(TruncSaturate32(-7.9), -7);
     EXPECT_EQ(TruncSaturate32(std::numeric_limits<double>::infinity()), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(TruncSaturate32(std::nan("")), 0);
+    // Sums and differences of positions and sizes saturate at the limits that hostile anchors reach.
+    constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    EXPECT_EQ(AddSaturate32(max, 120), max);
+    EXPECT_EQ(AddSaturate32(min, -1), min);
+    EXPECT_EQ(AddSaturate32(max, min), -1);
+    EXPECT_EQ(SubSaturate32(min, 1), min);
+    EXPECT_EQ(SubSaturate32(0, min), max);
+    EXPECT_EQ(SubSaturate32(-5, 7), -12);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "tests/support/MemoryHierStorage.h"
@@ -245,6 +246,27 @@ TEST_F(TransformWidgets, WithoutEngineOrInnerWidgetNothingIsDrawnOrHit)
     EXPECT_EQ(empty->GetWidth(), 0);
     EXPECT_EQ(empty->GetHeight(), 0);
     EXPECT_FALSE(empty->CheckPointInWidget(TPoint{0, 0}, false));
+}
+
+// A cache far larger than any screen is refused: nothing is drawn or hit, memory is not exhausted,
+// and the refusal is reported once, not every frame.
+TEST_F(TransformWidgets, ACacheTooLargeToDrawIsRefusedAndReportedOnce)
+{
+    struct TCase {
+        const char* type;
+        const char* attrs;
+    };
+    const TCase cases[] = {{"zoom_widget", R"(zoom="100000")"}, {"contour_widget", R"(contourthickness="100000")"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        Diagnostics::TCapture capture;
+        auto widget = Load<TTransformWidget>(c.type, c.attrs, Box(4, 4));
+        ASSERT_TRUE(widget);
+        H->Frames(3, 20);
+        EXPECT_FALSE(widget->GetCacheSurface());
+        EXPECT_FALSE(widget->CheckPointInWidget(TPoint{0, 0}, false));
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    }
 }
 
 TEST_F(TransformWidgets, SubPixelAnchorsAreQuantisedToTheSamplingStep)
