@@ -2,10 +2,29 @@
 
 #include "app/DemoGalleryScreen.h"
 #include "app/DemoHighScoresScreen.h"
+#include "effects/EffectClasses.h"
+#include "engine/EngineClasses.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/FoundationClasses.h"
+#include "framework/FrameworkClasses.h"
+#include "framework/Game.h"
+#include "functions/FunctionClasses.h"
+#include "widgets/WidgetClasses.h"
 
 void RegisterDemoClasses()
 {
     GeneralClasses::AddClass<TDemoGalleryScreen>("DemoGalleryScreen");
     GeneralClasses::AddClass<TDemoHighScoresScreen>("DemoHighScoresScreen");
+}
+
+void RegisterProgramClasses()
+{
+    RegisterFoundationClasses();
+    RegisterEngineClasses();
+    RegisterFunctionClasses();
+    RegisterWidgetClasses();
+    RegisterEffectClasses();
+    RegisterFrameworkClasses();
+    RegisterGameClass();
+    RegisterDemoClasses();
 }

@@ -3,3 +3,6 @@
 
 // Registers "DemoGalleryScreen" and "DemoHighScoresScreen"; after RegisterFrameworkClasses().
 void RegisterDemoClasses();
+
+// Every class the program uses: each layer's in layer order, the framework's "Game", then the demo's.
+void RegisterProgramClasses();

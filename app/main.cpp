@@ -6,35 +6,21 @@
 
 #include "app/DemoClasses.h"
 #include "app/ModuleStartup.h"
-#include "effects/EffectClasses.h"
-#include "engine/EngineClasses.h"
 #include "engine/EngineStartup.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Clock.h"
 #include "foundation/files/EngineRoutines.h"
-#include "foundation/objects/FoundationClasses.h"
 #include "foundation/storage/XMLStorage.h"
-#include "framework/FrameworkClasses.h"
-#include "framework/Game.h"
-#include "functions/FunctionClasses.h"
 #include "platform/EnvironmentLanguages.h"
 #include "platform/StopSignal.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlEventSource.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlVideo.h"
-#include "widgets/WidgetClasses.h"
 
 int main()
 {
-    RegisterFoundationClasses();
-    RegisterEngineClasses();
-    RegisterFunctionClasses();
-    RegisterWidgetClasses();
-    RegisterEffectClasses();
-    RegisterFrameworkClasses();
-    RegisterGameClass();
-    RegisterDemoClasses();
+    RegisterProgramClasses();
     StartModules();
     InstallStopSignalHandlers();
 

@@ -2,17 +2,11 @@
 
 #include "app/DemoClasses.h"
 #include "app/ModuleStartup.h"
-#include "effects/EffectClasses.h"
-#include "engine/EngineClasses.h"
 #include "engine/EngineStartup.h"
 #include "foundation/core/EngineConstants.h"
 #include "foundation/objects/ClassRegistry.h"
-#include "foundation/objects/FoundationClasses.h"
-#include "framework/FrameworkClasses.h"
 #include "framework/GameDeclarations.h"
-#include "functions/FunctionClasses.h"
 #include "platform/dummy/DummyPreferredLanguages.h"
-#include "widgets/WidgetClasses.h"
 
 namespace {
 
@@ -77,14 +71,7 @@ TDemoRun::TDemoRun(const std::string& prefsFolder, const std::string& language)
     ResetEngineConstants();
     ResetGameDeclarations();
     GeneralClasses::ResetRegistry();
-    RegisterFoundationClasses();
-    RegisterEngineClasses();
-    RegisterFunctionClasses();
-    RegisterWidgetClasses();
-    RegisterEffectClasses();
-    RegisterFrameworkClasses();
-    RegisterGameClass();
-    RegisterDemoClasses();
+    RegisterProgramClasses();
     StartModules();
     TDummyPreferredLanguages languages({language});
     EngineRoutines::PrepareParamsAndLanguages(languages);

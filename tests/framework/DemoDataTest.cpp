@@ -192,13 +192,7 @@ TEST_F(DemoData, MainScreenFadesInOverTheGardenAndSettles)
 // The classes and framework declarations the demo program starts with.
 void RegisterAsTheDemo()
 {
-    RegisterEngineClasses();
-    RegisterFunctionClasses();
-    RegisterWidgetClasses();
-    RegisterEffectClasses();
-    RegisterFrameworkClasses();
-    RegisterGameClass();
-    RegisterDemoClasses();
+    RegisterProgramClasses();
     ApplyTitleDeclarations();
 }
 
