@@ -175,24 +175,13 @@ TPoint TDemoRun::ToWindow(TPoint point) const
     return TPoint{map(at.X, view.Left, view.Right, frame.Width), map(at.Y, view.Top, view.Bottom, frame.Height)};
 }
 
+// A click is a drag that does not move.
 void TDemoRun::QueueClick(TPoint point)
 {
-    const TPoint at = ToWindow(point);
-    TPlatformEvent move;
-    move.Kind = pe_MouseMove;
-    move.Position = at;
-    Push(move);
-    TPlatformEvent press;
-    press.Kind = pe_MouseDown;
-    press.Position = at;
-    press.Button = pb_Left;
-    Push(press, 1);
-    TPlatformEvent release = press;
-    release.Kind = pe_MouseUp;
-    Push(release, 2);
+    QueueDrag(point, point, 0);
 }
 
-void TDemoRun::QueueDrag(TPoint from, TPoint to)
+void TDemoRun::QueueDrag(TPoint from, TPoint to, int steps)
 {
     const TPoint start = ToWindow(from);
     const TPoint end = ToWindow(to);
@@ -205,18 +194,17 @@ void TDemoRun::QueueDrag(TPoint from, TPoint to)
     press.Position = start;
     press.Button = pb_Left;
     Push(press, 1);
-    constexpr int kSteps = 4;
-    for (int i = 1; i <= kSteps; ++i) {
+    for (int i = 1; i <= steps; ++i) {
         TPlatformEvent step;
         step.Kind = pe_MouseMove;
-        step.Position = TPoint{start.X + (end.X - start.X) * i / kSteps, start.Y + (end.Y - start.Y) * i / kSteps};
+        step.Position = TPoint{start.X + (end.X - start.X) * i / steps, start.Y + (end.Y - start.Y) * i / steps};
         step.Buttons = pb_Left;
         Push(step, 1 + i);
     }
     TPlatformEvent release = press;
     release.Kind = pe_MouseUp;
     release.Position = end;
-    Push(release, 2 + kSteps);
+    Push(release, 2 + steps);
 }
 
 void TDemoRun::QueueKey(std::uint32_t character)

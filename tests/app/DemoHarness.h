@@ -81,7 +81,8 @@ public:
     // a move, a press and a release of the left button; a drag from one point to another; a key
     // pressed and released.
     void QueueClick(TPoint point);
-    void QueueDrag(TPoint from, TPoint to);
+    // A drag moves in steps with the button held; no steps is a click.
+    void QueueDrag(TPoint from, TPoint to, int steps = 4);
     void QueueKey(std::uint32_t character);
     void QueueCloseRequest();
     // The same, each followed by its frames.
