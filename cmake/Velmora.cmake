@@ -7,13 +7,17 @@ function(velmora_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  # The checked tree, which only tests and fuzzes, compiles a library's files in batches.
+  if(BUILD_FUZZERS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_BATCH})
+  endif()
   if(ARG_LINK)
     target_link_libraries(${name} PUBLIC ${ARG_LINK})
   endif()
 endfunction()
 
 # How many test files are compiled together; 0 compiles each folder's tests as one.
-set(VELMORA_TEST_BATCH 8 CACHE STRING "Test files compiled together in one unit")
+set(VELMORA_BATCH 8 CACHE STRING "Files compiled together in one unit: tests, and libraries in the checked tree")
 
 # velmora_tests(<name> [LINK <libs>...])
 # One test executable per tests/ folder, made of every .cpp below it. All of them together are
@@ -32,7 +36,7 @@ function(velmora_tests name)
   endif()
   # Test files are compiled in batches, which shares the cost of the headers they all read;
   # names at a test file's top level must therefore be unique within its folder.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_TEST_BATCH})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_BATCH})
   # In an instrumented tree the libraries carry the sanitizers' checks; the test code itself is
   # compiled plain, which halves its compile time. Allocations and leaks are still tracked.
   if(SANITIZE OR BUILD_FUZZERS)

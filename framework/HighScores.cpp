@@ -24,7 +24,7 @@ std::int32_t ScoreOf(const TVariant& value)
     }
 }
 
-std::string TextOf(const TVariant& value)
+std::string ScoreTextOf(const TVariant& value)
 {
     try {
         return VarToStr(value);
@@ -37,7 +37,7 @@ std::string TextOf(const TVariant& value)
 std::string ValueText(const IParamCollectionPtr& params, const std::string& name)
 {
     IParamPtr param = params ? params->GetItems(TVariant(name)) : nullptr;
-    return param ? TextOf(param->GetValue()) : std::string();
+    return param ? ScoreTextOf(param->GetValue()) : std::string();
 }
 
 bool IsFixed(const IRecordPtr& record)
@@ -78,7 +78,7 @@ void TRecord::DoLoad(const IHierStoragePtr& storage)
         IHierStoragePtr param = params->GetElement("param", i);
         std::string field = GetStrAttr(param, "name", "");
         if (param && !field.empty() && m_params->KeyExist(field))
-            m_params->Replace(field, TVariant(ML_ExpandString(TextOf(param->GetText()), false)));
+            m_params->Replace(field, TVariant(ML_ExpandString(ScoreTextOf(param->GetText()), false)));
     }
 }
 
@@ -94,7 +94,7 @@ void TRecord::DoSave(const IHierStoragePtr& storage)
         if (!param)
             continue;
         PutStrAttr(param, "name", field->GetName(), true);
-        param->SetText(TVariant(EngineRoutines::ReplaceAll(TextOf(field->GetValue()), "%", "%%")));
+        param->SetText(TVariant(EngineRoutines::ReplaceAll(ScoreTextOf(field->GetValue()), "%", "%%")));
     }
 }
 

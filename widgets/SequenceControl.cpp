@@ -8,7 +8,7 @@ using namespace EngineGeneralClasses;
 
 namespace {
 
-const TPropertyTable<TSequenceControl>& SequenceProperties()
+const TPropertyTable<TSequenceControl>& ControlSequenceProperties()
 {
     using W = TSequenceControl;
     static const TPropertyTable<W> table{
@@ -49,14 +49,14 @@ void TSequenceControl::DoSave(const IHierStoragePtr& storage)
 TVariant TSequenceControl::GetPropertyValue(const std::string& name)
 {
     TVariant value;
-    if (SequenceProperties().Read(*this, name, value))
+    if (ControlSequenceProperties().Read(*this, name, value))
         return value;
     return TControlWidget::GetPropertyValue(name);
 }
 
 void TSequenceControl::SetPropertyValue(const std::string& name, const TVariant& value)
 {
-    if (!SequenceProperties().Write(*this, name, value))
+    if (!ControlSequenceProperties().Write(*this, name, value))
         TControlWidget::SetPropertyValue(name, value);
 }
 

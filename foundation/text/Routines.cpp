@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr char kHexUpper[] = "0123456789ABCDEF";
 
 // 1-based position of `c` in `text` at or after `from` (1-based); 0 when absent.
 int PosFrom(char c, std::string_view text, int from)
@@ -43,8 +43,8 @@ void DecodeHexPairs(std::string_view hex, std::string& out)
 
 void AppendHexByte(std::string& out, unsigned byte)
 {
-    out += kHexDigits[(byte >> 4) & 15];
-    out += kHexDigits[byte & 15];
+    out += kHexUpper[(byte >> 4) & 15];
+    out += kHexUpper[byte & 15];
 }
 
 void AppendLength(std::string& out, std::size_t length)
