@@ -16,7 +16,7 @@ function(velmora_library name)
   endif()
 endfunction()
 
-# How many test files are compiled together; 0 compiles each folder's tests as one.
+# How many files are compiled together; 0 compiles each folder as one unit.
 set(VELMORA_BATCH 8 CACHE STRING "Files compiled together in one unit: tests, and libraries in the checked tree")
 
 # velmora_tests(<name> [LINK <libs>...])
