@@ -57,6 +57,18 @@ protected:
         ML_DefaultResourceName = m_savedDefault;
         PrefsFixture::TearDown();
     }
+    // The staged game file's main screen element, read in the application folder; nullptr when missing.
+    IHierStoragePtr MainScreenElement()
+    {
+        const IHierStoragePtr root =
+            XMLStorage::CreateStorageFromUTF8(m_engine->LoadCryptFile(INI_FileName, INI_EncryptionKey));
+        const IHierStoragePtr screens = root ? root->GetSingleElement("gamescreens") : nullptr;
+        for (int i = 0; screens && i < screens->GetElementCount("gamescreen"); ++i)
+            if (EngineGeneralClasses::GetStrAttr(screens->GetElement("gamescreen", i), "name", "") == "GS_Main")
+                return screens->GetElement("gamescreen", i);
+        return nullptr;
+    }
+
     TEnvVar m_stagedData{"VELMORA2_DATA", VELMORA_TEST_APP_DIR};
     std::string m_savedDefault;
 };
@@ -141,14 +153,7 @@ TEST_F(DemoData, MainScreenFadesInOverTheGardenAndSettles)
     const std::string outFolder = std::filesystem::current_path().string();
     TInAppFolder inAppFolder;
     m_engine->LoadResources("data\\ini\\resources.ini", "demo", lm_Synchronous);
-    IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(m_engine->LoadCryptFile(INI_FileName, INI_EncryptionKey));
-    ASSERT_TRUE(root);
-    IHierStoragePtr screens = root->GetSingleElement("gamescreens");
-    ASSERT_TRUE(screens);
-    IHierStoragePtr element;
-    for (int i = 0; i < screens->GetElementCount("gamescreen"); ++i)
-        if (EngineGeneralClasses::GetStrAttr(screens->GetElement("gamescreen", i), "name", "") == "GS_Main")
-            element = screens->GetElement("gamescreen", i);
+    const IHierStoragePtr element = MainScreenElement();
     ASSERT_TRUE(element);
     Diagnostics::TCapture capture;
     auto screen = std::dynamic_pointer_cast<TGameScreen>(EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(element));
@@ -280,19 +285,8 @@ TEST_F(DemoData, MainScreenIntroSlidesTheTitleInAndChimesAfterAClick)
     RegisterWidgetClasses();
     RegisterEffectClasses();
     RegisterFrameworkClasses();
-    struct TInFolder {
-        std::string back;
-        ~TInFolder() { (void)::chdir(back.c_str()); }
-    } inAppFolder{std::filesystem::current_path().string()};
-    ASSERT_EQ(::chdir(VELMORA_TEST_APP_DIR), 0);
-    IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(m_engine->LoadCryptFile(INI_FileName, INI_EncryptionKey));
-    ASSERT_TRUE(root);
-    IHierStoragePtr screens = root->GetSingleElement("gamescreens");
-    ASSERT_TRUE(screens);
-    IHierStoragePtr element;
-    for (int i = 0; i < screens->GetElementCount("gamescreen"); ++i)
-        if (EngineGeneralClasses::GetStrAttr(screens->GetElement("gamescreen", i), "name", "") == "GS_Main")
-            element = screens->GetElement("gamescreen", i);
+    TInAppFolder inAppFolder;
+    const IHierStoragePtr element = MainScreenElement();
     ASSERT_TRUE(element);
     // The screen runs on the recording engine, which keeps the log of the sounds played.
     auto engine = std::make_shared<TRecordingEngine>();
