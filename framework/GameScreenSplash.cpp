@@ -216,10 +216,12 @@ void TGameScreenSplashSelfRefresh::BeforeShow(const IParamCollectionPtr& params)
     if (m_refresh) {
         if (IWidgetPtr root = GetWindowWidget()) {
             IHierStoragePtr element;
+            std::string failure = "no element";
             try {
                 element = XMLStorage::CreateStorageFromUTF8(m_definition);
             } catch (...) {
                 element.reset();
+                failure = Diagnostics::CurrentExceptionText();
             }
             // Parsed first: a definition that does not parse leaves the current tree in use.
             if (element) {
@@ -229,8 +231,8 @@ void TGameScreenSplashSelfRefresh::BeforeShow(const IParamCollectionPtr& params)
                 // Attaches the new tree to this screen once the game has initialised it.
                 LoadWindowStorage();
             } else {
-                Diagnostics::Warning("screen '" + GetName() +
-                                     "': its stored definition does not parse; the current widgets stay");
+                Diagnostics::Warning("screen '" + GetName() + "': its stored definition does not parse (" + failure +
+                                     "); the current widgets stay");
             }
         }
     }
