@@ -10,8 +10,8 @@
 #include "foundation/objects/Params.h"
 #include "framework/HighScores.h"
 #include "platform/KeyCodes.h"
-#include "widgets/ListBoxControl.h"
-#include "widgets/WidgetRoutines.h"
+#include "widgets/controls/ListBoxControl.h"
+#include "widgets/core/WidgetRoutines.h"
 
 using namespace EngineGeneralClasses;
 

@@ -1,7 +1,7 @@
 #include "app/DemoHighScoresScreen.h"
 
 #include "foundation/objects/Attributes.h"
-#include "widgets/HighScoresInterfaces.h"
+#include "widgets/controls/HighScoresInterfaces.h"
 
 using namespace EngineGeneralClasses;
 

@@ -8,7 +8,7 @@
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/storage/XMLStorage.h"
 #include "framework/GameScreen.h"
-#include "widgets/WidgetInterfaces.h"
+#include "widgets/core/WidgetInterfaces.h"
 
 using namespace EngineGeneralClasses;
 

@@ -12,7 +12,7 @@
 #include "engine/IEngine.h"
 #include "foundation/objects/EngineCollections.h"
 #include "foundation/objects/PersistObject.h"
-#include "widgets/GameScreenInterfaces.h"
+#include "widgets/core/GameScreenInterfaces.h"
 
 class ISettingsCommand : public virtual INamedObject {
 public:

@@ -20,7 +20,7 @@
 #include "framework/GlobalOptions.h"
 #include "framework/GameInterfaces.h"
 #include "framework/LevelRecordsInterfaces.h"
-#include "widgets/HighScoresInterfaces.h"
+#include "widgets/controls/HighScoresInterfaces.h"
 #include "engine/SoundDefinitions.h"
 #include "framework/ResourceFiles.h"
 

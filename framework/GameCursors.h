@@ -8,7 +8,7 @@
 #include "foundation/core/Types.h"
 #include "foundation/objects/EngineCollections.h"
 #include "foundation/objects/PersistObject.h"
-#include "widgets/WidgetInterfaces.h"
+#include "widgets/core/WidgetInterfaces.h"
 
 class ICursor : public virtual INamedObject {
 public:

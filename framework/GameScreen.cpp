@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "effects/EffectWidget.h"
+#include "effects/appearance/EffectWidget.h"
 #include "engine/IEngine.h"
 #include "engine/InputCodes.h"
 #include "engine/SoundDefinitions.h"

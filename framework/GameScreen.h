@@ -12,8 +12,8 @@
 
 #include "foundation/objects/EngineCollections.h"
 #include "foundation/objects/PersistObject.h"
-#include "widgets/GameScreenInterfaces.h"
-#include "widgets/WidgetInterfaces.h"
+#include "widgets/core/GameScreenInterfaces.h"
+#include "widgets/core/WidgetInterfaces.h"
 
 class IMusicCollection;
 

@@ -4,7 +4,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/Params.h"
-#include "widgets/WidgetInterfaces.h"
+#include "widgets/core/WidgetInterfaces.h"
 
 void TGameScreenQueryDialog::BeforeShow(const IParamCollectionPtr& params)
 {

@@ -5,7 +5,7 @@
 #include "foundation/objects/Params.h"
 #include "foundation/text/MultiLanguages.h"
 #include "framework/GameDeclarations.h"
-#include "widgets/ListBoxControl.h"
+#include "widgets/controls/ListBoxControl.h"
 
 using namespace EngineGeneralClasses;
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "widgets/HighScoresInterfaces.h"
+#include "widgets/controls/HighScoresInterfaces.h"
 #include "framework/PreferenceFiles.h"
 
 class TParamCollection;

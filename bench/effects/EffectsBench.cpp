@@ -13,7 +13,7 @@
 
 #include "bench/support/PixmanComposite.h"
 #include "effects/EffectClasses.h"
-#include "effects/EffectWidget.h"
+#include "effects/appearance/EffectWidget.h"
 #include "engine/Surface.h"
 #include "tests/widgetsupport/WidgetHarness.h"
 

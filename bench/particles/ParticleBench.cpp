@@ -21,17 +21,17 @@
 #include <vector>
 
 #include "effects/EffectClasses.h"
-#include "effects/FunctionParticleSystem.h"
-#include "effects/MultiParticleSystem.h"
+#include "effects/particles/FunctionParticleSystem.h"
+#include "effects/particles/MultiParticleSystem.h"
 #include "foundation/objects/Params.h"
-#include "effects/StochasticParticleSystem.h"
+#include "effects/particles/StochasticParticleSystem.h"
 #include "engine/Surface.h"
 #include "foundation/core/Random.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/AbstractObject.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
-#include "widgets/WidgetHost.h"
+#include "widgets/core/WidgetHost.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "functions/FunctionClasses.h"
 #include "tests/widgetsupport/RecordingEngine.h"
-#include "widgets/RotateWidget.h"
+#include "widgets/transform/RotateWidget.h"
 #include "widgets/WidgetClasses.h"
-#include "widgets/WidgetHost.h"
+#include "widgets/core/WidgetHost.h"
 
 namespace {
 

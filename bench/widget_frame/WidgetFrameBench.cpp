@@ -19,7 +19,7 @@
 #include "foundation/objects/AbstractObject.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
-#include "widgets/WidgetHost.h"
+#include "widgets/core/WidgetHost.h"
 
 namespace {
 

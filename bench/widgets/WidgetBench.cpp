@@ -8,9 +8,9 @@
 #include "engine/EngineClasses.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "functions/FunctionClasses.h"
-#include "widgets/GroupWidget.h"
+#include "widgets/core/GroupWidget.h"
 #include "widgets/WidgetClasses.h"
-#include "widgets/WidgetHost.h"
+#include "widgets/core/WidgetHost.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "fuzz/widgets/WidgetFuzzSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetExercise.h"
-#include "widgets/WidgetRoutines.h"
+#include "widgets/core/WidgetRoutines.h"
 
 #include <cstdint>
 #include <string>

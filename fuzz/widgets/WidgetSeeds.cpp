@@ -4,8 +4,8 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "fuzz/widgets/WidgetFuzzSupport.h"
 #include "tests/widgetsupport/WidgetExercise.h"
-#include "widgets/WidgetInterfaces.h"
-#include "widgets/WidgetRoutines.h"
+#include "widgets/core/WidgetInterfaces.h"
+#include "widgets/core/WidgetRoutines.h"
 
 #include <cstdio>
 #include <filesystem>

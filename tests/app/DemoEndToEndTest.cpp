@@ -17,7 +17,7 @@
 #include "framework/UserProfile.h"
 #include "platform/KeyCodes.h"
 #include "tests/app/DemoHarness.h"
-#include "widgets/HighScoresInterfaces.h"
+#include "widgets/controls/HighScoresInterfaces.h"
 
 namespace {
 

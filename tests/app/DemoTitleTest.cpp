@@ -16,7 +16,7 @@
 #include "tests/widgetsupport/FakeGame.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
-#include "widgets/HighScoresInterfaces.h"
+#include "widgets/controls/HighScoresInterfaces.h"
 
 namespace {
 

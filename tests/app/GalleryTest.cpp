@@ -12,7 +12,7 @@
 #include "foundation/text/Strings.h"
 #include "effects/EffectClasses.h"
 #include "engine/ResourceInterfaces.h"
-#include "widgets/ListBoxControl.h"
+#include "widgets/controls/ListBoxControl.h"
 #include "widgets/WidgetClasses.h"
 
 namespace {

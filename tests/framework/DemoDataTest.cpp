@@ -31,7 +31,7 @@
 #include "engine/InputCodes.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tools/imagefile/ImageFile.h"
-#include "widgets/ListBoxControl.h"
+#include "widgets/controls/ListBoxControl.h"
 #include "widgets/WidgetClasses.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "framework/ResourceFiles.h"
 #include "framework/GameInterfaces.h"
 #include "engine/InputCodes.h"
-#include "widgets/TrackBarControl.h"
+#include "widgets/controls/TrackBarControl.h"
 #include "platform/KeyCodes.h"
 #include "tests/foundation/EnvVar.h"
 #include "tests/support/TestSupport.h"

@@ -25,7 +25,7 @@
 #include "tests/foundation/EnvVar.h"
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/WidgetHarness.h"
-#include "widgets/ListBoxControl.h"
+#include "widgets/controls/ListBoxControl.h"
 
 namespace {
 

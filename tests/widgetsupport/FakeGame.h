@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/objects/Params.h"
-#include "widgets/GameScreenInterfaces.h"
-#include "widgets/WidgetHost.h"
+#include "widgets/core/GameScreenInterfaces.h"
+#include "widgets/core/WidgetHost.h"
 
 class TFakeGame : public TPersistParamsObject, public virtual IGameScreenOwner {
 public:

@@ -5,7 +5,7 @@
 
 #include "engine/InputCodes.h"
 #include "platform/KeyCodes.h"
-#include "widgets/WidgetRoutines.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 

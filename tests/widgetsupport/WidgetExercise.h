@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/widgetsupport/RecordingEngine.h"
-#include "widgets/WidgetHost.h"
+#include "widgets/core/WidgetHost.h"
 
 struct TExerciseScript {
     int Frames = 20;

@@ -7,7 +7,7 @@
 #include "foundation/objects/FoundationClasses.h"
 #include "functions/FunctionClasses.h"
 #include "widgets/WidgetClasses.h"
-#include "widgets/WidgetRoutines.h"
+#include "widgets/core/WidgetRoutines.h"
 
 #include <algorithm>
 #include <cstdlib>

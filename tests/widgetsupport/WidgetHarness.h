@@ -15,8 +15,8 @@
 #include "engine/InputCodes.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/FakeGame.h"
-#include "widgets/VisualWidget.h"
-#include "widgets/WidgetHost.h"
+#include "widgets/core/VisualWidget.h"
+#include "widgets/core/WidgetHost.h"
 
 // A single widget that fills its box with a colour and records what it is told: registered for
 // tests as "test_box" (attributes "color" $AARRGGBB and "handles_mouse").

@@ -33,7 +33,7 @@
 #include "platform/dummy/DummyVideo.h"
 #include "tools/widget_render/PngOutput.h"
 #include "widgets/WidgetClasses.h"
-#include "widgets/WidgetHost.h"
+#include "widgets/core/WidgetHost.h"
 
 namespace {
 

@@ -1,0 +1,74 @@
+#include "effects/particles/MonteCarloParticleSystem.h"
+
+#include <algorithm>
+
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/Error.h"
+#include "foundation/core/Random.h"
+
+namespace {
+
+constexpr int kSampleTries = 8;
+constexpr std::uint8_t kOpaqueAlpha = 20;
+
+}  // namespace
+
+void TMonteCarloParticleSystem::SetPropertyValue(const std::string& name, const TVariant& value)
+{
+    if (name != "widget") {
+        TStochasticParticleSystem::SetPropertyValue(name, value);
+        return;
+    }
+    // Anything but a widget leaves the previous source in place.
+    try {
+        if (IWidgetPtr widget = VarSupports<IWidget>(value))
+            SetSourceWidget(widget);
+    } catch (const EConvertError&) {
+        // Not a widget reference: ignored.
+    } catch (...) {
+        Diagnostics::Warning("particle system '" + GetName() + "': \"widget\": " + Diagnostics::CurrentExceptionText());
+    }
+}
+
+void TMonteCarloParticleSystem::SetSourceWidget(const IWidgetPtr& widget)
+{
+    if (!widget)
+        return;
+    widget->GetBoundRect(m_sourceRect);
+    m_sourceImage = widget->GetImage();
+}
+
+void TMonteCarloParticleSystem::Done()
+{
+    m_sourceImage.reset();
+    TStochasticParticleSystem::Done();
+}
+
+std::unique_ptr<TParticle> TMonteCarloParticleSystem::CreateParticle()
+{
+    if (!m_sourceImage)
+        return nullptr;
+    std::int32_t rx = 0;
+    std::int32_t ry = 0;
+    TRGBQuad pixel;
+    bool found = false;
+    for (int i = 0; i < kSampleTries && !found; ++i) {
+        rx = Random(SpanOf(m_sourceRect.Left, m_sourceRect.Right));
+        ry = Random(SpanOf(m_sourceRect.Top, m_sourceRect.Bottom));
+        pixel = m_sourceImage->GetPixel(rx, ry);
+        found = pixel.rgbAlpha >= kOpaqueAlpha;
+    }
+    if (!found)
+        return nullptr;
+    auto particle = std::make_unique<TStochasticParticle>();
+    particle->StartX = m_sourceRect.Left + rx;
+    particle->StartY = m_sourceRect.Top + ry;
+    particle->X = particle->StartX;
+    particle->Y = particle->StartY;
+    particle->Age = 0;
+    DrawMotionAndColor(*particle);
+    particle->StartColor.rgbAlpha =
+        static_cast<std::uint8_t>(std::clamp(pixel.rgbAlpha - Random(m_alfaVariation), 0, 255));
+    particle->Color = particle->StartColor;
+    return particle;
+}

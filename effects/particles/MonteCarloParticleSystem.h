@@ -1,0 +1,28 @@
+// TMonteCarloParticleSystem ("montecarlo_particle_system"): the stochastic system with particles
+// born on the opaque pixels of another widget's picture, handed over at run time through the
+// property "widget". Each particle starts with the alpha of its pixel; motion, fading and drawing
+// are the stochastic system's.
+#pragma once
+
+#include "effects/particles/StochasticParticleSystem.h"
+
+class TMonteCarloParticleSystem : public TStochasticParticleSystem {
+public:
+    // "widget" takes the picture and bounds of a widget; every write swallows conversion errors.
+    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    // The source picture is let go, then the group's Done.
+    void Done() override;
+
+    // Takes the widget's picture and bound rectangle once; nothing for an empty widget.
+    void SetSourceWidget(const IWidgetPtr& widget);
+    const ISurfacePtr& GetSourceImage() const { return m_sourceImage; }
+    const TRect& GetSourceRect() const { return m_sourceRect; }
+
+protected:
+    // Up to eight samples of the source for a pixel of alpha 20 or more; nothing without one.
+    std::unique_ptr<TParticle> CreateParticle() override;
+
+private:
+    ISurfacePtr m_sourceImage;
+    TRect m_sourceRect;
+};

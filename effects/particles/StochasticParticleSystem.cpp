@@ -1,0 +1,211 @@
+#include "effects/particles/StochasticParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "foundation/core/Random.h"
+#include "foundation/core/Rounding.h"
+#include "foundation/objects/Attributes.h"
+
+using namespace EngineGeneralClasses;
+
+namespace {
+
+const TPropertyTable<TStochasticParticleSystem>& StochasticProperties()
+{
+    using W = TStochasticParticleSystem;
+    static const TPropertyTable<W> table{
+        {"direction", [](W& w) { return TVariant(w.GetDirection()); },
+         [](W& w, const TVariant& v) { w.SetDirection(v.AsInteger()); }},
+        {"spread", [](W& w) { return TVariant(w.GetSpread()); },
+         [](W& w, const TVariant& v) { w.SetSpread(v.AsInteger()); }},
+        {"speed_min", [](W& w) { return TVariant(w.GetSpeedMin()); },
+         [](W& w, const TVariant& v) { w.SetSpeedMin(v.AsInteger()); }},
+        {"speed_max", [](W& w) { return TVariant(w.GetSpeedMax()); },
+         [](W& w, const TVariant& v) { w.SetSpeedMax(v.AsInteger()); }},
+        {"lifetime_min", [](W& w) { return TVariant(w.GetLifetimeMin()); },
+         [](W& w, const TVariant& v) { w.SetLifetimeMin(v.AsInteger()); }},
+        {"lifetime_max", [](W& w) { return TVariant(w.GetLifetimeMax()); },
+         [](W& w, const TVariant& v) { w.SetLifetimeMax(v.AsInteger()); }},
+        {"gravity_min", [](W& w) { return TVariant(w.GetGravityMin()); },
+         [](W& w, const TVariant& v) { w.SetGravityMin(v.AsInteger()); }},
+        {"gravity_max", [](W& w) { return TVariant(w.GetGravityMax()); },
+         [](W& w, const TVariant& v) { w.SetGravityMax(v.AsInteger()); }},
+    };
+    return table;
+}
+
+constexpr double kDegrees = std::numbers::pi / 180.0;
+
+}  // namespace
+
+std::int32_t SpanOf(std::int32_t a, std::int32_t b)
+{
+    const std::int64_t span = static_cast<std::int64_t>(b) - a;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(span, INT32_MIN, INT32_MAX));
+}
+
+std::uint8_t ChannelOf(double value)
+{
+    return static_cast<std::uint8_t>(std::clamp(RoundHalfEven32(value), 0, 255));
+}
+
+void TStochasticParticleSystem::DoLoad(const IHierStoragePtr& storage)
+{
+    TParticleSystem::DoLoad(storage);
+    m_direction = GetIntAttr(storage, "direction", 0);
+    m_spread = GetIntAttr(storage, "spread", 360);
+    m_speedMin = GetIntAttr(storage, "speed_min", 10);
+    m_speedMax = GetIntAttr(storage, "speed_max", 100);
+    m_lifetimeMin = GetIntAttr(storage, "lifetime_min", 1000);
+    m_lifetimeMax = GetIntAttr(storage, "lifetime_max", 5000);
+    m_gravityMin = GetIntAttr(storage, "gravity_min", 0);
+    m_gravityMax = GetIntAttr(storage, "gravity_max", 0);
+    m_colorStart = GetColorAttr(storage, "color_start", 0xFFFFFFFF);
+    m_colorEnd = GetColorAttr(storage, "color_end", 0xFF000000);
+    // The alphas come only from their own attributes.
+    m_colorStart.rgbAlpha = static_cast<std::uint8_t>(GetIntAttr(storage, "alfa_start", 255) & 0xFF);
+    m_colorEnd.rgbAlpha = static_cast<std::uint8_t>(GetIntAttr(storage, "alfa_end", 255) & 0xFF);
+    m_colorVariation = GetIntAttr(storage, "color_variation", 0);
+    m_alfaVariation = GetIntAttr(storage, "alfa_variation", 0);
+    m_blendingMode = static_cast<TBlendingMode>(GetEnumAttr(storage, "blendingmode", BlendingModeNames, bm_Normal));
+}
+
+TVariant TStochasticParticleSystem::GetPropertyValue(const std::string& name)
+{
+    TVariant value;
+    if (StochasticProperties().Read(*this, name, value))
+        return value;
+    return TParticleSystem::GetPropertyValue(name);
+}
+
+void TStochasticParticleSystem::SetPropertyValue(const std::string& name, const TVariant& value)
+{
+    if (!StochasticProperties().Write(*this, name, value))
+        TParticleSystem::SetPropertyValue(name, value);
+}
+
+void TStochasticParticleSystem::Update(std::int32_t dt)
+{
+    TParticleSystem::Update(dt);
+    if (m_particles.empty())
+        return;
+    IWidgetPtr shape = m_widgets->GetCount() > 0 ? m_widgets->GetItemsI(0) : nullptr;
+    if (!shape)
+        return;
+    const std::int32_t w = shape->GetWidth();
+    const std::int32_t h = shape->GetHeight();
+    TBoundsUnion bounds;
+    for (const std::unique_ptr<TParticle>& particle : m_particles) {
+        const std::int32_t left = RoundHalfEven32(particle->X);
+        const std::int32_t top = RoundHalfEven32(particle->Y);
+        bounds.Add(TRect{left, top, AddSaturate32(left, w), AddSaturate32(top, h)});
+    }
+    m_particleBounds = bounds.Shifted(RoundHalfEven32(m_anchorLeft), RoundHalfEven32(m_anchorTop));
+}
+
+std::unique_ptr<TParticle> TStochasticParticleSystem::CreateParticle()
+{
+    auto particle = std::make_unique<TStochasticParticle>();
+    const std::int32_t angle = Random(360);
+    const std::int32_t distance = Random(m_emissionRadius);
+    particle->StartX = AddSaturate32(m_emissionX, RoundHalfEven32(distance * std::cos(angle * kDegrees)));
+    particle->StartY = AddSaturate32(m_emissionY, RoundHalfEven32(distance * std::sin(angle * kDegrees)));
+    particle->X = particle->StartX;
+    particle->Y = particle->StartY;
+    particle->Age = 0;
+    DrawMotionAndColor(*particle);
+    const double g = Random(m_alfaVariation) / 100.0;
+    particle->StartColor.rgbAlpha =
+        ChannelOf(m_colorStart.rgbAlpha + RoundHalfEven32((m_colorEnd.rgbAlpha - m_colorStart.rgbAlpha) * g));
+    particle->Color = particle->StartColor;
+    return particle;
+}
+
+void TStochasticParticleSystem::DrawMotionAndColor(TStochasticParticle& particle)
+{
+    particle.Lifetime = m_lifetimeMin + Random(SpanOf(m_lifetimeMin, m_lifetimeMax));
+    particle.Speed = m_speedMin + Random(SpanOf(m_speedMin, m_speedMax));
+    particle.Direction = Saturate32(std::int64_t{m_direction} + Random(m_spread) - m_spread / 2);
+    const std::int32_t gravityLow = std::min(m_gravityMin, m_gravityMax);
+    particle.Gravity = gravityLow + Random(SpanOf(gravityLow, std::max(m_gravityMin, m_gravityMax)));
+    const double f = Random(m_colorVariation) / 100.0;
+    const auto lean = [f](std::uint8_t start, std::uint8_t end) {
+        return ChannelOf(start + RoundHalfEven32((end - start) * f));
+    };
+    particle.StartColor.rgbRed = lean(m_colorStart.rgbRed, m_colorEnd.rgbRed);
+    particle.StartColor.rgbGreen = lean(m_colorStart.rgbGreen, m_colorEnd.rgbGreen);
+    particle.StartColor.rgbBlue = lean(m_colorStart.rgbBlue, m_colorEnd.rgbBlue);
+    particle.CosDirection = std::cos(particle.Direction * kDegrees);
+    particle.SinDirection = std::sin(particle.Direction * kDegrees);
+}
+
+void TStochasticParticleSystem::UpdateParticle(TParticle& base, std::int32_t dt)
+{
+    auto& particle = static_cast<TStochasticParticle&>(base);
+    particle.Age = AddWrapping(particle.Age, dt);
+    const double age = particle.Age;
+    const double travelled = particle.Speed * age / 1000.0;
+    particle.X = static_cast<double>(particle.StartX) + RoundHalfEven32(travelled * particle.CosDirection);
+    particle.Y = static_cast<double>(particle.StartY) + RoundHalfEven32(travelled * particle.SinDirection) +
+                 RoundHalfEven32(particle.Gravity * age * age / 1000000.0 / 2.0);
+    const double t = age / particle.Lifetime;
+    const auto fade = [t](std::uint8_t start, std::uint8_t end) {
+        return ChannelOf(start + RoundHalfEven32((end - start) * t));
+    };
+    particle.Color.rgbRed = fade(particle.StartColor.rgbRed, m_colorEnd.rgbRed);
+    particle.Color.rgbGreen = fade(particle.StartColor.rgbGreen, m_colorEnd.rgbGreen);
+    particle.Color.rgbBlue = fade(particle.StartColor.rgbBlue, m_colorEnd.rgbBlue);
+    particle.Color.rgbAlpha = fade(particle.StartColor.rgbAlpha, m_colorEnd.rgbAlpha);
+}
+
+void TStochasticParticleSystem::RemoveDeadParticles()
+{
+    // Stable in creation order: older particles stay under newer ones.
+    std::erase_if(m_particles, [](const std::unique_ptr<TParticle>& p) {
+        const auto& particle = static_cast<const TStochasticParticle&>(*p);
+        return particle.Age > particle.Lifetime;
+    });
+}
+
+void TStochasticParticleSystem::GenerateNewParticles(std::int32_t dt)
+{
+    const std::int64_t product = static_cast<std::int64_t>(m_emissionCount) * dt;
+    const std::int32_t wanted =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(product, INT32_MIN, INT32_MAX));
+    const std::int32_t n = RoundHalfEven32(wanted / 1000.0);
+    const auto room = static_cast<std::int64_t>(MaxParticles) - static_cast<std::int64_t>(m_particles.size());
+    for (std::int64_t i = 0; i < std::min<std::int64_t>(n, room); ++i) {
+        if (std::unique_ptr<TParticle> particle = CreateParticle())
+            m_particles.push_back(std::move(particle));
+    }
+}
+
+void TStochasticParticleSystem::BeginDraw()
+{
+    if (!m_particleImage && m_widgets->GetCount() > 0) {
+        if (IWidgetPtr shape = m_widgets->GetItemsI(0))
+            m_particleImage = shape->GetImage();
+    }
+}
+
+void TStochasticParticleSystem::EndDraw()
+{
+    m_particleImage.reset();
+}
+
+void TStochasticParticleSystem::PutParticleToImage(const ISurfacePtr& surface, std::int32_t x, std::int32_t y,
+                                                   const TParticle& base)
+{
+    if (!m_particleImage)
+        return;
+    const auto& particle = static_cast<const TStochasticParticle&>(base);
+    const std::int32_t w = m_particleImage->GetWidth();
+    const std::int32_t h = m_particleImage->GetHeight();
+    const std::int32_t left = AddSaturate32(x, RoundHalfEven32(particle.X));
+    const std::int32_t top = AddSaturate32(y, RoundHalfEven32(particle.Y));
+    surface->FillRect(particle.Color, m_particleImage, TRect{0, 0, w, h},
+                      TRect{left, top, AddSaturate32(left, w), AddSaturate32(top, h)},
+                      GetTransparentLevel(), m_blendingMode);
+}

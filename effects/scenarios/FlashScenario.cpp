@@ -1,0 +1,802 @@
+#include "effects/scenarios/FlashScenario.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/IEngine.h"
+#include "engine/InputCodes.h"
+#include "engine/SoundDefinitions.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/Random.h"
+#include "foundation/core/Rounding.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/Params.h"
+#include "foundation/text/Routines.h"
+#include "foundation/text/Strings.h"
+#include "widgets/core/GameScreenInterfaces.h"
+
+using namespace EngineGeneralClasses;
+
+namespace {
+
+// Nodes that end at once start each other inside one call; a cycle of them in the data would
+// never return, so chains nest at most this deep.
+constexpr int FlashMaxChainDepth = 32;
+int g_chainDepth = 0;
+
+class TChainDepth {
+public:
+    TChainDepth() { ++g_chainDepth; }
+    ~TChainDepth() { --g_chainDepth; }
+    TChainDepth(const TChainDepth&) = delete;
+    TChainDepth& operator=(const TChainDepth&) = delete;
+    bool Exceeded() const { return g_chainDepth > FlashMaxChainDepth; }
+};
+
+std::vector<std::string> Pieces(const std::string& text, char delimiter)
+{
+    TOneArrayOfString list;
+    const int count = Routines::LF_Token(text, list, delimiter);
+    list.resize(static_cast<std::size_t>(std::max(count, 0)));
+    return std::vector<std::string>(list.begin(), list.end());
+}
+
+// Splits at the first ':' when it is not the first character.
+bool SplitPrefix(const std::string& text, std::string& prefix, std::string& rest)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    prefix = text.substr(0, colon);
+    rest = text.substr(colon + 1);
+    return true;
+}
+
+bool DefaultInteger(const std::string& name)
+{
+    static const char* const fractional[] = {"anchor_left", "anchor_top", "zoom", "zoomx", "zoomy", "angle"};
+    return std::none_of(std::begin(fractional), std::end(fractional), [&](const char* n) { return name == n; });
+}
+
+// A number from text with '.' as separator; false when it is none.
+bool TextNumber(const std::string& text, double& value)
+{
+    return TryStrToFloat(text, value);
+}
+
+// Start values and bodies as numbers: empty and null are 0, and so is text that is no number.
+double NumberOrZero(const TVariant& value)
+{
+    if (value.IsUnassigned())
+        return 0.0;
+    if (value.IsString()) {
+        double number = 0.0;
+        return TextNumber(VarToStr(value), number) ? number : 0.0;
+    }
+    try {
+        return VarToFloat(value);
+    } catch (const EConvertError&) {
+        return 0.0;
+    }
+}
+
+const TPropertyTable<TFlashScenario>& FlashProperties();
+
+}  // namespace
+
+// --- Creation, storage -------------------------------------------------------------------
+
+void TFlashScenario::CreateStructure()
+{
+    TAbstractWidget::CreateStructure();
+    m_baseDuration = -1;
+    m_currentDuration = -1;
+    m_range = 0;
+    m_playNext = true;
+    m_actionType = m_runType = fst_Linear;
+}
+
+void TFlashScenario::DoLoad(const IHierStoragePtr& storage)
+{
+    TAbstractWidget::DoLoad(storage);
+    if (!storage)
+        return;
+    m_widgetsOwnerName = GetStrAttr(storage, "widgets_owner", "");
+    m_linkedOwnerName = GetStrAttr(storage, "linked_owner", "");
+    m_linkedWidgetName = GetStrAttr(storage, "linked_widget_name", "");
+    SetDurationText(GetStrAttr(storage, "duration", ""));
+    m_actionType = static_cast<TFlashScenarioType>(GetEnumAttr(storage, "actiontype", FlashScenarioTypeNames, fst_Linear));
+    m_properties.clear();
+    if (m_actionType != fst_Idle) {
+        SetPropertyNames(GetStrAttr(storage, "properties", ""));
+        const std::size_t names = m_properties.size();
+        const std::string values = GetStrAttr(storage, "value", "");
+        if (!values.empty()) {
+            SetPropertyValues(values);
+            // A count of values that differs from the count of names leaves nothing to animate.
+            if (m_properties.size() != names) {
+                m_actionType = fst_Idle;
+                for (TLinkedProperty& property : m_properties)
+                    property.Name.clear();
+            }
+        }
+    }
+    m_showOnStart = GetBoolAttr(storage, "show_on_start", false);
+    m_hideOnEnd = GetBoolAttr(storage, "hide_on_end", false);
+    m_deadOnEnd = GetBoolAttr(storage, "dead_on_end", false);
+    m_linkedDeadOnEnd = GetBoolAttr(storage, "linked_dead_on_end", false);
+    m_playNext = GetBoolAttr(storage, "play_next", true);
+    m_stopPrevious = GetBoolAttr(storage, "stop_previos", false);
+    m_mouseStop = GetBoolAttr(storage, "mousestop", m_waitMouseUp);
+    m_resetByPause = GetBoolAttr(storage, "reset_by_pause", false);
+    m_previousList = GetStrAttr(storage, "previos", "");
+    m_nextList = GetStrAttr(storage, "next", "");
+    m_z = GetIntAttr(storage, "z", 0);
+    m_runType = m_actionType;
+}
+
+void TFlashScenario::DoSave(const IHierStoragePtr& storage)
+{
+    TAbstractWidget::DoSave(storage);
+    if (!storage)
+        return;
+    PutEnumAttr(storage, "actiontype", FlashScenarioTypeNames, m_actionType, m_actionType != fst_Linear);
+    PutStrAttr(storage, "widgets_owner", m_widgetsOwnerName, !m_widgetsOwnerName.empty());
+    PutStrAttr(storage, "linked_owner", m_linkedOwnerName, !m_linkedOwnerName.empty());
+    PutStrAttr(storage, "linked_widget_name", m_linkedWidgetName, !m_linkedWidgetName.empty());
+    const bool withProperties = m_actionType != fst_Idle && !m_properties.empty();
+    PutStrAttr(storage, "properties", GetPropertyNames(), withProperties);
+    PutStrAttr(storage, "value", GetPropertyValues(), withProperties);
+    PutBoolAttr(storage, "show_on_start", m_showOnStart, m_showOnStart);
+    PutBoolAttr(storage, "hide_on_end", m_hideOnEnd, m_hideOnEnd);
+    PutBoolAttr(storage, "dead_on_end", m_deadOnEnd, m_deadOnEnd);
+    PutBoolAttr(storage, "linked_dead_on_end", m_linkedDeadOnEnd, m_linkedDeadOnEnd);
+    PutBoolAttr(storage, "play_next", m_playNext, !m_playNext);
+    PutBoolAttr(storage, "stop_previos", m_stopPrevious, m_stopPrevious);
+    // Against its default, the wait-mouse-up flag, so that "no" beside "waitmouseup" survives.
+    PutBoolAttr(storage, "mousestop", m_mouseStop, m_mouseStop != m_waitMouseUp);
+    PutBoolAttr(storage, "reset_by_pause", m_resetByPause, m_resetByPause);
+    const std::string duration = GetDurationText();
+    PutStrAttr(storage, "duration", duration, duration != "-1");
+    PutStrAttr(storage, "previos", m_previousList, !m_previousList.empty());
+    PutStrAttr(storage, "next", m_nextList, !m_nextList.empty());
+    PutIntAttr(storage, "z", m_z, m_z != 0);
+}
+
+void TFlashScenario::SetDurationText(const std::string& text)
+{
+    m_baseDuration = -1;
+    m_range = 0;
+    m_waitMouseUp = false;
+    m_soundDriven = false;
+    m_soundName.clear();
+    std::string prefix, rest;
+    if (!SplitPrefix(text, prefix, rest)) {
+        if (text == "waitmouseup")
+            m_waitMouseUp = true;
+        else if (std::int32_t parsed = 0; TryStrToInt(text, parsed))
+            m_baseDuration = parsed;
+        return;
+    }
+    const std::vector<std::string> parts = [&] {
+        std::vector<std::string> list;
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t colon = rest.find(':', from);
+            list.push_back(rest.substr(from, colon == std::string::npos ? std::string::npos : colon - from));
+            if (colon == std::string::npos)
+                return list;
+            from = colon + 1;
+        }
+    }();
+    // A number that does not convert abandons the rest; what was set before stays.
+    auto number = [&](std::size_t index, std::int32_t& value) {
+        std::int32_t parsed = 0;
+        if (index >= parts.size() || !TryStrToInt(parts[index], parsed))
+            return false;
+        value = parsed;
+        return true;
+    };
+    if (prefix == "rnd") {
+        if (parts.size() == 1) {
+            number(0, m_range);
+        } else if (number(0, m_baseDuration)) {
+            number(1, m_range);
+        }
+    } else if (prefix == "playsound") {
+        m_soundDriven = true;
+        m_soundName = parts[0];
+        if (number(1, m_range))
+            number(2, m_baseDuration);
+    }
+}
+
+std::string TFlashScenario::GetDurationText() const
+{
+    if (m_waitMouseUp)
+        return "waitmouseup";
+    if (m_soundDriven) {
+        std::string text = "playsound:" + m_soundName;
+        if (m_range > 0 || m_baseDuration >= 0)
+            text += ":" + std::to_string(m_range);
+        if (m_baseDuration >= 0)
+            text += ":" + std::to_string(m_baseDuration);
+        return text;
+    }
+    if (m_range > 0) {
+        std::string text = "rnd";
+        if (m_baseDuration >= 0)
+            text += ":" + std::to_string(m_baseDuration);
+        return text + ":" + std::to_string(m_range);
+    }
+    return std::to_string(m_baseDuration);
+}
+
+void TFlashScenario::SetPropertyNames(const std::string& text)
+{
+    const std::vector<std::string> names = Pieces(text, ';');
+    m_properties.resize(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        m_properties[i].Name = names[i];
+        if (!m_properties[i].IntegerGiven)
+            m_properties[i].Integer = DefaultInteger(names[i]);
+    }
+}
+
+std::string TFlashScenario::GetPropertyNames() const
+{
+    std::string text;
+    for (std::size_t i = 0; i < m_properties.size(); ++i)
+        text += (i == 0 ? "" : ";") + m_properties[i].Name;
+    return text;
+}
+
+void TFlashScenario::ParseValue(TLinkedProperty& property, const std::string& text) const
+{
+    property.Inc = property.Rnd = property.Str = property.IntegerGiven = false;
+    property.Integer = DefaultInteger(property.Name);
+    std::string prefix, body;
+    // Tracking and idle nodes take the whole text as the value.
+    if (m_actionType != fst_Linear || !SplitPrefix(text, prefix, body)) {
+        property.Value = TVariant(text);
+        return;
+    }
+    for (const std::string& flag : Pieces(prefix, '_')) {
+        if (flag == "int" || flag == "float") {
+            property.Integer = flag == "int";
+            property.IntegerGiven = true;
+        } else if (flag == "inc") {
+            property.Inc = true;
+        } else if (flag == "rnd") {
+            property.Rnd = true;
+        } else if (flag == "str") {
+            property.Str = true;
+        }
+    }
+    property.Value = TVariant(body);
+}
+
+void TFlashScenario::SetPropertyValues(const std::string& text)
+{
+    const std::vector<std::string> values = Pieces(text, ';');
+    m_properties.resize(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ParseValue(m_properties[i], values[i]);
+}
+
+std::string TFlashScenario::GetPropertyValues() const
+{
+    std::string text;
+    for (std::size_t i = 0; i < m_properties.size(); ++i) {
+        const TLinkedProperty& property = m_properties[i];
+        std::string value;
+        // Flags are written for linear nodes only: the others read the whole text as the value.
+        if (m_actionType == fst_Linear) {
+            value = property.Integer ? "int" : "float";
+            if (property.Rnd)
+                value += "_rnd";
+            if (property.Inc)
+                value += "_inc";
+            if (property.Str)
+                value += "_str";
+            value += ":";
+        }
+        text += (i == 0 ? "" : ";") + value + VarToStr(property.Value);
+    }
+    return text;
+}
+
+// --- Properties --------------------------------------------------------------------------
+
+namespace {
+
+const TPropertyTable<TFlashScenario>& FlashProperties()
+{
+    using W = TFlashScenario;
+    static const TPropertyTable<W> table{
+        {"duration", [](W& w) { return TVariant(w.GetBaseDuration()); }, nullptr},
+        {"widget", [](W& w) { return TVariant(IInterfacePtr(w.GetLinkedWidget())); }, nullptr},
+        {"actiontype", [](W& w) { return TVariant(static_cast<std::int32_t>(w.GetActionType())); }, nullptr},
+    };
+    return table;
+}
+
+}  // namespace
+
+TVariant TFlashScenario::GetPropertyValue(const std::string& name)
+{
+    TVariant value;
+    if (FlashProperties().Read(*this, name, value))
+        return value;
+    if (name == "linked_widget_name")
+        return TVariant(m_linkedWidgetName);
+    if (name == "widgets_owner")
+        return TVariant(m_widgetsOwnerName);
+    if (name == "linked_owner")
+        return TVariant(m_linkedOwnerName);
+    if (name == "show_on_start")
+        return TVariant(m_showOnStart);
+    if (name == "hide_on_end")
+        return TVariant(m_hideOnEnd);
+    if (name == "previos")
+        return TVariant(m_previousList);
+    if (name == "next")
+        return TVariant(m_nextList);
+    if (!m_properties.empty() && name == "properties")
+        return TVariant(GetPropertyNames());
+    if (!m_properties.empty() && name == "value")
+        return TVariant(GetPropertyValues());
+    return TAbstractWidget::GetPropertyValue(name);
+}
+
+void TFlashScenario::SetPropertyValue(const std::string& name, const TVariant& value)
+{
+    try {
+        if (name == "duration") {
+            m_baseDuration = value.AsInteger();
+        } else if (name == "widget") {
+            m_linkedWidget = VarSupports<IWidget>(value);
+            m_resolveLinked = false;
+        } else if (name == "linked_widget_name") {
+            m_linkedWidgetName = VarToStr(value);
+        } else if (name == "widgets_owner") {
+            m_widgetsOwnerName = VarToStr(value);
+        } else if (name == "linked_owner") {
+            m_linkedOwnerName = VarToStr(value);
+        } else if (name == "actiontype") {
+            const std::int32_t type = value.AsInteger();
+            if (type >= fst_Linear && type <= fst_Tracking)
+                m_actionType = static_cast<TFlashScenarioType>(type);
+        } else if (name == "properties") {
+            if (!value.IsNull())
+                SetPropertyNames(VarToStr(value));
+        } else if (name == "value") {
+            if (!value.IsNull())
+                SetPropertyValues(VarToStr(value));
+        } else if (name == "show_on_start") {
+            m_showOnStart = value.AsBoolean();
+        } else if (name == "hide_on_end") {
+            m_hideOnEnd = value.AsBoolean();
+        } else if (name == "previos") {
+            m_previousList = VarToStr(value);
+        } else if (name == "next") {
+            m_nextList = VarToStr(value);
+        } else {
+            TAbstractWidget::SetPropertyValue(name, value);
+        }
+    } catch (const EConvertError&) {
+        // A value that does not convert is discarded; the property keeps its value.
+    }
+}
+
+IWidgetPtr TFlashScenario::GetChildWidget(const TVariant&)
+{
+    return m_linkedWidget;
+}
+
+// --- Lifecycle ---------------------------------------------------------------------------
+
+void TFlashScenario::Init(const IWidgetOwnerPtr& owner)
+{
+    TAbstractWidget::Init(owner);
+    m_widgetsOwner.reset();
+    m_linkedWidget.reset();
+    m_resolveLinked = true;
+    m_running = false;
+}
+
+void TFlashScenario::Done()
+{
+    m_widgetsOwner.reset();
+    m_linkedWidget.reset();
+    for (TLinkedProperty& property : m_properties)
+        property.Start = property.Delta = property.Target = TVariant();
+    TAbstractWidget::Done();
+}
+
+void TFlashScenario::SetPaused(bool value)
+{
+    if (!m_resetByPause) {
+        TAbstractWidget::SetPaused(value);
+        return;
+    }
+    if (value)
+        Stop();
+    else
+        Play();
+}
+
+void TFlashScenario::Play()
+{
+    const int starts = m_starts;
+    TAbstractWidget::Play();
+    // The update inside Play starts a node that was not running; only a running one starts anew.
+    if (m_starts == starts)
+        StartScenario();
+}
+
+void TFlashScenario::Stop()
+{
+    if (!m_running)
+        StartScenario();
+    TAbstractWidget::Stop();
+    EndScenario();
+}
+
+IWidgetPtr TFlashScenario::GetWidgetByPos(TPoint)
+{
+    return m_running && m_mouseStop ? SelfAs<IWidget>(this) : nullptr;
+}
+
+bool TFlashScenario::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
+{
+    const bool handled = TAbstractWidget::ProcessMouse(message, point, buttons);
+    if (!m_mouseStop)
+        return handled;
+    if (message == MM_LeftDown || message == MM_MiddleDown || message == MM_RightDown) {
+        m_pressed = true;
+    } else if (message == MM_LeftUp || message == MM_MiddleUp || message == MM_RightUp) {
+        if (m_pressed || m_waitMouseUp)
+            Stop();
+    }
+    return handled;
+}
+
+// --- Start ---------------------------------------------------------------------------------
+
+void TFlashScenario::StartDuration()
+{
+    m_soundOver = false;
+    if (m_soundDriven) {
+        if (m_soundChannel == 0)
+            m_soundChannel = PlaySound(m_soundName, false, 0, 100);
+        if (m_soundChannel != 0) {
+            m_currentDuration = m_range;
+            m_timed = false;
+            return;
+        }
+        // A sound that cannot play leaves a timed node, or an untimed one without a base duration.
+        m_soundDriven = false;
+        m_range = 0;
+    }
+    if (m_range > 0) {
+        const std::int64_t duration = std::int64_t{m_baseDuration} + Random(m_range) + 1;
+        m_currentDuration = static_cast<std::int32_t>(std::clamp<std::int64_t>(duration, INT32_MIN, INT32_MAX));
+    } else {
+        m_currentDuration = m_baseDuration;
+    }
+    m_timed = m_currentDuration >= 0;
+}
+
+void TFlashScenario::ResolveWidgets()
+{
+    IWidgetOwnerPtr owner = Owner();
+    if (!owner) {
+        m_widgetsOwner.reset();
+        return;
+    }
+    if (!m_widgetsOwner)
+        m_widgetsOwner = owner->GetWidget(m_widgetsOwnerName);
+    if (!m_resolveLinked)
+        return;
+    IWidgetPtr base = !m_linkedOwnerName.empty() ? owner->GetWidget(m_linkedOwnerName) : m_widgetsOwner;
+    const bool due = !m_widgetsOwnerName.empty() || !m_linkedOwnerName.empty() || !m_linkedWidgetName.empty();
+    m_resolveLinked = false;
+    if (due && m_widgetsOwner && base)
+        m_linkedWidget = base->GetWidget(m_linkedWidgetName);
+}
+
+bool TFlashScenario::StartProperty(TLinkedProperty& property)
+{
+    property.Start = m_linkedWidget->GetPropertyValue(property.Name);
+    const std::string body = VarToStr(property.Value);
+    TVariant base(0.0);
+    TVariant target;
+    if (property.Rnd || m_runType == fst_Tracking) {
+        std::string a, b;
+        const std::size_t colon = body.find(':');
+        const std::size_t dash = body.find('-');
+        double first = 0.0, second = 0.0;
+        if (colon != std::string::npos) {
+            if (!TextNumber(body.substr(0, colon), first) || !TextNumber(body.substr(colon + 1), second))
+                return false;
+            base = TVariant(first);
+            target = TVariant(second);
+        } else if (dash != std::string::npos && dash > 0) {
+            if (!TextNumber(body.substr(0, dash), first) || !TextNumber(body.substr(dash + 1), second))
+                return false;
+            base = TVariant(first);
+            target = TVariant(second - first);
+        } else {
+            target = TVariant(body);
+        }
+    } else if (property.Str && property.Inc) {
+        target = TVariant(VarToStr(property.Start) + ";" + body);
+    } else {
+        target = TVariant(body);
+    }
+
+    if (m_runType == fst_Linear && !property.Str) {
+        const double start = NumberOrZero(property.Start);
+        const double from = NumberOrZero(base);
+        double to = NumberOrZero(target);
+        property.Start = TVariant(start);
+        if (property.Rnd) {
+            to = from + RandomFloat() * to;
+            if (property.Integer)
+                to = static_cast<double>(RoundHalfEven(to));
+        }
+        double delta = to;
+        // Without a positive duration the value is a rate per millisecond.
+        if (m_currentDuration > 0) {
+            if (property.Inc)
+                to = start + delta;
+            else
+                delta = to - start;
+        }
+        property.Delta = TVariant(delta);
+        property.Target = TVariant(to);
+    } else if (m_runType == fst_Tracking) {
+        const double start = NumberOrZero(property.Start);
+        double lower = NumberOrZero(base);
+        if (property.Inc)
+            lower += start;
+        property.Start = TVariant(start);
+        property.Delta = TVariant(lower);
+        property.Target = TVariant(lower + NumberOrZero(target));
+    } else {
+        property.Delta = base;
+        property.Target = target;
+    }
+    return true;
+}
+
+void TFlashScenario::StartScenario()
+{
+    ++m_starts;
+    m_runType = m_actionType;
+    StartDuration();
+    ResolveWidgets();
+    if (m_linkedWidget) {
+        for (TLinkedProperty& property : m_properties) {
+            if (!StartProperty(property))
+                m_runType = fst_Idle;
+        }
+        if (m_showOnStart)
+            m_linkedWidget->SetVisible(true);
+    } else {
+        m_runType = fst_Idle;
+    }
+    m_currentTime = 0;
+    if (!m_previousList.empty())
+        ActivateWidgets(m_previousList, m_widgetsOwner, false);
+    m_pressed = false;
+    m_running = true;
+}
+
+// --- Update --------------------------------------------------------------------------------
+
+void TFlashScenario::Update(std::int32_t dt)
+{
+    TAbstractWidget::Update(dt);
+    if (!m_running) {
+        StartScenario();
+        if ((m_runType == fst_Linear && m_currentDuration != 0) || m_currentDuration == 1)
+            return;
+    }
+    if (m_soundDriven && !m_soundOver) {
+        std::shared_ptr<IEngine> engine = OwnerEngine();
+        if (engine && !engine->ChannelIsActive(m_soundChannel)) {
+            if (m_currentDuration > 0) {
+                // The range runs on after the sound as a timed tail.
+                m_soundOver = true;
+                m_timed = true;
+                m_currentDuration = static_cast<std::int32_t>(
+                    std::clamp<std::int64_t>(std::int64_t{m_currentTime} + m_currentDuration, INT32_MIN, INT32_MAX));
+            } else {
+                Stop();
+            }
+            return;
+        }
+    }
+    if (m_timed && m_currentTime >= m_currentDuration) {
+        Stop();
+        return;
+    }
+    if (!m_linkedWidget)
+        return;
+    if (m_runType == fst_Linear)
+        ApplyLinear();
+    else if (m_runType == fst_Tracking && TrackingComplete())
+        Stop();
+}
+
+void TFlashScenario::ApplyLinear()
+{
+    const double f = m_currentDuration > 0 ? static_cast<double>(m_currentTime) / m_currentDuration
+                                           : static_cast<double>(m_currentTime);
+    for (const TLinkedProperty& property : m_properties) {
+        if (property.Str)
+            continue;
+        const double delta = NumberOrZero(property.Delta);
+        const double start = NumberOrZero(property.Start);
+        if (property.Integer)
+            m_linkedWidget->SetPropertyValue(
+                property.Name, TVariant(RoundHalfEven(f * delta + static_cast<double>(RoundHalfEven(start)))));
+        else
+            m_linkedWidget->SetPropertyValue(property.Name, TVariant(f * delta + start));
+    }
+}
+
+bool TFlashScenario::TrackingComplete()
+{
+    for (const TLinkedProperty& property : m_properties) {
+        double value = 0.0;
+        try {
+            value = VarToFloat(m_linkedWidget->GetPropertyValue(property.Name));
+        } catch (const EConvertError&) {
+            return false;
+        }
+        if (!(value >= NumberOrZero(property.Delta) && value < NumberOrZero(property.Target)))
+            return false;
+    }
+    return true;
+}
+
+// --- End -----------------------------------------------------------------------------------
+
+void TFlashScenario::EndScenario()
+{
+    if (m_soundDriven) {
+        if (!m_soundOver)
+            TAbstractWidget::StopSound(m_soundName);
+        m_currentDuration = 0;
+        m_soundChannel = 0;
+    }
+    if (m_linkedWidget) {
+        if (m_runType == fst_Linear) {
+            for (const TLinkedProperty& property : m_properties)
+                m_linkedWidget->SetPropertyValue(property.Name, property.Target);
+        }
+        if (m_hideOnEnd)
+            m_linkedWidget->SetVisible(false);
+        if (m_linkedDeadOnEnd)
+            m_linkedWidget->SetDead(true);
+    }
+    m_running = false;
+    if (m_deadOnEnd)
+        SetDead(true);
+    if (m_nextList.empty())
+        return;
+    std::string command, rest;
+    const bool split = SplitPrefix(m_nextList, command, rest);
+    if (m_nextList.rfind("closegamescreen", 0) == 0)
+        HideGameScreen(split ? rest : "");
+    else if (m_nextList.rfind("showgamescreen", 0) == 0)
+        ShowGameScreen(split ? rest : "");
+    else
+        ActivateWidgets(m_nextList, m_widgetsOwner, true);
+}
+
+void TFlashScenario::ActivateWidgets(const std::string& list, const IWidgetPtr& owner, bool activate)
+{
+    if (!owner)
+        return;
+    TChainDepth depth;
+    if (depth.Exceeded()) {
+        Diagnostics::Warning("flash scenario '" + GetFullName() + "': the list \"" + list +
+                             "\" is skipped: nodes that end at once start each other in a cycle");
+        return;
+    }
+    for (const std::string& piece : Pieces(list, ';')) {
+        IWidgetPtr target;
+        std::string prefix, rest;
+        if (!SplitPrefix(piece, prefix, rest)) {
+            target = owner->GetWidget(piece);
+        } else if (prefix == "rnd") {
+            const std::vector<std::string> names = Pieces(rest, ',');
+            const auto pick = static_cast<std::size_t>(Random(static_cast<std::int32_t>(names.size())));
+            if (pick < names.size())
+                target = owner->GetWidget(names[pick]);
+        } else if (prefix == "playsound") {
+            PlaySound(rest, false, 0, 100);
+        } else if (prefix == "playmusic") {
+            PlayMusic(rest);
+        } else if (prefix == "stopsound") {
+            TAbstractWidget::StopSound(rest);
+        } else if (prefix == "stopmusic") {
+            StopMusic(rest);
+        }
+        if (!target)
+            continue;
+        if (activate) {
+            if (m_playNext)
+                target->Play();
+            else
+                target->SetPaused(false);
+        } else {
+            if (m_stopPrevious)
+                target->Stop();
+            else
+                target->SetPaused(true);
+        }
+        target->SetVisible(activate);
+    }
+}
+
+// --- Screens and music ---------------------------------------------------------------------
+
+namespace {
+
+// The node's screen, as the event handler its owner leads to.
+IEventHandlerPtr ScreenOf(const IWidgetOwnerPtr& owner)
+{
+    return owner ? owner->GetEventHandler() : nullptr;
+}
+
+IMusicPtr ScreenMusic(const IWidgetOwnerPtr& owner, const std::string& name)
+{
+    const auto screen = Supports<IGameScreenSlave>(ScreenOf(owner));
+    const IMusicCollectionPtr musics = screen ? screen->GetMusicCollection() : nullptr;
+    return musics ? musics->GetItems(TVariant(name)) : nullptr;
+}
+
+}  // namespace
+
+void TFlashScenario::HideGameScreen(const std::string& text)
+{
+    const IEventHandlerPtr handler = ScreenOf(Owner());
+    const IGameScreenOwnerPtr game = handler ? handler->GetGame() : nullptr;
+    if (!game)
+        return;
+    const bool withParams = !text.empty() && text != "closegamescreen";
+    game->Hide(Supports<IGameScreenSlave>(handler), withParams ? Params::CreateParamsByString(text) : nullptr);
+}
+
+void TFlashScenario::ShowGameScreen(const std::string& text)
+{
+    const IEventHandlerPtr handler = ScreenOf(Owner());
+    const IGameScreenOwnerPtr game = handler ? handler->GetGame() : nullptr;
+    if (!game || text.empty())
+        return;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        game->Show(text, nullptr);
+    else
+        game->Show(text.substr(0, colon), Params::CreateParamsByString(text.substr(colon + 1)));
+}
+
+std::uint32_t TFlashScenario::PlayMusic(const std::string& name)
+{
+    const IMusicPtr music = ScreenMusic(Owner(), name);
+    const std::shared_ptr<IEngine> engine = OwnerEngine();
+    return music && engine ? engine->PlayMusic(music) : 0;
+}
+
+void TFlashScenario::StopMusic(const std::string& name)
+{
+    const IMusicPtr music = ScreenMusic(Owner(), name);
+    const std::shared_ptr<IEngine> engine = OwnerEngine();
+    if (music && engine)
+        engine->StopMusic(music);
+}

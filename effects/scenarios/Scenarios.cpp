@@ -1,0 +1,195 @@
+#include "effects/scenarios/Scenarios.h"
+
+#include <algorithm>
+
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/Random.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/Params.h"
+
+using namespace EngineGeneralClasses;
+
+namespace {
+
+const TPropertyTable<TTransparentScenario>& TransparentProperties()
+{
+    using W = TTransparentScenario;
+    static const TPropertyTable<W> table{
+        {"widget", [](W& w) { return TVariant(IInterfacePtr(w.GetTarget())); },
+         [](W& w, const TVariant& v) { w.SetTarget(VarSupports<IWidget>(v)); }},
+    };
+    return table;
+}
+
+std::uint8_t LevelAttr(const IHierStoragePtr& storage, const std::string& name)
+{
+    return static_cast<std::uint8_t>(std::clamp(GetIntAttr(storage, name, 255), 0, 255));
+}
+
+}  // namespace
+
+// --- TTransparentScenario ----------------------------------------------------------------
+
+void TTransparentScenario::CreateStructure()
+{
+    TVisualGroupWidget::CreateStructure();
+    m_timeToLive = 0;
+}
+
+void TTransparentScenario::DoLoad(const IHierStoragePtr& storage)
+{
+    TVisualGroupWidget::DoLoad(storage);
+    if (!storage)
+        return;
+    m_startLevel = LevelAttr(storage, "start_trans_level");
+    m_endLevel = LevelAttr(storage, "end_trans_level");
+    m_makeInvisible = GetBoolAttr(storage, "makeinvisible", false);
+}
+
+void TTransparentScenario::DoSave(const IHierStoragePtr& storage)
+{
+    TVisualGroupWidget::DoSave(storage);
+    PutIntAttr(storage, "start_trans_level", m_startLevel, true);
+    PutIntAttr(storage, "end_trans_level", m_endLevel, true);
+    PutBoolAttr(storage, "makeinvisible", m_makeInvisible, true);
+}
+
+TVariant TTransparentScenario::GetPropertyValue(const std::string& name)
+{
+    TVariant value;
+    if (TransparentProperties().Read(*this, name, value))
+        return value;
+    return TVisualGroupWidget::GetPropertyValue(name);
+}
+
+void TTransparentScenario::SetPropertyValue(const std::string& name, const TVariant& value)
+{
+    if (!TransparentProperties().Write(*this, name, value))
+        TVisualGroupWidget::SetPropertyValue(name, value);
+}
+
+std::int32_t TTransparentScenario::LevelAt(std::int32_t time) const
+{
+    // 64 bits: (end − start) × time overflows 32 bits for long lives.
+    return static_cast<std::int32_t>(m_startLevel + (std::int64_t{m_endLevel} - m_startLevel) * time / m_timeToLive);
+}
+
+void TTransparentScenario::SetTarget(const IWidgetPtr& value)
+{
+    // The old target is still in its owner's tree: it is restored and let go, never finished.
+    if (m_target) {
+        m_target->SetTransparentLevel(m_savedLevel);
+        m_target.reset();
+    }
+    // A scenario that held itself would keep itself alive once it has finished and left its owner.
+    if (value.get() == static_cast<IWidget*>(this)) {
+        Diagnostics::Warning("scenario '" + GetFullName() + "': a scenario cannot be its own target");
+        return;
+    }
+    m_target = value;
+    if (!m_target)
+        return;
+    m_savedLevel = m_target->GetTransparentLevel();
+    if (m_timeToLive != 0)
+        m_target->SetTransparentLevel(static_cast<std::uint8_t>(std::clamp(LevelAt(m_currentTime), 0, 255)));
+}
+
+void TTransparentScenario::ScenarioComplete()
+{
+    if (!m_target)
+        return;
+    m_target->SetTransparentLevel(m_savedLevel);
+    if (m_makeInvisible)
+        m_target->SetVisible(false);
+    m_target.reset();
+}
+
+void TTransparentScenario::Done()
+{
+    ScenarioComplete();
+    TVisualGroupWidget::Done();
+}
+
+void TTransparentScenario::Update(std::int32_t dt)
+{
+    TVisualGroupWidget::Update(dt);
+    if (m_currentTime > 0 && m_currentTime < m_timeToLive && m_target)
+        m_target->SetPropertyValue("transparentlevel", TVariant(LevelAt(m_currentTime)));
+    if (m_currentTime > m_timeToLive) {
+        ScenarioComplete();
+        SetDead(true);
+    }
+}
+
+// --- TMoveScenario -----------------------------------------------------------------------
+
+void TMoveScenario::DoLoad(const IHierStoragePtr& storage)
+{
+    TTransparentScenario::DoLoad(storage);
+    if (!storage)
+        return;
+    m_startX = GetIntAttr(storage, "startposx", 0);
+    m_startY = GetIntAttr(storage, "startposy", 0);
+    m_endX = GetIntAttr(storage, "endposx", 0);
+    m_endY = GetIntAttr(storage, "endposy", 0);
+}
+
+void TMoveScenario::DoSave(const IHierStoragePtr& storage)
+{
+    TTransparentScenario::DoSave(storage);
+    PutIntAttr(storage, "startposx", m_startX, true);
+    PutIntAttr(storage, "startposy", m_startY, true);
+    PutIntAttr(storage, "endposx", m_endX, true);
+    PutIntAttr(storage, "endposy", m_endY, true);
+}
+
+void TMoveScenario::Update(std::int32_t dt)
+{
+    TTransparentScenario::Update(dt);
+    if (m_currentTime > 0 && m_currentTime < m_timeToLive)
+        UpdatePosition(dt);
+}
+
+void TMoveScenario::UpdatePosition(std::int32_t)
+{
+    if (!m_target || m_timeToLive == 0)
+        return;
+    const double ttl = m_timeToLive;
+    m_target->SetAnchorLeft(m_startX + static_cast<double>((std::int64_t{m_endX} - m_startX) * m_currentTime) / ttl);
+    m_target->SetAnchorTop(m_startY + static_cast<double>((std::int64_t{m_endY} - m_startY) * m_currentTime) / ttl);
+}
+
+void TMoveScenario::ScenarioComplete()
+{
+    if (m_target) {
+        m_target->SetAnchorLeft(m_endX);
+        m_target->SetAnchorTop(m_endY);
+    }
+    TTransparentScenario::ScenarioComplete();
+}
+
+// --- TTestScenario -----------------------------------------------------------------------
+
+void TTestScenario::Update(std::int32_t dt)
+{
+    TVisualGroupWidget::Update(dt);
+    if (m_currentTime <= 0)
+        return;
+    SetPaused(true);
+    SetCurrentTime(0);
+    IWidgetOwnerPtr owner = Owner();
+    IWindowPtr window = owner ? owner->GetWindow() : nullptr;
+    IWidgetCollectionPtr widgets = window ? window->GetWidgets() : nullptr;
+    for (int i = 0; i < 100; ++i) {
+        ++m_counter;
+        const std::int32_t x = Random(640);
+        const std::int32_t y = Random(480);
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("name", TVariant("butterfly" + std::to_string(m_counter)));
+        params->Replace("left", TVariant(std::to_string(x)));
+        params->Replace("top", TVariant(std::to_string(y)));
+        IWidgetPtr widget = owner ? owner->CreateWidget("Butterfly", params) : nullptr;
+        if (widget && widgets)
+            widgets->Add(widget);
+    }
+}

@@ -1,0 +1,277 @@
+#include "widgets/controls/ControlWidget.h"
+
+#include "foundation/core/Rounding.h"
+#include "foundation/objects/Attributes.h"
+#include "widgets/core/WidgetsInternal.h"
+
+using namespace EngineGeneralClasses;
+
+namespace {
+
+const TPropertyTable<TControlWidget>& ControlProperties()
+{
+    using W = TControlWidget;
+    static const TPropertyTable<W> table{
+        {"enabled", [](W& w) { return TVariant(w.GetEnabled()); },
+         [](W& w, const TVariant& v) { w.SetEnabled(WidgetsInternal::BooleanFromValue(v)); }},
+        {"tabstop", [](W& w) { return TVariant(w.GetTabStop()); },
+         [](W& w, const TVariant& v) { w.SetTabStop(WidgetsInternal::BooleanFromValue(v)); }},
+        {"maskwidget", [](W& w) { return TVariant(w.GetMaskWidgetName()); },
+         [](W& w, const TVariant& v) { w.SetMaskWidgetName(VarToStr(v)); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+void TControlWidget::CreateStructure()
+{
+    TVisualGroupWidget::CreateStructure();
+    m_pressed = false;
+    m_keyboardFocus = false;
+    m_maskWidgetName.clear();
+    m_soundName = DefaultSoundName();
+}
+
+void TControlWidget::DoLoad(const IHierStoragePtr& storage)
+{
+    TVisualGroupWidget::DoLoad(storage);
+    if (!storage)
+        return;
+    m_width = GetIntAttr(storage, "width", 0);
+    m_height = GetIntAttr(storage, "height", 0);
+    m_enabled = GetBoolAttr(storage, "enabled", false);
+    m_tabStop = GetBoolAttr(storage, "tabstop", false);
+    m_maskWidgetName = GetStrAttr(storage, "maskwidget", "");
+    m_soundName = GetStrAttr(storage, "sound_effect_name", DefaultSoundName());
+}
+
+void TControlWidget::DoSave(const IHierStoragePtr& storage)
+{
+    TVisualGroupWidget::DoSave(storage);
+    if (!storage)
+        return;
+    PutIntAttr(storage, "width", m_width, true);
+    PutIntAttr(storage, "height", m_height, true);
+    PutBoolAttr(storage, "enabled", m_enabled, m_enabled);
+    PutBoolAttr(storage, "tabstop", m_tabStop, m_tabStop);
+    PutStrAttr(storage, "maskwidget", m_maskWidgetName, !m_maskWidgetName.empty());
+    PutStrAttr(storage, "sound_effect_name", m_soundName, m_soundName != DefaultSoundName());
+}
+
+TVariant TControlWidget::GetPropertyValue(const std::string& name)
+{
+    TVariant value;
+    if (ControlProperties().Read(*this, name, value))
+        return value;
+    return TVisualGroupWidget::GetPropertyValue(name);
+}
+
+void TControlWidget::SetPropertyValue(const std::string& name, const TVariant& value)
+{
+    if (!ControlProperties().Write(*this, name, value))
+        TVisualGroupWidget::SetPropertyValue(name, value);
+}
+
+void TControlWidget::Done()
+{
+    m_focusedChild.reset();
+    TVisualGroupWidget::Done();
+}
+
+void TControlWidget::GetBoundRect(TRect& rect)
+{
+    std::int32_t left = RoundHalfEven32(m_anchorLeft);
+    std::int32_t top = RoundHalfEven32(m_anchorTop);
+    rect = TRect{left, top, AddSaturate32(left, m_width), AddSaturate32(top, m_height)};
+}
+
+IWidgetPtr TControlWidget::GetWidgetByPos(TPoint point)
+{
+    if (IWidgetPtr hit = TVisualGroupWidget::GetWidgetByPos(point))
+        return hit;
+    if (GetVisible() && GetMouseStop() && CheckPointInWidget(point, false))
+        return SelfAs<IWidget>(this);
+    return nullptr;
+}
+
+bool TControlWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)
+{
+    if (!GetVisible() && !ignoreVisibility)
+        return false;
+    TRect rect;
+    GetBoundRect(rect);
+    if (point.X < rect.Left || point.X > rect.Right || point.Y < rect.Top || point.Y > rect.Bottom)
+        return false;
+    if (!m_maskWidgetName.empty()) {
+        if (IWidgetPtr mask = GetWidget(m_maskWidgetName))
+            return mask->CheckPointInWidget(TPoint{point.X - rect.Left, point.Y - rect.Top}, true);
+    }
+    return true;
+}
+
+void TControlWidget::LostMouseCapture()
+{
+    TVisualGroupWidget::LostMouseCapture();
+    m_pressed = false;
+}
+
+void TControlWidget::LostKeyboardCapture()
+{
+    TVisualGroupWidget::LostKeyboardCapture();
+    m_keyboardFocus = false;
+    if (IWidgetPtr child = std::move(m_focusedChild)) {
+        m_focusedChild.reset();
+        child->LostKeyboardCapture();
+    }
+}
+
+void TControlWidget::SetKeyboardCapture()
+{
+    TVisualGroupWidget::SetKeyboardCapture();
+    m_keyboardFocus = true;
+}
+
+bool TControlWidget::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
+{
+    TPoint local = ScreenToWidget(point);
+    switch (message) {
+    case MM_Move:
+        return OnMouseMove(local, buttons);
+    case MM_LeftDown:
+        return OnMouseDown(local, buttons, mbLeft);
+    case MM_LeftUp:
+        return OnMouseUp(local, buttons, mbLeft);
+    case MM_LeftDouble:
+        return OnMouseDblClick(local, buttons, mbLeft);
+    case MM_MiddleDown:
+        return OnMouseDown(local, buttons, mbMiddle);
+    case MM_MiddleUp:
+        return OnMouseUp(local, buttons, mbMiddle);
+    case MM_MiddleDouble:
+        return OnMouseDblClick(local, buttons, mbMiddle);
+    case MM_RightDown:
+        return OnMouseDown(local, buttons, mbRight);
+    case MM_RightUp:
+        return OnMouseUp(local, buttons, mbRight);
+    case MM_RightDouble:
+        return OnMouseDblClick(local, buttons, mbRight);
+    default:
+        return false;
+    }
+}
+
+bool TControlWidget::ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers)
+{
+    bool result = false;
+    if (m_keyboardFocus) {
+        if (!m_focusedChild) {
+            m_focusedChild = GetKeyboardWidgetByOrder(-1);
+            if (m_focusedChild)
+                m_focusedChild->SetKeyboardCapture();
+        }
+        if (IWidgetPtr child = m_focusedChild) {
+            result = child->ProcessKeyboard(kind, key, modifiers);
+            if (!result && m_widgets && key == KEY_Tab && kind == KK_Up) {
+                child->LostKeyboardCapture();
+                std::int32_t position = m_widgets->IndexByKey(child->GetName());
+                m_focusedChild = GetKeyboardWidgetByOrder(position);
+                if (m_focusedChild) {
+                    m_focusedChild->SetKeyboardCapture();
+                    result = true;
+                }
+            }
+        }
+    }
+    if (!result)
+        result = TVisualGroupWidget::ProcessKeyboard(kind, key, modifiers);
+    return result;
+}
+
+bool TControlWidget::OnMouseMove(TPoint, std::int32_t)
+{
+    return false;
+}
+
+bool TControlWidget::OnMouseDown(TPoint, std::int32_t, TMouseButton button)
+{
+    if (!m_keyboardFocus && GetTabStop() && button == mbLeft) {
+        if (IWindowPtr window = OwnerWindow())
+            window->SetKeyboardCapture(SelfAs<IWidget>(this));
+    }
+    return false;
+}
+
+bool TControlWidget::OnMouseUp(TPoint, std::int32_t, TMouseButton)
+{
+    return false;
+}
+
+bool TControlWidget::OnMouseDblClick(TPoint, std::int32_t, TMouseButton)
+{
+    return false;
+}
+
+IWidgetPtr TControlWidget::GetKeyboardWidgetByOrder(std::int32_t order)
+{
+    if (!m_widgets)
+        return nullptr;
+    for (int i = std::max(order + 1, 0); i < m_widgets->GetCount(); ++i) {
+        IWidgetPtr child = m_widgets->GetItemsI(i);
+        if (child && child->GetTabStop() && child->GetVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+void TControlWidget::ReportEvent(std::int32_t code)
+{
+    IWidgetOwnerPtr owner = Owner();
+    IEventHandlerPtr handler = owner ? owner->GetEventHandler() : nullptr;
+    if (handler)
+        handler->ProcessEvent(SelfAs<IWidget>(this), code, nullptr);
+}
+
+bool TControlWidget::SetVisibleForSubWidget(const std::string& name, bool visible)
+{
+    IWidgetPtr child = m_widgets ? m_widgets->GetItemsK(name) : nullptr;
+    if (!child)
+        return false;
+    child->SetVisible(visible);
+    if (visible)
+        child->Resume();
+    else
+        child->Stop();
+    return true;
+}
+
+bool TControlWidget::BeginClick(TMouseButton button)
+{
+    if (button != mbLeft || !GetEnabled())
+        return false;
+    if (IWindowPtr window = OwnerWindow())
+        window->SetMouseCapture(SelfAs<IWidget>(this));
+    m_pressed = true;
+    PlaySound(m_soundName, false, 100, 0);
+    return true;
+}
+
+bool TControlWidget::EndClick(TPoint point, TMouseButton button, const std::function<void()>& completed)
+{
+    if (!m_pressed || button != mbLeft)
+        return false;
+    IWidgetPtr self = SelfAs<IWidget>(this);  // what `completed` does may take the control out of its tree
+    IWindowPtr window = OwnerWindow();
+    if (CheckPointInWidget(point, false))
+        completed();
+    if (window)
+        window->ReleaseMouseCapture();
+    m_pressed = false;
+    return true;
+}
+
+IWindowPtr TControlWidget::OwnerWindow() const
+{
+    IWidgetOwnerPtr owner = Owner();
+    return owner ? owner->GetWindow() : nullptr;
+}

@@ -1,0 +1,578 @@
+#include "widgets/core/AbstractWidget.h"
+
+#include "engine/IEngine.h"
+#include "engine/SoundDefinitions.h"
+#include "engine/Surface.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/Error.h"
+#include "foundation/core/Rounding.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/objects/Params.h"
+#include "widgets/core/WidgetsInternal.h"
+#include "foundation/text/Routines.h"
+#include "functions/FunctionInterfaces.h"
+#include "widgets/core/WidgetRoutines.h"
+
+#include <algorithm>
+
+using namespace EngineGeneralClasses;
+
+namespace {
+
+// Depth of alias and redefined-parameter resolution in progress; shared by every widget, so a
+// cycle through several widgets is stopped as well.
+int g_aliasDepth = 0;
+
+class TAliasDepth {
+public:
+    TAliasDepth() { ++g_aliasDepth; }
+    ~TAliasDepth() { --g_aliasDepth; }
+    TAliasDepth(const TAliasDepth&) = delete;
+    TAliasDepth& operator=(const TAliasDepth&) = delete;
+    bool Exceeded() const { return g_aliasDepth > WidgetMaxAliasDepth; }
+};
+
+std::uint8_t VarToByte(const TVariant& value)
+{
+    return static_cast<std::uint8_t>(std::clamp(value.AsInteger(), 0, 255));
+}
+
+// Names answered before the aliases and extra parameters.
+const TPropertyTable<TAbstractWidget>& FirstProperties()
+{
+    using W = TAbstractWidget;
+    static const TPropertyTable<W> table{
+        {"anchor_left", [](W& w) { return TVariant(w.GetAnchorLeft()); },
+         [](W& w, const TVariant& v) { w.SetAnchorLeft(VarToFloat(v)); }},
+        {"anchor_top", [](W& w) { return TVariant(w.GetAnchorTop()); },
+         [](W& w, const TVariant& v) { w.SetAnchorTop(VarToFloat(v)); }},
+        {"transparentlevel", [](W& w) { return TVariant(w.GetTransparentLevel()); },
+         [](W& w, const TVariant& v) { w.SetTransparentLevel(VarToByte(v)); }},
+        {"left", [](W& w) { return TVariant(w.GetLeft()); }, nullptr},
+        {"top", [](W& w) { return TVariant(w.GetTop()); }, nullptr},
+        {"width", [](W& w) { return TVariant(w.GetWidth()); }, nullptr},
+        {"height", [](W& w) { return TVariant(w.GetHeight()); }, nullptr},
+        {"currenttime", [](W& w) { return TVariant(w.GetCurrentTime()); },
+         [](W& w, const TVariant& v) { w.SetCurrentTime(v.AsInteger()); }},
+        {"timetolive", [](W& w) { return TVariant(w.GetTimeToLive()); },
+         [](W& w, const TVariant& v) { w.SetTimeToLive(v.AsInteger()); }},
+        {"time_rate", [](W& w) { return TVariant(w.GetTimeRate()); },
+         [](W& w, const TVariant& v) { w.SetTimeRate(VarToFloat(v)); }},
+        {"image", [](W& w) { return TVariant(IInterfacePtr(w.GetImage())); }, nullptr},
+        {"mouse_x", [](W& w) { return TVariant(w.GetOwnerCursorPos().X); }, nullptr},
+        {"mouse_y", [](W& w) { return TVariant(w.GetOwnerCursorPos().Y); }, nullptr},
+    };
+    return table;
+}
+
+// Names answered after the aliases and extra parameters, so those may override them.
+const TPropertyTable<TAbstractWidget>& SecondProperties()
+{
+    using W = TAbstractWidget;
+    static const TPropertyTable<W> table{
+        {"owner", [](W& w) { return TVariant(IInterfacePtr(w.GetOwner())); }, nullptr},
+        {"z", [](W& w) { return TVariant(w.GetZ()); }, [](W& w, const TVariant& v) { w.SetZ(v.AsInteger()); }},
+        {"paused", [](W& w) { return TVariant(w.GetPaused()); },
+         [](W& w, const TVariant& v) { w.SetPaused(WidgetsInternal::BooleanFromValue(v)); }},
+        {"visible", [](W& w) { return TVariant(w.GetVisible()); },
+         [](W& w, const TVariant& v) { w.SetVisible(WidgetsInternal::BooleanFromValue(v)); }},
+        {"enabled", [](W& w) { return TVariant(w.GetEnabled()); },
+         [](W& w, const TVariant& v) { w.SetEnabled(WidgetsInternal::BooleanFromValue(v)); }},
+        {"tabstop", [](W& w) { return TVariant(w.GetTabStop()); },
+         [](W& w, const TVariant& v) { w.SetTabStop(WidgetsInternal::BooleanFromValue(v)); }},
+        {"mousestop", [](W& w) { return TVariant(w.GetMouseStop()); },
+         [](W& w, const TVariant& v) { w.SetMouseStop(WidgetsInternal::BooleanFromValue(v)); }},
+        {"dead", [](W& w) { return TVariant(w.GetDead()); },
+         [](W& w, const TVariant& v) { w.SetDead(WidgetsInternal::BooleanFromValue(v)); }},
+    };
+    return table;
+}
+
+bool IsUnassignedOrEmpty(const TVariant& value)
+{
+    return value.IsUnassigned() || (value.IsString() && VarToStr(value).empty());
+}
+
+}  // namespace
+
+// --- Creation and storage ------------------------------------------------------
+
+void TAbstractWidget::CreateStructure()
+{
+    TPropertyObject::CreateStructure();
+    m_tagName = "widget";
+    m_currentTime = 0;
+    m_timeToLive = 0;
+    m_timeRate = 1.0;
+    m_firstAfterUpdate = true;
+    m_dirty = false;
+    m_updated = false;
+}
+
+void TAbstractWidget::Unload()
+{
+    TPropertyObject::Unload();
+    m_extraParams.reset();
+    m_sounds.reset();
+    m_function.reset();
+}
+
+void TAbstractWidget::DoLoad(const IHierStoragePtr& storage)
+{
+    TPropertyObject::DoLoad(storage);
+    if (!storage)
+        return;
+    m_paused = GetBoolAttr(storage, "paused", false);
+    m_startTime = GetIntAttr(storage, "currenttime", 0);
+    m_currentTime = m_startTime;
+    m_timeToLive = GetIntAttr(storage, "timetolive", 0);
+    m_timeRate = GetFloatAttr(storage, "time_rate", 1.0);
+    m_aliases = GetStrAttr(storage, "aliases", "");
+    m_redefinedParams = GetStrAttr(storage, "redefinedparams", "");
+
+    std::string extra = GetStrAttr(storage, "extraparams", "");
+    if (!extra.empty()) {
+        m_extraParams.reset();
+        TTwoArrayOfString pairs;
+        int count = Routines::LF_FormatToken(extra, pairs, '\\', '=');
+        for (int i = 0; i < count && i < static_cast<int>(pairs.size()); ++i) {
+            if (!pairs[static_cast<std::size_t>(i)][0].empty())
+                AddProperty(pairs[static_cast<std::size_t>(i)][0], TVariant(pairs[static_cast<std::size_t>(i)][1]));
+        }
+    }
+
+    if (storage->GetElementCount("sounds") > 0) {
+        auto sounds = TAbstractObject::Create<TSoundCollection>();
+        LoadItemFromSubStorage(sounds, storage, "sounds", 0);
+        m_sounds = sounds;
+    }
+
+    if (storage->GetElementCount("function_widget") > 0) {
+        IInterfacePtr object = CreateByTypeAttrAndLoadItemFromSubStorage(storage, "function_widget", 0);
+        m_function = Supports<IFunction>(object);
+        if (!m_function) {
+            IHierStoragePtr element = storage->GetElement("function_widget", 0);
+            Diagnostics::Warning("widget '" + GetName() + "': \"function_widget\" of type '" +
+                                 GetStrAttr(element, "type", "") + "' is not a function; the widget has none");
+        }
+    }
+}
+
+void TAbstractWidget::DoSave(const IHierStoragePtr& storage)
+{
+    TPropertyObject::DoSave(storage);
+    if (!storage)
+        return;
+    PutBoolAttr(storage, "paused", m_paused, true);
+    PutIntAttr(storage, "currenttime", m_startTime, m_startTime != 0);
+    PutIntAttr(storage, "timetolive", m_timeToLive, m_timeToLive != 0);
+    PutFloatAttr(storage, "time_rate", m_timeRate, m_timeRate != 1.0);
+    PutStrAttr(storage, "aliases", m_aliases, !m_aliases.empty());
+    PutStrAttr(storage, "redefinedparams", m_redefinedParams, !m_redefinedParams.empty());
+    if (m_extraParams && m_extraParams->GetCount() > 0) {
+        std::string text;
+        for (int i = 0; i < m_extraParams->GetCount(); ++i) {
+            if (IParamPtr param = m_extraParams->GetItems(TVariant(i)))
+                text += "\\" + param->GetName() + "=" + VarToStr(param->GetValue());
+        }
+        PutStrAttr(storage, "extraparams", text, true);
+    }
+    if (m_sounds)
+        SaveItemToSubStorage(m_sounds, storage, "sounds");
+    if (m_function)
+        SaveItemToSubStorage(m_function, storage, "function_widget");
+}
+
+// --- Properties ------------------------------------------------------------------
+
+TVariant TAbstractWidget::GetPropertyValue(const std::string& name)
+{
+    std::size_t slash = name.find('/');
+    if (slash != std::string::npos && slash + 1 < name.size()) {
+        std::string first, rest;
+        WidgetRoutines::SplitName(name, first, rest);
+        IWidgetPtr widget = GetWidget(first);
+        return widget ? widget->GetPropertyValue(rest) : TVariant::Null();
+    }
+    TVariant value;
+    if (FirstProperties().Read(*this, name, value))
+        return value;
+    if (ReadAlias(name, value))
+        return value;
+    if (m_extraParams && m_extraParams->KeyExist(name))
+        return m_extraParams->GetParamValue(name, TVariant::Null());
+    if (SecondProperties().Read(*this, name, value))
+        return value;
+    return TPropertyObject::GetPropertyValue(name);
+}
+
+void TAbstractWidget::SetPropertyValue(const std::string& name, const TVariant& value)
+{
+    try {
+        WritePropertyUnchecked(name, value);
+    } catch (const EConvertError&) {
+        // A value that does not convert is discarded; the property keeps its value.
+    } catch (...) {
+        Diagnostics::Warning("widget '" + GetFullName() + "': writing '" + name +
+                             "' failed: " + Diagnostics::CurrentExceptionText());
+    }
+}
+
+void TAbstractWidget::WritePropertyUnchecked(const std::string& name, const TVariant& value)
+{
+    std::size_t slash = name.find('/');
+    if (slash != std::string::npos && slash + 1 < name.size()) {
+        std::string first, rest;
+        WidgetRoutines::SplitName(name, first, rest);
+        if (IWidgetPtr widget = GetWidget(first))
+            widget->SetPropertyValue(rest, value);
+        return;
+    }
+    if (FirstProperties().Write(*this, name, value))
+        return;
+    if (WriteAlias(name, value))
+        return;
+    if (m_extraParams && m_extraParams->KeyExist(name)) {
+        m_extraParams->Replace(name, value);
+        return;
+    }
+    if (SecondProperties().Write(*this, name, value))
+        return;
+    TPropertyObject::SetPropertyValue(name, value);
+}
+
+bool TAbstractWidget::ReadAlias(const std::string& name, TVariant& value)
+{
+    if (m_aliases.empty() || m_aliases.find("\\" + name + "=") == std::string::npos)
+        return false;
+    std::string list;
+    if (!Routines::LF_GetToken(m_aliases, name, '\\', '=', list))
+        return false;
+    TAliasDepth depth;
+    if (depth.Exceeded()) {
+        value = TVariant::Null();
+        return true;
+    }
+    TOneArrayOfString names;
+    int count = Routines::LF_Token(list, names, ',');
+    value = TVariant();
+    for (int i = 0; i < count; ++i) {
+        const std::string& alias = names[static_cast<std::size_t>(i)];
+        if (alias == name)
+            continue;
+        value = GetPropertyValue(alias);
+        if (!IsUnassignedOrEmpty(value))
+            break;
+    }
+    return true;
+}
+
+bool TAbstractWidget::WriteAlias(const std::string& name, const TVariant& value)
+{
+    if (m_aliases.empty() || m_aliases.find("\\" + name + "=") == std::string::npos)
+        return false;
+    std::string list;
+    if (!Routines::LF_GetToken(m_aliases, name, '\\', '=', list))
+        return false;
+    TAliasDepth depth;
+    if (depth.Exceeded())
+        return true;
+    TOneArrayOfString names;
+    int count = Routines::LF_Token(list, names, ',');
+    for (int i = 0; i < count; ++i) {
+        const std::string& alias = names[static_cast<std::size_t>(i)];
+        if (alias != name)
+            SetPropertyValue(alias, value);
+    }
+    return true;
+}
+
+void TAbstractWidget::SetCurrentTime(std::int32_t value)
+{
+    if (value != m_currentTime) {
+        SetVisualPropsChanged(true);
+        m_currentTime = value;
+    }
+}
+
+TPoint TAbstractWidget::GetOwnerCursorPos()
+{
+    IWidgetOwnerPtr owner = Owner();
+    return owner ? owner->GetCursorPos() : TPoint{};
+}
+
+void TAbstractWidget::AddProperty(const std::string& name, const TVariant& value)
+{
+    if (!m_extraParams)
+        m_extraParams = TAbstractObject::Create<TParamCollection>();
+    m_extraParams->Replace(name, value);
+}
+
+void TAbstractWidget::RedefineParams()
+{
+    if (m_redefinedParams.empty())
+        return;
+    TAliasDepth depth;
+    if (depth.Exceeded())
+        return;
+    TTwoArrayOfString pairs;
+    int count = Routines::LF_FormatToken(m_redefinedParams, pairs, '\\', '=');
+    for (int i = 0; i < count && i < static_cast<int>(pairs.size()); ++i) {
+        const auto& pair = pairs[static_cast<std::size_t>(i)];
+        if (pair[0].empty())
+            continue;
+        try {
+            // The virtual write: a subclass's own properties can be redefined too.
+            SetPropertyValue(pair[0], GetPropertyValue(pair[1]));
+        } catch (const EConvertError&) {
+            // An entry whose value does not convert is skipped.
+        } catch (...) {
+            Diagnostics::Warning("widget '" + GetFullName() + "': redefined parameter '" + pair[0] +
+                                 "' skipped: " + Diagnostics::CurrentExceptionText());
+        }
+    }
+}
+
+// --- Attached function -------------------------------------------------------------
+
+void TAbstractWidget::SetInParamsToFunction()
+{
+    if (!m_function)
+        return;
+    auto feed = [this](std::int32_t column, std::int32_t count, auto set) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::string name = m_function->GetOutParamNameByColAndRow(column, i);
+            if (name.empty())
+                continue;
+            TVariant value = GetPropertyValue(name);
+            if (IsUnassignedOrEmpty(value))
+                continue;
+            try {
+                set(i, static_cast<float>(VarToFloat(value)));
+            } catch (const EConvertError&) {
+                // A property that is no number leaves that parameter as it was.
+            }
+        }
+    };
+    feed(0, m_function->GetOutParamCount(), [this](std::int32_t i, float v) { m_function->SetOutParamValue(i, v); });
+    feed(1, m_function->GetInParamCount(), [this](std::int32_t i, float v) { m_function->SetInParamValue(i, v); });
+}
+
+void TAbstractWidget::GetOutParamsFromFunction()
+{
+    if (!m_function)
+        return;
+    for (std::int32_t i = 0; i < m_function->GetOutParamCount(); ++i) {
+        std::string name = m_function->GetOutParamNameByColAndRow(0, i);
+        if (!name.empty())
+            SetPropertyValue(name, TVariant(m_function->GetOutParamValue(i)));
+    }
+}
+
+void TAbstractWidget::PrepareFunction()
+{
+    if (!m_function)
+        return;
+    SetInParamsToFunction();
+    m_function->Prepare();
+    GetOutParamsFromFunction();
+}
+
+void TAbstractWidget::CallFunction()
+{
+    if (!m_function)
+        return;
+    SetInParamsToFunction();
+    m_function->Compute();
+    GetOutParamsFromFunction();
+}
+
+// --- Lifecycle -------------------------------------------------------------------
+
+IWidgetPtr TAbstractWidget::GetChildWidget(const TVariant&)
+{
+    return nullptr;
+}
+
+void TAbstractWidget::Init(const IWidgetOwnerPtr& owner)
+{
+    m_owner = owner;
+    RedefineParams();
+    if (m_function) {
+        m_function->Init(nullptr);
+        PrepareFunction();
+        if (!m_paused)
+            CallFunction();
+    }
+}
+
+void TAbstractWidget::Done()
+{
+    if (m_function)
+        m_function->Done();
+    m_owner.reset();
+}
+
+void TAbstractWidget::Refresh()
+{
+    SetVisualPropsChanged(true);
+}
+
+void TAbstractWidget::Update(std::int32_t dt)
+{
+    m_updated = true;
+    // Wrapping addition: a clock running for weeks must not overflow into undefined behaviour.
+    m_currentTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_currentTime) + static_cast<std::uint32_t>(dt));
+    if (m_timeToLive > 0 && m_currentTime >= m_timeToLive)
+        SetDead(true);
+    CallFunction();
+}
+
+void TAbstractWidget::IWidgetUpdate(std::int32_t dt)
+{
+    if (m_timeRate == 1.0)
+        Update(dt);
+    else
+        Update(TruncSaturate32(dt * m_timeRate));
+}
+
+void TAbstractWidget::Play()
+{
+    m_currentTime = 0;
+    m_paused = false;
+    RedefineParams();
+    PrepareFunction();
+    Update(0);
+}
+
+void TAbstractWidget::Resume()
+{
+    m_paused = false;
+}
+
+void TAbstractWidget::Stop()
+{
+    m_paused = true;
+}
+
+void TAbstractWidget::AfterUpdate(bool, bool)
+{
+    m_updated = false;
+    m_dirty = false;
+}
+
+void TAbstractWidget::ActivateWidget(bool active)
+{
+    SetVisible(active);
+    SetPaused(!active);
+}
+
+std::string TAbstractWidget::GetFullName()
+{
+    IWidgetOwnerPtr owner = Owner();
+    std::string prefix = owner ? owner->GetParentFullName() : std::string();
+    return GetName().empty() ? prefix : prefix + "/" + GetName();
+}
+
+// --- Paths, geometry, hit tests --------------------------------------------------
+
+IWidgetPtr TAbstractWidget::GetWidget(const std::string& path)
+{
+    if (path.empty())
+        return SelfAs<IWidget>(this);
+    std::string first, rest;
+    WidgetRoutines::SplitName(path, first, rest);
+    if (first == ".")
+        return GetWidget(rest);
+    if (first == "..") {
+        IWidgetOwnerPtr owner = Owner();
+        return owner ? owner->GetWidget(rest) : nullptr;
+    }
+    if (first == "window:") {
+        IWidgetOwnerPtr owner = Owner();
+        IWindowPtr window = owner ? owner->GetWindow() : nullptr;
+        return window ? window->GetWidget(rest) : nullptr;
+    }
+    IWidgetPtr child = GetChildWidget(TVariant(first));
+    if (child && !rest.empty())
+        return child->GetWidget(rest);
+    return child;
+}
+
+TPoint TAbstractWidget::ScreenToWidget(TPoint point)
+{
+    IWidgetOwnerPtr owner = Owner();
+    return owner ? owner->ScreenToWidgetOwner(point) : point;
+}
+
+void TAbstractWidget::GetBoundRect(TRect& rect)
+{
+    double left = GetLeft();
+    double top = GetTop();
+    rect.Left = RoundHalfEven32(left);
+    rect.Top = RoundHalfEven32(top);
+    rect.Right = RoundHalfEven32(left + GetWidth());
+    rect.Bottom = RoundHalfEven32(top + GetHeight());
+}
+
+bool TAbstractWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)
+{
+    if (!GetVisible() && !ignoreVisibility)
+        return false;
+    TRect rect;
+    GetBoundRect(rect);
+    return PtInRect(rect, point);
+}
+
+IWidgetPtr TAbstractWidget::GetWidgetByPos(TPoint point)
+{
+    if (GetVisible() && GetMouseStop() && CheckPointInWidget(point, false))
+        return SelfAs<IWidget>(this);
+    return nullptr;
+}
+
+// --- Sounds ------------------------------------------------------------------------
+
+std::shared_ptr<IEngine> TAbstractWidget::OwnerEngine() const
+{
+    IWidgetOwnerPtr owner = Owner();
+    return owner ? owner->GetEngine() : nullptr;
+}
+
+std::shared_ptr<ISound> TAbstractWidget::GetSound(const std::string& name)
+{
+    if (m_sounds) {
+        if (ISoundPtr sound = m_sounds->GetItems(TVariant(name)))
+            return sound;
+    }
+    IWidgetOwnerPtr owner = Owner();
+    return owner ? owner->GetSound(name) : nullptr;
+}
+
+std::uint32_t TAbstractWidget::PlaySound(const std::string& name, bool useGiven, std::int32_t pan,
+                                         std::int32_t volume)
+{
+    ISoundPtr sound = GetSound(name);
+    std::shared_ptr<IEngine> engine = OwnerEngine();
+    if (!sound || !engine)
+        return 0;
+    if (!useGiven)
+        return engine->PlaySound(sound);
+    std::int32_t oldPan = sound->GetPan();
+    std::int32_t oldVolume = sound->GetVolume();
+    sound->SetPan(pan);
+    sound->SetVolume(volume);
+    std::uint32_t handle = engine->PlaySound(sound);
+    sound->SetPan(oldPan);
+    sound->SetVolume(oldVolume);
+    return handle;
+}
+
+void TAbstractWidget::StopSound(const std::string& name)
+{
+    ISoundPtr sound = GetSound(name);
+    std::shared_ptr<IEngine> engine = OwnerEngine();
+    if (sound && engine)
+        engine->StopSound(sound);
+}

@@ -1,0 +1,152 @@
+// TAbstractWidget: what every widget has whatever it looks like: an owner, a local clock with a
+// time to live and a time rate, the paused, dead and updated flags, named sounds, an attached
+// function computed at every update, extra parameters, aliases and redefined parameters, and the
+// property protocol by name. Looks, position and children come with the subclasses; this class is
+// never registered and never drawn.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/objects/PersistObject.h"
+#include "widgets/core/PropertyTable.h"
+#include "widgets/core/WidgetInterfaces.h"
+
+class IFunction;
+class IParamCollection;
+class ISoundCollection;
+
+// Nesting limit of alias and redefined-parameter resolution: deeper, a read gives Null and a
+// write does nothing, so data such as "\x=y\y=x" cannot exhaust the stack.
+constexpr int WidgetMaxAliasDepth = 16;
+
+class TAbstractWidget : public TPropertyObject, public virtual IWidget {
+public:
+    void CreateStructure() override;
+    void Unload() override;
+    void DoLoad(const IHierStoragePtr& storage) override;
+    void DoSave(const IHierStoragePtr& storage) override;
+
+    // The property protocol: paths, the built-in names, aliases and extra parameters.
+    TVariant GetPropertyValue(const std::string& name) override;
+    // Never throws; a value that does not convert is discarded.
+    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+
+    // The child of that name or position; nothing here.
+    virtual IWidgetPtr GetChildWidget(const TVariant& key);
+    void Init(const IWidgetOwnerPtr& owner) override;
+    void Done() override;
+    void Refresh() override;
+    IWidgetOwnerPtr GetOwner() override { return m_owner.lock(); }
+    bool GetDead() override { return m_dead; }
+    void SetDead(bool value) override { m_dead = value; }
+    bool GetPaused() override { return m_paused; }
+    void SetPaused(bool value) override { m_paused = value; }
+    bool GetUpdated() override { return m_updated; }
+    void SetUpdated(bool value) override { m_updated = value; }
+    // Advances the clock by dt (already scaled), kills at the time to live, runs the function.
+    virtual void Update(std::int32_t dt);
+    void IWidgetUpdate(std::int32_t dt) override;
+    void Play() override;
+    void Resume() override;
+    void Stop() override;
+    IWidgetCollectionPtr GetWidgets() override { return nullptr; }
+    IWidgetPtr GetWidget(const std::string& path) override;
+    bool GetVisible() override { return false; }
+    void SetVisible(bool) override {}
+    std::int32_t GetZ() override { return -1; }
+    void SetZ(std::int32_t) override {}
+    double GetAnchorLeft() override { return 0.0; }
+    void SetAnchorLeft(double) override {}
+    double GetAnchorTop() override { return 0.0; }
+    void SetAnchorTop(double) override {}
+    TPoint ScreenToWidget(TPoint point) override;
+    double GetTop() override { return 0.0; }
+    double GetLeft() override { return 0.0; }
+    std::int32_t GetWidth() override { return 0; }
+    std::int32_t GetHeight() override { return 0; }
+    // The rounded left, top, left + width and top + height.
+    void GetBoundRect(TRect& rect) override;
+    std::uint8_t GetTransparentLevel() override { return 255; }
+    void SetTransparentLevel(std::uint8_t) override {}
+    void Draw(const std::shared_ptr<ISurface>&, std::int32_t, std::int32_t) override {}
+    std::shared_ptr<ISurface> GetImage() override { return nullptr; }
+    bool GetEnabled() override { return false; }
+    void SetEnabled(bool) override {}
+    bool GetTabStop() override { return false; }
+    void SetTabStop(bool) override {}
+    bool GetMouseStop() override { return false; }
+    void SetMouseStop(bool) override {}
+    IWidgetPtr GetWidgetByPos(TPoint point) override;
+    // Edges count as inside.
+    bool CheckPointInWidget(TPoint point, bool ignoreVisibility) override;
+    void LostMouseCapture() override {}
+    void LostKeyboardCapture() override {}
+    void SetKeyboardCapture() override {}
+    bool ProcessMouse(std::uint32_t, TPoint, std::int32_t) override { return false; }
+    bool ProcessKeyboard(std::uint32_t, std::uint32_t, std::uint32_t) override { return false; }
+    std::uint32_t PlaySound(const std::string& name, bool useGiven, std::int32_t pan, std::int32_t volume) override;
+    void StopSound(const std::string& name) override;
+    std::shared_ptr<ISoundCollection> GetSounds() override { return m_sounds; }
+    std::shared_ptr<ISound> GetSound(const std::string& name) override;
+    void ExecuteCommand(std::int32_t, const std::shared_ptr<IParamCollection>&) override {}
+    // Clears the updated and dirty flags; visual widgets report their areas.
+    void AfterUpdate(bool leaving, bool arriving) override;
+    bool IsPreviousVisible() override { return false; }
+    bool GetVisualPropsChanged() override { return m_visualPropsChanged; }
+    void SetVisualPropsChanged(bool value) override { m_visualPropsChanged = value; }
+    bool GetIsDirty() override { return m_dirty; }
+    void ActivateWidget(bool active) override;
+    void AddProperty(const std::string& name, const TVariant& value) override;
+    std::string GetFullName() override;
+
+    std::int32_t GetCurrentTime() const { return m_currentTime; }
+    // A different value raises the visual-change flag.
+    void SetCurrentTime(std::int32_t value);
+    std::int32_t GetTimeToLive() const { return m_timeToLive; }
+    void SetTimeToLive(std::int32_t value) { m_timeToLive = value; }
+    double GetTimeRate() const { return m_timeRate; }
+    void SetTimeRate(double value) { m_timeRate = value; }
+    // The mouse in screen coordinates, asked up the owner chain; (0, 0) without owner.
+    TPoint GetOwnerCursorPos();
+    const std::shared_ptr<IFunction>& GetFunction() const { return m_function; }
+    const std::shared_ptr<IParamCollection>& GetExtraParams() const { return m_extraParams; }
+    bool GetFirstAfterUpdate() const { return m_firstAfterUpdate; }
+
+    // Copies each "\target=source" entry of the redefined parameters; entries that fail are skipped.
+    void RedefineParams();
+    // The attached function's passes (nothing without a function).
+    void SetInParamsToFunction();
+    void GetOutParamsFromFunction();
+    void PrepareFunction();
+    void CallFunction();
+
+protected:
+    // The owner, or nothing; widgets use it only while attached.
+    IWidgetOwnerPtr Owner() const { return m_owner.lock(); }
+    // The owner's engine, or nothing.
+    std::shared_ptr<IEngine> OwnerEngine() const;
+
+    bool m_visualPropsChanged = false;
+    std::weak_ptr<IWidgetOwner> m_owner;  // never owns; cleared by Done
+    bool m_dead = false;
+    bool m_paused = false;
+    bool m_updated = false;
+    std::int32_t m_startTime = 0;
+    std::int32_t m_currentTime = 0;
+    std::int32_t m_timeToLive = 0;
+    double m_timeRate = 1.0;
+    std::shared_ptr<ISoundCollection> m_sounds;
+    std::shared_ptr<IFunction> m_function;
+    std::string m_aliases;
+    std::shared_ptr<IParamCollection> m_extraParams;
+    std::string m_redefinedParams;
+    bool m_firstAfterUpdate = true;
+    bool m_dirty = false;
+
+private:
+    bool ReadAlias(const std::string& name, TVariant& value);
+    bool WriteAlias(const std::string& name, const TVariant& value);
+    void WritePropertyUnchecked(const std::string& name, const TVariant& value);
+};

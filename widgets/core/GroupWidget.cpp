@@ -1,0 +1,387 @@
+#include "widgets/core/GroupWidget.h"
+
+#include "engine/IEngine.h"
+#include "engine/Surface.h"
+#include "foundation/core/Rounding.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/ObjectLoading.h"
+
+using namespace EngineGeneralClasses;
+
+// --- TGroupWidget ------------------------------------------------------------------------
+
+void TGroupWidget::CreateStructure()
+{
+    TVisualWidget::CreateStructure();
+    m_widgets = TAbstractObject::Create<TWidgetCollection>();
+}
+
+void TGroupWidget::DoLoad(const IHierStoragePtr& storage)
+{
+    TVisualWidget::DoLoad(storage);
+    m_factories.reset();
+    if (storage && storage->GetElementCount("widgetfactories") > 0) {
+        m_factories = TAbstractObject::Create<TWidgetFactoryCollection>();
+        LoadItemFromSubStorage(m_factories, storage, "widgetfactories", 0);
+    }
+    if (storage && storage->GetElementCount("widgets") > 0)
+        LoadItemFromSubStorage(m_widgets, storage, "widgets", 0);
+}
+
+void TGroupWidget::DoSave(const IHierStoragePtr& storage)
+{
+    TVisualWidget::DoSave(storage);
+    if (!storage)
+        return;
+    if (m_factories && m_factories->GetCount() > 0)
+        SaveItemToSubStorage(m_factories, storage, "widgetfactories");
+    SaveItemToSubStorage(m_widgets, storage, "widgets");
+}
+
+void TGroupWidget::Unload()
+{
+    m_widgets->Clear();
+    m_factories.reset();
+    TVisualWidget::Unload();
+}
+
+IWidgetPtr TGroupWidget::GetChildWidget(const TVariant& key)
+{
+    return m_widgets->GetItems(key);
+}
+
+void TGroupWidget::Init(const IWidgetOwnerPtr& owner)
+{
+    TVisualWidget::Init(owner);
+    m_widgets->Init(SelfAs<IWidgetOwner>(this));
+}
+
+void TGroupWidget::Done()
+{
+    m_widgets->Done();
+    TVisualWidget::Done();
+}
+
+namespace {
+// Runs `action` on every child, last to first.
+template <class F>
+void ForEachChildBackwards(TWidgetCollection& widgets, F action)
+{
+    for (int i = widgets.GetCount() - 1; i >= 0; --i) {
+        if (IWidgetPtr widget = widgets.GetItemsI(i))
+            action(*widget);
+    }
+}
+}  // namespace
+
+void TGroupWidget::Refresh()
+{
+    ForEachChildBackwards(*m_widgets, [](IWidget& w) { w.Refresh(); });
+    TVisualWidget::Refresh();
+}
+
+void TGroupWidget::SetUpdated(bool value)
+{
+    ForEachChildBackwards(*m_widgets, [value](IWidget& w) { w.SetUpdated(value); });
+    TVisualWidget::SetUpdated(value);
+}
+
+void TGroupWidget::Play()
+{
+    ForEachChildBackwards(*m_widgets, [](IWidget& w) { w.Play(); });
+    TVisualWidget::Play();
+}
+
+void TGroupWidget::Resume()
+{
+    ForEachChildBackwards(*m_widgets, [](IWidget& w) { w.Resume(); });
+    TVisualWidget::Resume();
+}
+
+void TGroupWidget::Stop()
+{
+    ForEachChildBackwards(*m_widgets, [](IWidget& w) { w.Stop(); });
+    TVisualWidget::Stop();
+}
+
+void TGroupWidget::Update(std::int32_t dt)
+{
+    TVisualWidget::Update(dt);
+    UpdateContent(dt);
+}
+
+void TGroupWidget::UpdateContent(std::int32_t dt)
+{
+    m_widgets->UpdateWidgets(dt);
+    m_widgets->RemoveDeadWidgets();
+}
+
+void TGroupWidget::AfterUpdate(bool leaving, bool arriving)
+{
+    m_widgets->SortByZIndex();
+    bool visible = GetVisible();
+    bool childArriving = visible && (arriving || m_geometryChanged || GetVisualPropsChanged() || !m_previousVisible);
+    bool childLeaving = m_previousVisible && (leaving || m_geometryChanged || !visible);
+    m_widgets->AfterUpdate(childLeaving, childArriving);
+    TVisualWidget::AfterUpdate(leaving, arriving);
+    if (!m_dirty)
+        m_dirty = m_widgets->GetIsDirty();
+    m_widgets->EndAfterUpdate();
+}
+
+IWidgetPtr TGroupWidget::CreateWidget(const std::string& factoryName, const std::shared_ptr<IParamCollection>& params)
+{
+    if (m_factories) {
+        if (IWidgetFactoryPtr factory = m_factories->GetItem(TVariant(factoryName))) {
+            if (IWidgetPtr widget = factory->CreateWidget(params))
+                return widget;
+        }
+    }
+    return TOwnerWidget<TVisualWidget>::CreateWidget(factoryName, params);
+}
+
+// --- TVisualGroupWidget ----------------------------------------------------------------
+
+namespace {
+
+const TPropertyTable<TVisualGroupWidget>& GroupProperties()
+{
+    using W = TVisualGroupWidget;
+    static const TPropertyTable<W> table{
+        {"caching", [](W& w) { return TVariant(w.GetCaching()); },
+         [](W& w, const TVariant& v) { w.SetCaching(v.AsBoolean()); }},
+        {"cachesurface", [](W& w) { return TVariant(IInterfacePtr(w.GetCacheSurface())); }, nullptr},
+        {"process_mouse_type", [](W& w) { return TVariant(w.GetProcessMouseType()); },
+         [](W& w, const TVariant& v) { w.SetProcessMouseType(v.AsInteger()); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+void TVisualGroupWidget::DoLoad(const IHierStoragePtr& storage)
+{
+    TGroupWidget::DoLoad(storage);
+    if (!storage)
+        return;
+    m_caching = GetBoolAttr(storage, "caching", m_transparentLevel != 255);
+    bool returnSelf = GetBoolAttr(storage, "returnselfbypos", false);
+    m_processMouseType = GetEnumAttr(storage, "process_mouse_type", ProcessMouseTypeNames,
+                                     returnSelf ? pmt_TopOrSelfByPos : pmt_TopByPos);
+}
+
+void TVisualGroupWidget::DoSave(const IHierStoragePtr& storage)
+{
+    TGroupWidget::DoSave(storage);
+    if (!storage)
+        return;
+    PutBoolAttr(storage, "caching", m_caching, m_caching);
+    PutEnumAttr(storage, "process_mouse_type", ProcessMouseTypeNames, m_processMouseType,
+                m_processMouseType != pmt_TopByPos);
+}
+
+TVariant TVisualGroupWidget::GetPropertyValue(const std::string& name)
+{
+    TVariant value;
+    if (GroupProperties().Read(*this, name, value))
+        return value;
+    return TGroupWidget::GetPropertyValue(name);
+}
+
+void TVisualGroupWidget::SetPropertyValue(const std::string& name, const TVariant& value)
+{
+    if (!GroupProperties().Write(*this, name, value))
+        TGroupWidget::SetPropertyValue(name, value);
+}
+
+void TVisualGroupWidget::SetCaching(bool value)
+{
+    m_caching = value;
+    Refresh();
+}
+
+void TVisualGroupWidget::Refresh()
+{
+    TGroupWidget::Refresh();
+    m_cacheSurface.reset();
+    if (m_caching || m_transparentLevel != 255) {
+        m_caching = false;
+        m_cacheSurface = GetImage();
+        m_caching = true;
+    }
+}
+
+TPoint TVisualGroupWidget::RoundedAnchor()
+{
+    return TPoint{RoundHalfEven32(m_anchorLeft), RoundHalfEven32(m_anchorTop)};
+}
+
+void TVisualGroupWidget::GetBoundRect(TRect& rect)
+{
+    TPoint anchor = RoundedAnchor();
+    rect = TRect{anchor.X, anchor.Y, anchor.X, anchor.Y};
+    bool first = true;
+    for (int i = 0; i < m_widgets->GetCount(); ++i) {
+        IWidgetPtr child = m_widgets->GetItemsI(i);
+        if (!child || !child->GetVisible())
+            continue;
+        TRect r;
+        child->GetBoundRect(r);
+        // Hostile anchors reach the integer limits: the sum saturates.
+        r = TRect{AddSaturate32(r.Left, anchor.X), AddSaturate32(r.Top, anchor.Y), AddSaturate32(r.Right, anchor.X),
+                  AddSaturate32(r.Bottom, anchor.Y)};
+        if (first) {
+            rect = r;
+            first = false;
+        } else {
+            rect.Left = std::min(rect.Left, r.Left);
+            rect.Top = std::min(rect.Top, r.Top);
+            rect.Right = std::max(rect.Right, r.Right);
+            rect.Bottom = std::max(rect.Bottom, r.Bottom);
+        }
+    }
+}
+
+double TVisualGroupWidget::GetLeft()
+{
+    TRect rect;
+    GetBoundRect(rect);
+    return rect.Left;
+}
+
+double TVisualGroupWidget::GetTop()
+{
+    TRect rect;
+    GetBoundRect(rect);
+    return rect.Top;
+}
+
+std::int32_t TVisualGroupWidget::GetWidth()
+{
+    TRect rect;
+    GetBoundRect(rect);
+    return rect.Right - rect.Left;
+}
+
+std::int32_t TVisualGroupWidget::GetHeight()
+{
+    TRect rect;
+    GetBoundRect(rect);
+    return rect.Bottom - rect.Top;
+}
+
+void TVisualGroupWidget::DrawChildren(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
+{
+    for (int i = 0; i < m_widgets->GetCount(); ++i) {
+        IWidgetPtr child = m_widgets->GetItemsI(i);
+        if (child && child->GetVisible())
+            child->Draw(surface, AddSaturate32(x, RoundHalfEven32(child->GetAnchorLeft())),
+                        AddSaturate32(y, RoundHalfEven32(child->GetAnchorTop())));
+    }
+}
+
+void TVisualGroupWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
+{
+    if (!m_caching) {
+        DrawChildren(surface, x, y);
+        return;
+    }
+    if (m_widgets->GetIsDirty() || !m_cacheSurface)
+        Refresh();
+    if (!m_cacheSurface || !surface)
+        return;
+    std::int32_t width = m_cacheSurface->GetWidth();
+    std::int32_t height = m_cacheSurface->GetHeight();
+    std::int32_t left = SubSaturate32(x, RoundHalfEven32(m_anchorLeft - GetLeft()));
+    std::int32_t top = SubSaturate32(y, RoundHalfEven32(m_anchorTop - GetTop()));
+    surface->CopyRect(m_cacheSurface, TRect{0, 0, width, height},
+                      TRect{left, top, AddSaturate32(left, width), AddSaturate32(top, height)},
+                      GetTransparentLevel(), bm_Normal);
+}
+
+bool TVisualGroupWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)
+{
+    if (!GetVisible() && !ignoreVisibility)
+        return false;
+    TPoint anchor = RoundedAnchor();
+    TPoint local{point.X - anchor.X, point.Y - anchor.Y};
+    for (int i = m_widgets->GetCount() - 1; i >= 0; --i) {
+        IWidgetPtr child = m_widgets->GetItemsI(i);
+        if (child && child->CheckPointInWidget(local, ignoreVisibility))
+            return true;
+    }
+    return false;
+}
+
+IWidgetPtr TVisualGroupWidget::GetWidgetByPos(TPoint point)
+{
+    if (!GetVisible() || !GetMouseStop())
+        return nullptr;
+    m_lastHitPoint = point;
+    switch (m_processMouseType) {
+    case pmt_TopByPos:
+    case pmt_TopOrSelfByPos: {
+        TPoint anchor = RoundedAnchor();
+        m_lastHitPoint = TPoint{m_lastHitPoint.X - anchor.X, m_lastHitPoint.Y - anchor.Y};
+        for (int i = m_widgets->GetCount() - 1; i >= 0; --i) {
+            IWidgetPtr child = m_widgets->GetItemsI(i);
+            if (!child)
+                continue;
+            if (IWidgetPtr hit = child->GetWidgetByPos(m_lastHitPoint))
+                return hit;
+        }
+        if (m_processMouseType == pmt_TopOrSelfByPos && CheckPointInWidget(point, false))
+            return SelfAs<IWidget>(this);
+        return nullptr;
+    }
+    case pmt_SelfByPos:
+    case pmt_GiveToAll:
+    case pmt_GiveToAllByPos:
+    case pmt_GiveUntilProcessByPos:
+        return CheckPointInWidget(point, false) ? SelfAs<IWidget>(this) : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+bool TVisualGroupWidget::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
+{
+    switch (m_processMouseType) {
+    case pmt_GiveToAll:
+        return DistributeMouse(message, point, buttons, false, false);
+    case pmt_GiveToAllByPos:
+        return DistributeMouse(message, point, buttons, true, false);
+    case pmt_GiveUntilProcessByPos:
+        return DistributeMouse(message, point, buttons, true, true);
+    default:
+        return false;
+    }
+}
+
+bool TVisualGroupWidget::DistributeMouse(std::uint32_t message, TPoint point, std::int32_t buttons, bool byPosition,
+                                         bool untilHandled)
+{
+    if (m_widgets->GetCount() == 0)
+        return false;
+    bool result = false;
+    if (byPosition) {
+        TPoint anchor = RoundedAnchor();
+        m_lastHitPoint = TPoint{m_lastHitPoint.X - anchor.X, m_lastHitPoint.Y - anchor.Y};
+        for (int i = m_widgets->GetCount() - 1; i >= 0; --i) {
+            IWidgetPtr child = m_widgets->GetItemsI(i);
+            IWidgetPtr hit = child ? child->GetWidgetByPos(m_lastHitPoint) : nullptr;
+            if (!hit)
+                continue;
+            result = hit->ProcessMouse(message, point, buttons);
+            if (untilHandled && result)
+                break;
+        }
+        return result;
+    }
+    for (int i = m_widgets->GetCount() - 1; i >= 0; --i) {
+        IWidgetPtr child = m_widgets->GetItemsI(i);
+        if (child && child->ProcessMouse(message, point, buttons))
+            result = true;
+    }
+    return result;
+}

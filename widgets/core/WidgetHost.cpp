@@ -1,0 +1,260 @@
+#include "widgets/core/WidgetHost.h"
+
+#include "engine/IEngine.h"
+#include "engine/Surface.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/Rounding.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/storage/XMLStorage.h"
+
+#include <algorithm>
+
+void TWidgetHost::SetScreenSize(std::int32_t width, std::int32_t height)
+{
+    m_screen = m_engine ? m_engine->CreateSurface() : nullptr;
+    if (!m_screen)
+        m_screen = std::make_shared<TSurface>();
+    m_screen->SetSize(std::max(width, 0), std::max(height, 0));
+    FillBackground(m_screen, TRect{0, 0, m_screen->GetWidth(), m_screen->GetHeight()});
+}
+
+void TWidgetHost::SetRoot(const IWidgetPtr& root)
+{
+    Clear();
+    m_root = root;
+    if (m_root)
+        m_root->Init(SelfAs<IWidgetOwner>(this));
+}
+
+bool TWidgetHost::LoadRoot(const IHierStoragePtr& storage, const std::string& source)
+{
+    if (!storage) {
+        Diagnostics::Warning(source + ": no widget element");
+        return false;
+    }
+    std::string type = EngineGeneralClasses::GetStrAttr(storage, "type", "");
+    IInterfacePtr object;
+    try {
+        object = EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(storage);
+    } catch (...) {
+        Diagnostics::Warning(source + ": the widget of type '" + type +
+                             "' failed to load: " + Diagnostics::CurrentExceptionText());
+        return false;
+    }
+    IWidgetPtr root = Supports<IWidget>(object);
+    if (!root) {
+        Diagnostics::Warning(source + ": type '" + type + "' is " +
+                             (object ? "not a widget" : "not registered") + "; nothing is shown");
+        return false;
+    }
+    SetRoot(root);
+    return true;
+}
+
+bool TWidgetHost::LoadRootFromXml(const std::string& xml, const std::string& source)
+{
+    IHierStoragePtr storage;
+    try {
+        storage = XMLStorage::CreateStorageFromUTF8(xml);
+    } catch (...) {
+        Diagnostics::Warning(source + ": " + Diagnostics::CurrentExceptionText());
+        return false;
+    }
+    if (!storage) {
+        Diagnostics::Warning(source + ": not well-formed XML");
+        return false;
+    }
+    return LoadRoot(storage, source);
+}
+
+void TWidgetHost::Clear()
+{
+    m_mouseCapture.reset();
+    m_keyboardCapture.reset();
+    if (m_root)
+        m_root->Done();
+    m_root.reset();
+}
+
+std::vector<TRect> TWidgetHost::RunFrame(std::int32_t dt)
+{
+    if (m_root && !m_root->GetPaused() && !m_root->GetDead())
+        m_root->IWidgetUpdate(dt);
+    return EndFrame();
+}
+
+std::vector<TRect> TWidgetHost::EndFrame()
+{
+    if (m_root)
+        m_root->AfterUpdate(false, false);
+    std::vector<TRect> rects;
+    rects.swap(m_frameRects);
+    if (!rects.empty() && m_screen) {
+        if (m_clipToDirty)
+            DrawClipped(m_screen, rects);
+        else
+            DrawAll(m_screen);
+    }
+    return rects;
+}
+
+void TWidgetHost::FillBackground(const std::shared_ptr<ISurface>& surface, const TRect& rect)
+{
+    if (!surface)
+        return;
+    std::int32_t left = std::max(rect.Left, 0);
+    std::int32_t top = std::max(rect.Top, 0);
+    std::int32_t right = std::min(rect.Right, surface->GetWidth());
+    std::int32_t bottom = std::min(rect.Bottom, surface->GetHeight());
+    for (std::int32_t y = top; y < bottom; ++y) {
+        TRGBQuad* line = surface->ScanLine(y);
+        std::fill(line + left, line + std::max(left, right), m_background);
+    }
+}
+
+void TWidgetHost::DrawAll(const std::shared_ptr<ISurface>& surface)
+{
+    if (!surface)
+        return;
+    surface->ClearClippingRegion();
+    FillBackground(surface, TRect{0, 0, surface->GetWidth(), surface->GetHeight()});
+    if (m_root && m_root->GetVisible())
+        m_root->Draw(surface, RoundHalfEven32(m_root->GetAnchorLeft()), RoundHalfEven32(m_root->GetAnchorTop()));
+}
+
+void TWidgetHost::DrawClipped(const std::shared_ptr<ISurface>& surface, const std::vector<TRect>& rects)
+{
+    if (!surface)
+        return;
+    surface->ClearClippingRegion();
+    TRect whole{0, 0, surface->GetWidth(), surface->GetHeight()};
+    // Overlapping areas merged first, as the surface's clipping region merges them, so each
+    // pixel is filled once however many areas cover it.
+    TRegion region;
+    for (const TRect& rect : rects) {
+        TRect clipped;
+        if (IntersectRects(rect, whole, clipped))
+            region.AddAndCombine(clipped);
+    }
+    for (int i = 0; i < region.GetCount(); ++i) {
+        FillBackground(surface, region.GetRects(i));
+        surface->AddClippingRect(region.GetRects(i));
+    }
+    bool any = region.GetCount() > 0;
+    if (any && m_root && m_root->GetVisible())
+        m_root->Draw(surface, RoundHalfEven32(m_root->GetAnchorLeft()), RoundHalfEven32(m_root->GetAnchorTop()));
+    surface->ClearClippingRegion();
+}
+
+bool TWidgetHost::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
+{
+    if (IWidgetPtr capture = m_mouseCapture)
+        return capture->ProcessMouse(message, point, buttons);
+    IWidgetPtr target = GetWidgetByPos(point);
+    if (target && target->GetMouseStop())
+        return target->ProcessMouse(message, point, buttons);
+    return false;
+}
+
+bool TWidgetHost::ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers)
+{
+    if (IWidgetPtr capture = m_keyboardCapture)
+        return capture->ProcessKeyboard(kind, key, modifiers);
+    return false;
+}
+
+TPoint TWidgetHost::GetCursorPos()
+{
+    return m_engine ? m_engine->GetCursorPos() : TPoint{};
+}
+
+void TWidgetHost::SetCursorPos(TPoint point)
+{
+    if (m_engine)
+        m_engine->SetCursorPos(point);
+}
+
+IWidgetPtr TWidgetHost::GetWidget(const std::string& path)
+{
+    return m_root ? m_root->GetWidget(path) : nullptr;
+}
+
+void TWidgetHost::AddDirtyRect(const TRect& rect)
+{
+    m_frameRects.push_back(rect);
+    if (m_engine)
+        m_engine->AddDirtyRect(rect);
+}
+
+void TWidgetHost::SetMouseCapture(const IWidgetPtr& widget)
+{
+    if (IWidgetPtr previous = m_mouseCapture)
+        previous->LostMouseCapture();
+    m_mouseCapture = widget;
+}
+
+void TWidgetHost::ReleaseMouseCapture()
+{
+    IWidgetPtr previous = std::move(m_mouseCapture);
+    m_mouseCapture.reset();
+    if (previous)
+        previous->LostMouseCapture();
+}
+
+void TWidgetHost::SetKeyboardCapture(const IWidgetPtr& widget)
+{
+    if (IWidgetPtr previous = m_keyboardCapture)
+        previous->LostKeyboardCapture();
+    m_keyboardCapture = widget;
+    if (widget)
+        widget->SetKeyboardCapture();
+}
+
+void TWidgetHost::ReleaseKeyboardCapture()
+{
+    IWidgetPtr previous = std::move(m_keyboardCapture);
+    m_keyboardCapture.reset();
+    if (previous)
+        previous->LostKeyboardCapture();
+}
+
+IWidgetCollectionPtr TWidgetHost::GetWidgets()
+{
+    return m_root ? m_root->GetWidgets() : nullptr;
+}
+
+void TWidgetHost::Refresh()
+{
+    m_mouseCapture.reset();
+    m_keyboardCapture.reset();
+    if (m_root)
+        m_root->Refresh();
+}
+
+IWidgetPtr TWidgetHost::GetWidgetByPos(TPoint point)
+{
+    return m_root ? m_root->GetWidgetByPos(point) : nullptr;
+}
+
+std::uint32_t TWidgetHost::PlaySound(const std::string& name)
+{
+    return m_root ? m_root->PlaySound(name, false, 0, 0) : 0;
+}
+
+void TWidgetHost::StopSound(const std::string& name)
+{
+    if (m_root)
+        m_root->StopSound(name);
+}
+
+void TWidgetHost::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr&)
+{
+    TEvent record;
+    record.Sender = sender;
+    record.SenderName = sender ? sender->GetFullName() : std::string();
+    record.Code = event;
+    m_events.push_back(record);
+    if (m_onEvent)
+        m_onEvent(record);
+}

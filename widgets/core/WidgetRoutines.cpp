@@ -1,0 +1,147 @@
+#include "widgets/core/WidgetRoutines.h"
+
+#include "engine/Surface.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/storage/StorageServices.h"
+#include "foundation/storage/XMLStorage.h"
+
+namespace WidgetRoutines {
+
+void SplitName(const std::string& path, std::string& first, std::string& rest)
+{
+    first.clear();
+    rest.clear();
+    if (path.empty())
+        return;
+    std::size_t slash = path.find('/');
+    if (slash == std::string::npos) {
+        first = path;
+    } else if (slash == 0) {
+        first = "/";
+        rest = path.substr(1);
+    } else {
+        first = path.substr(0, slash);
+        rest = path.substr(slash + 1);
+    }
+}
+
+TPoint WidgetPointToScreenPoint(const IWidgetPtr& widget, TPoint point)
+{
+    if (!widget)
+        return TPoint{};
+    TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+    return TPoint{point.X - origin.X, point.Y - origin.Y};
+}
+
+void GetScreenBoundRect(const IWidgetPtr& widget, TRect& rect)
+{
+    rect = TRect{0, 0, 0, 0};
+    if (!widget)
+        return;
+    widget->GetBoundRect(rect);
+    TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+    rect = TRect{rect.Left - origin.X, rect.Top - origin.Y, rect.Right - origin.X, rect.Bottom - origin.Y};
+}
+
+std::string SaveWidgetToXMLString(const IWidgetPtr& widget)
+{
+    auto persist = Supports<IPersistObject>(widget);
+    if (!persist)
+        return {};
+    std::string text;
+    try {
+        IHierStorageRootPtr root = StorageServices::CreateEmptyHierStorageRoot("widget");
+        if (!root || !root->SaveObject(persist) || !root->SaveToString(text))
+            return {};
+    } catch (...) {
+        Diagnostics::Warning("widget '" + widget->GetFullName() +
+                             "': saving to XML failed: " + Diagnostics::CurrentExceptionText());
+        return {};
+    }
+    return text;
+}
+
+IWidgetPtr CreateWidgetFromXMLString(const std::string& text)
+{
+    try {
+        IHierStoragePtr storage = XMLStorage::CreateStorageFromUTF8(text);
+        if (!storage)
+            return nullptr;
+        std::string type = EngineGeneralClasses::GetStrAttr(storage, "type", "");
+        std::string name = EngineGeneralClasses::GetStrAttr(storage, "name", "");
+        IWidgetPtr widget = Supports<IWidget>(EngineGeneralClasses::CreateNamedObject(type, name));
+        if (auto persist = Supports<IPersistObject>(widget))
+            persist->Load(storage);
+        return widget;
+    } catch (...) {
+        Diagnostics::Warning("widget XML: " + Diagnostics::CurrentExceptionText());
+        return nullptr;
+    }
+}
+
+IWidgetPtr CloneWidget(const IWidgetPtr& widget)
+{
+    return widget ? CreateWidgetFromXMLString(SaveWidgetToXMLString(widget)) : nullptr;
+}
+
+namespace {
+
+// Walks the overlap of the two rectangles row by row and counts the positions where both
+// pictures have alpha; stops at the first when `firstOnly`.
+std::int32_t CountOverlap(const IWidgetPtr& widget1, const TRect& rect1, const IWidgetPtr& widget2,
+                          const TRect& rect2, bool firstOnly)
+{
+    if (!widget1 || !widget2)
+        return 0;
+    TRect overlap;
+    if (!IntersectRects(rect1, rect2, overlap))
+        return 0;
+    ISurfacePtr image1 = widget1->GetImage();
+    ISurfacePtr image2 = widget2->GetImage();
+    if (!image1 || !image2)
+        return 0;
+    std::int32_t count = 0;
+    for (std::int32_t y = overlap.Top; y < overlap.Bottom; ++y) {
+        for (std::int32_t x = overlap.Left; x < overlap.Right; ++x) {
+            // GetPixel reads transparent outside a picture.
+            if (image1->GetPixel(x - rect1.Left, y - rect1.Top).rgbAlpha != 0 &&
+                image2->GetPixel(x - rect2.Left, y - rect2.Top).rgbAlpha != 0) {
+                ++count;
+                if (firstOnly)
+                    return count;
+            }
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+bool IntersectWidgets(const IWidgetPtr& widget1, const TRect& rect1, const IWidgetPtr& widget2, const TRect& rect2)
+{
+    return CountOverlap(widget1, rect1, widget2, rect2, true) > 0;
+}
+
+std::int32_t GetIntersectWidgetsPixelCount(const IWidgetPtr& widget1, const TRect& rect1, const IWidgetPtr& widget2,
+                                           const TRect& rect2)
+{
+    return CountOverlap(widget1, rect1, widget2, rect2, false);
+}
+
+bool SurfaceSizeAllowed(IWidget& widget, std::int32_t width, std::int32_t height, bool& refused)
+{
+    constexpr std::int64_t maxPixels = std::int64_t{1} << 26;
+    if (std::int64_t{std::max(width, 0)} * std::max(height, 0) <= maxPixels) {
+        refused = false;
+        return true;
+    }
+    if (!refused)
+        Diagnostics::Warning("widget '" + widget.GetFullName() + "': " + std::to_string(width) + " x " +
+                             std::to_string(height) + " is too large to draw");
+    refused = true;
+    return false;
+}
+
+}  // namespace WidgetRoutines

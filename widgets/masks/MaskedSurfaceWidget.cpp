@@ -1,0 +1,37 @@
+#include "widgets/masks/MaskedSurfaceWidget.h"
+
+#include "engine/IEngine.h"
+#include "engine/ResourceInterfaces.h"
+#include "foundation/objects/Attributes.h"
+
+using namespace EngineGeneralClasses;
+
+void TMaskedSurfaceWidget::DoLoad(const IHierStoragePtr& storage)
+{
+    TTransformWidget::DoLoad(storage);
+    if (storage)
+        m_resourceName = GetStrAttr(storage, "resourcename", "");
+}
+
+void TMaskedSurfaceWidget::DoSave(const IHierStoragePtr& storage)
+{
+    TTransformWidget::DoSave(storage);
+    if (storage)
+        PutStrAttr(storage, "resourcename", m_resourceName, true);
+}
+
+void TMaskedSurfaceWidget::PaintInternalWidget()
+{
+    std::shared_ptr<IEngine> engine = GetEngine();
+    if (!engine || !m_widget || !m_cache)
+        return;
+    IImageResourcePtr resource = Supports<IImageResource>(engine->GetResource(m_resourceName));
+    ISurfacePtr mask = resource ? resource->GetSurface() : nullptr;
+    ISurfacePtr image = mask ? m_widget->GetImage() : nullptr;
+    if (!image)
+        return;
+    TRect bound;
+    m_widget->GetBoundRect(bound);
+    m_cache->CopyRectWithMask(image, bound, mask, Rect(0, 0, mask->GetWidth(), mask->GetHeight()),
+                              Rect(0, 0, bound.Right - bound.Left, bound.Bottom - bound.Top));
+}

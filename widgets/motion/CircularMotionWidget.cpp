@@ -1,0 +1,45 @@
+#include "widgets/motion/CircularMotionWidget.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "foundation/objects/Attributes.h"
+#include "foundation/text/Strings.h"
+
+using namespace EngineGeneralClasses;
+
+void TCircularMotionWidget::DoLoad(const IHierStoragePtr& storage)
+{
+    TMoveWidget::DoLoad(storage);
+    if (!storage)
+        return;
+    m_centreX = StrToIntDef(GetStrAttr(storage, "centerx", "0"), 0);
+    m_centreY = StrToIntDef(GetStrAttr(storage, "centery", "0"), 0);
+}
+
+void TCircularMotionWidget::UpdatePosition(std::int32_t)
+{
+    // Without a time to live there is no journey: the widget stays at its start.
+    if (m_timeToLive == 0) {
+        PlaceAtStart();
+        return;
+    }
+    const std::int64_t sx = std::int64_t{m_startX} - m_centreX, sy = std::int64_t{m_startY} - m_centreY;
+    const std::int64_t ex = std::int64_t{m_endX} - m_centreX, ey = std::int64_t{m_endY} - m_centreY;
+    const double r0 = std::sqrt(static_cast<double>(sx * sx + sy * sy));
+    const double r1 = std::sqrt(static_cast<double>(ex * ex + ey * ey));
+    double a0 = std::atan2(static_cast<double>(sy), static_cast<double>(sx));
+    double a1 = std::atan2(static_cast<double>(ey), static_cast<double>(ex));
+    constexpr double pi = std::numbers::pi;
+    if ((a0 > 0 && a1 < 0) || (a0 < 0 && a1 > 0)) {
+        if (a0 > pi / 2)
+            a1 += 2 * pi;
+        if (a0 < -pi / 2)
+            a0 += 2 * pi;
+    }
+    const double f = static_cast<double>(m_currentTime) / m_timeToLive;
+    const double a = a0 + (a1 - a0) * f;
+    const double r = r0 + (r1 - r0) * f;
+    SetAnchorLeft(m_centreX + r * std::cos(a));
+    SetAnchorTop(m_centreY + r * std::sin(a));
+}

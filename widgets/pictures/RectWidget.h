@@ -1,0 +1,29 @@
+// TRectWidget ("rect_widget"): fills its area with one colour, at the colour's alpha combined with
+// the widget's transparency.
+#pragma once
+
+#include "engine/Surface.h"
+#include "widgets/core/VisualWidget.h"
+
+class TRectWidget : public TSingleWidget {
+public:
+    void DoLoad(const IHierStoragePtr& storage) override;
+    void DoSave(const IHierStoragePtr& storage) override;
+    TVariant GetPropertyValue(const std::string& name) override;
+    // Never throws: a colour that does not convert is discarded.
+    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    // Builds the fill mask from the owner's engine at the widget's size.
+    void Refresh() override;
+    // Rebuilds the mask first when the size changed; without a mask nothing is drawn.
+    void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
+
+    // A different colour raises the visual-change flag.
+    void SetColor(TRGBQuad value);
+    TRGBQuad GetColor() const { return m_color; }
+    const ISurfacePtr& GetMask() const { return m_mask; }
+
+private:
+    ISurfacePtr m_mask;  // no alpha channel: the fill covers the whole rectangle
+    bool m_refusedSize = false;
+    TRGBQuad m_color;
+};

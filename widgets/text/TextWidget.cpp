@@ -1,0 +1,556 @@
+#include "widgets/text/TextWidget.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/IEngine.h"
+#include "engine/ResourceInterfaces.h"
+#include "foundation/core/Rounding.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/text/MultiLanguages.h"
+#include "foundation/text/Utf8.h"
+#include "widgets/core/WidgetsInternal.h"
+
+using namespace EngineGeneralClasses;
+
+namespace {
+
+constexpr char16_t LineFeed = u'\n';
+
+bool IsSpaceSymbol(char16_t c)
+{
+    return std::find(std::begin(SpaceSymbols), std::end(SpaceSymbols), c) != std::end(SpaceSymbols);
+}
+
+bool IsEndLineHideSymbol(char16_t c)
+{
+    return std::find(std::begin(EndLineHideSymbols), std::end(EndLineHideSymbols), c) != std::end(EndLineHideSymbols);
+}
+
+// A written text with its language references expanded (no trimming).
+std::u16string ExpandedText(const std::string& utf8)
+{
+    return UTF8Decode(ML_ExpandString(utf8, false));
+}
+
+TRect UnitedRect(const TRect& a, const TRect& b)
+{
+    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                 std::max(a.Bottom, b.Bottom)};
+}
+
+const TPropertyTable<TTextWidget>& TextProperties()
+{
+    using W = TTextWidget;
+    static const TPropertyTable<W> table{
+        {"text", [](W& w) { return TVariant(w.GetText()); },
+         [](W& w, const TVariant& v) { w.SetText(ExpandedText(UTF8Encode(v.AsWideString()))); }},
+        {"text_utf8", [](W& w) { return TVariant(UTF8Encode(w.GetText())); },
+         [](W& w, const TVariant& v) { w.SetText(ExpandedText(VarToStr(v))); }},
+        {"multiline", [](W& w) { return TVariant(w.GetMultiLine()); },
+         [](W& w, const TVariant& v) { w.SetMultiLine(v.AsBoolean()); }},
+        {"usefixedwidth", [](W& w) { return TVariant(w.GetUseFixedWidth()); },
+         [](W& w, const TVariant& v) { w.SetUseFixedWidth(v.AsBoolean()); }},
+        {"fixedwidth", [](W& w) { return TVariant(w.GetFixedWidth()); },
+         [](W& w, const TVariant& v) { w.SetFixedWidth(v.AsInteger()); }},
+        {"textlineheight", [](W& w) { return TVariant(w.GetTextLineHeight()); },
+         [](W& w, const TVariant& v) { w.SetTextLineHeight(v.AsInteger()); }},
+        {"textalign", [](W& w) { return TVariant(w.GetTextAlign()); },
+         [](W& w, const TVariant& v) { w.SetTextAlign(VarToStr(v)); }},
+        {"textvertalign", [](W& w) { return TVariant(w.GetTextVertAlign()); },
+         [](W& w, const TVariant& v) { w.SetTextVertAlign(VarToStr(v)); }},
+        {"textwidth", [](W& w) { return TVariant(w.TextWidth(w.GetText())); }, nullptr},
+        {"resourcename", nullptr, [](W& w, const TVariant& v) { w.SetFontName(VarToStr(v)); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+// --- Storage ---------------------------------------------------------------------
+
+void TTextWidget::DoLoad(const IHierStoragePtr& storage)
+{
+    TImageWidget::DoLoad(storage);
+    if (!storage)
+        return;
+    SetText(u"");
+    m_text = GetMLStrAttr(storage, "text", "");
+    m_textLineHeight = GetIntAttr(storage, "textlineheight", 0);
+    SetMultiLine(GetBoolAttr(storage, "multiline", false));
+    m_useFixedWidth = GetBoolAttr(storage, "usefixedwidth", false);
+    m_fixedWidth = GetIntAttr(storage, "fixedwidth", 0);
+    if (m_useFixedWidth && m_fixedWidth == 0)
+        m_useFixedWidth = false;
+    SetTextAlign(GetStrAttr(storage, "textalign", "left"));
+    SetTextVertAlign(GetStrAttr(storage, "textvertalign", "top"));
+}
+
+void TTextWidget::DoSave(const IHierStoragePtr& storage)
+{
+    TImageWidget::DoSave(storage);
+    if (!storage)
+        return;
+    // The text is never written: it may come from a language reference.
+    PutIntAttr(storage, "textlineheight", m_textLineHeight, m_textLineHeight > 0);
+    PutBoolAttr(storage, "multiline", m_multiLine, m_multiLine);
+    PutBoolAttr(storage, "usefixedwidth", m_useFixedWidth, m_useFixedWidth);
+    PutIntAttr(storage, "fixedwidth", m_fixedWidth, m_useFixedWidth);
+    PutStrAttr(storage, "textalign", m_textAlign, m_textAlign != "left");
+    PutStrAttr(storage, "textvertalign", m_textVertAlign, m_textVertAlign != "top");
+}
+
+// --- Properties ------------------------------------------------------------------
+
+TVariant TTextWidget::GetPropertyValue(const std::string& name)
+{
+    TVariant value;
+    if (TextProperties().Read(*this, name, value))
+        return value;
+    return TImageWidget::GetPropertyValue(name);
+}
+
+void TTextWidget::SetPropertyValue(const std::string& name, const TVariant& value)
+{
+    if (!TextProperties().Write(*this, name, value))
+        TImageWidget::SetPropertyValue(name, value);
+}
+
+void TTextWidget::SetText(const std::u16string& value)
+{
+    if (value == m_text)
+        return;
+    m_text = value;
+    UpdateSymbolsInfo();
+}
+
+void TTextWidget::SetTextAlign(const std::string& value)
+{
+    if (value == m_textAlign)
+        return;
+    m_textAlign = value;
+    UpdateSymbolsInfo();
+}
+
+void TTextWidget::SetTextVertAlign(const std::string& value)
+{
+    if (value == m_textVertAlign)
+        return;
+    m_textVertAlign = value;
+    UpdateSymbolsInfo();
+}
+
+void TTextWidget::SetMultiLine(bool value)
+{
+    if (value == m_multiLine)
+        return;
+    m_multiLine = value;
+    UpdateSymbolsInfo();
+}
+
+void TTextWidget::SetUseFixedWidth(bool value)
+{
+    if (value == m_useFixedWidth)
+        return;
+    m_useFixedWidth = value;
+    UpdateSymbolsInfo();
+}
+
+void TTextWidget::SetFixedWidth(std::int32_t value)
+{
+    if (value == m_fixedWidth)
+        return;
+    m_fixedWidth = value;
+    UpdateSymbolsInfo();
+}
+
+void TTextWidget::SetFontName(const std::string& value)
+{
+    SetResourceName(value);
+    UpdateSymbolsInfo();
+}
+
+// --- Life cycle ------------------------------------------------------------------
+
+void TTextWidget::Init(const IWidgetOwnerPtr& owner)
+{
+    TImageWidget::Init(owner);
+    UpdateSymbolsInfo();
+}
+
+void TTextWidget::Refresh()
+{
+    UpdateSymbolsInfo();
+    TImageWidget::Refresh();
+}
+
+void TTextWidget::SetVisualPropsChanged(bool value)
+{
+    TImageWidget::SetVisualPropsChanged(value);
+    if (value)
+        m_cacheNeedsRedraw = true;
+}
+
+std::shared_ptr<IFontResource> TTextWidget::GetFont()
+{
+    return Supports<IFontResource>(GetResource());
+}
+
+// --- Measuring -------------------------------------------------------------------
+
+std::int32_t TTextWidget::TextWidth(const std::u16string& text)
+{
+    std::shared_ptr<IFontResource> font = GetFont();
+    if (!font)
+        return 0;
+    std::int32_t width = 0;
+    for (char16_t c : text) {
+        ISymbolPtr glyph = font->GetSymbol(std::u16string(1, c));
+        if (!glyph)
+            continue;
+        width += m_useFixedWidth ? m_fixedWidth : glyph->GetWidth() + glyph->GetWLeft() + glyph->GetWRight();
+    }
+    return width;
+}
+
+std::int32_t TTextWidget::TextHeight(const std::u16string& text)
+{
+    std::shared_ptr<IFontResource> font = GetFont();
+    if (!font)
+        return 0;
+    std::int32_t height = 0;
+    for (char16_t c : text) {
+        if (ISymbolPtr glyph = font->GetSymbol(std::u16string(1, c)))
+            height = std::max(height, glyph->GetHeight());
+    }
+    return height;
+}
+
+bool TTextWidget::GetSymbolPos(std::int32_t index, TRect& rect)
+{
+    if (index < 1 || index > static_cast<std::int32_t>(m_symbols.size()))
+        return false;
+    const TSymbolInfo& symbol = m_symbols[static_cast<std::size_t>(index - 1)];
+    if (!symbol.Visible)
+        return false;
+    std::int32_t left = RoundHalfEven32(GetLeft());
+    std::int32_t top = RoundHalfEven32(GetTop());
+    rect = TRect{left + symbol.Rect.Left - symbol.WLeft, top + symbol.Rect.Top,
+                 left + symbol.Rect.Right + symbol.WRight, top + symbol.Rect.Bottom};
+    return true;
+}
+
+void TTextWidget::GetSymbolsBoundRect(TRect& rect)
+{
+    std::int32_t left = RoundHalfEven32(GetLeft());
+    std::int32_t top = RoundHalfEven32(GetTop());
+    rect = TRect{m_symbolsRect.Left + left, m_symbolsRect.Top + top, m_symbolsRect.Right + left,
+                 m_symbolsRect.Bottom + top};
+}
+
+void TTextWidget::GetBoundRect(TRect& rect)
+{
+    TImageWidget::GetBoundRect(rect);
+    TRect symbols;
+    GetSymbolsBoundRect(symbols);
+    rect = UnitedRect(rect, symbols);
+}
+
+// --- Layout ----------------------------------------------------------------------
+
+void TTextWidget::UpdateSymbolsInfo()
+{
+    SetVisualPropsChanged(true);
+    SetGeometryChanged();
+    m_cacheNeedsRedraw = true;
+    std::shared_ptr<IFontResource> font = GetFont();
+    if (!font)
+        return;
+    m_fontHeight = font->GetFontHeight();
+    m_symbols.clear();
+    m_symbols.reserve(m_text.size());
+    std::int32_t index = 1;
+    for (char16_t c : m_text) {
+        TSymbolInfo symbol;
+        symbol.Character = c;
+        symbol.Index = index++;
+        if (ISymbolPtr glyph = font->GetSymbol(std::u16string(1, c))) {
+            symbol.Visible = true;
+            symbol.Rect = TRect{0, 0, glyph->GetWidth(), glyph->GetHeight()};
+            symbol.WLeft = glyph->GetWLeft();
+            symbol.WRight = glyph->GetWRight();
+        }
+        m_symbols.push_back(symbol);
+    }
+    if (m_multiLine)
+        UpdateMultiLine();
+    else
+        UpdateSingleLine();
+    UpdateSymbolsRect(font.get());
+}
+
+std::int32_t TTextWidget::Advance(const TSymbolInfo& symbol) const
+{
+    if (m_useFixedWidth)
+        return m_fixedWidth;
+    return symbol.Rect.Right - symbol.Rect.Left + symbol.WLeft + symbol.WRight;
+}
+
+void TTextWidget::PlaceSymbol(TSymbolInfo& symbol, std::int32_t& x, std::int32_t y) const
+{
+    std::int32_t w = symbol.Rect.Right - symbol.Rect.Left;
+    std::int32_t h = symbol.Rect.Bottom - symbol.Rect.Top;
+    if (m_useFixedWidth) {
+        std::int32_t offset = (m_fixedWidth - w) / 2;
+        symbol.Rect = TRect{x + offset, y, x + offset + w, y + h};
+        x += m_fixedWidth;
+    } else {
+        x += symbol.WLeft;
+        symbol.Rect = TRect{x, y, x + w, y + h};
+        x += w + symbol.WRight;
+    }
+}
+
+std::int32_t TTextWidget::LineStartX(std::int32_t lineWidth)
+{
+    if (m_textAlign == "right")
+        return GetWidth() - lineWidth;
+    if (m_textAlign == "center")
+        return (GetWidth() - lineWidth) / 2;
+    return 0;
+}
+
+void TTextWidget::UpdateSingleLine()
+{
+    std::int32_t total = 0;
+    std::int32_t lineHeight = 0;
+    bool overflow = false;
+    for (TSymbolInfo& symbol : m_symbols) {
+        if (!symbol.Visible)
+            continue;
+        std::int32_t advance = Advance(symbol);
+        if (overflow || total + advance > GetWidth()) {
+            // The first glyph that does not fit hides itself and everything after it.
+            overflow = true;
+            symbol.Visible = false;
+            continue;
+        }
+        lineHeight = std::max(lineHeight, symbol.Rect.Bottom - symbol.Rect.Top);
+        total += advance;
+    }
+    if (m_fontHeight > 0)
+        lineHeight = m_fontHeight;
+    std::int32_t x = LineStartX(total);
+    std::int32_t y = 0;
+    if (m_textVertAlign == "middle")
+        y = (GetHeight() - lineHeight) / 2;
+    else if (m_textVertAlign == "bottom")
+        y = GetHeight() - lineHeight;
+    for (TSymbolInfo& symbol : m_symbols) {
+        if (symbol.Visible)
+            PlaceSymbol(symbol, x, y);
+    }
+}
+
+void TTextWidget::UpdateMultiLine()
+{
+    const std::int32_t width = GetWidth();
+    const std::int32_t height = GetHeight();
+    const std::int32_t lineStep = m_textLineHeight != 0 ? m_textLineHeight : m_fontHeight;
+    const std::int32_t last = static_cast<std::int32_t>(m_symbols.size()) - 1;
+    auto at = [this](std::int32_t i) -> TSymbolInfo& { return m_symbols[static_cast<std::size_t>(i)]; };
+    auto isBreakOrLineFeed = [&](std::int32_t i) {
+        return IsSpaceSymbol(at(i).Character) || at(i).Character == LineFeed;
+    };
+
+    std::int32_t y = 0;
+    std::int32_t lines = 0;
+    std::int32_t start = 0;
+    bool done = false;
+    while (!done) {
+        // The line's end: a line feed, or the character that overflows (with the break
+        // characters right after it, when it is one itself).
+        std::int32_t lineWidth = 0;
+        std::int32_t lastBreak = -1;
+        std::int32_t end = -1;
+        for (std::int32_t i = start; i <= last; ++i) {
+            TSymbolInfo& symbol = at(i);
+            if (symbol.Character == LineFeed)
+                end = i;
+            if (IsSpaceSymbol(symbol.Character))
+                lastBreak = i;
+            if (symbol.Visible) {
+                lineWidth += Advance(symbol);
+                if (lineWidth > width) {
+                    end = i;
+                    if (end == lastBreak) {
+                        for (std::int32_t j = i + 1; j <= last; ++j) {
+                            if (IsSpaceSymbol(at(j).Character)) {
+                                end = j;
+                                continue;
+                            }
+                            if (at(j).Character == LineFeed)
+                                end = j;
+                            break;
+                        }
+                    }
+                }
+            }
+            if (end >= 0)
+                break;
+        }
+        if (end == -1)
+            end = last;
+
+        if (lineWidth > width) {
+            if (lastBreak >= 0) {
+                bool allBreaks = true;
+                for (std::int32_t i = lastBreak + 1; i <= end; ++i)
+                    allBreaks = allBreaks && isBreakOrLineFeed(i);
+                lineWidth = 0;
+                for (std::int32_t i = start; i < lastBreak; ++i) {
+                    if (at(i).Visible)
+                        lineWidth += Advance(at(i));
+                }
+                TSymbolInfo& breakSymbol = at(lastBreak);
+                if (IsEndLineHideSymbol(breakSymbol.Character))
+                    breakSymbol.Visible = false;
+                else if (breakSymbol.Visible)
+                    lineWidth += Advance(breakSymbol);
+                // Otherwise the run of break characters stays on this line, outside its width.
+                if (!allBreaks)
+                    end = lastBreak;
+            } else {
+                // No break: cut glyph by glyph; a glyph wider than the widget keeps a line of its own.
+                while (end > start) {
+                    TSymbolInfo& symbol = at(end);
+                    --end;
+                    if (symbol.Visible)
+                        lineWidth -= Advance(symbol);
+                    if (lineWidth <= width)
+                        break;
+                }
+            }
+        }
+
+        std::int32_t x = LineStartX(lineWidth);
+        for (std::int32_t i = start; i <= std::min(end, last); ++i) {
+            if (at(i).Visible)
+                PlaceSymbol(at(i), x, y);
+        }
+
+        done = end >= last;
+        start = end + 1;
+        y += lineStep;
+        ++lines;
+        if (y > height) {
+            // The line that crosses the bottom edge is shown; the rest is hidden.
+            for (std::int32_t i = start; i <= last; ++i)
+                at(i).Visible = false;
+            break;
+        }
+    }
+
+    std::int32_t shift = 0;
+    if (m_textVertAlign == "middle")
+        shift = (height - m_fontHeight - (lines - 1) * lineStep) / 2;
+    else if (m_textVertAlign == "bottom")
+        shift = height - m_fontHeight - (lines - 1) * lineStep;
+    if (shift == 0)
+        return;
+    for (TSymbolInfo& symbol : m_symbols) {
+        if (symbol.Visible) {
+            symbol.Rect.Top += shift;
+            symbol.Rect.Bottom += shift;
+        }
+    }
+}
+
+void TTextWidget::UpdateSymbolsRect(IFontResource* font)
+{
+    bool any = false;
+    TRect rect;
+    for (const TSymbolInfo& symbol : m_symbols) {
+        if (!symbol.Visible || !font || !font->GetSymbol(std::u16string(1, symbol.Character)))
+            continue;
+        rect = any ? UnitedRect(rect, symbol.Rect) : symbol.Rect;
+        any = true;
+    }
+    m_symbolsRect = rect;
+}
+
+// --- Drawing ---------------------------------------------------------------------
+
+void TTextWidget::PrepareSymbolsSurface()
+{
+    std::int32_t bw = m_symbolsRect.Right - m_symbolsRect.Left;
+    std::int32_t bh = m_symbolsRect.Bottom - m_symbolsRect.Top;
+    if (!m_cache) {
+        std::shared_ptr<IEngine> engine = m_engine.lock();
+        if (!engine)
+            return;
+        m_cache = engine->CreateSurface();
+        if (!m_cache)
+            return;
+        m_cache->SetAlphaChannel(true);
+        m_cacheNeedsRedraw = true;
+    }
+    if (m_cache->GetWidth() < bw || m_cache->GetHeight() < bh) {
+        // Never shrinks; a new size loses the content.
+        m_cache->SetSize(std::max(bw, m_cache->GetWidth()), std::max(bh, m_cache->GetHeight()));
+        m_cacheNeedsRedraw = true;
+    }
+    if (m_cacheNeedsRedraw) {
+        m_cache->Clear();
+        DrawSymbols(*m_cache, -m_symbolsRect.Left, -m_symbolsRect.Top, 255);
+        m_cacheNeedsRedraw = false;
+    }
+}
+
+void TTextWidget::DrawSymbols(ISurface& target, std::int32_t dx, std::int32_t dy, std::uint8_t transparency)
+{
+    std::shared_ptr<IFontResource> font = GetFont();
+    ISurfacePtr picture = font ? font->GetSurface() : nullptr;
+    if (!picture)
+        return;
+    for (const TSymbolInfo& symbol : m_symbols) {
+        if (!symbol.Visible)
+            continue;
+        ISymbolPtr glyph = font->GetSymbol(std::u16string(1, symbol.Character));
+        if (!glyph)
+            continue;
+        TRect dest{symbol.Rect.Left + dx, symbol.Rect.Top + dy, symbol.Rect.Right + dx, symbol.Rect.Bottom + dy};
+        WidgetsInternal::DrawCutOut(target, picture, glyph->GetRect(), dest, m_drawMode, m_fillColor, transparency,
+                                    bm_Normal);
+    }
+}
+
+void TTextWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
+{
+    if (!surface)
+        return;
+    PrepareSymbolsSurface();
+    if (!m_cache)
+        return;
+    std::int32_t left = AddSaturate32(x, m_symbolsRect.Left);
+    std::int32_t top = AddSaturate32(y, m_symbolsRect.Top);
+    surface->CopyRect(m_cache, TRect{0, 0, m_cache->GetWidth(), m_cache->GetHeight()},
+                      TRect{left, top, AddSaturate32(left, m_cache->GetWidth()),
+                            AddSaturate32(top, m_cache->GetHeight())},
+                      GetTransparentLevel(), bm_Normal);
+}
+
+bool TTextWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)
+{
+    // The rectangle test of every widget, on the bound rectangle with the glyphs' overhang.
+    if (!TResourceWidget::CheckPointInWidget(point, ignoreVisibility))
+        return false;
+    if (!GetFont())
+        return true;
+    PrepareSymbolsSurface();
+    if (!m_cache)
+        return true;
+    std::int32_t x = point.X - RoundHalfEven32(GetLeft()) - m_symbolsRect.Left;
+    std::int32_t y = point.Y - RoundHalfEven32(GetTop()) - m_symbolsRect.Top;
+    return m_cache->GetPixel(x, y).rgbAlpha > 0;
+}
