@@ -79,6 +79,7 @@ TEST(DemoImages, OutputIsByteIdenticalAcrossRunsAndListedInTheManifest) {
         listed.insert(line);
     EXPECT_TRUE(listed.count("data/fonts/demo_font.png"));
     EXPECT_TRUE(listed.count("data/fonts/demo_font.xml"));
+    EXPECT_TRUE(listed.count("data/fonts/demo_font_plain.xml"));
 
     size_t files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(base / "a")) {
