@@ -1,0 +1,151 @@
+// Every text of the demo's screens and gallery pages, laid out in every language with the demo's
+// fonts, fits its box: no character is hidden by the layout, no word is broken over two lines and
+// no glyph sticks out of the box's sides.
+#include "tests/widgetsupport/WidgetHarness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "effects/EffectClasses.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/Rounding.h"
+#include "foundation/storage/XMLStorage.h"
+#include "foundation/text/MultiLanguages.h"
+#include "foundation/text/Utf8.h"
+#include "widgets/WidgetClasses.h"
+#include "widgets/core/DecorateWidget.h"
+#include "widgets/text/TextWidget.h"
+
+namespace {
+
+// Every widget below `widget` (decorators' inner widgets included) with its path.
+void CollectLabelWidgets(const IWidgetPtr& widget, const std::string& path,
+                         std::vector<std::pair<std::string, IWidgetPtr>>& out)
+{
+    out.emplace_back(path, widget);
+    const std::string prefix = path.empty() ? std::string() : path + "/";
+    if (auto decorator = std::dynamic_pointer_cast<TDecorateWidget>(widget)) {
+        if (decorator->GetInnerWidget())
+            CollectLabelWidgets(decorator->GetInnerWidget(), prefix + decorator->GetInnerWidget()->GetName(), out);
+        return;
+    }
+    IWidgetCollectionPtr children = widget->GetWidgets();
+    for (int i = 0; children && i < children->GetCount(); ++i)
+        if (IWidgetPtr child = children->GetItemsI(i))
+            CollectLabelWidgets(child, prefix + child->GetName(), out);
+}
+
+bool IsBreak(char16_t c)
+{
+    return c == u' ' || c == u'\n';
+}
+
+// What is wrong with the text widget's layout, or nothing.
+std::string LabelFault(const ITextWidgetPtr& label)
+{
+    const std::u16string text = label->GetPropertyValue("text").AsWideString();
+    const std::int32_t left = RoundHalfEven32(label->GetAnchorLeft());
+    const std::int32_t right = left + label->GetWidth();
+    TRect previous{};
+    bool previousWord = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (IsBreak(c) || label->TextWidth(std::u16string(1, c)) == 0) {
+            previousWord = false;
+            continue;
+        }
+        TRect cell;
+        if (!label->GetSymbolPos(std::int32_t(i + 1), cell))
+            return "cut before character " + std::to_string(i + 1);
+        if (cell.Left < left || cell.Right > right)
+            return "character " + std::to_string(i + 1) + " sticks out of the box";
+        if (previousWord && cell.Top != previous.Top)
+            return "a word is broken over two lines at character " + std::to_string(i + 1);
+        previous = cell;
+        previousWord = true;
+    }
+    return {};
+}
+
+std::string ReadLabelFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The widget tree of a screen file (its window) or of a widget file, as XML.
+std::string TreeXml(const std::string& path)
+{
+    IHierStoragePtr storage = XMLStorage::CreateStorageFromFile(path);
+    if (storage && storage->GetName() == "gamescreen") {
+        storage = storage->GetElement("window", 0);
+        storage->PutAttr("type", TVariant(std::string("appearance_effect_widget")));
+    }
+    return storage ? VarToStr(storage->GetStructure()) : std::string();
+}
+
+class LabelFit : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("VELMORA2_DATA");
+        m_oldData = old ? old : "";
+        setenv("VELMORA2_DATA", VELMORA_SOURCE_DIR, 1);
+        RegisterWidgetTestClasses();
+        RegisterEffectClasses();
+    }
+    void TearDown() override
+    {
+        UnregisterWidgetTestClasses();
+        ML_Finalize();
+        ML_Initialize();
+        if (m_oldData.empty())
+            unsetenv("VELMORA2_DATA");
+        else
+            setenv("VELMORA2_DATA", m_oldData.c_str(), 1);
+    }
+
+private:
+    std::string m_oldData;
+};
+
+TEST_F(LabelFit, EveryTextOfTheScreensAndTheGalleryFitsItsBoxInEveryLanguage)
+{
+    std::vector<std::string> files{VELMORA_GALLERY_FILE};
+    for (const auto& entry : std::filesystem::directory_iterator(VELMORA_SOURCE_DIR "/data/screens"))
+        files.push_back(entry.path().string());
+    std::sort(files.begin() + 1, files.end());
+    int labels = 0;
+    for (const char* language : {"default.lng", "de.lng"}) {
+        ML_Finalize();
+        ML_Initialize();
+        ASSERT_TRUE(ML->LoadStringsFromFile(std::string(VELMORA_LANGUAGE_FOLDER) + "/" + language)) << language;
+        for (const std::string& file : files) {
+            const std::string xml = TreeXml(file);
+            ASSERT_FALSE(xml.empty()) << file;
+            TWidgetHarness harness(1024, 768);
+            ASSERT_GT(harness.Engine->LoadResourceList(VELMORA_DEMO_RESOURCES, VELMORA_APP_FOLDER), 0);
+            Diagnostics::TCapture quiet;
+            ASSERT_TRUE(harness.Load(xml)) << file;
+            std::vector<std::pair<std::string, IWidgetPtr>> widgets;
+            CollectLabelWidgets(harness.Root(), "", widgets);
+            for (const auto& [path, widget] : widgets) {
+                ITextWidgetPtr label = Supports<ITextWidget>(widget);
+                if (!label || label->GetPropertyValue("text").AsWideString().empty())
+                    continue;
+                ++labels;
+                const std::string fault = LabelFault(label);
+                EXPECT_EQ(fault, "") << std::filesystem::path(file).filename().string() << " (" << language
+                                     << "): '" << path << "' \""
+                                     << UTF8Encode(label->GetPropertyValue("text").AsWideString()) << "\"";
+            }
+        }
+    }
+    EXPECT_GT(labels, 100);
+}
+
+}  // namespace
