@@ -3,10 +3,9 @@
 // no glyph sticks out of the box's sides.
 #include "tests/widgetsupport/WidgetHarness.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "effects/EffectClasses.h"
 #include "foundation/core/Diagnostics.h"
@@ -37,7 +36,7 @@ void CollectLabelWidgets(const IWidgetPtr& widget, const std::string& path,
             CollectLabelWidgets(child, prefix + child->GetName(), out);
 }
 
-bool IsBreak(char16_t c)
+bool IsLabelBreak(char16_t c)
 {
     return c == u' ' || c == u'\n';
 }
@@ -52,7 +51,7 @@ std::string LabelFault(const ITextWidgetPtr& label)
     bool previousWord = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (IsBreak(c) || label->TextWidth(std::u16string(1, c)) == 0) {
+        if (IsLabelBreak(c) || label->TextWidth(std::u16string(1, c)) == 0) {
             previousWord = false;
             continue;
         }
@@ -69,16 +68,8 @@ std::string LabelFault(const ITextWidgetPtr& label)
     return {};
 }
 
-std::string ReadLabelFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // The widget tree of a screen file (its window) or of a widget file, as XML.
-std::string TreeXml(const std::string& path)
+std::string LabelTreeXml(const std::string& path)
 {
     IHierStoragePtr storage = XMLStorage::CreateStorageFromFile(path);
     if (storage && storage->GetName() == "gamescreen") {
@@ -125,7 +116,7 @@ TEST_F(LabelFit, EveryTextOfTheScreensAndTheGalleryFitsItsBoxInEveryLanguage)
         ML_Initialize();
         ASSERT_TRUE(ML->LoadStringsFromFile(std::string(VELMORA_LANGUAGE_FOLDER) + "/" + language)) << language;
         for (const std::string& file : files) {
-            const std::string xml = TreeXml(file);
+            const std::string xml = LabelTreeXml(file);
             ASSERT_FALSE(xml.empty()) << file;
             TWidgetHarness harness(1024, 768);
             ASSERT_GT(harness.Engine->LoadResourceList(VELMORA_DEMO_RESOURCES, VELMORA_APP_FOLDER), 0);
