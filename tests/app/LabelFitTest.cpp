@@ -1,11 +1,13 @@
 // Every text of the demo's screens and gallery pages, laid out in every language with the demo's
 // fonts, fits its box: no character is hidden by the layout, no word is broken over two lines and
-// no glyph sticks out of the box's sides.
+// no glyph sticks out of the box's sides. A text drawn in a fill colour colours the whole alpha of
+// its glyphs, so its font holds ink alone (no outline or shadow that the fill would smear).
 #include "tests/widgetsupport/WidgetHarness.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "effects/EffectClasses.h"
 #include "foundation/core/Diagnostics.h"
@@ -15,6 +17,8 @@
 #include "foundation/text/Utf8.h"
 #include "widgets/WidgetClasses.h"
 #include "widgets/core/DecorateWidget.h"
+#include "engine/ResourceInterfaces.h"
+#include "engine/Surface.h"
 #include "widgets/text/TextWidget.h"
 
 namespace {
@@ -68,6 +72,23 @@ std::string LabelFault(const ITextWidgetPtr& label)
     return {};
 }
 
+// Whether every pixel of the font's picture that has alpha is white ink: a fill then colours the
+// letters alone.
+bool FontIsInkAlone(IEngine& engine, const std::string& font)
+{
+    IImageResourcePtr image = Supports<IImageResource>(engine.GetResource(font));
+    ISurfacePtr surface = image ? image->GetSurface() : nullptr;
+    if (!surface)
+        return false;
+    for (std::int32_t y = 0; y < surface->GetHeight(); ++y)
+        for (std::int32_t x = 0; x < surface->GetWidth(); ++x) {
+            const TRGBQuad p = surface->GetPixel(x, y);
+            if (p.rgbAlpha > 0 && (p.rgbRed < 250 || p.rgbGreen < 250 || p.rgbBlue < 250))
+                return false;
+        }
+    return true;
+}
+
 // The widget tree of a screen file (its window) or of a widget file, as XML.
 std::string LabelTreeXml(const std::string& path)
 {
@@ -104,13 +125,14 @@ private:
     std::string m_oldData;
 };
 
-TEST_F(LabelFit, EveryTextOfTheScreensAndTheGalleryFitsItsBoxInEveryLanguage)
+TEST_F(LabelFit, EveryTextFitsItsBoxInEveryLanguageAndColouredTextUsesAnInkOnlyFont)
 {
     std::vector<std::string> files{VELMORA_GALLERY_FILE};
     for (const auto& entry : std::filesystem::directory_iterator(VELMORA_SOURCE_DIR "/data/screens"))
         files.push_back(entry.path().string());
     std::sort(files.begin() + 1, files.end());
     int labels = 0;
+    std::map<std::string, bool> inkAlone;
     for (const char* language : {"default.lng", "de.lng"}) {
         ML_Finalize();
         ML_Initialize();
@@ -129,6 +151,14 @@ TEST_F(LabelFit, EveryTextOfTheScreensAndTheGalleryFitsItsBoxInEveryLanguage)
                 if (!label || label->GetPropertyValue("text").AsWideString().empty())
                     continue;
                 ++labels;
+                if (label->GetPropertyValue("drawmode").AsInteger() == dm_FillColor) {
+                    const std::string font = VarToStr(label->GetPropertyValue("resourcename"));
+                    if (!inkAlone.count(font))
+                        inkAlone[font] = FontIsInkAlone(*harness.Engine, font);
+                    EXPECT_TRUE(inkAlone[font]) << std::filesystem::path(file).filename().string() << ": '" << path
+                                                << "' is drawn in a fill colour with the outlined font '" << font
+                                                << "'";
+                }
                 const std::string fault = LabelFault(label);
                 EXPECT_EQ(fault, "") << std::filesystem::path(file).filename().string() << " (" << language
                                      << "): '" << path << "' \""
