@@ -63,7 +63,7 @@ TEST(DemoImages, EveryFileDecodesWithItsExpectedSize) {
     const TDecoded& dialog = images["data/images/ui/dialog_panel.png"];
     const TDecoded& cell = images["data/images/gallery/cell.png"];
     for (int y = 20; y < dialog.height - 20; y += 20)
-        EXPECT_GE(dialog.At(dialog.width / 2, y)[3], 240) << "dialog panel at y " << y;
+        EXPECT_EQ(dialog.At(dialog.width / 2, y)[3], 255) << "dialog panel at y " << y;
     EXPECT_LT(cell.At(cell.width / 2, cell.height / 2)[3], 200);
     // The plain font holds only white ink: no outline or shadow of another colour.
     const TDecoded& plain = images["data/fonts/demo_font_plain.png"];

@@ -606,7 +606,7 @@ TCanvas PaintCellPanel(int width, int height, bool opaque) {
     TCanvas c(width, height);
     float w = float(width), h = float(height);
     c.FillRoundRect(0, 0, w, h, 14,
-                    opaque ? Vertical(0, 0xF4283848u, h, 0xF8141C28u) : Vertical(0, 0xA0283848u, h, 0xB0141C28u));
+                    opaque ? Vertical(0, 0xFF283848u, h, 0xFF141C28u) : Vertical(0, 0xA0283848u, h, 0xB0141C28u));
     c.DrawPolyline(Closed(RoundRectContour(1.5f, 1.5f, w - 3, h - 3, 13)), 2, TPaint(0xC0E8D8A8u));
     return c;
 }
