@@ -151,7 +151,8 @@ TEST_F(LabelFit, EveryTextFitsItsBoxInEveryLanguageAndColouredTextUsesAnInkOnlyF
                 if (!label || label->GetPropertyValue("text").AsWideString().empty())
                     continue;
                 ++labels;
-                if (label->GetPropertyValue("drawmode").AsInteger() == dm_FillColor) {
+                const TVariant drawMode = label->GetPropertyValue("drawmode");
+                if (drawMode.IsNumeric() ? drawMode.AsInteger() == dm_FillColor : VarToStr(drawMode) == "fillcolor") {
                     const std::string font = VarToStr(label->GetPropertyValue("resourcename"));
                     if (!inkAlone.count(font))
                         inkAlone[font] = FontIsInkAlone(*harness.Engine, font);
