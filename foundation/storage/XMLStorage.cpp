@@ -11,6 +11,7 @@
 #include "foundation/text/Strings.h"
 #include "foundation/text/Utf8.h"
 #include "foundation/xml/XmlDocument.h"
+#include "foundation/xml/XmlParser.h"
 #include "foundation/xml/XmlValues.h"
 
 #include <algorithm>
@@ -579,7 +580,16 @@ IHierStoragePtr CreateStorageFromUTF8(const std::string& text)
 std::string ParseFailureText(const std::string& source)
 {
     // The one place that words a parse failure; the position of the error joins the message here.
-    return source + ": " + Diagnostics::CurrentExceptionText();
+    std::string text = source + ": " + Diagnostics::CurrentExceptionText();
+    if (std::current_exception()) {
+        try {
+            throw;
+        } catch (const EXmlParseError& e) {
+            text += " (line " + std::to_string(e.Line()) + ", column " + std::to_string(e.Column()) + ")";
+        } catch (...) {
+        }
+    }
+    return text;
 }
 
 IHierStoragePtr CreateStorageFromMBCS(const std::string& text)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Smoke.sh EXE DATA WORK CLOSER: runs EXE on the application folder DATA in a virtual X server with
+# Smoke.sh EXE DATA WORK CLOSER: runs EXE on the application folder DATA (- for the one beside the
+# executable, as an installation has it) in a virtual X server with
 # a fresh preferences folder (WORK/config). It takes a screenshot every half second until the main
 # screen shows (WORK/main.png: the garden's blue sky and green lawn), asks the window to close with
 # CLOSER (as a window manager's close button does), waits for the quit screen (WORK/quit.png: its
@@ -77,7 +78,12 @@ fi
 exe=$1 data=$2 work=$3 closer=$4
 rm -rf "$work"
 mkdir -p "$work/config"
-export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 VELMORA2_DATA="$data" XDG_CONFIG_HOME="$work/config"
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 XDG_CONFIG_HOME="$work/config"
+if [[ "$data" == - ]]; then
+    unset VELMORA2_DATA
+else
+    export VELMORA2_DATA="$data"
+fi
 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$exe" "$work" "$closer"
 
 cat "$work/check.txt" 2>/dev/null || true

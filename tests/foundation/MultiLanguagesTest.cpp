@@ -157,7 +157,7 @@ TEST_F(MultiLanguagesTest, ABrokenLanguageFileIsReported)
     m_files["default.lng"] = R"(<language id="en" name="English"><strings></language>)";
     Diagnostics::TCapture capture;
     EXPECT_FALSE(ML_SetLanguage("zz"));
-    EXPECT_EQ(capture.Text(), "language file \"default.lng\": \"strings\" expected");
+    EXPECT_EQ(capture.Text(), "language file \"default.lng\": \"strings\" expected (line 1, column 45)");
 }
 
 TEST_F(MultiLanguagesTest, WithoutAnInstanceFunctionsAreNeutral)

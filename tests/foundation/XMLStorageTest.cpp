@@ -285,8 +285,8 @@ TEST_F(XMLStorageTest, LoadFromFileTellsAbsentFromUnreadable)
     Diagnostics::TCapture capture;
     EXPECT_FALSE(storage->LoadFromFileEx(m_dir.File("broken.xml"), status));
     EXPECT_EQ(status, sfs_Unreadable);
-    // The file that does not parse is reported with the parser's message.
-    EXPECT_EQ(capture.Text(), m_dir.File("broken.xml") + ": \"b\" expected");
+    // The file that does not parse is reported with the parser's message and where it stopped.
+    EXPECT_EQ(capture.Text(), m_dir.File("broken.xml") + ": \"b\" expected (line 1, column 9)");
     WriteAppFile("good.xml", "<g/>");
     EXPECT_TRUE(storage->LoadFromFileEx(m_dir.File("good.xml"), status));
     EXPECT_EQ(status, sfs_Loaded);

@@ -58,6 +58,21 @@ TEST(DemoImages, EveryFileDecodesWithItsExpectedSize) {
     int a = soft.At(soft.width / 2, 4)[3];
     EXPECT_GT(a, 0);
     EXPECT_LT(a, 255);
+    // The dialogs' panel lies over another screen, whose buttons must not show through; the
+    // gallery's cells stay see-through.
+    const TDecoded& dialog = images["data/images/ui/dialog_panel.png"];
+    const TDecoded& cell = images["data/images/gallery/cell.png"];
+    for (int y = 20; y < dialog.height - 20; y += 20)
+        EXPECT_EQ(dialog.At(dialog.width / 2, y)[3], 255) << "dialog panel at y " << y;
+    EXPECT_LT(cell.At(cell.width / 2, cell.height / 2)[3], 200);
+    // The plain font holds only white ink: no outline or shadow of another colour.
+    const TDecoded& plain = images["data/fonts/demo_font_plain.png"];
+    for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x)
+            if (plain.At(x, y)[3] > 0) {
+                ASSERT_EQ(plain.At(x, y)[0], 255) << x << "," << y;
+                ASSERT_EQ(plain.At(x, y)[2], 255) << x << "," << y;
+            }
     const TDecoded& mask = images["data/images/objects/lantern.png"];
     const TDecoded& colour = images["data/images/objects/lantern.jpg"];
     EXPECT_FALSE(mask.hasAlpha);
@@ -79,6 +94,7 @@ TEST(DemoImages, OutputIsByteIdenticalAcrossRunsAndListedInTheManifest) {
         listed.insert(line);
     EXPECT_TRUE(listed.count("data/fonts/demo_font.png"));
     EXPECT_TRUE(listed.count("data/fonts/demo_font.xml"));
+    EXPECT_TRUE(listed.count("data/fonts/demo_font_plain.xml"));
 
     size_t files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(base / "a")) {

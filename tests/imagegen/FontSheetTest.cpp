@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <regex>
 #include <set>
 
@@ -27,6 +29,30 @@ TEST(PixelFont, CoversThePrintableLatin1Characters) {
             EXPECT_TRUE(shapes.insert(g.cells).second) << "glyph " << unsigned(g.code) << " repeats another";
         }
     }
+}
+
+// Two glyphs can be told apart at the demo's size (two canvas pixels a design pixel) only when
+// their drawn inks differ in enough pixels; corners smoothed away do not count. The hyphen and the
+// soft hyphen are one sign by design; blanks are no letters.
+TEST(PixelFont, NoTwoGlyphsLookAlikeAtTheDemoSize) {
+    constexpr float kDemoPixelSize = 2;
+    constexpr int kMinDifferentPixels = 6;
+    std::vector<std::pair<char32_t, TMask>> inks;
+    for (const TPixelGlyph& g : PixelFontGlyphs())
+        if (g.code != U' ' && g.code != U'\u00A0')
+            inks.emplace_back(g.code, RenderGlyphMask(g, kDemoPixelSize));
+    for (size_t i = 0; i < inks.size(); ++i)
+        for (size_t j = i + 1; j < inks.size(); ++j) {
+            const auto& [a, maskA] = inks[i];
+            const auto& [b, maskB] = inks[j];
+            if (a == U'-' && b == U'\u00AD')
+                continue;
+            int differing = 0;
+            for (int y = 0; y < std::max(maskA.height, maskB.height); ++y)
+                for (int x = 0; x < std::max(maskA.width, maskB.width); ++x)
+                    differing += std::abs(maskA.At(x, y) - maskB.At(x, y)) > 0.5f ? 1 : 0;
+            EXPECT_GE(differing, kMinDifferentPixels) << "glyphs " << unsigned(a) << " and " << unsigned(b);
+        }
 }
 
 TEST(PixelFont, DecodesUtf8AndReplacesBadBytes) {

@@ -601,10 +601,12 @@ TCanvas PaintNumberedSheet() {
     return c;
 }
 
-TCanvas PaintCellPanel(int width, int height) {
+// `opaque`: the dialogs' panel, drawn over another screen whose controls must not show through.
+TCanvas PaintCellPanel(int width, int height, bool opaque) {
     TCanvas c(width, height);
     float w = float(width), h = float(height);
-    c.FillRoundRect(0, 0, w, h, 14, Vertical(0, 0xA0283848u, h, 0xB0141C28u));
+    c.FillRoundRect(0, 0, w, h, 14,
+                    opaque ? Vertical(0, 0xFF283848u, h, 0xFF141C28u) : Vertical(0, 0xA0283848u, h, 0xB0141C28u));
     c.DrawPolyline(Closed(RoundRectContour(1.5f, 1.5f, w - 3, h - 3, 13)), 2, TPaint(0xC0E8D8A8u));
     return c;
 }
@@ -857,8 +859,8 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/gallery/silhouette.png", PaintSilhouette());
     png("data/images/gallery/tile.png", PaintTile());
     png("data/images/gallery/numbers.png", PaintNumberedSheet());
-    png("data/images/gallery/cell.png", PaintCellPanel(232, 200));
-    png("data/images/gallery/cell_wide.png", PaintCellPanel(480, 200));
+    png("data/images/gallery/cell.png", PaintCellPanel(232, 200, false));
+    png("data/images/gallery/cell_wide.png", PaintCellPanel(480, 200, false));
     png("data/images/ui/small_button_normal.png", PaintSmallButton(bl_Normal));
     png("data/images/ui/small_button_selected.png", PaintSmallButton(bl_Selected));
     png("data/images/ui/small_button_disabled.png", PaintSmallButton(bl_Disabled));
@@ -894,13 +896,17 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/fonts/demo_font.png", font.image);
     std::string xml = FontResourceXml(font, "demo_font", "data/fonts/demo_font.png");
     files.push_back({"data/fonts/demo_font.xml", TBytes(xml.begin(), xml.end())});
+    TFontSheet plain = BuildFontSheet(PlainFontStyle());
+    png("data/fonts/demo_font_plain.png", plain.image);
+    xml = FontResourceXml(plain, "demo_font_plain", "data/fonts/demo_font_plain.png");
+    files.push_back({"data/fonts/demo_font_plain.xml", TBytes(xml.begin(), xml.end())});
     png("data/images/gallery/character.png", PaintCharacterSheet());
     png("data/images/gallery/butterfly.png", PaintButterfly());
     // The screens' blank buttons (their captions are text widgets) and the dialogs' panel.
     png("data/images/ui/menu_button_normal.png", PaintButton(bl_Normal, ""));
     png("data/images/ui/menu_button_selected.png", PaintButton(bl_Selected, ""));
     png("data/images/ui/menu_button_disabled.png", PaintButton(bl_Disabled, ""));
-    png("data/images/ui/dialog_panel.png", PaintCellPanel(560, 440));
+    png("data/images/ui/dialog_panel.png", PaintCellPanel(560, 440, true));
     // The start-up: two logos, the splash with its loading bar and the mark shown once loading ends.
     png("data/images/splash/logo_1.png", PaintLogo(1));
     png("data/images/splash/logo_2.png", PaintLogo(2));

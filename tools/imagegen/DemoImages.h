@@ -35,7 +35,8 @@ TCanvas PaintTestCard();
 TCanvas PaintSoftSprite();
 TCanvas PaintSilhouette();
 TCanvas PaintTile();
-TCanvas PaintCellPanel(int width, int height);
+// A gallery cell's see-through panel, or with `opaque` the dialogs' panel drawn over another screen.
+TCanvas PaintCellPanel(int width, int height, bool opaque);
 // The scenarios page: a character sheet (a row of frames per idle action) and a butterfly.
 TCanvas PaintCharacterSheet();
 TCanvas PaintButterfly();

@@ -67,7 +67,7 @@ TFontSheet BuildFontSheet(const TFontStyle& style) {
         for (int gy = 0; gy < glyphInk.height; ++gy)
             for (int gx = 0; gx < glyphInk.width; ++gx)
                 ink.Ref(gx + padLeft, gy + padTop) = glyphInk.At(gx, gy);
-        TMask outline = Dilate(ink, style.outlineRadius);
+        TMask outline = style.outlineRadius > 0 ? Dilate(ink, style.outlineRadius) : TMask(ink.width, ink.height);
         TPaint fill = TPaint::Linear({0, float(entry.top + padTop)}, style.fillTop,
                                      {0, float(entry.top + padTop + inkHeight)}, style.fillBottom);
         for (int cy = 0; cy < entry.height; ++cy)
@@ -80,6 +80,16 @@ TFontSheet BuildFontSheet(const TFontStyle& style) {
             }
     }
     return sheet;
+}
+
+TFontStyle PlainFontStyle() {
+    TFontStyle style;
+    style.fillTop = style.fillBottom = 0xFFFFFFFFu;
+    style.outline = 0;
+    style.outlineRadius = 0;
+    style.shadow = 0;
+    style.shadowOffset = 0;
+    return style;
 }
 
 std::string FontResourceXml(const TFontSheet& sheet, const std::string& name, const std::string& file) {

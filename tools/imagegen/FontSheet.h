@@ -32,6 +32,10 @@ struct TFontSheet {
 
 TFontSheet BuildFontSheet(const TFontStyle& style = {});
 
+// The same glyphs in plain white ink, without outline or shadow: the font of coloured text, whose
+// silhouette (the glyphs' alpha filled with one colour) is then the letters alone.
+TFontStyle PlainFontStyle();
+
 // The font's "resource" element: name, type "FontResource", file, format "png" and a "symbols"
 // child with one "symbol" per glyph (scan code in decimal; zero left, top, wleft, wright left out).
 std::string FontResourceXml(const TFontSheet& sheet, const std::string& name, const std::string& file);

@@ -1,16 +1,20 @@
-// velmora-widget-render: renders a widget XML file to a PNG for people to look at. The engine runs
-// on the headless platform (no window, no audio device) over the application folder, so languages,
-// keys and resource files are found as the game finds them; the tree runs under a TWidgetHost.
+// velmora-widget-render: renders a widget XML file, or a screen file's window, to a PNG for people to
+// look at. The engine runs on the headless platform (no window, no audio device) over the application
+// folder, so languages, keys and resource files are found as the game finds them; the tree runs under
+// a TWidgetHost.
 //
 //   velmora-widget-render [--app DIR] [--size WxH] [--resources FILE]... [--set PATH=VALUE]...
 //                         [--link PATH=WIDGET]... [--seed N] [--frames N] [--frame-ms MS]
 //                         [--background $AARRGGBB] WIDGET.xml OUT.png
 //
-// --link writes the widget at the path WIDGET (a reference, not a text) into the property PATH;
-// --seed seeds the random source, so particles and other random choices repeat.
+// A screen file ("gamescreen" element) renders its "window" as the game shows it, without the
+// screen's own code: shown, then run until its show effect has ended. --link writes the widget at the path WIDGET (a reference, not a text) into the
+// property PATH; --seed seeds the random source, so particles and other random choices repeat.
+// A resource the tree names but the engine lacks is reported and its widgets draw nothing.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "foundation/files/EngineRoutines.h"
+#include "foundation/objects/Attributes.h"
 #include "foundation/objects/FoundationClasses.h"
 #include "foundation/storage/XMLStorage.h"
 #include "foundation/text/Strings.h"
@@ -33,6 +38,7 @@
 #include "platform/dummy/DummyVideo.h"
 #include "tools/widget_render/PngOutput.h"
 #include "widgets/WidgetClasses.h"
+#include "widgets/core/DecorateWidget.h"
 #include "widgets/core/WidgetHost.h"
 
 namespace {
@@ -57,7 +63,8 @@ void Usage()
 {
     std::fputs("usage: velmora-widget-render [--app DIR] [--size WxH] [--resources FILE]... [--set PATH=VALUE]...\n"
                "                             [--link PATH=WIDGET]... [--seed N] [--frames N] [--frame-ms MS]\n"
-               "                             [--background $AARRGGBB] WIDGET.xml OUT.png\n",
+               "                             [--background $AARRGGBB] WIDGET.xml OUT.png\n"
+               "  WIDGET.xml is a widget file or a screen file; --size is at most 8192x8192 (default 1024x768)\n",
                stderr);
 }
 
@@ -136,6 +143,88 @@ bool ParseArguments(int argc, char** argv, TOptions& options)
     return true;
 }
 
+// The widget element of the file: the root itself, or a screen file's "window" (the screen's root,
+// an appearance effect widget).
+IHierStoragePtr WidgetElement(const IHierStoragePtr& storage, const std::string& file)
+{
+    if (!SameText(storage->GetName(), "gamescreen"))
+        return storage;
+    IHierStoragePtr window = storage->GetElementCount("window") > 0 ? storage->GetElement("window", 0) : nullptr;
+    if (!window) {
+        Diagnostics::Error(file + ": the screen has no \"window\" element");
+        return nullptr;
+    }
+    if (EngineGeneralClasses::GetStrAttr(window, "type", "").empty())
+        window->PutAttr("type", TVariant(std::string("appearance_effect_widget")));
+    // The screen places its root at the window's "left" and "top" (else its anchors).
+    for (auto [from, to] : {std::pair{"left", "anchor_left"}, std::pair{"top", "anchor_top"}})
+        if (!EngineGeneralClasses::GetStrAttr(window, from, "").empty())
+            window->PutAttr(to, window->GetAttr(std::string(from), TVariant()));
+    return window;
+}
+
+// Every widget of the tree with its path, decorators' inner widgets included.
+void CollectWidgets(const IWidgetPtr& widget, const std::string& path,
+                    std::vector<std::pair<std::string, IWidgetPtr>>& out)
+{
+    if (!widget)
+        return;
+    out.emplace_back(path, widget);
+    const std::string prefix = path.empty() ? std::string() : path + "/";
+    if (auto decorator = std::dynamic_pointer_cast<TDecorateWidget>(widget)) {
+        const IWidgetPtr& inner = decorator->GetInnerWidget();
+        if (inner)
+            CollectWidgets(inner, prefix + inner->GetName(), out);
+        return;
+    }
+    IWidgetCollectionPtr children = widget->GetWidgets();
+    for (int i = 0; children && i < children->GetCount(); ++i) {
+        IWidgetPtr child = children->GetItemsI(i);
+        if (child)
+            CollectWidgets(child, prefix + child->GetName(), out);
+    }
+}
+
+// Reports each resource name the tree uses that the engine does not hold, once, with the first
+// widget that names it; the picture is still written without them.
+void ReportMissingResources(const IWidgetPtr& root, const std::shared_ptr<TEngine>& engine, const TOptions& options)
+{
+    std::vector<std::pair<std::string, IWidgetPtr>> widgets;
+    CollectWidgets(root, "", widgets);
+    std::map<std::string, std::string> missing;
+    for (const auto& [path, widget] : widgets) {
+        TVariant value = widget->GetPropertyValue("resourcename");
+        std::string name = value.IsUnassigned() ? std::string() : VarToStr(value);
+        if (!name.empty() && !engine->GetResource(name) && !missing.count(name))
+            missing.emplace(name, path.empty() ? std::string("the root") : "'" + path + "'");
+    }
+    for (const auto& [name, path] : missing)
+        Diagnostics::Warning(options.widgetFile + ": resource '" + name + "' (used by " + path +
+                             ") is not loaded, so it is not drawn" +
+                             (options.resources.empty() ? "; give its resource list with --resources FILE" : ""));
+}
+
+// Whether PATH names a property the tree has: its widget part must lead to a widget, and the
+// property must read as something.
+bool PropertyExists(const IWidgetPtr& root, const std::string& path, std::string& problem)
+{
+    const std::size_t slash = path.rfind('/');
+    IWidgetPtr widget = root;
+    if (slash != std::string::npos) {
+        widget = root->GetWidget(path.substr(0, slash));
+        if (!widget) {
+            problem = "names no widget at '" + path.substr(0, slash) + "'";
+            return false;
+        }
+    }
+    if (root->GetPropertyValue(path).IsUnassigned()) {
+        problem = "names no property '" + path.substr(slash == std::string::npos ? 0 : slash + 1) + "'" +
+                  (slash == std::string::npos ? std::string(" of the root") : " of '" + path.substr(0, slash) + "'");
+        return false;
+    }
+    return true;
+}
+
 int Render(const TOptions& options)
 {
     if (options.seeded)
@@ -162,17 +251,27 @@ int Render(const TOptions& options)
     try {
         storage = XMLStorage::CreateStorageFromFile(options.widgetFile);
     } catch (...) {
-        Diagnostics::Error(options.widgetFile + ": " + Diagnostics::CurrentExceptionText());
+        Diagnostics::Error(XMLStorage::ParseFailureText(options.widgetFile));
         return 1;
     }
     if (!storage) {
         Diagnostics::Error(options.widgetFile + ": cannot be read");
         return 1;
     }
-    if (!host->LoadRoot(storage, options.widgetFile))
+    const bool screen = SameText(storage->GetName(), "gamescreen");
+    storage = WidgetElement(storage, options.widgetFile);
+    if (!storage || !host->LoadRoot(storage, options.widgetFile))
         return 1;
-    for (const auto& [path, value] : options.properties)
+    if (screen)
+        host->GetRoot()->SetVisible(true);
+    for (const auto& [path, value] : options.properties) {
+        std::string problem;
+        if (!PropertyExists(host->GetRoot(), path, problem)) {
+            Diagnostics::Error(options.widgetFile + ": --set " + path + " " + problem);
+            return 1;
+        }
         host->GetRoot()->SetPropertyValue(path, TVariant(value));
+    }
     for (const auto& [path, source] : options.links) {
         IWidgetPtr widget = host->GetWidget(source);
         if (!widget) {
@@ -181,7 +280,13 @@ int Render(const TOptions& options)
         }
         host->GetRoot()->SetPropertyValue(path, TVariant(IInterfacePtr(widget)));
     }
+    ReportMissingResources(host->GetRoot(), engine, options);
     for (int i = 0; i < options.frames; ++i)
+        host->RunFrame(options.frameMs);
+    // A screen is looked at once it has appeared (a bound keeps a looping effect from holding it).
+    for (int i = 0; screen && options.frameMs > 0 && i < 10000 / options.frameMs &&
+                    host->GetRoot()->GetPropertyValue("applyingeffect").AsBoolean();
+         ++i)
         host->RunFrame(options.frameMs);
     host->EndFrame();
     host->DrawAll(host->GetScreen());

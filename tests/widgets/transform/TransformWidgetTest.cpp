@@ -508,7 +508,7 @@ TEST_F(TransformWidgets, MousePointsReachTheInnerWidgetThroughTheInverseTransfor
 }
 
 // The cache against a picture worked out pixel by pixel from the transform's definition; both are
-// written into the build folder for a person to compare.
+// written into build/pictures/transform for a person to compare.
 void CompareWithReference(const ISurfacePtr& cache, const std::string& name,
                           const std::function<TRGBQuad(int, int)>& reference)
 {
@@ -525,11 +525,10 @@ void CompareWithReference(const ISurfacePtr& cache, const std::string& name,
                                         std::abs(a.rgbBlue - b.rgbBlue), std::abs(a.rgbAlpha - b.rgbAlpha)});
             differing += delta > 8 ? 1 : 0;
         }
-    std::filesystem::create_directories("transform_pictures");
-    std::ofstream(std::filesystem::path("transform_pictures") / (name + ".png"), std::ios::binary)
-        << ImageFile::EncodePng(got);
-    std::ofstream(std::filesystem::path("transform_pictures") / (name + "_reference.png"), std::ios::binary)
-        << ImageFile::EncodePng(want);
+    const std::filesystem::path folder = VELMORA_TRANSFORM_PICTURES;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / (name + ".png"), std::ios::binary) << ImageFile::EncodePng(got);
+    std::ofstream(folder / (name + "_reference.png"), std::ios::binary) << ImageFile::EncodePng(want);
     EXPECT_LE(differing, w * h / 50) << name << ": pixels that differ from the reference";
 }
 
