@@ -271,6 +271,52 @@ TEST_F(DemoTitle, TheGalleryGivesAPagesKeyboardFocusBackAndKeysAControlLeavesTur
     EXPECT_EQ(gallery->GetPage(), inputPage);
 }
 
+TEST_F(DemoTitle, ThePlayersListOpensAtTheCurrentPlayerTheWheelScrollsItAndNamesTakeTheLayoutsCharacters)
+{
+    ToMain();
+    const IUserProfileCollectionPtr profiles = Run->Game()->GetUserProfiles();
+    ASSERT_TRUE(profiles);
+    for (char c = 'A'; c <= 'L'; ++c)
+        profiles->AddProfile(std::string("Player ") + c);
+    profiles->SetCurrentUserProfile("Player K");
+    Run->ClickWidget("button_players");
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Users"; }, 50));
+    Run->Frames(30);
+
+    const auto list = std::dynamic_pointer_cast<TListBoxControl>(Run->Widget("GS_Users", "listbox_profiles"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->GetItems(TVariant(list->GetCurrentIndex())), "Player K");
+    const std::int32_t rows = list->GetVisibleRows();
+    ASSERT_GT(list->GetCount(), rows) << "the list is longer than its box";
+    EXPECT_GE(list->GetCurrentIndex(), list->GetTopIndex());
+    EXPECT_LT(list->GetCurrentIndex(), list->GetTopIndex() + rows) << "the current player is in view";
+
+    // The wheel scrolls by its steps, within the rows there are.
+    const TPoint centre = Run->Centre("listbox_profiles/image_contentbox");
+    const std::int32_t top = list->GetTopIndex();
+    Run->QueueWheel(centre, 2);
+    Run->Frames(2);
+    EXPECT_EQ(list->GetTopIndex(), top - 2) << "away from the player shows rows further up";
+    Run->QueueWheel(centre, 100);
+    Run->Frames(2);
+    EXPECT_EQ(list->GetTopIndex(), 0);
+    Run->QueueWheel(centre, -100);
+    Run->Frames(2);
+    EXPECT_EQ(list->GetTopIndex(), list->GetCount() - rows);
+
+    // The name box takes what the keyboard layout makes of Shift and a key, not the key.
+    Run->ClickWidget("button_create");
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_NewUser"; }, 50));
+    Run->Frames(30);
+    for (const auto& [key, text] : {std::pair{'1', "!"}, std::pair{'/', "?"}, std::pair{'-', "_"}, std::pair{'2', "@"}})
+        Run->Key(static_cast<std::uint32_t>(key), KEYMOD_Shift, text);
+    Run->Key(KEY_Backspace);
+    Run->Key('x');
+    const IWidgetPtr edit = Run->Widget("GS_NewUser", "edit_name");
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(VarToStr(edit->GetPropertyValue("text_utf8")), "!?_x");
+}
+
 TEST_F(DemoTitle, TheHighScoresScreenShowsTheGamesFirstTable)
 {
     ToMain();
