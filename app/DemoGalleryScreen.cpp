@@ -11,6 +11,7 @@
 #include "framework/HighScores.h"
 #include "platform/KeyCodes.h"
 #include "widgets/controls/ListBoxControl.h"
+#include "widgets/controls/SequenceControl.h"
 #include "widgets/core/WidgetRoutines.h"
 
 using namespace EngineGeneralClasses;
@@ -54,6 +55,15 @@ const struct {
 // Rows are never stored in data: the list box of the input page gets its rows here.
 constexpr const char* kSampleRows[] = {"Amber", "Basil", "Cedar", "Dahlia", "Elder", "Fennel",
                                        "Ginger", "Hazel", "Iris", "Juniper", "Kale", "Lilac"};
+
+// The widget is the ancestor or lies somewhere beneath it.
+bool IsInside(IWidgetPtr widget, const IWidgetPtr& ancestor)
+{
+    for (; widget; widget = Supports<IWidget>(widget->GetOwner()))
+        if (widget == ancestor)
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -178,6 +188,12 @@ void TDemoGalleryScreen::ShowPage(int index)
         return;
     m_page = ((index % count) + count) % count;
     const IWidgetCollectionPtr list = GalleryWidget("pages")->GetWidgets();
+    // A page that is left gives its keyboard focus back.
+    if (const IWidgetPtr focused = GetKeyboardCapture()) {
+        const IWidgetPtr shown = list->GetItemsI(m_page);
+        if (!shown || !IsInside(focused, shown))
+            ReleaseKeyboardCapture();
+    }
     for (int i = 0; i < count; ++i) {
         const IWidgetPtr page = list->GetItemsI(i);
         if (!page)
@@ -280,12 +296,14 @@ bool TDemoGalleryScreen::ProcessMouse(std::uint32_t message, TPoint point, std::
 
 bool TDemoGalleryScreen::ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers)
 {
-    if (m_gallery && kind == KK_Down && (modifiers & KEYMOD_Command) == 0 && !GetKeyboardCapture() &&
-        (key == KEY_Left || key == KEY_Right)) {
+    // The focused control has the key first; Left and Right it leaves turn the pages.
+    if (TGameScreen::ProcessKeyboard(kind, key, modifiers))
+        return true;
+    if (m_gallery && kind == KK_Down && (modifiers & KEYMOD_Command) == 0 && (key == KEY_Left || key == KEY_Right)) {
         ShowPage(m_page + (key == KEY_Left ? -1 : 1));
         return true;
     }
-    return TGameScreen::ProcessKeyboard(kind, key, modifiers);
+    return false;
 }
 
 void TDemoGalleryScreen::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params)
@@ -293,6 +311,17 @@ void TDemoGalleryScreen::ProcessEvent(const IWidgetPtr& sender, std::int32_t eve
     TGameScreen::ProcessEvent(sender, event, params);
     if (!m_gallery || !sender)
         return;
+    // Only what the player can see speaks: the controls of the pages not shown keep still.
+    const IWidgetPtr pages = GalleryWidget("pages");
+    const IWidgetCollectionPtr list = pages ? pages->GetWidgets() : nullptr;
+    const IWidgetPtr shown = list ? list->GetItemsI(m_page) : nullptr;
+    if (pages && IsInside(sender, pages) && !(shown && IsInside(sender, shown)))
+        return;
+    // The slide show starts over after its last picture.
+    if (event == ce_SequencePastLast) {
+        if (const auto slides = std::dynamic_pointer_cast<TSequenceControl>(sender))
+            slides->SetCurrentStep(0);
+    }
     if (event == ce_ButtonClick) {
         if (sender == GalleryWidget("nav/prev"))
             ShowPage(m_page - 1);

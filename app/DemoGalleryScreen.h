@@ -1,8 +1,10 @@
 // The demo's widget gallery as a screen ("DemoGalleryScreen"): the gallery's widget file (its
 // "gallery" attribute names it, enciphered with the game file's key) is added under the screen's
 // root as "gallery" when the game initialises the screen. Only one page of the gallery shows at a
-// time: its page buttons and the Left and Right keys turn them, and the event line shows the last
-// control event. The screen also fills in what the widget file cannot hold: the factory cell's
+// time: its page buttons and the Left and Right keys a focused control leaves turn them, a page
+// that is left gives its keyboard focus back, and the event line shows the last event of a
+// control on the page shown (or of the page buttons); the slide show starts over after its last
+// picture. The screen also fills in what the widget file cannot hold: the factory cell's
 // widgets, the particle systems' sources, the list box rows and the sample high scores; it bursts
 // and restarts particles and restarts the scenario and timeline cells on request.
 #pragma once
@@ -28,7 +30,8 @@ public:
     void ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params) override;
 
     // The gallery's pages ("pages" of its root), the one shown, and showing one: the others are
-    // hidden and the shown page plays from its start.
+    // hidden, a keyboard focus outside the shown page is released, and the shown page plays from
+    // its start.
     int GetPageCount();
     int GetPage() const { return m_page; }
     void ShowPage(int index);

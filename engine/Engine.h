@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/IEngine.h"
 #include "engine/IGame.h"
@@ -174,6 +175,7 @@ private:
     void ProcessMouseMessage(TMouseMessage message, TPoint windowPos, TMouseButtons buttons);
     void ProcessKeyEvent(const TPlatformEvent& event);
     void ProcessTextEvent(const TPlatformEvent& event);
+    void ProcessWheelEvent(const TPlatformEvent& event);
     void ProcessFocusGained();
     void ProcessMinimized();
     void ProcessCloseRequest();
@@ -237,4 +239,7 @@ private:
     std::int32_t m_cursorShowCount = 1;
     // A left press taken as the right button (Control held) releases as the right button too.
     bool m_leftPressAsRight = false;
+    // Keys whose press made text: their characters came as text, so their release sends none.
+    std::uint32_t m_lastKeyDown = 0;
+    std::vector<std::uint32_t> m_textKeys;
 };

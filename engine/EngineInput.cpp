@@ -38,9 +38,15 @@ void TEngine::DispatchEvent(const TPlatformEvent& event)
     case pe_KeyDown:
     case pe_KeyUp: ProcessKeyEvent(event); break;
     case pe_Text: ProcessTextEvent(event); break;
+    case pe_MouseWheel: ProcessWheelEvent(event); break;
     case pe_FocusGained:
     case pe_Restored: ProcessFocusGained(); break;
-    case pe_FocusLost: SetApplicationFocus(false); break;
+    case pe_FocusLost:
+        // Keys released elsewhere never come back.
+        m_textKeys.clear();
+        m_lastKeyDown = 0;
+        SetApplicationFocus(false);
+        break;
     case pe_Minimized: ProcessMinimized(); break;
     case pe_CloseRequested: ProcessCloseRequest(); break;
     case pe_None: break;
@@ -107,6 +113,28 @@ void TEngine::ProcessMouseMessage(TMouseMessage message, TPoint windowPos, TMous
         game->ProcessMouse(message, position, buttons);
 }
 
+void TEngine::ProcessWheelEvent(const TPlatformEvent& event)
+{
+    if (!m_focused || event.Wheel == 0)
+        return;
+    TPoint position = WindowToSurface(event.Position);
+    position.X -= m_shiftLeft;
+    position.Y -= m_shiftTop;
+    if (const IGamePtr game = m_game)
+        game->ProcessMouse(MM_Wheel, position, static_cast<TMouseButtons>(event.Wheel));
+}
+
+namespace {
+
+// Key characters compared as the release may give them: a letter's case follows Shift.
+bool SameKey(std::uint32_t a, std::uint32_t b)
+{
+    const auto lower = [](std::uint32_t c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    return lower(a) == lower(b);
+}
+
+}  // namespace
+
 void TEngine::ProcessKeyEvent(const TPlatformEvent& event)
 {
     const std::uint32_t character = event.Character == kKeypadEnter ? KEY_Return : event.Character;
@@ -117,11 +145,23 @@ void TEngine::ProcessKeyEvent(const TPlatformEvent& event)
     if (!game)
         return;
     if (event.Kind == pe_KeyDown) {
+        m_lastKeyDown = character;
         game->ProcessKeyboard(KK_Down, character, event.Modifiers);
-    } else {
-        game->ProcessKeyboard(KK_Up, character, event.Modifiers);
-        game->ProcessKeyboard(KK_Char, character, event.Modifiers);
+        return;
     }
+    if (SameKey(m_lastKeyDown, character))
+        m_lastKeyDown = 0;
+    game->ProcessKeyboard(KK_Up, character, event.Modifiers);
+    // A key whose press made text gave its characters through the text (as the layout makes
+    // them: Shift+1 is "!"); the others (Backspace, Return, a platform without text) give their
+    // character with their release.
+    const auto texted = std::find_if(m_textKeys.begin(), m_textKeys.end(),
+                                     [&](std::uint32_t key) { return SameKey(key, character); });
+    if (texted != m_textKeys.end()) {
+        m_textKeys.erase(texted);
+        return;
+    }
+    game->ProcessKeyboard(KK_Char, character, event.Modifiers);
 }
 
 void TEngine::ProcessTextEvent(const TPlatformEvent& event)
@@ -129,7 +169,11 @@ void TEngine::ProcessTextEvent(const TPlatformEvent& event)
     const IGamePtr game = m_game;
     if (!game)
         return;
-    // ASCII characters already came with their key's release; the rest arrives only as text.
+    if (m_lastKeyDown != 0) {
+        if (std::none_of(m_textKeys.begin(), m_textKeys.end(), [&](std::uint32_t key) { return SameKey(key, m_lastKeyDown); }))
+            m_textKeys.push_back(m_lastKeyDown);
+        m_lastKeyDown = 0;
+    }
     const std::u16string text = UTF8Decode(event.Text);
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::uint32_t code = text[i];
@@ -137,7 +181,8 @@ void TEngine::ProcessTextEvent(const TPlatformEvent& event)
             code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
             ++i;
         }
-        if (code >= 128)
+        // Control characters come with their keys' releases.
+        if (code >= 32 && code != 127)
             game->ProcessKeyboard(KK_Char, code, event.Modifiers);
     }
 }

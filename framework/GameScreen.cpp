@@ -5,7 +5,6 @@
 
 #include "effects/appearance/EffectWidget.h"
 #include "engine/IEngine.h"
-#include "engine/InputCodes.h"
 #include "engine/SoundDefinitions.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
@@ -13,7 +12,6 @@
 #include "foundation/objects/ObjectLoading.h"
 #include "framework/GameCursors.h"
 #include "framework/GameDeclarations.h"
-#include "platform/KeyCodes.h"
 
 using namespace EngineGeneralClasses;
 
@@ -22,6 +20,7 @@ void TGameScreen::CreateStructure()
     TPropertyObject::CreateStructure();
     m_tagName = "gamescreen";
     m_root = TAbstractObject::Create<TAppearanceEffectWidget>();
+    m_router.SetRoot(m_root);
     m_wasActive = false;
 }
 
@@ -123,8 +122,7 @@ void TGameScreen::Init(const IGameScreenOwnerPtr& owner)
 void TGameScreen::Done()
 {
     m_showParams.reset();
-    m_mouseCapture.reset();
-    m_keyboardCapture.reset();
+    m_router.DropCaptures();
     if (m_root)
         m_root->Done();
     m_owner.reset();
@@ -148,9 +146,7 @@ void TGameScreen::Show(const IParamCollectionPtr& params)
     m_active = true;
     PlayMusic();
     Refresh();
-    m_keyboardCapture = GetKeyboardWidgetByOrder(-1);
-    if (IWidgetPtr focused = m_keyboardCapture)
-        focused->SetKeyboardCapture();
+    m_router.FocusFirst();
     m_previousCursorName.clear();
     IGameScreenOwnerPtr owner = m_owner.lock();
     if (ICursorCollectionPtr cursors = owner ? owner->GetCursors() : nullptr) {
@@ -187,10 +183,7 @@ void TGameScreen::Hide()
 {
     m_showParams.reset();
     StopMusic();
-    if (IWidgetPtr focused = std::move(m_keyboardCapture)) {
-        m_keyboardCapture.reset();
-        focused->LostKeyboardCapture();
-    }
+    m_router.ReleaseKeyboardCapture();
     if (m_root)
         m_root->SetVisible(false);
     IGameScreenOwnerPtr owner = m_owner.lock();
@@ -265,93 +258,44 @@ bool TGameScreen::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t
 {
     if (m_timeSinceShown < GameScreenClickGuardMs)
         return true;
-    if (IWidgetPtr capture = m_mouseCapture)
-        return capture->ProcessMouse(message, point, buttons);
-    IWidgetPtr target = GetWidgetByPos(point);
-    if (target && target->GetMouseStop())
-        return target->ProcessMouse(message, point, buttons);
-    return false;
+    return m_router.ProcessMouse(message, point, buttons);
 }
 
 bool TGameScreen::ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers)
 {
-    if (!m_keyboardCapture)
-        SetKeyboardCapture(GetKeyboardWidgetByOrder(-1));
-    IWidgetPtr focused = m_keyboardCapture;
-    if (!focused)
-        return false;
-    if (focused->ProcessKeyboard(kind, key, modifiers))
-        return true;
-    if (key != KEY_Tab || kind != KK_Up)
-        return false;
-    IWidgetCollectionPtr children = m_root ? m_root->GetWidgets() : nullptr;
-    if (!children)
-        return false;
-    // A capture that left the list meanwhile counts as before the first child.
-    SetKeyboardCapture(GetKeyboardWidgetByOrder(children->IndexByKey(focused->GetName())));
-    return m_keyboardCapture != nullptr;
+    return m_router.ProcessKeyboard(kind, key, modifiers);
 }
 
 IWidgetPtr TGameScreen::GetKeyboardWidgetByOrder(int order)
 {
-    IWidgetCollectionPtr children = m_root ? m_root->GetWidgets() : nullptr;
-    if (!children)
-        return nullptr;
-    const int count = children->GetCount();
-    auto qualifies = [&](int i) {
-        IWidgetPtr child = children->GetItemsI(i);
-        return child && child->GetTabStop() && child->GetVisible() ? child : nullptr;
-    };
-    for (int i = std::max(order + 1, 0); i < count; ++i)
-        if (IWidgetPtr child = qualifies(i))
-            return child;
-    for (int i = 0; i <= std::min(count - 1, order); ++i)
-        if (IWidgetPtr child = qualifies(i))
-            return child;
-    return nullptr;
+    return m_router.GetKeyboardWidgetByOrder(order);
 }
 
 void TGameScreen::SetMouseCapture(const IWidgetPtr& widget)
 {
-    IWidgetPtr previous = std::move(m_mouseCapture);
-    m_mouseCapture = widget;
-    if (previous)
-        previous->LostMouseCapture();
+    m_router.SetMouseCapture(widget);
 }
 
 void TGameScreen::ReleaseMouseCapture()
 {
-    IWidgetPtr previous = std::move(m_mouseCapture);
-    m_mouseCapture.reset();
-    if (previous)
-        previous->LostMouseCapture();
+    m_router.ReleaseMouseCapture();
 }
 
 void TGameScreen::SetKeyboardCapture(const IWidgetPtr& widget)
 {
-    IWidgetPtr previous = std::move(m_keyboardCapture);
-    m_keyboardCapture.reset();
-    if (previous)
-        previous->LostKeyboardCapture();
-    m_keyboardCapture = widget;
-    if (widget)
-        widget->SetKeyboardCapture();
+    m_router.SetKeyboardCapture(widget);
 }
 
 void TGameScreen::ReleaseKeyboardCapture()
 {
-    IWidgetPtr previous = std::move(m_keyboardCapture);
-    m_keyboardCapture.reset();
-    if (previous)
-        previous->LostKeyboardCapture();
+    m_router.ReleaseKeyboardCapture();
 }
 
 // --- Widgets ------------------------------------------------------------------------
 
 void TGameScreen::Refresh()
 {
-    m_mouseCapture.reset();
-    m_keyboardCapture.reset();
+    m_router.DropCaptures();
     if (m_pendingWindow)
         LoadWindowStorage();
     if (m_root)
@@ -378,7 +322,7 @@ IWidgetPtr TGameScreen::GetWidget(const std::string& path)
 
 IWidgetPtr TGameScreen::GetWidgetByPos(TPoint point)
 {
-    return m_root ? m_root->GetWidgetByPos(point) : nullptr;
+    return m_router.GetWidgetByPos(point);
 }
 
 IWidgetPtr TGameScreen::CreateWidget(const std::string& factoryName, const IParamCollectionPtr& params)

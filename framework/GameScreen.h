@@ -1,8 +1,8 @@
 // TGameScreen ("GameScreen"): the base of every screen of the game. It owns one widget tree,
 // rooted in an appearance-effect widget built from its "window" element, and adds what a plain
 // tree lacks: showing and hiding through the root's effects with AfterShow once the show effect
-// has ended, background music and show/hide sounds, mouse and keyboard capture, Tab focus among
-// the root's children, its own cursor while shown, and a 200 ms guard against early clicks.
+// has ended, background music and show/hide sounds, its own cursor while shown, and a 200 ms
+// guard against early clicks. Capture, routing and Tab focus are the shared TInputRouter's.
 // Screens of the title derive from it and override its virtual operations.
 #pragma once
 
@@ -13,6 +13,7 @@
 #include "foundation/objects/EngineCollections.h"
 #include "foundation/objects/PersistObject.h"
 #include "widgets/core/GameScreenInterfaces.h"
+#include "widgets/core/InputRouter.h"
 #include "widgets/core/WidgetInterfaces.h"
 
 class IMusicCollection;
@@ -88,11 +89,11 @@ public:
     // IWindow.
     void SetMouseCapture(const IWidgetPtr& widget) override;
     void ReleaseMouseCapture() override;
-    IWidgetPtr GetMouseCapture() override { return m_mouseCapture; }
+    IWidgetPtr GetMouseCapture() override { return m_router.GetMouseCapture(); }
     // The previous widget is told it lost the capture, even when it is the same one.
     void SetKeyboardCapture(const IWidgetPtr& widget) override;
     void ReleaseKeyboardCapture() override;
-    IWidgetPtr GetKeyboardCapture() override { return m_keyboardCapture; }
+    IWidgetPtr GetKeyboardCapture() override { return m_router.GetKeyboardCapture(); }
     IWidgetCollectionPtr GetWidgets() override;
     void Refresh() override;
     IWidgetPtr GetWidgetByPos(TPoint point) override;
@@ -128,8 +129,7 @@ public:
     const IParamCollectionPtr& GetShowParams() const { return m_showParams; }
 
 private:
-    IWidgetPtr m_mouseCapture;
-    IWidgetPtr m_keyboardCapture;
+    TInputRouter m_router;
     TGameScreenState m_state = gss_Normal;
     std::weak_ptr<IGameScreenOwner> m_owner;  // the game owns the screen
     bool m_active = false;

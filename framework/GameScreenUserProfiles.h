@@ -19,6 +19,7 @@ public:
     // "add_create_new_user_name_listitem", default yes.
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
+    // The list filled anew, the current player's row current and scrolled into view.
     void BeforeShow(const IParamCollectionPtr& params) override;
     // A "listbox_profiles" that is not a list box counts as missing.
     void Init(const IGameScreenOwnerPtr& owner) override;

@@ -6,6 +6,7 @@
 #include "foundation/core/EngineConstants.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "framework/GameDeclarations.h"
+#include "platform/KeyCodes.h"
 #include "platform/dummy/DummyPreferredLanguages.h"
 
 namespace {
@@ -207,15 +208,37 @@ void TDemoRun::QueueDrag(TPoint from, TPoint to, int steps)
     Push(release, 2 + steps);
 }
 
-void TDemoRun::QueueKey(std::uint32_t character)
+void TDemoRun::QueueKey(std::uint32_t character, std::uint32_t modifiers, const std::string& text)
 {
     TPlatformEvent down;
     down.Kind = pe_KeyDown;
     down.Character = character;
+    down.Modifiers = modifiers;
     Push(down);
+    TPlatformEvent typed;
+    typed.Kind = pe_Text;
+    typed.Modifiers = modifiers;
+    typed.Text = text;
+    if (text.empty() && character >= 32 && character < 127 && (modifiers & (KEYMOD_Control | KEYMOD_Command)) == 0)
+        typed.Text = std::string(1, static_cast<char>(character));
+    if (!typed.Text.empty())
+        Push(typed);
     TPlatformEvent up = down;
     up.Kind = pe_KeyUp;
     Push(up, 1);
+}
+
+void TDemoRun::QueueWheel(TPoint point, std::int32_t steps)
+{
+    TPlatformEvent move;
+    move.Kind = pe_MouseMove;
+    move.Position = ToWindow(point);
+    Push(move);
+    TPlatformEvent wheel;
+    wheel.Kind = pe_MouseWheel;
+    wheel.Position = move.Position;
+    wheel.Wheel = steps;
+    Push(wheel);
 }
 
 void TDemoRun::QueueCloseRequest()
@@ -240,9 +263,9 @@ void TDemoRun::Click(TPoint point)
     Frames(3);
 }
 
-void TDemoRun::Key(std::uint32_t character)
+void TDemoRun::Key(std::uint32_t character, std::uint32_t modifiers, const std::string& text)
 {
-    QueueKey(character);
+    QueueKey(character, modifiers, text);
     Frames(2);
 }
 

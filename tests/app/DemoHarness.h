@@ -83,12 +83,17 @@ public:
     void QueueClick(TPoint point);
     // A drag moves in steps with the button held; no steps is a click.
     void QueueDrag(TPoint from, TPoint to, int steps = 4);
-    void QueueKey(std::uint32_t character);
+    // A key makes the text a platform makes for it between its press and its release: the text
+    // given, or else its own character when that is printable and neither Control nor Command
+    // is held.
+    void QueueKey(std::uint32_t character, std::uint32_t modifiers = 0, const std::string& text = "");
+    // The wheel turned by steps (positive away from the player) with the mouse at a point.
+    void QueueWheel(TPoint point, std::int32_t steps);
     void QueueCloseRequest();
     // The same, each followed by its frames.
     void MoveTo(TPoint point);
     void Click(TPoint point);
-    void Key(std::uint32_t character);
+    void Key(std::uint32_t character, std::uint32_t modifiers = 0, const std::string& text = "");
     void CloseRequest();
     // A point of the game area in window pixels, through the view the last frame was shown in.
     TPoint ToWindow(TPoint point) const;

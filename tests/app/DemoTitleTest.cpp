@@ -17,6 +17,8 @@
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
 #include "widgets/controls/HighScoresInterfaces.h"
+#include "widgets/controls/ListBoxControl.h"
+#include "widgets/controls/SequenceControl.h"
 
 namespace {
 
@@ -178,6 +180,141 @@ TEST_F(DemoTitle, TheGalleryScreenTurnsItsPagesByButtonsAndKeys)
     // Back to the main screen, whose music plays again.
     Run->ClickWidget("back");
     EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
+}
+
+TEST_F(DemoTitle, TheGallerysSlideShowRunsRoundAndTheEventLineFollowsEachControl)
+{
+    ToMain();
+    Run->ClickWidget("button_gallery");
+    auto gallery = std::dynamic_pointer_cast<TDemoGalleryScreen>(Run->Screen("GS_Gallery"));
+    ASSERT_TRUE(gallery);
+    const auto line = [&] { return VarToStr(gallery->GalleryWidget("nav/event_line")->GetPropertyValue("text")); };
+    const auto turnTo = [&](const std::string& name) {
+        for (int i = 0; i < gallery->GetPageCount(); ++i) {
+            if (gallery->GalleryWidget("pages")->GetWidgets()->GetItemsI(gallery->GetPage())->GetName() == name)
+                return true;
+            Run->ClickWidget("gallery/nav/next");
+        }
+        return false;
+    };
+    const std::string initial = line();
+    Run->Frames(400, 20);  // long past the end of the slide show on its hidden page
+    EXPECT_EQ(line(), initial) << "a page not shown reports nothing";
+    ASSERT_TRUE(turnTo("page_sequences"));
+    Run->Frames(20);
+
+    const auto slides = std::dynamic_pointer_cast<TSequenceControl>(
+        gallery->GalleryWidget("pages/page_sequences/sequence_slides/slides"));
+    ASSERT_TRUE(slides);
+    std::vector<std::int32_t> steps{slides->GetCurrentStep()};
+    const bool wentRound = Run->FramesUntil([&] {
+        if (slides->GetCurrentStep() != steps.back())
+            steps.push_back(slides->GetCurrentStep());
+        return steps.size() >= 5;
+    });
+    ASSERT_TRUE(wentRound);
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i], (steps[i - 1] + 1) % slides->GetStepsCount()) << "the pictures change and start over";
+    const std::int32_t before = slides->GetCurrentStep();
+    Run->ClickWidget("gallery/pages/page_sequences/sequence_slides/slides");
+    EXPECT_EQ(slides->GetCurrentStep(), (before + 1) % slides->GetStepsCount()) << "a click shows the next picture";
+
+    // Each control's event shows as it happens.
+    ASSERT_TRUE(turnTo("page_input"));
+    Run->Frames(20);
+    const TPoint knob = Run->Centre("gallery/pages/page_input/track_bars/horizontal/image_slider");
+    Run->QueueDrag(knob, TPoint{knob.X + 60, knob.Y});
+    Run->Frames(10);
+    EXPECT_EQ(line(), "horizontal (3)");
+    Run->ClickWidget("gallery/pages/page_input/list_box/list");
+    EXPECT_EQ(line(), "list (5)");
+    Run->Frames(100);
+    EXPECT_EQ(line(), "list (5)") << "the slide show on its hidden page does not take the line";
+}
+
+TEST_F(DemoTitle, TheGalleryGivesAPagesKeyboardFocusBackAndKeysAControlLeavesTurnPages)
+{
+    ToMain();
+    Run->ClickWidget("button_gallery");
+    auto gallery = std::dynamic_pointer_cast<TDemoGalleryScreen>(Run->Screen("GS_Gallery"));
+    ASSERT_TRUE(gallery);
+    const auto pageName = [&] { return gallery->GalleryWidget("pages")->GetWidgets()->GetItemsI(gallery->GetPage())->GetName(); };
+    for (int i = 0; i < gallery->GetPageCount() && pageName() != "page_input"; ++i)
+        Run->Key(KEY_Right);
+    ASSERT_EQ(pageName(), "page_input");
+    Run->Frames(20);
+    const int inputPage = gallery->GetPage();
+
+    // The list box takes the focus on a click and uses Up and Down; Left and Right it leaves.
+    const auto list = Supports<IListBoxControl>(gallery->GalleryWidget("pages/page_input/list_box/list"));
+    ASSERT_TRUE(list);
+    Run->ClickWidget("gallery/pages/page_input/list_box/list");
+    EXPECT_EQ(gallery->GetKeyboardCapture(), list);
+    const std::int32_t row = list->GetCurrentIndex();
+    Run->Key(KEY_Down);
+    EXPECT_EQ(list->GetCurrentIndex(), row + 1);
+    Run->Key(KEY_Right);
+    EXPECT_EQ(gallery->GetPage(), inputPage + 1);
+    EXPECT_EQ(gallery->GetKeyboardCapture(), nullptr) << "leaving the page gives its focus back";
+    Run->Key(KEY_Left);
+    EXPECT_EQ(gallery->GetPage(), inputPage);
+    Run->Frames(20);
+
+    // The edit box uses Left and Right itself; turning the page by its button gives the keys back.
+    Run->ClickWidget("gallery/pages/page_input/edit_box/edit");
+    EXPECT_EQ(gallery->GetKeyboardCapture(), gallery->GalleryWidget("pages/page_input/edit_box/edit"));
+    Run->Key(KEY_Left);
+    EXPECT_EQ(gallery->GetPage(), inputPage);
+    Run->ClickWidget("gallery/nav/next");
+    EXPECT_EQ(gallery->GetKeyboardCapture(), nullptr);
+    Run->Key(KEY_Left);
+    EXPECT_EQ(gallery->GetPage(), inputPage);
+}
+
+TEST_F(DemoTitle, ThePlayersListOpensAtTheCurrentPlayerTheWheelScrollsItAndNamesTakeTheLayoutsCharacters)
+{
+    ToMain();
+    const IUserProfileCollectionPtr profiles = Run->Game()->GetUserProfiles();
+    ASSERT_TRUE(profiles);
+    for (char c = 'A'; c <= 'L'; ++c)
+        profiles->AddProfile(std::string("Player ") + c);
+    profiles->SetCurrentUserProfile("Player K");
+    Run->ClickWidget("button_players");
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Users"; }, 50));
+    Run->Frames(30);
+
+    const auto list = std::dynamic_pointer_cast<TListBoxControl>(Run->Widget("GS_Users", "listbox_profiles"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->GetItems(TVariant(list->GetCurrentIndex())), "Player K");
+    const std::int32_t rows = list->GetVisibleRows();
+    ASSERT_GT(list->GetCount(), rows) << "the list is longer than its box";
+    EXPECT_GE(list->GetCurrentIndex(), list->GetTopIndex());
+    EXPECT_LT(list->GetCurrentIndex(), list->GetTopIndex() + rows) << "the current player is in view";
+
+    // The wheel scrolls by its steps, within the rows there are.
+    const TPoint centre = Run->Centre("listbox_profiles/image_contentbox");
+    const std::int32_t top = list->GetTopIndex();
+    Run->QueueWheel(centre, 2);
+    Run->Frames(2);
+    EXPECT_EQ(list->GetTopIndex(), top - 2) << "away from the player shows rows further up";
+    Run->QueueWheel(centre, 100);
+    Run->Frames(2);
+    EXPECT_EQ(list->GetTopIndex(), 0);
+    Run->QueueWheel(centre, -100);
+    Run->Frames(2);
+    EXPECT_EQ(list->GetTopIndex(), list->GetCount() - rows);
+
+    // The name box takes what the keyboard layout makes of Shift and a key, not the key.
+    Run->ClickWidget("button_create");
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_NewUser"; }, 50));
+    Run->Frames(30);
+    for (const auto& [key, text] : {std::pair{'1', "!"}, std::pair{'/', "?"}, std::pair{'-', "_"}, std::pair{'2', "@"}})
+        Run->Key(static_cast<std::uint32_t>(key), KEYMOD_Shift, text);
+    Run->Key(KEY_Backspace);
+    Run->Key('x');
+    const IWidgetPtr edit = Run->Widget("GS_NewUser", "edit_name");
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(VarToStr(edit->GetPropertyValue("text_utf8")), "!?_x");
 }
 
 TEST_F(DemoTitle, TheHighScoresScreenShowsTheGamesFirstTable)

@@ -155,13 +155,47 @@ TEST_F(EngineInput, KeysGiveDownOrUpThenCharacter)
     EXPECT_EQ(Game().Keys, want);
 }
 
-TEST_F(EngineInput, TypedTextGivesCharactersBeyondAscii)
+TEST_F(EngineInput, TypedTextGivesTheLayoutsCharactersAndTheirKeysReleaseNone)
 {
     StartAndRunFirstFrame();
-    m_engine->DispatchEvent(Text("a"));  // already sent with its key
-    m_engine->DispatchEvent(Text("\xC3\xA9\xE2\x82\xAC"));  // é €
-    m_engine->DispatchEvent(Text("\xF0\x9F\x99\x82"));      // outside the 16-bit range
-    EXPECT_EQ(Game().Keys, (std::vector<TKeyCall>{{KK_Char, 0xE9, 0}, {KK_Char, 0x20AC, 0}, {KK_Char, 0x1F642, 0}}));
+    // Shift+1 and Shift+/ as a layout makes them, overlapping as fast typing does.
+    m_engine->DispatchEvent(Key(pe_KeyDown, '1', KEYMOD_Shift));
+    m_engine->DispatchEvent(Text("!"));
+    m_engine->DispatchEvent(Key(pe_KeyDown, '/', KEYMOD_Shift));
+    m_engine->DispatchEvent(Text("?"));
+    m_engine->DispatchEvent(Key(pe_KeyUp, '1', KEYMOD_Shift));
+    m_engine->DispatchEvent(Key(pe_KeyUp, '/', KEYMOD_Shift));
+    // A letter whose case changed between press and release; Backspace, which makes no text.
+    m_engine->DispatchEvent(Key(pe_KeyDown, 'a'));
+    m_engine->DispatchEvent(Text("a"));
+    m_engine->DispatchEvent(Key(pe_KeyUp, 'A', KEYMOD_Shift));
+    m_engine->DispatchEvent(Key(pe_KeyDown, KEY_Backspace));
+    m_engine->DispatchEvent(Key(pe_KeyUp, KEY_Backspace));
+    // Text without a key (an input method), beyond 16 bits, and a control character it never sends.
+    m_engine->DispatchEvent(Text("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x99\x82\x7F"));  // é € and a face
+    const std::vector<TKeyCall> want = {
+        {KK_Down, '1', KEYMOD_Shift}, {KK_Char, '!', 0}, {KK_Down, '/', KEYMOD_Shift}, {KK_Char, '?', 0},
+        {KK_Up, '1', KEYMOD_Shift},   {KK_Up, '/', KEYMOD_Shift},
+        {KK_Down, 'a', 0},            {KK_Char, 'a', 0}, {KK_Up, 'A', KEYMOD_Shift},
+        {KK_Down, KEY_Backspace, 0},  {KK_Up, KEY_Backspace, 0}, {KK_Char, KEY_Backspace, 0},
+        {KK_Char, 0xE9, 0},           {KK_Char, 0x20AC, 0}, {KK_Char, 0x1F642, 0},
+    };
+    EXPECT_EQ(Game().Keys, want);
+}
+
+TEST_F(EngineInput, TheWheelGivesItsStepsAtTheMouseInGameCoordinates)
+{
+    StartAndRunFirstFrame();
+    TPlatformEvent wheel = Plain(pe_MouseWheel);
+    wheel.Position = kAt;
+    wheel.Wheel = -3;
+    m_engine->DispatchEvent(wheel);
+    ASSERT_EQ(Game().Mouse.size(), 1u);
+    EXPECT_EQ(Game().Mouse[0].Message, MM_Wheel);
+    EXPECT_EQ(static_cast<std::int32_t>(Game().Mouse[0].Buttons), -3);
+    m_engine->DispatchEvent(Plain(pe_FocusLost));
+    m_engine->DispatchEvent(wheel);
+    EXPECT_EQ(Game().Mouse.size(), 1u) << "nothing without the focus";
 }
 
 TEST_F(EngineInput, FocusGainedWithAHeldButtonSendsItsPress)

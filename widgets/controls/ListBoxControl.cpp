@@ -231,10 +231,27 @@ bool TListBoxControl::ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std
     }
     SetCurrentIndex(target);
     ReportEvent(ce_ListBoxSelect);
-    if (m_currentIndex < m_topIndex)
-        SetTopIndex(m_currentIndex);
-    else if (m_currentIndex >= m_topIndex + m_visibleRows - 1)
-        SetTopIndex(m_currentIndex - m_visibleRows + 1);
+    ScrollToRow(m_currentIndex);
+    return true;
+}
+
+void TListBoxControl::ScrollToRow(std::int32_t index)
+{
+    if (index < m_topIndex)
+        SetTopIndex(index);
+    else if (index >= m_topIndex + m_visibleRows - 1)
+        SetTopIndex(index - m_visibleRows + 1);
+    UpdateVisualWidgets();
+}
+
+bool TListBoxControl::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
+{
+    if (message != MM_Wheel)
+        return TControlWidget::ProcessMouse(message, point, buttons);
+    // Within the rows there are: from the first row to the last full page.
+    const std::int32_t lastTop = std::max(m_items.GetCount() - m_visibleRows, 0);
+    const std::int64_t top = std::int64_t{m_topIndex} - buttons;
+    SetTopIndex(static_cast<std::int32_t>(std::clamp<std::int64_t>(top, 0, lastTop)));
     UpdateVisualWidgets();
     return true;
 }

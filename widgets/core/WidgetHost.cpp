@@ -23,6 +23,7 @@ void TWidgetHost::SetRoot(const IWidgetPtr& root)
 {
     Clear();
     m_root = root;
+    m_router.SetRoot(root);
     if (m_root)
         m_root->Init(SelfAs<IWidgetOwner>(this));
 }
@@ -70,8 +71,7 @@ bool TWidgetHost::LoadRootFromXml(const std::string& xml, const std::string& sou
 
 void TWidgetHost::Clear()
 {
-    m_mouseCapture.reset();
-    m_keyboardCapture.reset();
+    m_router.SetRoot(nullptr);
     if (m_root)
         m_root->Done();
     m_root.reset();
@@ -149,19 +149,12 @@ void TWidgetHost::DrawClipped(const std::shared_ptr<ISurface>& surface, const st
 
 bool TWidgetHost::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
 {
-    if (IWidgetPtr capture = m_mouseCapture)
-        return capture->ProcessMouse(message, point, buttons);
-    IWidgetPtr target = GetWidgetByPos(point);
-    if (target && target->GetMouseStop())
-        return target->ProcessMouse(message, point, buttons);
-    return false;
+    return m_router.ProcessMouse(message, point, buttons);
 }
 
 bool TWidgetHost::ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers)
 {
-    if (IWidgetPtr capture = m_keyboardCapture)
-        return capture->ProcessKeyboard(kind, key, modifiers);
-    return false;
+    return m_router.ProcessKeyboard(kind, key, modifiers);
 }
 
 TPoint TWidgetHost::GetCursorPos()
@@ -189,34 +182,22 @@ void TWidgetHost::AddDirtyRect(const TRect& rect)
 
 void TWidgetHost::SetMouseCapture(const IWidgetPtr& widget)
 {
-    if (IWidgetPtr previous = m_mouseCapture)
-        previous->LostMouseCapture();
-    m_mouseCapture = widget;
+    m_router.SetMouseCapture(widget);
 }
 
 void TWidgetHost::ReleaseMouseCapture()
 {
-    IWidgetPtr previous = std::move(m_mouseCapture);
-    m_mouseCapture.reset();
-    if (previous)
-        previous->LostMouseCapture();
+    m_router.ReleaseMouseCapture();
 }
 
 void TWidgetHost::SetKeyboardCapture(const IWidgetPtr& widget)
 {
-    if (IWidgetPtr previous = m_keyboardCapture)
-        previous->LostKeyboardCapture();
-    m_keyboardCapture = widget;
-    if (widget)
-        widget->SetKeyboardCapture();
+    m_router.SetKeyboardCapture(widget);
 }
 
 void TWidgetHost::ReleaseKeyboardCapture()
 {
-    IWidgetPtr previous = std::move(m_keyboardCapture);
-    m_keyboardCapture.reset();
-    if (previous)
-        previous->LostKeyboardCapture();
+    m_router.ReleaseKeyboardCapture();
 }
 
 IWidgetCollectionPtr TWidgetHost::GetWidgets()
@@ -226,15 +207,14 @@ IWidgetCollectionPtr TWidgetHost::GetWidgets()
 
 void TWidgetHost::Refresh()
 {
-    m_mouseCapture.reset();
-    m_keyboardCapture.reset();
+    m_router.DropCaptures();
     if (m_root)
         m_root->Refresh();
 }
 
 IWidgetPtr TWidgetHost::GetWidgetByPos(TPoint point)
 {
-    return m_root ? m_root->GetWidgetByPos(point) : nullptr;
+    return m_router.GetWidgetByPos(point);
 }
 
 std::uint32_t TWidgetHost::PlaySound(const std::string& name)

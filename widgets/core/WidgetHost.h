@@ -1,6 +1,7 @@
 // TWidgetHost: a stand-in for a game screen that owns one widget tree with no window: the owner of
 // the root (screen coordinates are its own), the window its widgets see (mouse and keyboard
-// capture), the routing of mouse and keyboard calls, and the frame as the main loop runs it:
+// capture), the routing of mouse and keyboard calls through the same router as the game's screens
+// (TInputRouter), and the frame as the main loop runs it:
 // update, end-of-frame pass, and a draw onto its screen surface only when an area was reported.
 // It is also the event handler of its tree's controls: it records their events and answers the
 // game it was given. Tests and the render tool use it; the game's screens take its
@@ -16,6 +17,7 @@
 #include "foundation/core/Types.h"
 #include "foundation/objects/PersistObject.h"
 #include "widgets/core/GameScreenInterfaces.h"
+#include "widgets/core/InputRouter.h"
 #include "widgets/core/WidgetInterfaces.h"
 
 class TWidgetHost : public TPropertyObject,
@@ -67,8 +69,9 @@ public:
     // Background and the tree inside the rectangles only.
     void DrawClipped(const std::shared_ptr<ISurface>& surface, const std::vector<TRect>& rects);
 
-    // Input as the screen routes it: the mouse-capture widget, else the root's widget under the
-    // point when its mouse stop is on; keyboard calls to the keyboard-capture widget.
+    // Input as a screen routes it (TInputRouter): the mouse-capture widget, else the root's widget
+    // under the point when its mouse stop is on; keyboard calls to the keyboard-capture widget,
+    // the first tab-stop child of the root when none holds it, and Tab moving the focus.
     bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons);
     bool ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers);
 
@@ -89,10 +92,10 @@ public:
     // IWindow.
     void SetMouseCapture(const IWidgetPtr& widget) override;
     void ReleaseMouseCapture() override;
-    IWidgetPtr GetMouseCapture() override { return m_mouseCapture; }
+    IWidgetPtr GetMouseCapture() override { return m_router.GetMouseCapture(); }
     void SetKeyboardCapture(const IWidgetPtr& widget) override;
     void ReleaseKeyboardCapture() override;
-    IWidgetPtr GetKeyboardCapture() override { return m_keyboardCapture; }
+    IWidgetPtr GetKeyboardCapture() override { return m_router.GetKeyboardCapture(); }
     IWidgetCollectionPtr GetWidgets() override;
     void Refresh() override;
     IWidgetPtr GetWidgetByPos(TPoint point) override;
@@ -111,8 +114,7 @@ private:
     TRGBQuad m_background{0, 0, 0, 255};
     bool m_clipToDirty = true;
     IWidgetPtr m_root;
-    IWidgetPtr m_mouseCapture;
-    IWidgetPtr m_keyboardCapture;
+    TInputRouter m_router;
     std::vector<TRect> m_frameRects;  // reported since the last frame ended
     IGameScreenOwnerPtr m_game;
     std::vector<TEvent> m_events;

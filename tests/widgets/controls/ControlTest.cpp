@@ -150,7 +150,15 @@ TEST_F(Controls, TabMovesAmongVisibleTabStopChildrenWithoutWrapping)
     EXPECT_EQ(control->GetFocusedChild(), H->Widget("c/d"));
     EXPECT_FALSE(focused("a"));
     EXPECT_TRUE(focused("d"));
-    EXPECT_FALSE(H->KeyUp(KEY_Tab)) << "past the last tab stop the key goes back to the screen";
+    // Past the last tab stop the key goes back to the screen, which moves its own focus on: to
+    // the control again, its only tab stop, and the control starts over at its first child.
+    EXPECT_FALSE(control->ProcessKeyboard(KK_Up, KEY_Tab, 0));
+    EXPECT_FALSE(control->GetFocusedChild());
+    EXPECT_FALSE(focused("d"));
+    H->KeyDown('x');
+    EXPECT_TRUE(H->KeyUp(KEY_Tab));
+    EXPECT_TRUE(H->KeyUp(KEY_Tab));
+    EXPECT_EQ(H->Host->GetKeyboardCapture(), control);
     EXPECT_FALSE(control->GetFocusedChild());
     EXPECT_FALSE(focused("d"));
     H->KeyDown('x');

@@ -77,7 +77,7 @@ TEST_F(EditBox, TheFirstCharacterReplacesTheDefaultValueAndTheCursorFollows)
 
     H->Host->ReleaseKeyboardCapture();
     EXPECT_FALSE(Cursor()->GetVisible());
-    EXPECT_FALSE(H->Char('C'));
+    EXPECT_FALSE(edit->ProcessKeyboard(KK_Char, 'C', 0)) << "no character without the focus";
     EXPECT_EQ(edit->GetValue(), u"AB");
 }
 
@@ -105,7 +105,7 @@ TEST_F(EditBox, RefusedCharactersAndBackspaceStillReportTheirEvent)
     EXPECT_EQ(edit->GetValue(), u"ABx");
     EXPECT_EQ(edit->GetCursorPosition(), 0);
     EXPECT_EQ(EventCodes().size(), 5u) << "keys report nothing, the Backspace does";
-    EXPECT_FALSE(H->KeyUp(KEY_Tab));
+    EXPECT_FALSE(edit->ProcessKeyboard(KK_Up, KEY_Tab, 0)) << "Tab is left to the screen";
     EXPECT_FALSE(H->KeyDown(KEY_Up));
 }
 
@@ -222,7 +222,7 @@ TEST_F(ListBox, KeysMoveTheCurrentRowAndScrollIt)
     EXPECT_TRUE(H->KeyDown(KEY_Home));
     EXPECT_EQ(list->GetTopIndex(), 0);
     EXPECT_FALSE(H->KeyDown(KEY_Up)) << "on row 0";
-    EXPECT_FALSE(H->KeyUp(KEY_Tab));
+    EXPECT_FALSE(list->ProcessKeyboard(KK_Up, KEY_Tab, 0)) << "Tab is left to the screen";
     EXPECT_EQ(EventCodes(), std::vector<int>(3, ce_ListBoxSelect));
 }
 
@@ -393,7 +393,7 @@ TEST_F(TrackBar, KeysMoveByOneStepAlongTheBarsAxis)
     EXPECT_EQ(bar->GetPosition(), 0);
     EXPECT_TRUE(H->KeyDown(KEY_Up));
     EXPECT_EQ(bar->GetPosition(), 0);
-    EXPECT_FALSE(H->KeyUp(KEY_Tab));
+    EXPECT_FALSE(bar->ProcessKeyboard(KK_Up, KEY_Tab, 0)) << "Tab is left to the screen";
 }
 
 }  // namespace
