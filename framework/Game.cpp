@@ -16,6 +16,7 @@
 #include "framework/GameDeclarations.h"
 #include "framework/HighScores.h"
 #include "framework/LevelRecords.h"
+#include "framework/PreferenceFiles.h"
 #include "framework/UserProfile.h"
 #include "platform/KeyCodes.h"
 
@@ -102,6 +103,11 @@ void TGame::DoSave(const IHierStoragePtr& storage)
 void TGame::Init(const std::shared_ptr<IEngine>& engine)
 {
     m_engine = engine;
+    if (engine) {
+        const TGameDeclarations& declarations = GameDeclarations();
+        PreferenceFiles::RemoveStaleTemporaryFiles(*engine, {declarations.GO_FileName, declarations.UP_FileName,
+                                                             declarations.HS_FileName, declarations.LR_FileName});
+    }
     if (m_highScores)
         m_highScores->LoadHighScores(engine, false);
     if (m_levelRecords)

@@ -1,5 +1,8 @@
 #include "framework/GlobalOptions.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "foundation/core/Diagnostics.h"
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/storage/StorageServices.h"
@@ -9,7 +12,7 @@
 TGlobalOptions::~TGlobalOptions()
 {
     try {
-        if (!Flush())
+        if (!Flush() && !m_noFolder)
             Diagnostics::Error("'" + EngineRoutines::GetPreferencePath() + GameDeclarations().GO_FileName + "': " +
                                m_storeFailure + "; the last option changes are lost");
     } catch (...) {
@@ -26,7 +29,8 @@ bool TGlobalOptions::InitStorage()
     std::string text = LoadFromFile(declarations.GO_FileName);
     if (!text.empty()) {
         IHierStoragePtr root =
-            PreferenceFiles::ParseDocument(PreferenceFiles::Decipher(text, declarations.GO_EncryptionKey));
+            PreferenceFiles::ParseDocument(PreferenceFiles::Decipher(text, declarations.GO_EncryptionKey),
+                                           declarations.GO_FileName);
         m_document = Supports<IHierStorageRoot>(root);
         if (!m_document)
             Diagnostics::Warning("'" + declarations.GO_FileName +
@@ -59,10 +63,16 @@ bool TGlobalOptions::StoreStorage()
         m_storeFailure = "the options document could not be turned into text: " + Diagnostics::CurrentExceptionText();
         return false;
     }
+    errno = 0;
     if (!SaveToFile(declarations.GO_FileName, PreferenceFiles::Encipher(text, declarations.GO_EncryptionKey))) {
-        m_storeFailure = "could not be written; the previous file is kept";
+        const int error = errno;
+        // Without a preferences folder nothing is saved, as the folder's lookup has said.
+        m_noFolder = EngineRoutines::GetPreferencePath().empty();
+        m_storeFailure = "could not be written" + (error ? " (" + std::string(std::strerror(error)) + ")" : "") +
+                         "; the previous file is kept";
         return false;
     }
+    m_noFolder = false;
     m_storeFailure.clear();
     return true;
 }
@@ -86,7 +96,7 @@ bool TGlobalOptions::Flush()
         m_failureReported = false;
         return true;
     }
-    if (!m_failureReported) {
+    if (!m_failureReported && !m_noFolder) {
         m_failureReported = true;
         Diagnostics::Warning("'" + EngineRoutines::GetPreferencePath() + GameDeclarations().GO_FileName + "': " +
                              m_storeFailure + "; the changed options are written again at the next frame");

@@ -53,4 +53,6 @@ private:
     bool m_failureReported = false;
     // Why the last StoreStorage wrote nothing.
     std::string m_storeFailure;
+    // The last write failed for want of a preferences folder (reported by its lookup, not here).
+    bool m_noFolder = false;
 };

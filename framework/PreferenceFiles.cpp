@@ -8,13 +8,18 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "engine/IEngine.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/files/Cipher.h"
+#include "foundation/files/EngineRoutines.h"
+#include "foundation/objects/PersistObject.h"
 #include "foundation/storage/StorageServices.h"
 #include "foundation/storage/XMLStorage.h"
 #include "foundation/text/Strings.h"
+#include "foundation/text/Utf8.h"
+#include "foundation/xml/XmlInterfaces.h"
 
 namespace {
 
@@ -48,10 +53,10 @@ bool RenameNoReplace(const std::string& from, const std::string& to)
 
 namespace PreferenceFiles {
 
-IHierStoragePtr ParseDocument(const std::string& text)
+IHierStoragePtr ParseDocument(const std::string& text, const std::string& source)
 {
     try {
-        IHierStoragePtr storage = XMLStorage::CreateStorageFromUTF8(text);
+        IHierStoragePtr storage = XMLStorage::CreatePlayerStorageFromUTF8(text, source);
         auto slave = Supports<IXMLStorageSlave>(storage);
         if (slave && slave->GetXMLElement())
             return storage;
@@ -70,16 +75,45 @@ std::string Decipher(const std::string& text, const std::string& key)
     return key.empty() ? text : TCipher_Xtea(key).CodeString(text, paDecode, SF_Hex);
 }
 
-bool SaveObjectToXml(const IPersistObjectPtr& object, const std::string& rootTag, std::string& xml)
+bool SaveObjectToXml(const IPersistObjectPtr& object, const std::string& rootTag, std::string& xml,
+                     std::set<std::string>* elements)
 {
     try {
+        TInlineSaveScope inlineOnly;
         IHierStorageRootPtr root = StorageServices::CreateEmptyHierStorageRoot(rootTag);
         if (!root || !root->SaveObject(object))
             return false;
+        if (elements)
+            CollectElementPaths(Supports<IHierStorage>(root), false, *elements);
         return root->SaveToString(xml);
     } catch (...) {
         Diagnostics::Error("'" + rootTag + "' document: " + Diagnostics::CurrentExceptionText());
         return false;
+    }
+}
+
+void CollectElementPaths(const IHierStoragePtr& root, bool dataOnly, std::set<std::string>& paths)
+{
+    auto slave = Supports<IXMLStorageSlave>(root);
+    IXmlNodePtr top = slave ? slave->GetXMLElement() : nullptr;
+    if (!top)
+        return;
+    std::vector<std::pair<IXmlNodePtr, std::string>> pending{{top, std::string()}};
+    while (!pending.empty()) {
+        auto [node, path] = std::move(pending.back());
+        pending.pop_back();
+        bool hasChild = false;
+        IXmlNodeListPtr children = node->Get_ChildNodes();
+        for (int i = children ? children->Get_Count() - 1 : -1; i >= 0; --i) {
+            IXmlNodePtr child = children->Get_Item(i);
+            if (child && child->Get_NodeType() == NODE_ELEMENT) {
+                hasChild = true;
+                pending.emplace_back(child, (node == top ? "" : path + "/") + UTF8Encode(child->Get_NodeName()));
+            }
+        }
+        if (node != top &&
+            (!dataOnly || hasChild || node->Get_AttrCount() > 0 || !Trim(UTF8Encode(node->Get_Text())).empty()))
+            paths.insert(path);
     }
 }
 
@@ -102,15 +136,39 @@ std::string MoveAside(const std::string& path)
     return {};
 }
 
+void RemoveStaleTemporaryFiles(IEngine& engine, const std::vector<std::string>& fileNames)
+{
+    const std::string folder = engine.GetPreferencePath();
+    if (folder.empty())
+        return;
+    std::vector<std::string> failures;
+    const int removed = EngineRoutines::RemoveStaleTemporaryFiles(folder, fileNames, failures);
+    if (removed > 0)
+        Diagnostics::Warning("'" + folder + "': removed " + IntToStr(removed) +
+                             " temporary file(s) that interrupted saves left behind");
+    for (const std::string& failure : failures)
+        Diagnostics::Warning(failure);
+}
+
 }  // namespace PreferenceFiles
+
+IHierStoragePtr TPreferenceFile::Remember(IHierStoragePtr root)
+{
+    if (root && !m_dropReported)
+        PreferenceFiles::CollectElementPaths(root, true, m_readElements);
+    return root;
+}
 
 IHierStoragePtr TPreferenceFile::Read(IEngine& engine, const std::string& fileName, const std::string& key)
 {
-    const std::string path = engine.GetPreferencePath() + fileName;
+    const std::string folder = engine.GetPreferencePath();
+    if (folder.empty())
+        return nullptr;
+    const std::string path = folder + fileName;
     if (!PreferenceFiles::PathExists(path))
         return nullptr;
-    if (IHierStoragePtr root = PreferenceFiles::ParseDocument(engine.LoadCryptFile(path, key)))
-        return root;
+    if (IHierStoragePtr root = PreferenceFiles::ParseDocument(engine.LoadCryptFile(path, key), path))
+        return Remember(root);
     // Kept for the player to recover: the next save would replace it with what is in memory.
     std::string aside = PreferenceFiles::MoveAside(path);
     const int error = errno;
@@ -129,10 +187,10 @@ IHierStoragePtr TPreferenceFile::ReadCopy(IEngine& engine, const std::string& pa
 {
     if (!PreferenceFiles::PathExists(path))
         return nullptr;
-    IHierStoragePtr root = PreferenceFiles::ParseDocument(engine.LoadCryptFile(path, key));
+    IHierStoragePtr root = PreferenceFiles::ParseDocument(engine.LoadCryptFile(path, key), path);
     if (!root)
         Diagnostics::Warning("'" + path + "': cannot be read, deciphered or parsed; ignored");
-    return root;
+    return Remember(root);
 }
 
 IHierStoragePtr TPreferenceFile::ReadOrAppCopy(IEngine& engine, const std::string& fileName, const std::string& key,
@@ -157,14 +215,45 @@ void TPreferenceFile::LoadObject(const IPersistObjectPtr& object, const IHierSto
 bool TPreferenceFile::Write(IEngine& engine, const IPersistObjectPtr& object, const std::string& rootTag,
                             const std::string& fileName, const std::string& key)
 {
-    if (m_blocked)
+    const std::string folder = engine.GetPreferencePath();
+    if (m_blocked || folder.empty())
         return false;
     std::string xml;
-    if (!PreferenceFiles::SaveObjectToXml(object, rootTag, xml))
+    std::set<std::string> saved;
+    if (!PreferenceFiles::SaveObjectToXml(object, rootTag, xml, &saved))
         return false;
-    if (engine.SaveTextToPrefsFile(fileName, PreferenceFiles::Encipher(xml, key)))
-        return true;
-    Diagnostics::Warning("'" + engine.GetPreferencePath() + fileName +
-                         "': could not be written; the previous file is kept");
-    return false;
+    errno = 0;
+    if (!engine.SaveTextToPrefsFile(fileName, PreferenceFiles::Encipher(xml, key))) {
+        const int error = errno;
+        Diagnostics::Warning("'" + folder + fileName + "': could not be written" +
+                             (error ? " (" + std::string(std::strerror(error)) + ")" : std::string()) +
+                             "; the previous file is kept");
+        return false;
+    }
+    // The outermost elements read that the save left out, in path order.
+    std::vector<std::string> dropped;
+    std::set<std::string> left;
+    for (const std::string& path : m_readElements) {
+        if (saved.count(path) != 0)
+            continue;
+        bool inside = false;
+        for (std::size_t slash = path.find('/'); slash != std::string::npos && !inside;
+             slash = path.find('/', slash + 1))
+            inside = left.count(path.substr(0, slash)) != 0;
+        left.insert(path);
+        if (!inside)
+            dropped.push_back(path);
+    }
+    if (!dropped.empty()) {
+        std::string names;
+        for (std::size_t i = 0; i < dropped.size() && i < 3; ++i)
+            names += (i ? ", '" : "'") + dropped[i] + "'";
+        if (dropped.size() > 3)
+            names += " and " + IntToStr(static_cast<std::int64_t>(dropped.size() - 3)) + " more";
+        Diagnostics::Warning("'" + folder + fileName + "': elements not known to this version were not written back: " +
+                             names);
+        m_dropReported = true;
+        m_readElements.clear();
+    }
+    return true;
 }

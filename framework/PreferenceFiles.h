@@ -1,10 +1,14 @@
 // What the framework's files in the player's preferences folder share (options, profiles, high
 // scores, level records): an object saved into a fresh XML document, enciphered with the file's
 // key (plain XML for an empty key), written whole through the engine's atomic save; and the
-// guard that moves an unreadable copy aside before anything may overwrite it.
+// guard that moves an unreadable copy aside before anything may overwrite it. A player can edit
+// these files, so they never direct a read or a write elsewhere: out-storage names in them are
+// ignored, and saving one writes that one file only.
 #pragma once
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/storage/HierStorage.h"
 
@@ -12,33 +16,45 @@ class IEngine;
 
 namespace PreferenceFiles {
 
-// The root element of the XML document in the text; nullptr when the text holds none. Never throws.
-IHierStoragePtr ParseDocument(const std::string& text);
+// The root element of the XML document in the text, its out-storage names removed (with one
+// warning naming the source); nullptr when the text holds none. Never throws.
+IHierStoragePtr ParseDocument(const std::string& text, const std::string& source);
 // The text as stored: its cipher text as hexadecimal digits, or the text itself for an empty key.
 std::string Encipher(const std::string& text, const std::string& key);
 std::string Decipher(const std::string& text, const std::string& key);
-// The object saved into a new document with that root tag, as XML text; false when no document
-// could be made. Never throws.
-bool SaveObjectToXml(const IPersistObjectPtr& object, const std::string& rootTag, std::string& xml);
+// The object saved into a new document with that root tag, as XML text, every object written
+// into it (no out-storage file is written); false when no document could be made. With
+// `elements`, the tag paths of the saved elements are added to it. Never throws.
+bool SaveObjectToXml(const IPersistObjectPtr& object, const std::string& rootTag, std::string& xml,
+                     std::set<std::string>* elements = nullptr);
+// Adds the tag paths ("b/c" for <a><b><c/>) of the document's elements below the root, whatever
+// its tag; with dataOnly, only of those that carry something (an attribute, a child element or
+// text that is not blank).
+void CollectElementPaths(const IHierStoragePtr& root, bool dataOnly, std::set<std::string>& paths);
 // True when anything (a file, a folder, a broken link) has that path.
 bool PathExists(const std::string& path);
 // Renames the file to "<path>.unreadable-<date-time>", never replacing an earlier one; the new
 // path, or "" when it could not be moved.
 std::string MoveAside(const std::string& path);
+// Removes the temporary files that interrupted saves of these files left in the preferences
+// folder (see EngineRoutines::RemoveStaleTemporaryFiles); reports what was removed.
+void RemoveStaleTemporaryFiles(IEngine& engine, const std::vector<std::string>& fileNames);
 
 }  // namespace PreferenceFiles
 
 // One preference file of the run. A copy that exists but cannot be read, deciphered or parsed is
 // moved aside before anything can overwrite it; when that fails, the file is not written again
-// during the run.
+// during the run. Elements read that the next save does not write back (a newer version's) are
+// reported once, when that save drops them.
 class TPreferenceFile {
 public:
     // The document of the preferences folder's copy (deciphered with the key), or nullptr when
-    // there is none or it is unreadable; an unreadable copy is moved aside and reported.
+    // there is none, no preferences folder, or it is unreadable; an unreadable copy is moved aside
+    // and reported.
     IHierStoragePtr Read(IEngine& engine, const std::string& fileName, const std::string& key);
     // The document of any other copy (the application folder's), never moved or written; nullptr
     // when it is missing or unreadable.
-    static IHierStoragePtr ReadCopy(IEngine& engine, const std::string& path, const std::string& key);
+    IHierStoragePtr ReadCopy(IEngine& engine, const std::string& path, const std::string& key);
     // The preferences folder's copy, else the application folder's; only the application folder's
     // when fromAppFolder is true.
     IHierStoragePtr ReadOrAppCopy(IEngine& engine, const std::string& fileName, const std::string& key,
@@ -46,12 +62,18 @@ public:
     // The object loads from the root (nothing without one); what the load throws is reported.
     static void LoadObject(const IPersistObjectPtr& object, const IHierStoragePtr& root, const std::string& fileName);
     // The object saved under the root tag, enciphered, written over the preferences folder's copy
-    // through the engine's atomic save. False, with the previous file kept, when nothing was written.
+    // through the engine's atomic save. False, with the previous file kept, when nothing was written
+    // (also without a preferences folder, which the folder's lookup has reported).
     bool Write(IEngine& engine, const IPersistObjectPtr& object, const std::string& rootTag,
                const std::string& fileName, const std::string& key);
 
     bool WritesBlocked() const { return m_blocked; }
 
 private:
+    IHierStoragePtr Remember(IHierStoragePtr root);
+
     bool m_blocked = false;
+    // Tag paths of the elements read that carry something; emptied once a drop has been reported.
+    std::set<std::string> m_readElements;
+    bool m_dropReported = false;
 };

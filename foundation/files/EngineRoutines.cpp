@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/EngineConstants.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/core/Rounding.h"
@@ -51,13 +54,24 @@ std::string ConfigHome()
     return {};
 }
 
-bool EnsureFolder(const std::string& path)
+// "" when the folder exists or was made (with its parents), else why not.
+std::string MakeFolder(const std::string& path)
 {
-    std::error_code ec;
-    if (fs::is_directory(path, ec))
-        return true;
+    std::error_code ec, probe;
+    if (fs::is_directory(path, probe))
+        return {};
     fs::create_directories(path, ec);
-    return fs::is_directory(path, ec);
+    if (fs::is_directory(path, probe))
+        return {};
+    // The nearest level that exists: a file there is in the way.
+    for (fs::path level = path; !level.empty() && level != level.parent_path(); level = level.parent_path()) {
+        if (!fs::exists(fs::symlink_status(level, probe)))
+            continue;
+        if (!fs::is_directory(fs::status(level, probe)))
+            return "'" + level.string() + "' is in the way and is no folder";
+        break;
+    }
+    return ec ? ec.message() : std::string("it cannot be made");
 }
 
 // A folder name from the constants must name one folder, not a path.
@@ -116,27 +130,92 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
-// Writes a temporary file beside the target, then renames it over the target, so the old
-// file stays whole until the new one is complete.
+// The temporary file of a save of `target`: "." + target + "." + six letters or digits.
+bool IsTemporaryNameOf(const std::string& name, const std::string& target)
+{
+    const std::size_t prefix = target.size() + 2;
+    if (target.empty() || name.size() != prefix + 6 || name[0] != '.' || name.compare(1, target.size(), target) != 0 ||
+        name[prefix - 1] != '.')
+        return false;
+    for (std::size_t i = prefix; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// The open file is the one the name leads to.
+bool IsFileAt(int fd, const std::string& path)
+{
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// Makes the temporary file of a save and locks it for the whole save, so the start-up clean-up
+// of other runs leaves it alone; -1 with errno set when none can be made.
+int MakeLockedTemporaryFile(const fs::path& target, std::string& tempPath)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        tempPath = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+        int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        int locked;
+        do
+            locked = ::flock(fd, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+        // A clean-up that locked the new file before this save did has removed it: make another.
+        // Without locks (errno other than EINTR) nothing else can remove it either.
+        if (locked != 0 || IsFileAt(fd, tempPath))
+            return fd;
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// Makes a finished rename survive a power loss; a failure is reported, the save stands.
+void SyncFolder(const fs::path& folder, const std::string& fileName)
+{
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = fd < 0 ? errno : (::fsync(fd) == 0 ? 0 : errno);
+    if (fd >= 0)
+        ::close(fd);
+    // EINVAL: the file system has nothing to synchronise.
+    if (error != 0 && error != EINVAL)
+        Diagnostics::Warning("'" + name + "': the folder could not be synchronised after '" + fileName +
+                             "' was replaced (" + std::strerror(error) +
+                             "); the change may not survive a power loss");
+}
+
+// Writes a locked temporary file beside the target, then renames it over the target and
+// synchronises the folder, so the old file stays whole until the new one is complete and on
+// disk. On failure errno tells why.
 bool SaveAtomically(const std::string& path, const std::string& bytes)
 {
     fs::path target(path);
-    std::string tempName = ".";
-    tempName += target.filename().string();
-    tempName += ".XXXXXX";
-    std::string pattern = (target.parent_path() / tempName).string();
-    int fd = ::mkstemp(pattern.data());
+    std::string tempPath;
+    int fd = MakeLockedTemporaryFile(target, tempPath);
     if (fd < 0)
         return false;
     struct stat old {};
     mode_t mode = (::stat(path.c_str(), &old) == 0) ? (old.st_mode & 07777) : 0644;
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(pattern.c_str(), path.c_str()) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0 &&
+              ::rename(tempPath.c_str(), path.c_str()) == 0;
+    int error = ok ? 0 : errno;
     if (!ok)
-        ::unlink(pattern.c_str());
-    return ok;
+        ::unlink(tempPath.c_str());
+    // Closing releases the lock, after the rename.
+    ::close(fd);
+    if (!ok) {
+        errno = error;
+        return false;
+    }
+    SyncFolder(target.parent_path(), target.filename().string());
+    return true;
 }
 
 std::string ReplaceAt(std::string_view text, std::string_view searchIn, std::string_view searchFor,
@@ -200,22 +279,68 @@ std::string GetApplicationPath()
 
 std::string GetPreferencePath()
 {
-    std::string result = GetApplicationPath();
-    std::string home = ConfigHome();
-    if (home.empty() || !EnsureFolder(home))
-        return result;
-    result = WithSlash(home);
-    if (!IsSingleFolderName(INI_CompanyName))
-        return result;
-    std::string maker = result + INI_CompanyName;
-    if (!EnsureFolder(maker))
-        return result;
-    if (!IsSingleFolderName(INI_PreferenceFolderName))
-        return result;
-    std::string program = maker + "/" + INI_PreferenceFolderName;
-    if (!EnsureFolder(program))
-        return result;
-    return program + "/";
+    const std::string home = ConfigHome();
+    std::string folder, cause;
+    if (home.empty()) {
+        cause = "neither $XDG_CONFIG_HOME nor $HOME names an absolute folder and the user has no home folder";
+    } else if (!IsSingleFolderName(INI_CompanyName) || !IsSingleFolderName(INI_PreferenceFolderName)) {
+        folder = WithSlash(home);
+        cause = "the maker's and the title's folder names (\"" + INI_CompanyName + "\", \"" +
+                INI_PreferenceFolderName + "\") must each name one folder";
+    } else {
+        folder = WithSlash(home) + INI_CompanyName + "/" + INI_PreferenceFolderName;
+        cause = MakeFolder(folder);
+        folder += "/";
+        std::error_code ec;
+        if (cause.empty() && fs::equivalent(folder, GetApplicationPath(), ec))
+            cause = "it is the application folder, which is never written";
+    }
+    static std::mutex lock;
+    static std::string reported;
+    std::lock_guard<std::mutex> guard(lock);
+    if (cause.empty()) {
+        reported.clear();
+        return folder;
+    }
+    std::string message = "the preferences folder " + (folder.empty() ? std::string() : "'" + folder + "' ") +
+                          "cannot be used: " + cause + "; options, players and scores are not saved during this run";
+    if (message != reported) {
+        reported = message;
+        Diagnostics::Error(message);
+    }
+    return {};
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder, const std::vector<std::string>& fileNames,
+                              std::vector<std::string>& failures)
+{
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        bool ours = false;
+        for (const std::string& fileName : fileNames)
+            ours = ours || IsTemporaryNameOf(name, fileName);
+        if (!ours)
+            continue;
+        const std::string path = it->path().string();
+        // Not followed through a link: the saves make plain files.
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        // A running save holds the lock of its file until the rename.
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            IsFileAt(fd, path)) {
+            if (::unlink(path.c_str()) == 0)
+                ++removed;
+            else if (errno != ENOENT)
+                failures.push_back("'" + path + "': a temporary file of an interrupted save cannot be removed (" +
+                                   std::strerror(errno) + ")");
+        }
+        ::close(fd);
+    }
+    return removed;
 }
 
 void InitializeModule()
@@ -227,7 +352,8 @@ void InitializeModule()
 
 std::string LoadTextToPrefsFile(const std::string& fileName)
 {
-    return LoadText(GetPreferencePath() + fileName);
+    const std::string folder = GetPreferencePath();
+    return folder.empty() ? std::string() : LoadText(folder + fileName);
 }
 
 std::string LoadTextFromAppFile(const std::string& fileName)
@@ -237,7 +363,12 @@ std::string LoadTextFromAppFile(const std::string& fileName)
 
 bool SaveTextToPrefsFile(const std::string& fileName, const std::string& text)
 {
-    return SaveAtomically(GetPreferencePath() + fileName, JoinLines(text));
+    const std::string folder = GetPreferencePath();
+    if (folder.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    return SaveAtomically(folder + fileName, JoinLines(text));
 }
 
 bool SaveTextToAppFile(const std::string& fileName, const std::string& text)

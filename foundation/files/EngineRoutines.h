@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/core/Types.h"
 
@@ -16,8 +17,10 @@ std::string GetExecutablePath();
 // The folder every relative path resolves against, with a final "/": $VELMORA2_DATA when
 // set, else <executable folder>/../share/velmora2 when it exists, else the executable's folder.
 std::string GetApplicationPath();
-// <config home>/<INI_CompanyName>/<INI_PreferenceFolderName>/, made when missing; a level
-// that cannot be made gives the folder above it (the application folder without a home).
+// <config home>/<INI_CompanyName>/<INI_PreferenceFolderName>/, made when missing; "" when there
+// is no home, the folder cannot be made, or it is the application folder: nothing is then read
+// from or written to a preferences folder, and the first call that finds it so reports it once
+// (naming the folder and the cause).
 std::string GetPreferencePath();
 
 // Module start-up: the default language file becomes "lang\default.lng" and the
@@ -28,9 +31,16 @@ void InitializeModule();
 std::string LoadTextToPrefsFile(const std::string& fileName);
 std::string LoadTextFromAppFile(const std::string& fileName);
 // Writes the text's lines, each ended by "\n", replacing the file atomically: on failure
-// the previous file is left as it was and the result is false.
+// the previous file is left as it was, the result is false and errno tells why. The text goes
+// to a locked temporary file "." + name + ".XXXXXX" beside the target, which is renamed over
+// it; the folder is then synchronised.
 bool SaveTextToPrefsFile(const std::string& fileName, const std::string& text);
 bool SaveTextToAppFile(const std::string& fileName, const std::string& text);
+// Removes from the folder the temporary files of saves of these files that no running save
+// holds (left by a save that was killed); the number removed. What cannot be removed adds one
+// line to `failures`.
+int RemoveStaleTemporaryFiles(const std::string& folder, const std::vector<std::string>& fileNames,
+                              std::vector<std::string>& failures);
 
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText);
 // Without regard to ASCII case.

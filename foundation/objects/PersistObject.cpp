@@ -83,11 +83,33 @@ void TPersistObject::IPersistObjectLoad(const IHierStoragePtr& storage)
     DoLoad(source);
 }
 
+namespace {
+
+thread_local int inlineSaveDepth = 0;
+
+}  // namespace
+
+TInlineSaveScope::TInlineSaveScope()
+{
+    ++inlineSaveDepth;
+}
+
+TInlineSaveScope::~TInlineSaveScope()
+{
+    --inlineSaveDepth;
+}
+
+bool TInlineSaveScope::Active()
+{
+    return inlineSaveDepth > 0;
+}
+
 void TPersistObject::IPersistObjectSave(const IHierStoragePtr& storage)
 {
     if (!storage)
         return;
-    if (m_outStorage.empty()) {
+    const bool inlineOnly = TInlineSaveScope::Active();
+    if (m_outStorage.empty() || inlineOnly) {
         DoSave(storage);
     } else if (m_template) {
         // Save into a private copy of the out-storage element, so the shared one keeps the
@@ -116,6 +138,8 @@ void TPersistObject::IPersistObjectSave(const IHierStoragePtr& storage)
         }
     }
     PutStrAttr(storage, "_object_guid", m_objectId, !m_objectId.empty());
+    if (inlineOnly)
+        return;
     PutStrAttr(storage, "_outstorage", m_outStorage, !m_outStorage.empty());
     PutBoolAttr(storage, "template", m_template, m_template);
 }

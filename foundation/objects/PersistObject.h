@@ -97,6 +97,19 @@ protected:
     std::string m_typeName;     // "" for an unregistered class
 };
 
+// While one lives on a thread, every object saved there writes its whole state into the element
+// it is given, writes no out-storage file and names none: saving a file the player can edit
+// writes that one file only.
+class TInlineSaveScope {
+public:
+    TInlineSaveScope();
+    ~TInlineSaveScope();
+    TInlineSaveScope(const TInlineSaveScope&) = delete;
+    TInlineSaveScope& operator=(const TInlineSaveScope&) = delete;
+
+    static bool Active();
+};
+
 class TPropertyObject : public TPersistObject, public virtual IPropertyObject {
 public:
     // "name" and "_object_guid"; anything else is Null.

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -574,6 +576,42 @@ IHierStoragePtr CreateStorageFromUTF8(const std::string& text)
     IXmlDocumentPtr document = CreateXMLDocumentFromPChar(text.c_str(), text.size());
     auto storage = CreateStorage();
     storage->Init(document->Get_DocumentElement(), document);
+    return storage;
+}
+
+IHierStoragePtr CreatePlayerStorageFromUTF8(const std::string& text, const std::string& source)
+{
+    IXmlDocumentPtr document = CreateXMLDocumentFromPChar(text.c_str(), text.size());
+    IXmlNodePtr root = document->Get_DocumentElement();
+    // Each element with the tag path that leads to it.
+    std::vector<std::pair<IXmlNodePtr, std::string>> pending;
+    if (IsElement(root))
+        pending.emplace_back(root, UTF8Encode(root->Get_NodeName()));
+    int removed = 0;
+    std::string first, firstValue;
+    while (!pending.empty()) {
+        auto [node, path] = std::move(pending.back());
+        pending.pop_back();
+        if (node->AttrExists(std::u16string_view(OutStorageAttr))) {
+            if (removed++ == 0) {
+                first = path;
+                firstValue = UTF8Encode(node->GetAttr(std::u16string_view(OutStorageAttr), std::u16string()));
+            }
+            node->RemoveAttr(std::u16string_view(OutStorageAttr));
+        }
+        IXmlNodeListPtr children = node->Get_ChildNodes();
+        for (int i = children ? children->Get_Count() - 1 : -1; i >= 0; --i) {
+            IXmlNodePtr child = children->Get_Item(i);
+            if (IsElement(child))
+                pending.emplace_back(child, path + "/" + UTF8Encode(child->Get_NodeName()));
+        }
+    }
+    if (removed > 0)
+        Diagnostics::Warning("'" + source + "': element '" + first + "' names the out-storage \"" + firstValue +
+                             "\"" + (removed > 1 ? " (and " + IntToStr(removed - 1) + " more elements)" : "") +
+                             "; ignored, since a player's file never directs where the game reads or writes");
+    auto storage = CreateStorage();
+    storage->Init(root, document);
     return storage;
 }
 

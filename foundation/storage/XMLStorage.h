@@ -114,6 +114,10 @@ TXMLStoragePtr CreateStorage();
 IHierStoragePtr CreateStorageFromFile(const std::string& fileName);
 // Always a storage, also for a text without root element; parse errors are thrown.
 IHierStoragePtr CreateStorageFromUTF8(const std::string& text);
+// A document the player can edit (a preference file): every "_outstorage" attribute is removed
+// before anything reads the document, so it never directs a read or a write; one warning names
+// the source and the first such element. Parse errors are thrown.
+IHierStoragePtr CreatePlayerStorageFromUTF8(const std::string& text, const std::string& source);
 // The text's characters taken one byte each, no look at a declaration.
 IHierStoragePtr CreateStorageFromMBCS(const std::string& text);
 // Nothing when the document cannot be made.

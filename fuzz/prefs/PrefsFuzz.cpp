@@ -23,11 +23,11 @@ namespace {
 void RoundTrip(const std::string& text, const std::string& rootTag, const std::function<IPersistObjectPtr()>& make)
 {
     IPersistObjectPtr object = make();
-    TPreferenceFile::LoadObject(object, PreferenceFiles::ParseDocument(text), "fuzz");
+    TPreferenceFile::LoadObject(object, PreferenceFiles::ParseDocument(text, "fuzz"), "fuzz");
     std::string saved;
     if (!PreferenceFiles::SaveObjectToXml(object, rootTag, saved))
         return;
-    TPreferenceFile::LoadObject(make(), PreferenceFiles::ParseDocument(saved), "fuzz, saved");
+    TPreferenceFile::LoadObject(make(), PreferenceFiles::ParseDocument(saved, "fuzz, saved"), "fuzz, saved");
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     // The options store keeps the document itself, reads values by name and saves it whole,
     // each step inside its own catch.
-    if (IHierStorageRootPtr options = Supports<IHierStorageRoot>(PreferenceFiles::ParseDocument(text))) {
+    if (IHierStorageRootPtr options = Supports<IHierStorageRoot>(PreferenceFiles::ParseDocument(text, "fuzz"))) {
         auto root = Supports<IHierStorage>(options);
         for (const char* name : {"FullScreen", "MusicVolume", "SoundVolume", "current_user"}) {
             try {

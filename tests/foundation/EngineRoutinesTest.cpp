@@ -1,16 +1,21 @@
 #include "foundation/files/EngineRoutines.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <set>
 #include <vector>
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/EngineConstants.h"
 #include "foundation/text/MultiLanguages.h"
 #include "app/TitleConstants.h"
@@ -141,10 +146,78 @@ TEST_F(PreferencesTest, FolderIsMadeUnderTheConfigHome)
 
     INI_PreferenceFolderName = "Other";
     EXPECT_EQ(EngineRoutines::GetPreferencePath(), m_home + "/Larkspire/Other/");
-    // A name that is a path stays out of the folder tree.
+    // A name that is a path gives no folder at all.
     INI_PreferenceFolderName = "../../escape";
-    EXPECT_EQ(EngineRoutines::GetPreferencePath(), m_home + "/");
+    Diagnostics::TCapture capture;
+    EXPECT_EQ(EngineRoutines::GetPreferencePath(), "");
+    EXPECT_TRUE(capture.Contains("must each name one folder")) << capture.Text();
     EXPECT_FALSE(fs::exists(m_dir.Path() + "/escape"));
+}
+
+// A preferences folder that cannot be used gives none: nothing is read or written (the shipped
+// files in the application folder least of all), and the lookup says so once.
+TEST_F(PreferencesTest, UnusableFolderIsReportedOnceAndNothingIsReadOrWritten)
+{
+    WriteTestFile(m_dir.File("blocked/Larkspire/Larkspire"), "a file in the way");
+    WriteTestFile(m_dir.File("homefile"), "a file");
+    fs::create_directories(m_dir.File("same/Larkspire/Larkspire"));
+    struct TCase { const char* name; std::string xdg, home, app, said; };
+    const TCase cases[] = {
+        {"FileInTheWay", m_dir.File("blocked"), m_dir.Path(), m_dir.File("app"),
+         "'" + m_dir.File("blocked/Larkspire/Larkspire") + "' is in the way"},
+        {"NoUsableHome", "relative", m_dir.File("homefile"), m_dir.File("app"),
+         "'" + m_dir.File("homefile/.config/Larkspire/Larkspire/") + "'"},
+        {"ApplicationFolder", m_dir.File("same"), m_dir.Path(), m_dir.File("same/Larkspire/Larkspire"),
+         "it is the application folder"},
+    };
+    std::set<fs::path> shipped;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEnvVar xdg("XDG_CONFIG_HOME", c.xdg), home("HOME", c.home), data("VELMORA2_DATA", c.app);
+        WriteTestFile(c.app + "/highscores.dat", "shipped");
+        shipped.insert(fs::path(c.app));
+        Diagnostics::TCapture capture;
+        EXPECT_EQ(EngineRoutines::GetPreferencePath(), "");
+        EXPECT_EQ(EngineRoutines::GetPreferencePath(), "");
+        EXPECT_EQ(EngineRoutines::LoadTextToPrefsFile("highscores.dat"), "");
+        EXPECT_FALSE(EngineRoutines::SaveTextToPrefsFile("highscores.dat", "saved"));
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains(c.said)) << capture.Text();
+        EXPECT_EQ(ReadTestFile(c.app + "/highscores.dat"), "shipped");
+        int written = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(m_dir.Path()))
+            written += entry.path().filename() == "highscores.dat" && shipped.count(entry.path().parent_path()) == 0;
+        EXPECT_EQ(written, 0);
+    }
+}
+
+// Only files of the saves' naming pattern go, and only those no running save holds locked.
+TEST_F(PreferencesTest, StaleTemporaryFilesGoUnlessASaveHoldsThem)
+{
+    const std::string folder = EngineRoutines::GetPreferencePath();
+    const std::vector<std::string> kept = {
+        ".other.dat.a1B2c3", ".users.dat.Held01", ".users.dat.a-B2c3", ".users.dat.a1B2c", ".users.dat.a1B2c3d",
+        "users.dat", "users.dat.unreadable-20261214-000000",
+    };
+    for (const std::string& name : kept)
+        WriteTestFile(folder + name, name);
+    WriteTestFile(folder + ".users.dat.a1B2c3", "stale");
+    WriteTestFile(folder + ".options.dat.ZZZZZZ", "stale");
+    ASSERT_EQ(::symlink((folder + "users.dat").c_str(), (folder + ".records.dat.Link01").c_str()), 0);
+    int held = ::open((folder + ".users.dat.Held01").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    std::vector<std::string> failures;
+    EXPECT_EQ(EngineRoutines::RemoveStaleTemporaryFiles(
+                  folder, {"options.dat", "users.dat", "highscores.dat", "records.dat"}, failures),
+              2);
+    ::close(held);
+    EXPECT_TRUE(failures.empty());
+    std::vector<std::string> expected = kept;
+    expected.push_back(".records.dat.Link01");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderEntries(folder), expected);
+    EXPECT_EQ(ReadTestFile(folder + "users.dat"), "users.dat");
 }
 
 TEST_F(PreferencesTest, RelativeConfigHomeFallsBackToHome)

@@ -140,6 +140,33 @@ TEST_F(PersistObject, TemplateSavesOnlyWhatDiffersFromTheOutStorage)
               R"(<sprite name="door" type="Sprite" x="9" image="door.png" _outstorage="file=t.dat" template="yes"/>)");
 }
 
+// Inside the scope an object with an out-storage, template or not, saves whole into its element
+// and names no file; outside it the out-storage is written again.
+TEST_F(PersistObject, InlineSaveScopeWritesNoOutStorage)
+{
+    m_files["file=t.dat"] = TMemoryHierStorage::Create("sprite");
+    for (const char* templateFlag : {"no", "yes"}) {
+        SCOPED_TRACE(templateFlag);
+        m_saved.clear();
+        auto sprite = TAbstractObject::Create<TTestSprite>();
+        auto element = TMemoryHierStorage::Create("sprite");
+        element->Attr("_outstorage", "file=t.dat").Attr("template", templateFlag).Attr("_object_guid", "G1");
+        sprite->Load(element);
+        sprite->SetName("door");
+        sprite->m_x = 5;
+
+        auto target = TMemoryHierStorage::Create("sprite");
+        {
+            TInlineSaveScope inlineOnly;
+            sprite->Save(target);
+        }
+        EXPECT_EQ(target->ToString(), R"(<sprite name="door" type="Sprite" x="5" _object_guid="G1"/>)");
+        EXPECT_TRUE(m_saved.empty());
+        sprite->Save(TMemoryHierStorage::Create("sprite"));
+        EXPECT_EQ(m_saved.size(), templateFlag[0] == 'n' ? 1u : 0u);
+    }
+}
+
 TEST_F(PersistObject, CopiesAndProperties)
 {
     auto sprite = TAbstractObject::Create<TTestSprite>();

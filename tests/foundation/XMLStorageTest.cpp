@@ -419,6 +419,26 @@ TEST_F(XMLStorageTest, OutStorageNamesOutsideTheApplicationFolderAreRefused)
     EXPECT_EQ(XMLStorage::OutStoragePath("a\\b..c/d.xml"), m_dir.Path() + "/a/b..c/d.xml");
 }
 
+// A document the player can edit never opens an out-storage, nor keeps the names for a save.
+TEST_F(XMLStorageTest, PlayerDocumentsNameNoOutStorage)
+{
+    WriteAppFile("os/game.xml", R"(<o a="2"><item/></o>)");
+    const int cached = XMLStorage::OutStorageCacheCount();
+    Diagnostics::TCapture capture;
+    auto root = XMLStorage::CreatePlayerStorageFromUTF8(
+        R"(<r _outstorage="file={os\game.xml}"><c><d _outstorage="file=os/game.xml" k="1"/></c></r>)", "users.dat");
+    EXPECT_EQ(root->GetAttrCount(), 0);
+    EXPECT_EQ(Str(root->GetAttr("a", "x")), "x");
+    EXPECT_EQ(root->GetElementCount("item"), 0);
+    auto inner = root->GetElement("c", 0)->GetElement("d", 0);
+    EXPECT_EQ(inner->GetAttrCount(), 1);
+    EXPECT_EQ(Str(inner->GetAttr("k", "")), "1");
+    EXPECT_EQ(XMLStorage::OutStorageCacheCount(), cached);
+    EXPECT_EQ(capture.Count(), 1);
+    EXPECT_TRUE(capture.Contains("'users.dat': element 'r' names the out-storage \"file={os\\game.xml}\" (and 1 more"))
+        << capture.Text();
+}
+
 TEST_F(XMLStorageTest, ForceDirectories)
 {
     EXPECT_THROW(XMLStorage::ForceDirectories(""), Exception);

@@ -115,7 +115,7 @@ bool TRecordingEngine::SynchronizeParams()
 
 bool TRecordingEngine::SaveTextToPrefsFile(const std::string& fileName, const std::string& text)
 {
-    if (PrefsPath == "./")
+    if (PrefsPath == "./" || PrefsPath.empty())
         return false;
     std::ofstream file(PrefsPath + fileName, std::ios::binary | std::ios::trunc);
     file << text;
