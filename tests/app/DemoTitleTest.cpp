@@ -215,10 +215,14 @@ TEST(DemoGalleryScreen, AnUnreadableGalleryFileIsReportedAndTheScreenStillWorks)
             R"(<gamescreen gallery="data\ini\missing.ini"><window><widgets/></window></gamescreen>)"));
         Diagnostics::TCapture capture;
         screen->Init(game);
-        EXPECT_EQ(capture.Count(), 1) << capture.Text();
-        EXPECT_NE(capture.Text().find("missing.ini"), std::string::npos) << capture.Text();
+        // The gallery is read at the first show, and said once.
         screen->Show(nullptr);
         screen->Update(500);
+        screen->Hide();
+        screen->Show(nullptr);
+        screen->Update(500);
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_NE(capture.Text().find("missing.ini"), std::string::npos) << capture.Text();
         EXPECT_EQ(screen->GetPageCount(), 0);
         screen->ProcessKeyboard(KK_Down, KEY_Right, 0);
         EXPECT_EQ(screen->GalleryWidget("nav/next"), nullptr);

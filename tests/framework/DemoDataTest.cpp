@@ -271,6 +271,7 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
             resourceCalls.push_back(line);
     EXPECT_EQ(resourceCalls, (std::vector<std::string>{"LoadResources data\\ini\\resources.ini demo asynch",
                                                      "LoadResources data\\ini\\ambience.ini ambience asynch",
+                                                     "LoadResources data\\ini\\loading.ini loading asynch",
                                                      "FreeResources splash", "FreeResources splash2"}));
     EXPECT_EQ(game->GetTopGSName(), "GS_Main");
     EXPECT_FALSE(game->GetLoading());
