@@ -95,6 +95,8 @@ TEST_F(DemoTitle, TheLoadingDemoLoadsItsPicturesAndItsMarkLeadsBack)
         ASSERT_TRUE(mark);
         EXPECT_TRUE(mark->GetVisible());
         EXPECT_FALSE(Run->Widget("GS_Loading", "progress")->GetVisible());
+        // The bar's frame is there long after the splash freed its own pictures.
+        EXPECT_EQ(Run->PictureMismatches("img_loading_bar_frame", TPoint{232 + 68, 164 + 220}, TPoint{424, 32}), 0);
         Run->ClickWidget("image_loaded");
         EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
         Run->Frames(15);
