@@ -519,13 +519,14 @@ TEST_F(DemoPlayers, CreateRefuseDeleteConfirmAndCancel)
     EXPECT_EQ(List()->GetCurrentIndex(), 2);
     EXPECT_EQ(GameDeclarations().UP_CreateNewUserName, ML_ExpandString("%CreateNewUser%"));
 
-    // The create row opens the new-player dialog; a taken name (any case) and the untouched prompt
-    // are refused, the dialog keeping its text; then a new name is typed.
+    // The create row opens the new-player dialog; an emptied box and a taken name (any case) are
+    // refused, the dialog keeping its text; then a new name is typed.
     ClickRow(0);
     ASSERT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser");
     EXPECT_EQ(Text("GS_NewUser", "edit_name"), ML_ExpandString("%label_player%"));
+    Type("x\b");
     Click("button_ok");
-    EXPECT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser,GS_QueryNotUniqueName") << "the prompt is no name";
+    EXPECT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser,GS_QueryNotUniqueName") << "an emptied box is no name";
     Click("button_ok");
     EXPECT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser");
     Type("bOB");
