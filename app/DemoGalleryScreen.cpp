@@ -1,6 +1,7 @@
 #include "app/DemoGalleryScreen.h"
 
 #include <numbers>
+#include <utility>
 
 #include "engine/IEngine.h"
 #include "engine/InputCodes.h"
@@ -79,13 +80,6 @@ void TDemoGalleryScreen::DoSave(const IHierStoragePtr& storage)
     TGameScreen::DoSave(storage);
     if (storage)
         PutStrAttr(storage, "gallery", m_galleryFile, m_galleryFile != kDefaultGalleryFile);
-}
-
-void TDemoGalleryScreen::Init(const IGameScreenOwnerPtr& owner)
-{
-    TGameScreen::Init(owner);
-    if (!m_gallery)
-        LoadGallery();
 }
 
 void TDemoGalleryScreen::LoadGallery()
@@ -265,6 +259,11 @@ void TDemoGalleryScreen::BurstParticles()
 void TDemoGalleryScreen::BeforeShow(const IParamCollectionPtr& params)
 {
     TGameScreen::BeforeShow(params);
+    // Made at the first show, as the render tool makes it after loading the resources: at the
+    // game's start they are not loaded yet, and the kinds that take pictures of their widgets
+    // (the particles' sources and sprites, caches, copies) would take empty ones.
+    if (!std::exchange(m_galleryRead, true))
+        LoadGallery();
     ShowPage(m_page);
 }
 

@@ -1,10 +1,10 @@
 // The demo's widget gallery as a screen ("DemoGalleryScreen"): the gallery's widget file (its
 // "gallery" attribute names it, enciphered with the game file's key) is added under the screen's
-// root as "gallery" when the game initialises the screen. Only one page of the gallery shows at a
-// time: its page buttons and the Left and Right keys a focused control leaves turn them, a page
-// that is left gives its keyboard focus back, and the event line shows the last event of a
-// control on the page shown (or of the page buttons); the slide show starts over after its last
-// picture. The screen also fills in what the widget file cannot hold: the factory cell's
+// root as "gallery" at the screen's first show, when the game's resources are loaded. Only one
+// page of the gallery shows at a time: its page buttons and the Left and Right keys a focused
+// control leaves turn them, a page that is left gives its keyboard focus back, and the event line
+// shows the last event of a control on the page shown (or of the page buttons); the slide show
+// starts over after its last picture. The screen also fills in what the widget file cannot hold: the factory cell's
 // widgets, the particle systems' sources, the list box rows and the sample high scores; it bursts
 // and restarts particles and restarts the scenario and timeline cells on request.
 #pragma once
@@ -18,11 +18,9 @@ class TDemoGalleryScreen : public TGameScreen {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    // Adds the gallery (once) when the game gives an engine; a report and no gallery when its
-    // file cannot be read.
-    void Init(const IGameScreenOwnerPtr& owner) override;
     void Done() override;
-    // The current page shows again from its start.
+    // The gallery added at the first show (a report and no gallery when its file cannot be read);
+    // the current page shows again from its start.
     void BeforeShow(const IParamCollectionPtr& params) override;
     void Update(std::int32_t elapsed) override;
     bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
@@ -57,6 +55,7 @@ private:
 
     std::string m_galleryFile;
     IWidgetPtr m_gallery;
+    bool m_galleryRead = false;
     int m_page = 0;
     std::string m_timelineXml;
 };

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <utility>
 
 #include "engine/IEngine.h"
 #include "engine/SoundDefinitions.h"
+#include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
@@ -35,6 +37,32 @@ bool IsVolumeOption(const std::string& name)
 bool IsScreenModeOption(const std::string& name)
 {
     return name == "FullScreenMode" || name == "WideScreenMode";
+}
+
+// Whether the widget, drawn as it is now, sets any pixel. A cursor so large is taken as it is.
+bool DrawsSomething(const IWidgetPtr& widget, const IEnginePtr& engine)
+{
+    constexpr std::int32_t kLargestChecked = 1024;
+    TRect bounds;
+    widget->GetBoundRect(bounds);
+    const std::int64_t width = std::int64_t{bounds.Right} - bounds.Left;
+    const std::int64_t height = std::int64_t{bounds.Bottom} - bounds.Top;
+    if (width <= 0 || height <= 0)
+        return false;
+    if (width > kLargestChecked || height > kLargestChecked)
+        return true;
+    ISurfacePtr surface = engine->CreateSurface();
+    if (!surface)
+        return true;
+    surface->SetAlphaChannel(true);
+    surface->SetSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+    widget->Draw(surface, RoundHalfEven32(widget->GetAnchorLeft()) - bounds.Left,
+                 RoundHalfEven32(widget->GetAnchorTop()) - bounds.Top);
+    for (std::int32_t y = 0; y < surface->GetHeight(); ++y)
+        for (std::int32_t x = 0; x < surface->GetWidth(); ++x)
+            if (surface->GetPixel(x, y).rgbAlpha > 0)
+                return true;
+    return false;
 }
 
 }  // namespace
@@ -121,13 +149,14 @@ void TGame::Init(const std::shared_ptr<IEngine>& engine)
             widget->Init(SelfAs<IWidgetOwner>(this));
     }
     m_cursors->SetCurrentCursor(m_cursors->GetDefaultCursorName());
-    if (engine)
-        engine->HideCursor();
 
     if (engine) {
         UpdateUsersParams();
+        FollowCurrentProfileHints();
         UpdateEngineParams();
         LoadResourceFiles(lm_Synchronous);
+        // Once its pictures can be there: a cursor that draws nothing leaves the system's on.
+        HideSystemCursorForOwn(false);
     }
 
     std::vector<IGameScreenSlavePtr> screens;
@@ -185,6 +214,35 @@ void TGame::OnFirstUpdate()
         CloseSplashGS();
     }
     m_loading = false;
+    HideSystemCursorForOwn(true);
+}
+
+void TGame::HideSystemCursorForOwn(bool lastChance)
+{
+    IEnginePtr engine = GetEngine();
+    if (m_systemCursorHidden || !engine)
+        return;
+    ICursorPtr cursor = m_cursors->GetCurrentCursor();
+    IWidgetPtr widget = cursor ? cursor->GetWidget() : nullptr;
+    if (widget && DrawsSomething(widget, engine)) {
+        engine->HideCursor();
+        m_systemCursorHidden = true;
+    } else if (lastChance) {
+        Diagnostics::Warning(cursor ? "cursor '" + cursor->GetName() +
+                                          "' draws nothing (no widget, no size or its pictures are not loaded); "
+                                          "the system cursor is shown instead"
+                                    : std::string("the game file defines no cursors; the system cursor is shown"));
+    }
+}
+
+void TGame::FollowCurrentProfileHints()
+{
+    // As the players' screen does when a player is chosen: the hints are the current player's.
+    IUserProfilePtr current = m_userProfiles ? m_userProfiles->GetCurrentUserProfile() : nullptr;
+    if (!current || GetParam("ShowHints").IsUnassigned())
+        return;
+    IParamCollectionPtr own = current->GetParams();
+    SetParam("ShowHints", own ? own->GetParamValue("ShowHints", TVariant("yes")) : TVariant("yes"));
 }
 
 void TGame::CloseSplashGS()
@@ -425,22 +483,31 @@ void TGame::Update(std::uint32_t elapsed)
     DeleteUnvisibleGameScreens();
     if (m_splashLogosShown) {
         m_splashLogosShown = m_stack->KeyExist(m_splashLogosName);
+        // The pointer follows the mouse over the logos too.
+        PlaceCursor();
         return;
     }
     if (m_firstUpdatePending) {
         m_firstUpdatePending = false;
         OnFirstUpdate();
     }
-    ICursorPtr cursor = m_cursors->GetCurrentCursor();
-    if (IWidgetPtr widget = cursor ? cursor->GetWidget() : nullptr) {
-        const TPoint mouse = GetCursorPos();
-        const TPoint hotSpot = cursor->GetHotSpot();
-        widget->SetAnchorLeft(double(mouse.X) - hotSpot.X);
-        widget->SetAnchorTop(double(mouse.Y) - hotSpot.Y);
+    if (IWidgetPtr widget = PlaceCursor())
         widget->IWidgetUpdate(dt);
-    }
     if (IGameScreenSlavePtr border = m_borderScreen)
         border->Update(dt);
+}
+
+IWidgetPtr TGame::PlaceCursor()
+{
+    ICursorPtr cursor = m_cursors->GetCurrentCursor();
+    IWidgetPtr widget = cursor ? cursor->GetWidget() : nullptr;
+    if (!widget)
+        return nullptr;
+    const TPoint mouse = GetCursorPos();
+    const TPoint hotSpot = cursor->GetHotSpot();
+    widget->SetAnchorLeft(double(mouse.X) - hotSpot.X);
+    widget->SetAnchorTop(double(mouse.Y) - hotSpot.Y);
+    return widget;
 }
 
 void TGame::AfterUpdate()
@@ -448,8 +515,9 @@ void TGame::AfterUpdate()
     for (const IGameScreenSlavePtr& screen : StackSnapshot())
         screen->AfterUpdate();
     ICursorPtr cursor = m_cursors->GetCurrentCursor();
+    // Drawn for the first time once the mouse has come: its place is reported as arriving.
     if (IWidgetPtr widget = cursor ? cursor->GetWidget() : nullptr)
-        widget->AfterUpdate(false, false);
+        widget->AfterUpdate(false, std::exchange(m_cursorArriving, false));
     // Every option changed since the last frame, in one write.
     m_options.Flush();
 }
@@ -472,7 +540,8 @@ void TGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::
     }
     if (IGameScreenSlavePtr border = m_borderScreen)
         border->Draw(surface, x, y);
-    ICursorPtr cursor = m_cursors->GetCurrentCursor();
+    // Not before the mouse has been over the window: it would sit in the corner.
+    ICursorPtr cursor = m_mouseSeen ? m_cursors->GetCurrentCursor() : nullptr;
     IWidgetPtr widget = cursor ? cursor->GetWidget() : nullptr;
     if (widget && widget->GetVisible())
         widget->Draw(surface, x + RoundHalfEven32(widget->GetAnchorLeft()), y + RoundHalfEven32(widget->GetAnchorTop()));
@@ -485,6 +554,10 @@ bool TGame::ProcessMouse(TMouseMessage message, TPoint point, TMouseButtons butt
     bool result = false;
     if (IGameScreenSlavePtr top = Top())
         result = top->ProcessMouse(message, point, buttons);
+    if (!m_mouseSeen) {
+        m_mouseSeen = true;
+        m_cursorArriving = true;
+    }
     ICursorPtr cursor = m_cursors->GetCurrentCursor();
     IWidgetPtr widget = cursor ? cursor->GetWidget() : nullptr;
     if (!widget)

@@ -106,6 +106,13 @@ private:
     std::vector<IGameScreenSlavePtr> StackSnapshot();
     IGameScreenSlavePtr Top();
     void LoadResourceFiles(TLoadMode mode);
+    // Hides the system cursor once the current cursor draws something; reports it with the last
+    // chance, after every resource file has loaded.
+    void HideSystemCursorForOwn(bool lastChance);
+    // "ShowHints" from the current player's profile, as the players' screen sets it.
+    void FollowCurrentProfileHints();
+    // The current cursor's widget anchored at the mouse minus the hot spot; nothing without one.
+    IWidgetPtr PlaceCursor();
 
     std::string m_splashLogosName = "GS_SplashLogos";
     std::string m_splashName = "GS_Splash";
@@ -128,6 +135,10 @@ private:
     IParamCollectionPtr m_hideParams;
     ISoundCollectionPtr m_sounds;
     IGameScreenSlavePtr m_borderScreen;
+    bool m_systemCursorHidden = false;
+    // A mouse message has come: the mouse has been over the window.
+    bool m_mouseSeen = false;
+    bool m_cursorArriving = false;
     // Written at the end of each frame, at Done and, for what is still unwritten, when the game goes.
     TGlobalOptions m_options;
 };

@@ -90,14 +90,10 @@ void TGameScreenNewUser::CloseGS(bool ok)
         return;
     }
     std::string name = m_enteredName;
-    if (name.empty()) {
-        // The prompt still shown counts as nothing typed.
-        if (IWidgetPtr edit = GetWidget("edit_name")) {
-            const TVariant mark = edit->GetPropertyValue("default_value");
-            if (mark.IsUnassigned() || !mark.AsBoolean())
-                name = VarToStr(edit->GetPropertyValue("text_utf8"));
-        }
-    }
+    // Nothing typed: the box's text, which may still be the prompt (then the prompt is the name).
+    if (name.empty())
+        if (IWidgetPtr edit = GetWidget("edit_name"))
+            name = VarToStr(edit->GetPropertyValue("text_utf8"));
     name = Trim(name);
     if (!CheckUniqueName(name)) {
         game->Show("GS_QueryNotUniqueName", nullptr);

@@ -4,14 +4,11 @@
 #include "foundation/objects/Attributes.h"
 #include "foundation/text/Strings.h"
 #include "framework/GameInterfaces.h"
+#include "engine/IEngine.h"
 #include "engine/InputCodes.h"
 #include "platform/KeyCodes.h"
 
 namespace {
-
-constexpr std::int32_t EventClick = 1;
-constexpr std::int32_t EventCheckBox = 2;
-constexpr std::int32_t EventTrackBar = 3;
 
 bool HasValue(const TVariant& value)
 {
@@ -109,6 +106,28 @@ void TGameScreenOptions::BeforeShow(const IParamCollectionPtr& params)
     SetCheckBox(m_showHints, "ShowHints", {});
     SetTrackBar(m_soundVolume, "SoundVolume");
     SetTrackBar(m_musicVolume, "MusicVolume");
+    FollowScreenMode();
+}
+
+void TGameScreenOptions::Update(std::int32_t elapsed)
+{
+    TGameScreen::Update(elapsed);
+    FollowScreenMode();
+}
+
+void TGameScreenOptions::FollowScreenMode()
+{
+    const IEnginePtr engine = GetEngine();
+    if (!m_screenMode || !engine)
+        return;
+    // The engine's parameter is the mode the window is in (or is being made in at the next frame):
+    // a hot key, a switch that failed or a web page opened change it behind the box's back.
+    const TVariant mode = engine->GetParam("FullScreenMode");
+    if (!HasValue(mode))
+        return;
+    const bool fullScreen = TextOf(mode) == "yes";
+    if (CheckedOf(m_screenMode) != fullScreen)
+        m_screenMode->SetPropertyValue("CheckBoxState", TVariant(fullScreen));
 }
 
 void TGameScreenOptions::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params)
@@ -118,12 +137,12 @@ void TGameScreenOptions::ProcessEvent(const IWidgetPtr& sender, std::int32_t eve
     if (!sender || !game)
         return;
     const std::string name = sender->GetName();
-    if (event == EventClick) {
+    if (event == ce_ButtonClick) {
         if (name == "button_close")
             CloseGS(false);
         else if (name == "button_highscores")
             game->Show("GS_HighScores", nullptr);
-    } else if (event == EventCheckBox) {
+    } else if (event == ce_CheckBoxToggled) {
         if (IsSender(sender, m_screenMode, "checkbox_screenmode")) {
             game->ChangeParam("FullScreenMode", YesNo(CheckedOf(m_screenMode)));
         } else if (IsSender(sender, m_wideScreenMode, "checkbox_widescreenmode")) {
@@ -135,7 +154,7 @@ void TGameScreenOptions::ProcessEvent(const IWidgetPtr& sender, std::int32_t eve
             if (IUserProfilePtr profile = profiles ? profiles->GetCurrentUserProfile() : nullptr)
                 EngineGeneralClasses::ReplaceBoolParam(profile->GetParams(), "ShowHints", on, true);
         }
-    } else if (event == EventTrackBar) {
+    } else if (event == ce_TrackBarChanged) {
         if (IsSender(sender, m_soundVolume, "trackbar_soundvolume")) {
             game->ChangeParam("SoundVolume", TextOf(m_soundVolume->GetPropertyValue("position")));
             m_soundVolume->PlaySound("sound_checksoundvolume", false, 0, 0);

@@ -14,6 +14,8 @@ public:
     void Init(const IGameScreenOwnerPtr& owner) override;
     void Done() override;
     void BeforeShow(const IParamCollectionPtr& params) override;
+    // The screen-mode box follows the mode the window is in, whatever changed it.
+    void Update(std::int32_t elapsed) override;
     bool ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers) override;
     void ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params) override;
 
@@ -26,6 +28,8 @@ private:
     void SetCheckBox(const IWidgetPtr& box, const std::string& parameter, const std::string& availability);
     // From `parameter` as an integer, 0 when it is not one.
     void SetTrackBar(const IWidgetPtr& bar, const std::string& parameter);
+    // The screen-mode box from the engine's "FullScreenMode".
+    void FollowScreenMode();
 
     IWidgetPtr m_showHints;
     IWidgetPtr m_screenMode;

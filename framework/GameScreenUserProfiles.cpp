@@ -7,6 +7,7 @@
 #include "foundation/objects/Params.h"
 #include "foundation/text/MultiLanguages.h"
 #include "framework/GameDeclarations.h"
+#include "framework/GameScreenNewUser.h"
 #include "widgets/controls/ListBoxControl.h"
 
 using namespace EngineGeneralClasses;
@@ -115,7 +116,7 @@ void TGameScreenUserProfiles::ProcessEvent(const IWidgetPtr& sender, std::int32_
             const std::int32_t row = m_listBox->GetCurrentIndex();
             if (m_createItem && row == 0) {
                 if (game)
-                    game->Show("GS_NewUser", nullptr);
+                    game->Show(GS_NewUser, nullptr);
             } else {
                 m_selectedName = m_listBox->GetItems(TVariant(row));
             }
@@ -130,7 +131,7 @@ void TGameScreenUserProfiles::ProcessEvent(const IWidgetPtr& sender, std::int32_
         CloseGS(false);
     } else if (name == "button_create") {
         if (game)
-            game->Show("GS_NewUser", nullptr);
+            game->Show(GS_NewUser, nullptr);
     } else if (name == "button_delete" && m_listBox && game) {
         const std::int32_t row = m_listBox->GetCurrentIndex();
         if (row >= m_rowOffset) {
@@ -165,7 +166,7 @@ void TGameScreenUserProfiles::HideGameScreenEvent(const std::string& name, const
 {
     TGameScreen::HideGameScreenEvent(name, params);
     IUserProfileCollectionPtr profiles = Profiles();
-    if (name == "GS_NewUser") {
+    if (name == GS_NewUser) {
         IParamPtr given = params ? params->GetItems(TVariant("user_name")) : nullptr;
         if (!given || !profiles)
             return;
@@ -197,7 +198,7 @@ void TGameScreenUserProfiles::HideGameScreenEvent(const std::string& name, const
         auto necessary = TAbstractObject::Create<TParamCollection>();
         necessary->Replace("Necessary", TVariant(true));
         if (IGameScreenOwnerPtr game = GetGame())
-            game->Show("GS_NewUser", necessary);
+            game->Show(GS_NewUser, necessary);
         return;
     }
     m_selectedName = m_listBox->GetItems(TVariant(now));

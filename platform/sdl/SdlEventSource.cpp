@@ -43,6 +43,10 @@ bool TSdlEventSource::WaitEvent(TPlatformEvent& event, std::uint32_t timeoutMs)
         const bool got = left > 0 ? SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(left)) == 1
                                   : SDL_PollEvent(&sdlEvent) == 1;
         if (got) {
+            // A window already destroyed (a screen-mode switch remakes the window) still sends its
+            // hiding and focus loss; they say nothing about the window in use.
+            if (sdlEvent.type == SDL_WINDOWEVENT && !SDL_GetWindowFromID(sdlEvent.window.windowID))
+                continue;
             if (TranslateSdlEvent(sdlEvent, event))
                 return true;
         } else if (left <= 0) {

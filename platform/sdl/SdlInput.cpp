@@ -101,6 +101,16 @@ bool TranslateWindowEvent(const SDL_WindowEvent& window, TPlatformEvent& event)
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN: event.Kind = pe_Restored; return true;
     case SDL_WINDOWEVENT_CLOSE: event.Kind = pe_CloseRequested; return true;
+    case SDL_WINDOWEVENT_ENTER: {
+        // The mouse came over the window, perhaps without moving (a window opened under it): a
+        // move where it is, so the game's pointer shows at once.
+        int x = 0;
+        int y = 0;
+        event.Buttons = TranslateSdlButtons(SDL_GetMouseState(&x, &y));
+        event.Kind = pe_MouseMove;
+        event.Position = TPoint{x, y};
+        return true;
+    }
     default: return false;
     }
 }

@@ -99,13 +99,22 @@ bool TSdlVideo::CreateMode(std::int32_t width, std::int32_t height, bool fullScr
         width = bounds.w;
         height = bounds.h;
     } else if (m_positionValid) {
-        x = m_savedPosition.X;
-        y = m_savedPosition.Y;
+        // Asked for where the window manager put the last window's drawing area, less what it
+        // added then (its frame): the window comes back where it was, not a title bar lower.
+        x = m_savedPosition.X - m_placementShift.X;
+        y = m_savedPosition.Y - m_placementShift.Y;
     } else {
-        x = y = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(m_displayIndex));
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(m_displayIndex, &bounds) == 0) {
+            x = bounds.x + (bounds.w - width) / 2;
+            y = bounds.y + (bounds.h - height) / 2;
+        } else {
+            x = y = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(m_displayIndex));
+        }
     }
     if (width <= 0 || height <= 0)
         return false;
+    m_requestedPosition = TPoint{x, y};
 
     m_window = SDL_CreateWindow(m_title.c_str(), x, y, width, height, flags);
     if (!m_window)
@@ -117,6 +126,7 @@ bool TSdlVideo::CreateMode(std::int32_t width, std::int32_t height, bool fullScr
     }
     m_fullScreen = fullScreen;
     SDL_AddEventWatch(&TSdlVideo::WatchWindowEvents, this);
+    m_placementPending = !fullScreen;
     SDL_ShowWindow(m_window);
     return true;
 }
@@ -126,6 +136,14 @@ int TSdlVideo::WatchWindowEvents(void* self, SDL_Event* event)
     auto& video = *static_cast<TSdlVideo*>(self);
     if (event->type != SDL_WINDOWEVENT || !video.m_window || event->window.windowID != SDL_GetWindowID(video.m_window))
         return 0;
+    // First drawn, the window is where the window manager put it; a later move is the player's.
+    if (event->window.event == SDL_WINDOWEVENT_EXPOSED && video.m_placementPending) {
+        video.m_placementPending = false;
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(video.m_window, &x, &y);
+        video.m_placementShift = TPoint{x - video.m_requestedPosition.X, y - video.m_requestedPosition.Y};
+    }
     switch (event->window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:

@@ -80,4 +80,9 @@ private:
     int m_displayIndex = 0;
     bool m_positionValid = false;
     TPoint m_savedPosition;
+    // Where the windowed window in use was asked to go, and how far from the place asked for the
+    // window manager put the last one's drawing area.
+    TPoint m_requestedPosition;
+    TPoint m_placementShift;
+    bool m_placementPending = false;
 };

@@ -11,6 +11,8 @@
 
 #include "app/DemoGalleryScreen.h"
 #include "app/TitleConstants.h"
+#include "effects/particles/FunctionParticleSystem.h"
+#include "effects/particles/ParticleSystem.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/files/Cipher.h"
 #include "framework/GameScreenSplash.h"
@@ -35,12 +37,30 @@ std::string PreferenceFile(const std::string& folder, const std::string& name, s
     return {};
 }
 
-std::string StoredMusicVolume(const std::string& folder)
+// A stored option's text; empty when it is not stored.
+std::string StoredOption(const std::string& folder, const std::string& name)
 {
     const std::string options = PreferenceFile(folder, "options.dat", VL2_OptionsKey);
     std::smatch match;
-    return std::regex_search(options, match, std::regex("<MusicVolume>([0-9]+)</MusicVolume>")) ? match[1].str()
+    return std::regex_search(options, match, std::regex("<" + name + ">([^<]*)</" + name + ">")) ? match[1].str()
                                                                                                 : std::string();
+}
+
+bool Checked(TDemoRun& run, const std::string& screen, const std::string& box)
+{
+    const IWidgetPtr widget = run.Widget(screen, box);
+    return widget && widget->GetPropertyValue("CheckBoxState").AsBoolean();
+}
+
+// The particles a system of the gallery shows now; -1 without it.
+int ParticleCount(TDemoRun& run, const std::string& path)
+{
+    const IWidgetPtr widget = run.Widget("GS_Gallery", "gallery/" + path);
+    if (const auto plain = std::dynamic_pointer_cast<TParticleSystem>(widget))
+        return plain->GetParticleCount();
+    if (const auto function = std::dynamic_pointer_cast<TFunctionParticleSystem>(widget))
+        return function->GetParticleCount();
+    return -1;
 }
 
 int Brightness(TRGBQuad p)
@@ -104,15 +124,22 @@ protected:
     TTempDir m_prefs;
 };
 
-TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThePlayerAndVolume)
+TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThePlayerAndTheOptions)
 {
     Diagnostics::TCapture capture;
     std::string musicVolume;
+    std::string soundVolume;
     {
         TDemoRun run(m_prefs.Path());
         TRGBQuad mainPanelPixel{};
         TRGBQuad mainQuitPixel{};
         bool fullScreenSeen = false;
+        int particlesPage = -1;
+        // The game's own pointer shows at the mouse on every screen.
+        const auto pointer = [&](const std::string& where) {
+            EXPECT_EQ(run.CursorMismatch(run.MouseAt()), "") << "on " << where;
+        };
+        const auto gallery = [&] { return std::dynamic_pointer_cast<TDemoGalleryScreen>(run.Screen("GS_Gallery")); };
         std::vector<TStep> steps = {
             {"logos",
              [&] {
@@ -120,7 +147,9 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
                  return run.Top() == "GS_SplashLogos" && Brightness(run.Pixel(512, 360)) > 300 &&
                         Brightness(run.Pixel(8, 8)) == 0;
              },
-             [] {}},
+             [&] { run.QueueMove(TPoint{700, 600}); }},
+            {"the pointer over the logos",
+             [&] { return run.Top() == "GS_SplashLogos" && run.CursorMismatch(run.MouseAt()).empty(); }, [] {}},
             {"main screen after the splash",
              [&] {
                  // The garden's sky at the top left.
@@ -128,17 +157,24 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
                  return Settled(run, "GS_Main") && sky.rgbBlue > sky.rgbRed + 30;
              },
              [&] {
+                 pointer("the main screen");
                  const auto splash = std::dynamic_pointer_cast<TGameScreenSplashProgress>(run.Screen("GS_Splash"));
                  EXPECT_GE(splash->GetUpdateCounter(), 50) << "the splash's bar moved while the resources loaded";
                  EXPECT_TRUE(splash->GetClosed());
+                 EXPECT_FALSE(run.Video().CursorShown()) << "the game's pointer in place of the system's";
                  mainPanelPixel = run.Pixel(300, 300);
                  mainQuitPixel = run.Pixel(280, 300);
                  run.QueueClickWidget("button_players");
              }},
-            {"players", [&] { return Settled(run, "GS_Users"); }, [&] { run.QueueClickWidget("button_create"); }},
+            {"players", [&] { return Settled(run, "GS_Users"); },
+             [&] {
+                 pointer("the players");
+                 run.QueueClickWidget("button_create");
+             }},
             {"new player",
              [&] { return Settled(run, "GS_NewUser"); },
              [&] {
+                 pointer("the new player");
                  int frame = 0;
                  for (std::uint32_t key : {std::uint32_t{'A'}, std::uint32_t{'n'}, std::uint32_t{'n'}, KEY_Return}) {
                      TPlatformEvent down;
@@ -160,35 +196,60 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
             {"options",
              [&] { return Settled(run, "GS_Options"); },
              [&] {
+                 pointer("the options");
                  EXPECT_FALSE(SamePixel(run.Pixel(300, 300), mainPanelPixel)) << "the options' panel is drawn";
-                 run.QueueClickWidget("checkbox_screenmode");
+                 EXPECT_TRUE(Checked(run, "GS_Options", "checkbox_showhints"));
+                 run.QueueClickWidget("checkbox_showhints");
              }},
+            {"hints off",
+             [&] { return VarToStr(run.Game()->GetParam("ShowHints")) == "no" && Settled(run, "GS_Options"); },
+             [&] {
+                 EXPECT_FALSE(Checked(run, "GS_Options", "checkbox_showhints"));
+                 run.QueueClickWidget("checkbox_widescreenmode");
+             }},
+            {"wide screen on",
+             [&] { return VarToStr(run.Game()->GetParam("WideScreenMode")) == "yes" && Settled(run, "GS_Options"); },
+             [&] { run.QueueClickWidget("checkbox_screenmode"); }},
             {"full screen on",
              [&] { return run.Video().IsFullScreen() && Settled(run, "GS_Options"); },
              [&] {
                  fullScreenSeen = true;
-                 run.QueueClickWidget("checkbox_screenmode");
+                 EXPECT_TRUE(Checked(run, "GS_Options", "checkbox_screenmode"));
+                 // The mouse stayed where it was on the desktop: it is elsewhere in the game now.
+                 run.QueueMove(run.Centre("checkbox_screenmode"));
              }},
+            {"the pointer in full screen",
+             [&] { return Settled(run, "GS_Options") && run.CursorMismatch(run.MouseAt()).empty(); },
+             [&] { run.QueueClickWidget("checkbox_screenmode"); }},
             {"full screen off",
              [&] { return !run.Video().IsFullScreen() && run.Video().PresentCount() > 0 && Settled(run, "GS_Options"); },
              [&] {
+                 EXPECT_FALSE(Checked(run, "GS_Options", "checkbox_screenmode"));
                  const TPoint knob = run.Centre("trackbar_musicvolume/image_slider");
                  run.QueueDrag(knob, TPoint{knob.X + 120, knob.Y});
              }},
             {"music volume stored",
              [&] {
-                 musicVolume = StoredMusicVolume(m_prefs.Path());
+                 musicVolume = StoredOption(m_prefs.Path(), "MusicVolume");
                  return Settled(run, "GS_Options") && !musicVolume.empty() && musicVolume != "60";
              },
              [&] {
                  EXPECT_EQ(VarToStr(run.Engine()->GetParam("MusicVolume")), musicVolume);
-                 run.QueueClickWidget("button_close");
+                 const TPoint knob = run.Centre("trackbar_soundvolume/image_slider");
+                 run.QueueDrag(knob, TPoint{knob.X - 60, knob.Y});
              }},
+            {"sound volume stored",
+             [&] {
+                 soundVolume = StoredOption(m_prefs.Path(), "SoundVolume");
+                 return Settled(run, "GS_Options") && !soundVolume.empty() && soundVolume != "80";
+             },
+             [&] { run.QueueClickWidget("button_close"); }},
             {"back from the options", [&] { return Settled(run, "GS_Main"); },
              [&] { run.QueueClickWidget("button_highscores"); }},
             {"high scores",
              [&] { return Settled(run, "GS_HighScores"); },
              [&] {
+                 pointer("the high scores");
                  const auto table = VarSupports<IRecordTable>(
                      run.Widget("GS_HighScores", "grid")->GetPropertyValue("recordtable"));
                  ASSERT_TRUE(table);
@@ -200,17 +261,48 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
             {"back from the high scores", [&] { return Settled(run, "GS_Main"); },
              [&] { run.QueueClickWidget("button_gallery"); }},
             {"gallery", [&] { return Settled(run, "GS_Gallery"); },
-             [&] { run.QueueClickWidget("gallery/nav/next"); }},
-            {"gallery page turned",
              [&] {
-                 const auto gallery = std::dynamic_pointer_cast<TDemoGalleryScreen>(run.Screen("GS_Gallery"));
-                 return gallery->GetPage() == 1 && Settled(run, "GS_Gallery");
+                 pointer("the gallery");
+                 run.QueueClickWidget("gallery/nav/next");
+             }},
+            {"gallery page turned",
+             [&] { return gallery()->GetPage() == 1 && Settled(run, "GS_Gallery"); },
+             [&] {
+                 const IWidgetCollectionPtr pages = gallery()->GalleryWidget("pages")->GetWidgets();
+                 for (int i = 0; i < pages->GetCount(); ++i)
+                     if (pages->GetItemsI(i)->GetName() == "page_particles")
+                         particlesPage = i;
+                 ASSERT_GT(particlesPage, 1);
+                 for (int i = 1; i < particlesPage; ++i)
+                     run.QueueKey(KEY_Right);
+             }},
+            {"the particles page's pictures dissolve and are sampled",
+             [&] {
+                 return gallery()->GetPage() == particlesPage && Settled(run, "GS_Gallery") &&
+                        ParticleCount(run, "pages/page_particles/particles_dissolve/particles") > 0 &&
+                        ParticleCount(run, "pages/page_particles/particles_sampled/sampled") > 0;
              },
              [&] { run.QueueClickWidget("back"); }},
-            {"back from the gallery", [&] { return Settled(run, "GS_Main"); }, [&] { run.QueueCloseRequest(); }},
+            {"back from the gallery", [&] { return Settled(run, "GS_Main"); },
+             [&] { run.QueueClickWidget("button_loading"); }},
+            {"loading demo",
+             [&] {
+                 const auto loading =
+                     std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(run.Screen("GS_Loading"));
+                 return loading && loading->GetLoadComplete() && Settled(run, "GS_Loading");
+             },
+             [&] {
+                 pointer("the loading demo");
+                 EXPECT_EQ(run.PictureMismatches("img_loading_bar_frame", TPoint{232 + 68, 164 + 220}), 0)
+                     << "the bar's frame";
+                 run.QueueClickWidget("image_loaded");
+             }},
+            {"back from the loading demo", [&] { return Settled(run, "GS_Main"); },
+             [&] { run.QueueCloseRequest(); }},
             {"quit screen",
              [&] { return Settled(run, "GS_Quit"); },
              [&] {
+                 pointer("the quit screen");
                  EXPECT_FALSE(SamePixel(run.Pixel(280, 300), mainQuitPixel)) << "the quit screen's panel is drawn";
                  run.QueueClickWidget("button_exit");
              }},
@@ -223,9 +315,10 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
     }
     const std::string users = PreferenceFile(m_prefs.Path(), "users.dat", VL2_UserProfilesKey);
     EXPECT_NE(users.find("current_user_profile_name=\"Ann\""), std::string::npos) << "saved at the end: " << users;
-    EXPECT_EQ(StoredMusicVolume(m_prefs.Path()), musicVolume);
+    EXPECT_EQ(StoredOption(m_prefs.Path(), "MusicVolume"), musicVolume);
+    EXPECT_EQ(StoredOption(m_prefs.Path(), "SoundVolume"), soundVolume);
 
-    // The second run.
+    // The second run: the player and every option the options screen shows are as they were left.
     TDemoRun run(m_prefs.Path());
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(run.FramesUntil([&] { return run.Top() == "GS_Main"; }));
@@ -233,6 +326,19 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
     ASSERT_TRUE(current);
     EXPECT_EQ(current->GetName(), "Ann");
     EXPECT_EQ(VarToStr(run.Engine()->GetParam("MusicVolume")), musicVolume);
+    EXPECT_EQ(VarToStr(run.Engine()->GetParam("SoundVolume")), soundVolume);
+    EXPECT_FALSE(run.Video().IsFullScreen());
+    ASSERT_TRUE(run.FramesUntil([&] {
+        const auto main = std::dynamic_pointer_cast<TGameScreen>(run.Screen("GS_Main"));
+        return main->GetState() == gss_Normal && main->GetTimeSinceShown() > 2 * GameScreenClickGuardMs;
+    }));
+    run.ClickWidget("button_options");
+    ASSERT_TRUE(run.FramesUntil([&] { return run.Top() == "GS_Options"; }));
+    EXPECT_FALSE(Checked(run, "GS_Options", "checkbox_showhints"));
+    EXPECT_TRUE(Checked(run, "GS_Options", "checkbox_widescreenmode"));
+    EXPECT_FALSE(Checked(run, "GS_Options", "checkbox_screenmode"));
+    EXPECT_EQ(VarToStr(run.Widget("GS_Options", "trackbar_musicvolume")->GetPropertyValue("position")), musicVolume);
+    EXPECT_EQ(VarToStr(run.Widget("GS_Options", "trackbar_soundvolume")->GetPropertyValue("position")), soundVolume);
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

@@ -1,8 +1,13 @@
 #include "tests/app/DemoHarness.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/DemoClasses.h"
 #include "app/ModuleStartup.h"
 #include "engine/EngineStartup.h"
+#include "engine/ResourceInterfaces.h"
+#include "engine/Surface.h"
 #include "foundation/core/EngineConstants.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "framework/GameDeclarations.h"
@@ -184,6 +189,7 @@ void TDemoRun::QueueClick(TPoint point)
 
 void TDemoRun::QueueDrag(TPoint from, TPoint to, int steps)
 {
+    m_mouseAt = to;
     const TPoint start = ToWindow(from);
     const TPoint end = ToWindow(to);
     TPlatformEvent move;
@@ -206,6 +212,15 @@ void TDemoRun::QueueDrag(TPoint from, TPoint to, int steps)
     release.Kind = pe_MouseUp;
     release.Position = end;
     Push(release, 2 + steps);
+}
+
+void TDemoRun::QueueMove(TPoint point)
+{
+    m_mouseAt = point;
+    TPlatformEvent move;
+    move.Kind = pe_MouseMove;
+    move.Position = ToWindow(point);
+    Push(move);
 }
 
 void TDemoRun::QueueKey(std::uint32_t character, std::uint32_t modifiers, const std::string& text)
@@ -250,10 +265,7 @@ void TDemoRun::QueueCloseRequest()
 
 void TDemoRun::MoveTo(TPoint point)
 {
-    TPlatformEvent move;
-    move.Kind = pe_MouseMove;
-    move.Position = ToWindow(point);
-    Push(move);
+    QueueMove(point);
     Frame();
 }
 
@@ -330,4 +342,51 @@ TRGBQuad TDemoRun::Pixel(std::int32_t gameX, std::int32_t gameY) const
     if (x < 0 || y < 0 || x >= frame.Width || y >= frame.Height)
         return TRGBQuad{};
     return frame.At(x, y);
+}
+
+int TDemoRun::PictureMismatches(const std::string& resource, TPoint at, TPoint size) const
+{
+    const auto image = m_engine ? Supports<IImageResource>(m_engine->GetResource(resource)) : nullptr;
+    const ISurfacePtr picture = image ? image->GetSurface() : nullptr;
+    if (!picture)
+        return -1;
+    const std::int32_t width = size.X > 0 ? std::min(size.X, picture->GetWidth()) : picture->GetWidth();
+    const std::int32_t height = size.Y > 0 ? std::min(size.Y, picture->GetHeight()) : picture->GetHeight();
+    int opaque = 0;
+    int wrong = 0;
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) {
+            const TRGBQuad want = picture->GetPixel(x, y);
+            if (want.rgbAlpha != 255)
+                continue;
+            ++opaque;
+            // The blend of an opaque pixel may round a channel by one.
+            const TRGBQuad got = Pixel(at.X + x, at.Y + y);
+            const auto near = [](std::uint8_t a, std::uint8_t b) { return std::abs(int{a} - int{b}) <= 2; };
+            if (!near(got.rgbRed, want.rgbRed) || !near(got.rgbGreen, want.rgbGreen) || !near(got.rgbBlue, want.rgbBlue))
+                ++wrong;
+        }
+    return opaque > 0 ? wrong : -1;
+}
+
+std::string TDemoRun::CursorMismatch(TPoint mouse) const
+{
+    const auto game = Game();
+    const ICursorPtr cursor = game ? game->GetCursors()->GetCurrentCursor() : nullptr;
+    IWidgetPtr widget = cursor ? cursor->GetWidget() : nullptr;
+    if (!widget)
+        return "no current cursor";
+    // The picture showing: the widget's own, or that of its visible "unpressed" or "pressed" child.
+    std::string resource = VarToStr(widget->GetPropertyValue("resourcename"));
+    for (const char* child : {"unpressed", "pressed"}) {
+        const IWidgetPtr part = resource.empty() ? widget->GetWidget(child) : nullptr;
+        if (part && part->GetVisible())
+            resource = VarToStr(part->GetPropertyValue("resourcename"));
+    }
+    const TPoint hotSpot = cursor->GetHotSpot();
+    const int wrong = PictureMismatches(resource, TPoint{mouse.X - hotSpot.X, mouse.Y - hotSpot.Y});
+    if (wrong == 0)
+        return {};
+    return "cursor '" + cursor->GetName() + "' (picture '" + resource + "') at (" + std::to_string(mouse.X) + ", " +
+           std::to_string(mouse.Y) + "): " + (wrong < 0 ? "no picture" : std::to_string(wrong) + " pixels differ");
 }

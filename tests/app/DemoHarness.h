@@ -78,11 +78,12 @@ public:
     // No event waits.
     bool InputDone() const { return m_events.Empty(); }
     // Input a frame apart, at game coordinates (mapped to the window as the frame was last shown):
-    // a move, a press and a release of the left button; a drag from one point to another; a key
-    // pressed and released.
+    // a move, a press and a release of the left button; a drag from one point to another; a move
+    // alone; a key pressed and released.
     void QueueClick(TPoint point);
     // A drag moves in steps with the button held; no steps is a click.
     void QueueDrag(TPoint from, TPoint to, int steps = 4);
+    void QueueMove(TPoint point);
     // A key makes the text a platform makes for it between its press and its release: the text
     // given, or else its own character when that is printable and neither Control nor Command
     // is held.
@@ -114,6 +115,16 @@ public:
     TRGBQuad Pixel(std::int32_t gameX, std::int32_t gameY) const;
     // A point of the game area on the engine's screen surface.
     TPoint Surface(TPoint point) const;
+    // How many fully opaque pixels of the engine's picture `resource` (its top left `size`, the
+    // whole picture without one) the last presented frame does not show (each channel within 2)
+    // at `at` of the game area;
+    // -1 when there is no such picture or it has no opaque pixel.
+    int PictureMismatches(const std::string& resource, TPoint at, TPoint size = TPoint{}) const;
+    // The same for the current cursor's picture at the mouse minus its hot spot; a text saying
+    // what is wrong, empty when the cursor shows there.
+    std::string CursorMismatch(TPoint mouse) const;
+    // Where the last queued mouse event put the mouse, in game coordinates.
+    TPoint MouseAt() const { return m_mouseAt; }
     const TDummyVideo& Video() const { return m_video; }
     TVirtualClock& Clock() { return m_clock; }
     // The game asked the engine to close.
@@ -127,5 +138,6 @@ private:
     TDummyVideo m_video{TPoint{1920, 1080}};
     TScriptedEvents m_events;
     std::shared_ptr<TEngine> m_engine;
+    TPoint m_mouseAt{-1, -1};
     bool m_finished = false;
 };

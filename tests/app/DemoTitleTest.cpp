@@ -97,6 +97,8 @@ TEST_F(DemoTitle, TheLoadingDemoLoadsItsPicturesAndItsMarkLeadsBack)
         ASSERT_TRUE(mark);
         EXPECT_TRUE(mark->GetVisible());
         EXPECT_FALSE(Run->Widget("GS_Loading", "progress")->GetVisible());
+        // The bar's frame is there long after the splash freed its own pictures.
+        EXPECT_EQ(Run->PictureMismatches("img_loading_bar_frame", TPoint{232 + 68, 164 + 220}, TPoint{424, 32}), 0);
         Run->ClickWidget("image_loaded");
         EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
         Run->Frames(15);
@@ -352,10 +354,14 @@ TEST(DemoGalleryScreen, AnUnreadableGalleryFileIsReportedAndTheScreenStillWorks)
             R"(<gamescreen gallery="data\ini\missing.ini"><window><widgets/></window></gamescreen>)"));
         Diagnostics::TCapture capture;
         screen->Init(game);
-        EXPECT_EQ(capture.Count(), 1) << capture.Text();
-        EXPECT_NE(capture.Text().find("missing.ini"), std::string::npos) << capture.Text();
+        // The gallery is read at the first show, and said once.
         screen->Show(nullptr);
         screen->Update(500);
+        screen->Hide();
+        screen->Show(nullptr);
+        screen->Update(500);
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_NE(capture.Text().find("missing.ini"), std::string::npos) << capture.Text();
         EXPECT_EQ(screen->GetPageCount(), 0);
         screen->ProcessKeyboard(KK_Down, KEY_Right, 0);
         EXPECT_EQ(screen->GalleryWidget("nav/next"), nullptr);

@@ -2,7 +2,8 @@
 # FailedStart.sh EXE DATA WORK: with the game description file of the application folder DATA
 # missing, empty, cut short or with one hexadecimal digit changed, the program must end with a
 # non-zero status and exactly one line on standard error that names the file and a cause. No
-# display is named, so no message box waits for a click.
+# display is named, so no message box waits for a click. The digit changed is in the last cipher
+# block, the root's end tag: a block garbled inside an attribute's value or a comment still parses.
 set -uo pipefail
 exe=$1 data=$2 work=$3
 game=data/ini/Velmora2.ini
@@ -21,9 +22,10 @@ make_case() {
     cut_short) head -c "$middle" "$original" >"$dir/Velmora2.ini" ;;
     digit_changed)
         local digit
-        digit=$(tail -c +"$((middle + 1))" "$original" | head -c 1)
-        { head -c "$middle" "$original"; [[ "$digit" == 0 ]] && printf 1 || printf 0;
-          tail -c +"$((middle + 2))" "$original"; } >"$dir/Velmora2.ini" ;;
+        local at=$((size - 4))
+        digit=$(tail -c +"$((at + 1))" "$original" | head -c 1)
+        { head -c "$at" "$original"; [[ "$digit" == 0 ]] && printf 1 || printf 0;
+          tail -c +"$((at + 2))" "$original"; } >"$dir/Velmora2.ini" ;;
     esac
 }
 

@@ -78,6 +78,8 @@ private:
 TEST_F(GalleryPages, LoadWithoutReportsAndEveryPageDrawsWhatItReports)
 {
     H = std::make_unique<TWidgetHarness>(1024, 768);
+    // With the demo's pictures, as the program shows the gallery: a picture missing is reported.
+    ASSERT_GT(H->Engine->LoadResourceList(VELMORA_DEMO_RESOURCES, VELMORA_APP_FOLDER), 0) << VELMORA_DEMO_RESOURCES;
     Diagnostics::TCapture capture;
     ASSERT_TRUE(H->Load(GalleryText()));
     H->SetRepaintCheck(true);
@@ -193,6 +195,7 @@ TEST_F(GalleryPages, TheTimelinePageRunsItsChainToTheChimeAndAround)
 {
     H = std::make_unique<TWidgetHarness>(1024, 768);
     SetGlobalRandom(std::make_shared<TRandom>(7));
+    ASSERT_GT(H->Engine->LoadResourceList(VELMORA_DEMO_RESOURCES, VELMORA_APP_FOLDER), 0) << VELMORA_DEMO_RESOURCES;
     Diagnostics::TCapture capture;
     ASSERT_TRUE(H->Load(GalleryText()));
     const IWidgetPtr timeline = H->Widget("pages/page_timeline/flash_timeline/timeline");

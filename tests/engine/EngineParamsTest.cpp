@@ -1,6 +1,7 @@
 // Engine parameters, screen-mode changes through them, the life cycle and OpenURL.
 #include "tests/engine/EngineFakes.h"
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/files/UrlLauncher.h"
 
 namespace {
@@ -109,6 +110,7 @@ TEST_F(EngineParams, WideScreenModeReadsYesOrNoAfterAModeIsMade)
 
 TEST_F(EngineParams, FullScreenThatCannotBeMadeFallsBackToAWindow)
 {
+    Diagnostics::TCapture capture;
     m_video.FailFullScreen = true;
     m_engine->Init("game");
     SetFullScreen(true);
@@ -119,6 +121,11 @@ TEST_F(EngineParams, FullScreenThatCannotBeMadeFallsBackToAWindow)
     EXPECT_FALSE(m_engine->IsFullScreen());
     EXPECT_EQ(VarToStr(m_engine->GetParam("FullScreenMode")), "no");
     EXPECT_EQ(Game().Updates.size(), 1u);
+    // Said once, and the game (its stored option, its options screen) learns it too.
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_NE(capture.Text().find("full screen cannot be made"), std::string::npos) << capture.Text();
+    EXPECT_EQ(Game().ChangedParams,
+              (std::vector<std::pair<std::string, std::string>>{{"FullScreenMode", "no"}}));
 }
 
 class TRecordingUrlLauncher : public IUrlLauncher {

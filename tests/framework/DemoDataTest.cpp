@@ -248,8 +248,11 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
     engine->SetParam("MusicVolume", TVariant(std::int32_t{100}));
     engine->RefuseUnknownParams = true;
     game->Init(engine);
-    EXPECT_EQ(engine->Log, (std::vector<std::string>{"HideCursor", "LoadResources data\\ini\\splash.ini splash synch",
+    // The system cursor goes once the pointer's own pictures are there.
+    EXPECT_EQ(engine->Log, (std::vector<std::string>{"LoadResources data\\ini\\splash.ini splash synch",
                                                      "LoadResources data\\ini\\splash2.ini splash2 synch",
+                                                     "LoadResources data\\ini\\cursors.ini cursors synch",
+                                                     "HideCursor",
                                                      "LoadResourcesFromStorage resources demo_build synch"}));
     EXPECT_EQ(VarToStr(engine->GetParam("MusicVolume")), "60");
     EXPECT_EQ(VarToStr(engine->GetParam("ShowHints")), "yes");
@@ -268,6 +271,7 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
             resourceCalls.push_back(line);
     EXPECT_EQ(resourceCalls, (std::vector<std::string>{"LoadResources data\\ini\\resources.ini demo asynch",
                                                      "LoadResources data\\ini\\ambience.ini ambience asynch",
+                                                     "LoadResources data\\ini\\loading.ini loading asynch",
                                                      "FreeResources splash", "FreeResources splash2"}));
     EXPECT_EQ(game->GetTopGSName(), "GS_Main");
     EXPECT_FALSE(game->GetLoading());
@@ -515,13 +519,14 @@ TEST_F(DemoPlayers, CreateRefuseDeleteConfirmAndCancel)
     EXPECT_EQ(List()->GetCurrentIndex(), 2);
     EXPECT_EQ(GameDeclarations().UP_CreateNewUserName, ML_ExpandString("%CreateNewUser%"));
 
-    // The create row opens the new-player dialog; a taken name (any case) and the untouched prompt
-    // are refused, the dialog keeping its text; then a new name is typed.
+    // The create row opens the new-player dialog; an emptied box and a taken name (any case) are
+    // refused, the dialog keeping its text; then a new name is typed.
     ClickRow(0);
     ASSERT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser");
     EXPECT_EQ(Text("GS_NewUser", "edit_name"), ML_ExpandString("%label_player%"));
+    Type("x\b");
     Click("button_ok");
-    EXPECT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser,GS_QueryNotUniqueName") << "the prompt is no name";
+    EXPECT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser,GS_QueryNotUniqueName") << "an emptied box is no name";
     Click("button_ok");
     EXPECT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser");
     Type("bOB");

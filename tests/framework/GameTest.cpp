@@ -303,8 +303,9 @@ TEST_F(GameObject, InitRunsInOrder)
 {
     ASSERT_TRUE(Load());
     Game->Init(Engine);
-    EXPECT_EQ(Log, (std::vector<std::string>{"HideCursor", "UpdateUsersParams", "UpdateEngineParams", "Load first",
-                                             "Load second", "Init GS_SplashLogos", "Init GS_Main", "Init GS_Dialog",
+    // The system cursor goes once the pictures of the synchronous files can show the game's.
+    EXPECT_EQ(Log, (std::vector<std::string>{"UpdateUsersParams", "UpdateEngineParams", "Load first", "Load second",
+                                             "HideCursor", "Init GS_SplashLogos", "Init GS_Main", "Init GS_Dialog",
                                              "Init GS_Cover", "Init GS_Border", "Show GS_SplashLogos", "Show GS_Border",
                                              "CustomSettings"}));
     EXPECT_EQ(Game->GetCursors()->GetCurrentCursor()->GetName(), "arrow");
@@ -481,16 +482,47 @@ TEST_F(GameObject, DrawSkipsFullyCoveredScreensThenTheBorderAndTheCursorLast)
     EXPECT_EQ(surface->GetPixel(5, 5).rgbBlue, 255);
     EXPECT_EQ(surface->GetPixel(5, 5).rgbRed, 0) << "equal bounds cover";
 
-    // The cursor at the mouse minus its hot spot, over everything.
+    // The cursor at the mouse minus its hot spot, over everything, once the mouse has come.
     Engine->SetCursor(TPoint{100, 50});
     Frame();
     IWidgetPtr cursor = Game->GetCursors()->GetCurrentCursor()->GetWidget();
     EXPECT_EQ(cursor->GetAnchorLeft(), 84);
     EXPECT_EQ(cursor->GetAnchorTop(), 34);
     draw();
+    EXPECT_EQ(surface->GetPixel(85, 35).rgbBlue, 255) << "no mouse message yet: no cursor";
+    Game->ProcessMouse(MM_Move, TPoint{100, 50}, MB_None);
+    Frame();
+    draw();
     EXPECT_EQ(surface->GetPixel(85, 35), (TRGBQuad{255, 255, 255, 255}));
     EXPECT_EQ(surface->GetPixel(0, 0).rgbBlue, 255) << "the border screen drawn";
     EXPECT_NE(Game->GetTopGSName(), "GS_Border");
+}
+
+// A cursor that draws nothing (no size, no pictures, no cursors at all) would leave the player
+// without a pointer: the system cursor stays, and the game says why once everything has loaded.
+TEST_F(GameObject, ACursorThatDrawsNothingLeavesTheSystemCursor)
+{
+    std::string sizeless = kGame;
+    sizeless.replace(sizeless.find(R"(width="4" height="4")"), 20, R"(width="0" height="4")");
+    std::string none = kGame;
+    none.erase(none.find("<cursors>"), none.find("</cursors>") + 10 - none.find("<cursors>"));
+    for (const auto& [xml, why] : {std::pair{sizeless, "cursor 'arrow' draws nothing"},
+                                   std::pair{none, "defines no cursors"}}) {
+        SCOPED_TRACE(why);
+        Diagnostics::TCapture capture;
+        Engine->Log.clear();
+        ASSERT_TRUE(Load(xml));
+        Game->Init(Engine);
+        Game->Hide(Game->GameScreens()->GetItems(TVariant("GS_SplashLogos")), nullptr);
+        Frame();
+        Frame();
+        Frame();
+        EXPECT_EQ(std::count(Engine->Log.begin(), Engine->Log.end(), "HideCursor"), 0);
+        const std::string text = capture.Text();
+        EXPECT_NE(text.find(why), std::string::npos) << text;
+        EXPECT_EQ(text.find("system cursor is shown"), text.rfind("system cursor is shown")) << "once: " << text;
+        Game->Done();
+    }
 }
 
 TEST_F(GameObject, ThePressFeedbackOfTheCursorAndTheHotKeys)
@@ -766,6 +798,40 @@ TEST_F(OptionsScreen, CheckBoxesChangeTheirParameters)
     Toggle("checkbox_showhints");
     EXPECT_EQ(VarToStr(Game->GetParam("ShowHints")), "no");
     EXPECT_EQ(VarToStr(ann->GetParams()->GetItems(TVariant("ShowHints"))->GetValue()), "no");
+}
+
+// The next start takes the hints from the current player, not from the game file.
+TEST_F(OptionsScreen, TheCurrentPlayersHintsSurviveARestart)
+{
+    Open();
+    Game->GetUserProfiles()->AddProfile("Ann");
+    Game->GetUserProfiles()->SetCurrentUserProfile("Ann");
+    Toggle("checkbox_showhints");
+    ASSERT_EQ(VarToStr(Game->GetParam("ShowHints")), "yes");
+    Game->Done();
+    Screen.reset();
+    // The recording engine reads files from its table: the saved players go there.
+    const std::string users = Engine->GetPreferencePath() + GameDeclarations().UP_FileName;
+    Engine->CryptFiles[users] = {GameDeclarations().UP_EncryptionKey, ReadTestFile(users)};
+    ASSERT_TRUE(Load(kOptionsGame));
+    Game->Init(Engine);
+    ASSERT_NE(Game->GetUserProfiles()->GetCurrentUserProfile(), nullptr);
+    EXPECT_EQ(VarToStr(Game->GetParam("ShowHints")), "yes") << "the game file says no";
+}
+
+// The box shows the mode the window is in: the hot key, or the engine leaving full screen by
+// itself (a failed switch, a web page), moves it while the screen is shown.
+TEST_F(OptionsScreen, TheScreenModeBoxFollowsTheWindow)
+{
+    Open();
+    ASSERT_TRUE(Checked("checkbox_screenmode"));
+    Engine->SetParam("FullScreenMode", TVariant("no"));
+    Frame();
+    EXPECT_FALSE(Checked("checkbox_screenmode"));
+    EXPECT_TRUE(Game->ProcessKeyboard(KK_Down, 'm', KEYMOD_Command));
+    Frame();
+    EXPECT_TRUE(Checked("checkbox_screenmode"));
+    EXPECT_EQ(VarToStr(Game->GetParam("FullScreenMode")), "yes");
 }
 
 TEST_F(OptionsScreen, HighScoresButtonAndEscape)

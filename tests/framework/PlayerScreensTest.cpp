@@ -219,24 +219,35 @@ TEST_F(PlayerScreens, TheTrimmedNameIsReturnedOnEnterAndRefusedNamesKeepTheDialo
 
     const struct {
         const char* name;
-        std::string typed;  // "" types nothing: the prompt is still shown
-    } refused[] = {{"taken in another case", "bob"}, {"blank", "   "}, {"nothing typed", ""},
+        std::string typed;
+    } refused[] = {{"taken in another case", "bob"}, {"blank", "   "}, {"emptied", ""},
                    {"control character", "A\x01" "b"}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
         Show("GS_NewUser");
-        if (!c.typed.empty())
-            Type(c.typed);
+        Type(c.typed);
         Click(NewUser(), "button_ok");
         EXPECT_EQ(Stack(), "GS_Main,GS_NewUser,GS_QueryNotUniqueName");
         Game->Hide(TopScreen(), nullptr);
         EXPECT_EQ(Stack(), "GS_Main,GS_NewUser");
-        if (!c.typed.empty()) {
-            EXPECT_EQ(NewUser()->GetWidget("edit_name")->GetPropertyValue("text_utf8").AsString(), c.typed);
-        }
+        EXPECT_EQ(NewUser()->GetWidget("edit_name")->GetPropertyValue("text_utf8").AsString(), c.typed);
         Click(NewUser(), "button_cancel");
         EXPECT_EQ(main->Result, "(none)");
     }
+
+    // Nothing typed: the prompt still shown is the name, unless a player already has it.
+    const std::string prompt = ML_ExpandString("%label_player%");
+    ASSERT_FALSE(prompt.empty());
+    Show("GS_NewUser");
+    Click(NewUser(), "button_ok");
+    EXPECT_EQ(Stack(), "GS_Main");
+    EXPECT_EQ(main->Result, prompt);
+    Game->GetUserProfiles()->AddProfile(prompt);
+    Show("GS_NewUser");
+    Click(NewUser(), "button_ok");
+    EXPECT_EQ(Stack(), "GS_Main,GS_NewUser,GS_QueryNotUniqueName");
+    Game->Hide(TopScreen(), nullptr);
+    Click(NewUser(), "button_cancel");
 
     Show("GS_NewUser");
     Type("  Bob Two  ");

@@ -169,6 +169,8 @@ TEST(SdlEventTranslation, WindowTextAndQuitEvents)
         {SDL_WINDOWEVENT_FOCUS_GAINED, pe_FocusGained}, {SDL_WINDOWEVENT_FOCUS_LOST, pe_FocusLost},
         {SDL_WINDOWEVENT_MINIMIZED, pe_Minimized},      {SDL_WINDOWEVENT_RESTORED, pe_Restored},
         {SDL_WINDOWEVENT_CLOSE, pe_CloseRequested},
+        // The mouse coming over the window is a move to where it is.
+        {SDL_WINDOWEVENT_ENTER, pe_MouseMove},
     };
     TPlatformEvent event;
     for (const TWindowCase& c : cases) {

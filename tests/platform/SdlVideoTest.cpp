@@ -1,6 +1,7 @@
 // The SDL window, presenter and event source under SDL's headless "dummy" video driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -173,6 +174,72 @@ TEST_F(SdlVideo, FullScreenCoversTheDesktopAndModesCanBeRemade)
     EXPECT_EQ(m_video.OutputSize(), TPoint{});
     EXPECT_FALSE(m_video.CreateMode(0, 200, false));
     EXPECT_FALSE(m_video.HasWindow());
+}
+
+// Remaking the window for another mode must not read as the player hiding the game: the hiding of
+// the window that was destroyed is not passed on, the new window's showing is.
+TEST_F(SdlVideo, RemadeWindowSendsNoHidingOfTheOldOne)
+{
+    const auto drain = [&] {
+        std::vector<TPlatformEventKind> kinds;
+        TPlatformEvent event;
+        while (m_events.WaitEvent(event, 0))
+            kinds.push_back(event.Kind);
+        return kinds;
+    };
+    ASSERT_TRUE(m_video.CreateMode(320, 200, false)) << SDL_GetError();
+    drain();
+    for (const bool fullScreen : {true, false}) {
+        ASSERT_TRUE(m_video.CreateMode(320, 200, fullScreen)) << SDL_GetError();
+        const std::vector<TPlatformEventKind> kinds = drain();
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), pe_Minimized), 0) << "full screen " << fullScreen;
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), pe_FocusLost), 0) << "full screen " << fullScreen;
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), pe_Restored), 1) << "full screen " << fullScreen;
+    }
+}
+
+// The one window SDL has open; null without one.
+SDL_Window* OpenWindow()
+{
+    SDL_Window* found = nullptr;
+    for (Uint32 id = 1; id < 10000; ++id)
+        if (SDL_Window* window = SDL_GetWindowFromID(id))
+            found = window;
+    return found;
+}
+
+TPoint WindowPosition(SDL_Window* window)
+{
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    return TPoint{x, y};
+}
+
+// A window manager that frames the window puts its drawing area lower than asked; the player may
+// move it afterwards. Back from full screen, the window asks for the place the frame ends where
+// the window was, so that it does not come back a title bar lower at every switch.
+TEST_F(SdlVideo, WindowBackFromFullScreenAsksForItsOldPlaceLessTheFrame)
+{
+    ASSERT_TRUE(m_video.CreateMode(320, 200, false)) << SDL_GetError();
+    SDL_Window* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    const TPoint asked = WindowPosition(window);
+    SDL_SetWindowPosition(window, asked.X, asked.Y + 20);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(window);
+    ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+    TPlatformEvent event;
+    while (m_events.WaitEvent(event, 0)) {
+    }
+    SDL_SetWindowPosition(window, asked.X + 30, asked.Y + 60);
+
+    ASSERT_TRUE(m_video.CreateMode(320, 200, true)) << SDL_GetError();
+    ASSERT_TRUE(m_video.CreateMode(320, 200, false)) << SDL_GetError();
+    // The dummy driver puts the window where it is asked; a framing manager adds its 20 again.
+    EXPECT_EQ(WindowPosition(OpenWindow()), (TPoint{asked.X + 30, asked.Y + 40}));
 }
 
 TEST_F(SdlVideo, EventSourceSkipsEventsWithoutCounterpart)

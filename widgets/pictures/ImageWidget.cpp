@@ -1,6 +1,7 @@
 #include "widgets/pictures/ImageWidget.h"
 
 #include "engine/ResourceInterfaces.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
 #include "widgets/core/WidgetsInternal.h"
@@ -145,11 +146,25 @@ void TImageWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x
         return;
     std::shared_ptr<IImageResource> resource = GetResource();
     ISurfacePtr picture = resource ? resource->GetSurface() : nullptr;
-    if (!picture)
+    if (!picture) {
+        ReportMissingPicture();
         return;
+    }
+    m_missingReported = false;
     TRect dest{x, y, AddSaturate32(x, GetWidth()), AddSaturate32(y, GetHeight())};
     WidgetsInternal::DrawCutOut(*surface, picture, m_sourceRect, dest, m_drawMode, m_fillColor,
                                 GetTransparentLevel(), m_blendingMode);
+}
+
+void TImageWidget::ReportMissingPicture()
+{
+    // Not before the widget belongs to an engine: then nothing can be loaded yet.
+    if (m_missingReported || m_resourceName.empty() || m_engine.expired())
+        return;
+    m_missingReported = true;
+    Diagnostics::Warning("image widget '" + GetFullName() + "': picture '" + m_resourceName +
+                         "' is not loaded (no such image resource, or its group is not loaded or was freed); "
+                         "nothing is drawn");
 }
 
 bool TImageWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)

@@ -16,7 +16,7 @@ public:
     TVariant GetPropertyValue(const std::string& name) override;
     void SetPropertyValue(const std::string& name, const TVariant& value) override;
 
-    // The cut-out at (x, y); nothing while the resource or its picture is missing.
+    // The cut-out at (x, y); nothing while the resource or its picture is missing (reported once).
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
     // The rectangle test, then the resource's pixel under the point must have alpha; without a
     // picture the rectangle alone decides.
@@ -44,4 +44,9 @@ protected:
     TRGBQuad m_fillColor;
     TDrawMode m_drawMode = dm_CopyRect;
     TBlendingMode m_blendingMode = bm_Normal;
+
+private:
+    // A named picture that cannot be drawn is said once, until it can be drawn again.
+    void ReportMissingPicture();
+    bool m_missingReported = false;
 };

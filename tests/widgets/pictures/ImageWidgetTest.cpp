@@ -154,7 +154,13 @@ TEST_F(ImageWidget, AResourceOfAnotherKindCountsAsMissing)
     H->Frame();
     EXPECT_EQ(H->Pixel(10, 20), kBlack);
     EXPECT_TRUE(Img()->CheckPointInWidget(TPoint{11, 21}, false));
-    EXPECT_EQ(capture.Count(), 0);
+    // Said once, however often it is drawn.
+    H->Widget("img")->SetPropertyValue("visible", TVariant(false));
+    H->Frame();
+    H->Widget("img")->SetPropertyValue("visible", TVariant(true));
+    H->Frame();
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_NE(capture.Text().find("picture 'chime' is not loaded"), std::string::npos) << capture.Text();
 }
 
 TEST_F(ImageWidget, AResourceThatGoesAndComesBackDisappearsAndReappears)
@@ -167,10 +173,16 @@ TEST_F(ImageWidget, AResourceThatGoesAndComesBackDisappearsAndReappears)
         return H->Pixel(10, 20);
     };
     EXPECT_EQ(drawn(), 0xFF010000u);
+    Diagnostics::TCapture capture;
     m_picture->SetSurface(nullptr);
     EXPECT_EQ(drawn(), kBlack) << "unloaded";
+    EXPECT_EQ(drawn(), kBlack);
+    EXPECT_EQ(capture.Count(), 1) << "said once while it stays away: " << capture.Text();
     m_picture->SetSurface(picture);
     EXPECT_EQ(drawn(), 0xFF010000u) << "loaded again";
+    m_picture->SetSurface(nullptr);
+    drawn();
+    EXPECT_EQ(capture.Count(), 2) << "and again when it goes again: " << capture.Text();
 }
 
 TEST_F(ImageWidget, SavesOnlyWhatDiffersAndUpdatesWhatTheElementHas)
