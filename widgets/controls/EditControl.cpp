@@ -172,7 +172,10 @@ void TEditControl::TypeCharacter(std::uint32_t key)
     DropDefaultValue();
     if (!m_text || static_cast<std::int32_t>(m_value.size()) >= m_max)
         return;
-    char16_t c = static_cast<char16_t>(key & 0xFF);
+    // The fonts hold ISO 8859-1: a character beyond it is not typed (its low byte would be another letter).
+    if (key > 0xFF)
+        return;
+    char16_t c = static_cast<char16_t>(key);
     if (m_capitalize)
         c = Latin1Upper(c);
     if (m_text->TextWidth(std::u16string(1, c)) <= 0)

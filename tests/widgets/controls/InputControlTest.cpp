@@ -93,18 +93,19 @@ TEST_F(EditBox, RefusedCharactersAndBackspaceStillReportTheirEvent)
              {'x', u"ABC"},       // at the maximum length
              {KEY_Backspace, u"AB"},
              {'#', u"AB"},        // no glyph in the font
+             {0x141, u"AB"},      // beyond ISO 8859-1, not its low byte 'A'
              {'x', u"ABx"},
          }) {
         EXPECT_TRUE(H->Char(c.key));
         EXPECT_EQ(edit->GetValue(), c.value) << c.key;
     }
-    EXPECT_EQ(EventCodes(), std::vector<int>(4, ce_EditChar));
+    EXPECT_EQ(EventCodes(), std::vector<int>(5, ce_EditChar));
     EXPECT_TRUE(H->KeyDown(KEY_Home));
     EXPECT_TRUE(H->KeyDown(KEY_Left)) << "handled also at 0";
     EXPECT_TRUE(H->Char(KEY_Backspace));
     EXPECT_EQ(edit->GetValue(), u"ABx");
     EXPECT_EQ(edit->GetCursorPosition(), 0);
-    EXPECT_EQ(EventCodes().size(), 5u) << "keys report nothing, the Backspace does";
+    EXPECT_EQ(EventCodes().size(), 6u) << "keys report nothing, the Backspace does";
     EXPECT_FALSE(edit->ProcessKeyboard(KK_Up, KEY_Tab, 0)) << "Tab is left to the screen";
     EXPECT_FALSE(H->KeyDown(KEY_Up));
 }
