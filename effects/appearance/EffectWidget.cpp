@@ -7,6 +7,7 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
+#include "widgets/core/WidgetRoutines.h"
 
 #include <algorithm>
 
@@ -133,8 +134,12 @@ void TAbstractEffectWidget::ApplyAppearanceEffect(const std::string& name)
 
 void TAbstractEffectWidget::TakeContentPicture(const TRect& bound)
 {
-    std::int32_t width = bound.Right - bound.Left;
-    std::int32_t height = bound.Bottom - bound.Top;
+    std::int32_t width = SubSaturate32(bound.Right, bound.Left);
+    std::int32_t height = SubSaturate32(bound.Bottom, bound.Top);
+    if (!WidgetRoutines::SurfaceSizeAllowed(*this, width, height, m_refusedContentSize)) {
+        m_contentSurface.reset();
+        return;
+    }
     if (m_contentSurface && m_contentSurface->GetWidth() == width && m_contentSurface->GetHeight() == height) {
         m_contentSurface->Clear();
     } else {
@@ -147,7 +152,8 @@ void TAbstractEffectWidget::TakeContentPicture(const TRect& bound)
     }
     // The children are drawn from the rounded anchor, so the content's top left lands at (0, 0)
     // also when the anchor has a fraction.
-    Draw(m_contentSurface, RoundHalfEven32(m_anchorLeft) - bound.Left, RoundHalfEven32(m_anchorTop) - bound.Top);
+    Draw(m_contentSurface, SubSaturate32(RoundHalfEven32(m_anchorLeft), bound.Left),
+         SubSaturate32(RoundHalfEven32(m_anchorTop), bound.Top));
 }
 
 void TAbstractEffectWidget::RemoveApplyingEffect()

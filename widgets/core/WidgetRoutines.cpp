@@ -132,8 +132,7 @@ std::int32_t GetIntersectWidgetsPixelCount(const IWidgetPtr& widget1, const TRec
 
 bool SurfaceSizeAllowed(IWidget& widget, std::int32_t width, std::int32_t height, bool& refused)
 {
-    constexpr std::int64_t maxPixels = std::int64_t{1} << 26;
-    if (std::int64_t{std::max(width, 0)} * std::max(height, 0) <= maxPixels) {
+    if (std::int64_t{std::max(width, 0)} * std::max(height, 0) <= SurfaceMaxPixels) {
         refused = false;
         return true;
     }
