@@ -202,7 +202,8 @@ void TAbstractEffectWidget::GetBoundRect(TRect& rect)
     m_effects->GetBoundRect(rect);
     std::int32_t dx = RoundHalfEven32(m_anchorLeft + m_contentOffsetX);
     std::int32_t dy = RoundHalfEven32(m_anchorTop + m_contentOffsetY);
-    rect = TRect{rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy};
+    rect = TRect{AddSaturate32(rect.Left, dx), AddSaturate32(rect.Top, dy), AddSaturate32(rect.Right, dx),
+                 AddSaturate32(rect.Bottom, dy)};
 }
 
 void TAbstractEffectWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
@@ -239,8 +240,8 @@ TPoint TAbstractEffectWidget::ScreenToWidgetOwner(TPoint point)
     TPoint result = TVisualGroupWidget::ScreenToWidgetOwner(point);
     if (m_applying) {
         TPoint shift = ContentShift();
-        result.X -= shift.X;
-        result.Y -= shift.Y;
+        result.X = SubSaturate32(result.X, shift.X);
+        result.Y = SubSaturate32(result.Y, shift.Y);
     }
     return result;
 }

@@ -3,8 +3,6 @@
 // gallery as its own widget element (the whole gallery would make every run slow).
 //   make_widget_fuzz_seeds GALLERY.xml FOLDER
 #include "foundation/objects/ClassRegistry.h"
-#include "foundation/objects/ObjectLoading.h"
-#include "foundation/storage/XMLStorage.h"
 #include "fuzz/widgets/WidgetFuzzSupport.h"
 #include "tests/widgetsupport/WidgetExercise.h"
 #include "widgets/core/WidgetInterfaces.h"
@@ -13,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -25,49 +22,6 @@ void Write(const fs::path& file, const std::string& bytes)
 {
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
-
-// An XML storage that notes the name of every attribute read with a numeric default.
-class TAttrRecordingStorage : public TXMLStorage {
-public:
-    using TXMLStorage::GetAttr;
-    TVariant GetAttr(const std::string& name, const TVariant& def) override
-    {
-        if (def.Type() != varBoolean && def.IsNumeric())
-            NumericNames.insert(name);
-        return TXMLStorage::GetAttr(name, def);
-    }
-    std::set<std::string> NumericNames;
-};
-
-// The names of the numeric attributes the kind reads from its own element (not its children's).
-std::set<std::string> NumericAttributes(const std::string& element)
-{
-    IHierStoragePtr parsed = XMLStorage::CreateStorageFromUTF8(element);
-    auto slave = Supports<IXMLStorageSlave>(parsed);
-    if (!slave || !slave->GetXMLElement())
-        return {};
-    auto recording = std::make_shared<TAttrRecordingStorage>();
-    recording->Init(slave->GetXMLElement(), std::dynamic_pointer_cast<TXMLStorage>(parsed)->GetXMLDocument());
-    EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(recording);
-    return recording->NumericNames;
-}
-
-// The element with each of the names set to the value.
-std::string WithAttributes(const std::string& element, const std::set<std::string>& names, const std::string& value)
-{
-    IHierStoragePtr parsed = XMLStorage::CreateStorageFromUTF8(element);
-    auto root = Supports<IHierStorageRoot>(parsed);
-    if (!root)
-        return element;
-    for (const std::string& name : names)
-        parsed->PutAttr(name, TVariant(value));
-    std::string text;
-    return root->SaveToString(text) ? text : element;
-}
-
-// Values that overflow 32-bit sums, take nearly forever in steps, or round to nothing.
-const std::pair<const char*, const char*> ExtremeValues[] = {
-    {"max", "2147483647"}, {"min", "-2147483648"}, {"tiny", "0.000000001"}, {"huge", "-1E300"}};
 
 }  // namespace
 
@@ -86,13 +40,12 @@ int main(int argc, char** argv)
         const std::string kind = registry.Item(i).name;
         if (!Supports<IWidget>(GeneralClasses::CreateObjectByString(kind)))
             continue;
-        const std::string sample = SampleWidgetElement(kind);
-        Write(folder / ("kind-" + kind), sample);
-        const std::set<std::string> numeric = NumericAttributes(sample);
-        if (numeric.empty())
-            continue;
-        for (const auto& [label, value] : ExtremeValues)
-            Write(folder / ("extreme-" + std::string(label) + "-" + kind), WithAttributes(sample, numeric, value));
+        Write(folder / ("kind-" + kind), SampleWidgetElement(kind));
+        for (const auto& [label, value] : ExtremeNumbers) {
+            const std::string extreme = SampleWithNumericAttributes(kind, value);
+            if (!extreme.empty())
+                Write(folder / ("extreme-" + label + "-" + kind), extreme);
+        }
     }
 
     std::ifstream file(argv[1], std::ios::binary);

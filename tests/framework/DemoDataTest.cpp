@@ -301,7 +301,8 @@ TEST_F(DemoData, ADamagedOrMissingScreenFileIsNamedAndItsScreenRefusedWithoutSto
         std::size_t keep;  // bytes kept of the file
         const char* cause;
     };
-    for (const TCase& c : {TCase{"GS_Options", false, 300, ".xml\": "}, TCase{"GS_Options", true, 0, ".xml\" is missing"},
+    for (const TCase& c : {TCase{"GS_Options", false, 300, ".xml\": "},
+                           TCase{"GS_Options", true, 0, ".xml\" is missing"},
                            TCase{"GS_Main", false, 0, ".xml\" is empty"}}) {
         SCOPED_TRACE(std::string(c.screen) + " " + c.cause);
         const std::string file = "data/screens/" + std::string(c.screen) + ".xml";
@@ -315,12 +316,13 @@ TEST_F(DemoData, ADamagedOrMissingScreenFileIsNamedAndItsScreenRefusedWithoutSto
         Diagnostics::TCapture capture;
         IHierStoragePtr root =
             XMLStorage::CreateStorageFromUTF8(m_engine->LoadCryptFile(INI_FileName, INI_EncryptionKey));
-        auto game = std::dynamic_pointer_cast<TGame>(EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(root));
+        auto game =
+            std::dynamic_pointer_cast<TGame>(EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(root));
         ASSERT_TRUE(game);
         const std::string line = capture.Text().substr(0, capture.Text().find('\n'));
         EXPECT_EQ(capture.Count(), 1) << capture.Text();
-        EXPECT_EQ(line.rfind("screen '" + std::string(c.screen) + "' cannot be built: file \"" + copy + "/" + file, 0), 0u)
-            << line;
+        const std::string start = "screen '" + std::string(c.screen) + "' cannot be built: file \"" + copy + "/" + file;
+        EXPECT_EQ(line.rfind(start, 0), 0u) << line;
         EXPECT_NE(line.find(c.cause), std::string::npos) << line;
         EXPECT_FALSE(game->GameScreens()->GetItems(TVariant(c.screen)));
         EXPECT_TRUE(game->GameScreens()->GetItems(TVariant("GS_Quit"))) << "the other screens are built";

@@ -1,4 +1,5 @@
 #include "widgets/core/WidgetRoutines.h"
+#include "foundation/core/Rounding.h"
 
 #include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
@@ -32,7 +33,7 @@ TPoint WidgetPointToScreenPoint(const IWidgetPtr& widget, TPoint point)
     if (!widget)
         return TPoint{};
     TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
-    return TPoint{point.X - origin.X, point.Y - origin.Y};
+    return TPoint{SubSaturate32(point.X, origin.X), SubSaturate32(point.Y, origin.Y)};
 }
 
 void GetScreenBoundRect(const IWidgetPtr& widget, TRect& rect)

@@ -403,8 +403,8 @@ bool TCurveWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)
         return false;
     TRect r;
     GetBoundRect(r);
-    const std::int32_t cx = point.X - r.Left;
-    const std::int32_t cy = point.Y - r.Top;
+    const std::int32_t cx = SubSaturate32(point.X, r.Left);
+    const std::int32_t cy = SubSaturate32(point.Y, r.Top);
     // The bound's own right and bottom edges lie outside the drawn pixels.
     if (cx < 0 || cy < 0 || cx >= m_cacheWidth || cy >= m_cacheHeight || cx >= m_cache->GetWidth() ||
         cy >= m_cache->GetHeight())

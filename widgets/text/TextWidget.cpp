@@ -512,8 +512,8 @@ void TTextWidget::PrepareSymbolsSurface()
     }
     if (m_cacheNeedsRedraw) {
         m_cache->Clear();
-        DrawSymbols(*m_cache, Saturate32(-std::int64_t{m_symbolsRect.Left}), Saturate32(-std::int64_t{m_symbolsRect.Top}),
-                    255);
+        DrawSymbols(*m_cache, Saturate32(-std::int64_t{m_symbolsRect.Left}),
+                    Saturate32(-std::int64_t{m_symbolsRect.Top}), 255);
         m_cacheNeedsRedraw = false;
     }
 }

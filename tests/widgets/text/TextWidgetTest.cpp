@@ -210,7 +210,8 @@ TEST_F(TextWidget, ExtremeSizesPositionsAndSpacingsSaturateInsteadOfWrapping)
     EXPECT_EQ(Lefts(*Text()), std::to_string((max - 8) / 2) + " - -") << "one cell fits";
 
     // Far anchors: the bound stops at the edge of the integers.
-    ASSERT_TRUE(H->Load(TextTree(R"(text="abc" width="100" height="20" anchor_left="2147483630" anchor_top="-2147483000")")));
+    ASSERT_TRUE(
+        H->Load(TextTree(R"(text="abc" width="100" height="20" anchor_left="2147483630" anchor_top="-2147483000")")));
     TRect rect;
     Text()->GetSymbolsBoundRect(rect);
     EXPECT_EQ(rect, (TRect{2147483631, -2147483000, max, -2147482988}));
