@@ -83,6 +83,7 @@ bool TEngine::LoadGame(const std::string& fileName)
         return false;
     };
     bool result = false;
+    const ResourceReader::TLoadScope load;
     try {
         result = [&] {
             if (!GetResourceStream(fileName))
@@ -139,6 +140,7 @@ void TEngine::LoadResources(const std::string& fileName, const std::string& grou
 {
     // A definition file that cannot be read or parsed loads nothing; the game goes on.
     const std::string file = "resource file " + ShownFileName(fileName);
+    const ResourceReader::TLoadScope load;
     try {
         const std::string text = LoadCryptFile(fileName, INI_EncryptionKey);
         if (text.empty()) {

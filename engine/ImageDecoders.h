@@ -1,7 +1,9 @@
 // PNG and JPEG files decoded from memory into 32-bit pixels (blue, green, red, alpha), the
-// high byte of each 16-bit channel kept. Images wider or taller than ImageMaxSide are refused.
+// high byte of each 16-bit channel kept. Images wider or taller than ImageMaxSide, or of more
+// than SurfaceMaxPixels pixels, are refused from their header, before any pixel is decoded.
 #pragma once
 
+#include "engine/Surface.h"
 #include "foundation/core/Types.h"
 
 #include <cstdint>
@@ -27,6 +29,9 @@ bool DecodePng(std::string_view data, TDecodedImage& image);
 // As DecodePng; every alpha byte is 255. Gray, YCbCr, RGB, CMYK and YCCK files decode; any
 // other colour space gives false.
 bool DecodeJpeg(std::string_view data, TDecodedImage& image);
+
+// "" when an image of that size may be decoded; otherwise why not.
+std::string ImageSizeRefusal(std::uint32_t width, std::uint32_t height);
 
 // Sets the alpha of every colour pixel to the red of the mask pixel at the same place; where the
 // mask does not reach, the pixel is opaque.

@@ -67,8 +67,7 @@ bool ReadHeader(jpeg_decompress_struct& info, TJpegError& error, const unsigned 
         return false;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    return info.image_width > 0 && info.image_height > 0 && info.image_width <= ImageMaxSide &&
-           info.image_height <= ImageMaxSide;
+    return true;
 }
 
 // Decodes into pixels, four bytes each (BGRA, or C, M, Y, K for CMYK output); gives the number
@@ -134,6 +133,8 @@ bool DecodeJpeg(std::string_view data, TDecodedImage& image)
     info.mem->max_memory_to_use = 512L << 20;
 
     bool ok = ReadHeader(info, error, reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    std::string refusal = ok ? ImageSizeRefusal(info.image_width, info.image_height) : std::string();
+    ok = ok && refusal.empty();
     TJpegColors colors = ok ? ColorsOf(info) : TJpegColors::None;
     ok = colors != TJpegColors::None;
     if (ok) {
@@ -150,7 +151,9 @@ bool DecodeJpeg(std::string_view data, TDecodedImage& image)
             pixel.rgbAlpha = 255;
     }
     jpeg_destroy_decompress(&info);
-    if (error.message[0] != '\0')
+    if (!refusal.empty())
+        image.Error = refusal;
+    else if (error.message[0] != '\0')
         image.Error = error.message;
     else if (!ok)
         image.Error = "no usable image size";

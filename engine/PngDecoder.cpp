@@ -86,8 +86,9 @@ bool DecodePng(std::string_view data, TDecodedImage& image)
 
     png_uint_32 width = 0;
     png_uint_32 height = 0;
-    bool ok = ReadHeader(png, info, width, height) && width > 0 && height > 0 && width <= ImageMaxSide &&
-              height <= ImageMaxSide;
+    bool ok = ReadHeader(png, info, width, height);
+    std::string refusal = ok ? ImageSizeRefusal(width, height) : std::string();
+    ok = ok && refusal.empty();
     if (ok) {
         image.Width = static_cast<std::int32_t>(width);
         image.Height = static_cast<std::int32_t>(height);
@@ -98,11 +99,25 @@ bool DecodePng(std::string_view data, TDecodedImage& image)
         ReadRows(png, rows.data());
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    if (source.error[0] != '\0')
+    if (!refusal.empty())
+        image.Error = refusal;
+    else if (source.error[0] != '\0')
         image.Error = source.error;
     else if (!ok)
         image.Error = "no usable image size";
     return ok;
+}
+
+std::string ImageSizeRefusal(std::uint32_t width, std::uint32_t height)
+{
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width == 0 || height == 0)
+        return "no usable image size (" + size + ")";
+    if (width > ImageMaxSide || height > ImageMaxSide)
+        return size + " pixels is wider or taller than " + std::to_string(ImageMaxSide);
+    if (std::uint64_t{width} * height > static_cast<std::uint64_t>(SurfaceMaxPixels))
+        return size + " pixels is beyond the limit of " + std::to_string(SurfaceMaxPixels >> 20) + " megapixels";
+    return {};
 }
 
 void ApplyOpacityMask(const TDecodedImage& mask, TDecodedImage& color)

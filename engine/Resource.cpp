@@ -1,6 +1,7 @@
 #include "engine/Resource.h"
 
 #include "foundation/core/Diagnostics.h"
+#include "platform/StopSignal.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ClassRegistry.h"
 
@@ -161,6 +162,9 @@ void LoadResourcesFromStorage(const IHierStoragePtr& storage, const IResourceCol
     for (int i = 0; i < count; ++i) {
         if (tick)
             tick();
+        // A stop request (SIGTERM, SIGINT) ends a long load between two resources.
+        if (StopRequested())
+            return;
         IResourceSlavePtr resource;
         std::string name;
         try {

@@ -14,6 +14,10 @@
 class IParamCollection;
 using IParamCollectionPtr = std::shared_ptr<IParamCollection>;
 
+// The most pixels a surface made from data may hold (64 megapixels, far beyond any screen): larger
+// pictures are refused before they are decoded, and widgets make no larger surface for themselves.
+inline constexpr std::int64_t SurfaceMaxPixels = std::int64_t{1} << 26;
+
 // Overlap of A and B; false when they share no pixel. When the columns do not overlap,
 // r.Top and r.Bottom keep their old values.
 bool IntersectRects(const TRect& a, const TRect& b, TRect& r);

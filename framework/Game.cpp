@@ -406,8 +406,12 @@ bool TGame::Show(const std::string& name, const IParamCollectionPtr& params)
     if (m_stack->KeyExist(name))
         return false;
     IGameScreenSlavePtr screen = m_registry->GetItems(TVariant(name));
-    if (!screen)
+    if (!screen) {
+        if (auto registry = std::dynamic_pointer_cast<TGSCollection>(m_registry))
+            if (const std::string cause = registry->RefusalOf(name); !cause.empty())
+                Diagnostics::Warning("screen '" + name + "' is not shown: it could not be built (" + cause + ")");
         return false;
+    }
     IEnginePtr engine = GetEngine();
     if (IGameScreenSlavePtr top = Top()) {
         if (engine)

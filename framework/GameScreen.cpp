@@ -10,8 +10,10 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
+#include "foundation/storage/XMLStorage.h"
 #include "framework/GameCursors.h"
 #include "framework/GameDeclarations.h"
+#include "platform/StopSignal.h"
 
 using namespace EngineGeneralClasses;
 
@@ -437,6 +439,48 @@ void TGSCollection::CreateStructure()
     TTypedCreationPersistItemCollection::CreateStructure();
     m_tagName = "gamescreens";
     m_itemTag = "gamescreen";
+}
+
+void TGSCollection::DoLoad(const IHierStoragePtr& storage)
+{
+    TPersistObject::DoLoad(storage);
+    if (!storage)
+        return;
+    const int count = storage->GetElementCount(m_itemTag);
+    // A stop request (SIGTERM, SIGINT) ends a long load between two screens.
+    for (int i = 0; i < count && !StopRequested(); ++i) {
+        IHierStoragePtr child;
+        try {
+            child = storage->GetElement(m_itemTag, i);
+        } catch (const EOutStorageError& error) {
+            Refuse(error.ElementName(), error.what());
+            continue;
+        }
+        if (!child)
+            continue;
+        const std::string name = GetStrAttr(child, "name", "");
+        if (const std::string problem = XMLStorage::OutStorageProblem(child); !problem.empty()) {
+            Refuse(name, problem);
+            continue;
+        }
+        try {
+            LoadItem(child);
+        } catch (...) {
+            Refuse(name, Diagnostics::CurrentExceptionText());
+        }
+    }
+}
+
+void TGSCollection::Refuse(const std::string& name, const std::string& cause)
+{
+    Diagnostics::Warning("screen '" + name + "' cannot be built: " + cause);
+    m_refused[name] = cause;
+}
+
+std::string TGSCollection::RefusalOf(const std::string& name) const
+{
+    const auto found = m_refused.find(name);
+    return found != m_refused.end() ? found->second : std::string();
 }
 
 IInterfacePtr TGSCollection::CreateLoadedItem(const IHierStoragePtr& storage)

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "foundation/objects/EngineCollections.h"
 #include "foundation/objects/PersistObject.h"
+#include "foundation/text/Strings.h"
 #include "widgets/core/GameScreenInterfaces.h"
 #include "widgets/core/InputRouter.h"
 #include "widgets/core/WidgetInterfaces.h"
@@ -151,10 +153,20 @@ private:
 class TGSCollection : public TTypedCreationPersistItemCollection, public virtual IGSCollection {
 public:
     void CreateStructure() override;
+    // Each element as the base loads it; a screen whose file is missing, empty or damaged, or whose
+    // loading fails, is reported in one line naming the file and the cause, and is not added.
+    void DoLoad(const IHierStoragePtr& storage) override;
+    // Why the screen of that name could not be built at load; "" for any other name.
+    std::string RefusalOf(const std::string& name) const;
     // An element whose type is not registered is reported and skipped.
     IInterfacePtr CreateLoadedItem(const IHierStoragePtr& storage) override;
     void AddLoadedItem(const IInterfacePtr& item) override;
     IGameScreenSlavePtr GetItems(const TVariant& selector) override;
     // Under the screen's name; a name already present is refused.
     void Add(const IGameScreenSlavePtr& screen) override;
+
+private:
+    void Refuse(const std::string& name, const std::string& cause);
+
+    std::unordered_map<std::string, std::string, TTextHash, TTextEqual> m_refused;
 };

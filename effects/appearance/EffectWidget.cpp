@@ -7,6 +7,7 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
+#include "widgets/core/WidgetRoutines.h"
 
 #include <algorithm>
 
@@ -133,8 +134,12 @@ void TAbstractEffectWidget::ApplyAppearanceEffect(const std::string& name)
 
 void TAbstractEffectWidget::TakeContentPicture(const TRect& bound)
 {
-    std::int32_t width = bound.Right - bound.Left;
-    std::int32_t height = bound.Bottom - bound.Top;
+    std::int32_t width = SubSaturate32(bound.Right, bound.Left);
+    std::int32_t height = SubSaturate32(bound.Bottom, bound.Top);
+    if (!WidgetRoutines::SurfaceSizeAllowed(*this, width, height, m_refusedContentSize)) {
+        m_contentSurface.reset();
+        return;
+    }
     if (m_contentSurface && m_contentSurface->GetWidth() == width && m_contentSurface->GetHeight() == height) {
         m_contentSurface->Clear();
     } else {
@@ -147,7 +152,8 @@ void TAbstractEffectWidget::TakeContentPicture(const TRect& bound)
     }
     // The children are drawn from the rounded anchor, so the content's top left lands at (0, 0)
     // also when the anchor has a fraction.
-    Draw(m_contentSurface, RoundHalfEven32(m_anchorLeft) - bound.Left, RoundHalfEven32(m_anchorTop) - bound.Top);
+    Draw(m_contentSurface, SubSaturate32(RoundHalfEven32(m_anchorLeft), bound.Left),
+         SubSaturate32(RoundHalfEven32(m_anchorTop), bound.Top));
 }
 
 void TAbstractEffectWidget::RemoveApplyingEffect()
@@ -196,7 +202,8 @@ void TAbstractEffectWidget::GetBoundRect(TRect& rect)
     m_effects->GetBoundRect(rect);
     std::int32_t dx = RoundHalfEven32(m_anchorLeft + m_contentOffsetX);
     std::int32_t dy = RoundHalfEven32(m_anchorTop + m_contentOffsetY);
-    rect = TRect{rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy};
+    rect = TRect{AddSaturate32(rect.Left, dx), AddSaturate32(rect.Top, dy), AddSaturate32(rect.Right, dx),
+                 AddSaturate32(rect.Bottom, dy)};
 }
 
 void TAbstractEffectWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
@@ -233,8 +240,8 @@ TPoint TAbstractEffectWidget::ScreenToWidgetOwner(TPoint point)
     TPoint result = TVisualGroupWidget::ScreenToWidgetOwner(point);
     if (m_applying) {
         TPoint shift = ContentShift();
-        result.X -= shift.X;
-        result.Y -= shift.Y;
+        result.X = SubSaturate32(result.X, shift.X);
+        result.Y = SubSaturate32(result.Y, shift.Y);
     }
     return result;
 }

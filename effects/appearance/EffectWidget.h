@@ -68,6 +68,7 @@ private:
     bool m_skipMouse = true;
     bool m_justEnded = false;
     std::shared_ptr<ISurface> m_contentSurface;
+    bool m_refusedContentSize = false;
 };
 
 class TAppearanceEffectWidget : public TAbstractEffectWidget {

@@ -467,9 +467,9 @@ void TParticleType::GetParticleBoundRect(const TMultiParticle* particle, TRect& 
     if (hasImage) {
         const std::int32_t w = image->GetWidth();
         const std::int32_t h = image->GetHeight();
-        const std::int32_t left = RoundHalfEven32(ReadCell(values, 0, po_X)) - w / 2;
-        const std::int32_t top = RoundHalfEven32(ReadCell(values, 0, po_Y)) - h / 2;
-        rect = TRect{left, top, left + w, top + h};
+        const std::int32_t left = SubSaturate32(RoundHalfEven32(ReadCell(values, 0, po_X)), w / 2);
+        const std::int32_t top = SubSaturate32(RoundHalfEven32(ReadCell(values, 0, po_Y)), h / 2);
+        rect = TRect{left, top, AddSaturate32(left, w), AddSaturate32(top, h)};
         if (m_particleStyle == ps_Afterglow) {
             const float tx = ReadCell(values, 0, po_TrailX);
             const float ty = ReadCell(values, 0, po_TrailY);
@@ -639,8 +639,8 @@ void TMultiParticleSystem::Update(std::int32_t dt)
     m_geometryChanged = before > 0 || after > 0;
     const std::int32_t dx = RoundHalfEven32(m_anchorLeft);
     const std::int32_t dy = RoundHalfEven32(m_anchorTop);
-    m_particleBounds = TRect{m_particleBounds.Left + dx, m_particleBounds.Top + dy, m_particleBounds.Right + dx,
-                             m_particleBounds.Bottom + dy};
+    m_particleBounds = TRect{AddSaturate32(m_particleBounds.Left, dx), AddSaturate32(m_particleBounds.Top, dy),
+                             AddSaturate32(m_particleBounds.Right, dx), AddSaturate32(m_particleBounds.Bottom, dy)};
 }
 
 void TMultiParticleSystem::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)

@@ -17,11 +17,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 
 std::string RR_ZipExtension = ".zip";
 std::int32_t RR_ZipCacheStartsFrom = 1000;
+std::int64_t RR_MaxInflatedPerLoad = std::int64_t{1} << 30;
 
 namespace {
+
+// Within the outermost load scope: bytes inflated from each archive (by its file), and the
+// archives already reported for passing RR_MaxInflatedPerLoad.
+int g_loadDepth = 0;
+std::unordered_map<std::string, std::int64_t> g_inflatedThisLoad;
+std::unordered_map<std::string, bool> g_overBudgetReported;
 
 // minizip reads headers a few bytes at a time; the archive stream buffers this much.
 constexpr std::size_t kArchiveBufferSize = 1000;
@@ -238,6 +246,8 @@ struct TCacheEntryInfo {
 
 struct TResourceReader::TImpl {
     std::string path;
+    // The archive's file (archive readers only).
+    std::string archiveFile;
     // The folder on disk, with the case it really has (folder readers only).
     std::string folder;
     TRootType rootType = rtUnknown;
@@ -278,6 +288,7 @@ bool TResourceReader::TImpl::OpenArchive(const std::string& file)
         return false;
     }
     archiveStream = std::move(stream);
+    archiveFile = file;
     // minizip seeks to an entry's record before reading it: the directory starts where the
     // first record is read.
     if (unzGoToFirstFile(archive) == UNZ_OK)
@@ -373,6 +384,19 @@ std::unique_ptr<TStream> TResourceReader::TImpl::GetStreamForZippedFile(std::str
         std::uint64_t size = info.uncompressed_size;
         ok = size <= kMaxEntrySize &&
              (info.compression_method != Z_DEFLATED || size <= info.compressed_size * kMaxDeflateRatio + 1024);
+        if (ok && g_loadDepth > 0) {
+            // Every entry is within its own cap; the sum one load inflates is bounded too.
+            std::int64_t& inflated = g_inflatedThisLoad[archiveFile];
+            if (inflated + static_cast<std::int64_t>(size) > RR_MaxInflatedPerLoad) {
+                unzCloseCurrentFile(archive);
+                if (!std::exchange(g_overBudgetReported[archiveFile], true))
+                    Diagnostics::Warning("archive \"" + archiveFile + "\": \"" + name +
+                                         "\" and whatever else it holds are not read in this load, which would " +
+                                         "inflate more than " + std::to_string(RR_MaxInflatedPerLoad >> 20) + " MB");
+                return nullptr;
+            }
+            inflated += static_cast<std::int64_t>(size);
+        }
         if (ok) {
             bytes.resize(static_cast<std::size_t>(size));
             ok = unzReadCurrentFile(archive, bytes.data(), static_cast<unsigned>(size)) == static_cast<int>(size);
@@ -598,6 +622,22 @@ std::unique_ptr<TStream> FindForReading(const std::string& fileName)
 }  // namespace
 
 namespace ResourceReader {
+
+TLoadScope::TLoadScope()
+{
+    if (g_loadDepth++ == 0) {
+        g_inflatedThisLoad.clear();
+        g_overBudgetReported.clear();
+    }
+}
+
+TLoadScope::~TLoadScope()
+{
+    if (--g_loadDepth == 0) {
+        g_inflatedThisLoad.clear();
+        g_overBudgetReported.clear();
+    }
+}
 
 std::unique_ptr<TStream> GetStreamForFile(const std::string& fileName, bool forReading)
 {

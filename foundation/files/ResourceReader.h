@@ -19,6 +19,8 @@ enum TRootType { rtUnknown, rtDirectory, rtStream };
 extern std::string RR_ZipExtension;
 // Archives of at least this many entries get a sorted name index.
 extern std::int32_t RR_ZipCacheStartsFrom;
+// The most bytes one archive may inflate within one load (see ResourceReader::TLoadScope); 1 GiB.
+extern std::int64_t RR_MaxInflatedPerLoad;
 
 // A file that cannot be created in write mode.
 class EFOpenError : public Exception {
@@ -86,6 +88,17 @@ std::string LoadStringFromStream(TStream* stream);
 std::string GetAppPath();
 // Replaces that folder (tests); "" restores the executable's folder.
 void SetAppPath(const std::string& folder);
+
+// One load (the game's start, a resource file): while a scope lives, each archive inflates at most
+// RR_MaxInflatedPerLoad bytes in all; entries beyond are not read, with one warning per archive.
+// Nested scopes belong to the outermost one. Outside any scope only each entry's own cap holds.
+class TLoadScope {
+public:
+    TLoadScope();
+    ~TLoadScope();
+    TLoadScope(const TLoadScope&) = delete;
+    TLoadScope& operator=(const TLoadScope&) = delete;
+};
 
 // The reader that found the most recent file in read mode, or nullptr.
 const TResourceReader* LastResourceReader();

@@ -116,7 +116,17 @@ void TXMLStorage::Init(const IXmlNodePtr& element, const IXmlDocumentPtr& docume
     TXMLStoragePtr outStorage;
     if (element) {
         outText = UTF8Encode(element->GetAttr(std::u16string_view(OutStorageAttr), std::u16string()));
-        outStorage = AsStorage(XMLStorage::CreateOutStorage(outText));
+        try {
+            outStorage = AsStorage(XMLStorage::CreateOutStorage(outText));
+        } catch (const EOutStorageError&) {
+            throw;  // names the innermost file already
+        } catch (const EXmlParseError& error) {
+            std::string file;
+            Routines::LF_GetToken(outText, "file", '\\', '=', file);
+            throw EOutStorageError(
+                XMLStorage::ParseFailureText("file \"" + XMLStorage::OutStoragePath(file) + "\""), error.Line(),
+                error.Column(), UTF8Encode(element->GetAttr(std::u16string_view(u"name"), std::u16string())));
+        }
     }
     Commit(element, document, std::move(outText), std::move(outStorage));
 }
@@ -794,6 +804,26 @@ void OutStorageNames(const std::string& text, std::string& file, std::string& ke
 }
 
 }  // namespace
+
+std::string OutStorageProblem(const IHierStoragePtr& storage)
+{
+    auto xml = std::dynamic_pointer_cast<TXMLStorage>(storage);
+    if (!xml || xml->GetOutStorageText().empty() || xml->OutStorageRead())
+        return {};
+    std::string file, key;
+    OutStorageNames(xml->GetOutStorageText(), file, key);
+    if (file.empty())
+        return {};
+    const std::string path = OutStoragePath(file);
+    if (path.empty())
+        return "file \"" + file + "\" is outside the application folder";
+    const std::unique_ptr<TStream> stream = ResourceReader::GetStreamForFile(path);
+    if (!stream)
+        return "file \"" + path + "\" is missing";
+    if (stream->Size() == 0)
+        return "file \"" + path + "\" is empty";
+    return "file \"" + path + "\" holds no XML element" + (key.empty() ? "" : " or cannot be deciphered");
+}
 
 std::string OutStoragePath(const std::string& file)
 {

@@ -7,6 +7,7 @@
 
 #include "foundation/storage/HierStorage.h"
 #include "foundation/xml/XmlInterfaces.h"
+#include "foundation/xml/XmlParser.h"
 
 #include <cstddef>
 #include <memory>
@@ -26,6 +27,19 @@ using IXMLStorageSlavePtr = std::shared_ptr<IXMLStorageSlave>;
 enum TStorageFileStatus { sfs_Loaded, sfs_Absent, sfs_Unreadable };
 
 class TXMLStorage;
+
+// An out-storage file that does not parse, thrown where an element refers to it: the message names
+// the file (the innermost one, when out-storages nest) with the parser's message; ElementName is
+// the "name" attribute of the element whose out-storage it is.
+class EOutStorageError : public EXmlParseError {
+public:
+    EOutStorageError(const std::string& message, int line, int column, std::string elementName)
+        : EXmlParseError(message, line, column), m_elementName(std::move(elementName)) {}
+    const std::string& ElementName() const { return m_elementName; }
+
+private:
+    std::string m_elementName;
+};
 using TXMLStoragePtr = std::shared_ptr<TXMLStorage>;
 
 class TXMLStorage : public IXMLStorageSlave, public IHierStorageRoot {
@@ -77,6 +91,8 @@ public:
 
     IXmlDocumentPtr GetXMLDocument() const { return m_document; }
     const std::string& GetOutStorageText() const { return m_outStorageText; }
+    // The element's out-storage file was read and has an element.
+    bool OutStorageRead() const { return m_outStorage && m_outStorage->m_element; }
 
     // Out-storage access; the default, 0 and nothing without an out-storage.
     TVariant GetOutAttr(const std::string& name, const TVariant& def);
@@ -153,6 +169,10 @@ IHierStoragePtr CreateOutStorage(const std::string& text);
 // Writes the storage's whole document to the file named by the text, replacing it only
 // when everything was written; on success the cache holds what was saved.
 bool SaveOutStorage(const IHierStoragePtr& storage, const std::string& text);
+// Why an XML storage's element names an out-storage that gave nothing: "" when it names none or
+// the file was read; otherwise the file and the cause ("file \"...\" is missing", "... is empty",
+// "... holds no XML element [or cannot be deciphered]", a name outside the application folder).
+std::string OutStorageProblem(const IHierStoragePtr& storage);
 // The full path of an out-storage "file" under the application folder; "" for an empty
 // name, an absolute one, or one with a ".." segment.
 std::string OutStoragePath(const std::string& file);

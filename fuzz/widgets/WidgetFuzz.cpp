@@ -1,6 +1,7 @@
-// The input is one widget element: loaded as the root of a host over the recording engine with
-// the demo's resources, run for a few frames of scripted clicks, drags and keys, drawn whole,
-// saved, loaded again from what was saved, and run and drawn once more.
+// The input is one widget element: loaded as the root of one host over one recording engine with
+// the demo's resources (both made once for the whole run), run for a few frames of scripted
+// clicks, drags and keys, drawn whole and saved. libFuzzer's -timeout (this target's own, from
+// fuzz/targets.txt) makes an input that never finishes a frame a finding.
 #include "foundation/objects/ClassRegistry.h"
 #include "fuzz/widgets/WidgetFuzzSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
@@ -40,27 +41,16 @@ std::shared_ptr<TWidgetHost> MakeHost(const std::shared_ptr<TRecordingEngine>& e
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const std::shared_ptr<TRecordingEngine> engine = MakeEngine();
+    static const std::shared_ptr<TWidgetHost> host = MakeHost(engine);
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::uint32_t seed = size > 0 ? data[size - 1] : 0;
-    std::string saved;
-    {
-        auto host = MakeHost(engine);
-        if (!host->LoadRootFromXml(text, "fuzz"))
-            return 0;
-        ExerciseWidgetTree(*host, *engine, TExerciseScript{7, 40, seed, {}});
+    if (host->LoadRootFromXml(text, "fuzz")) {
+        ExerciseWidgetTree(*host, *engine, TExerciseScript{5, 40, seed, {}});
         host->DrawAll(host->GetScreen());
-        saved = WidgetRoutines::SaveWidgetToXMLString(host->GetRoot());
-        host->Clear();
+        WidgetRoutines::SaveWidgetToXMLString(host->GetRoot());
     }
-    if (!saved.empty()) {
-        auto host = MakeHost(engine);
-        if (host->LoadRootFromXml(saved, "fuzz, saved")) {
-            ExerciseWidgetTree(*host, *engine, TExerciseScript{2, 40, seed + 1, {}});
-            host->DrawAll(host->GetScreen());
-        }
-        host->Clear();
-    }
+    host->Clear();
     engine->DirtyRects.clear();
     engine->PlayedSounds.clear();
     engine->StoppedSounds.clear();

@@ -1,5 +1,6 @@
-// Writes the seeds of fuzz_widgets: one small element per registered widget kind, and each page
-// of the gallery as its own widget element (the whole gallery would make every run slow).
+// Writes the seeds of fuzz_widgets: one small element per registered widget kind, the same element
+// with every numeric attribute its kind reads set to each extreme value, and each page of the
+// gallery as its own widget element (the whole gallery would make every run slow).
 //   make_widget_fuzz_seeds GALLERY.xml FOLDER
 #include "foundation/objects/ClassRegistry.h"
 #include "fuzz/widgets/WidgetFuzzSupport.h"
@@ -37,8 +38,14 @@ int main(int argc, char** argv)
     const TClassesRegistry& registry = GeneralClasses::Registry();
     for (int i = 0; i < registry.Count(); ++i) {
         const std::string kind = registry.Item(i).name;
-        if (Supports<IWidget>(GeneralClasses::CreateObjectByString(kind)))
-            Write(folder / ("kind-" + kind), SampleWidgetElement(kind));
+        if (!Supports<IWidget>(GeneralClasses::CreateObjectByString(kind)))
+            continue;
+        Write(folder / ("kind-" + kind), SampleWidgetElement(kind));
+        for (const auto& [label, value] : ExtremeNumbers) {
+            const std::string extreme = SampleWithNumericAttributes(kind, value);
+            if (!extreme.empty())
+                Write(folder / ("extreme-" + label + "-" + kind), extreme);
+        }
     }
 
     std::ifstream file(argv[1], std::ios::binary);

@@ -15,6 +15,7 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/Params.h"
 #include "widgets/WidgetClasses.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
@@ -179,6 +180,30 @@ TEST_F(WidgetHardening, HostilePropertyWritesNeverRaiseAndFramesStillDraw)
     // Reports are allowed (a write that makes no sense may be reported); they only must not pile up
     // without bound.
     EXPECT_LT(capture.Count(), 100000);
+}
+
+// Every numeric attribute a kind reads, at each extreme at once: the tree loads, takes scripted input,
+// draws and saves (the sanitizer build reports any overflow on the way).
+TEST_F(WidgetHardening, EveryKindWithExtremeNumbersInEveryNumericAttributeRunsAndDraws)
+{
+    MakeHarness(160, 120);
+    Diagnostics::TCapture capture;
+    int trees = 0;
+    for (const std::string& kind : RegisteredWidgetKinds()) {
+        for (const auto& [label, value] : ExtremeNumbers) {
+            const std::string element = SampleWithNumericAttributes(kind, value);
+            if (element.empty())
+                continue;
+            SCOPED_TRACE(kind + " " + label);
+            ASSERT_TRUE(H->Host->LoadRootFromXml(element, kind)) << element;
+            ExerciseWidgetTree(*H->Host, *H->Engine, TExerciseScript{4, 40, 7, {}});
+            H->Host->DrawAll(H->Host->GetScreen());
+            EXPECT_FALSE(WidgetRoutines::SaveWidgetToXMLString(H->Host->GetRoot()).empty());
+            H->Host->Clear();
+            ++trees;
+        }
+    }
+    EXPECT_GT(trees, 100) << "most kinds read numbers";
 }
 
 // An emission rate from a data file cannot grow a particle system without bound.

@@ -4,6 +4,7 @@
 #include "engine/Resource.h"
 #include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/files/Crc32.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "tests/engine/ResourceTestSupport.h"
 
@@ -220,6 +221,51 @@ TEST(ImageDecoderTest, ImagesLargerThanTheLimitAreRefused)
     EXPECT_FALSE(DecodeJpeg(ImageFile::EncodeJpeg(SolidImage(1, ImageMaxSide + 1, 1, {0}), 100), decoded));
     EXPECT_TRUE(DecodePng(ImageFile::EncodePng(SolidImage(ImageMaxSide, 1, 1, {0})), decoded));
     EXPECT_EQ(decoded.Width, ImageMaxSide);
+}
+
+// The file with the size its header states replaced (PNG: the IHDR chunk with its CRC; JPEG: the
+// first start-of-frame marker); the pixel data stays that of the small image.
+std::string WithStatedSize(std::string file, std::uint32_t width, std::uint32_t height)
+{
+    const auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * (bytes - 1 - i)));
+    };
+    if (file.compare(1, 3, "PNG") == 0) {
+        put(16, width, 4);
+        put(20, height, 4);
+        put(29, Crc32(file.data() + 12, 17), 4);
+    } else {
+        std::size_t sof = file.find("\xFF\xC0");
+        put(sof + 5, height, 2);
+        put(sof + 7, width, 2);
+    }
+    return file;
+}
+
+TEST_F(ImageResourceTest, APictureBeyondTheMegapixelLimitIsRefusedFromItsHeaderWithOneWarning)
+{
+    const std::string png = ImageFile::EncodePng(SolidImage(2, 2, 3, {10, 20, 30}));
+    const std::string jpeg = ImageFile::EncodeJpeg(SolidImage(2, 2, 3, {10, 20, 30}), 90);
+    TDecodedImage decoded;
+    EXPECT_FALSE(DecodePng(WithStatedSize(png, 8192, 8193), decoded));
+    EXPECT_TRUE(decoded.Pixels.empty());
+    EXPECT_NE(decoded.Error.find("8192 x 8193"), std::string::npos) << decoded.Error;
+    EXPECT_FALSE(DecodeJpeg(WithStatedSize(jpeg, 16384, 4097), decoded));
+    EXPECT_TRUE(decoded.Pixels.empty());
+    EXPECT_EQ(ImageSizeRefusal(8192, 8192), "") << "exactly the limit";
+    EXPECT_NE(ImageSizeRefusal(1, 0), "");
+
+    m_owner->Files["bomb.png"] = WithStatedSize(png, 16384, 16384);
+    m_owner->Files["bomb.jpg"] = WithStatedSize(jpeg, 16384, 16384);
+    for (const char* format : {"png", "jpng"}) {
+        Diagnostics::TCapture capture;
+        auto image = MakeImage("bomb.png", format);
+        EXPECT_FALSE(image->GetSurface()) << format;
+        EXPECT_EQ(image->GetWidth(), 0);
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains("\"bomb.png\"") && capture.Contains("megapixels")) << capture.Text();
+    }
 }
 
 TEST_F(ImageResourceTest, PngGetsAnAlphaSurfaceAndJpegAnOpaqueOne)

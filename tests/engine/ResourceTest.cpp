@@ -6,7 +6,11 @@
 #include "foundation/objects/Params.h"
 #include "tests/engine/ResourceTestSupport.h"
 
+#include "platform/StopSignal.h"
+
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -85,6 +89,22 @@ TEST_F(ResourceTest, LoadingCreatesInitialisesAndAddsEachResourceInOrder)
     Load(document, "level");
     EXPECT_EQ(m_resources->GetCount(), 2);
     EXPECT_EQ(m_owner->Opens["a.png"], 1);
+}
+
+TEST_F(ResourceTest, AStopSignalDuringALoadEndsItBeforeTheNextResource)
+{
+    ASSERT_TRUE(InstallStopSignalHandlers());
+    ClearStopRequest();
+    auto document = Document({{"one", "ImageResource", "a.png"}, {"two", "ImageResource", "a.png"},
+                              {"three", "ImageResource", "a.png"}});
+    int ticks = 0;
+    EngineResources::LoadResourcesFromStorage(document, m_resources, m_owner, "level", [&ticks] {
+        if (++ticks == 2)
+            std::raise(SIGTERM);  // arrives while the frames of a long load run
+    });
+    ClearStopRequest();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(m_resources->GetCount(), 1);
 }
 
 TEST_F(ResourceTest, ARefusedResourceGivesBackItsSoundAndFreeingTheGroupLeavesNoSlotHeld)

@@ -278,6 +278,39 @@ TEST_F(ResourceReaderTest, DamagedArchivesGiveNoStream)
     EXPECT_EQ(Read("crc/good.txt"), "good");
 }
 
+TEST_F(ResourceReaderTest, OneLoadInflatesABoundedTotalFromAnArchiveWithOneWarning)
+{
+    // Five highly compressed entries of 400 KB each; the load may inflate 1 MB.
+    std::vector<TTestZipEntry> entries;
+    for (int i = 0; i < 5; ++i)
+        entries.push_back({"e" + std::to_string(i) + ".bin", std::string(400 * 1024, 'x')});
+    ASSERT_TRUE(WriteTestZip("data.vrd", entries));
+    ASSERT_LT(fs::file_size("data.vrd"), 20u * 1024);
+    const std::int64_t savedBudget = RR_MaxInflatedPerLoad;
+    RR_MaxInflatedPerLoad = 1024 * 1024;
+    {
+        Diagnostics::TCapture capture;
+        const ResourceReader::TLoadScope load;
+        EXPECT_TRUE(Found("data/e0.bin"));
+        EXPECT_TRUE(Found("data/e1.bin"));
+        {
+            const ResourceReader::TLoadScope nested;  // part of the same load
+            EXPECT_FALSE(Found("data/e2.bin"));
+        }
+        EXPECT_FALSE(Found("data/e3.bin"));
+        EXPECT_FALSE(Found("data/e1.bin")) << "a second read counts again";
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains("data.vrd") && capture.Contains("\"e2.bin\"")) << capture.Text();
+    }
+    {
+        const ResourceReader::TLoadScope nextLoad;
+        EXPECT_EQ(Read("data/e4.bin").size(), 400u * 1024) << "the next load starts afresh";
+    }
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(Found("data/e" + std::to_string(i) + ".bin")) << "outside a load only each entry's cap holds";
+    RR_MaxInflatedPerLoad = savedBudget;
+}
+
 TEST_F(ResourceReaderTest, WriteModeReplacesTheFileWhole)
 {
     ASSERT_TRUE(WriteTestFile("save/users.dat", std::string(1000, 'x')));

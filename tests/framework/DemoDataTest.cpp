@@ -280,6 +280,72 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
+// A copy of the staged application folder with one screen file damaged: the file is named with its
+// cause in one line, the game starts without that screen, and showing it is refused with a warning.
+TEST_F(DemoData, ADamagedOrMissingScreenFileIsNamedAndItsScreenRefusedWithoutStoppingTheStart)
+{
+    namespace fs = std::filesystem;
+    RegisterAsTheDemo();
+    const std::string copy = m_dir.File("damaged");
+    fs::copy(VELMORA_TEST_APP_DIR, copy, fs::copy_options::recursive);
+    TEnvVar data("VELMORA2_DATA", copy);
+    // Back to the test's folder, with no damaged file cached, whatever happens.
+    struct TBack {
+        fs::path folder = fs::current_path();
+        ~TBack()
+        {
+            fs::current_path(folder);
+            XMLStorage::ClearOutStorageCache();
+        }
+    } back;
+    fs::current_path(copy);
+    struct TCase {
+        const char* screen;
+        bool missing;
+        std::size_t keep;  // bytes kept of the file
+        const char* cause;
+    };
+    for (const TCase& c : {TCase{"GS_Options", false, 300, ".xml\": "},
+                           TCase{"GS_Options", true, 0, ".xml\" is missing"},
+                           TCase{"GS_Main", false, 0, ".xml\" is empty"}}) {
+        SCOPED_TRACE(std::string(c.screen) + " " + c.cause);
+        const std::string file = "data/screens/" + std::string(c.screen) + ".xml";
+        fs::copy(VELMORA_TEST_APP_DIR "/data/screens", "data/screens",
+                 fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+        if (c.missing)
+            fs::remove(file);
+        else
+            fs::resize_file(file, c.keep);
+        XMLStorage::ClearOutStorageCache();
+        Diagnostics::TCapture capture;
+        IHierStoragePtr root =
+            XMLStorage::CreateStorageFromUTF8(m_engine->LoadCryptFile(INI_FileName, INI_EncryptionKey));
+        auto game =
+            std::dynamic_pointer_cast<TGame>(EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(root));
+        ASSERT_TRUE(game);
+        const std::string line = capture.Text().substr(0, capture.Text().find('\n'));
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        const std::string start = "screen '" + std::string(c.screen) + "' cannot be built: file \"" + copy + "/" + file;
+        EXPECT_EQ(line.rfind(start, 0), 0u) << line;
+        EXPECT_NE(line.find(c.cause), std::string::npos) << line;
+        EXPECT_FALSE(game->GameScreens()->GetItems(TVariant(c.screen)));
+        EXPECT_TRUE(game->GameScreens()->GetItems(TVariant("GS_Quit"))) << "the other screens are built";
+
+        auto engine = std::make_shared<TStagedEngine>(m_engine);
+        engine->PrefsPath = m_engine->GetPreferencePath();
+        game->Init(engine);
+        for (int i = 0; i < 100; ++i) {
+            game->Update(100);
+            game->AfterUpdate();
+        }
+        const int before = capture.Count();
+        EXPECT_FALSE(game->Show(c.screen, nullptr));
+        EXPECT_EQ(capture.Count(), before + 1);
+        EXPECT_TRUE(capture.Contains("screen '" + std::string(c.screen) + "' is not shown")) << capture.Text();
+        game->Done();
+    }
+}
+
 TEST_F(DemoData, MainScreenIntroSlidesTheTitleInAndChimesAfterAClick)
 {
     if (!std::filesystem::exists(VELMORA_TEST_APP_DIR "/data/widgets/fade.xml"))

@@ -49,3 +49,14 @@ execute_process(COMMAND ${TOOL} encode --key K ${WORK_DIR}/missing ${WORK_DIR}/x
 if(rc EQUAL 0)
   message(FATAL_ERROR "missing input reported success")
 endif()
+
+# Text that is not hexadecimal, or an odd count of digits, fails with a message and writes nothing.
+file(WRITE ${WORK_DIR}/not-hex.txt "<game type=\"Game\"/>")
+file(WRITE ${WORK_DIR}/odd.txt "ABC\n")
+foreach(bad not-hex odd)
+  execute_process(COMMAND ${TOOL} decode --key K ${WORK_DIR}/${bad}.txt ${WORK_DIR}/${bad}.out RESULT_VARIABLE rc
+    OUTPUT_QUIET ERROR_VARIABLE err)
+  if(rc EQUAL 0 OR NOT err MATCHES "cannot decode" OR EXISTS ${WORK_DIR}/${bad}.out)
+    message(FATAL_ERROR "decoding ${bad}.txt: status ${rc}, message '${err}'")
+  endif()
+endforeach()

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "engine/InputCodes.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/storage/XMLStorage.h"
 #include "platform/KeyCodes.h"
 #include "widgets/core/WidgetRoutines.h"
 
@@ -81,4 +84,42 @@ std::string SampleWidgetElement(const std::string& kind)
            "<widgets><widget type=\"image_widget\" name=\"inner\" visible=\"yes\" mousestop=\"yes\" "
            "resourcename=\"img_flower\"/><widget type=\"rect_widget\" name=\"box\" visible=\"yes\" anchor_left=\"8\" "
            "width=\"20\" height=\"20\" color=\"$FF336699\"/></widgets></widget>";
+}
+
+namespace {
+
+// An XML storage that notes the name of every attribute read with a numeric default.
+class TAttrRecordingStorage : public TXMLStorage {
+public:
+    using TXMLStorage::GetAttr;
+    TVariant GetAttr(const std::string& name, const TVariant& def) override
+    {
+        if (def.Type() != varBoolean && def.IsNumeric())
+            NumericNames.insert(name);
+        return TXMLStorage::GetAttr(name, def);
+    }
+    std::set<std::string> NumericNames;
+};
+
+}  // namespace
+
+const std::vector<std::pair<std::string, std::string>> ExtremeNumbers = {
+    {"max", "2147483647"}, {"min", "-2147483648"}, {"tiny", "0.000000001"}, {"huge", "-1E300"}};
+
+std::string SampleWithNumericAttributes(const std::string& kind, const std::string& value)
+{
+    const std::string sample = SampleWidgetElement(kind);
+    IHierStoragePtr parsed = XMLStorage::CreateStorageFromUTF8(sample);
+    auto xml = std::dynamic_pointer_cast<TXMLStorage>(parsed);
+    if (!xml || !xml->GetXMLElement())
+        return {};
+    auto recording = std::make_shared<TAttrRecordingStorage>();
+    recording->Init(xml->GetXMLElement(), xml->GetXMLDocument());
+    EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(recording);
+    if (recording->NumericNames.empty())
+        return {};
+    for (const std::string& name : recording->NumericNames)
+        parsed->PutAttr(name, TVariant(value));
+    std::string text;
+    return xml->SaveToString(text) ? text : std::string();
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "widgets/core/WidgetHost.h"
@@ -25,3 +27,9 @@ void ExerciseWidgetTree(TWidgetHost& host, TRecordingEngine& engine, const TExer
 // demo's "img_key", a text, frames, rows and columns) and two children for kinds that own widgets
 // (a decorator takes the first).
 std::string SampleWidgetElement(const std::string& kind);
+
+// Numbers that overflow 32-bit sums, ask for nearly endless steps or round to nothing, by label.
+extern const std::vector<std::pair<std::string, std::string>> ExtremeNumbers;
+// The kind's sample element with every numeric attribute the kind reads from its own element (noted
+// while the element loads) set to the value; "" when it reads none.
+std::string SampleWithNumericAttributes(const std::string& kind, const std::string& value);

@@ -3,6 +3,7 @@
 #include "foundation/files/Cipher.h"
 #include "app/TitleConstants.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,7 +17,7 @@ namespace {
 const char kUsage[] =
     "usage: velmora-cipher encode|decode (--key KEY | --key-file FILE | --title-key) IN OUT\n"
     "  encode: IN is plain bytes, OUT gets upper-case hexadecimal text\n"
-    "  decode: IN is hexadecimal text, OUT gets the plain bytes\n"
+    "  decode: IN is hexadecimal text (digits and white space), OUT gets the plain bytes\n"
     "  --key-file: the key is the file's content without its trailing line break\n"
     "  --title-key: the title's built-in key of the game description and resource files\n";
 
@@ -51,6 +52,23 @@ bool WriteFile(const std::string& path, const std::string& bytes)
         return false;
     }
     return true;
+}
+
+// Why a text to decode is not the hexadecimal text the tool writes (digits, white space between
+// them, an even count of digits); "" when it is.
+std::string HexTextProblem(const std::string& text)
+{
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (std::isxdigit(c))
+            ++digits;
+        else if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return "byte " + std::to_string(i + 1) + " (code " + std::to_string(c) + ") is no hexadecimal digit";
+    }
+    if (digits % 2 != 0)
+        return "it holds an odd number of hexadecimal digits";
+    return {};
 }
 
 }  // namespace
@@ -97,6 +115,12 @@ int main(int argc, char** argv)
     if (!ReadFile(in, text)) {
         std::cerr << "velmora-cipher: cannot read " << in << "\n";
         return 1;
+    }
+    if (action == paDecode) {
+        if (const std::string problem = HexTextProblem(text); !problem.empty()) {
+            std::cerr << "velmora-cipher: cannot decode " << in << ": " << problem << "\n";
+            return 1;
+        }
     }
     std::string result = TCipher_Xtea(key).CodeString(text, action, SF_Hex);
     if (!WriteFile(out, result)) {

@@ -105,7 +105,8 @@ bool TControlWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)
         return false;
     if (!m_maskWidgetName.empty()) {
         if (IWidgetPtr mask = GetWidget(m_maskWidgetName))
-            return mask->CheckPointInWidget(TPoint{point.X - rect.Left, point.Y - rect.Top}, true);
+            return mask->CheckPointInWidget(
+                TPoint{SubSaturate32(point.X, rect.Left), SubSaturate32(point.Y, rect.Top)}, true);
     }
     return true;
 }

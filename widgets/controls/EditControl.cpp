@@ -143,18 +143,19 @@ void TEditControl::UpdateVisualWidgets()
     if (!m_cursor)
         return;
     m_cursor->SetVisible(m_keyboardFocus);
-    std::int32_t x = TruncSaturate32(m_text->GetAnchorLeft());
+    // Positions and widths come from data: summed in 64 bits.
+    std::int64_t x = TruncSaturate32(m_text->GetAnchorLeft());
     std::string align = VarToStr(m_text->GetPropertyValue("textalign"));
     if (align == "center")
-        x += (m_text->GetWidth() - m_text->TextWidth(m_value)) / 2;
+        x += (std::int64_t{m_text->GetWidth()} - m_text->TextWidth(m_value)) / 2;
     else if (align == "right")
-        x += m_text->GetWidth() - m_text->TextWidth(m_value);
+        x += std::int64_t{m_text->GetWidth()} - m_text->TextWidth(m_value);
     x += m_text->TextWidth(m_value.substr(0, static_cast<std::size_t>(std::max(m_cursorPosition, 0))));
-    m_cursor->SetAnchorLeft(x);
+    m_cursor->SetAnchorLeft(static_cast<double>(x));
     TRect rect;
     if (m_text->GetSymbolPos(m_cursorPosition, rect)) {
-        m_cursor->SetAnchorLeft(rect.Right - m_cursorOffset.X);
-        m_cursor->SetAnchorTop(rect.Top - m_cursorOffset.Y);
+        m_cursor->SetAnchorLeft(static_cast<double>(std::int64_t{rect.Right} - m_cursorOffset.X));
+        m_cursor->SetAnchorTop(static_cast<double>(std::int64_t{rect.Top} - m_cursorOffset.Y));
     }
 }
 

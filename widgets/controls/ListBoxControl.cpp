@@ -144,8 +144,8 @@ std::int32_t TListBoxControl::FindRow(TPoint point)
 {
     if (m_rowHeight < 1)
         return -1;
-    std::int32_t x = point.X - RoundHalfEven32(GetLeft());
-    std::int32_t y = point.Y - RoundHalfEven32(GetTop());
+    std::int32_t x = SubSaturate32(point.X, RoundHalfEven32(GetLeft()));
+    std::int32_t y = SubSaturate32(point.Y, RoundHalfEven32(GetTop()));
     if (x < m_contentLeft || y < m_contentTop || y > m_contentTop + m_visibleRows * m_rowHeight)
         return -1;
     return std::max(m_topIndex, 0) + (y - m_contentTop) / m_rowHeight;
@@ -161,22 +161,23 @@ void TListBoxControl::Draw(const std::shared_ptr<ISurface>& surface, std::int32_
     std::int32_t by = AddSaturate32(m_contentTop, y);
     text->SetVisible(true);
     std::int32_t first = std::max(m_topIndex, 0);
-    std::int32_t last = std::min(first + m_visibleRows - 1, m_items.GetCount() - 1);
+    std::int32_t last =
+        Saturate32(std::min<std::int64_t>(std::int64_t{first} + m_visibleRows - 1, m_items.GetCount() - 1));
     for (std::int32_t i = first; i <= last; ++i) {
-        std::int32_t dy = (i - first) * m_rowHeight;
+        std::int32_t dy = Saturate32(std::int64_t{i - first} * m_rowHeight);
         if (i == m_currentIndex) {
             text->SetPropertyValue("fillcolor", TVariant(static_cast<std::int32_t>(ColorToARGB(m_selectedColor))));
             if (IWidgetPtr background = m_selectedBackground) {
                 background->SetVisible(true);
-                background->Draw(surface, bx + RoundHalfEven32(background->GetAnchorLeft()),
-                                 by + RoundHalfEven32(background->GetAnchorTop()) + dy);
+                background->Draw(surface, AddSaturate32(bx, RoundHalfEven32(background->GetAnchorLeft())),
+                                 Saturate32(std::int64_t{by} + RoundHalfEven32(background->GetAnchorTop()) + dy));
                 background->SetVisible(false);
             }
         } else {
             text->SetPropertyValue("fillcolor", TVariant(static_cast<std::int32_t>(ColorToARGB(m_color))));
         }
         text->SetPropertyValue("text", TVariant(UTF8Decode(m_items.GetItems(TVariant(i)))));
-        text->Draw(surface, bx, by + dy);
+        text->Draw(surface, bx, AddSaturate32(by, dy));
     }
     text->SetVisible(false);
 }

@@ -146,7 +146,8 @@ IWidgetPtr TDecorateWidget::GetWidgetByPos(TPoint point)
     // Only the image of the origin moves the point: subclasses that transform keep this shift.
     TPoint inner = ScreenToWidgetOwner(TPoint{0, 0});
     TPoint outer = ScreenToWidget(TPoint{0, 0});
-    IWidgetPtr hit = m_widget->GetWidgetByPos(TPoint{point.X + inner.X - outer.X, point.Y + inner.Y - outer.Y});
+    IWidgetPtr hit = m_widget->GetWidgetByPos(TPoint{Saturate32(std::int64_t{point.X} + inner.X - outer.X),
+                                                     Saturate32(std::int64_t{point.Y} + inner.Y - outer.Y)});
     return hit ? hit : own;
 }
 

@@ -304,7 +304,7 @@ bool TVisualGroupWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)
     if (!GetVisible() && !ignoreVisibility)
         return false;
     TPoint anchor = RoundedAnchor();
-    TPoint local{point.X - anchor.X, point.Y - anchor.Y};
+    TPoint local{SubSaturate32(point.X, anchor.X), SubSaturate32(point.Y, anchor.Y)};
     for (int i = m_widgets->GetCount() - 1; i >= 0; --i) {
         IWidgetPtr child = m_widgets->GetItemsI(i);
         if (child && child->CheckPointInWidget(local, ignoreVisibility))
@@ -322,7 +322,7 @@ IWidgetPtr TVisualGroupWidget::GetWidgetByPos(TPoint point)
     case pmt_TopByPos:
     case pmt_TopOrSelfByPos: {
         TPoint anchor = RoundedAnchor();
-        m_lastHitPoint = TPoint{m_lastHitPoint.X - anchor.X, m_lastHitPoint.Y - anchor.Y};
+        m_lastHitPoint = TPoint{SubSaturate32(m_lastHitPoint.X, anchor.X), SubSaturate32(m_lastHitPoint.Y, anchor.Y)};
         for (int i = m_widgets->GetCount() - 1; i >= 0; --i) {
             IWidgetPtr child = m_widgets->GetItemsI(i);
             if (!child)
@@ -366,7 +366,7 @@ bool TVisualGroupWidget::DistributeMouse(std::uint32_t message, TPoint point, st
     bool result = false;
     if (byPosition) {
         TPoint anchor = RoundedAnchor();
-        m_lastHitPoint = TPoint{m_lastHitPoint.X - anchor.X, m_lastHitPoint.Y - anchor.Y};
+        m_lastHitPoint = TPoint{SubSaturate32(m_lastHitPoint.X, anchor.X), SubSaturate32(m_lastHitPoint.Y, anchor.Y)};
         for (int i = m_widgets->GetCount() - 1; i >= 0; --i) {
             IWidgetPtr child = m_widgets->GetItemsI(i);
             IWidgetPtr hit = child ? child->GetWidgetByPos(m_lastHitPoint) : nullptr;

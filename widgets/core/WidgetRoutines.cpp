@@ -1,4 +1,5 @@
 #include "widgets/core/WidgetRoutines.h"
+#include "foundation/core/Rounding.h"
 
 #include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
@@ -32,7 +33,7 @@ TPoint WidgetPointToScreenPoint(const IWidgetPtr& widget, TPoint point)
     if (!widget)
         return TPoint{};
     TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
-    return TPoint{point.X - origin.X, point.Y - origin.Y};
+    return TPoint{SubSaturate32(point.X, origin.X), SubSaturate32(point.Y, origin.Y)};
 }
 
 void GetScreenBoundRect(const IWidgetPtr& widget, TRect& rect)
@@ -132,8 +133,7 @@ std::int32_t GetIntersectWidgetsPixelCount(const IWidgetPtr& widget1, const TRec
 
 bool SurfaceSizeAllowed(IWidget& widget, std::int32_t width, std::int32_t height, bool& refused)
 {
-    constexpr std::int64_t maxPixels = std::int64_t{1} << 26;
-    if (std::int64_t{std::max(width, 0)} * std::max(height, 0) <= maxPixels) {
+    if (std::int64_t{std::max(width, 0)} * std::max(height, 0) <= SurfaceMaxPixels) {
         refused = false;
         return true;
     }

@@ -33,8 +33,8 @@ bool IntersectWidgets(const IWidgetPtr& widget1, const TRect& rect1, const IWidg
 // The number of such shared pixels; 0 in the same cases.
 std::int32_t GetIntersectWidgetsPixelCount(const IWidgetPtr& widget1, const TRect& rect1, const IWidgetPtr& widget2,
                                            const TRect& rect2);
-// Whether the widget may make itself a surface of this size: at most 64 megapixels, far beyond any
-// screen, so that a hostile size draws nothing instead of exhausting memory. A refusal is reported
+// Whether the widget may make itself a surface of this size: at most SurfaceMaxPixels (engine/Surface.h),
+// so that a hostile size draws nothing instead of exhausting memory. A refusal is reported
 // once while `refused` stays set; an allowed size clears it.
 bool SurfaceSizeAllowed(IWidget& widget, std::int32_t width, std::int32_t height, bool& refused);
 

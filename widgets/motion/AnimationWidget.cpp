@@ -1,4 +1,5 @@
 #include "widgets/motion/AnimationWidget.h"
+#include "foundation/core/Rounding.h"
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
@@ -170,10 +171,10 @@ void TBaseAnimationWidget::Draw(const std::shared_ptr<ISurface>& surface, std::i
         return;
     const std::int32_t column = m_currentSubImage % m_framesPerRow;
     const std::int32_t row = m_currentSubImage / m_framesPerRow;
-    m_sourceRect.Left = m_originLeft + column * m_width;
-    m_sourceRect.Top = m_originTop + row * m_height;
-    m_sourceRect.Right = m_sourceRect.Left + m_width;
-    m_sourceRect.Bottom = m_sourceRect.Top + m_height;
+    m_sourceRect.Left = Saturate32(m_originLeft + std::int64_t{column} * m_width);
+    m_sourceRect.Top = Saturate32(m_originTop + std::int64_t{row} * m_height);
+    m_sourceRect.Right = AddSaturate32(m_sourceRect.Left, m_width);
+    m_sourceRect.Bottom = AddSaturate32(m_sourceRect.Top, m_height);
     TImageWidget::Draw(surface, x, y);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
+#include "foundation/text/Strings.h"
 
 using namespace EngineGeneralClasses;
 
@@ -199,7 +200,7 @@ void TCurveWidget::UpdateCurrentSteps(std::int32_t dt)
     m_state = (m_progress > 1.0 || m_progress < 0.0) ? ds_Finished : ds_Drawing;
     m_progress += m_direction * f;
     if (m_totalSteps == 0)
-        m_totalSteps = RoundHalfEven32(m_path->GetLength() / m_drawShift);
+        m_totalSteps = StepsForPath();
     double p = 0.0;
     if (m_direction == SD_Increase)
         p = std::min(m_progress, 1.0);
@@ -209,6 +210,27 @@ void TCurveWidget::UpdateCurrentSteps(std::int32_t dt)
     // A growing curve is not removed before it has finished drawing.
     if (GetDead() && m_state != ds_Finished)
         SetDead(false);
+}
+
+std::int32_t TCurveWidget::StepsForPath()
+{
+    const double length = m_path->GetLength();
+    const double steps = length / m_drawShift;
+    // Samples closer than a fraction of a pixel add nothing visible; a draw shift that asks for
+    // more is drawn at the densest spacing that counts.
+    const double limit =
+        std::min(std::max(std::ceil(length), 1.0) * CurveMaxStampsPerPixel, double{CurveMaxStamps});
+    if (!(steps > limit)) {
+        m_refusedDrawShift = false;
+        return RoundHalfEven32(steps);
+    }
+    if (!m_refusedDrawShift)
+        Diagnostics::Warning("curve widget '" + GetFullName() + "': \"draw_shift\" " + FloatToStrPrec(m_drawShift, 7) +
+                             " on a path of " + std::to_string(RoundHalfEven(length)) +
+                             " pixels would take too many stamps; it draws " +
+                             std::to_string(static_cast<std::int64_t>(limit)) + " instead");
+    m_refusedDrawShift = true;
+    return static_cast<std::int32_t>(limit);
 }
 
 void TCurveWidget::SetCurrentSteps(std::int32_t value)
@@ -326,7 +348,7 @@ void TCurveWidget::PrepareCacheSurface()
     m_cacheHeight = h;
     m_cache->Clear();
     m_brushPicture = m_brush->GetImage();
-    m_totalSteps = RoundHalfEven32(m_path->GetLength() / m_drawShift);
+    m_totalSteps = StepsForPath();
     if (!m_stepping)
         m_currentSteps = m_totalSteps;
     if (m_totalSteps <= 0) {
@@ -338,7 +360,9 @@ void TCurveWidget::PrepareCacheSurface()
     m_path->SetNamedParamValue("TotalTime", static_cast<float>(m_totalSteps));
     m_antialiaser->Clear();
     ISurface* target = m_cache.get();
-    for (std::int32_t s = 0; s <= m_currentSteps; ++s) {
+    // A progress set beyond the path's end draws the whole path, no more.
+    const std::int32_t lastStep = std::min(m_currentSteps, m_totalSteps);
+    for (std::int32_t s = 0; s <= lastStep; ++s) {
         m_path->Eval(s);
         const float x = m_path->GetX();
         const float y = m_path->GetY();
@@ -379,8 +403,8 @@ bool TCurveWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)
         return false;
     TRect r;
     GetBoundRect(r);
-    const std::int32_t cx = point.X - r.Left;
-    const std::int32_t cy = point.Y - r.Top;
+    const std::int32_t cx = SubSaturate32(point.X, r.Left);
+    const std::int32_t cy = SubSaturate32(point.Y, r.Top);
     // The bound's own right and bottom edges lie outside the drawn pixels.
     if (cx < 0 || cy < 0 || cx >= m_cacheWidth || cy >= m_cacheHeight || cx >= m_cache->GetWidth() ||
         cy >= m_cache->GetHeight())

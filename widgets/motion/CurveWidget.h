@@ -28,6 +28,9 @@ enum TDrawingState : std::uint8_t { ds_Drawing = 0, ds_Finished = 1 };
 
 inline constexpr std::int32_t SD_Increase = 1;
 inline constexpr std::int32_t SD_Decrease = -1;
+// Bounds on the brush stamps of one redraw: per pixel of the path's length, and in all.
+inline constexpr std::int32_t CurveMaxStampsPerPixel = 4;
+inline constexpr std::int32_t CurveMaxStamps = 1 << 20;
 
 class TCurveWidget : public TGroupWidget, public virtual ICurveWidget {
 public:
@@ -92,6 +95,10 @@ protected:
     void SetCurrentSteps(std::int32_t value);
     // A path, a brush and a non-zero draw shift: something to draw.
     bool CanDraw() const;
+    // The path's length over the draw shift, to the nearest integer, at most
+    // CurveMaxStampsPerPixel per pixel of the path and CurveMaxStamps in all; a draw shift
+    // that asks for more is reported once while it stays too small. Needs a path.
+    std::int32_t StepsForPath();
 
 private:
     ISurfacePtr m_cache;
@@ -118,4 +125,5 @@ private:
     std::uint16_t m_screenWidth = 0;
     std::uint16_t m_screenHeight = 0;
     std::int32_t m_cacheDrawCount = 0;
+    bool m_refusedDrawShift = false;
 };

@@ -9,6 +9,7 @@
 #include "foundation/objects/Attributes.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Utf8.h"
+#include "widgets/core/WidgetRoutines.h"
 #include "widgets/core/WidgetsInternal.h"
 
 using namespace EngineGeneralClasses;
@@ -208,7 +209,9 @@ std::int32_t TTextWidget::TextWidth(const std::u16string& text)
         ISymbolPtr glyph = font->GetSymbol(std::u16string(1, c));
         if (!glyph)
             continue;
-        width += m_useFixedWidth ? m_fixedWidth : glyph->GetWidth() + glyph->GetWLeft() + glyph->GetWRight();
+        width = AddSaturate32(width, m_useFixedWidth ? m_fixedWidth
+                                                     : Saturate32(std::int64_t{glyph->GetWidth()} + glyph->GetWLeft() +
+                                                                  glyph->GetWRight()));
     }
     return width;
 }
@@ -235,8 +238,9 @@ bool TTextWidget::GetSymbolPos(std::int32_t index, TRect& rect)
         return false;
     std::int32_t left = RoundHalfEven32(GetLeft());
     std::int32_t top = RoundHalfEven32(GetTop());
-    rect = TRect{left + symbol.Rect.Left - symbol.WLeft, top + symbol.Rect.Top,
-                 left + symbol.Rect.Right + symbol.WRight, top + symbol.Rect.Bottom};
+    rect = TRect{Saturate32(std::int64_t{left} + symbol.Rect.Left - symbol.WLeft), AddSaturate32(top, symbol.Rect.Top),
+                 Saturate32(std::int64_t{left} + symbol.Rect.Right + symbol.WRight),
+                 AddSaturate32(top, symbol.Rect.Bottom)};
     return true;
 }
 
@@ -244,8 +248,8 @@ void TTextWidget::GetSymbolsBoundRect(TRect& rect)
 {
     std::int32_t left = RoundHalfEven32(GetLeft());
     std::int32_t top = RoundHalfEven32(GetTop());
-    rect = TRect{m_symbolsRect.Left + left, m_symbolsRect.Top + top, m_symbolsRect.Right + left,
-                 m_symbolsRect.Bottom + top};
+    rect = TRect{AddSaturate32(m_symbolsRect.Left, left), AddSaturate32(m_symbolsRect.Top, top),
+                 AddSaturate32(m_symbolsRect.Right, left), AddSaturate32(m_symbolsRect.Bottom, top)};
 }
 
 void TTextWidget::GetBoundRect(TRect& rect)
@@ -293,30 +297,31 @@ std::int32_t TTextWidget::Advance(const TSymbolInfo& symbol) const
 {
     if (m_useFixedWidth)
         return m_fixedWidth;
-    return symbol.Rect.Right - symbol.Rect.Left + symbol.WLeft + symbol.WRight;
+    return Saturate32(std::int64_t{symbol.Rect.Right} - symbol.Rect.Left + symbol.WLeft + symbol.WRight);
 }
 
 void TTextWidget::PlaceSymbol(TSymbolInfo& symbol, std::int32_t& x, std::int32_t y) const
 {
-    std::int32_t w = symbol.Rect.Right - symbol.Rect.Left;
-    std::int32_t h = symbol.Rect.Bottom - symbol.Rect.Top;
+    // Sizes, spacings and positions come from data: every sum saturates.
+    std::int32_t w = SubSaturate32(symbol.Rect.Right, symbol.Rect.Left);
+    std::int32_t h = SubSaturate32(symbol.Rect.Bottom, symbol.Rect.Top);
     if (m_useFixedWidth) {
-        std::int32_t offset = (m_fixedWidth - w) / 2;
-        symbol.Rect = TRect{x + offset, y, x + offset + w, y + h};
-        x += m_fixedWidth;
+        std::int32_t left = Saturate32(std::int64_t{x} + (std::int64_t{m_fixedWidth} - w) / 2);
+        symbol.Rect = TRect{left, y, AddSaturate32(left, w), AddSaturate32(y, h)};
+        x = AddSaturate32(x, m_fixedWidth);
     } else {
-        x += symbol.WLeft;
-        symbol.Rect = TRect{x, y, x + w, y + h};
-        x += w + symbol.WRight;
+        x = AddSaturate32(x, symbol.WLeft);
+        symbol.Rect = TRect{x, y, AddSaturate32(x, w), AddSaturate32(y, h)};
+        x = Saturate32(std::int64_t{x} + w + symbol.WRight);
     }
 }
 
 std::int32_t TTextWidget::LineStartX(std::int32_t lineWidth)
 {
     if (m_textAlign == "right")
-        return GetWidth() - lineWidth;
+        return SubSaturate32(GetWidth(), lineWidth);
     if (m_textAlign == "center")
-        return (GetWidth() - lineWidth) / 2;
+        return Saturate32((std::int64_t{GetWidth()} - lineWidth) / 2);
     return 0;
 }
 
@@ -329,23 +334,23 @@ void TTextWidget::UpdateSingleLine()
         if (!symbol.Visible)
             continue;
         std::int32_t advance = Advance(symbol);
-        if (overflow || total + advance > GetWidth()) {
+        if (overflow || std::int64_t{total} + advance > GetWidth()) {
             // The first glyph that does not fit hides itself and everything after it.
             overflow = true;
             symbol.Visible = false;
             continue;
         }
-        lineHeight = std::max(lineHeight, symbol.Rect.Bottom - symbol.Rect.Top);
-        total += advance;
+        lineHeight = std::max(lineHeight, SubSaturate32(symbol.Rect.Bottom, symbol.Rect.Top));
+        total = AddSaturate32(total, advance);
     }
     if (m_fontHeight > 0)
         lineHeight = m_fontHeight;
     std::int32_t x = LineStartX(total);
     std::int32_t y = 0;
     if (m_textVertAlign == "middle")
-        y = (GetHeight() - lineHeight) / 2;
+        y = Saturate32((std::int64_t{GetHeight()} - lineHeight) / 2);
     else if (m_textVertAlign == "bottom")
-        y = GetHeight() - lineHeight;
+        y = SubSaturate32(GetHeight(), lineHeight);
     for (TSymbolInfo& symbol : m_symbols) {
         if (symbol.Visible)
             PlaceSymbol(symbol, x, y);
@@ -380,7 +385,7 @@ void TTextWidget::UpdateMultiLine()
             if (IsSpaceSymbol(symbol.Character))
                 lastBreak = i;
             if (symbol.Visible) {
-                lineWidth += Advance(symbol);
+                lineWidth = AddSaturate32(lineWidth, Advance(symbol));
                 if (lineWidth > width) {
                     end = i;
                     if (end == lastBreak) {
@@ -410,13 +415,13 @@ void TTextWidget::UpdateMultiLine()
                 lineWidth = 0;
                 for (std::int32_t i = start; i < lastBreak; ++i) {
                     if (at(i).Visible)
-                        lineWidth += Advance(at(i));
+                        lineWidth = AddSaturate32(lineWidth, Advance(at(i)));
                 }
                 TSymbolInfo& breakSymbol = at(lastBreak);
                 if (IsEndLineHideSymbol(breakSymbol.Character))
                     breakSymbol.Visible = false;
                 else if (breakSymbol.Visible)
-                    lineWidth += Advance(breakSymbol);
+                    lineWidth = AddSaturate32(lineWidth, Advance(breakSymbol));
                 // Otherwise the run of break characters stays on this line, outside its width.
                 if (!allBreaks)
                     end = lastBreak;
@@ -426,7 +431,7 @@ void TTextWidget::UpdateMultiLine()
                     TSymbolInfo& symbol = at(end);
                     --end;
                     if (symbol.Visible)
-                        lineWidth -= Advance(symbol);
+                        lineWidth = SubSaturate32(lineWidth, Advance(symbol));
                     if (lineWidth <= width)
                         break;
                 }
@@ -441,7 +446,7 @@ void TTextWidget::UpdateMultiLine()
 
         done = end >= last;
         start = end + 1;
-        y += lineStep;
+        y = AddSaturate32(y, lineStep);
         ++lines;
         if (y > height) {
             // The line that crosses the bottom edge is shown; the rest is hidden.
@@ -451,17 +456,18 @@ void TTextWidget::UpdateMultiLine()
         }
     }
 
+    const std::int64_t block = std::int64_t{height} - m_fontHeight - std::int64_t{lines - 1} * lineStep;
     std::int32_t shift = 0;
     if (m_textVertAlign == "middle")
-        shift = (height - m_fontHeight - (lines - 1) * lineStep) / 2;
+        shift = Saturate32(block / 2);
     else if (m_textVertAlign == "bottom")
-        shift = height - m_fontHeight - (lines - 1) * lineStep;
+        shift = Saturate32(block);
     if (shift == 0)
         return;
     for (TSymbolInfo& symbol : m_symbols) {
         if (symbol.Visible) {
-            symbol.Rect.Top += shift;
-            symbol.Rect.Bottom += shift;
+            symbol.Rect.Top = AddSaturate32(symbol.Rect.Top, shift);
+            symbol.Rect.Bottom = AddSaturate32(symbol.Rect.Bottom, shift);
         }
     }
 }
@@ -483,8 +489,12 @@ void TTextWidget::UpdateSymbolsRect(IFontResource* font)
 
 void TTextWidget::PrepareSymbolsSurface()
 {
-    std::int32_t bw = m_symbolsRect.Right - m_symbolsRect.Left;
-    std::int32_t bh = m_symbolsRect.Bottom - m_symbolsRect.Top;
+    std::int32_t bw = SubSaturate32(m_symbolsRect.Right, m_symbolsRect.Left);
+    std::int32_t bh = SubSaturate32(m_symbolsRect.Bottom, m_symbolsRect.Top);
+    if (!WidgetRoutines::SurfaceSizeAllowed(*this, bw, bh, m_refusedCacheSize)) {
+        m_cache.reset();
+        return;
+    }
     if (!m_cache) {
         std::shared_ptr<IEngine> engine = m_engine.lock();
         if (!engine)
@@ -502,7 +512,8 @@ void TTextWidget::PrepareSymbolsSurface()
     }
     if (m_cacheNeedsRedraw) {
         m_cache->Clear();
-        DrawSymbols(*m_cache, -m_symbolsRect.Left, -m_symbolsRect.Top, 255);
+        DrawSymbols(*m_cache, Saturate32(-std::int64_t{m_symbolsRect.Left}),
+                    Saturate32(-std::int64_t{m_symbolsRect.Top}), 255);
         m_cacheNeedsRedraw = false;
     }
 }
@@ -519,7 +530,8 @@ void TTextWidget::DrawSymbols(ISurface& target, std::int32_t dx, std::int32_t dy
         ISymbolPtr glyph = font->GetSymbol(std::u16string(1, symbol.Character));
         if (!glyph)
             continue;
-        TRect dest{symbol.Rect.Left + dx, symbol.Rect.Top + dy, symbol.Rect.Right + dx, symbol.Rect.Bottom + dy};
+        TRect dest{AddSaturate32(symbol.Rect.Left, dx), AddSaturate32(symbol.Rect.Top, dy),
+                   AddSaturate32(symbol.Rect.Right, dx), AddSaturate32(symbol.Rect.Bottom, dy)};
         WidgetsInternal::DrawCutOut(target, picture, glyph->GetRect(), dest, m_drawMode, m_fillColor, transparency,
                                     bm_Normal);
     }
@@ -550,7 +562,7 @@ bool TTextWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)
     PrepareSymbolsSurface();
     if (!m_cache)
         return true;
-    std::int32_t x = point.X - RoundHalfEven32(GetLeft()) - m_symbolsRect.Left;
-    std::int32_t y = point.Y - RoundHalfEven32(GetTop()) - m_symbolsRect.Top;
+    std::int32_t x = Saturate32(std::int64_t{point.X} - RoundHalfEven32(GetLeft()) - m_symbolsRect.Left);
+    std::int32_t y = Saturate32(std::int64_t{point.Y} - RoundHalfEven32(GetTop()) - m_symbolsRect.Top);
     return m_cache->GetPixel(x, y).rgbAlpha > 0;
 }

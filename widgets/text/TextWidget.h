@@ -116,6 +116,7 @@ private:
     TRect m_symbolsRect;
     ISurfacePtr m_cache;
     bool m_cacheNeedsRedraw = false;
+    bool m_refusedCacheSize = false;
     std::int32_t m_fontHeight = 0;
     std::vector<TSymbolInfo> m_symbols;
 };

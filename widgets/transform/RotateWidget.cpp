@@ -132,13 +132,13 @@ void TRotateWidget::GetPaintCoords(std::int32_t& x, std::int32_t& y)
 void TRotateWidget::TransformCoordsIntoInnerWidget(std::int32_t& x, std::int32_t& y)
 {
     const std::int32_t r = TruncSaturate32(m_radius);
-    x -= r;
-    y -= r;
+    x = SubSaturate32(x, r);
+    y = SubSaturate32(y, r);
     RotatePoint(x, y, m_angle);
     TZoomWidget::TransformCoordsIntoInnerWidget(x, y);
     if (m_widget) {
-        x += InnerWidth() / 2;
-        y += InnerHeight() / 2;
+        x = AddSaturate32(x, InnerWidth() / 2);
+        y = AddSaturate32(y, InnerHeight() / 2);
     }
 }
 

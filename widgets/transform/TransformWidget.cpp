@@ -128,8 +128,8 @@ TPoint TTransformWidget::ScreenToWidgetOwner(TPoint point)
     TPoint result = TDecorateWidget::ScreenToWidgetOwner(point);
     std::int32_t px = 0, py = 0;
     GetPaintCoords(px, py);
-    result.X -= px;
-    result.Y -= py;
+    result.X = SubSaturate32(result.X, px);
+    result.Y = SubSaturate32(result.Y, py);
     TransformCoordsIntoInnerWidget(result.X, result.Y);
     return result;
 }

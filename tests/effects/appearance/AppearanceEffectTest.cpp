@@ -3,6 +3,7 @@
 #include "tests/widgetsupport/WidgetHarness.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "effects/appearance/AppearanceEffect.h"
 #include "effects/appearance/AppearanceEffectCollection.h"
@@ -366,6 +367,30 @@ TEST_F(AppearanceEffects, TheContentSurfaceIsReusedWhileItsSizeIsUnchanged)
     fx->SetVisible(true);
     EXPECT_NE(fx->GetContentSurface(), first);
     EXPECT_EQ(fx->GetContentSurface()->GetWidth(), 12);
+}
+
+TEST_F(AppearanceEffects, ContentAtTheEdgeOfTheIntegersOrBeyondTheSurfaceLimitIsTakenSafely)
+{
+    ASSERT_TRUE(H->Load(AppearanceTree(ShowHide(), "", "anchor_left=\"0\" anchor_top=\"0\"")));
+    auto box = H->Widget("fx/box");
+    box->SetPropertyValue("anchor_left", TVariant(std::numeric_limits<std::int32_t>::min()));
+    Fx()->SetVisible(true);
+    H->Frames(2, 10);
+    ASSERT_TRUE(Fx()->GetContentSurface());
+    EXPECT_EQ(Fx()->GetContentSurface()->GetWidth(), 10);
+
+    // A second box far away: the content would be ten gigapixels.
+    std::string tree = AppearanceTree(ShowHide());
+    const std::string boxes = "<widgets><widget type=\"test_box\"";
+    tree.insert(tree.find(boxes) + 9, "<widget type=\"test_box\" name=\"far\" visible=\"yes\" anchor_left=\"100000\" "
+                                      "anchor_top=\"100000\" width=\"1\" height=\"1\"/>");
+    ASSERT_TRUE(H->Load(tree));
+    Diagnostics::TCapture capture;
+    Fx()->SetVisible(true);
+    EXPECT_FALSE(Fx()->GetContentSurface());
+    H->Frames(2, 100);
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains("too large")) << capture.Text();
 }
 
 TEST_F(AppearanceEffects, SavesItsAttributesAndEffectsAndLoadsThemBack)

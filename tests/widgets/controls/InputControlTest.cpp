@@ -126,6 +126,16 @@ TEST_F(EditBox, CursorOfAnEmptyCentredTextSitsInTheMiddle)
     EXPECT_EQ(Cursor()->GetAnchorTop(), 2) << "the top is left alone at position 0";
 }
 
+TEST_F(EditBox, CursorPlacementAtExtremeWidthsAndAnchorsDoesNotWrap)
+{
+    // Everything is hidden by the width, so only the measured place counts, formed in 64 bits.
+    Load(R"(value="AB")", R"(textalign="right" width="-2147483648" anchor_left="-2147483000")");
+    EXPECT_EQ(Cursor()->GetAnchorLeft(), -2147483000.0 - 2147483648.0);
+    Load(R"(value="AB")", R"(textalign="center" width="2147483647" anchor_left="2147483000")");
+    // The glyph's cell ends at the largest integer; the cursor keeps its distance from the text.
+    EXPECT_EQ(Cursor()->GetAnchorLeft(), 2147483647.0 - (2147483000 - 8));
+}
+
 TEST_F(EditBox, DefaultValueAgainAndBackspaceOnADefault)
 {
     auto edit = Load(R"(value="Player")");

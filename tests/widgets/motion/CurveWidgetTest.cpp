@@ -172,6 +172,28 @@ TEST_F(CurveWidget, DirectionMinusOneShrinksBackToTheStart)
     EXPECT_EQ(curve->GetCurrentSteps(), 0) << "direction 0 draws the start only";
 }
 
+TEST_F(CurveWidget, ATinyDrawShiftOrAProgressPastTheEndIsBoundedByThePathLength)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(H->Load(CurveTree(R"(smooth="no" draw_shift="0.000000001")", Segment(10, 20, 110, 20))));
+    auto curve = H->WidgetAs<TCurveWidget>("curve");
+    H->Frame(0);
+    EXPECT_EQ(curve->GetTotalSteps(), 100 * CurveMaxStampsPerPixel);
+    EXPECT_EQ(OpaqueCachePixels(*curve), 101) << "the whole line, each pixel stamped";
+    curve->PathFunctionUpdated();
+    H->Frame(0);
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains("root/curve'") && capture.Contains("draw_shift\" 1E-9")) << capture.Text();
+
+    // A progress written far past the end while shrinking draws the path once.
+    ASSERT_TRUE(H->Load(CurveTree(R"(smooth="no" stepping="yes" drawtime="1000")", Segment(10, 20, 110, 20))));
+    curve = H->WidgetAs<TCurveWidget>("curve");
+    curve->SetPropertyValue("stepping_direction", TVariant(-1));
+    curve->SetPropertyValue("currentT", TVariant(1e12));
+    H->Frame(1);
+    EXPECT_EQ(OpaqueCachePixels(*curve), 101);
+}
+
 TEST_F(CurveWidget, ACurveOutlivesItsCurveTimeUntilFinished)
 {
     ASSERT_TRUE(H->Load(CurveTree(R"(smooth="no" stepping="yes" drawtime="1000" curve_time="100")",

@@ -2,6 +2,8 @@
 // language references, the cache and the hit test, on a font made here with known metrics.
 #include "tests/widgetsupport/WidgetHarness.h"
 
+#include <limits>
+
 #include "foundation/core/Diagnostics.h"
 #include "foundation/text/MultiLanguages.h"
 #include "tests/support/MemoryHierStorage.h"
@@ -182,6 +184,44 @@ TEST_F(TextWidget, SymbolPositionsAreCellsInTheOwnersCoordinates)
     EXPECT_EQ(rect, (TRect{22, 7, 32, 19}));
     Text()->GetSymbolsBoundRect(rect);
     EXPECT_EQ(rect, (TRect{13, 7, 31, 19}));
+}
+
+TEST_F(TextWidget, ExtremeSizesPositionsAndSpacingsSaturateInsteadOfWrapping)
+{
+    constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    const char* const layouts[] = {
+        R"(text="ab cd ab cd" multiline="yes" width="2147483647" height="2147483647" textlineheight="2147483647"
+           textvertalign="bottom")",
+        R"(text="ab cd" multiline="yes" width="5" height="-2147483648" textlineheight="-2147483648"
+           textvertalign="middle" textalign="center")",
+        R"(text="abc" usefixedwidth="yes" fixedwidth="-2147483648" width="-2147483648" height="-2147483648"
+           textalign="center" textvertalign="bottom")",
+        R"(text="abc" usefixedwidth="yes" fixedwidth="2147483647" width="2147483647" textalign="right")",
+    };
+    for (const char* layout : layouts) {
+        SCOPED_TRACE(layout);
+        ASSERT_TRUE(H->Load(TextTree(layout)));
+        H->Frame(16);
+        TRect rect;
+        Text()->GetBoundRect(rect);
+        Text()->GetSymbolPos(1, rect);
+    }
+    EXPECT_EQ(Text()->TextWidth(u"abc"), max);
+    EXPECT_EQ(Lefts(*Text()), std::to_string((max - 8) / 2) + " - -") << "one cell fits";
+
+    // Far anchors: the bound stops at the edge of the integers.
+    ASSERT_TRUE(
+        H->Load(TextTree(R"(text="abc" width="100" height="20" anchor_left="2147483630" anchor_top="-2147483000")")));
+    TRect rect;
+    Text()->GetSymbolsBoundRect(rect);
+    EXPECT_EQ(rect, (TRect{2147483631, -2147483000, max, -2147482988}));
+
+    // Cells a billion pixels apart would need a cache of billions of pixels: refused once, nothing drawn.
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(H->Load(TextTree(R"(text="ab" usefixedwidth="yes" fixedwidth="1000000000" width="2000000000")")));
+    H->Frames(2, 16);
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains("too large to draw")) << capture.Text();
 }
 
 TEST_F(TextWidget, BoundRectIncludesGlyphOverhangAndWidthWaitsForTheNextLayout)
