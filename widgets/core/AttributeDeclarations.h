@@ -207,10 +207,11 @@ public:
         m_saveFrom = std::move(source);
         return *this;
     }
-    // An enumeration stored as one of the slash-prefixed names ("/a/b/c"); T is std::int32_t.
+    // An enumeration stored as one of the slash-prefixed names ("/a/b/c"). T is an enumeration
+    // (a written ordinal outside the names does not convert) or std::int32_t (kept unchecked).
     TAttribute& Names(std::string names)
     {
-        static_assert(std::is_same_v<T, std::int32_t>, "enumerations are 32-bit signed");
+        static_assert(std::is_enum_v<T> || std::is_same_v<T, std::int32_t>, "enumerations only");
         m_enumNames = std::move(names);
         return *this;
     }
@@ -266,7 +267,6 @@ public:
     operator TAttributeEntry<R>() const
     {
         static_assert(std::is_base_of_v<R, W>, "the declaring kind derives from the list's root");
-        using V = TAttributeValue<T>;
         TAttributeEntry<R> entry;
         entry.Name = m_name;
         entry.Order = m_order;
@@ -309,41 +309,64 @@ public:
             entry.Read = [read](R& r) { return read(static_cast<W&>(r)); };
         } else if (m_read) {
             TGetter read = m_read;
-            entry.Read = [read](R& r) { return V::ToVariant(read(static_cast<W&>(r))); };
+            entry.Read = [read](R& r) { return ToVariant(read(static_cast<W&>(r))); };
         } else if (m_fieldRead && field) {
-            entry.Read = [field](R& r) { return V::ToVariant(static_cast<W&>(r).*field); };
+            entry.Read = [field](R& r) { return ToVariant(static_cast<W&>(r).*field); };
         }
+        const int last = static_cast<int>(std::count(enumNames.begin(), enumNames.end(), '/')) - 1;
         if (m_writeVariant) {
             auto write = m_writeVariant;
             entry.Write = [write](R& r, const TVariant& v) { write(static_cast<W&>(r), v); };
         } else if (m_write) {
             TSetter write = m_write;
-            entry.Write = [write](R& r, const TVariant& v) { write(static_cast<W&>(r), V::FromVariant(v)); };
+            entry.Write = [write, last](R& r, const TVariant& v) { write(static_cast<W&>(r), FromVariant(v, last)); };
         } else if (m_fieldWrite && field) {
-            entry.Write = [field](R& r, const TVariant& v) { static_cast<W&>(r).*field = V::FromVariant(v); };
+            entry.Write = [field, last](R& r, const TVariant& v) { static_cast<W&>(r).*field = FromVariant(v, last); };
         }
         return entry;
     }
 
 private:
+    static TVariant ToVariant(const T& value)
+    {
+        if constexpr (std::is_enum_v<T>)
+            return TVariant(static_cast<std::int32_t>(value));
+        else
+            return TAttributeValue<T>::ToVariant(value);
+    }
+    static T FromVariant(const TVariant& value, [[maybe_unused]] int last)
+    {
+        if constexpr (std::is_enum_v<T>)
+            return static_cast<T>(WidgetsInternal::OrdinalFromValue(value, last));
+        else
+            return TAttributeValue<T>::FromVariant(value);
+    }
     static T LoadValue(const IHierStoragePtr& s, const std::string& name, const T& def, const std::string& names)
     {
-        if constexpr (std::is_same_v<T, std::int32_t>) {
-            if (!names.empty())
-                return EngineGeneralClasses::GetEnumAttr(s, name, names, def);
+        if constexpr (std::is_enum_v<T>) {
+            return static_cast<T>(EngineGeneralClasses::GetEnumAttr(s, name, names, static_cast<int>(def)));
+        } else {
+            if constexpr (std::is_same_v<T, std::int32_t>) {
+                if (!names.empty())
+                    return EngineGeneralClasses::GetEnumAttr(s, name, names, def);
+            }
+            return TAttributeValue<T>::Load(s, name, def);
         }
-        return TAttributeValue<T>::Load(s, name, def);
     }
     static void SaveValue(const IHierStoragePtr& s, const std::string& name, const T& value, bool write,
                           const std::string& names)
     {
-        if constexpr (std::is_same_v<T, std::int32_t>) {
-            if (!names.empty()) {
-                EngineGeneralClasses::PutEnumAttr(s, name, names, value, write);
-                return;
+        if constexpr (std::is_enum_v<T>) {
+            EngineGeneralClasses::PutEnumAttr(s, name, names, static_cast<int>(value), write);
+        } else {
+            if constexpr (std::is_same_v<T, std::int32_t>) {
+                if (!names.empty()) {
+                    EngineGeneralClasses::PutEnumAttr(s, name, names, value, write);
+                    return;
+                }
             }
+            TAttributeValue<T>::Save(s, name, value, write);
         }
-        TAttributeValue<T>::Save(s, name, value, write);
     }
     template <class G>
     static TGetter Getter(G getter)
