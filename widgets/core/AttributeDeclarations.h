@@ -36,6 +36,7 @@
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/storage/HierStorage.h"
+#include "foundation/text/Utf8.h"
 #include "widgets/core/WidgetsInternal.h"
 
 // When an attribute is written by Save. `WhenChanged` writes it when the value differs from the
@@ -137,6 +138,21 @@ struct TAttributeValue<TRGBQuad> {
     }
     static TVariant ToVariant(TRGBQuad v) { return WidgetsInternal::ColorValue(v); }
     static TRGBQuad FromVariant(const TVariant& v) { return WidgetsInternal::ColorFromValue(v); }
+};
+
+template <>
+struct TAttributeValue<std::u16string> {
+    // With its language references expanded.
+    static std::u16string Load(const IHierStoragePtr& s, const std::string& n, const std::u16string& def)
+    {
+        return EngineGeneralClasses::GetMLStrAttr(s, n, UTF8Encode(def));
+    }
+    static void Save(const IHierStoragePtr& s, const std::string& n, const std::u16string& v, bool write)
+    {
+        EngineGeneralClasses::PutStrAttr(s, n, UTF8Encode(v), write);
+    }
+    static TVariant ToVariant(const std::u16string& v) { return TVariant(v); }
+    static std::u16string FromVariant(const TVariant& v) { return v.AsWideString(); }
 };
 
 // One attribute or property, type-erased over the root kind R: what a list keeps.
