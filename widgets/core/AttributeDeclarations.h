@@ -223,6 +223,12 @@ public:
         m_saveFrom = std::move(source);
         return *this;
     }
+    // Saved by a function of its own (several attributes written together, in this place).
+    TAttribute& SavesWith(std::function<void(W&, const IHierStoragePtr&)> save)
+    {
+        m_saveWith = std::move(save);
+        return *this;
+    }
     // An enumeration stored as one of the slash-prefixed names ("/a/b/c"). T is an enumeration
     // (a written ordinal outside the names does not convert) or std::int32_t (kept unchecked).
     TAttribute& Names(std::string names)
@@ -306,7 +312,10 @@ public:
         TGetter source = m_saveFrom;
         if (!source && field)
             source = [field](W& w) { return w.*field; };
-        if (m_saved != ESaved::Never && source) {
+        if (m_saveWith) {
+            auto save = m_saveWith;
+            entry.Save = [save](R& r, const IHierStoragePtr& s) { save(static_cast<W&>(r), s); };
+        } else if (m_saved != ESaved::Never && source) {
             const ESaved saved = m_saved;
             auto condition = m_saveCondition;
             entry.Save = [name, def, enumNames, saved, source, condition](R& r, const IHierStoragePtr& s) {
@@ -410,6 +419,7 @@ private:
     TSetter m_load;
     bool m_notLoaded = false;
     TGetter m_saveFrom;
+    std::function<void(W&, const IHierStoragePtr&)> m_saveWith;
     std::string m_enumNames;
     TGetter m_read;
     TSetter m_write;
