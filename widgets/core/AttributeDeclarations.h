@@ -164,6 +164,7 @@ struct TAttributeEntry {
     std::function<void(R&, const IHierStoragePtr&)> Save;  // empty: never saved
     std::function<TVariant(R&)> Read;                      // empty: not readable here
     std::function<void(R&, const TVariant&)> Write;        // empty: not writable here
+    std::function<bool(R&)> Answers;                       // empty: always; else reads only while it holds
 };
 
 // The declaration of one attribute of kind W with value type T; converts to a list's entry.
@@ -430,13 +431,18 @@ private:
     EPropertyOrder m_order = EPropertyOrder::First;
 };
 
-// A property that is no attribute, answered by a Variant getter and setter of kind W.
+// A property that is no attribute, answered by a Variant getter and setter of kind W; with
+// `Answers`, read only while it holds (otherwise the name is looked up further). With `Load`
+// and `Save` it is also stored by functions of its own.
 template <class W>
 struct TPropertyEntry {
     std::string Name;
     std::function<TVariant(W&)> Read;
     std::function<void(W&, const TVariant&)> Write = nullptr;
     EPropertyOrder Order = EPropertyOrder::First;
+    std::function<bool(W&)> Answers = nullptr;
+    std::function<void(W&, const IHierStoragePtr&)> Load = nullptr;
+    std::function<void(W&, const IHierStoragePtr&)> Save = nullptr;
 
     template <class R>
     operator TAttributeEntry<R>() const
@@ -451,6 +457,18 @@ struct TPropertyEntry {
         if (Write) {
             auto write = Write;
             entry.Write = [write](R& r, const TVariant& v) { write(static_cast<W&>(r), v); };
+        }
+        if (Answers) {
+            auto answers = Answers;
+            entry.Answers = [answers](R& r) { return answers(static_cast<W&>(r)); };
+        }
+        if (Load) {
+            auto load = Load;
+            entry.Load = [load](R& r, const IHierStoragePtr& s) { load(static_cast<W&>(r), s); };
+        }
+        if (Save) {
+            auto save = Save;
+            entry.Save = [save](R& r, const IHierStoragePtr& s) { save(static_cast<W&>(r), s); };
         }
         return entry;
     }
@@ -516,7 +534,7 @@ public:
     {
         for (const TAttributeList* list = this; list; list = list->m_base) {
             const TAttributeEntry<R>* entry = list->FindOwn(name);
-            if (entry && entry->Read) {
+            if (entry && entry->Read && (!entry->Answers || entry->Answers(widget))) {
                 if (entry->Order != order)
                     return false;
                 value = entry->Read(widget);
