@@ -12,7 +12,6 @@
 
 #include "foundation/objects/PersistObject.h"
 #include "widgets/core/AttributeDeclarations.h"
-#include "widgets/core/PropertyTable.h"
 #include "widgets/core/WidgetInterfaces.h"
 
 class IFunction;
