@@ -49,14 +49,15 @@ void TScrollAreaWidget::SetShiftTop(std::int32_t value) { Change(m_shiftTop, val
 
 void TScrollAreaWidget::TransformCoordsIntoInnerWidget(std::int32_t& x, std::int32_t& y)
 {
-    x += m_shiftLeft;
-    y += m_shiftTop;
+    // Shifts come from data: saturated at the integer limits.
+    x = AddSaturate32(x, m_shiftLeft);
+    y = AddSaturate32(y, m_shiftTop);
 }
 
 void TScrollAreaWidget::PaintInternalWidget()
 {
     if (!m_widget || !m_cache)
         return;
-    m_widget->Draw(m_cache, RoundHalfEven32(m_widget->GetAnchorLeft()) - m_shiftLeft,
-                   RoundHalfEven32(m_widget->GetAnchorTop()) - m_shiftTop);
+    m_widget->Draw(m_cache, SubSaturate32(RoundHalfEven32(m_widget->GetAnchorLeft()), m_shiftLeft),
+                   SubSaturate32(RoundHalfEven32(m_widget->GetAnchorTop()), m_shiftTop));
 }
