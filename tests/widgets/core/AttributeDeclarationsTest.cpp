@@ -29,7 +29,7 @@ struct TDeclKind : TDeclBase {
     }
 };
 
-const TAttributeList<TDeclBase>& BaseList()
+const TAttributeList<TDeclBase>& DeclBaseList()
 {
     using W = TDeclBase;
     static const TAttributeList<TDeclBase> list(nullptr, {
@@ -40,10 +40,10 @@ const TAttributeList<TDeclBase>& BaseList()
     return list;
 }
 
-const TAttributeList<TDeclBase>& KindList()
+const TAttributeList<TDeclBase>& DeclKindList()
 {
     using W = TDeclKind;
-    static const TAttributeList<TDeclBase> list(&BaseList(), {
+    static const TAttributeList<TDeclBase> list(&DeclBaseList(), {
         TAttribute<W, std::int32_t>("count").Field(&W::Count).Default(3).Saved(ESaved::WhenChanged)
             .Property([](W& w) { return w.Count; }, &W::SetCount),
         TAttribute<W, bool>("shown").Field(&W::Shown).Saved(ESaved::Always).FieldProperty().AfterAliases(),
@@ -74,8 +74,8 @@ TEST(AttributeDeclarations, LoadTakesTheElementOrTheDefaultsAndSaveFollowsEachRu
     auto element = TMemoryHierStorage::Create("widget");
     element->Attr("size", "7").Attr("count", "x").Attr("level", "900").Attr("mode", "auto").Attr("time", "40")
         .Attr("legacy", "5");
-    BaseList().Load(w, element);
-    KindList().Load(w, element);
+    DeclBaseList().Load(w, element);
+    DeclKindList().Load(w, element);
     EXPECT_EQ(w.Size, 7);
     EXPECT_EQ(w.Label, "none");
     EXPECT_EQ(w.Count, 3 + 5) << "an unreadable number loads the default; the load-only name adds";
@@ -88,8 +88,8 @@ TEST(AttributeDeclarations, LoadTakesTheElementOrTheDefaultsAndSaveFollowsEachRu
     w.Count = 3;
     w.Now = 99;
     auto saved = TMemoryHierStorage::Create("widget");
-    BaseList().Save(w, saved);
-    KindList().Save(w, saved);
+    DeclBaseList().Save(w, saved);
+    DeclKindList().Save(w, saved);
     EXPECT_EQ(saved->AttrText("size"), "7") << "always";
     EXPECT_EQ(saved->AttrText("label"), "<none>") << "at its default";
     EXPECT_EQ(saved->AttrText("count"), "<none>") << "at its default";
@@ -103,15 +103,15 @@ TEST(AttributeDeclarations, LoadTakesTheElementOrTheDefaultsAndSaveFollowsEachRu
     w.Shown = true;
     w.Speed = 1.0;
     auto again = TMemoryHierStorage::Create("widget");
-    KindList().Save(w, again);
+    DeclKindList().Save(w, again);
     EXPECT_EQ(again->AttrText("speed"), "1") << "its own condition holds: written even at the default";
 
     // An attribute already present is brought up to date even when its rule does not write it.
     w.Label = "new";
     auto present = TMemoryHierStorage::Create("widget");
     present->Attr("count", "8");
-    BaseList().Save(w, present);
-    KindList().Save(w, present);
+    DeclBaseList().Save(w, present);
+    DeclKindList().Save(w, present);
     EXPECT_EQ(present->AttrText("count"), "3");
     EXPECT_EQ(present->AttrText("label"), "new");
 }
@@ -121,20 +121,20 @@ TEST(AttributeDeclarations, PropertiesGoDownToTheBaseAndBadValuesChangeNothing)
     TDeclKind w;
     w.Count = 4;
     TVariant value;
-    ASSERT_TRUE(KindList().Read(w, "twice", value));
+    ASSERT_TRUE(DeclKindList().Read(w, "twice", value));
     EXPECT_EQ(value.AsInteger(), 8);
-    ASSERT_TRUE(KindList().Read(w, "size", value)) << "write-only here, read from the base";
+    ASSERT_TRUE(DeclKindList().Read(w, "size", value)) << "write-only here, read from the base";
     EXPECT_EQ(value.AsInteger(), 0);
-    EXPECT_TRUE(KindList().Write(w, "size", TVariant(5)));
+    EXPECT_TRUE(DeclKindList().Write(w, "size", TVariant(5)));
     EXPECT_EQ(w.Size, 10) << "the kind's own declaration wins";
-    EXPECT_FALSE(KindList().Read(w, "legacy", value)) << "load-only names are no property";
-    EXPECT_FALSE(KindList().Write(w, "twice", TVariant(1))) << "read-only";
-    EXPECT_FALSE(KindList().Read(w, "nothing", value));
+    EXPECT_FALSE(DeclKindList().Read(w, "legacy", value)) << "load-only names are no property";
+    EXPECT_FALSE(DeclKindList().Write(w, "twice", TVariant(1))) << "read-only";
+    EXPECT_FALSE(DeclKindList().Read(w, "nothing", value));
 
     // A name of the second group is not answered in the first place of the lookup.
-    EXPECT_FALSE(KindList().Read(w, "shown", value));
-    EXPECT_TRUE(KindList().Read(w, "shown", value, EPropertyOrder::AfterAliases));
-    EXPECT_FALSE(KindList().Write(w, "count", TVariant(1), EPropertyOrder::AfterAliases));
+    EXPECT_FALSE(DeclKindList().Read(w, "shown", value));
+    EXPECT_TRUE(DeclKindList().Read(w, "shown", value, EPropertyOrder::AfterAliases));
+    EXPECT_FALSE(DeclKindList().Write(w, "count", TVariant(1), EPropertyOrder::AfterAliases));
 
     const struct {
         const char* name;
@@ -144,22 +144,73 @@ TEST(AttributeDeclarations, PropertiesGoDownToTheBaseAndBadValuesChangeNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TVariant before;
-        ASSERT_TRUE(KindList().Read(w, c.name, before));
-        EXPECT_TRUE(KindList().Write(w, c.name, c.bad)) << "handled, not passed on";
+        ASSERT_TRUE(DeclKindList().Read(w, c.name, before));
+        EXPECT_TRUE(DeclKindList().Write(w, c.name, c.bad)) << "handled, not passed on";
         TVariant after;
-        ASSERT_TRUE(KindList().Read(w, c.name, after));
+        ASSERT_TRUE(DeclKindList().Read(w, c.name, after));
         EXPECT_EQ(VarToStr(after), VarToStr(before));
     }
-    EXPECT_TRUE(KindList().Write(w, "count", TVariant("6")));
+    EXPECT_TRUE(DeclKindList().Write(w, "count", TVariant("6")));
     EXPECT_EQ(w.Count, 6);
-    EXPECT_TRUE(KindList().Write(w, "level", TVariant(-5)));
+    EXPECT_TRUE(DeclKindList().Write(w, "level", TVariant(-5)));
     EXPECT_EQ(w.Level, 0) << "levels are clamped";
-    EXPECT_TRUE(KindList().Write(w, "shown", TVariant("yes"), EPropertyOrder::AfterAliases));
+    EXPECT_TRUE(DeclKindList().Write(w, "shown", TVariant("yes"), EPropertyOrder::AfterAliases));
     EXPECT_TRUE(w.Shown);
 
-    const std::vector<std::string> names = KindList().Names();
+    const std::vector<std::string> names = DeclKindList().Names();
     EXPECT_EQ(names, (std::vector<std::string>{"count", "shown", "speed", "level", "mode", "time", "legacy", "size",
                                                "twice", "label"}));
+}
+
+enum TDeclShape : std::uint8_t { ds_Round, ds_Square };
+
+struct TDeclOther {
+    TDeclShape Shape = ds_Round;
+    std::int32_t Width = 1, Height = 1;
+    std::vector<int> Items;
+};
+
+const TAttributeList<TDeclOther>& DeclOtherList()
+{
+    using W = TDeclOther;
+    static const TAttributeList<W> list(nullptr, {
+        TAttribute<W, TDeclShape>("shape").Field(&W::Shape).Names("/round/square").Saved(ESaved::Always)
+            .FieldProperty(),
+        // Both sizes saved together, by the first.
+        TAttribute<W, std::int32_t>("width").Field(&W::Width).SavesWith([](W& w, const IHierStoragePtr& s) {
+            EngineGeneralClasses::PutIntAttr(s, w.Width == w.Height ? "size" : "width", w.Width, true);
+        }),
+        TAttribute<W, std::int32_t>("height").Field(&W::Height),
+        TPropertyEntry<W>{.Name = "first",
+                          .Read = [](W& w) { return TVariant(w.Items.front()); },
+                          .Answers = [](W& w) { return !w.Items.empty(); }},
+    });
+    return list;
+}
+
+TEST(AttributeDeclarations, EnumerationsSavesWithAndConditionalReads)
+{
+    TDeclOther w;
+    auto element = TMemoryHierStorage::Create("widget");
+    element->Attr("shape", "square").Attr("width", "4").Attr("height", "4");
+    DeclOtherList().Load(w, element);
+    EXPECT_EQ(w.Shape, ds_Square);
+    auto saved = TMemoryHierStorage::Create("widget");
+    DeclOtherList().Save(w, saved);
+    EXPECT_EQ(saved->AttrText("shape"), "square");
+    EXPECT_EQ(saved->AttrText("size"), "4") << "saved by its own function";
+    EXPECT_EQ(saved->AttrText("height"), "<none>");
+
+    EXPECT_TRUE(DeclOtherList().Write(w, "shape", TVariant(7)));
+    EXPECT_EQ(w.Shape, ds_Square) << "an ordinal outside the names does not convert";
+    EXPECT_TRUE(DeclOtherList().Write(w, "shape", TVariant(0)));
+    EXPECT_EQ(w.Shape, ds_Round);
+
+    TVariant value;
+    EXPECT_FALSE(DeclOtherList().Read(w, "first", value)) << "no items: the name is not answered here";
+    w.Items = {5};
+    ASSERT_TRUE(DeclOtherList().Read(w, "first", value));
+    EXPECT_EQ(value.AsInteger(), 5);
 }
 
 }  // namespace
