@@ -8,6 +8,7 @@
 #include "engine/EngineClasses.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "functions/FunctionClasses.h"
+#include "widgets/core/AttributeDeclarations.h"
 #include "widgets/core/GroupWidget.h"
 #include "widgets/WidgetClasses.h"
 #include "widgets/core/WidgetHost.h"
@@ -42,22 +43,16 @@ BENCHMARK(BM_NameDispatchChain)->Arg(0)->Arg(16)->Arg(20);
 void BM_NameDispatchTable(benchmark::State& state)
 {
     using W = TDummy;
-    static const TPropertyTable<W> table{
-        {"anchor_left", [](W&) { return TVariant(0); }, nullptr}, {"anchor_top", [](W&) { return TVariant(1); }, nullptr},
-        {"transparentlevel", [](W&) { return TVariant(2); }, nullptr}, {"left", [](W&) { return TVariant(3); }, nullptr},
-        {"top", [](W&) { return TVariant(4); }, nullptr},          {"width", [](W&) { return TVariant(5); }, nullptr},
-        {"height", [](W&) { return TVariant(6); }, nullptr},       {"currenttime", [](W&) { return TVariant(7); }, nullptr},
-        {"timetolive", [](W&) { return TVariant(8); }, nullptr},   {"time_rate", [](W&) { return TVariant(9); }, nullptr},
-        {"image", [](W&) { return TVariant(10); }, nullptr},       {"mouse_x", [](W&) { return TVariant(11); }, nullptr},
-        {"mouse_y", [](W&) { return TVariant(12); }, nullptr},     {"owner", [](W&) { return TVariant(13); }, nullptr},
-        {"z", [](W&) { return TVariant(14); }, nullptr},           {"paused", [](W&) { return TVariant(15); }, nullptr},
-        {"visible", [](W&) { return TVariant(16); }, nullptr},     {"enabled", [](W&) { return TVariant(17); }, nullptr},
-        {"tabstop", [](W&) { return TVariant(18); }, nullptr},     {"mousestop", [](W&) { return TVariant(19); }, nullptr},
-        {"dead", [](W&) { return TVariant(20); }, nullptr},
+    auto entry = [](std::size_t i) {
+        return TPropertyEntry<W>{kNames[i], [i](W&) { return TVariant(static_cast<std::int32_t>(i)); }};
     };
+    static const TAttributeList<W> list(
+        nullptr, {entry(0),  entry(1),  entry(2),  entry(3),  entry(4),  entry(5),  entry(6),
+                  entry(7),  entry(8),  entry(9),  entry(10), entry(11), entry(12), entry(13),
+                  entry(14), entry(15), entry(16), entry(17), entry(18), entry(19), entry(20)});
     std::string name = kNames[static_cast<std::size_t>(state.range(0))];
     for (auto _ : state)
-        benchmark::DoNotOptimize(table.Find(name));
+        benchmark::DoNotOptimize(list.FindOwn(name));
 }
 BENCHMARK(BM_NameDispatchTable)->Arg(0)->Arg(16)->Arg(20);
 

@@ -6,22 +6,6 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TAppearanceEffect>& EffectProperties()
-{
-    using W = TAppearanceEffect;
-    static const TPropertyTable<W> table{
-        {"durationtime", [](W& w) { return TVariant(w.GetDuration()); },
-         [](W& w, const TVariant& v) { w.SetDuration(v.AsInteger()); }},
-        {"state", [](W& w) { return TVariant(w.GetEffectState()); },
-         [](W& w, const TVariant& v) { w.SetEffectState(v.AsInteger()); }},
-    };
-    return table;
-}
-
-}  // namespace
-
 // --- TAppearanceEffect ------------------------------------------------------------------
 
 void TAppearanceEffect::CreateStructure()
@@ -31,30 +15,38 @@ void TAppearanceEffect::CreateStructure()
     m_soundPending = false;
 }
 
+const TWidgetAttributes& TAppearanceEffect::AttributeList()
+{
+    using W = TAppearanceEffect;
+    static const TWidgetAttributes list(&TBehaviourWidget::AttributeList(), {
+        TAttribute<W, std::string>("sound_effect_name").Field(&W::m_soundName).Default("sound_effect")
+            .Saved(ESaved::WhenChanged),
+        TAttribute<W, std::int32_t>("durationtime").Field(&W::m_duration).Saved(ESaved::Always)
+            .Property(&W::GetDuration, &W::SetDuration),
+        TAttribute<W, std::int32_t>("state").Property(&W::GetEffectState, &W::SetEffectState),
+    });
+    return list;
+}
+
 void TAppearanceEffect::DoLoad(const IHierStoragePtr& storage)
 {
     TBehaviourWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_soundName = GetStrAttr(storage, "sound_effect_name", "sound_effect");
-    m_duration = GetIntAttr(storage, "durationtime", 0);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TAppearanceEffect::DoSave(const IHierStoragePtr& storage)
 {
     TBehaviourWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutStrAttr(storage, "sound_effect_name", m_soundName, m_soundName != "sound_effect");
-    PutIntAttr(storage, "durationtime", m_duration, true);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
+// The parameters of the effect being applied are properties too, after the kind's own names.
 TVariant TAppearanceEffect::GetPropertyValue(const std::string& name)
 {
-    TVariant value;
-    if (EffectProperties().Read(*this, name, value))
-        return value;
-    if (m_applyParams) {
+    const TAttributeEntry<TAbstractWidget>* own = AttributeList().FindOwn(name);
+    if (m_applyParams && !(own && own->Read)) {
         if (IParamPtr param = m_applyParams->GetItems(TVariant(name)))
             return param->GetValue();
     }
@@ -63,9 +55,8 @@ TVariant TAppearanceEffect::GetPropertyValue(const std::string& name)
 
 void TAppearanceEffect::SetPropertyValue(const std::string& name, const TVariant& value)
 {
-    if (EffectProperties().Write(*this, name, value))
-        return;
-    if (m_applyParams) {
+    const TAttributeEntry<TAbstractWidget>* own = AttributeList().FindOwn(name);
+    if (m_applyParams && !(own && own->Write)) {
         if (IParamPtr param = m_applyParams->GetItems(TVariant(name))) {
             param->SetValue(value);
             return;
@@ -105,11 +96,20 @@ void TAppearanceEffect::SetSurface(const std::shared_ptr<ISurface>&) {}
 
 // --- TFunctionAppearanceEffect ----------------------------------------------------------
 
+const TWidgetAttributes& TFunctionAppearanceEffect::AttributeList()
+{
+    using W = TFunctionAppearanceEffect;
+    static const TWidgetAttributes list(&TAppearanceEffect::AttributeList(), {
+        TAttribute<W, std::string>("surfaceparamname").Field(&W::m_surfaceParamName).Saved(ESaved::WhenChanged),
+    });
+    return list;
+}
+
 void TFunctionAppearanceEffect::DoLoad(const IHierStoragePtr& storage)
 {
     TAppearanceEffect::DoLoad(storage);
     if (storage)
-        m_surfaceParamName = GetStrAttr(storage, "surfaceparamname", "");
+        AttributeList().Load(*this, storage);
 }
 
 void TFunctionAppearanceEffect::DoSave(const IHierStoragePtr& storage)

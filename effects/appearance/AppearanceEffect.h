@@ -16,6 +16,8 @@ public:
     void CreateStructure() override;
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     TVariant GetPropertyValue(const std::string& name) override;
     void SetPropertyValue(const std::string& name, const TVariant& value) override;
     // The decorator's step; then the pending sound once dt > 0; complete once the time reaches
@@ -47,6 +49,8 @@ class TFunctionAppearanceEffect : public TAppearanceEffect {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     // Writes the surface into the own property named by "surfaceparamname" (none when empty).
     void SetSurface(const std::shared_ptr<ISurface>& surface) override;
 

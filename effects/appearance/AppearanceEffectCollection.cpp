@@ -2,20 +2,6 @@
 
 #include "engine/Surface.h"
 
-namespace {
-
-const TPropertyTable<TAppearanceEffectCollection>& CollectionProperties()
-{
-    using W = TAppearanceEffectCollection;
-    static const TPropertyTable<W> table{
-        {"state", [](W& w) { return TVariant(w.GetEffectState()); },
-         [](W& w, const TVariant& v) { w.SetEffectState(v.AsInteger()); }},
-    };
-    return table;
-}
-
-}  // namespace
-
 void TAppearanceEffectCollection::CreateStructure()
 {
     TVisualGroupWidget::CreateStructure();
@@ -34,18 +20,13 @@ void TAppearanceEffectCollection::DoLoad(const IHierStoragePtr& storage)
     }
 }
 
-TVariant TAppearanceEffectCollection::GetPropertyValue(const std::string& name)
+const TWidgetAttributes& TAppearanceEffectCollection::AttributeList()
 {
-    TVariant value;
-    if (CollectionProperties().Read(*this, name, value))
-        return value;
-    return TVisualGroupWidget::GetPropertyValue(name);
-}
-
-void TAppearanceEffectCollection::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!CollectionProperties().Write(*this, name, value))
-        TVisualGroupWidget::SetPropertyValue(name, value);
+    using W = TAppearanceEffectCollection;
+    static const TWidgetAttributes list(&TVisualGroupWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("state").Property(&W::GetEffectState, &W::SetEffectState),
+    });
+    return list;
 }
 
 void TAppearanceEffectCollection::Done()

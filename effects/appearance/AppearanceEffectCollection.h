@@ -14,8 +14,8 @@ public:
     void CreateStructure() override;
     // The group's load; then the list is visible and every effect invisible and paused.
     void DoLoad(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Done() override;
     // The running effect's step, then the list takes over its "state".
     void Update(std::int32_t dt) override;

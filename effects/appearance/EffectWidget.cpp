@@ -13,79 +13,65 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
+// --- TAbstractEffectWidget --------------------------------------------------------------
 
-const TPropertyTable<TAbstractEffectWidget>& EffectWidgetProperties()
+const TWidgetAttributes& TAbstractEffectWidget::AttributeList()
 {
     using W = TAbstractEffectWidget;
-    static const TPropertyTable<W> table{
-        {"applyingeffect", [](W& w) { return TVariant(w.GetApplying()); }, nullptr},
-        {"effect_state",
-         [](W& w) {
-             IAppearanceEffectsPtr effects = w.GetEffects();
-             return effects ? effects->GetPropertyValue("state") : TVariant::Null();
-         },
-         nullptr},
-        {"enable_effects", [](W& w) { return TVariant(w.GetEffectsEnabled()); },
-         [](W& w, const TVariant& v) { w.SetEffectsEnabled(v.AsBoolean()); }},
-        {"skip_process_mouse", [](W& w) { return TVariant(w.GetSkipMouse()); },
-         [](W& w, const TVariant& v) { w.SetSkipMouse(v.AsBoolean()); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TVisualGroupWidget::AttributeList(), {
+        TAttribute<W, bool>("enable_effects").Field(&W::m_effectsEnabled).Default(true).Saved(ESaved::WhenChanged)
+            .Property(&W::GetEffectsEnabled)
+            .WritesVariant([](W& w, const TVariant& v) { w.SetEffectsEnabled(v.AsBoolean()); }),
+        TAttribute<W, bool>("skip_process_mouse").Field(&W::m_skipMouse).Default(true).Saved(ESaved::WhenChanged)
+            .Property(&W::GetSkipMouse)
+            .WritesVariant([](W& w, const TVariant& v) { w.SetSkipMouse(v.AsBoolean()); }),
+        TStoredEntry<W>{"effects", [](W& w, const IHierStoragePtr& s) { w.LoadEffects(s); },
+                        [](W& w, const IHierStoragePtr& s) {
+                            if (w.m_effects)
+                                SaveItemToSubStorage(w.m_effects, s, "effects");
+                        }},
+        TAttribute<W, bool>("applyingeffect").Property(&W::GetApplying),
+        TPropertyEntry<W>{"effect_state",
+                          [](W& w) {
+                              IAppearanceEffectsPtr effects = w.GetEffects();
+                              return effects ? effects->GetPropertyValue("state") : TVariant::Null();
+                          }},
+    });
+    return list;
 }
 
-}  // namespace
-
-// --- TAbstractEffectWidget --------------------------------------------------------------
+void TAbstractEffectWidget::LoadEffects(const IHierStoragePtr& storage)
+{
+    if (storage->GetElementCount("effects") == 0)
+        return;
+    auto effects = TAbstractObject::Create<TAppearanceEffectCollection>();
+    LoadItemFromSubStorage(effects, storage, "effects", 0);
+    m_effects = effects;
+    if (!effects->GetWidgets() || effects->GetWidgets()->GetCount() == 0)
+        Diagnostics::Warning("widget '" + GetName() +
+                             "': its \"effects\" element holds no effect (is its out-storage file missing?); "
+                             "it shows and hides at once");
+}
 
 void TAbstractEffectWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TVisualGroupWidget::DoLoad(storage);
     m_effects.reset();
-    if (!storage)
-        return;
-    m_effectsEnabled = GetBoolAttr(storage, "enable_effects", true);
-    m_skipMouse = GetBoolAttr(storage, "skip_process_mouse", true);
-    if (storage->GetElementCount("effects") > 0) {
-        auto effects = TAbstractObject::Create<TAppearanceEffectCollection>();
-        LoadItemFromSubStorage(effects, storage, "effects", 0);
-        m_effects = effects;
-        if (!effects->GetWidgets() || effects->GetWidgets()->GetCount() == 0)
-            Diagnostics::Warning("widget '" + GetName() +
-                                 "': its \"effects\" element holds no effect (is its out-storage file missing?); "
-                                 "it shows and hides at once");
-    }
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TAbstractEffectWidget::DoSave(const IHierStoragePtr& storage)
 {
     TVisualGroupWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutBoolAttr(storage, "enable_effects", m_effectsEnabled, !m_effectsEnabled);
-    PutBoolAttr(storage, "skip_process_mouse", m_skipMouse, !m_skipMouse);
-    if (m_effects)
-        SaveItemToSubStorage(m_effects, storage, "effects");
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TAbstractEffectWidget::Unload()
 {
     m_effects.reset();
     TVisualGroupWidget::Unload();
-}
-
-TVariant TAbstractEffectWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (EffectWidgetProperties().Read(*this, name, value))
-        return value;
-    return TVisualGroupWidget::GetPropertyValue(name);
-}
-
-void TAbstractEffectWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!EffectWidgetProperties().Write(*this, name, value))
-        TVisualGroupWidget::SetPropertyValue(name, value);
 }
 
 void TAbstractEffectWidget::Init(const IWidgetOwnerPtr& owner)

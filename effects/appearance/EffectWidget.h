@@ -18,8 +18,8 @@ public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
     void Unload() override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Init(const IWidgetOwnerPtr& owner) override;
     void Done() override;
     // The effect list's flag too: a hidden widget's frame ends through this alone.
@@ -56,6 +56,8 @@ protected:
     virtual void AfterRemoveApplyingEffect(const std::string& name);
 
 private:
+    // The effect collection from the child element "effects"; a warning when it holds none.
+    void LoadEffects(const IHierStoragePtr& storage);
     TPoint ContentShift() const;
     void TakeContentPicture(const TRect& bound);
 

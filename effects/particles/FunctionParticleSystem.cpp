@@ -91,28 +91,6 @@ void TMatrixPool::Give(TFloatMatrix&& matrix)
 
 // --- TFunctionParticleSystem ---------------------------------------------------------------
 
-namespace {
-
-const TPropertyTable<TFunctionParticleSystem>& FunctionParticleProperties()
-{
-    using W = TFunctionParticleSystem;
-    static const TPropertyTable<W> table{
-        {"delta_step", [](W& w) { return TVariant(w.GetDeltaStep()); },
-         [](W& w, const TVariant& v) { w.SetDeltaStep(v.AsInteger()); }},
-        {"static_images", [](W& w) { return TVariant(w.GetStaticImages()); },
-         [](W& w, const TVariant& v) { w.SetStaticImages(v.AsBoolean()); }},
-        {"count", [](W& w) { return TVariant(w.GetParticleCount()); }, nullptr},
-        {"drawmode", [](W& w) { return TVariant(static_cast<std::int32_t>(w.GetDrawMode())); },
-         [](W& w, const TVariant& v) { w.SetDrawMode(static_cast<TDrawMode>(v.AsInteger())); }},
-        {"blendingmode", [](W& w) { return TVariant(static_cast<std::int32_t>(w.GetBlendingMode())); },
-         [](W& w, const TVariant& v) { w.SetBlendingMode(static_cast<TBlendingMode>(v.AsInteger())); }},
-        {"init_creation_count", nullptr, [](W& w, const TVariant& v) { w.SetInitCreationCount(v.AsInteger()); }},
-    };
-    return table;
-}
-
-}  // namespace
-
 TFunctionParticleSystem::~TFunctionParticleSystem()
 {
     if (m_paramSpace)
@@ -133,16 +111,48 @@ void TFunctionParticleSystem::CreateStructure()
     m_blendingMode = bm_Normal;
 }
 
+const TWidgetAttributes& TFunctionParticleSystem::AttributeList()
+{
+    using W = TFunctionParticleSystem;
+    using I = std::int32_t;
+    using P = TPropertyEntry<W>;
+    // The parameter space and the function are child elements, loaded and saved after these.
+    static const TWidgetAttributes list(&TGroupWidget::AttributeList(), {
+        TAttribute<W, I>("width").Field(&W::m_width).Saved(ESaved::Always),
+        TAttribute<W, I>("height").Field(&W::m_height).Saved(ESaved::Always),
+        TAttribute<W, I>("init_creation_count").Field(&W::m_initCreationCount).Saved(ESaved::Always)
+            .WriteOnly(&W::SetInitCreationCount),
+        TAttribute<W, I>("delta_step").Field(&W::m_deltaStep).Saved(ESaved::Always)
+            .Property(&W::GetDeltaStep, &W::SetDeltaStep),
+        TAttribute<W, bool>("static_images").Field(&W::m_staticImages).Default(true).Saved(ESaved::Always)
+            .Property(&W::GetStaticImages)
+            .WritesVariant([](W& w, const TVariant& v) { w.SetStaticImages(v.AsBoolean()); }),
+        // Written, any ordinal is kept.
+        TAttribute<W, TDrawMode>("drawmode").Field(&W::m_drawMode).Names(DrawModeNames).Default(dm_FillColor)
+            .Saved(ESaved::Always).Property(&W::GetDrawMode)
+            .WritesVariant([](W& w, const TVariant& v) { w.SetDrawMode(static_cast<TDrawMode>(v.AsInteger())); }),
+        TAttribute<W, TBlendingMode>("blendingmode").Field(&W::m_blendingMode).Names(BlendingModeNames)
+            .Default(bm_Normal).Saved(ESaved::Always).Property(&W::GetBlendingMode)
+            .WritesVariant([](W& w, const TVariant& v) {
+                w.SetBlendingMode(static_cast<TBlendingMode>(v.AsInteger()));
+            }),
+        TAttribute<W, I>("count").Property(&W::GetParticleCount),
+        // The particles' picture: a surface, or a widget's picture.
+        P{"surface", nullptr, [](W& w, const TVariant& v) { w.SetSurface(VarSupports<ISurface>(v)); }},
+        P{"widget", nullptr,
+          [](W& w, const TVariant& v) {
+              if (IWidgetPtr widget = VarSupports<IWidget>(v))
+                  w.SetSurface(widget->GetImage());
+          }},
+    });
+    return list;
+}
+
 void TFunctionParticleSystem::DoLoad(const IHierStoragePtr& storage)
 {
     TGroupWidget::DoLoad(storage);
-    m_width = GetIntAttr(storage, "width", 0);
-    m_height = GetIntAttr(storage, "height", 0);
-    m_initCreationCount = GetIntAttr(storage, "init_creation_count", 0);
-    m_deltaStep = GetIntAttr(storage, "delta_step", 0);
-    m_staticImages = GetBoolAttr(storage, "static_images", true);
-    m_drawMode = static_cast<TDrawMode>(GetEnumAttr(storage, "drawmode", DrawModeNames, dm_FillColor));
-    m_blendingMode = static_cast<TBlendingMode>(GetEnumAttr(storage, "blendingmode", BlendingModeNames, bm_Normal));
+    // Also without an element: the attributes are then their defaults.
+    AttributeList().Load(*this, storage);
     ClearParticles();
     m_pool.Clear();
     if (storage && storage->GetElementCount("paramspace") > 0)
@@ -172,13 +182,7 @@ void TFunctionParticleSystem::DoSave(const IHierStoragePtr& storage)
     TGroupWidget::DoSave(storage);
     if (!storage)
         return;
-    PutIntAttr(storage, "width", m_width, true);
-    PutIntAttr(storage, "height", m_height, true);
-    PutIntAttr(storage, "init_creation_count", m_initCreationCount, true);
-    PutIntAttr(storage, "delta_step", m_deltaStep, true);
-    PutBoolAttr(storage, "static_images", m_staticImages, true);
-    PutEnumAttr(storage, "drawmode", DrawModeNames, m_drawMode, true);
-    PutEnumAttr(storage, "blendingmode", BlendingModeNames, m_blendingMode, true);
+    AttributeList().Save(*this, storage);
     SaveItemToSubStorage(m_paramSpace, storage, "paramspace");
     if (m_function)
         SaveItemToSubStorage(m_function, storage, "function");
@@ -203,32 +207,11 @@ void TFunctionParticleSystem::Unload()
     TGroupWidget::Unload();
 }
 
-TVariant TFunctionParticleSystem::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (FunctionParticleProperties().Read(*this, name, value))
-        return value;
-    return TGroupWidget::GetPropertyValue(name);
-}
-
 void TFunctionParticleSystem::SetPropertyValue(const std::string& name, const TVariant& value)
 {
-    if (name == "widget" || name == "surface") {
-        try {
-            if (name == "surface") {
-                SetSurface(VarSupports<ISurface>(value));
-            } else if (IWidgetPtr widget = VarSupports<IWidget>(value)) {
-                SetSurface(widget->GetImage());
-            }
-        } catch (...) {
-            Diagnostics::Warning("particle system '" + GetName() + "': \"" + name +
-                                 "\": " + Diagnostics::CurrentExceptionText());
-        }
-        return;
-    }
-    if (!FunctionParticleProperties().Write(*this, name, value))
-        TGroupWidget::SetPropertyValue(name, value);
-    PassToFunction(m_function, name, value);
+    TGroupWidget::SetPropertyValue(name, value);
+    if (name != "widget" && name != "surface")
+        PassToFunction(m_function, name, value);
 }
 
 void TFunctionParticleSystem::SetSurface(const ISurfacePtr& surface)

@@ -90,9 +90,10 @@ public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
     void Unload() override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    // Every write also reaches the function as a named value of the same name.
+    // Every write but "widget" and "surface" also reaches the function as a named value of the same name.
     void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Init(const IWidgetOwnerPtr& owner) override;
     void Done() override;
     void Refresh() override;

@@ -13,21 +13,18 @@ constexpr std::uint8_t kOpaqueAlpha = 20;
 
 }  // namespace
 
-void TMonteCarloParticleSystem::SetPropertyValue(const std::string& name, const TVariant& value)
+const TWidgetAttributes& TMonteCarloParticleSystem::AttributeList()
 {
-    if (name != "widget") {
-        TStochasticParticleSystem::SetPropertyValue(name, value);
-        return;
-    }
-    // Anything but a widget leaves the previous source in place.
-    try {
-        if (IWidgetPtr widget = VarSupports<IWidget>(value))
-            SetSourceWidget(widget);
-    } catch (const EConvertError&) {
-        // Not a widget reference: ignored.
-    } catch (...) {
-        Diagnostics::Warning("particle system '" + GetName() + "': \"widget\": " + Diagnostics::CurrentExceptionText());
-    }
+    using W = TMonteCarloParticleSystem;
+    static const TWidgetAttributes list(&TStochasticParticleSystem::AttributeList(), {
+        // Takes the picture and bounds of a widget; anything else leaves the previous source in place.
+        TPropertyEntry<W>{"widget", nullptr,
+                          [](W& w, const TVariant& v) {
+                              if (IWidgetPtr widget = VarSupports<IWidget>(v))
+                                  w.SetSourceWidget(widget);
+                          }},
+    });
+    return list;
 }
 
 void TMonteCarloParticleSystem::SetSourceWidget(const IWidgetPtr& widget)

@@ -8,8 +8,9 @@
 
 class TMonteCarloParticleSystem : public TStochasticParticleSystem {
 public:
-    // "widget" takes the picture and bounds of a widget; every write swallows conversion errors.
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    // "widget" takes the picture and bounds of a widget.
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     // The source picture is let go, then the group's Done.
     void Done() override;
 

@@ -27,18 +27,36 @@ void TParticleType::CreateStructure()
     m_blendingMode = bm_Normal;
 }
 
+const TAttributeList<TParticleType>& TParticleType::AttributeList()
+{
+    using W = TParticleType;
+    // The parameter space, the function, the nested types and the local widgets are child
+    // elements, loaded and saved after these.
+    static const TAttributeList<W> list(nullptr, {
+        TAttribute<W, bool>("static_images").Field(&W::m_staticImages).Default(true).Saved(ESaved::Always),
+        TAttribute<W, bool>("use_local_images").Field(&W::m_useLocalImages).Saved(ESaved::Always),
+        TAttribute<W, TDrawMode>("drawmode").Field(&W::m_drawMode).Names(DrawModeNames).Default(dm_FillColor)
+            .Saved(ESaved::Always),
+        TAttribute<W, TBlendingMode>("blendingmode").Field(&W::m_blendingMode).Names(BlendingModeNames)
+            .Default(bm_Normal).Saved(ESaved::Always),
+        // Load only.
+        TAttribute<W, bool>("alignToAnchor").Field(&W::m_alignToAnchor),
+        TAttribute<W, TParticleStyle>("particlestyle").Field(&W::m_particleStyle).Names(ParticleStyleNames)
+            .Default(ps_Ordinary),
+        // Taken modulo 256.
+        TAttribute<W, std::int32_t>("transparentlevel").Default(255)
+            .Loads([](W& w, std::int32_t v) { w.m_transparentLevel = static_cast<std::uint8_t>(v & 0xFF); })
+            .SavesFrom([](W& w) { return std::int32_t{w.m_transparentLevel}; }).Saved(ESaved::Always),
+    });
+    return list;
+}
+
 void TParticleType::DoLoad(const IHierStoragePtr& storage)
 {
     TPersistObject::DoLoad(storage);
     if (!storage)
         return;
-    m_staticImages = GetBoolAttr(storage, "static_images", true);
-    m_useLocalImages = GetBoolAttr(storage, "use_local_images", false);
-    m_drawMode = static_cast<TDrawMode>(GetEnumAttr(storage, "drawmode", DrawModeNames, dm_FillColor));
-    m_blendingMode = static_cast<TBlendingMode>(GetEnumAttr(storage, "blendingmode", BlendingModeNames, bm_Normal));
-    m_alignToAnchor = GetBoolAttr(storage, "alignToAnchor", false);
-    m_particleStyle = static_cast<TParticleStyle>(GetEnumAttr(storage, "particlestyle", ParticleStyleNames, ps_Ordinary));
-    m_transparentLevel = static_cast<std::uint8_t>(GetIntAttr(storage, "transparentlevel", 255) & 0xFF);
+    AttributeList().Load(*this, storage);
     m_pool.Clear();
     if (storage->GetElementCount("paramspace") > 0)
         LoadItemFromSubStorage(m_paramSpace, storage, "paramspace", 0);
@@ -78,11 +96,7 @@ void TParticleType::DoSave(const IHierStoragePtr& storage)
     TPersistObject::DoSave(storage);
     if (!storage)
         return;
-    PutBoolAttr(storage, "static_images", m_staticImages, true);
-    PutBoolAttr(storage, "use_local_images", m_useLocalImages, true);
-    PutEnumAttr(storage, "drawmode", DrawModeNames, m_drawMode, true);
-    PutEnumAttr(storage, "blendingmode", BlendingModeNames, m_blendingMode, true);
-    PutIntAttr(storage, "transparentlevel", m_transparentLevel, true);
+    AttributeList().Save(*this, storage);
     SaveItemToSubStorage(m_paramSpace, storage, "paramspace");
     if (m_function)
         SaveItemToSubStorage(m_function, storage, "function");
@@ -495,26 +509,6 @@ void TParticleType::GetParticleBoundRect(const TMultiParticle* particle, TRect& 
 
 // --- TMultiParticleSystem ------------------------------------------------------------------------
 
-namespace {
-
-const TPropertyTable<TMultiParticleSystem>& MultiProperties()
-{
-    using W = TMultiParticleSystem;
-    static const TPropertyTable<W> table{
-        {"delta_step", [](W& w) { return TVariant(w.GetDeltaStep()); },
-         [](W& w, const TVariant& v) { w.SetDeltaStep(v.AsInteger()); }},
-        {"count",
-         [](W& w) {
-             return TVariant(w.GetRootParticle() ? w.GetRootType()->GetSubParticlesCount(w.GetRootParticle()) : 0);
-         },
-         nullptr},
-        {"static_images", nullptr, [](W& w, const TVariant& v) { w.GetRootType()->SetStaticImages(v.AsBoolean()); }},
-    };
-    return table;
-}
-
-}  // namespace
-
 TMultiParticleSystem::~TMultiParticleSystem()
 {
     if (m_rootParticle && m_rootType)
@@ -529,12 +523,38 @@ void TMultiParticleSystem::CreateStructure()
     m_rootType = TAbstractObject::Create<TParticleType>();
 }
 
+const TWidgetAttributes& TMultiParticleSystem::AttributeList()
+{
+    using W = TMultiParticleSystem;
+    using I = std::int32_t;
+    // The root particle type is stored in the same element, after these.
+    static const TWidgetAttributes list(&TVisualWidget::AttributeList(), {
+        TAttribute<W, I>("width").Field(&W::m_width).Saved(ESaved::Always),
+        TAttribute<W, I>("height").Field(&W::m_height).Saved(ESaved::Always),
+        TAttribute<W, I>("delta_step").Field(&W::m_deltaStep).Saved(ESaved::Always)
+            .Property(&W::GetDeltaStep, &W::SetDeltaStep),
+        TPropertyEntry<W>{"count",
+                          [](W& w) {
+                              return TVariant(w.GetRootParticle() ? w.GetRootType()->GetSubParticlesCount(w.GetRootParticle())
+                                                                  : 0);
+                          }},
+        TPropertyEntry<W>{"static_images", nullptr,
+                          [](W& w, const TVariant& v) { w.GetRootType()->SetStaticImages(v.AsBoolean()); }},
+        // The particles' picture, only while the root type has a function.
+        TPropertyEntry<W>{"surface", nullptr,
+                          [](W& w, const TVariant& v) {
+                              if (w.m_rootType->GetParticleFunction())
+                                  w.SetSurface(VarSupports<ISurface>(v));
+                          }},
+    });
+    return list;
+}
+
 void TMultiParticleSystem::DoLoad(const IHierStoragePtr& storage)
 {
     TVisualWidget::DoLoad(storage);
-    m_width = GetIntAttr(storage, "width", 0);
-    m_height = GetIntAttr(storage, "height", 0);
-    m_deltaStep = GetIntAttr(storage, "delta_step", 0);
+    // Also without an element: the attributes are then their defaults.
+    AttributeList().Load(*this, storage);
     const std::int32_t left = RoundHalfEven32(m_anchorLeft);
     const std::int32_t top = RoundHalfEven32(m_anchorTop);
     m_particleBounds = TRect{left, top, AddSaturate32(left, m_width), AddSaturate32(top, m_height)};
@@ -548,36 +568,15 @@ void TMultiParticleSystem::DoSave(const IHierStoragePtr& storage)
     TVisualWidget::DoSave(storage);
     if (!storage)
         return;
-    PutIntAttr(storage, "width", m_width, true);
-    PutIntAttr(storage, "height", m_height, true);
-    PutIntAttr(storage, "delta_step", m_deltaStep, true);
+    AttributeList().Save(*this, storage);
     SaveItemToStorage(m_rootType, storage);
-}
-
-TVariant TMultiParticleSystem::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (MultiProperties().Read(*this, name, value))
-        return value;
-    return TVisualWidget::GetPropertyValue(name);
 }
 
 void TMultiParticleSystem::SetPropertyValue(const std::string& name, const TVariant& value)
 {
-    const IFunctionPtr& function = m_rootType->GetParticleFunction();
-    if (name == "surface") {
-        try {
-            if (function)
-                SetSurface(VarSupports<ISurface>(value));
-        } catch (...) {
-            Diagnostics::Warning("particle system '" + GetName() + "': \"surface\": " +
-                                 Diagnostics::CurrentExceptionText());
-        }
-        return;
-    }
-    if (!MultiProperties().Write(*this, name, value))
-        TVisualWidget::SetPropertyValue(name, value);
-    PassToFunction(function, name, value);
+    TVisualWidget::SetPropertyValue(name, value);
+    if (name != "surface")
+        PassToFunction(m_rootType->GetParticleFunction(), name, value);
 }
 
 void TMultiParticleSystem::SetSurface(const ISurfacePtr& surface)

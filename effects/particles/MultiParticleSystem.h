@@ -101,6 +101,7 @@ public:
     void CreateStructure() override;
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
+    static const TAttributeList<TParticleType>& AttributeList();
 
     void Init(const IParticleTypeOwnerPtr& owner) override;
     void Done() override;
@@ -177,8 +178,10 @@ public:
     void CreateStructure() override;
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
+    // Every write but "surface" also reaches the root type's function as a named value.
     void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Init(const IWidgetOwnerPtr& owner) override;
     void Done() override;
     void Refresh() override;

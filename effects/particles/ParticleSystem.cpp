@@ -4,59 +4,37 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TParticleSystem>& ParticleProperties()
-{
-    using W = TParticleSystem;
-    static const TPropertyTable<W> table{
-        {"emission_x", [](W& w) { return TVariant(w.GetEmissionX()); },
-         [](W& w, const TVariant& v) { w.SetEmissionX(v.AsInteger()); }},
-        {"emission_y", [](W& w) { return TVariant(w.GetEmissionY()); },
-         [](W& w, const TVariant& v) { w.SetEmissionY(v.AsInteger()); }},
-        {"emission_count", [](W& w) { return TVariant(w.GetEmissionCount()); },
-         [](W& w, const TVariant& v) { w.SetEmissionCount(v.AsInteger()); }},
-        {"emission_radius", [](W& w) { return TVariant(w.GetEmissionRadius()); },
-         [](W& w, const TVariant& v) { w.SetEmissionRadius(v.AsInteger()); }},
-        {"delta_step", [](W& w) { return TVariant(w.GetDeltaStep()); },
-         [](W& w, const TVariant& v) { w.SetDeltaStep(v.AsInteger()); }},
-        // Read only: a write goes on to the widget base.
-        {"count", [](W& w) { return TVariant(w.GetParticleCount()); }, nullptr},
-    };
-    return table;
-}
-
-}  // namespace
-
 TParticleSystem::~TParticleSystem()
 {
     ClearParticles();
 }
 
+const TWidgetAttributes& TParticleSystem::AttributeList()
+{
+    using W = TParticleSystem;
+    using I = std::int32_t;
+    // Load only: the kind saves nothing of its own.
+    static const TWidgetAttributes list(&TGroupWidget::AttributeList(), {
+        TAttribute<W, I>("width").Field(&W::m_width),
+        TAttribute<W, I>("height").Field(&W::m_height),
+        TAttribute<W, I>("emission_x").Field(&W::m_emissionX).Property(&W::GetEmissionX, &W::SetEmissionX),
+        TAttribute<W, I>("emission_y").Field(&W::m_emissionY).Property(&W::GetEmissionY, &W::SetEmissionY),
+        TAttribute<W, I>("emission_radius").Field(&W::m_emissionRadius)
+            .Property(&W::GetEmissionRadius, &W::SetEmissionRadius),
+        TAttribute<W, I>("emission_count").Field(&W::m_emissionCount)
+            .Property(&W::GetEmissionCount, &W::SetEmissionCount),
+        TAttribute<W, I>("delta_step").Field(&W::m_deltaStep).Property(&W::GetDeltaStep, &W::SetDeltaStep),
+        // Read only: a write goes on to the widget base.
+        TAttribute<W, I>("count").Property(&W::GetParticleCount),
+    });
+    return list;
+}
+
 void TParticleSystem::DoLoad(const IHierStoragePtr& storage)
 {
     TGroupWidget::DoLoad(storage);
-    m_width = GetIntAttr(storage, "width", 0);
-    m_height = GetIntAttr(storage, "height", 0);
-    m_emissionX = GetIntAttr(storage, "emission_x", 0);
-    m_emissionY = GetIntAttr(storage, "emission_y", 0);
-    m_emissionRadius = GetIntAttr(storage, "emission_radius", 0);
-    m_emissionCount = GetIntAttr(storage, "emission_count", 0);
-    m_deltaStep = GetIntAttr(storage, "delta_step", 0);
-}
-
-TVariant TParticleSystem::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (ParticleProperties().Read(*this, name, value))
-        return value;
-    return TGroupWidget::GetPropertyValue(name);
-}
-
-void TParticleSystem::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!ParticleProperties().Write(*this, name, value))
-        TGroupWidget::SetPropertyValue(name, value);
+    // Also without an element: everything is then its default.
+    AttributeList().Load(*this, storage);
 }
 
 void TParticleSystem::Init(const IWidgetOwnerPtr& owner)

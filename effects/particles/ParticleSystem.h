@@ -25,8 +25,8 @@ public:
     ~TParticleSystem() override;
 
     void DoLoad(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     // The group's Init; then every child is hidden.
     void Init(const IWidgetOwnerPtr& owner) override;
     // The group's update, then the particles: advanced, the dead removed, new ones emitted.

@@ -12,30 +12,6 @@ using namespace EngineGeneralClasses;
 
 namespace {
 
-const TPropertyTable<TStochasticParticleSystem>& StochasticProperties()
-{
-    using W = TStochasticParticleSystem;
-    static const TPropertyTable<W> table{
-        {"direction", [](W& w) { return TVariant(w.GetDirection()); },
-         [](W& w, const TVariant& v) { w.SetDirection(v.AsInteger()); }},
-        {"spread", [](W& w) { return TVariant(w.GetSpread()); },
-         [](W& w, const TVariant& v) { w.SetSpread(v.AsInteger()); }},
-        {"speed_min", [](W& w) { return TVariant(w.GetSpeedMin()); },
-         [](W& w, const TVariant& v) { w.SetSpeedMin(v.AsInteger()); }},
-        {"speed_max", [](W& w) { return TVariant(w.GetSpeedMax()); },
-         [](W& w, const TVariant& v) { w.SetSpeedMax(v.AsInteger()); }},
-        {"lifetime_min", [](W& w) { return TVariant(w.GetLifetimeMin()); },
-         [](W& w, const TVariant& v) { w.SetLifetimeMin(v.AsInteger()); }},
-        {"lifetime_max", [](W& w) { return TVariant(w.GetLifetimeMax()); },
-         [](W& w, const TVariant& v) { w.SetLifetimeMax(v.AsInteger()); }},
-        {"gravity_min", [](W& w) { return TVariant(w.GetGravityMin()); },
-         [](W& w, const TVariant& v) { w.SetGravityMin(v.AsInteger()); }},
-        {"gravity_max", [](W& w) { return TVariant(w.GetGravityMax()); },
-         [](W& w, const TVariant& v) { w.SetGravityMax(v.AsInteger()); }},
-    };
-    return table;
-}
-
 constexpr double kDegrees = std::numbers::pi / 180.0;
 
 }  // namespace
@@ -51,39 +27,42 @@ std::uint8_t ChannelOf(double value)
     return static_cast<std::uint8_t>(std::clamp(RoundHalfEven32(value), 0, 255));
 }
 
+const TWidgetAttributes& TStochasticParticleSystem::AttributeList()
+{
+    using W = TStochasticParticleSystem;
+    using I = std::int32_t;
+    using L = std::uint8_t;
+    // Load only: the kind saves nothing of its own.
+    static const TWidgetAttributes list(&TParticleSystem::AttributeList(), {
+        TAttribute<W, I>("direction").Field(&W::m_direction).Property(&W::GetDirection, &W::SetDirection),
+        TAttribute<W, I>("spread").Field(&W::m_spread).Default(360).Property(&W::GetSpread, &W::SetSpread),
+        TAttribute<W, I>("speed_min").Field(&W::m_speedMin).Default(10).Property(&W::GetSpeedMin, &W::SetSpeedMin),
+        TAttribute<W, I>("speed_max").Field(&W::m_speedMax).Default(100).Property(&W::GetSpeedMax, &W::SetSpeedMax),
+        TAttribute<W, I>("lifetime_min").Field(&W::m_lifetimeMin).Default(1000)
+            .Property(&W::GetLifetimeMin, &W::SetLifetimeMin),
+        TAttribute<W, I>("lifetime_max").Field(&W::m_lifetimeMax).Default(5000)
+            .Property(&W::GetLifetimeMax, &W::SetLifetimeMax),
+        TAttribute<W, I>("gravity_min").Field(&W::m_gravityMin).Property(&W::GetGravityMin, &W::SetGravityMin),
+        TAttribute<W, I>("gravity_max").Field(&W::m_gravityMax).Property(&W::GetGravityMax, &W::SetGravityMax),
+        TAttribute<W, TRGBQuad>("color_start").Field(&W::m_colorStart).Default(ColorFromARGB(0xFFFFFFFF)),
+        TAttribute<W, TRGBQuad>("color_end").Field(&W::m_colorEnd).Default(ColorFromARGB(0xFF000000)),
+        // The alphas come only from their own attributes, taken modulo 256.
+        TAttribute<W, I>("alfa_start").Default(255)
+            .Loads([](W& w, I v) { w.m_colorStart.rgbAlpha = static_cast<L>(v & 0xFF); }),
+        TAttribute<W, I>("alfa_end").Default(255)
+            .Loads([](W& w, I v) { w.m_colorEnd.rgbAlpha = static_cast<L>(v & 0xFF); }),
+        TAttribute<W, I>("color_variation").Field(&W::m_colorVariation),
+        TAttribute<W, I>("alfa_variation").Field(&W::m_alfaVariation),
+        TAttribute<W, TBlendingMode>("blendingmode").Field(&W::m_blendingMode).Names(BlendingModeNames)
+            .Default(bm_Normal),
+    });
+    return list;
+}
+
 void TStochasticParticleSystem::DoLoad(const IHierStoragePtr& storage)
 {
     TParticleSystem::DoLoad(storage);
-    m_direction = GetIntAttr(storage, "direction", 0);
-    m_spread = GetIntAttr(storage, "spread", 360);
-    m_speedMin = GetIntAttr(storage, "speed_min", 10);
-    m_speedMax = GetIntAttr(storage, "speed_max", 100);
-    m_lifetimeMin = GetIntAttr(storage, "lifetime_min", 1000);
-    m_lifetimeMax = GetIntAttr(storage, "lifetime_max", 5000);
-    m_gravityMin = GetIntAttr(storage, "gravity_min", 0);
-    m_gravityMax = GetIntAttr(storage, "gravity_max", 0);
-    m_colorStart = GetColorAttr(storage, "color_start", 0xFFFFFFFF);
-    m_colorEnd = GetColorAttr(storage, "color_end", 0xFF000000);
-    // The alphas come only from their own attributes.
-    m_colorStart.rgbAlpha = static_cast<std::uint8_t>(GetIntAttr(storage, "alfa_start", 255) & 0xFF);
-    m_colorEnd.rgbAlpha = static_cast<std::uint8_t>(GetIntAttr(storage, "alfa_end", 255) & 0xFF);
-    m_colorVariation = GetIntAttr(storage, "color_variation", 0);
-    m_alfaVariation = GetIntAttr(storage, "alfa_variation", 0);
-    m_blendingMode = static_cast<TBlendingMode>(GetEnumAttr(storage, "blendingmode", BlendingModeNames, bm_Normal));
-}
-
-TVariant TStochasticParticleSystem::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (StochasticProperties().Read(*this, name, value))
-        return value;
-    return TParticleSystem::GetPropertyValue(name);
-}
-
-void TStochasticParticleSystem::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!StochasticProperties().Write(*this, name, value))
-        TParticleSystem::SetPropertyValue(name, value);
+    AttributeList().Load(*this, storage);
 }
 
 void TStochasticParticleSystem::Update(std::int32_t dt)

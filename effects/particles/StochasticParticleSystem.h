@@ -27,8 +27,8 @@ struct TStochasticParticle : TParticle {
 class TStochasticParticleSystem : public TParticleSystem {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     // The base's update, then the bounds of the particles as the first child's size gives them.
     void Update(std::int32_t dt) override;
 

@@ -80,8 +80,6 @@ double NumberOrZero(const TVariant& value)
     }
 }
 
-const TPropertyTable<TFlashScenario>& FlashProperties();
-
 }  // namespace
 
 // --- Creation, storage -------------------------------------------------------------------
@@ -96,71 +94,117 @@ void TFlashScenario::CreateStructure()
     m_actionType = m_runType = fst_Linear;
 }
 
+const TWidgetAttributes& TFlashScenario::AttributeList()
+{
+    using W = TFlashScenario;
+    using S = std::string;
+    using P = TPropertyEntry<W>;
+    // In the order of the element as saved; loading depends on it only where said.
+    static const TWidgetAttributes list(&TAbstractWidget::AttributeList(), {
+        // Written, a type outside the list is ignored. Loaded before "properties", whose values it reads.
+        TAttribute<W, TFlashScenarioType>("actiontype").Field(&W::m_actionType).Names(FlashScenarioTypeNames)
+            .Default(fst_Linear).Saved(ESaved::WhenChanged)
+            .ReadsVariant([](W& w) { return TVariant(static_cast<std::int32_t>(w.GetActionType())); })
+            .WritesVariant([](W& w, const TVariant& v) {
+                const std::int32_t type = v.AsInteger();
+                if (type >= fst_Linear && type <= fst_Tracking)
+                    w.m_actionType = static_cast<TFlashScenarioType>(type);
+            }),
+        TAttribute<W, S>("widgets_owner").Field(&W::m_widgetsOwnerName).Saved(ESaved::WhenChanged).FieldProperty(),
+        TAttribute<W, S>("linked_owner").Field(&W::m_linkedOwnerName).Saved(ESaved::WhenChanged).FieldProperty(),
+        TAttribute<W, S>("linked_widget_name").Field(&W::m_linkedWidgetName).Saved(ESaved::WhenChanged)
+            .FieldProperty(),
+        // The animated properties and their values (loaded together, from "properties" and "value");
+        // saved unless idle or empty; read only while there are some, written unless Null.
+        P{.Name = "properties",
+          .Read = [](W& w) { return TVariant(w.GetPropertyNames()); },
+          .Write =
+              [](W& w, const TVariant& v) {
+                  if (!v.IsNull())
+                      w.SetPropertyNames(VarToStr(v));
+              },
+          .Answers = [](W& w) { return !w.m_properties.empty(); },
+          .Load = [](W& w, const IHierStoragePtr& s) { w.LoadLinkedProperties(s); },
+          .Save = [](W& w, const IHierStoragePtr& s) {
+              PutStrAttr(s, "properties", w.GetPropertyNames(), w.m_actionType != fst_Idle && !w.m_properties.empty());
+          }},
+        P{.Name = "value",
+          .Read = [](W& w) { return TVariant(w.GetPropertyValues()); },
+          .Write =
+              [](W& w, const TVariant& v) {
+                  if (!v.IsNull())
+                      w.SetPropertyValues(VarToStr(v));
+              },
+          .Answers = [](W& w) { return !w.m_properties.empty(); },
+          .Save = [](W& w, const IHierStoragePtr& s) {
+              PutStrAttr(s, "value", w.GetPropertyValues(), w.m_actionType != fst_Idle && !w.m_properties.empty());
+          }},
+        TAttribute<W, bool>("show_on_start").Field(&W::m_showOnStart).Saved(ESaved::WhenChanged)
+            .Property([](W& w) { return w.m_showOnStart; })
+            .WritesVariant([](W& w, const TVariant& v) { w.m_showOnStart = v.AsBoolean(); }),
+        TAttribute<W, bool>("hide_on_end").Field(&W::m_hideOnEnd).Saved(ESaved::WhenChanged)
+            .Property([](W& w) { return w.m_hideOnEnd; })
+            .WritesVariant([](W& w, const TVariant& v) { w.m_hideOnEnd = v.AsBoolean(); }),
+        TAttribute<W, bool>("dead_on_end").Field(&W::m_deadOnEnd).Saved(ESaved::WhenChanged),
+        TAttribute<W, bool>("linked_dead_on_end").Field(&W::m_linkedDeadOnEnd).Saved(ESaved::WhenChanged),
+        TAttribute<W, bool>("play_next").Field(&W::m_playNext).Default(true).Saved(ESaved::WhenChanged),
+        TAttribute<W, bool>("stop_previos").Field(&W::m_stopPrevious).Saved(ESaved::WhenChanged),
+        // Against its default, the wait-mouse-up flag ("duration" "waitmouseup"), so that "no"
+        // beside "waitmouseup" survives.
+        TAttribute<W, bool>("mousestop").Field(&W::m_mouseStop)
+            .LoadDefault([](W&, const IHierStoragePtr& s) { return GetStrAttr(s, "duration", "") == "waitmouseup"; })
+            .SavedIf([](W& w) { return w.m_mouseStop != w.m_waitMouseUp; }),
+        TAttribute<W, bool>("reset_by_pause").Field(&W::m_resetByPause).Saved(ESaved::WhenChanged),
+        // Loaded as text (a time, "waitmouseup", "rnd:…" or "playsound:…"); the property is the base duration.
+        TAttribute<W, S>("duration").Loads(&W::SetDurationText).SavesFrom(&W::GetDurationText)
+            .SavedIf([](W& w) { return w.GetDurationText() != "-1"; })
+            .ReadsVariant([](W& w) { return TVariant(w.GetBaseDuration()); })
+            .WritesVariant([](W& w, const TVariant& v) { w.m_baseDuration = v.AsInteger(); }),
+        TAttribute<W, S>("previos").Field(&W::m_previousList).Saved(ESaved::WhenChanged).FieldProperty(),
+        TAttribute<W, S>("next").Field(&W::m_nextList).Saved(ESaved::WhenChanged).FieldProperty(),
+        TAttribute<W, std::int32_t>("z").Field(&W::m_z).Saved(ESaved::WhenChanged),
+        P{"widget", [](W& w) { return TVariant(IInterfacePtr(w.GetLinkedWidget())); },
+          [](W& w, const TVariant& v) {
+              w.m_linkedWidget = VarSupports<IWidget>(v);
+              w.m_resolveLinked = false;
+          }},
+    });
+    return list;
+}
+
 void TFlashScenario::DoLoad(const IHierStoragePtr& storage)
 {
     TAbstractWidget::DoLoad(storage);
     if (!storage)
         return;
-    m_widgetsOwnerName = GetStrAttr(storage, "widgets_owner", "");
-    m_linkedOwnerName = GetStrAttr(storage, "linked_owner", "");
-    m_linkedWidgetName = GetStrAttr(storage, "linked_widget_name", "");
-    SetDurationText(GetStrAttr(storage, "duration", ""));
-    m_actionType = static_cast<TFlashScenarioType>(GetEnumAttr(storage, "actiontype", FlashScenarioTypeNames, fst_Linear));
-    m_properties.clear();
-    if (m_actionType != fst_Idle) {
-        SetPropertyNames(GetStrAttr(storage, "properties", ""));
-        const std::size_t names = m_properties.size();
-        const std::string values = GetStrAttr(storage, "value", "");
-        if (!values.empty()) {
-            SetPropertyValues(values);
-            // A count of values that differs from the count of names leaves nothing to animate.
-            if (m_properties.size() != names) {
-                m_actionType = fst_Idle;
-                for (TLinkedProperty& property : m_properties)
-                    property.Name.clear();
-            }
-        }
-    }
-    m_showOnStart = GetBoolAttr(storage, "show_on_start", false);
-    m_hideOnEnd = GetBoolAttr(storage, "hide_on_end", false);
-    m_deadOnEnd = GetBoolAttr(storage, "dead_on_end", false);
-    m_linkedDeadOnEnd = GetBoolAttr(storage, "linked_dead_on_end", false);
-    m_playNext = GetBoolAttr(storage, "play_next", true);
-    m_stopPrevious = GetBoolAttr(storage, "stop_previos", false);
-    m_mouseStop = GetBoolAttr(storage, "mousestop", m_waitMouseUp);
-    m_resetByPause = GetBoolAttr(storage, "reset_by_pause", false);
-    m_previousList = GetStrAttr(storage, "previos", "");
-    m_nextList = GetStrAttr(storage, "next", "");
-    m_z = GetIntAttr(storage, "z", 0);
+    AttributeList().Load(*this, storage);
     m_runType = m_actionType;
+}
+
+void TFlashScenario::LoadLinkedProperties(const IHierStoragePtr& storage)
+{
+    m_properties.clear();
+    if (m_actionType == fst_Idle)
+        return;
+    SetPropertyNames(GetStrAttr(storage, "properties", ""));
+    const std::size_t names = m_properties.size();
+    const std::string values = GetStrAttr(storage, "value", "");
+    if (values.empty())
+        return;
+    SetPropertyValues(values);
+    // A count of values that differs from the count of names leaves nothing to animate.
+    if (m_properties.size() != names) {
+        m_actionType = fst_Idle;
+        for (TLinkedProperty& property : m_properties)
+            property.Name.clear();
+    }
 }
 
 void TFlashScenario::DoSave(const IHierStoragePtr& storage)
 {
     TAbstractWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutEnumAttr(storage, "actiontype", FlashScenarioTypeNames, m_actionType, m_actionType != fst_Linear);
-    PutStrAttr(storage, "widgets_owner", m_widgetsOwnerName, !m_widgetsOwnerName.empty());
-    PutStrAttr(storage, "linked_owner", m_linkedOwnerName, !m_linkedOwnerName.empty());
-    PutStrAttr(storage, "linked_widget_name", m_linkedWidgetName, !m_linkedWidgetName.empty());
-    const bool withProperties = m_actionType != fst_Idle && !m_properties.empty();
-    PutStrAttr(storage, "properties", GetPropertyNames(), withProperties);
-    PutStrAttr(storage, "value", GetPropertyValues(), withProperties);
-    PutBoolAttr(storage, "show_on_start", m_showOnStart, m_showOnStart);
-    PutBoolAttr(storage, "hide_on_end", m_hideOnEnd, m_hideOnEnd);
-    PutBoolAttr(storage, "dead_on_end", m_deadOnEnd, m_deadOnEnd);
-    PutBoolAttr(storage, "linked_dead_on_end", m_linkedDeadOnEnd, m_linkedDeadOnEnd);
-    PutBoolAttr(storage, "play_next", m_playNext, !m_playNext);
-    PutBoolAttr(storage, "stop_previos", m_stopPrevious, m_stopPrevious);
-    // Against its default, the wait-mouse-up flag, so that "no" beside "waitmouseup" survives.
-    PutBoolAttr(storage, "mousestop", m_mouseStop, m_mouseStop != m_waitMouseUp);
-    PutBoolAttr(storage, "reset_by_pause", m_resetByPause, m_resetByPause);
-    const std::string duration = GetDurationText();
-    PutStrAttr(storage, "duration", duration, duration != "-1");
-    PutStrAttr(storage, "previos", m_previousList, !m_previousList.empty());
-    PutStrAttr(storage, "next", m_nextList, !m_nextList.empty());
-    PutIntAttr(storage, "z", m_z, m_z != 0);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TFlashScenario::SetDurationText(const std::string& text)
@@ -307,87 +351,6 @@ std::string TFlashScenario::GetPropertyValues() const
 }
 
 // --- Properties --------------------------------------------------------------------------
-
-namespace {
-
-const TPropertyTable<TFlashScenario>& FlashProperties()
-{
-    using W = TFlashScenario;
-    static const TPropertyTable<W> table{
-        {"duration", [](W& w) { return TVariant(w.GetBaseDuration()); }, nullptr},
-        {"widget", [](W& w) { return TVariant(IInterfacePtr(w.GetLinkedWidget())); }, nullptr},
-        {"actiontype", [](W& w) { return TVariant(static_cast<std::int32_t>(w.GetActionType())); }, nullptr},
-    };
-    return table;
-}
-
-}  // namespace
-
-TVariant TFlashScenario::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (FlashProperties().Read(*this, name, value))
-        return value;
-    if (name == "linked_widget_name")
-        return TVariant(m_linkedWidgetName);
-    if (name == "widgets_owner")
-        return TVariant(m_widgetsOwnerName);
-    if (name == "linked_owner")
-        return TVariant(m_linkedOwnerName);
-    if (name == "show_on_start")
-        return TVariant(m_showOnStart);
-    if (name == "hide_on_end")
-        return TVariant(m_hideOnEnd);
-    if (name == "previos")
-        return TVariant(m_previousList);
-    if (name == "next")
-        return TVariant(m_nextList);
-    if (!m_properties.empty() && name == "properties")
-        return TVariant(GetPropertyNames());
-    if (!m_properties.empty() && name == "value")
-        return TVariant(GetPropertyValues());
-    return TAbstractWidget::GetPropertyValue(name);
-}
-
-void TFlashScenario::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    try {
-        if (name == "duration") {
-            m_baseDuration = value.AsInteger();
-        } else if (name == "widget") {
-            m_linkedWidget = VarSupports<IWidget>(value);
-            m_resolveLinked = false;
-        } else if (name == "linked_widget_name") {
-            m_linkedWidgetName = VarToStr(value);
-        } else if (name == "widgets_owner") {
-            m_widgetsOwnerName = VarToStr(value);
-        } else if (name == "linked_owner") {
-            m_linkedOwnerName = VarToStr(value);
-        } else if (name == "actiontype") {
-            const std::int32_t type = value.AsInteger();
-            if (type >= fst_Linear && type <= fst_Tracking)
-                m_actionType = static_cast<TFlashScenarioType>(type);
-        } else if (name == "properties") {
-            if (!value.IsNull())
-                SetPropertyNames(VarToStr(value));
-        } else if (name == "value") {
-            if (!value.IsNull())
-                SetPropertyValues(VarToStr(value));
-        } else if (name == "show_on_start") {
-            m_showOnStart = value.AsBoolean();
-        } else if (name == "hide_on_end") {
-            m_hideOnEnd = value.AsBoolean();
-        } else if (name == "previos") {
-            m_previousList = VarToStr(value);
-        } else if (name == "next") {
-            m_nextList = VarToStr(value);
-        } else {
-            TAbstractWidget::SetPropertyValue(name, value);
-        }
-    } catch (const EConvertError&) {
-        // A value that does not convert is discarded; the property keeps its value.
-    }
-}
 
 IWidgetPtr TFlashScenario::GetChildWidget(const TVariant&)
 {

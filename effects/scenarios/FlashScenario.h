@@ -40,8 +40,8 @@ public:
     void CreateStructure() override;
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     // The linked widget, whatever the key.
     IWidgetPtr GetChildWidget(const TVariant& key) override;
     void Init(const IWidgetOwnerPtr& owner) override;
@@ -91,6 +91,8 @@ public:
     const IWidgetPtr& GetLinkedWidget() const { return m_linkedWidget; }
 
 private:
+    // The animated properties and their values from "properties" and "value".
+    void LoadLinkedProperties(const IHierStoragePtr& storage);
     // Fixes the current duration and whether the node is timed; plays the sound of a sound-driven node.
     void StartDuration();
     void ResolveWidgets();

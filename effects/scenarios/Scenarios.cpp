@@ -9,25 +9,6 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TTransparentScenario>& TransparentProperties()
-{
-    using W = TTransparentScenario;
-    static const TPropertyTable<W> table{
-        {"widget", [](W& w) { return TVariant(IInterfacePtr(w.GetTarget())); },
-         [](W& w, const TVariant& v) { w.SetTarget(VarSupports<IWidget>(v)); }},
-    };
-    return table;
-}
-
-std::uint8_t LevelAttr(const IHierStoragePtr& storage, const std::string& name)
-{
-    return static_cast<std::uint8_t>(std::clamp(GetIntAttr(storage, name, 255), 0, 255));
-}
-
-}  // namespace
-
 // --- TTransparentScenario ----------------------------------------------------------------
 
 void TTransparentScenario::CreateStructure()
@@ -36,36 +17,31 @@ void TTransparentScenario::CreateStructure()
     m_timeToLive = 0;
 }
 
+const TWidgetAttributes& TTransparentScenario::AttributeList()
+{
+    using W = TTransparentScenario;
+    static const TWidgetAttributes list(&TVisualGroupWidget::AttributeList(), {
+        TAttribute<W, std::uint8_t>("start_trans_level").Field(&W::m_startLevel).Default(255).Saved(ESaved::Always),
+        TAttribute<W, std::uint8_t>("end_trans_level").Field(&W::m_endLevel).Default(255).Saved(ESaved::Always),
+        TAttribute<W, bool>("makeinvisible").Field(&W::m_makeInvisible).Saved(ESaved::Always),
+        TPropertyEntry<W>{"widget", [](W& w) { return TVariant(IInterfacePtr(w.GetTarget())); },
+                          [](W& w, const TVariant& v) { w.SetTarget(VarSupports<IWidget>(v)); }},
+    });
+    return list;
+}
+
 void TTransparentScenario::DoLoad(const IHierStoragePtr& storage)
 {
     TVisualGroupWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_startLevel = LevelAttr(storage, "start_trans_level");
-    m_endLevel = LevelAttr(storage, "end_trans_level");
-    m_makeInvisible = GetBoolAttr(storage, "makeinvisible", false);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TTransparentScenario::DoSave(const IHierStoragePtr& storage)
 {
     TVisualGroupWidget::DoSave(storage);
-    PutIntAttr(storage, "start_trans_level", m_startLevel, true);
-    PutIntAttr(storage, "end_trans_level", m_endLevel, true);
-    PutBoolAttr(storage, "makeinvisible", m_makeInvisible, true);
-}
-
-TVariant TTransparentScenario::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (TransparentProperties().Read(*this, name, value))
-        return value;
-    return TVisualGroupWidget::GetPropertyValue(name);
-}
-
-void TTransparentScenario::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!TransparentProperties().Write(*this, name, value))
-        TVisualGroupWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 std::int32_t TTransparentScenario::LevelAt(std::int32_t time) const
@@ -123,24 +99,30 @@ void TTransparentScenario::Update(std::int32_t dt)
 
 // --- TMoveScenario -----------------------------------------------------------------------
 
+const TWidgetAttributes& TMoveScenario::AttributeList()
+{
+    using W = TMoveScenario;
+    static const TWidgetAttributes list(&TTransparentScenario::AttributeList(), {
+        TAttribute<W, std::int32_t>("startposx").Field(&W::m_startX).Saved(ESaved::Always),
+        TAttribute<W, std::int32_t>("startposy").Field(&W::m_startY).Saved(ESaved::Always),
+        TAttribute<W, std::int32_t>("endposx").Field(&W::m_endX).Saved(ESaved::Always),
+        TAttribute<W, std::int32_t>("endposy").Field(&W::m_endY).Saved(ESaved::Always),
+    });
+    return list;
+}
+
 void TMoveScenario::DoLoad(const IHierStoragePtr& storage)
 {
     TTransparentScenario::DoLoad(storage);
-    if (!storage)
-        return;
-    m_startX = GetIntAttr(storage, "startposx", 0);
-    m_startY = GetIntAttr(storage, "startposy", 0);
-    m_endX = GetIntAttr(storage, "endposx", 0);
-    m_endY = GetIntAttr(storage, "endposy", 0);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TMoveScenario::DoSave(const IHierStoragePtr& storage)
 {
     TTransparentScenario::DoSave(storage);
-    PutIntAttr(storage, "startposx", m_startX, true);
-    PutIntAttr(storage, "startposy", m_startY, true);
-    PutIntAttr(storage, "endposx", m_endX, true);
-    PutIntAttr(storage, "endposy", m_endY, true);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TMoveScenario::Update(std::int32_t dt)

@@ -14,8 +14,8 @@ public:
     void CreateStructure() override;
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     // ScenarioComplete, then the group's Done.
     void Done() override;
     void Update(std::int32_t dt) override;
@@ -43,6 +43,8 @@ class TMoveScenario : public TTransparentScenario {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Update(std::int32_t dt) override;
     // The target at the end point, then the fade's completion.
     void ScenarioComplete() override;

@@ -17,26 +17,31 @@ void TActionDef::CreateStructure()
     m_tagName = "actiondef";
 }
 
+const TAttributeList<TActionDef>& TActionDef::AttributeList()
+{
+    using W = TActionDef;
+    static const TAttributeList<W> list(nullptr, {
+        TAttribute<W, std::int32_t>("state").Field(&W::m_state).Saved(ESaved::Always),
+        TAttribute<W, std::int32_t>("probability").Field(&W::m_probability).Saved(ESaved::Always),
+        TAttribute<W, std::int32_t>("duration").Field(&W::m_duration).Saved(ESaved::Always),
+        TAttribute<W, std::int32_t>("nextstate").Field(&W::m_nextState).Saved(ESaved::Always),
+        TAttribute<W, std::string>("widgetname").Field(&W::m_widgetName).Saved(ESaved::Always),
+    });
+    return list;
+}
+
 void TActionDef::DoLoad(const IHierStoragePtr& storage)
 {
     TPersistObject::DoLoad(storage);
-    if (!storage)
-        return;
-    m_state = GetIntAttr(storage, "state", 0);
-    m_probability = GetIntAttr(storage, "probability", 0);
-    m_duration = GetIntAttr(storage, "duration", 0);
-    m_nextState = GetIntAttr(storage, "nextstate", 0);
-    m_widgetName = GetStrAttr(storage, "widgetname", "");
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TActionDef::DoSave(const IHierStoragePtr& storage)
 {
     TPersistObject::DoSave(storage);
-    PutIntAttr(storage, "state", m_state, true);
-    PutIntAttr(storage, "probability", m_probability, true);
-    PutIntAttr(storage, "duration", m_duration, true);
-    PutIntAttr(storage, "nextstate", m_nextState, true);
-    PutStrAttr(storage, "widgetname", m_widgetName, true);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 // --- TActionDefCollection ----------------------------------------------------------------
@@ -106,6 +111,20 @@ void TStateMachineWidget::CreateStructure()
     m_actionDuration = 0;
 }
 
+const TWidgetAttributes& TStateMachineWidget::AttributeList()
+{
+    using W = TStateMachineWidget;
+    static const TWidgetAttributes list(&TVisualGroupWidget::AttributeList(), {
+        TStoredEntry<W>{"actiondefs",
+                        [](W& w, const IHierStoragePtr& s) {
+                            if (s->GetElementCount("actiondefs") > 0)
+                                LoadItemFromSubStorage(w.m_definitions, s, "actiondefs", 0);
+                        },
+                        [](W& w, const IHierStoragePtr& s) { SaveItemToSubStorage(w.m_definitions, s, "actiondefs"); }},
+    });
+    return list;
+}
+
 void TStateMachineWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TVisualGroupWidget::DoLoad(storage);
@@ -117,15 +136,14 @@ void TStateMachineWidget::DoLoad(const IHierStoragePtr& storage)
             child->SetPaused(true);
         }
     }
-    if (storage->GetElementCount("actiondefs") > 0)
-        LoadItemFromSubStorage(m_definitions, storage, "actiondefs", 0);
+    AttributeList().Load(*this, storage);
 }
 
 void TStateMachineWidget::DoSave(const IHierStoragePtr& storage)
 {
     TVisualGroupWidget::DoSave(storage);
     if (storage)
-        SaveItemToSubStorage(m_definitions, storage, "actiondefs");
+        AttributeList().Save(*this, storage);
 }
 
 void TStateMachineWidget::Unload()

@@ -42,6 +42,7 @@ public:
     void DoLoad(const IHierStoragePtr& storage) override;
     // All five attributes, always.
     void DoSave(const IHierStoragePtr& storage) override;
+    static const TAttributeList<TActionDef>& AttributeList();
 
     std::int32_t GetState() override { return m_state; }
     std::string GetWidgetName() override { return m_widgetName; }
@@ -75,6 +76,8 @@ public:
     // The group, then every child invisible and paused, then the first "actiondefs".
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Unload() override;
     // The group's Init, then the first action of state 0.
     void Init(const IWidgetOwnerPtr& owner) override;

@@ -25,17 +25,6 @@ bool TScenario::ExistsWidgets(const IWidgetPtr& owner, const std::string& list)
 
 namespace {
 
-const TPropertyTable<TStateScenario>& StateScenarioProperties()
-{
-    using W = TStateScenario;
-    static const TPropertyTable<W> table{
-        // Writing sets the flag only: DoForceComplete runs through SetForceComplete.
-        {"force_complete", [](W& w) { return TVariant(w.GetForceComplete()); },
-         [](W& w, const TVariant& v) { w.SetForceCompleteFlag(v.AsBoolean()); }},
-    };
-    return table;
-}
-
 bool IsButtonRelease(std::uint32_t message)
 {
     return message == MM_LeftUp || message == MM_MiddleUp || message == MM_RightUp;
@@ -54,18 +43,15 @@ void TStateScenario::CreateStructure()
     m_armedDuration = 0;
 }
 
-TVariant TStateScenario::GetPropertyValue(const std::string& name)
+const TWidgetAttributes& TStateScenario::AttributeList()
 {
-    TVariant value;
-    if (StateScenarioProperties().Read(*this, name, value))
-        return value;
-    return TScenario::GetPropertyValue(name);
-}
-
-void TStateScenario::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!StateScenarioProperties().Write(*this, name, value))
-        TScenario::SetPropertyValue(name, value);
+    using W = TStateScenario;
+    static const TWidgetAttributes list(&TScenario::AttributeList(), {
+        // Writing sets the flag only: DoForceComplete runs through SetForceComplete.
+        TAttribute<W, bool>("force_complete").Property(&W::GetForceComplete)
+            .WritesVariant([](W& w, const TVariant& v) { w.SetForceCompleteFlag(v.AsBoolean()); }),
+    });
+    return list;
 }
 
 void TStateScenario::Update(std::int32_t dt)
@@ -237,32 +223,14 @@ bool TStateScenario::ProcessMouse(std::uint32_t message, TPoint point, std::int3
 
 // --- TControlStateScenario ---------------------------------------------------------------
 
-namespace {
-
-const TPropertyTable<TControlStateScenario>& ControlProperties()
+const TWidgetAttributes& TControlStateScenario::AttributeList()
 {
     using W = TControlStateScenario;
-    static const TPropertyTable<W> table{
-        {"control_game", [](W& w) { return TVariant(IInterfacePtr(w.GetControlGame())); },
-         [](W& w, const TVariant& v) { w.SetControlGame(VarSupports<IWidget>(v)); }},
-    };
-    return table;
-}
-
-}  // namespace
-
-TVariant TControlStateScenario::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (ControlProperties().Read(*this, name, value))
-        return value;
-    return TStateScenario::GetPropertyValue(name);
-}
-
-void TControlStateScenario::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!ControlProperties().Write(*this, name, value))
-        TStateScenario::SetPropertyValue(name, value);
+    static const TWidgetAttributes list(&TStateScenario::AttributeList(), {
+        TPropertyEntry<W>{"control_game", [](W& w) { return TVariant(IInterfacePtr(w.GetControlGame())); },
+                          [](W& w, const TVariant& v) { w.SetControlGame(VarSupports<IWidget>(v)); }},
+    });
+    return list;
 }
 
 void TControlStateScenario::Done()

@@ -48,8 +48,8 @@ public:
 class TStateScenario : public TScenario {
 public:
     void CreateStructure() override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     // The group's update, the time in state, then (own time not negative) the first state on
     // the first run, the state's update handler and its completion.
     void Update(std::int32_t dt) override;
@@ -120,8 +120,8 @@ protected:
 // A state scenario that knows the game widget it controls (property "control_game").
 class TControlStateScenario : public TStateScenario {
 public:
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Done() override;
 
     const IWidgetPtr& GetControlGame() const { return m_controlGame; }

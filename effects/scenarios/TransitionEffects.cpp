@@ -6,30 +6,26 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TTransitionEffectWidget>& TransitionProperties()
+const TWidgetAttributes& TTransitionEffectWidget::AttributeList()
 {
     using W = TTransitionEffectWidget;
-    static const TPropertyTable<W> table{
-        {"durationtime", [](W& w) { return TVariant(w.GetDuration()); },
-         [](W& w, const TVariant& v) { w.SetDuration(v.AsInteger()); }},
-        {"surface1", [](W& w) { return TVariant(IInterfacePtr(w.GetSurface1())); },
-         [](W& w, const TVariant& v) { w.SetSurface1(VarSupports<ISurface>(v)); }},
-        {"surface2", [](W& w) { return TVariant(IInterfacePtr(w.GetSurface2())); },
-         [](W& w, const TVariant& v) { w.SetSurface2(VarSupports<ISurface>(v)); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TVisualGroupWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("durationtime").Field(&W::m_duration).Saved(ESaved::Always)
+            .Property(&W::GetDuration, &W::SetDuration),
+        TPropertyEntry<W>{"surface1", [](W& w) { return TVariant(IInterfacePtr(w.GetSurface1())); },
+                          [](W& w, const TVariant& v) { w.SetSurface1(VarSupports<ISurface>(v)); }},
+        TPropertyEntry<W>{"surface2", [](W& w) { return TVariant(IInterfacePtr(w.GetSurface2())); },
+                          [](W& w, const TVariant& v) { w.SetSurface2(VarSupports<ISurface>(v)); }},
+    });
+    return list;
 }
-
-}  // namespace
 
 void TTransitionEffectWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TVisualGroupWidget::DoLoad(storage);
     if (!storage)
         return;
-    m_duration = GetIntAttr(storage, "durationtime", 0);
+    AttributeList().Load(*this, storage);
     for (int i = 0; i < m_widgets->GetCount(); ++i) {
         if (IWidgetPtr step = m_widgets->GetItemsI(i)) {
             step->SetVisible(false);
@@ -41,21 +37,8 @@ void TTransitionEffectWidget::DoLoad(const IHierStoragePtr& storage)
 void TTransitionEffectWidget::DoSave(const IHierStoragePtr& storage)
 {
     TVisualGroupWidget::DoSave(storage);
-    PutIntAttr(storage, "durationtime", m_duration, true);
-}
-
-TVariant TTransitionEffectWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (TransitionProperties().Read(*this, name, value))
-        return value;
-    return TVisualGroupWidget::GetPropertyValue(name);
-}
-
-void TTransitionEffectWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!TransitionProperties().Write(*this, name, value))
-        TVisualGroupWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 std::int32_t TTransitionEffectWidget::GetStepsCount()

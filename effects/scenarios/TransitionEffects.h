@@ -14,8 +14,8 @@ public:
     // The group, "durationtime", then every step invisible and paused.
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
 
     std::int32_t GetStepsCount();
     std::int32_t GetDuration() const { return m_duration; }

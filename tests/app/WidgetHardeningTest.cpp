@@ -4,6 +4,7 @@
 #include "tests/widgetsupport/WidgetExercise.h"
 #include "tests/widgetsupport/WidgetHarness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -19,62 +20,25 @@
 
 namespace {
 
-// Names every widget answers.
-const std::vector<std::string> BaseProperties = {
-    "anchor_left", "anchor_top", "left",      "top",       "width",     "height",   "visible",
-    "z",           "enabled",    "mousestop", "tabstop",   "paused",    "dead",     "time_rate",
-    "timetolive",  "currenttime", "transparentlevel", "image", "mouse_x", "mouse_y", "owner",
-    ".",           "..",         "inner",     "inner/visible", "window:", "nothing/at/all"};
+// Names written to every kind besides its declared ones: paths, and a name a kind answers only
+// in some states ("slidervisible", while a track bar has a slider).
+const std::vector<std::string> UndeclaredNames = {".",      "..",           "inner",        "inner/visible",
+                                                  "window:", "nothing/at/all", "slidervisible"};
 
-// Each kind's own property names.
-const std::map<std::string, std::vector<std::string>> KindProperties = {
-    {"group_widget", {"cachesurface", "caching", "process_mouse_type"}},
-    {"surface_widget", {"drawmode", "fillcolor", "shiftleft", "shifttop", "surface"}},
-    {"linked_surface_widget", {"linked_widget_name", "drawmode", "fillcolor", "shiftleft", "shifttop", "surface"}},
-    {"replicator_widget", {"cols", "rows", "widget"}},
-    {"move_widget", {"currenttime", "startposx", "startposy", "endposx", "endposy", "freeze_on_finish", "widget"}},
-    {"circular_motion_widget", {"widget"}},
-    {"rect_widget", {"color"}},
-    {"WidgetFactory", {}},
-    {"image_widget", {"resourcename", "blendingmode", "drawmode", "fillcolor", "resourceleft", "resourcetop"}},
-    {"blink_widget",
-     {"resourcename", "cycledelaytime", "end_transparentlevel", "firstperiod", "loop", "peak_transparentlevel",
-      "secondperiod", "start_transparentlevel", "startdelaytime", "stoponfirst"}},
-    {"animation_widget",
-     {"resourcename", "animationtime", "currentframe", "cycledelaytime", "framescount", "hide_on_end", "loop",
-      "playing", "resourceheight", "resourceleft", "resourcetop", "resourcewidth", "reverse", "startdelaytime",
-      "stoponfirst"}},
-    {"text_widget",
-     {"resourcename", "fixedwidth", "multiline", "text", "textalign", "textlineheight", "textvertalign",
-      "textwidth", "usefixedwidth"}},
-    {"sound_widget", {"resourcename", "cycledelaytime", "pan", "startdelaytime"}},
-    {"sequence_animation_widget", {"resourcename", "currentframe", "default_duration", "playing", "loop"}},
-    {"curve_widget", {"drawmode", "fillcolor", "state", "stepping_direction"}},
-    {"zoom_widget", {"zoom", "zoomx", "zoomy", "centerx", "centery", "smooth", "need_to_repaint", "widget"}},
-    {"rotate_widget", {"angle", "need_to_repaint", "widget"}},
-    {"rotate_widget_timed", {"angle", "rotate", "startangle", "rotationtime", "need_to_repaint", "widget"}},
-    {"appearance_effect_widget", {"applyingeffect", "effect_state", "enable_effects", "skip_process_mouse", "widget"}},
-    {"appearance_effects", {"state"}},
-    {"func_appearance_effect", {"durationtime", "state"}},
-    {"sequience_transition_effect",
-     {"durationtime", "state", "applyingeffect", "effect_state", "enable_effects", "widget"}},
-    {"stochastic_particle_system",
-     {"resourcename", "emission_x", "emission_y", "emission_count", "emission_radius", "delta_step", "count",
-      "direction", "spread", "speed_min", "speed_max", "lifetime_min", "lifetime_max", "gravity_min", "gravity_max"}},
-    {"montecarlo_particle_system",
-     {"resourcename", "emission_x", "emission_y", "emission_count", "emission_radius", "delta_step", "count"}},
-    {"transparent_scenario", {"widget", "state"}},
-    {"move_scenario", {"widget", "state"}},
-    {"scenario", {"widget", "state"}},
-    {"state_scenario", {"widget", "state", "force_complete", "control_game"}},
-};
+// Names whose written text always converts, by their Parts: colours read any text ("$…", a
+// number, else their default), and a curve's "drawmode" fills for any text but "copyrect".
+const std::vector<std::string> TextConvertingNames = {"color", "fillcolor", "contourcolor", "selectedcolor",
+                                                      "drawmode"};
 
-// Common names for a kind that has no entry above.
-const std::vector<std::string> GenericProperties = {
-    "resourcename", "text",     "color",  "fillcolor", "drawmode", "blendingmode", "widget",  "surface",
-    "cols",         "rows",     "state",  "value",     "position", "checked",      "caption", "items",
-    "itemindex",    "min",      "max",    "angle",     "zoom",     "scale",        "mask",    "playing",
-    "loop",         "currentframe", "startdelaytime", "speed", "count", "duration", "selected", "maxlength"};
+// The kind's declared names (its own first), then the undeclared ones.
+std::vector<std::string> NamesToWrite(const IWidgetPtr& widget)
+{
+    std::vector<std::string> names;
+    if (auto declared = std::dynamic_pointer_cast<TAbstractWidget>(widget))
+        names = declared->DeclaredNames();
+    names.insert(names.end(), UndeclaredNames.begin(), UndeclaredNames.end());
+    return names;
+}
 
 std::vector<std::string> RegisteredWidgetKinds()
 {
@@ -148,38 +112,50 @@ std::vector<std::pair<std::string, TVariant>> HostileValues(const IWidgetPtr& wi
     };
 }
 
-TEST_F(WidgetHardening, HostilePropertyWritesNeverRaiseAndFramesStillDraw)
+TEST_F(WidgetHardening, HostilePropertyWritesKeepUnconvertibleValuesAndFramesStillDraw)
 {
     MakeHarness(160, 120);
     Diagnostics::TCapture capture;
     for (const std::string& kind : RegisteredWidgetKinds()) {
-        std::vector<std::string> names = BaseProperties;
-        auto own = KindProperties.find(kind);
-        const std::vector<std::string>& extra = own != KindProperties.end() ? own->second : GenericProperties;
-        names.insert(names.end(), extra.begin(), extra.end());
+        auto load = [&] {
+            // A fresh tree for each name: one value's damage must not hide the next name's.
+            return H->Load("<widget type=\"group_widget\" name=\"root\" visible=\"yes\"><widgets>"
+                           "<widget type=\"image_widget\" name=\"other\" visible=\"yes\" resourcename=\"img_clock\"/>" +
+                           SampleWidgetElement(kind) + "</widgets></widget>");
+        };
+        ASSERT_TRUE(load()) << kind;
+        const std::vector<std::string> names = NamesToWrite(H->Widget("w"));
+        EXPECT_GT(names.size(), UndeclaredNames.size()) << kind << " declares no name";
         for (const std::string& name : names) {
             SCOPED_TRACE(kind + " \"" + name + "\"");
-            // A fresh tree for each name: one value's damage must not hide the next name's.
-            ASSERT_TRUE(H->Load("<widget type=\"group_widget\" name=\"root\" visible=\"yes\"><widgets>"
-                                "<widget type=\"image_widget\" name=\"other\" visible=\"yes\" resourcename=\"img_clock\"/>" +
-                                SampleWidgetElement(kind) + "</widgets></widget>"))
-                << kind;
+            ASSERT_TRUE(load()) << kind;
             IWidgetPtr widget = H->Widget("w");
             ASSERT_TRUE(widget) << kind;
             H->Frame(20);
+            // A number or Boolean written as text that is no number stays as it was.
+            const TVariant before = widget->GetPropertyValue(name);
+            widget->SetPropertyValue(name, TVariant("not a number"));
+            const bool converts = std::find(TextConvertingNames.begin(), TextConvertingNames.end(), name) !=
+                                  TextConvertingNames.end();
+            if (before.IsNumeric() && !converts) {
+                EXPECT_EQ(VarToStr(widget->GetPropertyValue(name)), VarToStr(before));
+            }
             for (const auto& [label, value] : HostileValues(widget, H->Widget("other"), H->Root())) {
                 SCOPED_TRACE(label);
-                EXPECT_NO_THROW(widget->SetPropertyValue(name, value));
-                EXPECT_NO_THROW(widget->GetPropertyValue(name));
+                widget->SetPropertyValue(name, value);
+                widget->GetPropertyValue(name);
                 H->Frame(20);
             }
             H->Host->DrawAll(H->Host->GetScreen());
             H->Host->Clear();
         }
     }
-    // Reports are allowed (a write that makes no sense may be reported); they only must not pile up
-    // without bound.
-    EXPECT_LT(capture.Count(), 100000);
+    // Values that do not convert are discarded silently; a value refused for what it is (the
+    // widget itself as its own inner widget, a size too large to draw) is reported in one line
+    // that names the widget.
+    std::istringstream lines(capture.Text());
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_NE(line.find("/w'"), std::string::npos) << line;
 }
 
 // Every numeric attribute a kind reads, at each extreme at once: the tree loads, takes scripted input,

@@ -18,43 +18,31 @@ using namespace EngineGeneralClasses;
 
 // --- TTestBoxWidget -------------------------------------------------------------------
 
-namespace {
-const TPropertyTable<TTestBoxWidget>& BoxProperties()
+const TWidgetAttributes& TTestBoxWidget::AttributeList()
 {
     using W = TTestBoxWidget;
-    static const TPropertyTable<W> table{
-        {"color", [](W& w) { return TVariant(w.GetColor()); },
-         [](W& w, const TVariant& v) { w.SetColor(static_cast<std::uint32_t>(v.AsInt64())); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TSingleWidget::AttributeList(), {
+        // Kept as AARRGGBB; the property is that number.
+        TAttribute<W, TRGBQuad>("color").Default(ColorFromARGB(0xFFFFFFFF))
+            .Loads([](W& w, TRGBQuad v) { w.m_color = ColorToARGB(v); })
+            .SavesFrom([](W& w) { return ColorFromARGB(w.m_color); }).Saved(ESaved::WhenChanged)
+            .ReadsVariant([](W& w) { return TVariant(w.GetColor()); })
+            .WritesVariant([](W& w, const TVariant& v) { w.SetColor(static_cast<std::uint32_t>(v.AsInt64())); }),
+        TAttribute<W, bool>("handles_mouse").Field(&W::HandlesMouse),
+    });
+    return list;
 }
-}  // namespace
 
 void TTestBoxWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TSingleWidget::DoLoad(storage);
-    m_color = ColorToARGB(GetColorAttr(storage, "color", 0xFFFFFFFF));
-    HandlesMouse = GetBoolAttr(storage, "handles_mouse", false);
+    AttributeList().Load(*this, storage);
 }
 
 void TTestBoxWidget::DoSave(const IHierStoragePtr& storage)
 {
     TSingleWidget::DoSave(storage);
-    PutColorAttr(storage, "color", ColorFromARGB(m_color), m_color != 0xFFFFFFFF);
-}
-
-TVariant TTestBoxWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (BoxProperties().Read(*this, name, value))
-        return value;
-    return TSingleWidget::GetPropertyValue(name);
-}
-
-void TTestBoxWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!BoxProperties().Write(*this, name, value))
-        TSingleWidget::SetPropertyValue(name, value);
+    AttributeList().Save(*this, storage);
 }
 
 void TTestBoxWidget::SetColor(std::uint32_t argb)

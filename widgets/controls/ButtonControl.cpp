@@ -10,71 +10,40 @@
 
 using namespace EngineGeneralClasses;
 
-const TPropertyTable<TButtonControl>& TButtonControl::Properties()
+const TWidgetAttributes& TButtonControl::AttributeList()
 {
     using W = TButtonControl;
-    static const TPropertyTable<W> table{
-        {"actiontype", [](W& w) { return TVariant(w.m_actionType); },
-         [](W& w, const TVariant& v) { w.m_actionType = VarToStr(v); }},
-        {"GSParams", [](W& w) { return TVariant(w.m_screenParams); },
-         [](W& w, const TVariant& v) { w.m_screenParams = VarToStr(v); }},
-        {"gamescreenname", [](W& w) { return TVariant(w.m_screenName); },
-         [](W& w, const TVariant& v) { w.m_screenName = VarToStr(v); }},
-        {"url", [](W& w) { return TVariant(w.m_url); }, [](W& w, const TVariant& v) { w.m_url = VarToStr(v); }},
-        {"file_to_run", [](W& w) { return TVariant(w.m_fileToRun); },
-         [](W& w, const TVariant& v) { w.m_fileToRun = VarToStr(v); }},
-        {"props_to_change", [](W& w) { return TVariant(w.m_propsToChange); },
-         [](W& w, const TVariant& v) { w.m_propsToChange = VarToStr(v); }},
-        {"check_images", [](W& w) { return TVariant(w.m_checkImages); },
-         [](W& w, const TVariant& v) { w.m_checkImages = WidgetsInternal::BooleanFromValue(v); }},
-        {"highlighted", [](W& w) { return TVariant(w.m_highlighted); },
-         [](W& w, const TVariant& v) { w.SetHighlighted(WidgetsInternal::BooleanFromValue(v)); }},
-    };
-    return table;
+    using S = std::string;
+    static const TWidgetAttributes list(&TControlWidget::AttributeList(), {
+        // Loaded in lower case; written as it is.
+        TAttribute<W, S>("actiontype").Field(&W::m_actionType).Loads([](W& w, S v) { w.m_actionType = LowerCase(v); })
+            .Saved(ESaved::WhenChanged).FieldProperty(),
+        TAttribute<W, S>("GSParams").Field(&W::m_screenParams).Saved(ESaved::WhenChanged).FieldProperty(),
+        TAttribute<W, S>("gamescreenname").Field(&W::m_screenName).Saved(ESaved::WhenChanged).FieldProperty(),
+        TAttribute<W, S>("url").Field(&W::m_url).Saved(ESaved::WhenChanged).FieldProperty(),
+        TAttribute<W, S>("file_to_run").Field(&W::m_fileToRun).Saved(ESaved::WhenChanged).FieldProperty(),
+        TAttribute<W, S>("props_to_change").Field(&W::m_propsToChange).Saved(ESaved::WhenChanged).FieldProperty(),
+        // Only brought up to date when the element already has them.
+        TAttribute<W, bool>("check_images").Field(&W::m_checkImages).SavedIf([](W&) { return false; })
+            .FieldProperty(),
+        TAttribute<W, bool>("highlighted").Field(&W::m_highlighted).SavedIf([](W&) { return false; })
+            .Property([](W& w) { return w.m_highlighted; }, &W::SetHighlighted),
+    });
+    return list;
 }
 
 void TButtonControl::DoLoad(const IHierStoragePtr& storage)
 {
     TControlWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_actionType = LowerCase(GetStrAttr(storage, "actiontype", ""));
-    m_screenParams = GetStrAttr(storage, "GSParams", "");
-    m_screenName = GetStrAttr(storage, "gamescreenname", "");
-    m_url = GetStrAttr(storage, "url", "");
-    m_fileToRun = GetStrAttr(storage, "file_to_run", "");
-    m_propsToChange = GetStrAttr(storage, "props_to_change", "");
-    m_checkImages = GetBoolAttr(storage, "check_images", false);
-    m_highlighted = GetBoolAttr(storage, "highlighted", false);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TButtonControl::DoSave(const IHierStoragePtr& storage)
 {
     TControlWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutStrAttr(storage, "actiontype", m_actionType, !m_actionType.empty());
-    PutStrAttr(storage, "GSParams", m_screenParams, !m_screenParams.empty());
-    PutStrAttr(storage, "gamescreenname", m_screenName, !m_screenName.empty());
-    PutStrAttr(storage, "url", m_url, !m_url.empty());
-    PutStrAttr(storage, "file_to_run", m_fileToRun, !m_fileToRun.empty());
-    PutStrAttr(storage, "props_to_change", m_propsToChange, !m_propsToChange.empty());
-    PutBoolAttr(storage, "check_images", m_checkImages, false);
-    PutBoolAttr(storage, "highlighted", m_highlighted, false);
-}
-
-TVariant TButtonControl::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (Properties().Read(*this, name, value))
-        return value;
-    return TControlWidget::GetPropertyValue(name);
-}
-
-void TButtonControl::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!Properties().Write(*this, name, value))
-        TControlWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TButtonControl::Init(const IWidgetOwnerPtr& owner)

@@ -15,8 +15,8 @@ class TButtonControl : public TControlWidget {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Init(const IWidgetOwnerPtr& owner) override;
     // The image check while pending, the children, then the hover poll.
     void Update(std::int32_t dt) override;
@@ -39,7 +39,6 @@ protected:
     const char* DefaultSoundName() const override { return "sound_buttonclick"; }
 
 private:
-    static const TPropertyTable<TButtonControl>& Properties();
     void FirstRun();
     void ToggleHighlight();
     void PerformAction();

@@ -7,16 +7,6 @@
 
 namespace {
 
-const TPropertyTable<TCheckBoxControl>& CheckBoxProperties()
-{
-    using W = TCheckBoxControl;
-    static const TPropertyTable<W> table{
-        {"CheckBoxState", [](W& w) { return TVariant(w.GetChecked()); },
-         [](W& w, const TVariant& v) { w.SetChecked(WidgetsInternal::BooleanFromValue(v)); }},
-    };
-    return table;
-}
-
 struct TStateImages {
     const char* Image;
     const char* Fallback;  // nullptr: none
@@ -40,18 +30,13 @@ void TCheckBoxControl::CreateStructure()
     m_hover = false;
 }
 
-TVariant TCheckBoxControl::GetPropertyValue(const std::string& name)
+const TWidgetAttributes& TCheckBoxControl::AttributeList()
 {
-    TVariant value;
-    if (CheckBoxProperties().Read(*this, name, value))
-        return value;
-    return TControlWidget::GetPropertyValue(name);
-}
-
-void TCheckBoxControl::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!CheckBoxProperties().Write(*this, name, value))
-        TControlWidget::SetPropertyValue(name, value);
+    using W = TCheckBoxControl;
+    static const TWidgetAttributes list(&TControlWidget::AttributeList(), {
+        TAttribute<W, bool>("CheckBoxState").Property(&W::GetChecked, &W::SetChecked),
+    });
+    return list;
 }
 
 void TCheckBoxControl::Init(const IWidgetOwnerPtr& owner)

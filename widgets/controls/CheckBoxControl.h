@@ -20,8 +20,8 @@ enum TCheckBoxState : std::uint8_t {
 class TCheckBoxControl : public TControlWidget {
 public:
     void CreateStructure() override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Init(const IWidgetOwnerPtr& owner) override;
     // The children, then the hover poll.
     void Update(std::int32_t dt) override;

@@ -6,24 +6,6 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TControlWidget>& ControlProperties()
-{
-    using W = TControlWidget;
-    static const TPropertyTable<W> table{
-        {"enabled", [](W& w) { return TVariant(w.GetEnabled()); },
-         [](W& w, const TVariant& v) { w.SetEnabled(WidgetsInternal::BooleanFromValue(v)); }},
-        {"tabstop", [](W& w) { return TVariant(w.GetTabStop()); },
-         [](W& w, const TVariant& v) { w.SetTabStop(WidgetsInternal::BooleanFromValue(v)); }},
-        {"maskwidget", [](W& w) { return TVariant(w.GetMaskWidgetName()); },
-         [](W& w, const TVariant& v) { w.SetMaskWidgetName(VarToStr(v)); }},
-    };
-    return table;
-}
-
-}  // namespace
-
 void TControlWidget::CreateStructure()
 {
     TVisualGroupWidget::CreateStructure();
@@ -33,44 +15,39 @@ void TControlWidget::CreateStructure()
     m_soundName = DefaultSoundName();
 }
 
+const TWidgetAttributes& TControlWidget::AttributeList()
+{
+    using W = TControlWidget;
+    static const TWidgetAttributes list(&TVisualGroupWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("width").Field(&W::m_width).Saved(ESaved::Always),
+        TAttribute<W, std::int32_t>("height").Field(&W::m_height).Saved(ESaved::Always),
+        // Answered before the aliases and extra parameters, unlike other widgets' "enabled" and "tabstop".
+        TAttribute<W, bool>("enabled").Field(&W::m_enabled).Saved(ESaved::WhenChanged)
+            .Property(&W::GetEnabled, &W::SetEnabled),
+        TAttribute<W, bool>("tabstop").Field(&W::m_tabStop).Saved(ESaved::WhenChanged)
+            .Property(&W::GetTabStop, &W::SetTabStop),
+        TAttribute<W, std::string>("maskwidget").Field(&W::m_maskWidgetName).Saved(ESaved::WhenChanged)
+            .Property(&W::GetMaskWidgetName, &W::SetMaskWidgetName),
+        // The click sound; each kind has its own default.
+        TAttribute<W, std::string>("sound_effect_name").Field(&W::m_soundName)
+            .LoadDefault([](W& w, const IHierStoragePtr&) { return std::string(w.DefaultSoundName()); })
+            .SavedIf([](W& w) { return w.m_soundName != w.DefaultSoundName(); }),
+    });
+    return list;
+}
+
 void TControlWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TVisualGroupWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_width = GetIntAttr(storage, "width", 0);
-    m_height = GetIntAttr(storage, "height", 0);
-    m_enabled = GetBoolAttr(storage, "enabled", false);
-    m_tabStop = GetBoolAttr(storage, "tabstop", false);
-    m_maskWidgetName = GetStrAttr(storage, "maskwidget", "");
-    m_soundName = GetStrAttr(storage, "sound_effect_name", DefaultSoundName());
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TControlWidget::DoSave(const IHierStoragePtr& storage)
 {
     TVisualGroupWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutIntAttr(storage, "width", m_width, true);
-    PutIntAttr(storage, "height", m_height, true);
-    PutBoolAttr(storage, "enabled", m_enabled, m_enabled);
-    PutBoolAttr(storage, "tabstop", m_tabStop, m_tabStop);
-    PutStrAttr(storage, "maskwidget", m_maskWidgetName, !m_maskWidgetName.empty());
-    PutStrAttr(storage, "sound_effect_name", m_soundName, m_soundName != DefaultSoundName());
-}
-
-TVariant TControlWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (ControlProperties().Read(*this, name, value))
-        return value;
-    return TVisualGroupWidget::GetPropertyValue(name);
-}
-
-void TControlWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!ControlProperties().Write(*this, name, value))
-        TVisualGroupWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TControlWidget::Done()

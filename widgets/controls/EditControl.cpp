@@ -22,29 +22,31 @@ char16_t Latin1Upper(char16_t c)
 
 }  // namespace
 
-const TPropertyTable<TEditControl>& TEditControl::Properties()
+const TWidgetAttributes& TEditControl::AttributeList()
 {
     using W = TEditControl;
-    static const TPropertyTable<W> table{
-        {"value", [](W& w) { return TVariant(w.m_value); }, [](W& w, const TVariant& v) { w.SetValue(v.AsWideString()); }},
-        {"text_utf8", [](W& w) { return TVariant(UTF8Encode(w.m_value)); },
-         [](W& w, const TVariant& v) { w.SetValue(UTF8Decode(VarToStr(v))); }},
-        {"default_value", [](W& w) { return TVariant(w.m_defaultValueShown); },
-         [](W& w, const TVariant& v) { w.SetDefaultValueShown(WidgetsInternal::BooleanFromValue(v)); }},
-        {"max", [](W& w) { return TVariant(w.m_max); }, [](W& w, const TVariant& v) { w.m_max = v.AsInteger(); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TControlWidget::AttributeList(), {
+        // The insertion point goes to the end of a loaded value.
+        TAttribute<W, std::u16string>("value").Field(&W::m_value)
+            .Loads([](W& w, std::u16string v) {
+                w.m_value = std::move(v);
+                w.m_cursorPosition = static_cast<std::int32_t>(w.m_value.size());
+            })
+            .Saved(ESaved::WhenChanged).Property(&W::GetValue, &W::SetValue),
+        TAttribute<W, std::int32_t>("max").Field(&W::m_max).Default(255).Saved(ESaved::WhenChanged).FieldProperty(),
+        TAttribute<W, bool>("capitalize").Field(&W::m_capitalize).Saved(ESaved::WhenChanged),
+        TPropertyEntry<W>{"text_utf8", [](W& w) { return TVariant(UTF8Encode(w.m_value)); },
+                          [](W& w, const TVariant& v) { w.SetValue(UTF8Decode(VarToStr(v))); }},
+        TAttribute<W, bool>("default_value").Property(&W::GetDefaultValueShown, &W::SetDefaultValueShown),
+    });
+    return list;
 }
 
 void TEditControl::DoLoad(const IHierStoragePtr& storage)
 {
     TControlWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_value = GetMLStrAttr(storage, "value", "");
-    m_max = GetIntAttr(storage, "max", 255);
-    m_capitalize = GetBoolAttr(storage, "capitalize", false);
-    m_cursorPosition = static_cast<std::int32_t>(m_value.size());
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TEditControl::DoSave(const IHierStoragePtr& storage)
@@ -55,26 +57,8 @@ void TEditControl::DoSave(const IHierStoragePtr& storage)
     }
     TControlWidget::DoSave(storage);
     UpdateVisualWidgets();
-    if (!storage)
-        return;
-    std::string value = UTF8Encode(m_value);
-    PutStrAttr(storage, "value", value, !value.empty());
-    PutIntAttr(storage, "max", m_max, m_max != 255);
-    PutBoolAttr(storage, "capitalize", m_capitalize, m_capitalize);
-}
-
-TVariant TEditControl::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (Properties().Read(*this, name, value))
-        return value;
-    return TControlWidget::GetPropertyValue(name);
-}
-
-void TEditControl::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!Properties().Write(*this, name, value))
-        TControlWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TEditControl::Init(const IWidgetOwnerPtr& owner)

@@ -17,8 +17,8 @@ public:
     void DoLoad(const IHierStoragePtr& storage) override;
     // The cursor back at its layout place while the children are written.
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Init(const IWidgetOwnerPtr& owner) override;
     void Done() override;
     // Only while visible and enabled.
@@ -37,7 +37,6 @@ public:
     void UpdateVisualWidgets();
 
 private:
-    static const TPropertyTable<TEditControl>& Properties();
     void SetDefaultValueShown(bool value);
     // True when a default value was still shown; it is emptied then.
     bool DropDefaultValue();

@@ -10,16 +10,6 @@ using namespace EngineGeneralClasses;
 
 namespace {
 
-const TPropertyTable<THighScoresGridControl>& GridProperties()
-{
-    using W = THighScoresGridControl;
-    static const TPropertyTable<W> table{
-        {"recordtable", [](W& w) { return TVariant(IInterfacePtr(w.GetRecordTable())); },
-         [](W& w, const TVariant& v) { w.SetRecordTable(v); }},
-    };
-    return table;
-}
-
 // The cell's text: a number column groups its digits; a value that is no 32-bit integer (the
 // table comes from the player's file) is shown as it is.
 std::string CellText(const TVariant& value, bool number)
@@ -35,66 +25,66 @@ std::string CellText(const TVariant& value, bool number)
 
 }  // namespace
 
+const TWidgetAttributes& THighScoresGridControl::AttributeList()
+{
+    using W = THighScoresGridControl;
+    static const TWidgetAttributes list(&TControlWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("rowheight").Field(&W::m_rowHeight)
+            .LoadDefault([](W& w, const IHierStoragePtr&) { return w.GetHeight() / 10; }).Saved(ESaved::Always),
+        TAttribute<W, std::int32_t>("font_height").Field(&W::m_fontHeight)
+            .LoadDefault([](W& w, const IHierStoragePtr&) { return w.m_rowHeight; }).Saved(ESaved::Always),
+        TAttribute<W, TRGBQuad>("color").Field(&W::m_color).Saved(ESaved::Always),
+        TAttribute<W, TRGBQuad>("selectedcolor").Field(&W::m_selectedColor).Saved(ESaved::Always),
+        TAttribute<W, std::string>("column_name_with_format_number").Field(&W::m_numberColumn)
+            .Saved(ESaved::WhenChanged),
+        // Each "column" of "columns": a table column's name and the template widget drawing it.
+        TStoredEntry<W>{"columns",
+                        [](W& w, const IHierStoragePtr& s) {
+                            IHierStoragePtr columns = s->GetElement("columns", 0);
+                            if (!columns)
+                                return;
+                            for (int i = 0; i < columns->GetElementCount("column"); ++i) {
+                                if (IHierStoragePtr column = columns->GetElement("column", i))
+                                    w.AddColumn(GetStrAttr(column, "name", ""), GetStrAttr(column, "widgetname", ""));
+                            }
+                        },
+                        [](W& w, const IHierStoragePtr& s) {
+                            if (w.m_columns.empty())
+                                return;
+                            IHierStoragePtr columns = s->CreateElement("columns");
+                            if (!columns)
+                                return;
+                            for (const TGridColumn& column : w.m_columns) {
+                                if (IHierStoragePtr element = columns->CreateElement("column")) {
+                                    PutStrAttr(element, "name", column.Name, true);
+                                    PutStrAttr(element, "widgetname", column.WidgetName, true);
+                                }
+                            }
+                        }},
+        TPropertyEntry<W>{"recordtable", [](W& w) { return TVariant(IInterfacePtr(w.GetRecordTable())); },
+                          [](W& w, const TVariant& v) { w.SetRecordTable(v); }},
+    });
+    return list;
+}
+
 void THighScoresGridControl::DoLoad(const IHierStoragePtr& storage)
 {
     TControlWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_rowHeight = GetIntAttr(storage, "rowheight", GetHeight() / 10);
-    m_fontHeight = GetIntAttr(storage, "font_height", m_rowHeight);
-    m_color = GetColorAttr(storage, "color", 0);
-    m_selectedColor = GetColorAttr(storage, "selectedcolor", 0);
-    m_numberColumn = GetStrAttr(storage, "column_name_with_format_number", "");
-    IHierStoragePtr columns = storage->GetElement("columns", 0);
-    if (!columns)
-        return;
-    for (int i = 0; i < columns->GetElementCount("column"); ++i) {
-        if (IHierStoragePtr column = columns->GetElement("column", i))
-            AddColumn(GetStrAttr(column, "name", ""), GetStrAttr(column, "widgetname", ""));
-    }
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void THighScoresGridControl::DoSave(const IHierStoragePtr& storage)
 {
     TControlWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutIntAttr(storage, "rowheight", m_rowHeight, true);
-    PutIntAttr(storage, "font_height", m_fontHeight, true);
-    PutColorAttr(storage, "color", m_color, true);
-    PutColorAttr(storage, "selectedcolor", m_selectedColor, true);
-    PutStrAttr(storage, "column_name_with_format_number", m_numberColumn, !m_numberColumn.empty());
-    if (m_columns.empty())
-        return;
-    IHierStoragePtr columns = storage->CreateElement("columns");
-    if (!columns)
-        return;
-    for (const TGridColumn& column : m_columns) {
-        if (IHierStoragePtr element = columns->CreateElement("column")) {
-            PutStrAttr(element, "name", column.Name, true);
-            PutStrAttr(element, "widgetname", column.WidgetName, true);
-        }
-    }
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void THighScoresGridControl::Unload()
 {
     ClearColumns();
     TControlWidget::Unload();
-}
-
-TVariant THighScoresGridControl::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (GridProperties().Read(*this, name, value))
-        return value;
-    return TControlWidget::GetPropertyValue(name);
-}
-
-void THighScoresGridControl::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!GridProperties().Write(*this, name, value))
-        TControlWidget::SetPropertyValue(name, value);
 }
 
 void THighScoresGridControl::AddColumn(const std::string& name, const std::string& widgetName)

@@ -16,24 +16,30 @@ void TListBoxControl::CreateStructure()
     m_currentIndex = 0;
 }
 
+const TWidgetAttributes& TListBoxControl::AttributeList()
+{
+    using W = TListBoxControl;
+    static const TWidgetAttributes list(&TControlWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("rowheight").Field(&W::m_rowHeight)
+            .LoadDefault([](W& w, const IHierStoragePtr&) { return w.m_height / 10; }).Saved(ESaved::Always),
+        TAttribute<W, TRGBQuad>("color").Field(&W::m_color).Saved(ESaved::Always),
+        TAttribute<W, TRGBQuad>("selectedcolor").Field(&W::m_selectedColor).Saved(ESaved::Always),
+    });
+    return list;
+}
+
 void TListBoxControl::DoLoad(const IHierStoragePtr& storage)
 {
     TControlWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_rowHeight = GetIntAttr(storage, "rowheight", m_height / 10);
-    m_color = GetColorAttr(storage, "color", 0);
-    m_selectedColor = GetColorAttr(storage, "selectedcolor", 0);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TListBoxControl::DoSave(const IHierStoragePtr& storage)
 {
     TControlWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutIntAttr(storage, "rowheight", m_rowHeight, true);
-    PutColorAttr(storage, "color", m_color, true);
-    PutColorAttr(storage, "selectedcolor", m_selectedColor, true);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TListBoxControl::Init(const IWidgetOwnerPtr& owner)

@@ -6,31 +6,27 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TSequenceControl>& ControlSequenceProperties()
-{
-    using W = TSequenceControl;
-    static const TPropertyTable<W> table{
-        {"step_duration_time", [](W& w) { return TVariant(w.GetStepDuration()); },
-         [](W& w, const TVariant& v) { w.SetStepDuration(v.AsInteger()); }},
-    };
-    return table;
-}
-
-}  // namespace
-
 void TSequenceControl::CreateStructure()
 {
     TControlWidget::CreateStructure();
     m_currentStep = -1;
 }
 
+const TWidgetAttributes& TSequenceControl::AttributeList()
+{
+    using W = TSequenceControl;
+    static const TWidgetAttributes list(&TControlWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("step_duration_time").Field(&W::m_stepDuration).Saved(ESaved::Always)
+            .Property(&W::GetStepDuration, &W::SetStepDuration),
+    });
+    return list;
+}
+
 void TSequenceControl::DoLoad(const IHierStoragePtr& storage)
 {
     TControlWidget::DoLoad(storage);
     if (storage)
-        m_stepDuration = GetIntAttr(storage, "step_duration_time", 0);
+        AttributeList().Load(*this, storage);
     for (int i = 0; i < m_widgets->GetCount(); ++i) {
         if (IWidgetPtr child = m_widgets->GetItemsI(i)) {
             child->SetVisible(false);
@@ -43,21 +39,7 @@ void TSequenceControl::DoSave(const IHierStoragePtr& storage)
 {
     TControlWidget::DoSave(storage);
     if (storage)
-        PutIntAttr(storage, "step_duration_time", m_stepDuration, true);
-}
-
-TVariant TSequenceControl::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (ControlSequenceProperties().Read(*this, name, value))
-        return value;
-    return TControlWidget::GetPropertyValue(name);
-}
-
-void TSequenceControl::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!ControlSequenceProperties().Write(*this, name, value))
-        TControlWidget::SetPropertyValue(name, value);
+        AttributeList().Save(*this, storage);
 }
 
 std::int32_t TSequenceControl::GetStepsCount()

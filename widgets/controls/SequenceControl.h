@@ -13,8 +13,8 @@ public:
     // Every child starts hidden and stopped.
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     // The group's step; then the first step once the own time is not negative, and the next one
     // once it reaches the step duration.
     void Update(std::int32_t dt) override;

@@ -8,49 +8,39 @@
 
 using namespace EngineGeneralClasses;
 
-const TPropertyTable<TTrackBarControl>& TTrackBarControl::Properties()
+const TWidgetAttributes& TTrackBarControl::AttributeList()
 {
     using W = TTrackBarControl;
-    static const TPropertyTable<W> table{
-        {"position", [](W& w) { return TVariant(w.m_position); },
-         [](W& w, const TVariant& v) { w.SetPosition(v.AsInteger()); }},
-        {"min", [](W& w) { return TVariant(w.m_min); }, [](W& w, const TVariant& v) { w.m_min = v.AsInteger(); }},
-        {"max", [](W& w) { return TVariant(w.m_max); }, [](W& w, const TVariant& v) { w.m_max = v.AsInteger(); }},
-        {"frequency", [](W& w) { return TVariant(w.m_frequency); },
-         [](W& w, const TVariant& v) { w.SetFrequency(v.AsInteger()); }},
-        {"vertical", [](W& w) { return TVariant(w.m_vertical); },
-         [](W& w, const TVariant& v) { w.SetVertical(WidgetsInternal::BooleanFromValue(v)); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TControlWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("min").Field(&W::m_min).Saved(ESaved::Always).FieldProperty(),
+        TAttribute<W, std::int32_t>("max").Field(&W::m_max).Saved(ESaved::Always).FieldProperty(),
+        TAttribute<W, std::int32_t>("frequency").Field(&W::m_frequency).Loads(&W::SetFrequency)
+            .Saved(ESaved::Always).Property(&W::GetFrequency, &W::SetFrequency),
+        TAttribute<W, bool>("vertical").Field(&W::m_vertical).Saved(ESaved::WhenChanged)
+            .Property([](W& w) { return w.m_vertical; }, &W::SetVertical),
+        TAttribute<W, std::int32_t>("position").Property(&W::GetPosition, &W::SetPosition),
+    });
+    return list;
 }
 
 void TTrackBarControl::DoLoad(const IHierStoragePtr& storage)
 {
     TControlWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_min = GetIntAttr(storage, "min", 0);
-    m_max = GetIntAttr(storage, "max", 0);
-    SetFrequency(GetIntAttr(storage, "frequency", 0));
-    m_vertical = GetBoolAttr(storage, "vertical", false);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TTrackBarControl::DoSave(const IHierStoragePtr& storage)
 {
     TControlWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutIntAttr(storage, "min", m_min, true);
-    PutIntAttr(storage, "max", m_max, true);
-    PutIntAttr(storage, "frequency", m_frequency, true);
-    PutBoolAttr(storage, "vertical", m_vertical, m_vertical);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
+// "slidervisible" is a property only while there is a slider; without one the name is looked up
+// as any other.
 TVariant TTrackBarControl::GetPropertyValue(const std::string& name)
 {
-    TVariant value;
-    if (Properties().Read(*this, name, value))
-        return value;
     if (name == "slidervisible" && m_slider)
         return TVariant(m_slider->GetVisible());
     return TControlWidget::GetPropertyValue(name);
@@ -58,8 +48,6 @@ TVariant TTrackBarControl::GetPropertyValue(const std::string& name)
 
 void TTrackBarControl::SetPropertyValue(const std::string& name, const TVariant& value)
 {
-    if (Properties().Write(*this, name, value))
-        return;
     if (name == "slidervisible" && m_slider) {
         try {
             m_slider->SetVisible(WidgetsInternal::BooleanFromValue(value));

@@ -12,6 +12,8 @@ class TTrackBarControl : public TControlWidget {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     TVariant GetPropertyValue(const std::string& name) override;
     void SetPropertyValue(const std::string& name, const TVariant& value) override;
     void Init(const IWidgetOwnerPtr& owner) override;
@@ -39,7 +41,6 @@ public:
     void UpdateVisualWidgets();
 
 private:
-    static const TPropertyTable<TTrackBarControl>& Properties();
     // Along the bar's axis: the point's coordinate, the bar's start and length, the slider's
     // offset and length.
     std::int32_t Coordinate(TPoint point) const { return m_vertical ? point.Y : point.X; }

@@ -33,62 +33,6 @@ public:
     bool Exceeded() const { return g_aliasDepth > WidgetMaxAliasDepth; }
 };
 
-std::uint8_t VarToByte(const TVariant& value)
-{
-    return static_cast<std::uint8_t>(std::clamp(value.AsInteger(), 0, 255));
-}
-
-// Names answered before the aliases and extra parameters.
-const TPropertyTable<TAbstractWidget>& FirstProperties()
-{
-    using W = TAbstractWidget;
-    static const TPropertyTable<W> table{
-        {"anchor_left", [](W& w) { return TVariant(w.GetAnchorLeft()); },
-         [](W& w, const TVariant& v) { w.SetAnchorLeft(VarToFloat(v)); }},
-        {"anchor_top", [](W& w) { return TVariant(w.GetAnchorTop()); },
-         [](W& w, const TVariant& v) { w.SetAnchorTop(VarToFloat(v)); }},
-        {"transparentlevel", [](W& w) { return TVariant(w.GetTransparentLevel()); },
-         [](W& w, const TVariant& v) { w.SetTransparentLevel(VarToByte(v)); }},
-        {"left", [](W& w) { return TVariant(w.GetLeft()); }, nullptr},
-        {"top", [](W& w) { return TVariant(w.GetTop()); }, nullptr},
-        {"width", [](W& w) { return TVariant(w.GetWidth()); }, nullptr},
-        {"height", [](W& w) { return TVariant(w.GetHeight()); }, nullptr},
-        {"currenttime", [](W& w) { return TVariant(w.GetCurrentTime()); },
-         [](W& w, const TVariant& v) { w.SetCurrentTime(v.AsInteger()); }},
-        {"timetolive", [](W& w) { return TVariant(w.GetTimeToLive()); },
-         [](W& w, const TVariant& v) { w.SetTimeToLive(v.AsInteger()); }},
-        {"time_rate", [](W& w) { return TVariant(w.GetTimeRate()); },
-         [](W& w, const TVariant& v) { w.SetTimeRate(VarToFloat(v)); }},
-        {"image", [](W& w) { return TVariant(IInterfacePtr(w.GetImage())); }, nullptr},
-        {"mouse_x", [](W& w) { return TVariant(w.GetOwnerCursorPos().X); }, nullptr},
-        {"mouse_y", [](W& w) { return TVariant(w.GetOwnerCursorPos().Y); }, nullptr},
-    };
-    return table;
-}
-
-// Names answered after the aliases and extra parameters, so those may override them.
-const TPropertyTable<TAbstractWidget>& SecondProperties()
-{
-    using W = TAbstractWidget;
-    static const TPropertyTable<W> table{
-        {"owner", [](W& w) { return TVariant(IInterfacePtr(w.GetOwner())); }, nullptr},
-        {"z", [](W& w) { return TVariant(w.GetZ()); }, [](W& w, const TVariant& v) { w.SetZ(v.AsInteger()); }},
-        {"paused", [](W& w) { return TVariant(w.GetPaused()); },
-         [](W& w, const TVariant& v) { w.SetPaused(WidgetsInternal::BooleanFromValue(v)); }},
-        {"visible", [](W& w) { return TVariant(w.GetVisible()); },
-         [](W& w, const TVariant& v) { w.SetVisible(WidgetsInternal::BooleanFromValue(v)); }},
-        {"enabled", [](W& w) { return TVariant(w.GetEnabled()); },
-         [](W& w, const TVariant& v) { w.SetEnabled(WidgetsInternal::BooleanFromValue(v)); }},
-        {"tabstop", [](W& w) { return TVariant(w.GetTabStop()); },
-         [](W& w, const TVariant& v) { w.SetTabStop(WidgetsInternal::BooleanFromValue(v)); }},
-        {"mousestop", [](W& w) { return TVariant(w.GetMouseStop()); },
-         [](W& w, const TVariant& v) { w.SetMouseStop(WidgetsInternal::BooleanFromValue(v)); }},
-        {"dead", [](W& w) { return TVariant(w.GetDead()); },
-         [](W& w, const TVariant& v) { w.SetDead(WidgetsInternal::BooleanFromValue(v)); }},
-    };
-    return table;
-}
-
 bool IsUnassignedOrEmpty(const TVariant& value)
 {
     return value.IsUnassigned() || (value.IsString() && VarToStr(value).empty());
@@ -121,67 +65,117 @@ void TAbstractWidget::Unload()
 void TAbstractWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TPropertyObject::DoLoad(storage);
-    if (!storage)
-        return;
-    m_paused = GetBoolAttr(storage, "paused", false);
-    m_startTime = GetIntAttr(storage, "currenttime", 0);
-    m_currentTime = m_startTime;
-    m_timeToLive = GetIntAttr(storage, "timetolive", 0);
-    m_timeRate = GetFloatAttr(storage, "time_rate", 1.0);
-    m_aliases = GetStrAttr(storage, "aliases", "");
-    m_redefinedParams = GetStrAttr(storage, "redefinedparams", "");
-
-    std::string extra = GetStrAttr(storage, "extraparams", "");
-    if (!extra.empty()) {
-        m_extraParams.reset();
-        TTwoArrayOfString pairs;
-        int count = Routines::LF_FormatToken(extra, pairs, '\\', '=');
-        for (int i = 0; i < count && i < static_cast<int>(pairs.size()); ++i) {
-            if (!pairs[static_cast<std::size_t>(i)][0].empty())
-                AddProperty(pairs[static_cast<std::size_t>(i)][0], TVariant(pairs[static_cast<std::size_t>(i)][1]));
-        }
-    }
-
-    if (storage->GetElementCount("sounds") > 0) {
-        auto sounds = TAbstractObject::Create<TSoundCollection>();
-        LoadItemFromSubStorage(sounds, storage, "sounds", 0);
-        m_sounds = sounds;
-    }
-
-    if (storage->GetElementCount("function_widget") > 0) {
-        IInterfacePtr object = CreateByTypeAttrAndLoadItemFromSubStorage(storage, "function_widget", 0);
-        m_function = Supports<IFunction>(object);
-        if (!m_function) {
-            IHierStoragePtr element = storage->GetElement("function_widget", 0);
-            Diagnostics::Warning("widget '" + GetName() + "': \"function_widget\" of type '" +
-                                 GetStrAttr(element, "type", "") + "' is not a function; the widget has none");
-        }
-    }
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TAbstractWidget::DoSave(const IHierStoragePtr& storage)
 {
     TPropertyObject::DoSave(storage);
-    if (!storage)
+    if (storage)
+        AttributeList().Save(*this, storage);
+}
+
+void TAbstractWidget::LoadExtraParams(const IHierStoragePtr& storage)
+{
+    std::string extra = GetStrAttr(storage, "extraparams", "");
+    if (extra.empty())
         return;
-    PutBoolAttr(storage, "paused", m_paused, true);
-    PutIntAttr(storage, "currenttime", m_startTime, m_startTime != 0);
-    PutIntAttr(storage, "timetolive", m_timeToLive, m_timeToLive != 0);
-    PutFloatAttr(storage, "time_rate", m_timeRate, m_timeRate != 1.0);
-    PutStrAttr(storage, "aliases", m_aliases, !m_aliases.empty());
-    PutStrAttr(storage, "redefinedparams", m_redefinedParams, !m_redefinedParams.empty());
-    if (m_extraParams && m_extraParams->GetCount() > 0) {
-        std::string text;
-        for (int i = 0; i < m_extraParams->GetCount(); ++i) {
-            if (IParamPtr param = m_extraParams->GetItems(TVariant(i)))
-                text += "\\" + param->GetName() + "=" + VarToStr(param->GetValue());
-        }
-        PutStrAttr(storage, "extraparams", text, true);
+    m_extraParams.reset();
+    TTwoArrayOfString pairs;
+    int count = Routines::LF_FormatToken(extra, pairs, '\\', '=');
+    for (int i = 0; i < count && i < static_cast<int>(pairs.size()); ++i) {
+        if (!pairs[static_cast<std::size_t>(i)][0].empty())
+            AddProperty(pairs[static_cast<std::size_t>(i)][0], TVariant(pairs[static_cast<std::size_t>(i)][1]));
     }
-    if (m_sounds)
-        SaveItemToSubStorage(m_sounds, storage, "sounds");
-    if (m_function)
-        SaveItemToSubStorage(m_function, storage, "function_widget");
+}
+
+void TAbstractWidget::SaveExtraParams(const IHierStoragePtr& storage)
+{
+    if (!m_extraParams || m_extraParams->GetCount() == 0)
+        return;
+    std::string text;
+    for (int i = 0; i < m_extraParams->GetCount(); ++i) {
+        if (IParamPtr param = m_extraParams->GetItems(TVariant(i)))
+            text += "\\" + param->GetName() + "=" + VarToStr(param->GetValue());
+    }
+    PutStrAttr(storage, "extraparams", text, true);
+}
+
+void TAbstractWidget::LoadFunction(const IHierStoragePtr& storage)
+{
+    if (storage->GetElementCount("function_widget") == 0)
+        return;
+    IInterfacePtr object = CreateByTypeAttrAndLoadItemFromSubStorage(storage, "function_widget", 0);
+    m_function = Supports<IFunction>(object);
+    if (!m_function) {
+        IHierStoragePtr element = storage->GetElement("function_widget", 0);
+        Diagnostics::Warning("widget '" + GetName() + "': \"function_widget\" of type '" +
+                             GetStrAttr(element, "type", "") + "' is not a function; the widget has none");
+    }
+}
+
+// --- Attributes and properties ---------------------------------------------------
+
+const TWidgetAttributes& TAbstractWidget::AttributeList()
+{
+    using W = TAbstractWidget;
+    using P = TPropertyEntry<W>;
+    static const TWidgetAttributes list(nullptr, {
+        // Stored, in the order of the element.
+        TAttribute<W, bool>("paused").Field(&W::m_paused).Saved(ESaved::Always)
+            .Property(&W::GetPaused, &W::SetPaused).AfterAliases(),
+        // Loaded into the start time and the clock; the start time is saved, the clock is the property.
+        TAttribute<W, std::int32_t>("currenttime")
+            .Loads([](W& w, std::int32_t v) { w.m_startTime = w.m_currentTime = v; })
+            .SavesFrom([](W& w) { return w.m_startTime; }).Saved(ESaved::WhenChanged)
+            .Property(&W::GetCurrentTime, &W::SetCurrentTime),
+        TAttribute<W, std::int32_t>("timetolive").Field(&W::m_timeToLive).Saved(ESaved::WhenChanged)
+            .Property(&W::GetTimeToLive, &W::SetTimeToLive),
+        TAttribute<W, double>("time_rate").Field(&W::m_timeRate).Default(1.0).Saved(ESaved::WhenChanged)
+            .Property(&W::GetTimeRate, &W::SetTimeRate),
+        TAttribute<W, std::string>("aliases").Field(&W::m_aliases).Saved(ESaved::WhenChanged),
+        TAttribute<W, std::string>("redefinedparams").Field(&W::m_redefinedParams).Saved(ESaved::WhenChanged),
+        TStoredEntry<W>{"extraparams", [](W& w, const IHierStoragePtr& s) { w.LoadExtraParams(s); },
+                        [](W& w, const IHierStoragePtr& s) { w.SaveExtraParams(s); }},
+        TStoredEntry<W>{"sounds",
+                        [](W& w, const IHierStoragePtr& s) {
+                            if (s->GetElementCount("sounds") > 0) {
+                                auto sounds = TAbstractObject::Create<TSoundCollection>();
+                                LoadItemFromSubStorage(sounds, s, "sounds", 0);
+                                w.m_sounds = sounds;
+                            }
+                        },
+                        [](W& w, const IHierStoragePtr& s) {
+                            if (w.m_sounds)
+                                SaveItemToSubStorage(w.m_sounds, s, "sounds");
+                        }},
+        TStoredEntry<W>{"function_widget", [](W& w, const IHierStoragePtr& s) { w.LoadFunction(s); },
+                        [](W& w, const IHierStoragePtr& s) {
+                            if (w.m_function)
+                                SaveItemToSubStorage(w.m_function, s, "function_widget");
+                        }},
+        // Properties answered before the aliases and extra parameters, through the kind's accessors.
+        TAttribute<W, double>("anchor_left").Property(&W::GetAnchorLeft, &W::SetAnchorLeft),
+        TAttribute<W, double>("anchor_top").Property(&W::GetAnchorTop, &W::SetAnchorTop),
+        TAttribute<W, std::uint8_t>("transparentlevel").Property(&W::GetTransparentLevel, &W::SetTransparentLevel),
+        TAttribute<W, double>("left").Property(&W::GetLeft),
+        TAttribute<W, double>("top").Property(&W::GetTop),
+        TAttribute<W, std::int32_t>("width").Property(&W::GetWidth),
+        TAttribute<W, std::int32_t>("height").Property(&W::GetHeight),
+        P{"image", [](W& w) { return TVariant(IInterfacePtr(w.GetImage())); }},
+        P{"mouse_x", [](W& w) { return TVariant(w.GetOwnerCursorPos().X); }},
+        P{"mouse_y", [](W& w) { return TVariant(w.GetOwnerCursorPos().Y); }},
+        // Properties answered after them, so an alias or extra parameter may override these.
+        P{"owner", [](W& w) { return TVariant(IInterfacePtr(w.GetOwner())); }, nullptr, EPropertyOrder::AfterAliases},
+        TAttribute<W, std::int32_t>("z").Property(&W::GetZ, &W::SetZ).AfterAliases(),
+        TAttribute<W, bool>("visible").Property(&W::GetVisible, &W::SetVisible).AfterAliases(),
+        TAttribute<W, bool>("enabled").Property(&W::GetEnabled, &W::SetEnabled).AfterAliases(),
+        TAttribute<W, bool>("tabstop").Property(&W::GetTabStop, &W::SetTabStop).AfterAliases(),
+        TAttribute<W, bool>("mousestop").Property(&W::GetMouseStop, &W::SetMouseStop).AfterAliases(),
+        TAttribute<W, bool>("dead").Property(&W::GetDead, &W::SetDead).AfterAliases(),
+    });
+    return list;
 }
 
 // --- Properties ------------------------------------------------------------------
@@ -195,14 +189,15 @@ TVariant TAbstractWidget::GetPropertyValue(const std::string& name)
         IWidgetPtr widget = GetWidget(first);
         return widget ? widget->GetPropertyValue(rest) : TVariant::Null();
     }
+    const TWidgetAttributes& attributes = Attributes();
     TVariant value;
-    if (FirstProperties().Read(*this, name, value))
+    if (attributes.Read(*this, name, value, EPropertyOrder::First))
         return value;
     if (ReadAlias(name, value))
         return value;
     if (m_extraParams && m_extraParams->KeyExist(name))
         return m_extraParams->GetParamValue(name, TVariant::Null());
-    if (SecondProperties().Read(*this, name, value))
+    if (attributes.Read(*this, name, value, EPropertyOrder::AfterAliases))
         return value;
     return TPropertyObject::GetPropertyValue(name);
 }
@@ -229,7 +224,8 @@ void TAbstractWidget::WritePropertyUnchecked(const std::string& name, const TVar
             widget->SetPropertyValue(rest, value);
         return;
     }
-    if (FirstProperties().Write(*this, name, value))
+    const TWidgetAttributes& attributes = Attributes();
+    if (attributes.Write(*this, name, value, EPropertyOrder::First))
         return;
     if (WriteAlias(name, value))
         return;
@@ -237,7 +233,7 @@ void TAbstractWidget::WritePropertyUnchecked(const std::string& name, const TVar
         m_extraParams->Replace(name, value);
         return;
     }
-    if (SecondProperties().Write(*this, name, value))
+    if (attributes.Write(*this, name, value, EPropertyOrder::AfterAliases))
         return;
     TPropertyObject::SetPropertyValue(name, value);
 }

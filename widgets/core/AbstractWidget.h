@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/objects/PersistObject.h"
-#include "widgets/core/PropertyTable.h"
+#include "widgets/core/AttributeDeclarations.h"
 #include "widgets/core/WidgetInterfaces.h"
 
 class IFunction;
@@ -20,6 +21,10 @@ class ISoundCollection;
 // Nesting limit of alias and redefined-parameter resolution: deeper, a read gives Null and a
 // write does nothing, so data such as "\x=y\y=x" cannot exhaust the stack.
 constexpr int WidgetMaxAliasDepth = 16;
+
+class TAbstractWidget;
+// The attribute declarations of a widget kind, chained to its base kind's.
+using TWidgetAttributes = TAttributeList<TAbstractWidget>;
 
 class TAbstractWidget : public TPropertyObject, public virtual IWidget {
 public:
@@ -32,6 +37,12 @@ public:
     TVariant GetPropertyValue(const std::string& name) override;
     // Never throws; a value that does not convert is discarded.
     void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    // The kind's declared attributes and properties: each kind that declares its own overrides
+    // this with its static AttributeList(), whose list is chained to its base kind's.
+    virtual const TWidgetAttributes& Attributes() const { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
+    // Every name the kind declares, its own first.
+    std::vector<std::string> DeclaredNames() const { return Attributes().Names(); }
 
     // The child of that name or position; nothing here.
     virtual IWidgetPtr GetChildWidget(const TVariant& key);
@@ -146,6 +157,9 @@ protected:
     bool m_dirty = false;
 
 private:
+    void LoadExtraParams(const IHierStoragePtr& storage);
+    void SaveExtraParams(const IHierStoragePtr& storage);
+    void LoadFunction(const IHierStoragePtr& storage);
     bool ReadAlias(const std::string& name, TVariant& value);
     bool WriteAlias(const std::string& name, const TVariant& value);
     void WritePropertyUnchecked(const std::string& name, const TVariant& value);

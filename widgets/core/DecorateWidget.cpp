@@ -7,27 +7,37 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
+// --- TDecorateWidget -------------------------------------------------------------------
 
-const TPropertyTable<TDecorateWidget>& DecorateProperties()
+const TWidgetAttributes& TDecorateWidget::AttributeList()
 {
     using W = TDecorateWidget;
-    static const TPropertyTable<W> table{
-        {"widget", [](W& w) { return TVariant(IInterfacePtr(w.GetInnerWidget())); },
-         [](W& w, const TVariant& v) { w.SetInnerWidget(VarSupports<IWidget>(v)); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TVisualWidget::AttributeList(), {
+        // The inner widget: the first "widget" of the element "widgets", saved there under its own tag.
+        TStoredEntry<W>{"widgets", [](W& w, const IHierStoragePtr& s) { w.LoadInnerWidget(s); },
+                        [](W& w, const IHierStoragePtr& s) {
+                            if (!w.m_widget)
+                                return;
+                            if (IHierStoragePtr widgets = s->CreateElement("widgets"))
+                                SaveItemToSubStorage(w.m_widget, widgets, "");
+                        }},
+        TPropertyEntry<W>{"widget", [](W& w) { return TVariant(IInterfacePtr(w.GetInnerWidget())); },
+                          [](W& w, const TVariant& v) { w.SetInnerWidget(VarSupports<IWidget>(v)); }},
+    });
+    return list;
 }
-
-}  // namespace
-
-// --- TDecorateWidget -------------------------------------------------------------------
 
 void TDecorateWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TVisualWidget::DoLoad(storage);
     m_widget.reset();
-    IHierStoragePtr widgets = storage ? storage->GetElement("widgets", 0) : nullptr;
+    if (storage)
+        AttributeList().Load(*this, storage);
+}
+
+void TDecorateWidget::LoadInnerWidget(const IHierStoragePtr& storage)
+{
+    IHierStoragePtr widgets = storage->GetElement("widgets", 0);
     IHierStoragePtr element = widgets ? widgets->GetElement("widget", 0) : nullptr;
     if (!element)
         return;
@@ -40,30 +50,14 @@ void TDecorateWidget::DoLoad(const IHierStoragePtr& storage)
 void TDecorateWidget::DoSave(const IHierStoragePtr& storage)
 {
     TVisualWidget::DoSave(storage);
-    if (!storage || !m_widget)
-        return;
-    if (IHierStoragePtr widgets = storage->CreateElement("widgets"))
-        SaveItemToSubStorage(m_widget, widgets, "");
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TDecorateWidget::Unload()
 {
     m_widget.reset();
     TVisualWidget::Unload();
-}
-
-TVariant TDecorateWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (DecorateProperties().Read(*this, name, value))
-        return value;
-    return TVisualWidget::GetPropertyValue(name);
-}
-
-void TDecorateWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!DecorateProperties().Write(*this, name, value))
-        TVisualWidget::SetPropertyValue(name, value);
 }
 
 void TDecorateWidget::SetInnerWidget(const IWidgetPtr& widget)

@@ -14,8 +14,8 @@ public:
     // A new "widgets" element holding the inner widget.
     void DoSave(const IHierStoragePtr& storage) override;
     void Unload() override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
 
     // The inner widget whatever the key: a path may name it by any name.
     IWidgetPtr GetChildWidget(const TVariant& key) override;
@@ -38,6 +38,9 @@ public:
 
 protected:
     IWidgetPtr m_widget;
+
+private:
+    void LoadInnerWidget(const IHierStoragePtr& storage);
 };
 
 class TBehaviourWidget : public TDecorateWidget {

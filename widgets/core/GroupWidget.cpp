@@ -16,26 +16,44 @@ void TGroupWidget::CreateStructure()
     m_widgets = TAbstractObject::Create<TWidgetCollection>();
 }
 
+const TWidgetAttributes& TGroupWidget::AttributeList()
+{
+    using W = TGroupWidget;
+    static const TWidgetAttributes list(&TVisualWidget::AttributeList(), {
+        TStoredEntry<W>{"widgetfactories",
+                        [](W& w, const IHierStoragePtr& s) {
+                            if (s->GetElementCount("widgetfactories") > 0) {
+                                w.m_factories = TAbstractObject::Create<TWidgetFactoryCollection>();
+                                LoadItemFromSubStorage(w.m_factories, s, "widgetfactories", 0);
+                            }
+                        },
+                        [](W& w, const IHierStoragePtr& s) {
+                            if (w.m_factories && w.m_factories->GetCount() > 0)
+                                SaveItemToSubStorage(w.m_factories, s, "widgetfactories");
+                        }},
+        TStoredEntry<W>{"widgets",
+                        [](W& w, const IHierStoragePtr& s) {
+                            if (s->GetElementCount("widgets") > 0)
+                                LoadItemFromSubStorage(w.m_widgets, s, "widgets", 0);
+                        },
+                        [](W& w, const IHierStoragePtr& s) { SaveItemToSubStorage(w.m_widgets, s, "widgets"); }},
+    });
+    return list;
+}
+
 void TGroupWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TVisualWidget::DoLoad(storage);
     m_factories.reset();
-    if (storage && storage->GetElementCount("widgetfactories") > 0) {
-        m_factories = TAbstractObject::Create<TWidgetFactoryCollection>();
-        LoadItemFromSubStorage(m_factories, storage, "widgetfactories", 0);
-    }
-    if (storage && storage->GetElementCount("widgets") > 0)
-        LoadItemFromSubStorage(m_widgets, storage, "widgets", 0);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TGroupWidget::DoSave(const IHierStoragePtr& storage)
 {
     TVisualWidget::DoSave(storage);
-    if (!storage)
-        return;
-    if (m_factories && m_factories->GetCount() > 0)
-        SaveItemToSubStorage(m_factories, storage, "widgetfactories");
-    SaveItemToSubStorage(m_widgets, storage, "widgets");
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TGroupWidget::Unload()
@@ -142,56 +160,40 @@ IWidgetPtr TGroupWidget::CreateWidget(const std::string& factoryName, const std:
 
 // --- TVisualGroupWidget ----------------------------------------------------------------
 
-namespace {
-
-const TPropertyTable<TVisualGroupWidget>& GroupProperties()
+const TWidgetAttributes& TVisualGroupWidget::AttributeList()
 {
     using W = TVisualGroupWidget;
-    static const TPropertyTable<W> table{
-        {"caching", [](W& w) { return TVariant(w.GetCaching()); },
-         [](W& w, const TVariant& v) { w.SetCaching(v.AsBoolean()); }},
-        {"cachesurface", [](W& w) { return TVariant(IInterfacePtr(w.GetCacheSurface())); }, nullptr},
-        {"process_mouse_type", [](W& w) { return TVariant(w.GetProcessMouseType()); },
-         [](W& w, const TVariant& v) { w.SetProcessMouseType(v.AsInteger()); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TGroupWidget::AttributeList(), {
+        // A translucent group caches unless its element says otherwise.
+        TAttribute<W, bool>("caching").Field(&W::m_caching)
+            .LoadDefault([](W& w, const IHierStoragePtr&) { return w.m_transparentLevel != 255; })
+            .Saved(ESaved::WhenChanged)
+            .Property(&W::GetCaching).WritesVariant([](W& w, const TVariant& v) { w.SetCaching(v.AsBoolean()); }),
+        // "returnselfbypos" (load only) chooses the default; a written value is kept unchecked.
+        TAttribute<W, std::int32_t>("process_mouse_type").Field(&W::m_processMouseType)
+            .Names(ProcessMouseTypeNames).Default(pmt_TopByPos)
+            .LoadDefault([](W&, const IHierStoragePtr& s) {
+                return GetBoolAttr(s, "returnselfbypos", false) ? pmt_TopOrSelfByPos : pmt_TopByPos;
+            })
+            .Saved(ESaved::WhenChanged)
+            .Property(&W::GetProcessMouseType, &W::SetProcessMouseType),
+        TPropertyEntry<W>{"cachesurface", [](W& w) { return TVariant(IInterfacePtr(w.GetCacheSurface())); }},
+    });
+    return list;
 }
-
-}  // namespace
 
 void TVisualGroupWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TGroupWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_caching = GetBoolAttr(storage, "caching", m_transparentLevel != 255);
-    bool returnSelf = GetBoolAttr(storage, "returnselfbypos", false);
-    m_processMouseType = GetEnumAttr(storage, "process_mouse_type", ProcessMouseTypeNames,
-                                     returnSelf ? pmt_TopOrSelfByPos : pmt_TopByPos);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TVisualGroupWidget::DoSave(const IHierStoragePtr& storage)
 {
     TGroupWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutBoolAttr(storage, "caching", m_caching, m_caching);
-    PutEnumAttr(storage, "process_mouse_type", ProcessMouseTypeNames, m_processMouseType,
-                m_processMouseType != pmt_TopByPos);
-}
-
-TVariant TVisualGroupWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (GroupProperties().Read(*this, name, value))
-        return value;
-    return TGroupWidget::GetPropertyValue(name);
-}
-
-void TVisualGroupWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!GroupProperties().Write(*this, name, value))
-        TGroupWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TVisualGroupWidget::SetCaching(bool value)

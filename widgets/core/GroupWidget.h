@@ -17,6 +17,8 @@ public:
     void CreateStructure() override;
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Unload() override;
 
     IWidgetPtr GetChildWidget(const TVariant& key) override;
@@ -66,8 +68,8 @@ class TVisualGroupWidget : public TGroupWidget {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
 
     // The children's refresh, then the cache is built again when caching or translucent.
     void Refresh() override;

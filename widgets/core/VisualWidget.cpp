@@ -13,31 +13,35 @@ using namespace EngineGeneralClasses;
 
 // --- TVisualWidget -------------------------------------------------------------------
 
+const TWidgetAttributes& TVisualWidget::AttributeList()
+{
+    using W = TVisualWidget;
+    // The properties of these are the widget base's, through the accessors.
+    static const TWidgetAttributes list(&TAbstractWidget::AttributeList(), {
+        TAttribute<W, bool>("visible").Field(&W::m_visible).Saved(ESaved::Always),
+        TAttribute<W, std::int32_t>("z").Field(&W::m_z).Saved(ESaved::WhenChanged),
+        TAttribute<W, std::uint8_t>("transparentlevel").Field(&W::m_transparentLevel).Default(255)
+            .Saved(ESaved::WhenChanged),
+        // Both anchors are written when either is not 0.
+        TAttribute<W, double>("anchor_left").Field(&W::m_anchorLeft).SavedIf(&W::Anchored),
+        TAttribute<W, double>("anchor_top").Field(&W::m_anchorTop).SavedIf(&W::Anchored),
+        TAttribute<W, bool>("mousestop").Field(&W::m_mouseStop).Saved(ESaved::WhenChanged),
+    });
+    return list;
+}
+
 void TVisualWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TAbstractWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_visible = GetBoolAttr(storage, "visible", false);
-    m_z = GetIntAttr(storage, "z", 0);
-    m_transparentLevel = static_cast<std::uint8_t>(std::clamp(GetIntAttr(storage, "transparentlevel", 255), 0, 255));
-    m_anchorLeft = GetFloatAttr(storage, "anchor_left", 0.0);
-    m_anchorTop = GetFloatAttr(storage, "anchor_top", 0.0);
-    m_mouseStop = GetBoolAttr(storage, "mousestop", false);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TVisualWidget::DoSave(const IHierStoragePtr& storage)
 {
     TAbstractWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutBoolAttr(storage, "visible", m_visible, true);
-    PutIntAttr(storage, "z", m_z, m_z != 0);
-    PutIntAttr(storage, "transparentlevel", m_transparentLevel, m_transparentLevel != 255);
-    bool anchored = m_anchorLeft != 0.0 || m_anchorTop != 0.0;
-    PutFloatAttr(storage, "anchor_left", m_anchorLeft, anchored);
-    PutFloatAttr(storage, "anchor_top", m_anchorTop, anchored);
-    PutBoolAttr(storage, "mousestop", m_mouseStop, m_mouseStop);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TVisualWidget::SetZ(std::int32_t value)
@@ -117,42 +121,28 @@ void TVisualWidget::AfterUpdate(bool leaving, bool arriving)
 
 // --- TSingleWidget -------------------------------------------------------------------
 
-namespace {
-
-const TPropertyTable<TSingleWidget>& SingleProperties()
+const TWidgetAttributes& TSingleWidget::AttributeList()
 {
     using W = TSingleWidget;
-    static const TPropertyTable<W> table{
-        {"width", nullptr, [](W& w, const TVariant& v) { w.SetWidth(v.AsInteger()); }},
-        {"height", nullptr, [](W& w, const TVariant& v) { w.SetHeight(v.AsInteger()); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TVisualWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("width").Field(&W::m_width).Saved(ESaved::Always).WriteOnly(&W::SetWidth),
+        TAttribute<W, std::int32_t>("height").Field(&W::m_height).Saved(ESaved::Always).WriteOnly(&W::SetHeight),
+    });
+    return list;
 }
-
-}  // namespace
 
 void TSingleWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TVisualWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_width = GetIntAttr(storage, "width", 0);
-    m_height = GetIntAttr(storage, "height", 0);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TSingleWidget::DoSave(const IHierStoragePtr& storage)
 {
     TVisualWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutIntAttr(storage, "width", m_width, true);
-    PutIntAttr(storage, "height", m_height, true);
-}
-
-void TSingleWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!SingleProperties().Write(*this, name, value))
-        TVisualWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TSingleWidget::SetWidth(std::int32_t value)

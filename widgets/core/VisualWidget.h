@@ -9,6 +9,8 @@ class TVisualWidget : public TAbstractWidget {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
 
     bool GetVisible() override { return m_visible; }
     void SetVisible(bool value) override { m_visible = value; }
@@ -36,6 +38,7 @@ public:
 protected:
     // Subclasses that change position or size outside the setters raise this.
     void SetGeometryChanged() { m_geometryChanged = true; }
+    bool Anchored() const { return m_anchorLeft != 0.0 || m_anchorTop != 0.0; }
 
     bool m_visible = false;
     std::int32_t m_z = 0;
@@ -55,7 +58,8 @@ public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
     // "width" and "height" become writable.
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
 
     std::int32_t GetWidth() override { return m_width; }
     std::int32_t GetHeight() override { return m_height; }

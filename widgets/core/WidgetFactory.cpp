@@ -20,26 +20,39 @@ void TWidgetFactory::CreateStructure()
     m_useMacros = true;
 }
 
+const TAttributeList<TWidgetFactory>& TWidgetFactory::AttributeList()
+{
+    using W = TWidgetFactory;
+    static const TAttributeList<W> list(nullptr, {
+        TAttribute<W, bool>("usemacros").Field(&W::m_useMacros).Default(true).Saved(ESaved::WhenChanged),
+        TAttribute<W, std::string>("redefinedparams").Field(&W::m_redefinedParams).Saved(ESaved::WhenChanged),
+        // The template: the inner structure of the child element "widgetstring".
+        TStoredEntry<W>{"widgetstring",
+                        [](W& w, const IHierStoragePtr& s) {
+                            w.SetWidgetString(s->GetElementCount("widgetstring") > 0
+                                                  ? VarToStr(s->GetSubInnerStructure("widgetstring"))
+                                                  : std::string());
+                        },
+                        [](W& w, const IHierStoragePtr& s) {
+                            if (!w.m_widgetString.empty())
+                                s->SetSubInnerStructure("widgetstring", TVariant(w.m_widgetString));
+                        }},
+    });
+    return list;
+}
+
 void TWidgetFactory::DoLoad(const IHierStoragePtr& storage)
 {
     TPersistObject::DoLoad(storage);
-    if (!storage)
-        return;
-    m_useMacros = GetBoolAttr(storage, "usemacros", true);
-    m_redefinedParams = GetStrAttr(storage, "redefinedparams", "");
-    SetWidgetString(storage->GetElementCount("widgetstring") > 0 ? VarToStr(storage->GetSubInnerStructure("widgetstring"))
-                                                                  : std::string());
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TWidgetFactory::DoSave(const IHierStoragePtr& storage)
 {
     TPersistObject::DoSave(storage);
-    if (!storage)
-        return;
-    PutBoolAttr(storage, "usemacros", m_useMacros, !m_useMacros);
-    PutStrAttr(storage, "redefinedparams", m_redefinedParams, !m_redefinedParams.empty());
-    if (!m_widgetString.empty())
-        storage->SetSubInnerStructure("widgetstring", TVariant(m_widgetString));
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TWidgetFactory::SetWidgetString(const std::string& value)

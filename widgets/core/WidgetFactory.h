@@ -9,6 +9,7 @@
 
 #include "foundation/objects/EngineCollections.h"
 #include "foundation/objects/PersistObject.h"
+#include "widgets/core/AttributeDeclarations.h"
 #include "widgets/core/WidgetInterfaces.h"
 
 class IParamCollection;
@@ -39,6 +40,7 @@ public:
     void CreateStructure() override;
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
+    static const TAttributeList<TWidgetFactory>& AttributeList();
 
     std::string GetWidgetString() override { return m_widgetString; }
     void SetWidgetString(const std::string& value) override;

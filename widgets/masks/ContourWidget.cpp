@@ -11,25 +11,6 @@ using namespace EngineGeneralClasses;
 
 namespace {
 
-const TPropertyTable<TContourWidget>& ContourProperties()
-{
-    using W = TContourWidget;
-    static const TPropertyTable<W> table{
-        {"showcontour", [](W& w) { return TVariant(w.GetShowContour()); },
-         [](W& w, const TVariant& v) { w.SetShowContour(v.AsBoolean()); }},
-        {"contourthickness", [](W& w) { return TVariant(w.GetThickness()); },
-         [](W& w, const TVariant& v) { w.SetThickness(v.AsInteger()); }},
-        {"alphalimit", [](W& w) { return TVariant(w.GetAlphaLimit()); },
-         [](W& w, const TVariant& v) { w.SetAlphaLimit(v.AsInteger()); }},
-        {"contourcolor",
-         [](W& w) { return TVariant(static_cast<std::int32_t>(ColorToARGB(w.GetContourColor()))); },
-         [](W& w, const TVariant& v) { w.SetContourColor(EngineRoutines::StrToColorDef(VarToStr(v), 0)); }},
-        {"smooth", [](W& w) { return TVariant(w.GetSmooth()); },
-         [](W& w, const TVariant& v) { w.SetSmooth(v.AsBoolean()); }},
-    };
-    return table;
-}
-
 bool SameColor(TRGBQuad a, TRGBQuad b)
 {
     return ColorToARGB(a) == ColorToARGB(b);
@@ -44,42 +25,38 @@ void TContourWidget::CreateStructure()
     m_showContour = true;
 }
 
+const TWidgetAttributes& TContourWidget::AttributeList()
+{
+    using W = TContourWidget;
+    static const TWidgetAttributes list(&TTransformWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("alphalimit").Field(&W::m_alphaLimit).Saved(ESaved::Always)
+            .Property(&W::GetAlphaLimit, &W::SetAlphaLimit),
+        TAttribute<W, TRGBQuad>("contourcolor").Field(&W::m_contourColor).Saved(ESaved::Always)
+            .Property(&W::GetContourColor, &W::SetContourColor),
+        TAttribute<W, std::int32_t>("contourthickness").Field(&W::m_thickness).Default(1).Saved(ESaved::Always)
+            .Property(&W::GetThickness, &W::SetThickness),
+        TAttribute<W, bool>("showcontour").Field(&W::m_showContour).Default(true).Saved(ESaved::Always)
+            .Property(&W::GetShowContour)
+            .WritesVariant([](W& w, const TVariant& v) { w.SetShowContour(v.AsBoolean()); }),
+        // Loaded, never saved.
+        TAttribute<W, bool>("smooth").Field(&W::m_smooth).Property(&W::GetSmooth)
+            .WritesVariant([](W& w, const TVariant& v) { w.SetSmooth(v.AsBoolean()); }),
+    });
+    return list;
+}
+
 void TContourWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TTransformWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_alphaLimit = GetIntAttr(storage, "alphalimit", 0);
-    m_contourColor = GetColorAttr(storage, "contourcolor", 0);
-    m_thickness = GetIntAttr(storage, "contourthickness", 1);
-    m_showContour = GetBoolAttr(storage, "showcontour", true);
-    m_smooth = GetBoolAttr(storage, "smooth", false);
-    SetBlendingMode(static_cast<TBlendingMode>(GetEnumAttr(storage, "blendingmode", BlendingModeNames, bm_Normal)));
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TContourWidget::DoSave(const IHierStoragePtr& storage)
 {
     TTransformWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutIntAttr(storage, "alphalimit", m_alphaLimit, true);
-    PutColorAttr(storage, "contourcolor", m_contourColor, true);
-    PutIntAttr(storage, "contourthickness", m_thickness, true);
-    PutBoolAttr(storage, "showcontour", m_showContour, true);
-}
-
-TVariant TContourWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (ContourProperties().Read(*this, name, value))
-        return value;
-    return TTransformWidget::GetPropertyValue(name);
-}
-
-void TContourWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!ContourProperties().Write(*this, name, value))
-        TTransformWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TContourWidget::SetContourColor(TRGBQuad color)

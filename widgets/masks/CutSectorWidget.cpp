@@ -7,60 +7,34 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TCutSectorWidget>& CutSectorProperties()
+const TWidgetAttributes& TCutSectorWidget::AttributeList()
 {
     using W = TCutSectorWidget;
-    static const TPropertyTable<W> table{
-        {"centerx", [](W& w) { return TVariant(w.GetCenterLeft()); },
-         [](W& w, const TVariant& v) { w.SetCenterLeft(VarToFloat(v)); }},
-        {"centery", [](W& w) { return TVariant(w.GetCenterTop()); },
-         [](W& w, const TVariant& v) { w.SetCenterTop(VarToFloat(v)); }},
-        {"startangle", [](W& w) { return TVariant(w.GetStartAngle()); },
-         [](W& w, const TVariant& v) { w.SetStartAngle(VarToFloat(v)); }},
-        {"endangle", [](W& w) { return TVariant(w.GetEndAngle()); },
-         [](W& w, const TVariant& v) { w.SetEndAngle(VarToFloat(v)); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TTransformWidget::AttributeList(), {
+        TAttribute<W, double>("centerx").Field(&W::m_centerX).Saved(ESaved::WhenChanged)
+            .Property(&W::GetCenterLeft, &W::SetCenterLeft),
+        TAttribute<W, double>("centery").Field(&W::m_centerY).Saved(ESaved::WhenChanged)
+            .Property(&W::GetCenterTop, &W::SetCenterTop),
+        TAttribute<W, double>("startangle").Field(&W::m_startAngle).Loads(&W::SetStartAngle)
+            .Saved(ESaved::WhenChanged).Property(&W::GetStartAngle, &W::SetStartAngle),
+        TAttribute<W, double>("endangle").Field(&W::m_endAngle).Loads(&W::SetEndAngle).Saved(ESaved::WhenChanged)
+            .Property(&W::GetEndAngle, &W::SetEndAngle),
+    });
+    return list;
 }
-
-}  // namespace
 
 void TCutSectorWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TTransformWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_centerX = GetFloatAttr(storage, "centerx", 0.0);
-    m_centerY = GetFloatAttr(storage, "centery", 0.0);
-    SetStartAngle(GetFloatAttr(storage, "startangle", 0.0));
-    SetEndAngle(GetFloatAttr(storage, "endangle", 0.0));
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TCutSectorWidget::DoSave(const IHierStoragePtr& storage)
 {
     TTransformWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutFloatAttr(storage, "centerx", m_centerX, m_centerX != 0.0);
-    PutFloatAttr(storage, "centery", m_centerY, m_centerY != 0.0);
-    PutFloatAttr(storage, "startangle", m_startAngle, m_startAngle != 0.0);
-    PutFloatAttr(storage, "endangle", m_endAngle, m_endAngle != 0.0);
-}
-
-TVariant TCutSectorWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (CutSectorProperties().Read(*this, name, value))
-        return value;
-    return TTransformWidget::GetPropertyValue(name);
-}
-
-void TCutSectorWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!CutSectorProperties().Write(*this, name, value))
-        TTransformWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TCutSectorWidget::Change(double& field, double value)

@@ -10,8 +10,8 @@ class TCutSectorWidget : public TTransformWidget {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     double GetTop() override;
     double GetLeft() override;
     std::int32_t GetWidth() override { return InnerWidth(); }

@@ -4,46 +4,29 @@
 
 #include "foundation/core/Rounding.h"
 
-namespace {
-
-const TPropertyTable<TMaskWidget>& MaskProperties()
+const TWidgetAttributes& TMaskWidget::AttributeList()
 {
     using W = TMaskWidget;
-    static const TPropertyTable<W> table{
-        {"alphalimit", [](W& w) { return TVariant(w.GetAlphaLimit()); },
-         [](W& w, const TVariant& v) { w.SetAlphaLimit(v.AsInteger()); }},
-        {"fillMaskWithLevel", nullptr,
-         [](W& w, const TVariant& v) {
-             w.FillSurfaceWithLevel(static_cast<std::uint8_t>(std::clamp(v.AsInteger(), 0, 255)));
-         }},
-        {"substractFromMask", nullptr,
-         [](W& w, const TVariant& v) {
-             if (IWidgetPtr widget = VarSupports<IWidget>(v))
-                 w.SubstractFromSurface(widget, false);
-         }},
-        {"substractFromMaskRect", nullptr,
-         [](W& w, const TVariant& v) {
-             if (IWidgetPtr widget = VarSupports<IWidget>(v))
-                 w.SubstractFromSurface(widget, true);
-         }},
-    };
-    return table;
-}
-
-}  // namespace
-
-TVariant TMaskWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (MaskProperties().Read(*this, name, value))
-        return value;
-    return TTransformWidget::GetPropertyValue(name);
-}
-
-void TMaskWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!MaskProperties().Write(*this, name, value))
-        TTransformWidget::SetPropertyValue(name, value);
+    using P = TPropertyEntry<W>;
+    // The mask's commands are write-only properties.
+    static const TWidgetAttributes list(&TTransformWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("alphalimit").Property(&W::GetAlphaLimit, &W::SetAlphaLimit),
+        P{"fillMaskWithLevel", nullptr,
+          [](W& w, const TVariant& v) {
+              w.FillSurfaceWithLevel(static_cast<std::uint8_t>(std::clamp(v.AsInteger(), 0, 255)));
+          }},
+        P{"substractFromMask", nullptr,
+          [](W& w, const TVariant& v) {
+              if (IWidgetPtr widget = VarSupports<IWidget>(v))
+                  w.SubstractFromSurface(widget, false);
+          }},
+        P{"substractFromMaskRect", nullptr,
+          [](W& w, const TVariant& v) {
+              if (IWidgetPtr widget = VarSupports<IWidget>(v))
+                  w.SubstractFromSurface(widget, true);
+          }},
+    });
+    return list;
 }
 
 double TMaskWidget::GetLeft()

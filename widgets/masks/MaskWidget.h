@@ -9,8 +9,8 @@
 
 class TMaskWidget : public TTransformWidget {
 public:
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     double GetTop() override;
     double GetLeft() override;
     std::int32_t GetWidth() override { return InnerWidth(); }

@@ -6,18 +6,27 @@
 
 using namespace EngineGeneralClasses;
 
+const TWidgetAttributes& TMaskedSurfaceWidget::AttributeList()
+{
+    using W = TMaskedSurfaceWidget;
+    static const TWidgetAttributes list(&TTransformWidget::AttributeList(), {
+        TAttribute<W, std::string>("resourcename").Field(&W::m_resourceName).Saved(ESaved::Always),
+    });
+    return list;
+}
+
 void TMaskedSurfaceWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TTransformWidget::DoLoad(storage);
     if (storage)
-        m_resourceName = GetStrAttr(storage, "resourcename", "");
+        AttributeList().Load(*this, storage);
 }
 
 void TMaskedSurfaceWidget::DoSave(const IHierStoragePtr& storage)
 {
     TTransformWidget::DoSave(storage);
     if (storage)
-        PutStrAttr(storage, "resourcename", m_resourceName, true);
+        AttributeList().Save(*this, storage);
 }
 
 void TMaskedSurfaceWidget::PaintInternalWidget()

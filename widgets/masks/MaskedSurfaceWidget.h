@@ -11,6 +11,8 @@ class TMaskedSurfaceWidget : public TTransformWidget {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     std::int32_t GetWidth() override { return InnerWidth(); }
     std::int32_t GetHeight() override { return InnerHeight(); }
 

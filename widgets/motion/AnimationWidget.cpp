@@ -6,52 +6,6 @@
 
 using namespace EngineGeneralClasses;
 
-struct TAnimationProperties {
-    using W = TBaseAnimationWidget;
-    static const TPropertyTable<W>& Base()
-    {
-        static const TPropertyTable<W> table{
-            {"animationtime", [](W& w) { return TVariant(w.m_animationTime); }, nullptr},
-            {"loop", [](W& w) { return TVariant(w.m_loop); }, [](W& w, const TVariant& v) { w.SetLoop(v.AsBoolean()); }},
-            {"reverse", [](W& w) { return TVariant(w.m_reverse); },
-             [](W& w, const TVariant& v) { w.m_reverse = v.AsBoolean(); }},
-            {"stoponfirst", [](W& w) { return TVariant(w.m_stopOnFirst); },
-             [](W& w, const TVariant& v) { w.m_stopOnFirst = v.AsBoolean(); }},
-            {"hide_on_end", [](W& w) { return TVariant(w.m_hideOnEnd); },
-             [](W& w, const TVariant& v) { w.m_hideOnEnd = v.AsBoolean(); }},
-            {"playing", [](W& w) { return TVariant(w.m_state == as_Animation); }, nullptr},
-            {"framescount", nullptr, [](W& w, const TVariant& v) { w.SetFramesCount(v.AsInteger()); }},
-            {"startdelaytime", nullptr, [](W& w, const TVariant& v) { w.m_startDelay = v.AsInteger(); }},
-            {"cycledelaytime", nullptr, [](W& w, const TVariant& v) { w.m_cycleDelay = v.AsInteger(); }},
-            {"resourcewidth", nullptr, [](W& w, const TVariant& v) { w.SetSheetWidth(v.AsInteger()); }},
-            {"resourceheight", nullptr, [](W& w, const TVariant& v) { w.m_sheetHeight = v.AsInteger(); }},
-            // Reads give the rectangle of the sub-image last drawn, as for every image.
-            {"resourceleft", nullptr,
-             [](W& w, const TVariant& v) {
-                 w.m_originLeft = v.AsInteger();
-                 w.SetVisualPropsChanged(true);
-             }},
-            {"resourcetop", nullptr,
-             [](W& w, const TVariant& v) {
-                 w.m_originTop = v.AsInteger();
-                 w.SetVisualPropsChanged(true);
-             }},
-        };
-        return table;
-    }
-    static const TPropertyTable<TAnimationWidget>& Animation()
-    {
-        using A = TAnimationWidget;
-        static const TPropertyTable<A> table{
-            {"currentframe", [](A& w) { return TVariant(w.GetCurrentFrame()); },
-             [](A& w, const TVariant& v) { w.WriteCurrentFrame(v.AsInteger()); }},
-            {"framescount", [](A& w) { return TVariant(w.GetFramesCount()); }, nullptr},
-            {"animationtime", nullptr, [](A& w, const TVariant& v) { w.SetAnimationTime(v.AsInteger()); }},
-        };
-        return table;
-    }
-};
-
 void TBaseAnimationWidget::CreateStructure()
 {
     TImageWidget::CreateStructure();
@@ -60,61 +14,70 @@ void TBaseAnimationWidget::CreateStructure()
     m_currentSubImage = 0;
 }
 
+const TWidgetAttributes& TBaseAnimationWidget::AttributeList()
+{
+    using W = TBaseAnimationWidget;
+    // A Boolean written as a Variant's own Boolean.
+    static const TWidgetAttributes list(&TImageWidget::AttributeList(), {
+        // Reads give the rectangle of the sub-image last drawn, as for every image.
+        TAttribute<W, std::int32_t>("resourceleft").Field(&W::m_originLeft)
+            .SavedIf([](W& w) { return w.m_originLeft > 0; })
+            .WriteOnly([](W& w, std::int32_t v) {
+                w.m_originLeft = v;
+                w.SetVisualPropsChanged(true);
+            }),
+        TAttribute<W, std::int32_t>("resourcetop").Field(&W::m_originTop)
+            .SavedIf([](W& w) { return w.m_originTop > 0; })
+            .WriteOnly([](W& w, std::int32_t v) {
+                w.m_originTop = v;
+                w.SetVisualPropsChanged(true);
+            }),
+        TAttribute<W, std::int32_t>("framescount").Field(&W::m_framesCount).Saved(ESaved::Always)
+            .WriteOnly(&W::SetFramesCount),
+        TAttribute<W, std::int32_t>("resourcewidth").Field(&W::m_sheetWidth).Saved(ESaved::Always)
+            .WriteOnly(&W::SetSheetWidth),
+        TAttribute<W, std::int32_t>("resourceheight").Field(&W::m_sheetHeight).Saved(ESaved::Always)
+            .WriteOnly([](W& w, std::int32_t v) { w.m_sheetHeight = v; }),
+        TAttribute<W, std::int32_t>("startdelaytime").Field(&W::m_startDelay).Saved(ESaved::WhenChanged)
+            .WriteOnly([](W& w, std::int32_t v) { w.m_startDelay = v; }),
+        TAttribute<W, std::int32_t>("cycledelaytime").Field(&W::m_cycleDelay).Saved(ESaved::WhenChanged)
+            .WriteOnly([](W& w, std::int32_t v) { w.m_cycleDelay = v; }),
+        TAttribute<W, bool>("loop").Field(&W::m_loop).Saved(ESaved::WhenChanged).Property(&W::GetLoop)
+            .WritesVariant([](W& w, const TVariant& v) { w.SetLoop(v.AsBoolean()); }),
+        TAttribute<W, bool>("reverse").Field(&W::m_reverse).Saved(ESaved::WhenChanged)
+            .Property([](W& w) { return w.m_reverse; })
+            .WritesVariant([](W& w, const TVariant& v) { w.m_reverse = v.AsBoolean(); }),
+        TAttribute<W, bool>("stoponfirst").Field(&W::m_stopOnFirst).Saved(ESaved::WhenChanged)
+            .Property([](W& w) { return w.m_stopOnFirst; })
+            .WritesVariant([](W& w, const TVariant& v) { w.m_stopOnFirst = v.AsBoolean(); }),
+        TAttribute<W, bool>("hide_on_end").Field(&W::m_hideOnEnd).Saved(ESaved::WhenChanged)
+            .Property([](W& w) { return w.m_hideOnEnd; })
+            .WritesVariant([](W& w, const TVariant& v) { w.m_hideOnEnd = v.AsBoolean(); }),
+        TAttribute<W, std::int32_t>("animationtime").Property(&W::GetAnimationTime),
+        TPropertyEntry<W>{"playing", [](W& w) { return TVariant(w.m_state == as_Animation); }},
+        // A new width also gives a new number of frames per row.
+        TAttribute<W, std::int32_t>("width").WriteOnly([](W& w, std::int32_t v) {
+            w.SetWidth(v);
+            w.ComputeFramesPerRow();
+        }),
+    });
+    return list;
+}
+
 void TBaseAnimationWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TImageWidget::DoLoad(storage);
     if (!storage)
         return;
-    try {
-        m_originLeft = GetIntAttr(storage, "resourceleft", 0);
-        m_originTop = GetIntAttr(storage, "resourcetop", 0);
-        m_framesCount = GetIntAttr(storage, "framescount", 0);
-        m_sheetWidth = GetIntAttr(storage, "resourcewidth", 0);
-        m_sheetHeight = GetIntAttr(storage, "resourceheight", 0);
-        m_startDelay = GetIntAttr(storage, "startdelaytime", 0);
-        m_cycleDelay = GetIntAttr(storage, "cycledelaytime", 0);
-        m_loop = GetBoolAttr(storage, "loop", false);
-        m_reverse = GetBoolAttr(storage, "reverse", false);
-        m_stopOnFirst = GetBoolAttr(storage, "stoponfirst", false);
-        m_hideOnEnd = GetBoolAttr(storage, "hide_on_end", false);
-    } catch (...) {
-        Diagnostics::Warning("animation '" + GetName() + "': " + Diagnostics::CurrentExceptionText());
-    }
+    AttributeList().Load(*this, storage);
     ComputeFramesPerRow();
 }
 
 void TBaseAnimationWidget::DoSave(const IHierStoragePtr& storage)
 {
     TImageWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutIntAttr(storage, "resourceleft", m_originLeft, m_originLeft > 0);
-    PutIntAttr(storage, "resourcetop", m_originTop, m_originTop > 0);
-    PutIntAttr(storage, "framescount", m_framesCount, true);
-    PutIntAttr(storage, "resourcewidth", m_sheetWidth, true);
-    PutIntAttr(storage, "resourceheight", m_sheetHeight, true);
-    PutIntAttr(storage, "startdelaytime", m_startDelay, m_startDelay != 0);
-    PutIntAttr(storage, "cycledelaytime", m_cycleDelay, m_cycleDelay != 0);
-    PutBoolAttr(storage, "loop", m_loop, m_loop);
-    PutBoolAttr(storage, "reverse", m_reverse, m_reverse);
-    PutBoolAttr(storage, "stoponfirst", m_stopOnFirst, m_stopOnFirst);
-    PutBoolAttr(storage, "hide_on_end", m_hideOnEnd, m_hideOnEnd);
-}
-
-TVariant TBaseAnimationWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (TAnimationProperties::Base().Read(*this, name, value))
-        return value;
-    return TImageWidget::GetPropertyValue(name);
-}
-
-void TBaseAnimationWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!TAnimationProperties::Base().Write(*this, name, value))
-        TImageWidget::SetPropertyValue(name, value);
-    if (name == "width")
-        ComputeFramesPerRow();
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TBaseAnimationWidget::ComputeFramesPerRow()
@@ -220,16 +183,23 @@ void TBaseAnimationWidget::Update(std::int32_t dt)
     }
 }
 
+const TWidgetAttributes& TAnimationWidget::AttributeList()
+{
+    using W = TAnimationWidget;
+    static const TWidgetAttributes list(&TBaseAnimationWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("animationtime").Field(&W::m_animationTime).Saved(ESaved::Always)
+            .WriteOnly(&W::SetAnimationTime),
+        TAttribute<W, std::int32_t>("currentframe").Property(&W::GetCurrentFrame, &W::WriteCurrentFrame),
+        TAttribute<W, std::int32_t>("framescount").Property(&W::GetFramesCount),
+    });
+    return list;
+}
+
 void TAnimationWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TBaseAnimationWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    try {
-        m_animationTime = GetIntAttr(storage, "animationtime", 0);
-    } catch (...) {
-        Diagnostics::Warning("animation '" + GetName() + "': " + Diagnostics::CurrentExceptionText());
-    }
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TAnimationWidget::DoSave(const IHierStoragePtr& storage)
@@ -237,20 +207,6 @@ void TAnimationWidget::DoSave(const IHierStoragePtr& storage)
     TBaseAnimationWidget::DoSave(storage);
     if (storage)
         PutIntAttr(storage, "animationtime", m_animationTime, true);
-}
-
-TVariant TAnimationWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (TAnimationProperties::Animation().Read(*this, name, value))
-        return value;
-    return TBaseAnimationWidget::GetPropertyValue(name);
-}
-
-void TAnimationWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!TAnimationProperties::Animation().Write(*this, name, value))
-        TBaseAnimationWidget::SetPropertyValue(name, value);
 }
 
 void TAnimationWidget::SetCurrentFrame(std::int32_t n)

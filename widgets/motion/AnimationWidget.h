@@ -38,9 +38,8 @@ public:
     void CreateStructure() override;
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    // Never throws; a write that would divide by a zero width leaves frames per row as it was.
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Play() override;
     // The current sub-image; nothing while frames per row is 0.
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
@@ -82,16 +81,14 @@ protected:
     bool m_reverse = false;
     std::int32_t m_animationTime = 0;
     std::int32_t m_framesPerRow = 0;
-
-    friend struct TAnimationProperties;
 };
 
 class TAnimationWidget : public TBaseAnimationWidget {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
 
     std::int32_t GetCurrentFrame() const { return m_currentSubImage; }
     std::int32_t GetFramesCount() const { return m_framesCount; }

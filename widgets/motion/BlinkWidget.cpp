@@ -5,34 +5,6 @@
 
 using namespace EngineGeneralClasses;
 
-struct TBlinkProperties {
-    using W = TBlinkWidget;
-    static std::uint8_t Level(const TVariant& v) { return static_cast<std::uint8_t>(v.AsInteger()); }
-    static const TPropertyTable<W>& Table()
-    {
-        static const TPropertyTable<W> table{
-            {"firstperiod", [](W& w) { return TVariant(w.m_firstPeriod); },
-             [](W& w, const TVariant& v) { w.m_firstPeriod = v.AsInteger(); }},
-            {"secondperiod", [](W& w) { return TVariant(w.m_secondPeriod); },
-             [](W& w, const TVariant& v) { w.m_secondPeriod = v.AsInteger(); }},
-            {"startdelaytime", [](W& w) { return TVariant(w.m_startDelay); },
-             [](W& w, const TVariant& v) { w.m_startDelay = v.AsInteger(); }},
-            {"cycledelaytime", [](W& w) { return TVariant(w.m_cycleDelay); },
-             [](W& w, const TVariant& v) { w.m_cycleDelay = v.AsInteger(); }},
-            {"loop", [](W& w) { return TVariant(w.m_loop); }, [](W& w, const TVariant& v) { w.SetLoop(v.AsBoolean()); }},
-            {"stoponfirst", [](W& w) { return TVariant(w.m_stopOnFirst); },
-             [](W& w, const TVariant& v) { w.m_stopOnFirst = v.AsBoolean(); }},
-            {"start_transparentlevel", [](W& w) { return TVariant(static_cast<std::int32_t>(w.m_startLevel)); },
-             [](W& w, const TVariant& v) { w.m_startLevel = Level(v); }},
-            {"peak_transparentlevel", [](W& w) { return TVariant(static_cast<std::int32_t>(w.m_peakLevel)); },
-             [](W& w, const TVariant& v) { w.m_peakLevel = Level(v); }},
-            {"end_transparentlevel", [](W& w) { return TVariant(static_cast<std::int32_t>(w.m_endLevel)); },
-             [](W& w, const TVariant& v) { w.m_endLevel = Level(v); }},
-        };
-        return table;
-    }
-};
-
 void TBlinkWidget::CreateStructure()
 {
     TImageWidget::CreateStructure();
@@ -40,56 +12,60 @@ void TBlinkWidget::CreateStructure()
     m_state = as_Start;
 }
 
+const TWidgetAttributes& TBlinkWidget::AttributeList()
+{
+    using W = TBlinkWidget;
+    using L = std::uint8_t;
+    // Levels are taken modulo 256, as written.
+    static const TWidgetAttributes list(&TImageWidget::AttributeList(), {
+        TAttribute<W, bool>("loop").Field(&W::m_loop).Saved(ESaved::WhenChanged).Property(&W::GetLoop)
+            .WritesVariant([](W& w, const TVariant& v) { w.SetLoop(v.AsBoolean()); }),
+        TAttribute<W, std::int32_t>("loops_count").Field(&W::m_loopsCount).Saved(ESaved::WhenChanged),
+        TAttribute<W, std::int32_t>("firstperiod").Field(&W::m_firstPeriod).Default(1).Saved(ESaved::WhenChanged)
+            .FieldProperty(),
+        TAttribute<W, std::int32_t>("secondperiod").Field(&W::m_secondPeriod)
+            .LoadDefault([](W& w, const IHierStoragePtr&) { return w.m_firstPeriod; })
+            .SavedIf([](W& w) { return w.m_secondPeriod != w.m_firstPeriod; }).FieldProperty(),
+        TAttribute<W, std::int32_t>("start_transparentlevel")
+            .Loads([](W& w, std::int32_t v) { w.m_startLevel = static_cast<L>(v); })
+            .SavesFrom([](W& w) { return std::int32_t{w.m_startLevel}; }).Saved(ESaved::Always)
+            .Property([](W& w) { return std::int32_t{w.m_startLevel}; },
+                      [](W& w, std::int32_t v) { w.m_startLevel = static_cast<L>(v); }),
+        TAttribute<W, std::int32_t>("peak_transparentlevel")
+            .Loads([](W& w, std::int32_t v) { w.m_peakLevel = static_cast<L>(v); })
+            .SavesFrom([](W& w) { return std::int32_t{w.m_peakLevel}; }).Saved(ESaved::Always)
+            .Property([](W& w) { return std::int32_t{w.m_peakLevel}; },
+                      [](W& w, std::int32_t v) { w.m_peakLevel = static_cast<L>(v); }),
+        TAttribute<W, std::int32_t>("end_transparentlevel")
+            .LoadDefault([](W& w, const IHierStoragePtr&) { return std::int32_t{w.m_startLevel}; })
+            .Loads([](W& w, std::int32_t v) { w.m_endLevel = static_cast<L>(v); })
+            .SavesFrom([](W& w) { return std::int32_t{w.m_endLevel}; })
+            .SavedIf([](W& w) { return w.m_endLevel != w.m_startLevel; })
+            .Property([](W& w) { return std::int32_t{w.m_endLevel}; },
+                      [](W& w, std::int32_t v) { w.m_endLevel = static_cast<L>(v); }),
+        TAttribute<W, std::int32_t>("startdelaytime").Field(&W::m_startDelay).Saved(ESaved::WhenChanged)
+            .FieldProperty(),
+        TAttribute<W, std::int32_t>("cycledelaytime").Field(&W::m_cycleDelay).Saved(ESaved::WhenChanged)
+            .FieldProperty(),
+        TAttribute<W, bool>("stoponfirst").Field(&W::m_stopOnFirst).Saved(ESaved::WhenChanged)
+            .Property([](W& w) { return w.m_stopOnFirst; })
+            .WritesVariant([](W& w, const TVariant& v) { w.m_stopOnFirst = v.AsBoolean(); }),
+    });
+    return list;
+}
+
 void TBlinkWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TImageWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    try {
-        m_loop = GetBoolAttr(storage, "loop", false);
-        m_loopsCount = GetIntAttr(storage, "loops_count", 0);
-        m_firstPeriod = GetIntAttr(storage, "firstperiod", 1);
-        m_secondPeriod = GetIntAttr(storage, "secondperiod", m_firstPeriod);
-        m_startLevel = static_cast<std::uint8_t>(GetIntAttr(storage, "start_transparentlevel", 0));
-        m_peakLevel = static_cast<std::uint8_t>(GetIntAttr(storage, "peak_transparentlevel", 0));
-        m_endLevel = static_cast<std::uint8_t>(GetIntAttr(storage, "end_transparentlevel", m_startLevel));
-        m_startDelay = GetIntAttr(storage, "startdelaytime", 0);
-        m_cycleDelay = GetIntAttr(storage, "cycledelaytime", 0);
-        m_stopOnFirst = GetBoolAttr(storage, "stoponfirst", false);
-    } catch (...) {
-        Diagnostics::Warning("blink '" + GetName() + "': " + Diagnostics::CurrentExceptionText());
-    }
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TBlinkWidget::DoSave(const IHierStoragePtr& storage)
 {
     TImageWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutBoolAttr(storage, "loop", m_loop, m_loop);
-    PutIntAttr(storage, "loops_count", m_loopsCount, m_loopsCount != 0);
-    PutIntAttr(storage, "firstperiod", m_firstPeriod, m_firstPeriod != 1);
-    PutIntAttr(storage, "secondperiod", m_secondPeriod, m_secondPeriod != m_firstPeriod);
-    PutIntAttr(storage, "start_transparentlevel", m_startLevel, true);
-    PutIntAttr(storage, "peak_transparentlevel", m_peakLevel, true);
-    PutIntAttr(storage, "end_transparentlevel", m_endLevel, m_endLevel != m_startLevel);
-    PutIntAttr(storage, "startdelaytime", m_startDelay, m_startDelay != 0);
-    PutIntAttr(storage, "cycledelaytime", m_cycleDelay, m_cycleDelay != 0);
-    PutBoolAttr(storage, "stoponfirst", m_stopOnFirst, m_stopOnFirst);
-}
-
-TVariant TBlinkWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (TBlinkProperties::Table().Read(*this, name, value))
-        return value;
-    return TImageWidget::GetPropertyValue(name);
-}
-
-void TBlinkWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!TBlinkProperties::Table().Write(*this, name, value))
-        TImageWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TBlinkWidget::SetLoop(bool value)

@@ -12,8 +12,8 @@ public:
     void CreateStructure() override;
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Update(std::int32_t dt) override;
 
     // True also resumes a finished blink.
@@ -41,6 +41,4 @@ private:
     bool m_running = true;
     TAnimationState m_state = as_Start;
     bool m_stopOnFirst = false;
-
-    friend struct TBlinkProperties;
 };

@@ -8,13 +8,22 @@
 
 using namespace EngineGeneralClasses;
 
+const TWidgetAttributes& TCircularMotionWidget::AttributeList()
+{
+    using W = TCircularMotionWidget;
+    // Load only.
+    static const TWidgetAttributes list(&TMoveWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("centerx").Field(&W::m_centreX),
+        TAttribute<W, std::int32_t>("centery").Field(&W::m_centreY),
+    });
+    return list;
+}
+
 void TCircularMotionWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TMoveWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_centreX = StrToIntDef(GetStrAttr(storage, "centerx", "0"), 0);
-    m_centreY = StrToIntDef(GetStrAttr(storage, "centery", "0"), 0);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TCircularMotionWidget::UpdatePosition(std::int32_t)

@@ -9,6 +9,8 @@
 class TCircularMotionWidget : public TMoveWidget {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void UpdatePosition(std::int32_t step) override;
 
     void SetCentre(std::int32_t x, std::int32_t y) { m_centreX = x, m_centreY = y; }

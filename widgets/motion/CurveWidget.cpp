@@ -17,21 +17,6 @@ namespace {
 constexpr std::int32_t kDefaultCurveTime = 100000;
 constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
 
-const TPropertyTable<TCurveWidget>& CurveProperties()
-{
-    using W = TCurveWidget;
-    static const TPropertyTable<W> table{
-        {"fillcolor", [](W& w) { return TVariant(static_cast<std::int32_t>(ColorToARGB(w.GetFillColor()))); },
-         [](W& w, const TVariant& v) { w.SetFillColor(EngineRoutines::StrToColorDef(VarToStr(v), kOpaqueWhite)); }},
-        {"drawmode", [](W& w) { return TVariant(static_cast<std::int32_t>(w.GetDrawMode())); },
-         [](W& w, const TVariant& v) { w.SetDrawMode(VarToStr(v) == "copyrect" ? dm_CopyRect : dm_FillColor); }},
-        {"state", [](W& w) { return TVariant(static_cast<std::int32_t>(w.GetState())); }, nullptr},
-        {"stepping_direction", nullptr, [](W& w, const TVariant& v) { w.SetSteppingDirection(v.AsInteger()); }},
-        {"currentT", nullptr, [](W& w, const TVariant& v) { w.SetProgress(VarToFloat(v)); }},
-    };
-    return table;
-}
-
 }  // namespace
 
 void TCurveWidget::CreateStructure()
@@ -41,61 +26,73 @@ void TCurveWidget::CreateStructure()
         1, [this](std::int32_t x, std::int32_t y, float weight, void* tag) { PaintPixel(x, y, weight, tag); }, 1.0f);
 }
 
+const TWidgetAttributes& TCurveWidget::AttributeList()
+{
+    using W = TCurveWidget;
+    static const TWidgetAttributes list(&TGroupWidget::AttributeList(), {
+        // The curve's duration is the widget's time to live.
+        TAttribute<W, std::int32_t>("curve_time").Field(&W::m_timeToLive).Default(kDefaultCurveTime)
+            .Saved(ESaved::Always),
+        TAttribute<W, double>("draw_shift").Default(1.0)
+            .Loads([](W& w, double v) { w.m_drawShift = static_cast<float>(v); })
+            .SavesFrom([](W& w) { return double{w.m_drawShift}; }).Saved(ESaved::Always),
+        TAttribute<W, bool>("smooth").Field(&W::m_smooth).Default(true).Saved(ESaved::Always),
+        TAttribute<W, bool>("stepping").Field(&W::m_stepping).Saved(ESaved::Always),
+        TAttribute<W, std::int32_t>("drawtime").Field(&W::m_drawTime).Default(1000).Saved(ESaved::Always),
+        // Written, "copyrect" copies; any other text fills.
+        TAttribute<W, TDrawMode>("drawmode").Field(&W::m_drawMode).Names(DrawModeNames).Default(dm_FillColor)
+            .Saved(ESaved::Always).Property(&W::GetDrawMode)
+            .WritesVariant([](W& w, const TVariant& v) {
+                w.SetDrawMode(VarToStr(v) == "copyrect" ? dm_CopyRect : dm_FillColor);
+            }),
+        TAttribute<W, TBlendingMode>("blendingmode").Field(&W::m_blendingMode).Names(BlendingModeNames)
+            .Default(bm_Normal).Saved(ESaved::Always),
+        // Written, a colour that does not convert is opaque white.
+        TAttribute<W, TRGBQuad>("fillcolor").Field(&W::m_fillColor).Default(ColorFromARGB(kOpaqueWhite))
+            .Saved(ESaved::Always).Property(&W::GetFillColor)
+            .WritesVariant([](W& w, const TVariant& v) {
+                w.SetFillColor(EngineRoutines::StrToColorDef(VarToStr(v), kOpaqueWhite));
+            }),
+        TStoredEntry<W>{"function", [](W& w, const IHierStoragePtr& s) { w.LoadPath(s); },
+                        [](W& w, const IHierStoragePtr& s) {
+                            if (w.m_path)
+                                SaveItemToSubStorage(w.m_path, s, "function");
+                        }},
+        TPropertyEntry<W>{"state", [](W& w) { return TVariant(static_cast<std::int32_t>(w.GetState())); }},
+        TAttribute<W, std::int32_t>("stepping_direction").WriteOnly(&W::SetSteppingDirection),
+        TAttribute<W, double>("currentT").WriteOnly(&W::SetProgress),
+    });
+    return list;
+}
+
+void TCurveWidget::LoadPath(const IHierStoragePtr& storage)
+{
+    m_path.reset();
+    if (storage->GetElementCount("function") == 0)
+        return;
+    IInterfacePtr object = CreateByTypeAttrAndLoadItemFromSubStorage(storage, "function", 0);
+    m_path = Supports<IPathFunction>(object);
+    if (!m_path) {
+        IHierStoragePtr element = storage->GetElement("function", 0);
+        Diagnostics::Warning("curve widget '" + GetName() + "': \"function\" of type '" +
+                             GetStrAttr(element, "type", "") + "' is not a path; the curve draws nothing");
+    }
+}
+
 void TCurveWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TGroupWidget::DoLoad(storage);
     if (!storage)
         return;
-    m_timeToLive = GetIntAttr(storage, "curve_time", kDefaultCurveTime);
-    m_drawShift = static_cast<float>(GetFloatAttr(storage, "draw_shift", 1.0));
-    m_smooth = GetBoolAttr(storage, "smooth", true);
-    m_stepping = GetBoolAttr(storage, "stepping", false);
-    m_drawTime = GetIntAttr(storage, "drawtime", 1000);
-    m_drawMode = static_cast<TDrawMode>(GetEnumAttr(storage, "drawmode", DrawModeNames, dm_FillColor));
-    m_blendingMode = static_cast<TBlendingMode>(GetEnumAttr(storage, "blendingmode", BlendingModeNames, bm_Normal));
-    m_fillColor = GetColorAttr(storage, "fillcolor", kOpaqueWhite);
-    m_path.reset();
-    if (storage->GetElementCount("function") > 0) {
-        IInterfacePtr object = CreateByTypeAttrAndLoadItemFromSubStorage(storage, "function", 0);
-        m_path = Supports<IPathFunction>(object);
-        if (!m_path) {
-            IHierStoragePtr element = storage->GetElement("function", 0);
-            Diagnostics::Warning("curve widget '" + GetName() + "': \"function\" of type '" +
-                                 GetStrAttr(element, "type", "") + "' is not a path; the curve draws nothing");
-        }
-    }
+    AttributeList().Load(*this, storage);
     m_cacheDirty = true;
 }
 
 void TCurveWidget::DoSave(const IHierStoragePtr& storage)
 {
     TGroupWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutIntAttr(storage, "curve_time", m_timeToLive, true);
-    PutFloatAttr(storage, "draw_shift", m_drawShift, true);
-    PutBoolAttr(storage, "smooth", m_smooth, true);
-    PutBoolAttr(storage, "stepping", m_stepping, true);
-    PutIntAttr(storage, "drawtime", m_drawTime, true);
-    PutEnumAttr(storage, "drawmode", DrawModeNames, m_drawMode, true);
-    PutEnumAttr(storage, "blendingmode", BlendingModeNames, m_blendingMode, true);
-    PutColorAttr(storage, "fillcolor", m_fillColor, true);
-    if (m_path)
-        SaveItemToSubStorage(m_path, storage, "function");
-}
-
-TVariant TCurveWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (CurveProperties().Read(*this, name, value))
-        return value;
-    return TGroupWidget::GetPropertyValue(name);
-}
-
-void TCurveWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!CurveProperties().Write(*this, name, value))
-        TGroupWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TCurveWidget::Init(const IWidgetOwnerPtr& owner)

@@ -37,8 +37,8 @@ public:
     void CreateStructure() override;
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Init(const IWidgetOwnerPtr& owner) override;
     void Done() override;
     // The group's update, then the growth of a stepping curve.
@@ -101,6 +101,9 @@ protected:
     std::int32_t StepsForPath();
 
 private:
+    // The path function from the child element "function"; a warning when it is no path.
+    void LoadPath(const IHierStoragePtr& storage);
+
     ISurfacePtr m_cache;
     ISurfacePtr m_brushPicture;
     bool m_cacheDirty = true;

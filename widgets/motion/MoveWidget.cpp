@@ -8,35 +8,6 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TMoveWidget>& MoveProperties()
-{
-    using W = TMoveWidget;
-    static const TPropertyTable<W> table{
-        {"currenttime", nullptr,
-         [](W& w, const TVariant& v) {
-             w.SetCurrentTime(v.AsInteger());
-             w.UpdatePosition(0);
-         }},
-        {"startposx", nullptr, [](W& w, const TVariant& v) { w.SetStart(v.AsInteger(), w.GetStartY()); }},
-        {"startposy", nullptr, [](W& w, const TVariant& v) { w.SetStart(w.GetStartX(), v.AsInteger()); }},
-        {"endposx", nullptr, [](W& w, const TVariant& v) { w.SetEnd(v.AsInteger(), w.GetEndY()); }},
-        {"endposy", nullptr, [](W& w, const TVariant& v) { w.SetEnd(w.GetEndX(), v.AsInteger()); }},
-        {"freeze_on_finish", nullptr, [](W& w, const TVariant& v) { w.SetFreezeOnFinish(v.AsBoolean()); }},
-    };
-    return table;
-}
-
-// The attribute as text converted to an integer; missing or not a number keeps the value.
-template <class T>
-void ReadKeeping(const IHierStoragePtr& storage, const std::string& name, T& value)
-{
-    value = static_cast<T>(StrToIntDef(GetStrAttr(storage, name, ""), value));
-}
-
-}  // namespace
-
 void TMoveWidget::CreateStructure()
 {
     TSurfaceWidget::CreateStructure();
@@ -46,26 +17,45 @@ void TMoveWidget::CreateStructure()
     SetTransparentLevel(m_startLevel);
 }
 
+const TWidgetAttributes& TMoveWidget::AttributeList()
+{
+    using W = TMoveWidget;
+    using L = std::uint8_t;
+    // Load only (the kind saves nothing of its own): a missing or unreadable value keeps the one
+    // before. Written, the ends and the time place the widget at the next update.
+    static const TWidgetAttributes list(&TSurfaceWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("startposx").Field(&W::m_startX).LoadDefault(&W::KeepStartX)
+            .WriteOnly([](W& w, std::int32_t v) { w.SetStart(v, w.GetStartY()); }),
+        TAttribute<W, std::int32_t>("startposy").Field(&W::m_startY).LoadDefault(&W::KeepStartY)
+            .WriteOnly([](W& w, std::int32_t v) { w.SetStart(w.GetStartX(), v); }),
+        TAttribute<W, std::int32_t>("start_trans_level")
+            .LoadDefault([](W& w, const IHierStoragePtr&) { return std::int32_t{w.m_startLevel}; })
+            .Loads([](W& w, std::int32_t v) { w.m_startLevel = static_cast<L>(v); }),
+        TAttribute<W, std::int32_t>("endposx").Field(&W::m_endX).LoadDefault(&W::KeepEndX)
+            .WriteOnly([](W& w, std::int32_t v) { w.SetEnd(v, w.GetEndY()); }),
+        TAttribute<W, std::int32_t>("endposy").Field(&W::m_endY).LoadDefault(&W::KeepEndY)
+            .WriteOnly([](W& w, std::int32_t v) { w.SetEnd(w.GetEndX(), v); }),
+        TAttribute<W, std::int32_t>("end_trans_level")
+            .LoadDefault([](W& w, const IHierStoragePtr&) { return std::int32_t{w.m_endLevel}; })
+            .Loads([](W& w, std::int32_t v) { w.m_endLevel = static_cast<L>(v); }),
+        TAttribute<W, bool>("freeze_on_finish").Field(&W::m_freezeOnFinish)
+            .WritesVariant([](W& w, const TVariant& v) { w.SetFreezeOnFinish(v.AsBoolean()); }),
+        TAttribute<W, std::int32_t>("currenttime").WriteOnly([](W& w, std::int32_t v) {
+            w.SetCurrentTime(v);
+            w.UpdatePosition(0);
+        }),
+    });
+    return list;
+}
+
 void TMoveWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TSurfaceWidget::DoLoad(storage);
     if (!storage)
         return;
-    ReadKeeping(storage, "startposx", m_startX);
-    ReadKeeping(storage, "startposy", m_startY);
-    ReadKeeping(storage, "start_trans_level", m_startLevel);
-    ReadKeeping(storage, "endposx", m_endX);
-    ReadKeeping(storage, "endposy", m_endY);
-    ReadKeeping(storage, "end_trans_level", m_endLevel);
+    AttributeList().Load(*this, storage);
     PlaceAtStart();
-    m_freezeOnFinish = GetBoolAttr(storage, "freeze_on_finish", false);
     SetTransparentLevel(m_startLevel);
-}
-
-void TMoveWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!MoveProperties().Write(*this, name, value))
-        TSurfaceWidget::SetPropertyValue(name, value);
 }
 
 void TMoveWidget::PlaceAtStart()

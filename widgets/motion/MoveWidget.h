@@ -11,7 +11,8 @@ class TMoveWidget : public TSurfaceWidget {
 public:
     void CreateStructure() override;
     void DoLoad(const IHierStoragePtr& storage) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Update(std::int32_t dt) override;
     // Places the anchors for the current time; step is the time advanced.
     virtual void UpdatePosition(std::int32_t step);
@@ -28,6 +29,11 @@ public:
 protected:
     // The anchors at the start point.
     void PlaceAtStart();
+    // The values loading keeps when an attribute is missing.
+    std::int32_t KeepStartX(const IHierStoragePtr&) const { return m_startX; }
+    std::int32_t KeepStartY(const IHierStoragePtr&) const { return m_startY; }
+    std::int32_t KeepEndX(const IHierStoragePtr&) const { return m_endX; }
+    std::int32_t KeepEndY(const IHierStoragePtr&) const { return m_endY; }
 
     std::uint8_t m_startLevel = 255;
     std::uint8_t m_endLevel = 255;

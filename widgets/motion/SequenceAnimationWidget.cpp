@@ -5,68 +5,55 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TSequenceAnimationWidget>& SequenceProperties()
-{
-    using W = TSequenceAnimationWidget;
-    static const TPropertyTable<W> table{
-        {"currentframe", [](W& w) { return TVariant(w.GetCurrentFrame()); },
-         [](W& w, const TVariant& v) { w.SetCurrentFrame(v.AsInteger()); }},
-        {"default_duration", [](W& w) { return TVariant(w.GetDefaultDuration()); }, nullptr},
-    };
-    return table;
-}
-
-}  // namespace
-
 void TSequenceAnimationWidget::CreateStructure()
 {
     TBaseAnimationWidget::CreateStructure();
     m_currentFrame = -1;
 }
 
+const TWidgetAttributes& TSequenceAnimationWidget::AttributeList()
+{
+    using W = TSequenceAnimationWidget;
+    static const TWidgetAttributes list(&TBaseAnimationWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("default_duration").Field(&W::m_defaultDuration).Saved(ESaved::Always)
+            .Property(&W::GetDefaultDuration),
+        // The "frame" children, each a sub-image and a duration.
+        TStoredEntry<W>{"frame", [](W& w, const IHierStoragePtr& s) { w.LoadFrames(s); },
+                        [](W& w, const IHierStoragePtr& s) { w.SaveFrames(s); }},
+        TAttribute<W, std::int32_t>("currentframe").Property(&W::GetCurrentFrame, &W::SetCurrentFrame),
+    });
+    return list;
+}
+
 void TSequenceAnimationWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TBaseAnimationWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    try {
-        m_defaultDuration = GetIntAttr(storage, "default_duration", 0);
-    } catch (...) {
-        Diagnostics::Warning("animation '" + GetName() + "': " + Diagnostics::CurrentExceptionText());
-    }
-    LoadFrames(storage);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TSequenceAnimationWidget::DoSave(const IHierStoragePtr& storage)
 {
     TBaseAnimationWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutIntAttr(storage, "default_duration", m_defaultDuration, true);
-    SaveFrames(storage);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TSequenceAnimationWidget::LoadFrames(const IHierStoragePtr& storage)
 {
     m_animationTime = 0;
     m_frames.clear();
-    try {
-        const int count = storage->GetElementCount("frame");
-        for (int i = 0; i < count; ++i) {
-            const IHierStoragePtr element = storage->GetElement("frame", i);
-            if (!element)
-                continue;
-            TFrame frame;
-            frame.SubImage = GetIntAttr(element, "subimage_index", 0);
-            frame.Duration = GetIntAttr(element, "duration", m_defaultDuration);
-            m_frames.push_back(frame);
-            m_animationTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_animationTime) +
-                                                        static_cast<std::uint32_t>(frame.Duration));
-        }
-    } catch (...) {
-        Diagnostics::Warning("animation '" + GetName() + "' frames: " + Diagnostics::CurrentExceptionText());
+    const int count = storage->GetElementCount("frame");
+    for (int i = 0; i < count; ++i) {
+        const IHierStoragePtr element = storage->GetElement("frame", i);
+        if (!element)
+            continue;
+        TFrame frame;
+        frame.SubImage = GetIntAttr(element, "subimage_index", 0);
+        frame.Duration = GetIntAttr(element, "duration", m_defaultDuration);
+        m_frames.push_back(frame);
+        m_animationTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_animationTime) +
+                                                    static_cast<std::uint32_t>(frame.Duration));
     }
 }
 
@@ -86,20 +73,6 @@ void TSequenceAnimationWidget::SaveFrames(const IHierStoragePtr& storage)
         PutIntAttr(element, "subimage_index", frame.SubImage, true);
         PutIntAttr(element, "duration", frame.Duration, frame.Duration != m_defaultDuration);
     }
-}
-
-TVariant TSequenceAnimationWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (SequenceProperties().Read(*this, name, value))
-        return value;
-    return TBaseAnimationWidget::GetPropertyValue(name);
-}
-
-void TSequenceAnimationWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!SequenceProperties().Write(*this, name, value))
-        TBaseAnimationWidget::SetPropertyValue(name, value);
 }
 
 void TSequenceAnimationWidget::Init(const IWidgetOwnerPtr& owner)

@@ -8,77 +8,56 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TImageWidget>& ImageProperties()
-{
-    using W = TImageWidget;
-    using namespace WidgetsInternal;
-    static const TPropertyTable<W> table{
-        {"fillcolor", [](W& w) { return ColorValue(w.GetFillColor()); },
-         [](W& w, const TVariant& v) { w.SetFillColor(ColorFromValue(v)); }},
-        {"drawmode", [](W& w) { return TVariant(static_cast<std::int32_t>(w.GetDrawMode())); },
-         [](W& w, const TVariant& v) { w.SetDrawMode(static_cast<TDrawMode>(OrdinalFromValue(v, dm_FillColor))); }},
-        {"blendingmode", [](W& w) { return TVariant(static_cast<std::int32_t>(w.GetBlendingMode())); },
-         [](W& w, const TVariant& v) {
-             w.SetBlendingMode(static_cast<TBlendingMode>(OrdinalFromValue(v, bm_BltFast)));
-         }},
-        {"resourcename", [](W& w) { return TVariant(w.GetResourceName()); },
-         [](W& w, const TVariant& v) { w.SetResourceName(VarToStr(v)); }},
-        {"resourcetop", [](W& w) { return TVariant(w.GetSourceRect().Top); },
-         [](W& w, const TVariant& v) { w.SetResourceTop(v.AsInteger()); }},
-        {"resourceleft", [](W& w) { return TVariant(w.GetSourceRect().Left); },
-         [](W& w, const TVariant& v) { w.SetResourceLeft(v.AsInteger()); }},
-    };
-    return table;
-}
-
-}  // namespace
-
 void TImageWidget::CreateStructure()
 {
     TResourceWidget::CreateStructure();
     m_blendingMode = bm_Normal;
 }
 
+const TWidgetAttributes& TImageWidget::AttributeList()
+{
+    using W = TImageWidget;
+    static const TWidgetAttributes list(&TResourceWidget::AttributeList(), {
+        // The source rectangle's corner; its size is the widget's, loaded before. Saved when positive.
+        TAttribute<W, std::int32_t>("resourceleft")
+            .Loads([](W& w, std::int32_t v) {
+                w.m_sourceRect.Left = v;
+                w.m_sourceRect.Right = AddSaturate32(v, w.GetWidth());
+            })
+            .SavesFrom([](W& w) { return w.m_sourceRect.Left; }).SavedIf([](W& w) { return w.m_sourceRect.Left > 0; })
+            .Property([](W& w) { return w.GetSourceRect().Left; }, &W::SetResourceLeft),
+        TAttribute<W, std::int32_t>("resourcetop")
+            .Loads([](W& w, std::int32_t v) {
+                w.m_sourceRect.Top = v;
+                w.m_sourceRect.Bottom = AddSaturate32(v, w.GetHeight());
+            })
+            .SavesFrom([](W& w) { return w.m_sourceRect.Top; }).SavedIf([](W& w) { return w.m_sourceRect.Top > 0; })
+            .Property([](W& w) { return w.GetSourceRect().Top; }, &W::SetResourceTop),
+        TAttribute<W, TDrawMode>("drawmode").Field(&W::m_drawMode).Loads(&W::SetDrawMode).Names(DrawModeNames)
+            .Default(dm_CopyRect).Saved(ESaved::WhenChanged).Property(&W::GetDrawMode, &W::SetDrawMode),
+        TAttribute<W, TBlendingMode>("blendingmode").Field(&W::m_blendingMode).Loads(&W::SetBlendingMode)
+            .Names(BlendingModeNames).Default(bm_Normal).Saved(ESaved::WhenChanged)
+            .Property(&W::GetBlendingMode, &W::SetBlendingMode),
+        TAttribute<W, TRGBQuad>("fillcolor").Field(&W::m_fillColor).Saved(ESaved::WhenChanged)
+            .Property(&W::GetFillColor, &W::SetFillColor),
+        // Stored by the resource widget.
+        TAttribute<W, std::string>("resourcename").Property(&W::GetResourceName, &W::SetResourceName),
+    });
+    return list;
+}
+
 void TImageWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TResourceWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_sourceRect.Left = GetIntAttr(storage, "resourceleft", 0);
-    m_sourceRect.Top = GetIntAttr(storage, "resourcetop", 0);
-    m_sourceRect.Right = AddSaturate32(m_sourceRect.Left, GetWidth());
-    m_sourceRect.Bottom = AddSaturate32(m_sourceRect.Top, GetHeight());
-    SetDrawMode(static_cast<TDrawMode>(GetEnumAttr(storage, "drawmode", DrawModeNames, dm_CopyRect)));
-    SetBlendingMode(static_cast<TBlendingMode>(GetEnumAttr(storage, "blendingmode", BlendingModeNames, bm_Normal)));
-    m_fillColor = GetColorAttr(storage, "fillcolor", 0);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TImageWidget::DoSave(const IHierStoragePtr& storage)
 {
     TResourceWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutIntAttr(storage, "resourceleft", m_sourceRect.Left, m_sourceRect.Left > 0);
-    PutIntAttr(storage, "resourcetop", m_sourceRect.Top, m_sourceRect.Top > 0);
-    PutEnumAttr(storage, "drawmode", DrawModeNames, m_drawMode, m_drawMode != dm_CopyRect);
-    PutEnumAttr(storage, "blendingmode", BlendingModeNames, m_blendingMode, m_blendingMode != bm_Normal);
-    PutColorAttr(storage, "fillcolor", m_fillColor, ColorToARGB(m_fillColor) != 0);
-}
-
-TVariant TImageWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (ImageProperties().Read(*this, name, value))
-        return value;
-    return TResourceWidget::GetPropertyValue(name);
-}
-
-void TImageWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!ImageProperties().Write(*this, name, value))
-        TResourceWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TImageWidget::SetBlendingMode(TBlendingMode value)

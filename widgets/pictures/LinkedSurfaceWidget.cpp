@@ -4,46 +4,28 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TLinkedSurfaceWidget>& LinkedProperties()
+const TWidgetAttributes& TLinkedSurfaceWidget::AttributeList()
 {
     using W = TLinkedSurfaceWidget;
-    static const TPropertyTable<W> table{
-        {"linked_widget_name", [](W& w) { return TVariant(w.GetLinkedWidgetName()); },
-         [](W& w, const TVariant& v) { w.SetLinkedWidgetName(VarToStr(v)); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TSurfaceWidget::AttributeList(), {
+        TAttribute<W, std::string>("linked_widget_name").Field(&W::m_linkedWidgetName).Saved(ESaved::WhenChanged)
+            .Property(&W::GetLinkedWidgetName, &W::SetLinkedWidgetName),
+    });
+    return list;
 }
-
-}  // namespace
 
 void TLinkedSurfaceWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TSurfaceWidget::DoLoad(storage);
     if (storage)
-        m_linkedWidgetName = GetStrAttr(storage, "linked_widget_name", "");
+        AttributeList().Load(*this, storage);
 }
 
 void TLinkedSurfaceWidget::DoSave(const IHierStoragePtr& storage)
 {
     TSurfaceWidget::DoSave(storage);
     if (storage)
-        PutStrAttr(storage, "linked_widget_name", m_linkedWidgetName, !m_linkedWidgetName.empty());
-}
-
-TVariant TLinkedSurfaceWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (LinkedProperties().Read(*this, name, value))
-        return value;
-    return TSurfaceWidget::GetPropertyValue(name);
-}
-
-void TLinkedSurfaceWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!LinkedProperties().Write(*this, name, value))
-        TSurfaceWidget::SetPropertyValue(name, value);
+        AttributeList().Save(*this, storage);
 }
 
 void TLinkedSurfaceWidget::Update(std::int32_t dt)

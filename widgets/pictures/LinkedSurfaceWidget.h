@@ -11,8 +11,8 @@ class TLinkedSurfaceWidget : public TSurfaceWidget {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Update(std::int32_t dt) override;
 
     const std::string& GetLinkedWidgetName() const { return m_linkedWidgetName; }

@@ -8,46 +8,27 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TRectWidget>& RectProperties()
+const TWidgetAttributes& TRectWidget::AttributeList()
 {
     using W = TRectWidget;
-    static const TPropertyTable<W> table{
-        {"color", [](W& w) { return WidgetsInternal::ColorValue(w.GetColor()); },
-         [](W& w, const TVariant& v) { w.SetColor(WidgetsInternal::ColorFromValue(v)); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TSingleWidget::AttributeList(), {
+        TAttribute<W, TRGBQuad>("color").Field(&W::m_color).Saved(ESaved::Always).Property(&W::GetColor, &W::SetColor),
+    });
+    return list;
 }
-
-}  // namespace
 
 void TRectWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TSingleWidget::DoLoad(storage);
     if (storage)
-        m_color = GetColorAttr(storage, "color", 0);
+        AttributeList().Load(*this, storage);
 }
 
 void TRectWidget::DoSave(const IHierStoragePtr& storage)
 {
     TSingleWidget::DoSave(storage);
     if (storage)
-        PutColorAttr(storage, "color", m_color, true);
-}
-
-TVariant TRectWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (RectProperties().Read(*this, name, value))
-        return value;
-    return TSingleWidget::GetPropertyValue(name);
-}
-
-void TRectWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!RectProperties().Write(*this, name, value))
-        TSingleWidget::SetPropertyValue(name, value);
+        AttributeList().Save(*this, storage);
 }
 
 void TRectWidget::SetColor(TRGBQuad value)

@@ -9,9 +9,9 @@ class TRectWidget : public TSingleWidget {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
     // Never throws: a colour that does not convert is discarded.
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     // Builds the fill mask from the owner's engine at the widget's size.
     void Refresh() override;
     // Rebuilds the mask first when the size changed; without a mask nothing is drawn.

@@ -9,51 +9,30 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TReplicatorWidget>& ReplicatorProperties()
+const TWidgetAttributes& TReplicatorWidget::AttributeList()
 {
     using W = TReplicatorWidget;
-    static const TPropertyTable<W> table{
-        {"cols", [](W& w) { return TVariant(w.GetColumns()); },
-         [](W& w, const TVariant& v) { w.SetColumns(v.AsInteger()); }},
-        {"rows", [](W& w) { return TVariant(w.GetRows()); }, [](W& w, const TVariant& v) { w.SetRows(v.AsInteger()); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TDecorateWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("cols").Field(&W::m_columns).Default(1).Saved(ESaved::Always)
+            .Property(&W::GetColumns, &W::SetColumns),
+        TAttribute<W, std::int32_t>("rows").Field(&W::m_rows).Default(1).Saved(ESaved::Always)
+            .Property(&W::GetRows, &W::SetRows),
+    });
+    return list;
 }
-
-}  // namespace
 
 void TReplicatorWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TDecorateWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_columns = GetIntAttr(storage, "cols", 1);
-    m_rows = GetIntAttr(storage, "rows", 1);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TReplicatorWidget::DoSave(const IHierStoragePtr& storage)
 {
     TDecorateWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutIntAttr(storage, "cols", m_columns, true);
-    PutIntAttr(storage, "rows", m_rows, true);
-}
-
-TVariant TReplicatorWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (ReplicatorProperties().Read(*this, name, value))
-        return value;
-    return TDecorateWidget::GetPropertyValue(name);
-}
-
-void TReplicatorWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!ReplicatorProperties().Write(*this, name, value))
-        TDecorateWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 namespace {

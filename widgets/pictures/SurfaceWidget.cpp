@@ -11,61 +11,39 @@ namespace {
 // Pixels at or below this alpha are not hit.
 constexpr std::uint8_t kHitAlphaThreshold = 10;
 
-const TPropertyTable<TSurfaceWidget>& SurfaceProperties()
+}  // namespace
+
+const TWidgetAttributes& TSurfaceWidget::AttributeList()
 {
     using W = TSurfaceWidget;
-    using namespace WidgetsInternal;
-    static const TPropertyTable<W> table{
-        {"surface", [](W& w) { return TVariant(IInterfacePtr(w.GetSurface())); },
-         [](W& w, const TVariant& v) { w.SetSurface(v); }},
-        {"fillcolor", [](W& w) { return ColorValue(w.GetFillColor()); },
-         [](W& w, const TVariant& v) { w.SetFillColor(ColorFromValue(v)); }},
-        {"drawmode", [](W& w) { return TVariant(static_cast<std::int32_t>(w.GetDrawMode())); },
-         [](W& w, const TVariant& v) { w.SetDrawMode(static_cast<TDrawMode>(OrdinalFromValue(v, dm_FillColor))); }},
-        {"width", [](W& w) { return TVariant(w.GetWidth()); },
-         [](W& w, const TVariant& v) { w.SetShownWidth(v.AsInteger()); }},
-        {"height", [](W& w) { return TVariant(w.GetHeight()); },
-         [](W& w, const TVariant& v) { w.SetShownHeight(v.AsInteger()); }},
-        {"shifttop", [](W& w) { return TVariant(w.GetShiftTop()); },
-         [](W& w, const TVariant& v) { w.SetShiftTop(v.AsInteger()); }},
-        {"shiftleft", [](W& w) { return TVariant(w.GetShiftLeft()); },
-         [](W& w, const TVariant& v) { w.SetShiftLeft(v.AsInteger()); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TVisualWidget::AttributeList(), {
+        TAttribute<W, TDrawMode>("drawmode").Field(&W::m_drawMode).Names(DrawModeNames).Default(dm_CopyRect)
+            .Saved(ESaved::WhenChanged).Property(&W::GetDrawMode, &W::SetDrawMode),
+        TAttribute<W, TRGBQuad>("fillcolor").Field(&W::m_fillColor).Saved(ESaved::Always)
+            .Property(&W::GetFillColor, &W::SetFillColor),
+        // Size and shifts are not stored: the surface brings its own.
+        TPropertyEntry<W>{"surface", [](W& w) { return TVariant(IInterfacePtr(w.GetSurface())); },
+                          [](W& w, const TVariant& v) { w.SetSurface(v); }},
+        TAttribute<W, std::int32_t>("width").Property(&W::GetWidth, &W::SetShownWidth),
+        TAttribute<W, std::int32_t>("height").Property(&W::GetHeight, &W::SetShownHeight),
+        TAttribute<W, std::int32_t>("shifttop").Property(&W::GetShiftTop, &W::SetShiftTop),
+        TAttribute<W, std::int32_t>("shiftleft").Property(&W::GetShiftLeft, &W::SetShiftLeft),
+    });
+    return list;
 }
-
-}  // namespace
 
 void TSurfaceWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TVisualWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_drawMode = static_cast<TDrawMode>(GetEnumAttr(storage, "drawmode", DrawModeNames, dm_CopyRect));
-    m_fillColor = GetColorAttr(storage, "fillcolor", 0);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TSurfaceWidget::DoSave(const IHierStoragePtr& storage)
 {
     TVisualWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutEnumAttr(storage, "drawmode", DrawModeNames, m_drawMode, m_drawMode != dm_CopyRect);
-    PutColorAttr(storage, "fillcolor", m_fillColor, true);
-}
-
-TVariant TSurfaceWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (SurfaceProperties().Read(*this, name, value))
-        return value;
-    return TVisualWidget::GetPropertyValue(name);
-}
-
-void TSurfaceWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!SurfaceProperties().Write(*this, name, value))
-        TVisualWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TSurfaceWidget::Done()

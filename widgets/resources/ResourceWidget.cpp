@@ -6,18 +6,28 @@
 
 using namespace EngineGeneralClasses;
 
+const TWidgetAttributes& TResourceWidget::AttributeList()
+{
+    using W = TResourceWidget;
+    // The property "resourcename" is each kind's own.
+    static const TWidgetAttributes list(&TSingleWidget::AttributeList(), {
+        TAttribute<W, std::string>("resourcename").Field(&W::m_resourceName).Saved(ESaved::Always),
+    });
+    return list;
+}
+
 void TResourceWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TSingleWidget::DoLoad(storage);
     if (storage)
-        m_resourceName = GetStrAttr(storage, "resourcename", "");
+        AttributeList().Load(*this, storage);
 }
 
 void TResourceWidget::DoSave(const IHierStoragePtr& storage)
 {
     TSingleWidget::DoSave(storage);
     if (storage)
-        PutStrAttr(storage, "resourcename", m_resourceName, true);
+        AttributeList().Save(*this, storage);
 }
 
 void TResourceWidget::Init(const IWidgetOwnerPtr& owner)

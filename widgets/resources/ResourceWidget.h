@@ -15,6 +15,8 @@ class TResourceWidget : public TSingleWidget {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     // Takes the owner's engine.
     void Init(const IWidgetOwnerPtr& owner) override;
     void Done() override;

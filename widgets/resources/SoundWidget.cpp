@@ -27,39 +27,6 @@ void SetBothDelays(TSoundWidget& widget, std::int32_t value, TDelaySetter setMin
         SetBothDelays(*sound, value, setMin, setMax);
 }
 
-const TPropertyTable<TSoundWidget>& SoundProperties()
-{
-    using W = TSoundWidget;
-    static const TPropertyTable<W> table{
-        {"pan",
-         [](W& w) {
-             ISoundPtr sound = w.GetSound(w.GetSoundName());
-             return TVariant(sound ? sound->GetPan() : 0);
-         },
-         [](W& w, const TVariant& v) {
-             if (ISoundPtr sound = w.GetSound(w.GetSoundName()))
-                 sound->SetPan(v.AsInteger());
-         }},
-        {"startdelaytime",
-         [](W& w) {
-             ISoundPtr sound = w.GetSound(w.GetSoundName());
-             return TVariant(sound ? sound->GetStartDelayTimeMin() : 0);
-         },
-         [](W& w, const TVariant& v) {
-             SetBothDelays(w, v.AsInteger(), &ISound::SetStartDelayTimeMin, &ISound::SetStartDelayTimeMax);
-         }},
-        {"cycledelaytime",
-         [](W& w) {
-             ISoundPtr sound = w.GetSound(w.GetSoundName());
-             return TVariant(sound ? sound->GetCycleDelayTimeMin() : 0);
-         },
-         [](W& w, const TVariant& v) {
-             SetBothDelays(w, v.AsInteger(), &ISound::SetCycleDelayTimeMin, &ISound::SetCycleDelayTimeMax);
-         }},
-    };
-    return table;
-}
-
 }  // namespace
 
 void TSoundWidget::CreateStructure()
@@ -68,14 +35,59 @@ void TSoundWidget::CreateStructure()
     m_playPending = !GetPaused();
 }
 
+const TWidgetAttributes& TSoundWidget::AttributeList()
+{
+    using W = TSoundWidget;
+    static const TWidgetAttributes list(&TAbstractWidget::AttributeList(), {
+        // The name played: "resourcename", else "sound_effect_name" (load only), else the own definition.
+        TAttribute<W, std::string>("sound_effect_name").Field(&W::m_soundName).Default(OwnSoundName),
+        TAttribute<W, std::string>("resourcename").Field(&W::m_soundName)
+            .LoadDefault([](W& w, const IHierStoragePtr&) { return w.m_soundName; }).Saved(ESaved::Always),
+        // The definition found or made, with "loop", "pan", "startdelaytime" and "cycledelaytime" (load only).
+        TStoredEntry<W>{"sound_object_guid", [](W& w, const IHierStoragePtr& s) { w.LoadDefinition(s); }, nullptr},
+        // The definition's own values.
+        TPropertyEntry<W>{"pan",
+                          [](W& w) {
+                              ISoundPtr sound = w.GetSound(w.GetSoundName());
+                              return TVariant(sound ? sound->GetPan() : 0);
+                          },
+                          [](W& w, const TVariant& v) {
+                              if (ISoundPtr sound = w.GetSound(w.GetSoundName()))
+                                  sound->SetPan(v.AsInteger());
+                          }},
+        TPropertyEntry<W>{"startdelaytime",
+                          [](W& w) {
+                              ISoundPtr sound = w.GetSound(w.GetSoundName());
+                              return TVariant(sound ? sound->GetStartDelayTimeMin() : 0);
+                          },
+                          [](W& w, const TVariant& v) {
+                              SetBothDelays(w, v.AsInteger(), &ISound::SetStartDelayTimeMin,
+                                            &ISound::SetStartDelayTimeMax);
+                          }},
+        TPropertyEntry<W>{"cycledelaytime",
+                          [](W& w) {
+                              ISoundPtr sound = w.GetSound(w.GetSoundName());
+                              return TVariant(sound ? sound->GetCycleDelayTimeMin() : 0);
+                          },
+                          [](W& w, const TVariant& v) {
+                              SetBothDelays(w, v.AsInteger(), &ISound::SetCycleDelayTimeMin,
+                                            &ISound::SetCycleDelayTimeMax);
+                          }},
+    });
+    return list;
+}
+
 void TSoundWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TAbstractWidget::DoLoad(storage);
     if (!storage)
         return;
-    m_soundName = GetStrAttr(storage, "sound_effect_name", OwnSoundName);
-    m_soundName = GetStrAttr(storage, "resourcename", m_soundName);
+    AttributeList().Load(*this, storage);
+    m_playPending = !GetPaused();
+}
 
+void TSoundWidget::LoadDefinition(const IHierStoragePtr& storage)
+{
     ISoundPtr sound = m_sounds ? GetSound(m_soundName) : nullptr;
     bool fromOverrides = false;
     if (!sound && m_soundName != OwnSoundName) {
@@ -113,28 +125,13 @@ void TSoundWidget::DoLoad(const IHierStoragePtr& storage)
         if (cycleDelay >= 0)
             SetBothDelays(*sound, cycleDelay, &ISound::SetCycleDelayTimeMin, &ISound::SetCycleDelayTimeMax);
     }
-    m_playPending = !GetPaused();
 }
 
 void TSoundWidget::DoSave(const IHierStoragePtr& storage)
 {
     TAbstractWidget::DoSave(storage);
     if (storage)
-        PutStrAttr(storage, "resourcename", m_soundName, true);
-}
-
-TVariant TSoundWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (SoundProperties().Read(*this, name, value))
-        return value;
-    return TAbstractWidget::GetPropertyValue(name);
-}
-
-void TSoundWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!SoundProperties().Write(*this, name, value))
-        TAbstractWidget::SetPropertyValue(name, value);
+        AttributeList().Save(*this, storage);
 }
 
 void TSoundWidget::SetPaused(bool value)

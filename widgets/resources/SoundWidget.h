@@ -14,8 +14,8 @@ public:
     void DoLoad(const IHierStoragePtr& storage) override;
     // Always writes "resourcename": the name the widget plays.
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     // A change stops (paused) or plays (unpaused) the sound.
     void SetPaused(bool value) override;
     // The inherited step, then the sound when one is pending.
@@ -31,6 +31,9 @@ public:
     bool GetPlayPending() const { return m_playPending; }
 
 private:
+    // The definition played: found by name in the widget's sounds or made from the attributes.
+    void LoadDefinition(const IHierStoragePtr& storage);
+
     bool m_playPending = false;
     std::string m_soundName = "sound";
 };

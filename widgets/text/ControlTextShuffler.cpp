@@ -10,39 +10,22 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TControlTextShuffler>& ShufflerProperties()
+const TWidgetAttributes& TControlTextShuffler::AttributeList()
 {
     using W = TControlTextShuffler;
-    static const TPropertyTable<W> table{
-        {"unshuffle", nullptr, [](W& w, const TVariant&) { w.ShufflerComplete(); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TTextLettersControl::AttributeList(), {
+        // Loaded: put the letters back at once; written (any value): complete now. Never saved.
+        TAttribute<W, bool>("unshuffle").Field(&W::m_unshuffle)
+            .WritesVariant([](W& w, const TVariant&) { w.ShufflerComplete(); }),
+    });
+    return list;
 }
-
-}  // namespace
 
 void TControlTextShuffler::DoLoad(const IHierStoragePtr& storage)
 {
     TTextLettersControl::DoLoad(storage);
-    if (!storage)
-        return;
-    m_unshuffle = GetBoolAttr(storage, "unshuffle", false);
-}
-
-TVariant TControlTextShuffler::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (ShufflerProperties().Read(*this, name, value))
-        return value;
-    return TTextLettersControl::GetPropertyValue(name);
-}
-
-void TControlTextShuffler::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!ShufflerProperties().Write(*this, name, value))
-        TTextLettersControl::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TControlTextShuffler::Init(const IWidgetOwnerPtr& owner)

@@ -16,8 +16,8 @@ enum class TShufflerState : std::int32_t { vs_None = 0, vs_shuffler = 1, vs_Comp
 class TControlTextShuffler : public TTextLettersControl {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     // Finds the children "letters_group" and "move_group".
     void Init(const IWidgetOwnerPtr& owner) override;
     void Done() override;

@@ -42,22 +42,6 @@ void AddTo(const IWidgetPtr& group, const IWidgetPtr& widget)
 
 }  // namespace TextLetters
 
-namespace {
-
-const TPropertyTable<TTextLettersControl>& LettersProperties()
-{
-    using W = TTextLettersControl;
-    static const TPropertyTable<W> table{
-        {"visualization_time", [](W& w) { return TVariant(w.GetEndTime()); }, nullptr},
-        {"visualization_state", [](W& w) { return TVariant(static_cast<std::int32_t>(w.GetLettersState())); }, nullptr},
-        {"init_visualization", nullptr, [](W& w, const TVariant&) { w.Start(); }},
-        {"InitVizualization", nullptr, [](W& w, const TVariant&) { w.Start(); }},
-    };
-    return table;
-}
-
-}  // namespace
-
 using namespace EngineGeneralClasses;
 
 void TTextLettersControl::CreateStructure()
@@ -66,37 +50,35 @@ void TTextLettersControl::CreateStructure()
     m_state = ls_None;
 }
 
+const TWidgetAttributes& TTextLettersControl::AttributeList()
+{
+    using W = TTextLettersControl;
+    static const TWidgetAttributes list(&TControlWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("startdelaytime").Field(&W::m_startDelay).Saved(ESaved::Always),
+        TAttribute<W, std::int32_t>("letterdelaytime").Field(&W::m_letterDelay).Saved(ESaved::Always),
+        // Loaded: start at Play; written (any value): start now. Never saved.
+        TAttribute<W, bool>("init_visualization").Field(&W::m_startOnPlay)
+            .WritesVariant([](W& w, const TVariant&) { w.Start(); }),
+        TPropertyEntry<W>{"InitVizualization", nullptr, [](W& w, const TVariant&) { w.Start(); }},
+        TPropertyEntry<W>{"visualization_time", [](W& w) { return TVariant(w.GetEndTime()); }},
+        TPropertyEntry<W>{"visualization_state",
+                          [](W& w) { return TVariant(static_cast<std::int32_t>(w.GetLettersState())); }},
+    });
+    return list;
+}
+
 void TTextLettersControl::DoLoad(const IHierStoragePtr& storage)
 {
     TControlWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_startDelay = GetIntAttr(storage, "startdelaytime", 0);
-    m_letterDelay = GetIntAttr(storage, "letterdelaytime", 0);
-    m_startOnPlay = GetBoolAttr(storage, "init_visualization", false);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TTextLettersControl::DoSave(const IHierStoragePtr& storage)
 {
     TControlWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutIntAttr(storage, "startdelaytime", m_startDelay, true);
-    PutIntAttr(storage, "letterdelaytime", m_letterDelay, true);
-}
-
-TVariant TTextLettersControl::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (LettersProperties().Read(*this, name, value))
-        return value;
-    return TControlWidget::GetPropertyValue(name);
-}
-
-void TTextLettersControl::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!LettersProperties().Write(*this, name, value))
-        TControlWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TTextLettersControl::Init(const IWidgetOwnerPtr& owner)

@@ -40,82 +40,67 @@ TRect UnitedRect(const TRect& a, const TRect& b)
                  std::max(a.Bottom, b.Bottom)};
 }
 
-const TPropertyTable<TTextWidget>& TextProperties()
-{
-    using W = TTextWidget;
-    static const TPropertyTable<W> table{
-        {"text", [](W& w) { return TVariant(w.GetText()); },
-         [](W& w, const TVariant& v) { w.SetText(ExpandedText(UTF8Encode(v.AsWideString()))); }},
-        {"text_utf8", [](W& w) { return TVariant(UTF8Encode(w.GetText())); },
-         [](W& w, const TVariant& v) { w.SetText(ExpandedText(VarToStr(v))); }},
-        {"multiline", [](W& w) { return TVariant(w.GetMultiLine()); },
-         [](W& w, const TVariant& v) { w.SetMultiLine(v.AsBoolean()); }},
-        {"usefixedwidth", [](W& w) { return TVariant(w.GetUseFixedWidth()); },
-         [](W& w, const TVariant& v) { w.SetUseFixedWidth(v.AsBoolean()); }},
-        {"fixedwidth", [](W& w) { return TVariant(w.GetFixedWidth()); },
-         [](W& w, const TVariant& v) { w.SetFixedWidth(v.AsInteger()); }},
-        {"textlineheight", [](W& w) { return TVariant(w.GetTextLineHeight()); },
-         [](W& w, const TVariant& v) { w.SetTextLineHeight(v.AsInteger()); }},
-        {"textalign", [](W& w) { return TVariant(w.GetTextAlign()); },
-         [](W& w, const TVariant& v) { w.SetTextAlign(VarToStr(v)); }},
-        {"textvertalign", [](W& w) { return TVariant(w.GetTextVertAlign()); },
-         [](W& w, const TVariant& v) { w.SetTextVertAlign(VarToStr(v)); }},
-        {"textwidth", [](W& w) { return TVariant(w.TextWidth(w.GetText())); }, nullptr},
-        {"resourcename", nullptr, [](W& w, const TVariant& v) { w.SetFontName(VarToStr(v)); }},
-    };
-    return table;
-}
-
 }  // namespace
 
 // --- Storage ---------------------------------------------------------------------
 
+const TWidgetAttributes& TTextWidget::AttributeList()
+{
+    using W = TTextWidget;
+    static const TWidgetAttributes list(&TImageWidget::AttributeList(), {
+        // The text is never written: it may come from a language reference.
+        TAttribute<W, std::u16string>("text")
+            .Loads([](W& w, std::u16string v) {
+                w.SetText(u"");
+                w.m_text = std::move(v);
+            })
+            .ReadsVariant([](W& w) { return TVariant(w.GetText()); })
+            .WritesVariant([](W& w, const TVariant& v) { w.SetText(ExpandedText(UTF8Encode(v.AsWideString()))); }),
+        TAttribute<W, std::int32_t>("textlineheight").Field(&W::m_textLineHeight)
+            .SavedIf([](W& w) { return w.m_textLineHeight > 0; })
+            .Property(&W::GetTextLineHeight, &W::SetTextLineHeight),
+        TAttribute<W, bool>("multiline").Field(&W::m_multiLine).Loads(&W::SetMultiLine).Saved(ESaved::WhenChanged)
+            .Property(&W::GetMultiLine).WritesVariant([](W& w, const TVariant& v) { w.SetMultiLine(v.AsBoolean()); }),
+        TAttribute<W, bool>("usefixedwidth").Field(&W::m_useFixedWidth).Saved(ESaved::WhenChanged)
+            .Property(&W::GetUseFixedWidth)
+            .WritesVariant([](W& w, const TVariant& v) { w.SetUseFixedWidth(v.AsBoolean()); }),
+        // A fixed width of 0 turns the fixed width off; saved while it is on.
+        TAttribute<W, std::int32_t>("fixedwidth")
+            .Loads([](W& w, std::int32_t v) {
+                w.m_fixedWidth = v;
+                if (w.m_useFixedWidth && w.m_fixedWidth == 0)
+                    w.m_useFixedWidth = false;
+            })
+            .Field(&W::m_fixedWidth).SavedIf([](W& w) { return w.m_useFixedWidth; })
+            .Property(&W::GetFixedWidth, &W::SetFixedWidth),
+        TAttribute<W, std::string>("textalign").Field(&W::m_textAlign).Loads(&W::SetTextAlign).Default("left")
+            .Saved(ESaved::WhenChanged).Property(&W::GetTextAlign, &W::SetTextAlign),
+        TAttribute<W, std::string>("textvertalign").Field(&W::m_textVertAlign).Loads(&W::SetTextVertAlign)
+            .Default("top").Saved(ESaved::WhenChanged).Property(&W::GetTextVertAlign, &W::SetTextVertAlign),
+        TPropertyEntry<W>{"text_utf8", [](W& w) { return TVariant(UTF8Encode(w.GetText())); },
+                          [](W& w, const TVariant& v) { w.SetText(ExpandedText(VarToStr(v))); }},
+        TPropertyEntry<W>{"textwidth", [](W& w) { return TVariant(w.TextWidth(w.GetText())); }},
+        // Written, the resource name is the font's; read, the image widget's.
+        TAttribute<W, std::string>("resourcename").WriteOnly(&W::SetFontName),
+    });
+    return list;
+}
+
 void TTextWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TImageWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    SetText(u"");
-    m_text = GetMLStrAttr(storage, "text", "");
-    m_textLineHeight = GetIntAttr(storage, "textlineheight", 0);
-    SetMultiLine(GetBoolAttr(storage, "multiline", false));
-    m_useFixedWidth = GetBoolAttr(storage, "usefixedwidth", false);
-    m_fixedWidth = GetIntAttr(storage, "fixedwidth", 0);
-    if (m_useFixedWidth && m_fixedWidth == 0)
-        m_useFixedWidth = false;
-    SetTextAlign(GetStrAttr(storage, "textalign", "left"));
-    SetTextVertAlign(GetStrAttr(storage, "textvertalign", "top"));
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TTextWidget::DoSave(const IHierStoragePtr& storage)
 {
     TImageWidget::DoSave(storage);
-    if (!storage)
-        return;
-    // The text is never written: it may come from a language reference.
-    PutIntAttr(storage, "textlineheight", m_textLineHeight, m_textLineHeight > 0);
-    PutBoolAttr(storage, "multiline", m_multiLine, m_multiLine);
-    PutBoolAttr(storage, "usefixedwidth", m_useFixedWidth, m_useFixedWidth);
-    PutIntAttr(storage, "fixedwidth", m_fixedWidth, m_useFixedWidth);
-    PutStrAttr(storage, "textalign", m_textAlign, m_textAlign != "left");
-    PutStrAttr(storage, "textvertalign", m_textVertAlign, m_textVertAlign != "top");
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 // --- Properties ------------------------------------------------------------------
-
-TVariant TTextWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (TextProperties().Read(*this, name, value))
-        return value;
-    return TImageWidget::GetPropertyValue(name);
-}
-
-void TTextWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!TextProperties().Write(*this, name, value))
-        TImageWidget::SetPropertyValue(name, value);
-}
 
 void TTextWidget::SetText(const std::u16string& value)
 {

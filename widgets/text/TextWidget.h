@@ -49,8 +49,8 @@ class TTextWidget : public TImageWidget, public virtual ITextWidget {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     // The inherited step (the engine), then the layout.
     void Init(const IWidgetOwnerPtr& owner) override;
     // The layout, then the inherited step.

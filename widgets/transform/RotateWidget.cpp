@@ -9,26 +9,22 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TRotateWidget>& RotateProperties()
+const TWidgetAttributes& TRotateWidget::AttributeList()
 {
     using W = TRotateWidget;
-    static const TPropertyTable<W> table{
-        {"angle", [](W& w) { return TVariant(w.GetAngle()); },
-         [](W& w, const TVariant& v) { w.SetAngle(VarToFloat(v)); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TZoomWidget::AttributeList(), {
+        TAttribute<W, double>("angle").Field(&W::m_angle).Saved(ESaved::WhenChanged)
+            .Property(&W::GetAngle, &W::SetAngle),
+    });
+    return list;
 }
-
-}  // namespace
 
 void TRotateWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TZoomWidget::DoLoad(storage);
     if (!storage)
         return;
-    m_angle = GetFloatAttr(storage, "angle", 0.0);
+    AttributeList().Load(*this, storage);
     CalculateBounds();
 }
 
@@ -36,21 +32,7 @@ void TRotateWidget::DoSave(const IHierStoragePtr& storage)
 {
     TZoomWidget::DoSave(storage);
     if (storage)
-        PutFloatAttr(storage, "angle", m_angle, m_angle != 0.0);
-}
-
-TVariant TRotateWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (RotateProperties().Read(*this, name, value))
-        return value;
-    return TZoomWidget::GetPropertyValue(name);
-}
-
-void TRotateWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!RotateProperties().Write(*this, name, value))
-        TZoomWidget::SetPropertyValue(name, value);
+        AttributeList().Save(*this, storage);
 }
 
 void TRotateWidget::CalculateBounds()

@@ -5,58 +5,32 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TScrollAreaWidget>& ScrollAreaProperties()
+const TWidgetAttributes& TScrollAreaWidget::AttributeList()
 {
     using W = TScrollAreaWidget;
-    static const TPropertyTable<W> table{
-        {"width", nullptr, [](W& w, const TVariant& v) { w.SetWidth(v.AsInteger()); }},
-        {"height", nullptr, [](W& w, const TVariant& v) { w.SetHeight(v.AsInteger()); }},
-        {"shiftleft", [](W& w) { return TVariant(w.GetShiftLeft()); },
-         [](W& w, const TVariant& v) { w.SetShiftLeft(v.AsInteger()); }},
-        {"shifttop", [](W& w) { return TVariant(w.GetShiftTop()); },
-         [](W& w, const TVariant& v) { w.SetShiftTop(v.AsInteger()); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TTransformWidget::AttributeList(), {
+        TAttribute<W, std::int32_t>("width").Field(&W::m_width).Saved(ESaved::Always).WriteOnly(&W::SetWidth),
+        TAttribute<W, std::int32_t>("height").Field(&W::m_height).Saved(ESaved::Always).WriteOnly(&W::SetHeight),
+        TAttribute<W, std::int32_t>("shiftleft").Field(&W::m_shiftLeft).Saved(ESaved::WhenChanged)
+            .Property(&W::GetShiftLeft, &W::SetShiftLeft),
+        TAttribute<W, std::int32_t>("shifttop").Field(&W::m_shiftTop).Saved(ESaved::WhenChanged)
+            .Property(&W::GetShiftTop, &W::SetShiftTop),
+    });
+    return list;
 }
-
-}  // namespace
 
 void TScrollAreaWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TTransformWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_width = GetIntAttr(storage, "width", 0);
-    m_height = GetIntAttr(storage, "height", 0);
-    m_shiftLeft = GetIntAttr(storage, "shiftleft", 0);
-    m_shiftTop = GetIntAttr(storage, "shifttop", 0);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TScrollAreaWidget::DoSave(const IHierStoragePtr& storage)
 {
     TTransformWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutIntAttr(storage, "width", m_width, true);
-    PutIntAttr(storage, "height", m_height, true);
-    PutIntAttr(storage, "shiftleft", m_shiftLeft, m_shiftLeft != 0);
-    PutIntAttr(storage, "shifttop", m_shiftTop, m_shiftTop != 0);
-}
-
-TVariant TScrollAreaWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (ScrollAreaProperties().Read(*this, name, value))
-        return value;
-    return TTransformWidget::GetPropertyValue(name);
-}
-
-void TScrollAreaWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!ScrollAreaProperties().Write(*this, name, value))
-        TTransformWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TScrollAreaWidget::Change(std::int32_t& field, std::int32_t value)
@@ -75,6 +49,7 @@ void TScrollAreaWidget::SetShiftTop(std::int32_t value) { Change(m_shiftTop, val
 
 void TScrollAreaWidget::TransformCoordsIntoInnerWidget(std::int32_t& x, std::int32_t& y)
 {
+    // Shifts come from data: saturated at the integer limits.
     x = AddSaturate32(x, m_shiftLeft);
     y = AddSaturate32(y, m_shiftTop);
 }

@@ -12,56 +12,43 @@ namespace {
 
 constexpr double kDefaultSamplingStep = 0.25;
 
-const TPropertyTable<TSmoothMoveWidget>& SmoothMoveProperties()
+}  // namespace
+
+const TWidgetAttributes& TSmoothMoveWidget::AttributeList()
 {
     using W = TSmoothMoveWidget;
-    static const TPropertyTable<W> table{
-        {"anchor_left", [](W& w) { return TVariant(w.GetAnchorLeft() + w.GetFractionX()); },
-         [](W& w, const TVariant& v) { w.SetAnchorLeft(VarToFloat(v)); }},
-        {"anchor_top", [](W& w) { return TVariant(w.GetAnchorTop() + w.GetFractionY()); },
-         [](W& w, const TVariant& v) { w.SetAnchorTop(VarToFloat(v)); }},
-        {"sampling_step", [](W& w) { return TVariant(w.GetSamplingStep()); },
-         [](W& w, const TVariant& v) { w.SetSamplingStep(VarToFloat(v)); }},
-        {"caching", [](W& w) { return TVariant(w.GetCaching()); },
-         [](W& w, const TVariant& v) { w.SetCaching(v.AsBoolean()); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TTransformWidget::AttributeList(), {
+        // The anchors loaded before are placed again with the step.
+        TAttribute<W, double>("sampling_step").Field(&W::m_samplingStep).Default(kDefaultSamplingStep)
+            .Loads([](W& w, double v) {
+                w.SetSamplingStep(v);
+                w.SetAnchorLeft(w.m_anchorLeft);
+                w.SetAnchorTop(w.m_anchorTop);
+            })
+            .Saved(ESaved::WhenChanged).Property(&W::GetSamplingStep, &W::SetSamplingStep),
+        TAttribute<W, bool>("caching").Field(&W::m_caching).Loads(&W::SetCaching).Saved(ESaved::WhenChanged)
+            .Property(&W::GetCaching).WritesVariant([](W& w, const TVariant& v) { w.SetCaching(v.AsBoolean()); }),
+        // Read with the sub-pixel fraction.
+        TAttribute<W, double>("anchor_left")
+            .Property([](W& w) { return w.GetAnchorLeft() + w.GetFractionX(); }, &W::SetAnchorLeft),
+        TAttribute<W, double>("anchor_top")
+            .Property([](W& w) { return w.GetAnchorTop() + w.GetFractionY(); }, &W::SetAnchorTop),
+    });
+    return list;
 }
-
-}  // namespace
 
 void TSmoothMoveWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TTransformWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    SetSamplingStep(GetFloatAttr(storage, "sampling_step", kDefaultSamplingStep));
-    SetAnchorLeft(m_anchorLeft);
-    SetAnchorTop(m_anchorTop);
-    SetCaching(GetBoolAttr(storage, "caching", false));
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TSmoothMoveWidget::DoSave(const IHierStoragePtr& storage)
 {
     TTransformWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutFloatAttr(storage, "sampling_step", m_samplingStep, m_samplingStep != kDefaultSamplingStep);
-    PutBoolAttr(storage, "caching", m_caching, m_caching);
-}
-
-TVariant TSmoothMoveWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (SmoothMoveProperties().Read(*this, name, value))
-        return value;
-    return TTransformWidget::GetPropertyValue(name);
-}
-
-void TSmoothMoveWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!SmoothMoveProperties().Write(*this, name, value))
-        TTransformWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TSmoothMoveWidget::SetAnchorLeft(double value)

@@ -15,8 +15,8 @@ class TSmoothMoveWidget : public TTransformWidget {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
-    TVariant GetPropertyValue(const std::string& name) override;
-    void SetPropertyValue(const std::string& name, const TVariant& value) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     // The whole pixels go to the anchor, the quantised remainder to the fraction.
     void SetAnchorLeft(double value) override;
     void SetAnchorTop(double value) override;

@@ -8,30 +8,28 @@ namespace {
 
 constexpr std::int32_t kDefaultRotationTime = 1000;
 
-const TPropertyTable<TTimedRotateWidget>& TimedRotateProperties()
+}  // namespace
+
+const TWidgetAttributes& TTimedRotateWidget::AttributeList()
 {
     using W = TTimedRotateWidget;
-    static const TPropertyTable<W> table{
-        {"rotate", [](W& w) { return TVariant(w.GetRotate()); },
-         [](W& w, const TVariant& v) { w.SetRotate(v.AsBoolean()); }},
-        {"startangle", [](W& w) { return TVariant(w.GetStartAngle()); },
-         [](W& w, const TVariant& v) { w.SetStartAngle(VarToFloat(v)); }},
-        {"rotationtime", [](W& w) { return TVariant(w.GetRotationTime()); },
-         [](W& w, const TVariant& v) { w.SetRotationTime(v.AsInteger()); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TRotateWidget::AttributeList(), {
+        TAttribute<W, bool>("rotate").Field(&W::m_rotate).Saved(ESaved::WhenChanged).Property(&W::GetRotate)
+            .WritesVariant([](W& w, const TVariant& v) { w.SetRotate(v.AsBoolean()); }),
+        TAttribute<W, double>("startangle").Field(&W::m_startAngle).Saved(ESaved::WhenChanged)
+            .Property(&W::GetStartAngle, &W::SetStartAngle),
+        TAttribute<W, std::int32_t>("rotationtime").Field(&W::m_rotationTime).Default(kDefaultRotationTime)
+            .Saved(ESaved::WhenChanged).Property(&W::GetRotationTime, &W::SetRotationTime),
+    });
+    return list;
 }
-
-}  // namespace
 
 void TTimedRotateWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TRotateWidget::DoLoad(storage);
     if (!storage)
         return;
-    m_rotate = GetBoolAttr(storage, "rotate", false);
-    m_startAngle = GetFloatAttr(storage, "startangle", 0.0);
-    m_rotationTime = GetIntAttr(storage, "rotationtime", kDefaultRotationTime);
+    AttributeList().Load(*this, storage);
     m_angle = m_startAngle;
     CalculateBounds();
 }
@@ -39,25 +37,8 @@ void TTimedRotateWidget::DoLoad(const IHierStoragePtr& storage)
 void TTimedRotateWidget::DoSave(const IHierStoragePtr& storage)
 {
     TRotateWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutBoolAttr(storage, "rotate", m_rotate, m_rotate);
-    PutFloatAttr(storage, "startangle", m_startAngle, m_startAngle != 0.0);
-    PutIntAttr(storage, "rotationtime", m_rotationTime, m_rotationTime != kDefaultRotationTime);
-}
-
-TVariant TTimedRotateWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (TimedRotateProperties().Read(*this, name, value))
-        return value;
-    return TRotateWidget::GetPropertyValue(name);
-}
-
-void TTimedRotateWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!TimedRotateProperties().Write(*this, name, value))
-        TRotateWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 void TTimedRotateWidget::Update(std::int32_t dt)

@@ -10,45 +10,30 @@
 
 using namespace EngineGeneralClasses;
 
-namespace {
-
-const TPropertyTable<TTransformWidget>& TransformProperties()
+const TWidgetAttributes& TTransformWidget::AttributeList()
 {
     using W = TTransformWidget;
-    static const TPropertyTable<W> table{
-        {"need_to_repaint", [](W& w) { return TVariant(w.GetNeedToRepaint()); },
-         [](W& w, const TVariant& v) { w.SetNeedToRepaint(v.AsBoolean()); }},
-    };
-    return table;
+    static const TWidgetAttributes list(&TDecorateWidget::AttributeList(), {
+        TAttribute<W, TBlendingMode>("blendingmode").Field(&W::m_blendingMode).Loads(&W::SetBlendingMode)
+            .Names(BlendingModeNames).Default(bm_Normal).Saved(ESaved::Always),
+        TAttribute<W, bool>("need_to_repaint").Property(&W::GetNeedToRepaint)
+            .WritesVariant([](W& w, const TVariant& v) { w.SetNeedToRepaint(v.AsBoolean()); }),
+    });
+    return list;
 }
-
-}  // namespace
 
 void TTransformWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TDecorateWidget::DoLoad(storage);
-    SetBlendingMode(static_cast<TBlendingMode>(GetEnumAttr(storage, "blendingmode", BlendingModeNames, bm_Normal)));
+    // Also without an element: the blending mode is then the default.
+    AttributeList().Load(*this, storage);
 }
 
 void TTransformWidget::DoSave(const IHierStoragePtr& storage)
 {
     TDecorateWidget::DoSave(storage);
     if (storage)
-        PutEnumAttr(storage, "blendingmode", BlendingModeNames, m_blendingMode, true);
-}
-
-TVariant TTransformWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (TransformProperties().Read(*this, name, value))
-        return value;
-    return TDecorateWidget::GetPropertyValue(name);
-}
-
-void TTransformWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!TransformProperties().Write(*this, name, value))
-        TDecorateWidget::SetPropertyValue(name, value);
+        AttributeList().Save(*this, storage);
 }
 
 void TTransformWidget::Refresh()

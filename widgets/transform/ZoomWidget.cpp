@@ -12,30 +12,6 @@ namespace {
 
 constexpr double kMinZoom = 0.001;
 
-const TPropertyTable<TZoomWidget>& ZoomProperties()
-{
-    using W = TZoomWidget;
-    static const TPropertyTable<W> table{
-        {"zoom", [](W& w) { return TVariant(w.GetZoomX()); },
-         [](W& w, const TVariant& v) {
-             const double zoom = VarToFloat(v);
-             w.SetZoomX(zoom);
-             w.SetZoomY(zoom);
-         }},
-        {"zoomx", [](W& w) { return TVariant(w.GetZoomX()); },
-         [](W& w, const TVariant& v) { w.SetZoomX(VarToFloat(v)); }},
-        {"zoomy", [](W& w) { return TVariant(w.GetZoomY()); },
-         [](W& w, const TVariant& v) { w.SetZoomY(VarToFloat(v)); }},
-        {"centerx", [](W& w) { return TVariant(w.GetCenterLeft()); },
-         [](W& w, const TVariant& v) { w.SetCenterLeft(VarToFloat(v)); }},
-        {"centery", [](W& w) { return TVariant(w.GetCenterTop()); },
-         [](W& w, const TVariant& v) { w.SetCenterTop(VarToFloat(v)); }},
-        {"smooth", [](W& w) { return TVariant(w.GetSmooth()); },
-         [](W& w, const TVariant& v) { w.SetSmooth(v.AsBoolean()); }},
-    };
-    return table;
-}
-
 }  // namespace
 
 void TZoomWidget::CreateStructure()
@@ -46,51 +22,60 @@ void TZoomWidget::CreateStructure()
     m_smooth = true;
 }
 
+const TWidgetAttributes& TZoomWidget::AttributeList()
+{
+    using W = TZoomWidget;
+    static const TWidgetAttributes list(&TSmoothMoveWidget::AttributeList(), {
+        TAttribute<W, bool>("smooth").Field(&W::m_smooth).Saved(ESaved::WhenChanged).Property(&W::GetSmooth)
+            .WritesVariant([](W& w, const TVariant& v) { w.SetSmooth(v.AsBoolean()); }),
+        // "zoom" sets both factors, "zoomx" and "zoomy" then each. Saved together: "zoom" while the
+        // factors are equal (separate factors a file already holds are brought up to date, since
+        // they would override it when read again), else both factors.
+        TAttribute<W, double>("zoom").Default(1.0)
+            .Loads([](W& w, double v) {
+                ChangeZoomValue(w.m_zoomX, v);
+                w.m_zoomY = w.m_zoomX;
+            })
+            .SavesWith([](W& w, const IHierStoragePtr& s) {
+                if (w.m_zoomX == w.m_zoomY) {
+                    PutFloatAttr(s, "zoom", w.m_zoomX, w.m_zoomX != 1.0);
+                    PutFloatAttr(s, "zoomx", w.m_zoomX, false);
+                    PutFloatAttr(s, "zoomy", w.m_zoomY, false);
+                } else {
+                    PutFloatAttr(s, "zoomx", w.m_zoomX, true);
+                    PutFloatAttr(s, "zoomy", w.m_zoomY, true);
+                }
+            })
+            .Property(&W::GetZoomX, [](W& w, double v) {
+                w.SetZoomX(v);
+                w.SetZoomY(v);
+            }),
+        TAttribute<W, double>("zoomx").LoadDefault([](W& w, const IHierStoragePtr&) { return w.m_zoomX; })
+            .Loads([](W& w, double v) { ChangeZoomValue(w.m_zoomX, v); })
+            .Property(&W::GetZoomX, &W::SetZoomX),
+        TAttribute<W, double>("zoomy").LoadDefault([](W& w, const IHierStoragePtr&) { return w.m_zoomY; })
+            .Loads([](W& w, double v) { ChangeZoomValue(w.m_zoomY, v); })
+            .Property(&W::GetZoomY, &W::SetZoomY),
+        TAttribute<W, double>("centerx").Field(&W::m_centerX).Saved(ESaved::WhenChanged)
+            .Property(&W::GetCenterLeft, &W::SetCenterLeft),
+        TAttribute<W, double>("centery").Field(&W::m_centerY).Saved(ESaved::WhenChanged)
+            .Property(&W::GetCenterTop, &W::SetCenterTop),
+    });
+    return list;
+}
+
 void TZoomWidget::DoLoad(const IHierStoragePtr& storage)
 {
     TSmoothMoveWidget::DoLoad(storage);
-    if (!storage)
-        return;
-    m_smooth = GetBoolAttr(storage, "smooth", false);
-    ChangeZoomValue(m_zoomX, GetFloatAttr(storage, "zoom", 1.0));
-    m_zoomY = m_zoomX;
-    ChangeZoomValue(m_zoomX, GetFloatAttr(storage, "zoomx", m_zoomX));
-    ChangeZoomValue(m_zoomY, GetFloatAttr(storage, "zoomy", m_zoomY));
-    m_centerX = GetFloatAttr(storage, "centerx", 0.0);
-    m_centerY = GetFloatAttr(storage, "centery", 0.0);
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TZoomWidget::DoSave(const IHierStoragePtr& storage)
 {
     TSmoothMoveWidget::DoSave(storage);
-    if (!storage)
-        return;
-    PutBoolAttr(storage, "smooth", m_smooth, m_smooth);
-    if (m_zoomX == m_zoomY) {
-        PutFloatAttr(storage, "zoom", m_zoomX, m_zoomX != 1.0);
-        // Separate factors a file already holds would override "zoom" when it is read again.
-        PutFloatAttr(storage, "zoomx", m_zoomX, false);
-        PutFloatAttr(storage, "zoomy", m_zoomY, false);
-    } else {
-        PutFloatAttr(storage, "zoomx", m_zoomX, true);
-        PutFloatAttr(storage, "zoomy", m_zoomY, true);
-    }
-    PutFloatAttr(storage, "centerx", m_centerX, m_centerX != 0.0);
-    PutFloatAttr(storage, "centery", m_centerY, m_centerY != 0.0);
-}
-
-TVariant TZoomWidget::GetPropertyValue(const std::string& name)
-{
-    TVariant value;
-    if (ZoomProperties().Read(*this, name, value))
-        return value;
-    return TSmoothMoveWidget::GetPropertyValue(name);
-}
-
-void TZoomWidget::SetPropertyValue(const std::string& name, const TVariant& value)
-{
-    if (!ZoomProperties().Write(*this, name, value))
-        TSmoothMoveWidget::SetPropertyValue(name, value);
+    if (storage)
+        AttributeList().Save(*this, storage);
 }
 
 bool TZoomWidget::ChangeZoomValue(double& field, double value)

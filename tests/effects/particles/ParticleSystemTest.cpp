@@ -326,7 +326,7 @@ TEST_F(ParticleTest, AValueThatDoesNotConvertLeavesThePropertyAsItWas)
     auto ps = Load<TStochasticParticleSystem>("stochastic_particle_system", R"(speed_min="15")");
     for (const char* name : {"speed_min", "emission_count"}) {
         const std::int32_t before = ps->GetPropertyValue(name).AsInteger();
-        EXPECT_NO_THROW(ps->SetPropertyValue(name, TVariant(std::string("fast"))));
+        ps->SetPropertyValue(name, TVariant(std::string("fast")));
         EXPECT_EQ(ps->GetPropertyValue(name).AsInteger(), before) << name;
     }
     ps->SetPropertyValue("speed_min", TVariant(std::string("25")));
@@ -470,12 +470,14 @@ TEST_F(MonteCarloTest, AValueThatIsNotAWidgetKeepsThePreviousSource)
     ASSERT_TRUE(source);
     Diagnostics::TCapture capture;
     for (const TVariant& value : {TVariant(std::string("src")), TVariant(IInterfacePtr(source)), TVariant()}) {
-        EXPECT_NO_THROW(ps->SetPropertyValue("widget", value));
+        ps->SetPropertyValue("widget", value);
         EXPECT_EQ(ps->GetSourceImage(), source);
     }
-    EXPECT_NO_THROW(ps->SetPropertyValue("spread", TVariant(std::string("wide"))));
+    ps->SetPropertyValue("spread", TVariant(std::string("wide")));
     EXPECT_EQ(ps->GetSpread(), 360);
-    EXPECT_NO_THROW(ps->SetPropertyValue("delta_step", TVariant(std::string("x"))));
+    const std::int32_t step = ps->GetPropertyValue("delta_step").AsInteger();
+    ps->SetPropertyValue("delta_step", TVariant(std::string("x")));
+    EXPECT_EQ(ps->GetPropertyValue("delta_step").AsInteger(), step);
     EXPECT_EQ(capture.Count(), 0);
 }
 

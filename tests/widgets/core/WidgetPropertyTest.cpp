@@ -85,15 +85,22 @@ TEST_F(WidgetProperty, ExtraParameterIsWritableAndSavedBack)
     EXPECT_EQ(VarToStr(box->GetPropertyValue("fresh")), "new");
 }
 
-TEST_F(WidgetProperty, BadValuesNeverRaiseAndKeepTheProperty)
+TEST_F(WidgetProperty, BadValuesKeepThePropertyAsItWas)
 {
     ASSERT_TRUE(H->Load(kPropertyTree));
     IWidgetPtr box = H->Widget("box");
-    EXPECT_NO_THROW(box->SetPropertyValue("anchor_left", TVariant("abc")));
+    Diagnostics::TCapture capture;
+    box->SetPropertyValue("anchor_left", TVariant("abc"));
     EXPECT_EQ(box->GetAnchorLeft(), 2.0);
-    EXPECT_NO_THROW(box->SetPropertyValue("visible", TVariant("maybe")));
-    EXPECT_NO_THROW(box->SetPropertyValue("missing/anchor_left", TVariant(1)));
-    EXPECT_NO_THROW(box->SetPropertyValue("cycle1", TVariant(1)));
+    // "visible" is an alias of "dead" here: "maybe" is no Boolean, so the box stays alive.
+    box->SetPropertyValue("visible", TVariant("maybe"));
+    EXPECT_FALSE(box->GetDead());
+    EXPECT_TRUE(box->GetVisible());
+    box->SetPropertyValue("missing/anchor_left", TVariant(1));
+    EXPECT_EQ(box->GetAnchorLeft(), 2.0) << "a path through a missing widget writes nowhere";
+    box->SetPropertyValue("cycle1", TVariant(1));
+    EXPECT_TRUE(box->GetPropertyValue("cycle1").IsNull()) << "an alias cycle is cut, not made a value";
+    EXPECT_EQ(capture.Count(), 0) << "values that do not convert are discarded silently";
     box->SetPropertyValue("anchor_left", TVariant("1,5"));
     EXPECT_EQ(box->GetAnchorLeft(), 1.5);
 }
@@ -139,7 +146,8 @@ TEST_F(WidgetProperty, AliasCycleThroughTwoWidgetsStops)
   <widgets><widget type="test_box" name="box" aliases="\far=../root_alias"/></widgets>
 </widget>)"));
     EXPECT_TRUE(H->Root()->GetPropertyValue("root_alias").IsNull());
-    EXPECT_NO_THROW(H->Root()->SetPropertyValue("root_alias", TVariant(1)));
+    H->Root()->SetPropertyValue("root_alias", TVariant(1));
+    EXPECT_TRUE(H->Root()->GetPropertyValue("root_alias").IsNull()) << "the write went nowhere";
 }
 
 }  // namespace

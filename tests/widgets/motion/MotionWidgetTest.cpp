@@ -118,7 +118,9 @@ TEST_F(Movers, RectanglesFillAndRebuildTheirMaskWhenResized)
     EXPECT_EQ(rect->GetMask()->GetWidth(), 30);
     EXPECT_EQ(H->Pixel(39, 10), 0xFF00FF00u);
 
-    EXPECT_NO_THROW(rect->SetPropertyValue("color", TVariant(IInterfacePtr(rect->GetMask()))));
+    const std::int32_t color = rect->GetPropertyValue("color").AsInteger();
+    rect->SetPropertyValue("color", TVariant(IInterfacePtr(rect->GetMask())));
+    EXPECT_EQ(rect->GetPropertyValue("color").AsInteger(), color) << "an interface is no colour";
     rect->SetPropertyValue("color", TVariant("$80FF0000"));
     EXPECT_EQ(rect->GetPropertyValue("color").AsInteger(), static_cast<std::int32_t>(0x80FF0000u));
 

@@ -808,4 +808,17 @@ TEST_F(TransformWidgets, ScrollAreaShowsAShiftedWindowAndShiftsClicksBack)
     EXPECT_EQ(SavedAttr(t, "width"), "0");
 }
 
+TEST_F(TransformWidgets, ScrollAreaShiftsAtTheIntegerLimitsSaturate)
+{
+    H->Engine->AddResource(TestResources::Image("grad", Gradient(60, 20)));
+    auto t = Load<TScrollAreaWidget>("scrollarea_widget",
+                                     R"(anchor_left="20" anchor_top="20" width="30" height="10" )"
+                                     R"(shiftleft="2147483647" shifttop="-2147483648")",
+                                     Picture(60, 20));
+    ASSERT_TRUE(t);
+    H->Frame(0);
+    EXPECT_EQ(t->ScreenToWidgetOwner(TPoint{30, 25}), (TPoint{2147483647, -2147483647 + 4}));
+    EXPECT_EQ(t->GetCacheSurface()->GetPixel(0, 0).rgbAlpha, 0) << "the picture is far outside the window";
+}
+
 }  // namespace
