@@ -522,11 +522,11 @@ void TFunctionParticleSystem::PutParticleToImage(const ISurfacePtr& surface, std
 void TFunctionParticleSystem::ExecuteCommand(std::int32_t code, const std::shared_ptr<IParamCollection>& params)
 {
     TGroupWidget::ExecuteCommand(code, params);
-    if (code == 1) {
+    if (code == WC_AddParticles) {
         TFunctionParticle particle = CreateParticleWithParams(params);
         UpdateParticle(particle, 0);
         m_particles.push_back(std::move(particle));
-    } else if (code == 2) {
+    } else if (code == WC_ClearParticles) {
         ClearParticles();
         AfterUpdate(true, true);
     }

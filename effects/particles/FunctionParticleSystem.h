@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "effects/particles/ParticleCommands.h"
 #include "engine/Surface.h"
 #include "functions/FunctionInterfaces.h"
 #include "functions/ParamSpaces.h"
@@ -101,7 +102,8 @@ public:
     std::int32_t GetHeight() override { return m_height; }
     void GetBoundRect(TRect& rect) override { rect = m_particleBounds; }
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
-    // 1: a particle with the parameters as named cells; 2: every particle removed at once.
+    // WC_AddParticles: a particle with the parameters as named cells; WC_ClearParticles: every
+    // particle removed at once.
     void ExecuteCommand(std::int32_t code, const std::shared_ptr<IParamCollection>& params) override;
 
     void ClearParticles();

@@ -653,9 +653,9 @@ void TMultiParticleSystem::Draw(const std::shared_ptr<ISurface>& surface, std::i
 void TMultiParticleSystem::ExecuteCommand(std::int32_t code, const std::shared_ptr<IParamCollection>& params)
 {
     TVisualWidget::ExecuteCommand(code, params);
-    if (code == 1) {
+    if (code == WC_AddParticles) {
         m_rootType->CreateSubParticleWithParams(m_rootParticle.get(), params);
-    } else if (code == 2) {
+    } else if (code == WC_ClearParticles) {
         if (m_rootParticle)
             m_rootType->DestroyParticle(std::move(m_rootParticle));
         m_rootParticle = m_rootType->CreateParticle();

@@ -190,7 +190,8 @@ public:
     std::int32_t GetHeight() override { return m_particleBounds.Bottom - m_particleBounds.Top; }
     void GetBoundRect(TRect& rect) override { rect = m_particleBounds; }
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
-    // 1: sub-particles of a nested type with parameters; 2: the tree starts over.
+    // WC_AddParticles: sub-particles of a nested type with parameters; WC_ClearParticles: the tree
+    // starts over.
     void ExecuteCommand(std::int32_t code, const std::shared_ptr<IParamCollection>& params) override;
 
     IWidgetOwnerPtr GetWidgetOwner() override { return Owner(); }
