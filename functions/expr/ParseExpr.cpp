@@ -584,8 +584,25 @@ float TCustomExpressionParser::EvaluateList(TExpressionList* list)
         return ExprNaN();
     TExpressionRec* rec = list->data();
     TExpressionRec* end = rec + list->size();
-    for (; rec != end; ++rec)
-        rec->Oper(rec);
+    // The commonest routines run in place, the others through their pointer; both give the same.
+    for (; rec != end; ++rec) {
+        const TExprFunc oper = rec->Oper;
+        if (oper == ExprRoutines::Assign) {
+            const float value = *rec->Args[1];
+            *rec->Args[0] = value;
+            rec->Res = value;
+        } else if (oper == ExprRoutines::Mul) {
+            rec->Res = *rec->Args[0] * *rec->Args[1];
+        } else if (oper == ExprRoutines::Add) {
+            rec->Res = *rec->Args[0] + *rec->Args[1];
+        } else if (oper == ExprRoutines::Sub) {
+            rec->Res = *rec->Args[0] - *rec->Args[1];
+        } else if (oper == ExprRoutines::Div) {
+            rec->Res = *rec->Args[0] / *rec->Args[1];
+        } else {
+            oper(rec);
+        }
+    }
     return end[-1].Res;
 }
 
