@@ -325,4 +325,41 @@ TEST_F(FunctionParticles, UpdatesWithoutBirthsOrDeathsAllocateNothing)
     EXPECT_EQ(ps->GetParticleCount(), 1000);
 }
 
+// The pool's matrices keep a cell shared with an outer space shared, and put their own cells side
+// by side at the offsets the pool gives; a reused matrix starts again from the space's values.
+TEST(MatrixPool, OwnCellsLieInOneBlockAndSharedCellsStayShared)
+{
+    auto outer = TAbstractObject::Create<TParamSpace>();
+    outer->AddParamDef("a", 0, 0, true, "", 5.0f);
+    outer->Init(nullptr);
+    auto inner = TAbstractObject::Create<TParamSpace>();
+    inner->AddParamDef("x", 0, 0, true, "", 1.0f);
+    inner->AddParamDef("y", 0, 1, false, "a", 0.0f);
+    inner->AddParamDef("z", 1, 0, true, "", 3.0f);
+    inner->Init(outer);
+
+    TMatrixPool pool;
+    EXPECT_FALSE(pool.AllCellsOwn(*inner));
+    EXPECT_EQ(pool.CellOffset(*inner, 0, 1), TMatrixPool::kSharedCell);
+    EXPECT_EQ(pool.CellOffset(*inner, 5, 0), TMatrixPool::kNoCell);
+    float* cells = nullptr;
+    TFloatMatrix m = pool.Take(*inner, &cells);
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(MatrixCell(m, 0, 1), MatrixCell(outer->GetMatrix(), 0, 0)) << "the outer space's own cell";
+    EXPECT_EQ(MatrixCell(m, 0, 0), cells + pool.CellOffset(*inner, 0, 0));
+    EXPECT_EQ(MatrixCell(m, 1, 0), cells + pool.CellOffset(*inner, 1, 0));
+    EXPECT_EQ(ReadCell(m, 0, 0), 1.0f);
+    EXPECT_EQ(ReadCell(m, 1, 0), 3.0f);
+    EXPECT_EQ(ReadCell(m, 0, 1), 5.0f);
+
+    WriteCell(m, 1, 0, 42.0f);
+    pool.Give(std::move(m));
+    float* again = nullptr;
+    TFloatMatrix reused = pool.Take(*inner, &again);
+    EXPECT_EQ(again, cells) << "the same block";
+    EXPECT_EQ(ReadCell(reused, 1, 0), 3.0f);
+    inner->Done();
+    outer->Done();
+}
+
 }  // namespace
