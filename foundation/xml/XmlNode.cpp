@@ -226,9 +226,12 @@ void TXmlNodeList::Clear()
 {
     TItems items;
     items.swap(m_items);
-    if (m_owner)
-        for (auto& node : items)
+    // One pass: each node is let go right after it is detached.
+    for (auto& node : items) {
+        if (m_owner)
             node->SetParent(nullptr);
+        node.reset();
+    }
     items.clear();
     m_items.swap(items);  // keeps the capacity
 }
@@ -306,7 +309,7 @@ void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNa
             break;
         }
         case NODE_TEXT:
-            list.Insert(MakeXmlNode<TXmlText>(arena, table, TVariant(RecordText(*record))));
+            list.Insert(MakeXmlNode<TXmlText>(arena, table, record->form, record->text, record->length));
             break;
         case NODE_CDATA_SECTION:
             list.Insert(MakeXmlNode<TXmlCDATASection>(arena, table, RecordText(*record)));
@@ -517,12 +520,18 @@ std::u16string JoinedChildText(const TXmlNodeList* childs)
 }
 
 
+const TVariant& XmlNoValue()
+{
+    static const TVariant none;
+    return none;
+}
+
 TXmlNodeList& TXmlElement::GetChilds()
 {
     TXmlNodeList& childs = TXmlNode::GetChilds();
-    if (!m_value.IsUnassigned()) {
-        TVariant value = std::move(m_value);
-        m_value = TVariant();
+    if (m_value && !m_value->IsUnassigned()) {
+        TVariant value = std::move(*m_value);
+        m_value.reset();
         childs.Insert(std::make_shared<TXmlText>(m_nameTable, std::move(value)), 0);
     }
     return childs;
@@ -532,9 +541,9 @@ std::u16string TXmlElement::Get_Text()
 {
     if (HasChildNodes())
         return JoinedChildText(ChildsOrNull());
-    if (m_value.IsEmpty())
+    if (OwnValue().IsEmpty())
         return std::u16string();
-    return VarToXStr(m_value);
+    return VarToXStr(OwnValue());
 }
 
 void TXmlElement::Set_Text(const std::u16string& text)
@@ -542,21 +551,21 @@ void TXmlElement::Set_Text(const std::u16string& text)
     DropPendingChilds();
     if (m_childs)
         m_childs->Clear();
-    m_value = TVariant(text);
+    SetXmlValue(m_value, TVariant(text));
 }
 
 int TXmlElement::Get_DataType()
 {
-    if (HasChildNodes() || m_value.IsEmpty())
+    if (HasChildNodes() || OwnValue().IsEmpty())
         return varWideString;
-    return m_value.Type();
+    return OwnValue().Type();
 }
 
 TVariant TXmlElement::Get_TypedValue()
 {
     if (HasChildNodes())
         return TVariant(Get_Text());
-    return m_value;
+    return OwnValue();
 }
 
 void TXmlElement::Set_TypedValue(const TVariant& value)
@@ -564,14 +573,14 @@ void TXmlElement::Set_TypedValue(const TVariant& value)
     DropPendingChilds();
     if (m_childs)
         m_childs->Clear();
-    m_value = value;
+    SetXmlValue(m_value, TVariant(value));
 }
 
 IXmlElementPtr TXmlElement::AsElement() { return SelfAs<IXmlElement>(this); }
 
 std::u16string TXmlText::Get_Text()
 {
-    return VarToXStr(m_value);
+    return m_raw ? XmlSpanText(m_rawForm, m_raw, m_rawLength) : VarToXStr(*m_value);
 }
 
 IXmlTextPtr TXmlText::AsText() { return SelfAs<IXmlText>(this); }
@@ -619,7 +628,8 @@ TXmlNodePtr TXmlElement::DoCloneNode(bool deep, int depth)
 {
     auto copy = std::make_shared<TXmlElement>(m_nameTable, m_nameID);
     CopyAttrsTo(*copy);
-    copy->m_value = m_value;
+    if (m_value)
+        copy->m_value = std::make_unique<TVariant>(*m_value);
     if (deep)
         CloneChildsTo(*copy, depth);
     return copy;
@@ -627,7 +637,8 @@ TXmlNodePtr TXmlElement::DoCloneNode(bool deep, int depth)
 
 TXmlNodePtr TXmlText::DoCloneNode(bool, int)
 {
-    return std::make_shared<TXmlText>(m_nameTable, m_value);
+    // The copy may outlive this node's arena.
+    return std::make_shared<TXmlText>(m_nameTable, Value());
 }
 
 TXmlNodePtr TXmlCDATASection::DoCloneNode(bool, int)
@@ -652,7 +663,7 @@ TXmlNodePtr TXmlProcessingInstruction::DoCloneNode(bool, int)
 void TXmlNode::SetRawAttr(std::int32_t id, TXmlTextForm form, const void* text, std::uint32_t length)
 {
     if (TXmlAttrData* attr = FindAttrData(id)) {
-        attr->value = TVariant();
+        attr->value.reset();
         attr->raw = text;
         attr->rawLength = length;
         attr->rawForm = form;
@@ -660,7 +671,7 @@ void TXmlNode::SetRawAttr(std::int32_t id, TXmlTextForm form, const void* text, 
     }
     if (m_attrs.size() == m_attrs.capacity())
         m_attrs.reserve(m_attrs.capacity() + GrowStep(m_attrs.size() + 1));
-    m_attrs.emplace_back(TXmlAttrData{id, {}, text, length, form});
+    m_attrs.emplace_back(id, form, text, length);
 }
 
 void TXmlNode::CopyAttrsTo(TXmlNode& copy) const
@@ -682,13 +693,13 @@ TXmlAttrData* TXmlNode::FindAttrData(std::int32_t id)
 void TXmlNode::SetVarAttrMove(std::int32_t id, TVariant&& value)
 {
     if (TXmlAttrData* attr = FindAttrData(id)) {
-        attr->value = std::move(value);
+        SetXmlValue(attr->value, std::move(value));
         attr->raw = nullptr;
         return;
     }
     if (m_attrs.size() == m_attrs.capacity())
         m_attrs.reserve(m_attrs.capacity() + GrowStep(m_attrs.size() + 1));
-    m_attrs.push_back(TXmlAttrData{id, std::move(value)});
+    m_attrs.emplace_back(id, std::move(value));
 }
 
 std::int32_t TXmlNode::Get_AttrNameID(int index)
