@@ -549,6 +549,17 @@ void ParseWith(TXmlTextForm form, const void* text, std::size_t length, TXmlRec&
 
 // --- span texts ---------------------------------------------------------------------------
 
+// Bytes widened unit for unit, with no temporary string.
+template <class C>
+void AppendWidened(std::u16string& out, const C* begin, const C* end)
+{
+    const std::size_t old = out.size();
+    out.resize(old + static_cast<std::size_t>(end - begin));
+    char16_t* to = out.data() + old;
+    for (const C* from = begin; from < end; ++from)
+        *to++ = static_cast<char16_t>(*from);
+}
+
 template <class C>
 void AppendRun(std::u16string& out, TXmlTextForm form, const C* begin, const C* end)
 {
@@ -557,7 +568,7 @@ void AppendRun(std::u16string& out, TXmlTextForm form, const C* begin, const C* 
             const C* ascii = begin;
             while (ascii < end && *ascii < 0x80)
                 ++ascii;
-            out.append(begin, ascii);
+            AppendWidened(out, begin, ascii);
             if (ascii < end) {
                 std::size_t old = out.size();
                 auto count = static_cast<std::size_t>(end - ascii);
@@ -567,8 +578,10 @@ void AppendRun(std::u16string& out, TXmlTextForm form, const C* begin, const C* 
             }
             return;
         }
+        AppendWidened(out, begin, end);
+    } else {
+        out.append(begin, end);
     }
-    out.append(begin, end);
 }
 
 // The character of a reference the parser has checked; the position moves past its ";".
@@ -618,6 +631,7 @@ std::u16string SpanText(TXmlTextForm form, const C* begin, std::uint32_t length)
 {
     std::u16string out;
     const C* end = begin + (length & XmlSpanLengthMask);
+    out.reserve(length & XmlSpanLengthMask);  // at most one unit a byte or unit
     if (!(length & XmlSpanHasRefs)) {
         AppendRun(out, form, begin, end);
         return out;
