@@ -126,9 +126,20 @@ private:
         std::unique_ptr<TExpressionList> List;
     };
     const TExpression& ExpressionAt(int index) const;
+    // Every expression's list copied into one run of steps, remade after any change of the lists.
+    void BuildProgram();
+
+    struct TProgramStep {
+        TExpressionRec Rec;
+        float* Target = nullptr;  // a folded assignment stores the result here
+    };
 
     std::vector<TExpression> m_expressions;
     int m_currentIndex = 0;
+    std::vector<TProgramStep> m_program;
+    std::vector<int> m_stepExpression;  // the expression of each step
+    bool m_programValid = false;
+    bool m_programUsable = false;
 };
 
 // The C-style table: "==", "!=", "&&", "||", "=" for assignment, "%" for modulo, "!" for not.
