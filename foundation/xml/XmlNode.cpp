@@ -177,7 +177,8 @@ void TXmlNodeList::Insert(TXmlNodePtr node, int index)
         m_items.insert(m_items.begin() + index, std::move(node));
     if (m_owner) {
         raw->SetParent(m_owner);
-        raw->SetNameTable(m_owner->NameTablePtr());
+        if (raw->NameTablePtr().get() != m_owner->NameTablePtr().get())
+            raw->SetNameTable(m_owner->OwningTable());
     }
 }
 
@@ -218,7 +219,8 @@ void TXmlNodeList::Replace(int index, TXmlNodePtr node)
     m_items[static_cast<std::size_t>(index)] = std::move(node);
     if (m_owner) {
         raw->SetParent(m_owner);
-        raw->SetNameTable(m_owner->NameTablePtr());
+        if (raw->NameTablePtr().get() != m_owner->NameTablePtr().get())
+            raw->SetNameTable(m_owner->OwningTable());
     }
 }
 
@@ -269,6 +271,7 @@ void TXmlNode::MakePendingChilds()
     const TXmlRec* record = m_pending;
     TXmlArenaRef arena = std::move(m_pendingArena);
     m_pending = nullptr;
+    // A table this node does not own is the records' arena's own (both come from one parse).
     XmlAppendRecordNodes(record->firstChild, TXmlNode::GetChilds(), m_nameTable, arena.Get());
 }
 
@@ -292,8 +295,14 @@ std::u16string RecordText(const TXmlRec& record)
 
 } // namespace
 
-void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNameTablePtr& table, TXmlArena* arena)
+void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNameTablePtr& ownTable,
+                          TXmlArena* arena)
 {
+    // Nodes made in an arena on its own table refer to the table without owning it (the arena
+    // keeps it): no count to change per node.
+    const TXmlNameTablePtr table = arena && arena->KeptTable().get() == ownTable.get()
+                                       ? TXmlNameTablePtr(TXmlNameTablePtr(), ownTable.get())
+                                       : ownTable;
     int count = 0;
     for (const TXmlRec* record = first; record; record = record->next)
         ++count;
@@ -359,6 +368,13 @@ void TXmlNode::SetNameTable(const TXmlNameTablePtr& nameTable, const std::vector
             // A child on yet another table needs a map of its own.
             child->SetNameTable(nameTable, &child->NameTableImpl() == oldTable ? map : nullptr);
         }
+}
+
+TXmlNameTablePtr TXmlNode::OwningTable() const
+{
+    if (!m_nameTable || m_nameTable.use_count() > 0 || !m_arena)
+        return m_nameTable;
+    return std::static_pointer_cast<TXmlNameTable>(m_arena->KeptTable());
 }
 
 std::u16string TXmlNode::Get_NodeName()
@@ -444,7 +460,7 @@ void TXmlNode::RemoveAllChilds()
 
 IXmlElementPtr TXmlNode::AppendElement(std::int32_t id)
 {
-    auto node = std::make_shared<TXmlElement>(m_nameTable, id);
+    auto node = std::make_shared<TXmlElement>(OwningTable(), id);
     GetChilds().Insert(node);
     return node;
 }
@@ -456,21 +472,21 @@ IXmlElementPtr TXmlNode::AppendElement(std::u16string_view name)
 
 IXmlTextPtr TXmlNode::AppendText(const std::u16string& text)
 {
-    auto node = std::make_shared<TXmlText>(m_nameTable, TVariant(text));
+    auto node = std::make_shared<TXmlText>(OwningTable(), TVariant(text));
     GetChilds().Insert(node);
     return node;
 }
 
 IXmlCDATASectionPtr TXmlNode::AppendCDATA(const std::u16string& text)
 {
-    auto node = std::make_shared<TXmlCDATASection>(m_nameTable, text);
+    auto node = std::make_shared<TXmlCDATASection>(OwningTable(), text);
     GetChilds().Insert(node);
     return node;
 }
 
 IXmlCommentPtr TXmlNode::AppendComment(const std::u16string& text)
 {
-    auto node = std::make_shared<TXmlComment>(m_nameTable, text);
+    auto node = std::make_shared<TXmlComment>(OwningTable(), text);
     GetChilds().Insert(node);
     return node;
 }
@@ -478,7 +494,7 @@ IXmlCommentPtr TXmlNode::AppendComment(const std::u16string& text)
 IXmlProcessingInstructionPtr TXmlNode::AppendProcessingInstruction(std::int32_t targetId,
                                                                    const std::u16string& text)
 {
-    auto node = std::make_shared<TXmlProcessingInstruction>(m_nameTable, targetId, text);
+    auto node = std::make_shared<TXmlProcessingInstruction>(OwningTable(), targetId, text);
     GetChilds().Insert(node);
     return node;
 }
@@ -532,7 +548,7 @@ TXmlNodeList& TXmlElement::GetChilds()
     if (m_value && !m_value->IsUnassigned()) {
         TVariant value = std::move(*m_value);
         m_value.reset();
-        childs.Insert(std::make_shared<TXmlText>(m_nameTable, std::move(value)), 0);
+        childs.Insert(std::make_shared<TXmlText>(OwningTable(), std::move(value)), 0);
     }
     return childs;
 }
@@ -626,7 +642,7 @@ void TXmlNode::CloneChildsTo(TXmlNode& copy, int depth)
 
 TXmlNodePtr TXmlElement::DoCloneNode(bool deep, int depth)
 {
-    auto copy = std::make_shared<TXmlElement>(m_nameTable, m_nameID);
+    auto copy = std::make_shared<TXmlElement>(OwningTable(), m_nameID);
     CopyAttrsTo(*copy);
     if (m_value)
         copy->m_value = std::make_unique<TVariant>(*m_value);
@@ -638,22 +654,22 @@ TXmlNodePtr TXmlElement::DoCloneNode(bool deep, int depth)
 TXmlNodePtr TXmlText::DoCloneNode(bool, int)
 {
     // The copy may outlive this node's arena.
-    return std::make_shared<TXmlText>(m_nameTable, Value());
+    return std::make_shared<TXmlText>(OwningTable(), Value());
 }
 
 TXmlNodePtr TXmlCDATASection::DoCloneNode(bool, int)
 {
-    return std::make_shared<TXmlCDATASection>(m_nameTable, m_text);
+    return std::make_shared<TXmlCDATASection>(OwningTable(), m_text);
 }
 
 TXmlNodePtr TXmlComment::DoCloneNode(bool, int)
 {
-    return std::make_shared<TXmlComment>(m_nameTable, m_text);
+    return std::make_shared<TXmlComment>(OwningTable(), m_text);
 }
 
 TXmlNodePtr TXmlProcessingInstruction::DoCloneNode(bool, int)
 {
-    auto copy = std::make_shared<TXmlProcessingInstruction>(m_nameTable, m_targetID, m_text);
+    auto copy = std::make_shared<TXmlProcessingInstruction>(OwningTable(), m_targetID, m_text);
     CopyAttrsTo(*copy);  // the declaration's pseudo-attributes
     return copy;
 }
@@ -1108,7 +1124,7 @@ void TXmlElement::ReplaceTextByCDATASection(const std::u16string& text)
 void TXmlElement::ReplaceTextByBynaryData(const void* buffer, std::size_t count, int lineLength)
 {
     RemoveTextNodes();
-    auto node = std::make_shared<TXmlText>(m_nameTable, TVariant(BinToBase64(buffer, count, lineLength)));
+    auto node = std::make_shared<TXmlText>(OwningTable(), TVariant(BinToBase64(buffer, count, lineLength)));
     GetChilds().Insert(node);
 }
 

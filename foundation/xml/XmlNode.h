@@ -211,7 +211,10 @@ public:
     TXmlNode* ParentImpl() const { return m_parent; }
     void SetParent(TXmlNode* parent) { m_parent = parent; }
     TXmlNameTable& NameTableImpl() const { return *m_nameTable; }
+    // The node's table, which a node made in an arena on the arena's table does not own: compare
+    // it, never keep it; OwningTable gives one to keep.
     const TXmlNameTablePtr& NameTablePtr() const { return m_nameTable; }
+    TXmlNameTablePtr OwningTable() const;
     // Moves the node and its subtree to another table; map translates old ids to new ones.
     void SetNameTable(const TXmlNameTablePtr& nameTable, const std::vector<std::int32_t>* map = nullptr);
     TXmlAttrList& Attrs() { return m_attrs; }
@@ -225,7 +228,7 @@ public:
     void WriteAttrsXML(std::u16string& out) const;
 
     // --- IXmlNode --------------------------------------------------------------
-    IXmlNameTablePtr Get_NameTable() override { return m_nameTable; }
+    IXmlNameTablePtr Get_NameTable() override { return OwningTable(); }
     std::u16string Get_NodeName() override;
     int Get_DataType() override { return varWideString; }
     TVariant Get_TypedValue() override { return TVariant(Get_Text()); }

@@ -734,6 +734,7 @@ void TXmlNodeList::ParseXML(TXmlSource& source, const TXmlNameTablePtr& nameTabl
     std::u16string text;
     source.ReadAll(text);
     TXmlArenaRef arena = TXmlArenaRef::Adopt(TXmlArena::Create());
+    arena.Get()->KeepTable(nameTable);
     TXmlRec root;
     try {
         XmlParseRecordsCopy(TXmlTextForm::Utf16, text.data(), text.size(), root, *arena.Get(), *nameTable,

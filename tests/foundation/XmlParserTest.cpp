@@ -470,6 +470,29 @@ TEST(XmlParserTest, ParsedTextAndValuesAnswerInEveryForm)
     EXPECT_EQ(element->GetAttr(u"v", u""), u"3");
 }
 
+// Parsed nodes share their document's name table through its arena; whatever they hand out (the
+// table, new nodes, copies) keeps the table alive on its own once document and nodes are gone.
+TEST(XmlParserTest, WhatParsedNodesHandOutKeepsTheirNameTable)
+{
+    IXmlNameTablePtr table;
+    IXmlNodePtr made, copy, pi;
+    {
+        auto doc = LoadXmlDocumentFromBytes("<root><item name='n'><inner/></item><?target data?></root>");
+        IXmlNodePtr item = doc->Get_DocumentElement()->NeedChild(u"item");
+        table = item->Get_NameTable();
+        made = item->AppendElement(u"made_after_the_parse");
+        copy = item->CloneNode(true);
+        pi = doc->Get_DocumentElement()->Get_ChildNodes()->Get_Item(1)->CloneNode(false);
+        auto other = CreateXmlDocument(u"other", u"1.0", u"", CreateNameTable(7));
+        other->Get_DocumentElement()->AppendChild(item);
+        EXPECT_EQ(item->Get_NameTable(), other->Get_NameTable());
+    }
+    EXPECT_EQ(table->GetName(table->GetID(u"item")), u"item");
+    EXPECT_EQ(made->Get_NodeName(), u"made_after_the_parse");
+    EXPECT_EQ(UTF8Encode(copy->Get_XML()), "<item name=\"n\"><inner/><made_after_the_parse/></item>");
+    EXPECT_EQ(pi->Get_NodeName(), u"target");
+}
+
 // A zero unit inside the text is an ordinary character, never its end.
 TEST(XmlParserTest, ZeroUnitsInsideTheText)
 {
