@@ -565,10 +565,14 @@ void AppendRun(std::u16string& out, TXmlTextForm form, const C* begin, const C* 
 {
     if constexpr (sizeof(C) == 1) {
         if (form == TXmlTextForm::Utf8) {
+            // The ASCII run is widened as it is scanned, into room for the whole span.
+            const std::size_t start = out.size();
+            out.resize(start + static_cast<std::size_t>(end - begin));
+            char16_t* to = out.data() + start;
             const C* ascii = begin;
-            while (ascii < end && *ascii < 0x80)
-                ++ascii;
-            AppendWidened(out, begin, ascii);
+            for (; ascii < end && *ascii < 0x80; ++ascii)
+                *to++ = static_cast<char16_t>(*ascii);
+            out.resize(start + static_cast<std::size_t>(ascii - begin));
             if (ascii < end) {
                 std::size_t old = out.size();
                 auto count = static_cast<std::size_t>(end - ascii);
