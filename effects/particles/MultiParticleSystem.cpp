@@ -279,7 +279,13 @@ const ISurfacePtr& TParticleType::GetParticleSurface(std::int32_t index) const
 
 TMultiParticlePtr TParticleType::CreateParticle()
 {
-    auto particle = std::make_unique<TMultiParticle>();
+    TMultiParticlePtr particle;
+    if (m_spareParticles.empty()) {
+        particle = std::make_unique<TMultiParticle>();
+    } else {
+        particle = std::move(m_spareParticles.back());
+        m_spareParticles.pop_back();
+    }
     particle->Values = m_pool.Take(*m_paramSpace);
     particle->Type = this;
     particle->HasSubList = m_hasParticleTypes;
@@ -314,6 +320,9 @@ void TParticleType::DestroyParticle(TMultiParticlePtr particle)
             sub->Type->DestroyParticle(std::move(sub));
     }
     m_pool.Give(std::move(particle->Values));
+    particle->Values.clear();
+    // The record and its emptied sub-list wait for the next birth of this type.
+    m_spareParticles.push_back(std::move(particle));
 }
 
 bool TParticleType::IsDeadParticle(const TMultiParticle* particle)

@@ -168,6 +168,8 @@ private:
     // For each "Create" input, the parent's cell it reads (column -1: none), found at Init.
     std::vector<TPoint> m_parentCells;
     TMatrixPool m_pool;
+    // Records of dead particles of this type, reused by the next births.
+    std::vector<TMultiParticlePtr> m_spareParticles;
 };
 
 class TMultiParticleSystem : public TVisualWidget, public virtual IParticleSystem, public virtual IParticleTypeOwner {

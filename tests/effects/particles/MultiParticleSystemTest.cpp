@@ -348,4 +348,17 @@ TEST_F(MultiParticles, AnUpdateWithoutBirthsOrDeathsAllocatesNothing)
     EXPECT_EQ(Count(*ps), 100);
 }
 
+TEST_F(MultiParticles, BirthsAndDeathsOnceWarmAllocateNothing)
+{
+    auto ps = Load("", Type("p", "", 2000, "", "dead := if(u_age > 50, 1, 0)\nx := u_age\nimage := -1"), "", 0);
+    for (int i = 0; i < 30; ++i)
+        ps->IWidgetUpdate(16);
+    ASSERT_GT(Count(*ps), 0);
+    const long before = g_testAllocations.load();
+    for (int i = 0; i < 100; ++i)
+        ps->IWidgetUpdate(16);
+    EXPECT_EQ(g_testAllocations.load() - before, 0);
+    EXPECT_GT(Count(*ps), 0);
+}
+
 }  // namespace
