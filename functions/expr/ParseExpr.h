@@ -1,6 +1,7 @@
 // The expression parser: compiles texts of the expression language into flat
 // evaluation lists (tokens, checks and rewrites, a priority tree, constant folding,
-// linking) and evaluates them. Evaluation allocates nothing and looks nothing up.
+// linking) and evaluates them. Evaluation looks nothing up, and allocates nothing once the
+// expressions have run (EvaluateAll makes its program at the first run after a change).
 // Errors of compilation and evaluation are thrown (EParserException and the math errors).
 #pragma once
 
