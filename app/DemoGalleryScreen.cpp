@@ -3,6 +3,7 @@
 #include <numbers>
 #include <utility>
 
+#include "effects/particles/ParticleCommands.h"
 #include "engine/IEngine.h"
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
@@ -252,7 +253,7 @@ void TDemoGalleryScreen::BurstParticles()
         auto params = TAbstractObject::Create<TParamCollection>();
         params->Replace("angle", TVariant(i * 2 * std::numbers::pi / kBurstParticles));
         params->Replace("speed", TVariant(70 + (i % 3) * 25));
-        system->ExecuteCommand(1, params);
+        system->ExecuteCommand(WC_AddParticles, params);
     }
 }
 
@@ -288,7 +289,7 @@ bool TDemoGalleryScreen::ProcessMouse(std::uint32_t message, TPoint point, std::
             BurstParticles();
         const IWidgetPtr fireworks = GalleryWidget(kFireworksSystem);
         if (hit && fireworks && hit == GalleryWidget(kFireworksButton))
-            fireworks->ExecuteCommand(2, nullptr);
+            fireworks->ExecuteCommand(WC_ClearParticles, nullptr);
     }
     return TGameScreen::ProcessMouse(message, point, buttons);
 }

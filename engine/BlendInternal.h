@@ -161,6 +161,108 @@ struct TSimdRows {
         }
         FillLineWithTransparencyLevel(color, nullptr, dst + i, count - i, level, dstAlpha);
     }
+
+    // The colour through the mask's alpha m: m 255 gives the colour, m 0 leaves the pixel
+    // (alpha forced without a destination alpha), a clear destination takes the colour at m.
+    static void FillAlphaChannel(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count, std::uint8_t level,
+                                 bool dstAlpha)
+    {
+        const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
+        const Vec full = V::Set16(255);
+        const Vec c = V::Set32(static_cast<int>(ColorToARGB(color)));
+        const Vec c16 = V::UnpackLo8(c, zero);
+        int i = 0;
+        for (; i + V::N <= count; i += V::N) {
+            const Vec m = V::And(V::Load(mask + i), alphaMask);
+            const Vec d = V::Load(dst + i);
+            const Vec mClear = V::CmpEq32(m, zero);
+            if (V::AllOnes(mClear)) {
+                if (!dstAlpha)
+                    V::Store(dst + i, V::Or(d, alphaMask));
+                continue;
+            }
+            Vec half[2];
+            for (int h = 0; h < 2; ++h) {
+                const Vec m16 = V::BroadcastAlpha16(h ? V::UnpackHi8(m, zero) : V::UnpackLo8(m, zero));
+                const Vec d16 = h ? V::UnpackHi8(d, zero) : V::UnpackLo8(d, zero);
+                const Vec alpha = V::Add16(d16, V::Srl16_8(V::Mul16(m16, V::Sub16(full, d16))));
+                half[h] = JoinAlpha16(Mix16(d16, c16, m16), alpha);
+            }
+            Vec out = V::Pack16(half[0], half[1]);
+            if (dstAlpha)
+                out = Select(V::CmpEq32(V::And(d, alphaMask), zero), V::Or(V::AndNot(alphaMask, c), m), out);
+            out = Select(V::CmpEq32(m, alphaMask), c, out);
+            out = Select(mClear, d, out);
+            if (!dstAlpha)
+                out = V::Or(out, alphaMask);
+            V::Store(dst + i, out);
+        }
+        FillLineWithAlphaChannel(color, mask + i, dst + i, count - i, level, dstAlpha);
+    }
+
+    // The colour at weight w = (m × L) >> 8; w 0 leaves the pixel whole, a clear destination
+    // takes the colour at w.
+    static void FillAlphaChannelAndLevel(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count,
+                                         std::uint8_t level, bool dstAlpha)
+    {
+        const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
+        const Vec full = V::Set16(255), level16 = V::Set16(level);
+        const Vec c = V::Set32(static_cast<int>(ColorToARGB(color)));
+        const Vec c16 = V::UnpackLo8(c, zero);
+        int i = 0;
+        for (; i + V::N <= count; i += V::N) {
+            const Vec m = V::And(V::Load(mask + i), alphaMask);
+            if (V::AllOnes(V::CmpEq32(m, zero)))
+                continue;
+            const Vec d = V::Load(dst + i);
+            Vec half[2], weight[2];
+            for (int h = 0; h < 2; ++h) {
+                const Vec m16 = V::BroadcastAlpha16(h ? V::UnpackHi8(m, zero) : V::UnpackLo8(m, zero));
+                const Vec d16 = h ? V::UnpackHi8(d, zero) : V::UnpackLo8(d, zero);
+                const Vec w = V::Srl16_8(V::Mul16(m16, level16));
+                const Vec alpha = dstAlpha ? V::Add16(d16, V::Srl16_8(V::Mul16(w, V::Sub16(full, d16)))) : d16;
+                half[h] = JoinAlpha16(Mix16(d16, c16, w), alpha);
+                weight[h] = w;
+            }
+            Vec out = V::Pack16(half[0], half[1]);
+            // Weight w is in every byte of its pixel after packing.
+            const Vec w = V::And(V::Pack16(weight[0], weight[1]), alphaMask);
+            if (dstAlpha)
+                out = Select(V::CmpEq32(V::And(d, alphaMask), zero), V::Or(V::AndNot(alphaMask, c), w), out);
+            out = Select(V::CmpEq32(w, zero), d, out);
+            V::Store(dst + i, out);
+        }
+        FillLineWithAlphaChannelAndTransparencyLevel(color, mask + i, dst + i, count - i, level, dstAlpha);
+    }
+
+    // Each colour channel adds (c × a) >> 8, a = (m × colour weight) >> 8, saturating at 255
+    // (the pack does it); m 0 leaves the pixel.
+    static void FillAddition(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count, std::uint8_t level,
+                             bool dstAlpha)
+    {
+        const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
+        const Vec full = V::Set16(255), colorWeight = V::Set16((color.rgbAlpha * level) >> 8);
+        const Vec c16 = V::UnpackLo8(V::Set32(static_cast<int>(ColorToARGB(color))), zero);
+        int i = 0;
+        for (; i + V::N <= count; i += V::N) {
+            const Vec m = V::And(V::Load(mask + i), alphaMask);
+            const Vec mClear = V::CmpEq32(m, zero);
+            if (V::AllOnes(mClear))
+                continue;
+            const Vec d = V::Load(dst + i);
+            Vec half[2];
+            for (int h = 0; h < 2; ++h) {
+                const Vec m16 = V::BroadcastAlpha16(h ? V::UnpackHi8(m, zero) : V::UnpackLo8(m, zero));
+                const Vec d16 = h ? V::UnpackHi8(d, zero) : V::UnpackLo8(d, zero);
+                const Vec a = V::Srl16_8(V::Mul16(m16, colorWeight));
+                const Vec col = V::Add16(d16, V::Srl16_8(V::Mul16(c16, a)));
+                const Vec alpha = dstAlpha ? V::Add16(a, V::Srl16_8(V::Mul16(d16, V::Sub16(full, a)))) : d16;
+                half[h] = JoinAlpha16(col, alpha);
+            }
+            V::Store(dst + i, Select(mClear, d, V::Pack16(half[0], half[1])));
+        }
+        FillRect_BlendingLine_Addition(color, mask + i, dst + i, count - i, level, dstAlpha);
+    }
 };
 
 // The routines a SIMD level speeds up; nullptr for the rest, which fall back to scalar.
@@ -187,6 +289,12 @@ TFillLine SimdFillLine(TFillLineKind kind)
         return TRows::FillFast;
     case fl_TransparencyLevel:
         return TRows::FillLevel;
+    case fl_AlphaChannel:
+        return TRows::FillAlphaChannel;
+    case fl_AlphaChannelAndTransparencyLevel:
+        return TRows::FillAlphaChannelAndLevel;
+    case fl_Addition:
+        return TRows::FillAddition;
     default:
         return nullptr;
     }

@@ -137,8 +137,9 @@ void BM_PixmanComposite(benchmark::State& state)
     std::vector<TPoint> places;
     {
         TSystem s(static_cast<int>(state.range(0)), size, state.range(2) != 0);
-        for (const auto& p : s.system->GetParticles())
-            places.push_back(TPoint{RoundHalfEven32(p->X), RoundHalfEven32(p->Y)});
+        const TParticlePool& particles = s.system->GetParticles();
+        for (std::size_t i = 0; i < particles.GetCount(); ++i)
+            places.push_back(TPoint{RoundHalfEven32(particles[i].X), RoundHalfEven32(particles[i].Y)});
     }
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, kBackground);
     ISurfacePtr maskSurface = SoftMask(size);
@@ -347,7 +348,7 @@ struct TMultiSystem {
         system = Supports<TMultiParticleSystem>(host->GetWidget("ps"));
         auto params = TAbstractObject::Create<TParamCollection>();
         params->Replace("particles_count", TVariant(20));
-        system->ExecuteCommand(1, params);
+        system->ExecuteCommand(WC_AddParticles, params);
         params->Replace("particles_count", TVariant(99));
         for (const auto& group : system->GetRootParticle()->SubParticles)
             group->Type->CreateSubParticleWithParams(group.get(), params);

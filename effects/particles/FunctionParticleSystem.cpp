@@ -67,14 +67,97 @@ void PassToFunction(const IFunctionPtr& function, const std::string& name, const
     }
 }
 
-TFloatMatrix TMatrixPool::Take(IParamSpace& space)
+void TMatrixPool::Clear()
 {
-    if (m_free.empty())
-        return space.CreateMatrix();
+    m_free.clear();
+    m_hasLayout = false;
+    m_offsets.clear();
+    m_model.clear();
+    m_ownCells = 0;
+}
+
+void TMatrixPool::MakeLayout(IParamSpace& space)
+{
+    if (m_hasLayout)
+        return;
+    m_hasLayout = true;
+    // The space's own matrix and a fresh one share exactly the cells of an outer space.
+    m_model = space.CreateMatrix();
+    const TFloatMatrix& current = space.GetMatrix();
+    m_offsets.assign(m_model.size(), {});
+    m_ownCells = 0;
+    for (std::size_t c = 0; c < m_model.size(); ++c) {
+        m_offsets[c].assign(m_model[c].size(), kNoCell);
+        for (std::size_t r = 0; r < m_model[c].size(); ++r) {
+            const float* cell = m_model[c][r].get();
+            if (!cell)
+                continue;
+            if (cell == MatrixCell(current, static_cast<std::int32_t>(c), static_cast<std::int32_t>(r))) {
+                m_offsets[c][r] = kSharedCell;
+                continue;
+            }
+            if (m_ownCells == 0) {
+                m_firstCol = c;
+                m_firstRow = r;
+            }
+            m_offsets[c][r] = static_cast<std::int32_t>(m_ownCells++);
+            m_model[c][r].reset();
+        }
+    }
+}
+
+std::int32_t TMatrixPool::CellOffset(IParamSpace& space, std::int32_t col, std::int32_t row)
+{
+    MakeLayout(space);
+    if (col < 0 || row < 0 || static_cast<std::size_t>(col) >= m_offsets.size() ||
+        static_cast<std::size_t>(row) >= m_offsets[static_cast<std::size_t>(col)].size())
+        return kNoCell;
+    return m_offsets[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
+}
+
+bool TMatrixPool::AllCellsOwn(IParamSpace& space)
+{
+    MakeLayout(space);
+    for (const auto& column : m_offsets) {
+        if (std::find(column.begin(), column.end(), kSharedCell) != column.end())
+            return false;
+    }
+    return true;
+}
+
+float* TMatrixPool::BlockOf(const TFloatMatrix& matrix) const
+{
+    if (m_ownCells == 0 || m_firstCol >= matrix.size() || m_firstRow >= matrix[m_firstCol].size())
+        return nullptr;
+    return matrix[m_firstCol][m_firstRow].get();
+}
+
+TFloatMatrix TMatrixPool::Take(IParamSpace& space, float** cells)
+{
+    MakeLayout(space);
+    const TFloatMatrix& current = space.GetMatrix();
+    if (m_free.empty()) {
+        TFloatMatrix matrix = m_model;
+        std::shared_ptr<float[]> block = m_ownCells ? std::make_shared<float[]>(m_ownCells) : nullptr;
+        for (std::size_t c = 0; c < matrix.size(); ++c) {
+            for (std::size_t r = 0; r < matrix[c].size(); ++r) {
+                const std::int32_t offset = m_offsets[c][r];
+                if (offset < 0)
+                    continue;
+                // The cell shares the block's lifetime.
+                matrix[c][r] = PFloatType(block, block.get() + offset);
+                *matrix[c][r] = ReadCell(current, static_cast<std::int32_t>(c), static_cast<std::int32_t>(r));
+            }
+        }
+        if (cells)
+            *cells = BlockOf(matrix);
+        return matrix;
+    }
     TFloatMatrix matrix = std::move(m_free.back());
     m_free.pop_back();
-    // Without an outer space every cell present is a static one: it starts from the space's value.
-    const TFloatMatrix& current = space.GetMatrix();
+    if (cells)
+        *cells = BlockOf(matrix);
+    // Every cell starts from the space's value (a shared cell is the space's own).
     for (std::size_t c = 0; c < matrix.size(); ++c) {
         for (std::size_t r = 0; r < matrix[c].size(); ++r) {
             if (float* cell = matrix[c][r].get())
@@ -155,6 +238,7 @@ void TFunctionParticleSystem::DoLoad(const IHierStoragePtr& storage)
     AttributeList().Load(*this, storage);
     ClearParticles();
     m_pool.Clear();
+    m_binding.Valid = false;
     if (storage && storage->GetElementCount("paramspace") > 0)
         LoadItemFromSubStorage(m_paramSpace, storage, "paramspace", 0);
     m_paramSpace->Init(nullptr);
@@ -192,6 +276,7 @@ void TFunctionParticleSystem::Unload()
 {
     ClearParticles();
     m_pool.Clear();
+    m_binding.Valid = false;
     if (m_function) {
         SetMonteCarloPicture(m_function, nullptr);
         m_function->Done();
@@ -245,6 +330,7 @@ void TFunctionParticleSystem::Init(const IWidgetOwnerPtr& owner)
     }
     m_updateInputs.clear();
     m_updateOutputs.clear();
+    m_binding.Valid = false;
     if (m_updateFunction) {
         TFloatMatrix& cells = m_updateFunction->GetParamSpace()->GetMatrix();
         for (std::int32_t i = 0; i < m_updateFunction->GetInParamCount(); ++i)
@@ -267,6 +353,7 @@ void TFunctionParticleSystem::Done()
     m_updateFunction.reset();
     m_updateInputs.clear();
     m_updateOutputs.clear();
+    m_binding.Valid = false;
     TGroupWidget::Done();
 }
 
@@ -304,7 +391,8 @@ const ISurfacePtr& TFunctionParticleSystem::GetParticleSurface(std::int32_t inde
 
 TFunctionParticle TFunctionParticleSystem::CreateParticle()
 {
-    TFunctionParticle particle{m_pool.Take(*m_paramSpace)};
+    TFunctionParticle particle;
+    particle.Values = m_pool.Take(*m_paramSpace, &particle.Cells);
     if (m_createFunction) {
         m_createFunction->Compute();
         CopyOutputs(*m_createFunction, particle.Values, 1);
@@ -343,6 +431,7 @@ void TFunctionParticleSystem::DestroyParticle(TFunctionParticle& particle)
 {
     m_pool.Give(std::move(particle.Values));
     particle.Values.clear();
+    particle.Cells = nullptr;
 }
 
 void TFunctionParticleSystem::ClearParticles()
@@ -353,8 +442,55 @@ void TFunctionParticleSystem::ClearParticles()
     }
 }
 
+void TFunctionParticleSystem::Bind()
+{
+    TBinding& b = m_binding;
+    b.Valid = true;
+    b.Inputs.clear();
+    b.Outputs.clear();
+    IParamSpace& space = *m_paramSpace;
+    b.Direct = m_pool.AllCellsOwn(space);
+    if (!b.Direct)
+        return;
+    // Every particle's matrix has the layout of the space's own.
+    const TFloatMatrix& layout = space.GetMatrix();
+    b.Age = m_pool.CellOffset(space, 1, 0);
+    const std::size_t inputs = std::min<std::size_t>(MatrixRows(layout, 1), m_updateInputs.size());
+    for (std::size_t i = 0; i < inputs; ++i) {
+        if (m_updateInputs[i])
+            b.Inputs.push_back({m_updateInputs[i], m_pool.CellOffset(space, 1, static_cast<std::int32_t>(i))});
+    }
+    const std::size_t outputs = std::min<std::size_t>(MatrixRows(layout, 0), m_updateOutputs.size());
+    for (std::size_t i = 0; i < outputs; ++i) {
+        const std::int32_t offset = m_pool.CellOffset(space, 0, static_cast<std::int32_t>(i));
+        if (offset >= 0)
+            b.Outputs.push_back({m_updateOutputs[i], offset});
+    }
+    b.HasDeadFlag = MatrixRows(layout, 0) >= 2;
+    b.Dead = m_pool.CellOffset(space, 0, po_Dead);
+    b.X = m_pool.CellOffset(space, 0, po_X);
+    b.Y = m_pool.CellOffset(space, 0, po_Y);
+    b.Image = m_pool.CellOffset(space, 0, po_Image);
+}
+
 void TFunctionParticleSystem::UpdateParticle(TFunctionParticle& particle, std::int32_t dt)
 {
+    if (!m_binding.Valid)
+        Bind();
+    const TBinding& b = m_binding;
+    if (b.Direct) {
+        if (b.Age >= 0)
+            particle.Cells[b.Age] += static_cast<float>(dt);
+        if (!m_updateFunction)
+            return;
+        for (const TInputCopy& input : b.Inputs)
+            *input.Target = CellOf(particle, input.Offset);
+        m_updateFunction->Prepare();
+        m_updateFunction->Compute();
+        for (const TOutputCopy& output : b.Outputs)
+            particle.Cells[output.Offset] = output.Source ? *output.Source : 0.0f;
+        return;
+    }
     TFloatMatrix& values = particle.Values;
     if (float* age = MatrixCell(values, 1, 0))
         *age += static_cast<float>(dt);
@@ -374,20 +510,38 @@ void TFunctionParticleSystem::UpdateParticle(TFunctionParticle& particle, std::i
     }
 }
 
-void TFunctionParticleSystem::RemoveDeadParticles()
+bool TFunctionParticleSystem::IsDead(const TFunctionParticle& particle)
 {
+    if (!m_binding.Valid)
+        Bind();
+    if (m_binding.Direct)
+        return m_binding.HasDeadFlag && CellOf(particle, m_binding.Dead) > 0;
+    return MatrixRows(particle.Values, 0) >= 2 && ReadCell(particle.Values, 0, po_Dead) > 0;
+}
+
+void TFunctionParticleSystem::RemoveDeadParticlesAndComputeBounds()
+{
+    m_childSizes.clear();
+    for (int i = 0; i < m_widgets->GetCount(); ++i) {
+        IWidgetPtr child = m_widgets->GetItemsI(i);
+        m_childSizes.push_back(child ? TPoint{child->GetWidth(), child->GetHeight()} : TPoint{});
+    }
+    TBoundsUnion bounds;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_particles.size(); ++i) {
         TFunctionParticle& particle = m_particles[i];
-        if (MatrixRows(particle.Values, 0) >= 2 && ReadCell(particle.Values, 0, po_Dead) > 0) {
+        if (IsDead(particle)) {
             DestroyParticle(particle);
             continue;
         }
+        AddBounds(bounds, particle);
         if (kept != i)
             m_particles[kept] = std::move(particle);
         ++kept;
     }
     m_particles.resize(kept);
+    // Shifted also when no particle counted.
+    m_particleBounds = bounds.Shifted(RoundHalfEven32(m_anchorLeft), RoundHalfEven32(m_anchorTop));
 }
 
 void TFunctionParticleSystem::AddParticles(std::int32_t count)
@@ -439,30 +593,24 @@ void TFunctionParticleSystem::Update(std::int32_t dt)
     } else {
         GenerateNewParticles(dt);
     }
-    RemoveDeadParticles();
-    ComputeBounds();
+    RemoveDeadParticlesAndComputeBounds();
     m_geometryChanged = hadParticles || !m_particles.empty();
 }
 
-void TFunctionParticleSystem::ComputeBounds()
+void TFunctionParticleSystem::AddBounds(TBoundsUnion& bounds, const TFunctionParticle& particle)
 {
-    m_childSizes.clear();
-    for (int i = 0; i < m_widgets->GetCount(); ++i) {
-        IWidgetPtr child = m_widgets->GetItemsI(i);
-        m_childSizes.push_back(child ? TPoint{child->GetWidth(), child->GetHeight()} : TPoint{});
-    }
-    TBoundsUnion bounds;
-    for (const TFunctionParticle& particle : m_particles) {
-        const std::int32_t index = TruncSaturate32(ReadCell(particle.Values, 0, po_Image));
-        if (index < 0 || static_cast<std::size_t>(index) >= m_childSizes.size())
-            continue;
-        const TPoint size = m_childSizes[static_cast<std::size_t>(index)];
-        const std::int32_t left = SubSaturate32(RoundHalfEven32(ReadCell(particle.Values, 0, po_X)), size.X / 2);
-        const std::int32_t top = SubSaturate32(RoundHalfEven32(ReadCell(particle.Values, 0, po_Y)), size.Y / 2);
-        bounds.Add(TRect{left, top, AddSaturate32(left, size.X), AddSaturate32(top, size.Y)});
-    }
-    // Shifted also when no particle counted.
-    m_particleBounds = bounds.Shifted(RoundHalfEven32(m_anchorLeft), RoundHalfEven32(m_anchorTop));
+    // IsDead has bound the cells.
+    const TBinding& b = m_binding;
+    const TFloatMatrix& values = particle.Values;
+    const std::int32_t index = TruncSaturate32(b.Direct ? CellOf(particle, b.Image) : ReadCell(values, 0, po_Image));
+    if (index < 0 || static_cast<std::size_t>(index) >= m_childSizes.size())
+        return;
+    const TPoint size = m_childSizes[static_cast<std::size_t>(index)];
+    const float x = b.Direct ? CellOf(particle, b.X) : ReadCell(values, 0, po_X);
+    const float y = b.Direct ? CellOf(particle, b.Y) : ReadCell(values, 0, po_Y);
+    const std::int32_t left = SubSaturate32(RoundHalfEven32(x), size.X / 2);
+    const std::int32_t top = SubSaturate32(RoundHalfEven32(y), size.Y / 2);
+    bounds.Add(TRect{left, top, AddSaturate32(left, size.X), AddSaturate32(top, size.Y)});
 }
 
 void TFunctionParticleSystem::BeginDraw()
@@ -505,11 +653,11 @@ void TFunctionParticleSystem::PutParticleToImage(const ISurfacePtr& surface, std
 void TFunctionParticleSystem::ExecuteCommand(std::int32_t code, const std::shared_ptr<IParamCollection>& params)
 {
     TGroupWidget::ExecuteCommand(code, params);
-    if (code == 1) {
+    if (code == WC_AddParticles) {
         TFunctionParticle particle = CreateParticleWithParams(params);
         UpdateParticle(particle, 0);
         m_particles.push_back(std::move(particle));
-    } else if (code == 2) {
+    } else if (code == WC_ClearParticles) {
         ClearParticles();
         AfterUpdate(true, true);
     }

@@ -9,12 +9,14 @@
 #include <memory>
 #include <vector>
 
+#include "effects/particles/ParticleCommands.h"
 #include "engine/Surface.h"
 #include "functions/FunctionInterfaces.h"
 #include "functions/ParamSpaces.h"
 #include "widgets/core/GroupWidget.h"
 
 class IParamCollection;
+struct TBoundsUnion;
 
 // Output rows of column 0.
 enum TParticleOutput : std::int32_t {
@@ -67,19 +69,44 @@ void PassToFunction(const IFunctionPtr& function, const std::string& name, const
 
 // Matrices of one parameter space kept for reuse, so births and deaths after the first ones
 // allocate nothing. A reused matrix starts with the space's current values, as a new one does.
+// The cells a matrix owns (those it does not share with an outer space) lie side by side in one
+// block, in column and row order, so a caller that knows a cell's offset reads it straight.
 class TMatrixPool {
 public:
-    TFloatMatrix Take(IParamSpace& space);
+    // `cells`, when given, receives the start of the matrix's block (nullptr without own cells).
+    TFloatMatrix Take(IParamSpace& space, float** cells = nullptr);
     void Give(TFloatMatrix&& matrix);
-    // Forgets every kept matrix (the layout changed).
-    void Clear() { m_free.clear(); }
+    // Forgets every kept matrix and the layout (the space changed).
+    void Clear();
+    // Where the space's cell lies in the block of a matrix taken from this pool: kNoCell for a
+    // cell the matrix lacks, kSharedCell for one it shares with an outer space.
+    std::int32_t CellOffset(IParamSpace& space, std::int32_t col, std::int32_t row);
+    // True when every cell the matrices have is in their block.
+    bool AllCellsOwn(IParamSpace& space);
+
+    static constexpr std::int32_t kNoCell = -1;
+    static constexpr std::int32_t kSharedCell = -2;
 
 private:
+    void MakeLayout(IParamSpace& space);
+    float* BlockOf(const TFloatMatrix& matrix) const;
+
     std::vector<TFloatMatrix> m_free;
+    bool m_hasLayout = false;
+    // Per column and row: the offset in the block, kNoCell or kSharedCell.
+    std::vector<std::vector<std::int32_t>> m_offsets;
+    // A matrix as the space makes it: the cells shared with an outer space come from here.
+    TFloatMatrix m_model;
+    std::size_t m_ownCells = 0;
+    // The column and row of the block's first cell.
+    std::size_t m_firstCol = 0;
+    std::size_t m_firstRow = 0;
 };
 
 struct TFunctionParticle {
     TFloatMatrix Values;
+    // The start of the matrix's own cells (see TMatrixPool).
+    float* Cells = nullptr;
 };
 
 class TFunctionParticleSystem : public TGroupWidget {
@@ -102,7 +129,8 @@ public:
     std::int32_t GetHeight() override { return m_height; }
     void GetBoundRect(TRect& rect) override { rect = m_particleBounds; }
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
-    // 1: a particle with the parameters as named cells; 2: every particle removed at once.
+    // WC_AddParticles: a particle with the parameters as named cells; WC_ClearParticles: every
+    // particle removed at once.
     void ExecuteCommand(std::int32_t code, const std::shared_ptr<IParamCollection>& params) override;
 
     void ClearParticles();
@@ -138,12 +166,15 @@ protected:
     void PutParticleToImage(const ISurfacePtr& surface, std::int32_t x, std::int32_t y,
                             const TFunctionParticle& particle);
     void UpdateParticle(TFunctionParticle& particle, std::int32_t dt);
-    void RemoveDeadParticles();
+    // Drops the dead (order kept) and makes the bounds of the others, in one pass.
+    void RemoveDeadParticlesAndComputeBounds();
+    // Column 0 has at least 2 rows and its cell 0 is above 0.
+    bool IsDead(const TFunctionParticle& particle);
     void AddParticles(std::int32_t count);
     void GenerateNewParticles(std::int32_t dt);
     void BeginDraw();
     void EndDraw();
-    void ComputeBounds();
+    void AddBounds(TBoundsUnion& bounds, const TFunctionParticle& particle);
 
 private:
     std::int32_t m_width = 0;
@@ -168,6 +199,34 @@ private:
     // a particle's update copies values straight through them.
     std::vector<float*> m_updateInputs;
     std::vector<float*> m_updateOutputs;
+    // The copies and reads of a particle's update, bounds and removal, as offsets into its cells;
+    // made once the parameter space and the "Update" function are known (Bind).
+    struct TInputCopy {
+        float* Target;
+        std::int32_t Offset;  // kNoCell reads 0
+    };
+    struct TOutputCopy {
+        const float* Source;  // nullptr writes 0
+        std::int32_t Offset;
+    };
+    struct TBinding {
+        bool Valid = false;
+        bool Direct = false;  // false: every cell goes through the matrix
+        std::int32_t Age = TMatrixPool::kNoCell;
+        std::vector<TInputCopy> Inputs;
+        std::vector<TOutputCopy> Outputs;
+        bool HasDeadFlag = false;
+        std::int32_t Dead = TMatrixPool::kNoCell;
+        std::int32_t X = TMatrixPool::kNoCell;
+        std::int32_t Y = TMatrixPool::kNoCell;
+        std::int32_t Image = TMatrixPool::kNoCell;
+    };
+    void Bind();
+    float CellOf(const TFunctionParticle& particle, std::int32_t offset) const
+    {
+        return offset >= 0 ? particle.Cells[offset] : 0.0f;
+    }
+    TBinding m_binding;
     // The children's sizes for one bounds pass, kept so a pass allocates nothing.
     std::vector<TPoint> m_childSizes;
 };

@@ -41,10 +41,10 @@ void TMonteCarloParticleSystem::Done()
     TStochasticParticleSystem::Done();
 }
 
-std::unique_ptr<TParticle> TMonteCarloParticleSystem::CreateParticle()
+bool TMonteCarloParticleSystem::CreateParticle(TParticle& record)
 {
     if (!m_sourceImage)
-        return nullptr;
+        return false;
     std::int32_t rx = 0;
     std::int32_t ry = 0;
     TRGBQuad pixel;
@@ -56,16 +56,16 @@ std::unique_ptr<TParticle> TMonteCarloParticleSystem::CreateParticle()
         found = pixel.rgbAlpha >= kOpaqueAlpha;
     }
     if (!found)
-        return nullptr;
-    auto particle = std::make_unique<TStochasticParticle>();
-    particle->StartX = m_sourceRect.Left + rx;
-    particle->StartY = m_sourceRect.Top + ry;
-    particle->X = particle->StartX;
-    particle->Y = particle->StartY;
-    particle->Age = 0;
-    DrawMotionAndColor(*particle);
-    particle->StartColor.rgbAlpha =
+        return false;
+    auto& particle = static_cast<TStochasticParticle&>(record);
+    particle.StartX = m_sourceRect.Left + rx;
+    particle.StartY = m_sourceRect.Top + ry;
+    particle.X = particle.StartX;
+    particle.Y = particle.StartY;
+    particle.Age = 0;
+    DrawMotionAndColor(particle);
+    particle.StartColor.rgbAlpha =
         static_cast<std::uint8_t>(std::clamp(pixel.rgbAlpha - Random(m_alfaVariation), 0, 255));
-    particle->Color = particle->StartColor;
-    return particle;
+    particle.Color = particle.StartColor;
+    return true;
 }

@@ -21,7 +21,7 @@ public:
 
 protected:
     // Up to eight samples of the source for a pixel of alpha 20 or more; nothing without one.
-    std::unique_ptr<TParticle> CreateParticle() override;
+    bool CreateParticle(TParticle& particle) override;
 
 private:
     ISurfacePtr m_sourceImage;

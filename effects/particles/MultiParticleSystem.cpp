@@ -293,7 +293,13 @@ const ISurfacePtr& TParticleType::GetParticleSurface(std::int32_t index) const
 
 TMultiParticlePtr TParticleType::CreateParticle()
 {
-    auto particle = std::make_unique<TMultiParticle>();
+    TMultiParticlePtr particle;
+    if (m_spareParticles.empty()) {
+        particle = std::make_unique<TMultiParticle>();
+    } else {
+        particle = std::move(m_spareParticles.back());
+        m_spareParticles.pop_back();
+    }
     particle->Values = m_pool.Take(*m_paramSpace);
     particle->Type = this;
     particle->HasSubList = m_hasParticleTypes;
@@ -328,6 +334,9 @@ void TParticleType::DestroyParticle(TMultiParticlePtr particle)
             sub->Type->DestroyParticle(std::move(sub));
     }
     m_pool.Give(std::move(particle->Values));
+    particle->Values.clear();
+    // The record and its emptied sub-list wait for the next birth of this type.
+    m_spareParticles.push_back(std::move(particle));
 }
 
 bool TParticleType::IsDeadParticle(const TMultiParticle* particle)
@@ -652,9 +661,9 @@ void TMultiParticleSystem::Draw(const std::shared_ptr<ISurface>& surface, std::i
 void TMultiParticleSystem::ExecuteCommand(std::int32_t code, const std::shared_ptr<IParamCollection>& params)
 {
     TVisualWidget::ExecuteCommand(code, params);
-    if (code == 1) {
+    if (code == WC_AddParticles) {
         m_rootType->CreateSubParticleWithParams(m_rootParticle.get(), params);
-    } else if (code == 2) {
+    } else if (code == WC_ClearParticles) {
         if (m_rootParticle)
             m_rootType->DestroyParticle(std::move(m_rootParticle));
         m_rootParticle = m_rootType->CreateParticle();

@@ -169,6 +169,8 @@ private:
     // For each "Create" input, the parent's cell it reads (column -1: none), found at Init.
     std::vector<TPoint> m_parentCells;
     TMatrixPool m_pool;
+    // Records of dead particles of this type, reused by the next births.
+    std::vector<TMultiParticlePtr> m_spareParticles;
 };
 
 class TMultiParticleSystem : public TVisualWidget, public virtual IParticleSystem, public virtual IParticleTypeOwner {
@@ -193,7 +195,8 @@ public:
     std::int32_t GetHeight() override { return m_particleBounds.Bottom - m_particleBounds.Top; }
     void GetBoundRect(TRect& rect) override { rect = m_particleBounds; }
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
-    // 1: sub-particles of a nested type with parameters; 2: the tree starts over.
+    // WC_AddParticles: sub-particles of a nested type with parameters; WC_ClearParticles: the tree
+    // starts over.
     void ExecuteCommand(std::int32_t code, const std::shared_ptr<IParamCollection>& params) override;
 
     IWidgetOwnerPtr GetWidgetOwner() override { return Owner(); }

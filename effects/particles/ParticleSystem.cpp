@@ -50,14 +50,14 @@ void TParticleSystem::Init(const IWidgetOwnerPtr& owner)
 void TParticleSystem::Update(std::int32_t dt)
 {
     TGroupWidget::Update(dt);
-    const bool hadParticles = !m_particles.empty();
-    for (const std::unique_ptr<TParticle>& particle : m_particles)
-        UpdateParticle(*particle, dt);
+    const bool hadParticles = !m_particles.IsEmpty();
+    for (std::size_t i = 0; i < m_particles.GetCount(); ++i)
+        UpdateParticle(m_particles[i], dt);
     RemoveDeadParticles();
     Emit(dt);
     m_particleBounds = TRect{-1, -1, -1, -1};
     // Both the old and the new area are reported, and the last particles' area once after they went.
-    m_geometryChanged = hadParticles || !m_particles.empty();
+    m_geometryChanged = hadParticles || !m_particles.IsEmpty();
 }
 
 void TParticleSystem::Emit(std::int32_t dt)
@@ -73,21 +73,26 @@ void TParticleSystem::Draw(const std::shared_ptr<ISurface>& surface, std::int32_
 {
     BeginDraw();
     if (surface) {
-        for (const std::unique_ptr<TParticle>& particle : m_particles)
-            PutParticleToImage(surface, x, y, *particle);
+        for (std::size_t i = 0; i < m_particles.GetCount(); ++i)
+            PutParticleToImage(surface, x, y, m_particles[i]);
     }
     EndDraw();
 }
 
 void TParticleSystem::ClearParticles()
 {
-    while (!m_particles.empty())
-        m_particles.pop_back();
+    m_particles.Clear();
 }
 
-std::unique_ptr<TParticle> TParticleSystem::CreateParticle()
+void TParticleSystem::AddParticle()
 {
-    return std::make_unique<TParticle>();
+    if (!CreateParticle(m_particles.Append()))
+        m_particles.PopBack();
+}
+
+bool TParticleSystem::CreateParticle(TParticle&)
+{
+    return true;
 }
 
 void TParticleSystem::PutParticleToImage(const ISurfacePtr&, std::int32_t, std::int32_t, const TParticle&) {}

@@ -5,19 +5,102 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <new>
+#include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Surface.h"
 #include "foundation/core/Rounding.h"
 #include "widgets/core/GroupWidget.h"
 
-// One particle: its position in the system's own coordinates. Subclasses extend it.
+// One particle: its position in the system's own coordinates. Subclasses extend it with plain
+// fields only: records are copied as they are and never destroyed one by one.
 struct TParticle {
-    virtual ~TParticle() = default;
     double X = 0.0;
     double Y = 0.0;
+};
+
+// The live particles of a system: records of one type side by side in one buffer, in creation
+// order. The buffer is kept as particles die, so births after the first ones allocate nothing.
+class TParticlePool {
+public:
+    TParticlePool() { SetRecord<TParticle>(); }
+
+    // Records of type T from now on; drops every particle.
+    template <class T>
+    void SetRecord()
+    {
+        static_assert(std::is_base_of_v<TParticle, T> && std::is_trivially_copyable_v<T> &&
+                      std::is_trivially_destructible_v<T> && alignof(T) <= alignof(TSlot));
+        Clear();
+        m_slotsPerRecord = (sizeof(T) + sizeof(TSlot) - 1) / sizeof(TSlot);
+        m_construct = [](void* place) { ::new (place) T(); };
+        m_assign = [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); };
+    }
+
+    std::size_t GetCount() const { return m_count; }
+    bool IsEmpty() const { return m_count == 0; }
+    TParticle& operator[](std::size_t i) { return *Record(i); }
+    const TParticle& operator[](std::size_t i) const { return *Record(i); }
+    // Checked: throws std::out_of_range beyond the last particle.
+    const TParticle& At(std::size_t i) const
+    {
+        if (i >= m_count)
+            throw std::out_of_range("particle index");
+        return *Record(i);
+    }
+
+    // A new record at the end, as its type's default constructor makes it. A reference stays
+    // valid until the next Append.
+    TParticle& Append()
+    {
+        const std::size_t needed = (m_count + 1) * m_slotsPerRecord;
+        if (m_slots.size() < needed)
+            m_slots.resize(std::max(needed, m_slots.size() * 2));
+        void* place = &m_slots[m_count * m_slotsPerRecord];
+        m_construct(place);
+        ++m_count;
+        return *static_cast<TParticle*>(place);
+    }
+    void PopBack()
+    {
+        if (m_count > 0)
+            --m_count;
+    }
+    // Removes the particles `dead` picks; the others keep their order.
+    template <class F>
+    void RemoveIf(F dead)
+    {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_count; ++i) {
+            if (dead(*Record(i)))
+                continue;
+            if (kept != i)
+                m_assign(Record(kept), Record(i));
+            ++kept;
+        }
+        m_count = kept;
+    }
+    void Clear() { m_count = 0; }
+
+private:
+    struct alignas(16) TSlot {
+        std::byte Bytes[16];
+    };
+    TParticle* Record(std::size_t i) { return reinterpret_cast<TParticle*>(&m_slots[i * m_slotsPerRecord]); }
+    const TParticle* Record(std::size_t i) const
+    {
+        return reinterpret_cast<const TParticle*>(&m_slots[i * m_slotsPerRecord]);
+    }
+
+    std::vector<TSlot> m_slots;
+    std::size_t m_count = 0;
+    std::size_t m_slotsPerRecord = 1;
+    void (*m_construct)(void*) = nullptr;
+    void (*m_assign)(void*, const void*) = nullptr;
 };
 
 class TParticleSystem : public TGroupWidget {
@@ -38,10 +121,10 @@ public:
     // Older particles first, newer ones over them.
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
 
-    // Frees every particle, the last first.
+    // Drops every particle.
     void ClearParticles();
-    std::int32_t GetParticleCount() const { return static_cast<std::int32_t>(m_particles.size()); }
-    const std::vector<std::unique_ptr<TParticle>>& GetParticles() const { return m_particles; }
+    std::int32_t GetParticleCount() const { return static_cast<std::int32_t>(m_particles.GetCount()); }
+    const TParticlePool& GetParticles() const { return m_particles; }
 
     std::int32_t GetEmissionX() const { return m_emissionX; }
     void SetEmissionX(std::int32_t value) { m_emissionX = value; }
@@ -56,8 +139,8 @@ public:
     std::int32_t GetStepRemainder() const { return m_stepRemainder; }
 
 protected:
-    // A new particle, or nothing when none can be born.
-    virtual std::unique_ptr<TParticle> CreateParticle();
+    // Fills a new record; false when no particle can be born.
+    virtual bool CreateParticle(TParticle& particle);
     virtual void PutParticleToImage(const ISurfacePtr& surface, std::int32_t x, std::int32_t y,
                                     const TParticle& particle);
     virtual void UpdateParticle(TParticle& particle, std::int32_t dt);
@@ -67,6 +150,8 @@ protected:
     virtual void BeginDraw();
     virtual void EndDraw();
 
+    // Appends a record that CreateParticle fills, or none when it is refused.
+    void AddParticle();
     // Runs the emission of one update: once with dt, or in whole steps of "delta_step" with
     // the clock moved back by dt and forward step by step.
     void Emit(std::int32_t dt);
@@ -77,7 +162,7 @@ protected:
 
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;
-    std::vector<std::unique_ptr<TParticle>> m_particles;
+    TParticlePool m_particles;
     std::int32_t m_emissionX = 0;
     std::int32_t m_emissionY = 0;
     std::int32_t m_emissionRadius = 0;

@@ -68,7 +68,7 @@ void TStochasticParticleSystem::DoLoad(const IHierStoragePtr& storage)
 void TStochasticParticleSystem::Update(std::int32_t dt)
 {
     TParticleSystem::Update(dt);
-    if (m_particles.empty())
+    if (m_particles.IsEmpty())
         return;
     IWidgetPtr shape = m_widgets->GetCount() > 0 ? m_widgets->GetItemsI(0) : nullptr;
     if (!shape)
@@ -76,30 +76,31 @@ void TStochasticParticleSystem::Update(std::int32_t dt)
     const std::int32_t w = shape->GetWidth();
     const std::int32_t h = shape->GetHeight();
     TBoundsUnion bounds;
-    for (const std::unique_ptr<TParticle>& particle : m_particles) {
-        const std::int32_t left = RoundHalfEven32(particle->X);
-        const std::int32_t top = RoundHalfEven32(particle->Y);
+    for (std::size_t i = 0; i < m_particles.GetCount(); ++i) {
+        const TParticle& particle = m_particles[i];
+        const std::int32_t left = RoundHalfEven32(particle.X);
+        const std::int32_t top = RoundHalfEven32(particle.Y);
         bounds.Add(TRect{left, top, AddSaturate32(left, w), AddSaturate32(top, h)});
     }
     m_particleBounds = bounds.Shifted(RoundHalfEven32(m_anchorLeft), RoundHalfEven32(m_anchorTop));
 }
 
-std::unique_ptr<TParticle> TStochasticParticleSystem::CreateParticle()
+bool TStochasticParticleSystem::CreateParticle(TParticle& record)
 {
-    auto particle = std::make_unique<TStochasticParticle>();
+    auto& particle = static_cast<TStochasticParticle&>(record);
     const std::int32_t angle = Random(360);
     const std::int32_t distance = Random(m_emissionRadius);
-    particle->StartX = AddSaturate32(m_emissionX, RoundHalfEven32(distance * std::cos(angle * kDegrees)));
-    particle->StartY = AddSaturate32(m_emissionY, RoundHalfEven32(distance * std::sin(angle * kDegrees)));
-    particle->X = particle->StartX;
-    particle->Y = particle->StartY;
-    particle->Age = 0;
-    DrawMotionAndColor(*particle);
+    particle.StartX = AddSaturate32(m_emissionX, RoundHalfEven32(distance * std::cos(angle * kDegrees)));
+    particle.StartY = AddSaturate32(m_emissionY, RoundHalfEven32(distance * std::sin(angle * kDegrees)));
+    particle.X = particle.StartX;
+    particle.Y = particle.StartY;
+    particle.Age = 0;
+    DrawMotionAndColor(particle);
     const double g = Random(m_alfaVariation) / 100.0;
-    particle->StartColor.rgbAlpha =
+    particle.StartColor.rgbAlpha =
         ChannelOf(m_colorStart.rgbAlpha + RoundHalfEven32((m_colorEnd.rgbAlpha - m_colorStart.rgbAlpha) * g));
-    particle->Color = particle->StartColor;
-    return particle;
+    particle.Color = particle.StartColor;
+    return true;
 }
 
 void TStochasticParticleSystem::DrawMotionAndColor(TStochasticParticle& particle)
@@ -142,8 +143,8 @@ void TStochasticParticleSystem::UpdateParticle(TParticle& base, std::int32_t dt)
 void TStochasticParticleSystem::RemoveDeadParticles()
 {
     // Stable in creation order: older particles stay under newer ones.
-    std::erase_if(m_particles, [](const std::unique_ptr<TParticle>& p) {
-        const auto& particle = static_cast<const TStochasticParticle&>(*p);
+    m_particles.RemoveIf([](const TParticle& p) {
+        const auto& particle = static_cast<const TStochasticParticle&>(p);
         return particle.Age > particle.Lifetime;
     });
 }
@@ -154,11 +155,9 @@ void TStochasticParticleSystem::GenerateNewParticles(std::int32_t dt)
     const std::int32_t wanted =
         static_cast<std::int32_t>(std::clamp<std::int64_t>(product, INT32_MIN, INT32_MAX));
     const std::int32_t n = RoundHalfEven32(wanted / 1000.0);
-    const auto room = static_cast<std::int64_t>(MaxParticles) - static_cast<std::int64_t>(m_particles.size());
-    for (std::int64_t i = 0; i < std::min<std::int64_t>(n, room); ++i) {
-        if (std::unique_ptr<TParticle> particle = CreateParticle())
-            m_particles.push_back(std::move(particle));
-    }
+    const auto room = static_cast<std::int64_t>(MaxParticles) - static_cast<std::int64_t>(m_particles.GetCount());
+    for (std::int64_t i = 0; i < std::min<std::int64_t>(n, room); ++i)
+        AddParticle();
 }
 
 void TStochasticParticleSystem::BeginDraw()

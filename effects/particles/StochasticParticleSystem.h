@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "effects/particles/ParticleSystem.h"
 
@@ -26,6 +25,8 @@ struct TStochasticParticle : TParticle {
 
 class TStochasticParticleSystem : public TParticleSystem {
 public:
+    TStochasticParticleSystem() { m_particles.SetRecord<TStochasticParticle>(); }
+
     void DoLoad(const IHierStoragePtr& storage) override;
     const TWidgetAttributes& Attributes() const override { return AttributeList(); }
     static const TWidgetAttributes& AttributeList();
@@ -53,7 +54,7 @@ public:
     TBlendingMode GetBlendingMode() const { return m_blendingMode; }
 
 protected:
-    std::unique_ptr<TParticle> CreateParticle() override;
+    bool CreateParticle(TParticle& particle) override;
     void PutParticleToImage(const ISurfacePtr& surface, std::int32_t x, std::int32_t y,
                             const TParticle& particle) override;
     void UpdateParticle(TParticle& particle, std::int32_t dt) override;

@@ -390,7 +390,7 @@ void SaveNode(TXmlNode& node, TBinXmlWriter& writer, int depth)
 
 void LoadNode(TXmlNode& node, TBinXmlReader& reader, int depth)
 {
-    const TXmlNameTablePtr& table = node.NameTablePtr();
+    const TXmlNameTablePtr table = node.OwningTable();
     const auto lastID = static_cast<std::uint64_t>(std::max(table->NameCount() - 1, 0));
     node.RemoveAllAttrs();
     // Every attribute and every child record takes at least two bytes.

@@ -27,6 +27,11 @@ public:
             Destroy();
     }
 
+    // The name table of the nodes parsed into the arena, kept as long as the arena: a node made in
+    // the arena on that table need not hold it itself.
+    void KeepTable(std::shared_ptr<void> table) { m_table = std::move(table); }
+    const std::shared_ptr<void>& KeptTable() const { return m_table; }
+
     void* Allocate(std::size_t size, std::size_t align)
     {
         auto pos = reinterpret_cast<std::uintptr_t>(m_pos);
@@ -57,6 +62,7 @@ private:
     std::byte* m_pos = nullptr;
     std::byte* m_end = nullptr;
     std::size_t m_nextBlockSize = 8192;
+    std::shared_ptr<void> m_table;
 };
 
 // Holds one reference to an arena.

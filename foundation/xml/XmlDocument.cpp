@@ -170,6 +170,7 @@ void TXmlDocument::LoadText(TXmlTextForm form, const void* text, std::size_t len
     // The document itself stays on the heap; the records, the copy of the text and the
     // nodes made from them live in the arena, which the document and the nodes keep alive.
     TXmlArenaRef arena = TXmlArenaRef::Adopt(TXmlArena::Create());
+    arena.Get()->KeepTable(m_nameTable);
     auto* root = new (arena.Get()->Allocate(sizeof(TXmlRec), alignof(TXmlRec))) TXmlRec();
     try {
         XmlParseRecordsCopy(form, text, length, *root, *arena.Get(), *m_nameTable, m_preserveWhiteSpace);

@@ -177,7 +177,8 @@ void TXmlNodeList::Insert(TXmlNodePtr node, int index)
         m_items.insert(m_items.begin() + index, std::move(node));
     if (m_owner) {
         raw->SetParent(m_owner);
-        raw->SetNameTable(m_owner->NameTablePtr());
+        if (raw->NameTablePtr().get() != m_owner->NameTablePtr().get())
+            raw->SetNameTable(m_owner->OwningTable());
     }
 }
 
@@ -218,7 +219,8 @@ void TXmlNodeList::Replace(int index, TXmlNodePtr node)
     m_items[static_cast<std::size_t>(index)] = std::move(node);
     if (m_owner) {
         raw->SetParent(m_owner);
-        raw->SetNameTable(m_owner->NameTablePtr());
+        if (raw->NameTablePtr().get() != m_owner->NameTablePtr().get())
+            raw->SetNameTable(m_owner->OwningTable());
     }
 }
 
@@ -226,9 +228,12 @@ void TXmlNodeList::Clear()
 {
     TItems items;
     items.swap(m_items);
-    if (m_owner)
-        for (auto& node : items)
+    // One pass: each node is let go right after it is detached.
+    for (auto& node : items) {
+        if (m_owner)
             node->SetParent(nullptr);
+        node.reset();
+    }
     items.clear();
     m_items.swap(items);  // keeps the capacity
 }
@@ -266,6 +271,7 @@ void TXmlNode::MakePendingChilds()
     const TXmlRec* record = m_pending;
     TXmlArenaRef arena = std::move(m_pendingArena);
     m_pending = nullptr;
+    // A table this node does not own is the records' arena's own (both come from one parse).
     XmlAppendRecordNodes(record->firstChild, TXmlNode::GetChilds(), m_nameTable, arena.Get());
 }
 
@@ -289,8 +295,14 @@ std::u16string RecordText(const TXmlRec& record)
 
 } // namespace
 
-void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNameTablePtr& table, TXmlArena* arena)
+void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNameTablePtr& ownTable,
+                          TXmlArena* arena)
 {
+    // Nodes made in an arena on its own table refer to the table without owning it (the arena
+    // keeps it): no count to change per node.
+    const TXmlNameTablePtr table = arena && arena->KeptTable().get() == ownTable.get()
+                                       ? TXmlNameTablePtr(TXmlNameTablePtr(), ownTable.get())
+                                       : ownTable;
     int count = 0;
     for (const TXmlRec* record = first; record; record = record->next)
         ++count;
@@ -306,7 +318,7 @@ void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNa
             break;
         }
         case NODE_TEXT:
-            list.Insert(MakeXmlNode<TXmlText>(arena, table, TVariant(RecordText(*record))));
+            list.Insert(MakeXmlNode<TXmlText>(arena, table, record->form, record->text, record->length));
             break;
         case NODE_CDATA_SECTION:
             list.Insert(MakeXmlNode<TXmlCDATASection>(arena, table, RecordText(*record)));
@@ -356,6 +368,13 @@ void TXmlNode::SetNameTable(const TXmlNameTablePtr& nameTable, const std::vector
             // A child on yet another table needs a map of its own.
             child->SetNameTable(nameTable, &child->NameTableImpl() == oldTable ? map : nullptr);
         }
+}
+
+TXmlNameTablePtr TXmlNode::OwningTable() const
+{
+    if (!m_nameTable || m_nameTable.use_count() > 0 || !m_arena)
+        return m_nameTable;
+    return std::static_pointer_cast<TXmlNameTable>(m_arena->KeptTable());
 }
 
 std::u16string TXmlNode::Get_NodeName()
@@ -441,7 +460,7 @@ void TXmlNode::RemoveAllChilds()
 
 IXmlElementPtr TXmlNode::AppendElement(std::int32_t id)
 {
-    auto node = std::make_shared<TXmlElement>(m_nameTable, id);
+    auto node = std::make_shared<TXmlElement>(OwningTable(), id);
     GetChilds().Insert(node);
     return node;
 }
@@ -453,21 +472,21 @@ IXmlElementPtr TXmlNode::AppendElement(std::u16string_view name)
 
 IXmlTextPtr TXmlNode::AppendText(const std::u16string& text)
 {
-    auto node = std::make_shared<TXmlText>(m_nameTable, TVariant(text));
+    auto node = std::make_shared<TXmlText>(OwningTable(), TVariant(text));
     GetChilds().Insert(node);
     return node;
 }
 
 IXmlCDATASectionPtr TXmlNode::AppendCDATA(const std::u16string& text)
 {
-    auto node = std::make_shared<TXmlCDATASection>(m_nameTable, text);
+    auto node = std::make_shared<TXmlCDATASection>(OwningTable(), text);
     GetChilds().Insert(node);
     return node;
 }
 
 IXmlCommentPtr TXmlNode::AppendComment(const std::u16string& text)
 {
-    auto node = std::make_shared<TXmlComment>(m_nameTable, text);
+    auto node = std::make_shared<TXmlComment>(OwningTable(), text);
     GetChilds().Insert(node);
     return node;
 }
@@ -475,7 +494,7 @@ IXmlCommentPtr TXmlNode::AppendComment(const std::u16string& text)
 IXmlProcessingInstructionPtr TXmlNode::AppendProcessingInstruction(std::int32_t targetId,
                                                                    const std::u16string& text)
 {
-    auto node = std::make_shared<TXmlProcessingInstruction>(m_nameTable, targetId, text);
+    auto node = std::make_shared<TXmlProcessingInstruction>(OwningTable(), targetId, text);
     GetChilds().Insert(node);
     return node;
 }
@@ -517,13 +536,19 @@ std::u16string JoinedChildText(const TXmlNodeList* childs)
 }
 
 
+const TVariant& XmlNoValue()
+{
+    static const TVariant none;
+    return none;
+}
+
 TXmlNodeList& TXmlElement::GetChilds()
 {
     TXmlNodeList& childs = TXmlNode::GetChilds();
-    if (!m_value.IsUnassigned()) {
-        TVariant value = std::move(m_value);
-        m_value = TVariant();
-        childs.Insert(std::make_shared<TXmlText>(m_nameTable, std::move(value)), 0);
+    if (m_value && !m_value->IsUnassigned()) {
+        TVariant value = std::move(*m_value);
+        m_value.reset();
+        childs.Insert(std::make_shared<TXmlText>(OwningTable(), std::move(value)), 0);
     }
     return childs;
 }
@@ -532,9 +557,9 @@ std::u16string TXmlElement::Get_Text()
 {
     if (HasChildNodes())
         return JoinedChildText(ChildsOrNull());
-    if (m_value.IsEmpty())
+    if (OwnValue().IsEmpty())
         return std::u16string();
-    return VarToXStr(m_value);
+    return VarToXStr(OwnValue());
 }
 
 void TXmlElement::Set_Text(const std::u16string& text)
@@ -542,21 +567,21 @@ void TXmlElement::Set_Text(const std::u16string& text)
     DropPendingChilds();
     if (m_childs)
         m_childs->Clear();
-    m_value = TVariant(text);
+    SetXmlValue(m_value, TVariant(text));
 }
 
 int TXmlElement::Get_DataType()
 {
-    if (HasChildNodes() || m_value.IsEmpty())
+    if (HasChildNodes() || OwnValue().IsEmpty())
         return varWideString;
-    return m_value.Type();
+    return OwnValue().Type();
 }
 
 TVariant TXmlElement::Get_TypedValue()
 {
     if (HasChildNodes())
         return TVariant(Get_Text());
-    return m_value;
+    return OwnValue();
 }
 
 void TXmlElement::Set_TypedValue(const TVariant& value)
@@ -564,14 +589,14 @@ void TXmlElement::Set_TypedValue(const TVariant& value)
     DropPendingChilds();
     if (m_childs)
         m_childs->Clear();
-    m_value = value;
+    SetXmlValue(m_value, TVariant(value));
 }
 
 IXmlElementPtr TXmlElement::AsElement() { return SelfAs<IXmlElement>(this); }
 
 std::u16string TXmlText::Get_Text()
 {
-    return VarToXStr(m_value);
+    return m_raw ? XmlSpanText(m_rawForm, m_raw, m_rawLength) : VarToXStr(*m_value);
 }
 
 IXmlTextPtr TXmlText::AsText() { return SelfAs<IXmlText>(this); }
@@ -617,9 +642,10 @@ void TXmlNode::CloneChildsTo(TXmlNode& copy, int depth)
 
 TXmlNodePtr TXmlElement::DoCloneNode(bool deep, int depth)
 {
-    auto copy = std::make_shared<TXmlElement>(m_nameTable, m_nameID);
+    auto copy = std::make_shared<TXmlElement>(OwningTable(), m_nameID);
     CopyAttrsTo(*copy);
-    copy->m_value = m_value;
+    if (m_value)
+        copy->m_value = std::make_unique<TVariant>(*m_value);
     if (deep)
         CloneChildsTo(*copy, depth);
     return copy;
@@ -627,22 +653,23 @@ TXmlNodePtr TXmlElement::DoCloneNode(bool deep, int depth)
 
 TXmlNodePtr TXmlText::DoCloneNode(bool, int)
 {
-    return std::make_shared<TXmlText>(m_nameTable, m_value);
+    // The copy may outlive this node's arena.
+    return std::make_shared<TXmlText>(OwningTable(), Value());
 }
 
 TXmlNodePtr TXmlCDATASection::DoCloneNode(bool, int)
 {
-    return std::make_shared<TXmlCDATASection>(m_nameTable, m_text);
+    return std::make_shared<TXmlCDATASection>(OwningTable(), m_text);
 }
 
 TXmlNodePtr TXmlComment::DoCloneNode(bool, int)
 {
-    return std::make_shared<TXmlComment>(m_nameTable, m_text);
+    return std::make_shared<TXmlComment>(OwningTable(), m_text);
 }
 
 TXmlNodePtr TXmlProcessingInstruction::DoCloneNode(bool, int)
 {
-    auto copy = std::make_shared<TXmlProcessingInstruction>(m_nameTable, m_targetID, m_text);
+    auto copy = std::make_shared<TXmlProcessingInstruction>(OwningTable(), m_targetID, m_text);
     CopyAttrsTo(*copy);  // the declaration's pseudo-attributes
     return copy;
 }
@@ -652,7 +679,7 @@ TXmlNodePtr TXmlProcessingInstruction::DoCloneNode(bool, int)
 void TXmlNode::SetRawAttr(std::int32_t id, TXmlTextForm form, const void* text, std::uint32_t length)
 {
     if (TXmlAttrData* attr = FindAttrData(id)) {
-        attr->value = TVariant();
+        attr->value.reset();
         attr->raw = text;
         attr->rawLength = length;
         attr->rawForm = form;
@@ -660,7 +687,7 @@ void TXmlNode::SetRawAttr(std::int32_t id, TXmlTextForm form, const void* text, 
     }
     if (m_attrs.size() == m_attrs.capacity())
         m_attrs.reserve(m_attrs.capacity() + GrowStep(m_attrs.size() + 1));
-    m_attrs.emplace_back(TXmlAttrData{id, {}, text, length, form});
+    m_attrs.emplace_back(id, form, text, length);
 }
 
 void TXmlNode::CopyAttrsTo(TXmlNode& copy) const
@@ -682,13 +709,13 @@ TXmlAttrData* TXmlNode::FindAttrData(std::int32_t id)
 void TXmlNode::SetVarAttrMove(std::int32_t id, TVariant&& value)
 {
     if (TXmlAttrData* attr = FindAttrData(id)) {
-        attr->value = std::move(value);
+        SetXmlValue(attr->value, std::move(value));
         attr->raw = nullptr;
         return;
     }
     if (m_attrs.size() == m_attrs.capacity())
         m_attrs.reserve(m_attrs.capacity() + GrowStep(m_attrs.size() + 1));
-    m_attrs.push_back(TXmlAttrData{id, std::move(value)});
+    m_attrs.emplace_back(id, std::move(value));
 }
 
 std::int32_t TXmlNode::Get_AttrNameID(int index)
@@ -1097,7 +1124,7 @@ void TXmlElement::ReplaceTextByCDATASection(const std::u16string& text)
 void TXmlElement::ReplaceTextByBynaryData(const void* buffer, std::size_t count, int lineLength)
 {
     RemoveTextNodes();
-    auto node = std::make_shared<TXmlText>(m_nameTable, TVariant(BinToBase64(buffer, count, lineLength)));
+    auto node = std::make_shared<TXmlText>(OwningTable(), TVariant(BinToBase64(buffer, count, lineLength)));
     GetChilds().Insert(node);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/xml/XmlInterfaces.h"
 #include "foundation/xml/XmlRecords.h"
 
+#include <memory>
 #include <vector>
 
 class TXmlSource;
@@ -128,27 +129,59 @@ std::u16string JoinedChildText(const TXmlNodeList* childs);
 // Text of a value as the Variant converts it ("" for empty and null).
 std::u16string XmlVarToText(const TVariant& value);
 
+// A Variant held apart from a small record: set when a value is, none reading as empty.
+using TXmlValueSlot = std::unique_ptr<TVariant>;
+// The empty Variant an unset slot reads as.
+const TVariant& XmlNoValue();
+inline void SetXmlValue(TXmlValueSlot& slot, TVariant&& value)
+{
+    if (slot)
+        *slot = std::move(value);
+    else
+        slot = std::make_unique<TVariant>(std::move(value));
+}
+
 // A parsed value stays its text in the arena (raw) until it is asked for as a Variant or
-// changed; the node that holds it keeps the arena alive.
+// changed; the node that holds it keeps the arena alive. The record is small and a parsed
+// value read only as text never makes or destroys a Variant.
 struct TXmlAttrData {
+    TXmlAttrData(std::int32_t id, TVariant v) : nameID(id), value(std::make_unique<TVariant>(std::move(v))) {}
+    TXmlAttrData(std::int32_t id, TXmlTextForm form, const void* text, std::uint32_t length)
+        : nameID(id), rawLength(length), raw(text), rawForm(form) {}
+    TXmlAttrData(const TXmlAttrData& other)
+        : nameID(other.nameID), rawLength(other.rawLength), raw(other.raw),
+          value(other.value ? std::make_unique<TVariant>(*other.value) : nullptr), rawForm(other.rawForm) {}
+    TXmlAttrData(TXmlAttrData&&) noexcept = default;
+    TXmlAttrData& operator=(const TXmlAttrData& other)
+    {
+        TXmlAttrData copy(other);
+        return *this = std::move(copy);
+    }
+    TXmlAttrData& operator=(TXmlAttrData&&) noexcept = default;
+
     std::int32_t nameID;
-    TVariant value;             // when raw is null
-    const void* raw = nullptr;  // parsed text (XmlRecords.h)
     std::uint32_t rawLength = 0;
+    const void* raw = nullptr;  // parsed text (XmlRecords.h)
+    TXmlValueSlot value;        // when raw is null
     TXmlTextForm rawForm = TXmlTextForm::Utf8;
 
     // The value; a parsed one becomes a wide-string Variant.
     const TVariant& Value()
     {
         if (raw) {
-            value = TVariant(XmlSpanText(rawForm, raw, rawLength));
+            value = std::make_unique<TVariant>(XmlSpanText(rawForm, raw, rawLength));
             raw = nullptr;
         }
-        return value;
+        if (!value)
+            value = std::make_unique<TVariant>();
+        return *value;
     }
     // Its text, as XmlVarToText gives it.
-    std::u16string Text() const { return raw ? XmlSpanText(rawForm, raw, rawLength) : XmlVarToText(value); }
-    int Type() const { return raw ? varWideString : value.Type(); }
+    std::u16string Text() const
+    {
+        return raw ? XmlSpanText(rawForm, raw, rawLength) : value ? XmlVarToText(*value) : std::u16string();
+    }
+    int Type() const { return raw ? varWideString : value ? value->Type() : varEmpty; }
 };
 
 using TXmlAttrList = std::vector<TXmlAttrData, TXmlArenaAllocator<TXmlAttrData>>;
@@ -178,7 +211,10 @@ public:
     TXmlNode* ParentImpl() const { return m_parent; }
     void SetParent(TXmlNode* parent) { m_parent = parent; }
     TXmlNameTable& NameTableImpl() const { return *m_nameTable; }
+    // The node's table, which a node made in an arena on the arena's table does not own: compare
+    // it, never keep it; OwningTable gives one to keep.
     const TXmlNameTablePtr& NameTablePtr() const { return m_nameTable; }
+    TXmlNameTablePtr OwningTable() const;
     // Moves the node and its subtree to another table; map translates old ids to new ones.
     void SetNameTable(const TXmlNameTablePtr& nameTable, const std::vector<std::int32_t>* map = nullptr);
     TXmlAttrList& Attrs() { return m_attrs; }
@@ -192,7 +228,7 @@ public:
     void WriteAttrsXML(std::u16string& out) const;
 
     // --- IXmlNode --------------------------------------------------------------
-    IXmlNameTablePtr Get_NameTable() override { return m_nameTable; }
+    IXmlNameTablePtr Get_NameTable() override { return OwningTable(); }
     std::u16string Get_NodeName() override;
     int Get_DataType() override { return varWideString; }
     TVariant Get_TypedValue() override { return TVariant(Get_Text()); }
@@ -340,8 +376,8 @@ public:
     TXmlNodePtr DoCloneNode(bool deep, int depth) override;
     void WriteXML(std::u16string& out, int depth) override;
     // The text held while the element has no child nodes.
-    const TVariant& OwnValue() const { return m_value; }
-    void SetOwnValue(TVariant value) { m_value = std::move(value); }
+    const TVariant& OwnValue() const { return m_value ? *m_value : XmlNoValue(); }
+    void SetOwnValue(TVariant value) { SetXmlValue(m_value, std::move(value)); }
     void RemoveTextNodes();
 
     std::int32_t Get_NodeNameID() override { return m_nameID; }
@@ -359,28 +395,57 @@ public:
 
 private:
     std::int32_t m_nameID;
-    TVariant m_value;
+    TXmlValueSlot m_value;
 };
 
 class TXmlText : public TXmlNode, public virtual IXmlText {
 public:
-    TXmlText(TXmlNameTablePtr nameTable, TVariant value) : TXmlNode(std::move(nameTable)), m_value(std::move(value)) {}
+    TXmlText(TXmlNameTablePtr nameTable, TVariant value)
+        : TXmlNode(std::move(nameTable)), m_value(std::make_unique<TVariant>(std::move(value))) {}
+    // Parsed text: it stays in the arena (which the node keeps alive) until it is asked for as a
+    // Variant or changed, as a parsed attribute value does.
+    TXmlText(TXmlNameTablePtr nameTable, TXmlTextForm form, const void* text, std::uint32_t length)
+        : TXmlNode(std::move(nameTable)), m_raw(text), m_rawLength(length), m_rawForm(form)
+    {
+        if (!m_raw)
+            m_value = std::make_unique<TVariant>(std::u16string());
+    }
 
     TXmlNodePtr DoCloneNode(bool deep, int depth) override;
     void WriteXML(std::u16string& out, int depth) override;
-    const TVariant& Value() const { return m_value; }
+    // The value; parsed text becomes a wide-string Variant.
+    const TVariant& Value()
+    {
+        if (m_raw) {
+            m_value = std::make_unique<TVariant>(XmlSpanText(m_rawForm, m_raw, m_rawLength));
+            m_raw = nullptr;
+        }
+        return *m_value;
+    }
 
     std::int32_t Get_NodeNameID() override { return NID_Text; }
     int Get_NodeType() override { return NODE_TEXT; }
     std::u16string Get_Text() override;
-    void Set_Text(const std::u16string& text) override { m_value = TVariant(text); }
-    int Get_DataType() override { return m_value.Type(); }
-    TVariant Get_TypedValue() override { return m_value; }
-    void Set_TypedValue(const TVariant& value) override { m_value = value; }
+    void Set_Text(const std::u16string& text) override
+    {
+        SetXmlValue(m_value, TVariant(text));
+        m_raw = nullptr;
+    }
+    int Get_DataType() override { return m_raw ? varWideString : m_value->Type(); }
+    TVariant Get_TypedValue() override { return Value(); }
+    void Set_TypedValue(const TVariant& value) override
+    {
+        SetXmlValue(m_value, TVariant(value));
+        m_raw = nullptr;
+    }
     IXmlTextPtr AsText() override;
 
 private:
-    TVariant m_value;
+    // Set exactly when m_raw is null, so parsed text read only as text never makes a Variant.
+    TXmlValueSlot m_value;
+    const void* m_raw = nullptr;
+    std::uint32_t m_rawLength = 0;
+    TXmlTextForm m_rawForm = TXmlTextForm::Utf8;
 };
 
 // CDATA sections and comments.

@@ -549,15 +549,30 @@ void ParseWith(TXmlTextForm form, const void* text, std::size_t length, TXmlRec&
 
 // --- span texts ---------------------------------------------------------------------------
 
+// Bytes widened unit for unit, with no temporary string.
+template <class C>
+void AppendWidened(std::u16string& out, const C* begin, const C* end)
+{
+    const std::size_t old = out.size();
+    out.resize(old + static_cast<std::size_t>(end - begin));
+    char16_t* to = out.data() + old;
+    for (const C* from = begin; from < end; ++from)
+        *to++ = static_cast<char16_t>(*from);
+}
+
 template <class C>
 void AppendRun(std::u16string& out, TXmlTextForm form, const C* begin, const C* end)
 {
     if constexpr (sizeof(C) == 1) {
         if (form == TXmlTextForm::Utf8) {
+            // The ASCII run is widened as it is scanned, into room for the whole span.
+            const std::size_t start = out.size();
+            out.resize(start + static_cast<std::size_t>(end - begin));
+            char16_t* to = out.data() + start;
             const C* ascii = begin;
-            while (ascii < end && *ascii < 0x80)
-                ++ascii;
-            out.append(begin, ascii);
+            for (; ascii < end && *ascii < 0x80; ++ascii)
+                *to++ = static_cast<char16_t>(*ascii);
+            out.resize(start + static_cast<std::size_t>(ascii - begin));
             if (ascii < end) {
                 std::size_t old = out.size();
                 auto count = static_cast<std::size_t>(end - ascii);
@@ -567,8 +582,10 @@ void AppendRun(std::u16string& out, TXmlTextForm form, const C* begin, const C* 
             }
             return;
         }
+        AppendWidened(out, begin, end);
+    } else {
+        out.append(begin, end);
     }
-    out.append(begin, end);
 }
 
 // The character of a reference the parser has checked; the position moves past its ";".
@@ -618,6 +635,7 @@ std::u16string SpanText(TXmlTextForm form, const C* begin, std::uint32_t length)
 {
     std::u16string out;
     const C* end = begin + (length & XmlSpanLengthMask);
+    out.reserve(length & XmlSpanLengthMask);  // at most one unit a byte or unit
     if (!(length & XmlSpanHasRefs)) {
         AppendRun(out, form, begin, end);
         return out;
@@ -720,6 +738,7 @@ void TXmlNodeList::ParseXML(TXmlSource& source, const TXmlNameTablePtr& nameTabl
     std::u16string text;
     source.ReadAll(text);
     TXmlArenaRef arena = TXmlArenaRef::Adopt(TXmlArena::Create());
+    arena.Get()->KeepTable(nameTable);
     TXmlRec root;
     try {
         XmlParseRecordsCopy(TXmlTextForm::Utf16, text.data(), text.size(), root, *arena.Get(), *nameTable,

@@ -33,7 +33,7 @@ void TXmlNode::WriteAttrsXML(std::u16string& out) const
         out += u' ';
         out += NameOf(*m_nameTable, attr.nameID);
         out += u"=\"";
-        AppendXmlEscaped(out, attr.raw ? attr.Text() : VarToXStr(attr.value));
+        AppendXmlEscaped(out, attr.raw ? attr.Text() : attr.value ? VarToXStr(*attr.value) : std::u16string());
         out += u'"';
     }
 }
@@ -49,8 +49,8 @@ void TXmlElement::WriteXML(std::u16string& out, int depth)
     std::size_t inner = out.size();
     if (HasChildNodes())
         ChildsOrNull()->WriteXML(out, depth + 1);
-    else if (!m_value.IsEmpty())
-        AppendXmlEscaped(out, VarToXStr(m_value));
+    else if (!OwnValue().IsEmpty())
+        AppendXmlEscaped(out, VarToXStr(OwnValue()));
     if (out.size() == inner) {
         out.back() = u'/';
         out += u'>';
@@ -63,7 +63,7 @@ void TXmlElement::WriteXML(std::u16string& out, int depth)
 
 void TXmlText::WriteXML(std::u16string& out, int)
 {
-    AppendXmlEscaped(out, VarToXStr(m_value));
+    AppendXmlEscaped(out, Get_Text());
 }
 
 void TXmlCDATASection::WriteXML(std::u16string& out, int)

@@ -578,6 +578,32 @@ bool TCustomExpressionParser::CompileExpression(std::string_view text)
 
 // --- Evaluation -------------------------------------------------------------------
 
+namespace {
+
+// One record: the commonest routines run in place, the others through their pointer; both give
+// the same.
+inline void RunRecord(TExpressionRec* rec)
+{
+    const TExprFunc oper = rec->Oper;
+    if (oper == ExprRoutines::Assign) {
+        const float value = *rec->Args[1];
+        *rec->Args[0] = value;
+        rec->Res = value;
+    } else if (oper == ExprRoutines::Mul) {
+        rec->Res = *rec->Args[0] * *rec->Args[1];
+    } else if (oper == ExprRoutines::Add) {
+        rec->Res = *rec->Args[0] + *rec->Args[1];
+    } else if (oper == ExprRoutines::Sub) {
+        rec->Res = *rec->Args[0] - *rec->Args[1];
+    } else if (oper == ExprRoutines::Div) {
+        rec->Res = *rec->Args[0] / *rec->Args[1];
+    } else {
+        oper(rec);
+    }
+}
+
+}  // namespace
+
 float TCustomExpressionParser::EvaluateList(TExpressionList* list)
 {
     if (!list || list->empty())
@@ -585,7 +611,7 @@ float TCustomExpressionParser::EvaluateList(TExpressionList* list)
     TExpressionRec* rec = list->data();
     TExpressionRec* end = rec + list->size();
     for (; rec != end; ++rec)
-        rec->Oper(rec);
+        RunRecord(rec);
     return end[-1].Res;
 }
 
@@ -723,6 +749,7 @@ int TExpressionParser::AddExpression(std::string_view text)
     }
     CompileExpression(text);
     m_expressions.push_back(TExpression{std::string(text), std::move(m_compiled)});
+    m_programValid = false;
     m_currentIndex = static_cast<int>(m_expressions.size()) - 1;
     return m_currentIndex;
 }
@@ -731,6 +758,7 @@ void TExpressionParser::ClearExpressions()
 {
     TCustomExpressionParser::ClearExpressions();
     m_expressions.clear();
+    m_programValid = false;
     m_currentIndex = -1;
 }
 
@@ -743,6 +771,7 @@ void TExpressionParser::ReplaceExprWord(TExprWord* oldWord, TExprWord* newWord)
         m_currentRec = expression.List.get();
         ReplaceInList(*m_currentRec, oldWord, newWord);
     }
+    m_programValid = false;
     RedirectStringArgs(oldWord, newWord);
 }
 
@@ -790,14 +819,82 @@ float TExpressionParser::GetResults(int index)
     return EvaluateList(m_currentRec);
 }
 
+void TExpressionParser::BuildProgram()
+{
+    m_programValid = true;
+    m_program.clear();
+    m_stepExpression.clear();
+    m_programUsable = !m_expressions.empty();
+    std::size_t total = 0;
+    for (const TExpression& expression : m_expressions) {
+        if (!expression.List || expression.List->empty())
+            m_programUsable = false;
+        else
+            total += expression.List->size();
+    }
+    if (!m_programUsable)
+        return;
+    m_program.reserve(total);  // steps refer to earlier steps' results: no reallocation
+    for (std::size_t e = 0; e < m_expressions.size(); ++e) {
+        const TExpressionList& list = *m_expressions[e].List;
+        const std::size_t first = m_program.size();
+        for (const TExpressionRec& rec : list) {
+            TProgramStep step;
+            step.Rec = rec;
+            step.Rec.Next = nullptr;
+            // A reference to the result of a record of the same list moves with that record.
+            for (float*& arg : step.Rec.Args) {
+                for (std::size_t k = 0; k < list.size(); ++k) {
+                    if (arg == &list[k].Res) {
+                        arg = &m_program[first + k].Rec.Res;
+                        break;
+                    }
+                }
+            }
+            m_program.push_back(step);
+            m_stepExpression.push_back(static_cast<int>(e));
+        }
+        // An assignment of the record just before it becomes that record's store: the same
+        // value reaches the same variable at the same point.
+        const std::size_t last = m_program.size() - 1;
+        if (last > first && m_program[last].Rec.Oper == ExprRoutines::Assign &&
+            m_program[last].Rec.Args[1] == &m_program[last - 1].Rec.Res) {
+            m_program[last - 1].Target = m_program[last].Rec.Args[0];
+            m_program.pop_back();
+            m_stepExpression.pop_back();
+        }
+    }
+}
+
 float TExpressionParser::EvaluateAll()
 {
-    float value = 0;
-    for (TExpression& expression : m_expressions) {
-        m_currentRec = expression.List.get();
-        value = EvaluateList(m_currentRec);
+    if (!m_programValid)
+        BuildProgram();
+    if (!m_programUsable) {
+        float value = 0;
+        for (TExpression& expression : m_expressions) {
+            m_currentRec = expression.List.get();
+            value = EvaluateList(m_currentRec);
+        }
+        return value;
     }
-    return value;
+    // The expressions' lists in one pass, as evaluating them one after another does.
+    TProgramStep* step = m_program.data();
+    TProgramStep* end = step + m_program.size();
+    try {
+        for (; step != end; ++step) {
+            RunRecord(&step->Rec);
+            if (step->Target)
+                *step->Target = step->Rec.Res;
+        }
+    } catch (...) {
+        // The expression that failed is the current one, as in a plain evaluation.
+        const int failed = m_stepExpression[static_cast<std::size_t>(step - m_program.data())];
+        m_currentRec = m_expressions[static_cast<std::size_t>(failed)].List.get();
+        throw;
+    }
+    m_currentRec = m_expressions.back().List.get();
+    return end[-1].Rec.Res;
 }
 
 bool TExpressionParser::GetAsBoolean(int index)

@@ -1,6 +1,7 @@
 // The expression parser: compiles texts of the expression language into flat
 // evaluation lists (tokens, checks and rewrites, a priority tree, constant folding,
-// linking) and evaluates them. Evaluation allocates nothing and looks nothing up.
+// linking) and evaluates them. Evaluation looks nothing up, and allocates nothing once the
+// expressions have run (EvaluateAll makes its program at the first run after a change).
 // Errors of compilation and evaluation are thrown (EParserException and the math errors).
 #pragma once
 
@@ -126,9 +127,20 @@ private:
         std::unique_ptr<TExpressionList> List;
     };
     const TExpression& ExpressionAt(int index) const;
+    // Every expression's list copied into one run of steps, remade after any change of the lists.
+    void BuildProgram();
+
+    struct TProgramStep {
+        TExpressionRec Rec;
+        float* Target = nullptr;  // a folded assignment stores the result here
+    };
 
     std::vector<TExpression> m_expressions;
     int m_currentIndex = 0;
+    std::vector<TProgramStep> m_program;
+    std::vector<int> m_stepExpression;  // the expression of each step
+    bool m_programValid = false;
+    bool m_programUsable = false;
 };
 
 // The C-style table: "==", "!=", "&&", "||", "=" for assignment, "%" for modulo, "!" for not.

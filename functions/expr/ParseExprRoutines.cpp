@@ -152,9 +152,9 @@ void Assign(TExpressionRec* rec)
 }
 
 // An unordered comparison (a NaN operand) counts as "less".
-void Greater(TExpressionRec* rec) { SetBool(rec, A(rec, 0) > A(rec, 1)); }
+void Greater(TExpressionRec* rec) { SetBool(rec, *rec->Args[0] > *rec->Args[1]); }
 void GreaterEqual(TExpressionRec* rec) { SetBool(rec, !(A(rec, 1) > A(rec, 0) + CMP_Tolerance)); }
-void Less(TExpressionRec* rec) { SetBool(rec, !(A(rec, 0) >= A(rec, 1))); }
+void Less(TExpressionRec* rec) { SetBool(rec, !(*rec->Args[0] >= *rec->Args[1])); }
 void LessEqual(TExpressionRec* rec) { SetBool(rec, !(A(rec, 0) > A(rec, 1) + CMP_Tolerance)); }
 void NotEqual(TExpressionRec* rec) { SetBool(rec, !(std::fabs(A(rec, 0) - A(rec, 1)) <= CMP_Tolerance)); }
 void Equal(TExpressionRec* rec) { SetBool(rec, std::fabs(A(rec, 0) - A(rec, 1)) < CMP_Tolerance); }
@@ -163,7 +163,13 @@ void Not(TExpressionRec* rec) { SetBool(rec, !LowByteSet(A(rec, 0))); }
 void Or(TExpressionRec* rec) { Set(rec, static_cast<double>(RoundToInt64(A(rec, 0)) | RoundToInt64(A(rec, 1)))); }
 void And(TExpressionRec* rec) { Set(rec, static_cast<double>(RoundToInt64(A(rec, 0)) & RoundToInt64(A(rec, 1)))); }
 void Xor(TExpressionRec* rec) { Set(rec, static_cast<double>(RoundToInt64(A(rec, 0)) ^ RoundToInt64(A(rec, 1)))); }
-void If(TExpressionRec* rec) { rec->Res = LowByteSet(A(rec, 0)) ? *rec->Args[1] : *rec->Args[2]; }
+void If(TExpressionRec* rec)
+{
+    // A comparison gives exactly 0 or 1: no rounding needed for those.
+    const float condition = *rec->Args[0];
+    const bool chosen = condition == 1.0f || (condition != 0.0f && LowByteSet(condition));
+    rec->Res = chosen ? *rec->Args[1] : *rec->Args[2];
+}
 
 void Random(TExpressionRec* rec) { Set(rec, RandomFloat()); }
 

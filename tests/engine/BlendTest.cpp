@@ -226,6 +226,48 @@ TEST(BlendFastPath, MatchesScalarOverEveryChannelTriple)
     }
 }
 
+// Every (colour channel, destination channel, mask alpha) triple for the fills that have fast
+// paths, the destination alpha varied along the row and the colour alpha with the level.
+TEST(BlendFastPath, FillsMatchScalarOverEveryChannelTriple)
+{
+    constexpr int kRow = 256 * 256;
+    std::vector<TRGBQuad> mask(kRow), base(kRow), want(kRow), got(kRow);
+    struct TRun {
+        TFillLineKind kind;
+        std::uint8_t colorAlpha, level;
+    };
+    constexpr TRun kRuns[] = {{fl_AlphaChannel, 255, 255},
+                              {fl_AlphaChannel, 90, 3},
+                              {fl_AlphaChannelAndTransparencyLevel, 192, 192},
+                              {fl_AlphaChannelAndTransparencyLevel, 255, 1},
+                              {fl_Addition, 192, 255},
+                              {fl_Addition, 255, 77}};
+    for (int i = 0; i < kRow; ++i) {
+        const auto m = static_cast<std::uint8_t>(i >> 8), d = static_cast<std::uint8_t>(i);
+        mask[static_cast<std::size_t>(i)] = TRGBQuad{static_cast<std::uint8_t>(d ^ 0x33), 0, 0, m};
+        base[static_cast<std::size_t>(i)] = TRGBQuad{d, static_cast<std::uint8_t>(d ^ 0xA5),
+                                                     static_cast<std::uint8_t>(255 - d),
+                                                     static_cast<std::uint8_t>((d * 7 + m) & 0xFF)};
+    }
+    for (TCpuLevel level : SupportedCpuLevels()) {
+        if (level == TCpuLevel::Scalar)
+            continue;
+        for (const TRun& run : kRuns)
+            for (bool dstAlpha : {false, true})
+                for (int c = 0; c < 256; c += 3) {
+                    const TRGBQuad color{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(255 - c),
+                                         static_cast<std::uint8_t>(c ^ 0x5A), run.colorAlpha};
+                    want = base;
+                    got = base;
+                    GetFillLine(TCpuLevel::Scalar, run.kind)(color, mask.data(), want.data(), kRow, run.level,
+                                                             dstAlpha);
+                    GetFillLine(level, run.kind)(color, mask.data(), got.data(), kRow, run.level, dstAlpha);
+                    ASSERT_TRUE(got == want) << CpuLevelName(level) << " kind=" << int(run.kind)
+                                             << " L=" << int(run.level) << " c=" << c << " dstAlpha=" << dstAlpha;
+                }
+    }
+}
+
 TEST(Saturate, ClampsToRange)
 {
     EXPECT_EQ(Saturate(0, 255, -3), 0);

@@ -59,8 +59,25 @@ TEST(Rounding, HalvesGoToEven)
 {
     struct TCase { double in; std::int64_t out; };
     for (auto c : {TCase{0.5, 0}, TCase{1.5, 2}, TCase{2.5, 2}, TCase{-0.5, 0}, TCase{-1.5, -2}, TCase{2.4999, 2},
-                   TCase{2.5001, 3}, TCase{1e30, INT64_MAX}})
+                   TCase{2.5001, 3}, TCase{1e30, INT64_MAX}, TCase{-1e30, INT64_MIN}, TCase{NAN, 0},
+                   TCase{9223372036854775808.0, INT64_MAX}, TCase{-9223372036854775808.0, INT64_MIN},
+                   TCase{9223372036854774784.0, 9223372036854774784}})
         EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+}
+
+// The 32-bit forms at and beyond their edges, where the fast conversion hands over.
+TEST(Rounding, ThirtyTwoBitFormsSaturateAtTheEdges)
+{
+    struct TCase { double in; std::int32_t round, trunc; };
+    for (auto c : {TCase{2147483646.5, 2147483646, 2147483646}, TCase{2147483647.4, INT32_MAX, INT32_MAX},
+                   TCase{2147483647.5, INT32_MAX, INT32_MAX}, TCase{2147483648.0, INT32_MAX, INT32_MAX},
+                   TCase{-2147483648.5, INT32_MIN, INT32_MIN}, TCase{-2147483647.5, -2147483648, -2147483647},
+                   TCase{-2147483648.9, INT32_MIN, INT32_MIN}, TCase{-2147483649.0, INT32_MIN, INT32_MIN},
+                   TCase{-2.5, -2, -2}, TCase{-0.7, -1, 0}, TCase{3.5, 4, 3}, TCase{1e300, INT32_MAX, INT32_MAX},
+                   TCase{-1e300, INT32_MIN, INT32_MIN}, TCase{NAN, 0, 0}}) {
+        EXPECT_EQ(RoundHalfEven32(c.in), c.round) << c.in;
+        EXPECT_EQ(TruncSaturate32(c.in), c.trunc) << c.in;
+    }
 }
 
 TEST(Random, SeededSourceRepeatsAndStaysInRange)

@@ -436,6 +436,63 @@ TEST(XmlParserTest, UnvisitedChildrenBehaveAsBuiltOnes)
     EXPECT_EQ(UTF8Encode(b->Get_XML()), "<b y=\"&lt;2\">t&amp;<c/><e/></b>");
 }
 
+// A parsed text node and attribute answer as wide strings until changed, in every form, and a
+// clone made before the document goes keeps them.
+TEST(XmlParserTest, ParsedTextAndValuesAnswerInEveryForm)
+{
+    IXmlNodePtr text, clone;
+    IXmlNodePtr element;
+    {
+        auto doc = LoadXmlDocumentFromBytes("<r><e v='x &amp; y'>a text &lt;longer&gt; than a short one</e><f/></r>");
+        element = doc->Get_DocumentElement()->NeedChild(u"e");
+        text = element->Get_ChildNodes()->Get_Item(0);
+        clone = text->CloneNode(false);
+        EXPECT_EQ(doc->Get_DocumentElement()->NeedChild(u"f")->Get_ChildNodes()->Get_Count(), 0);
+    }
+    for (const IXmlNodePtr& node : {text, clone}) {
+        EXPECT_EQ(node->Get_DataType(), varWideString);
+        EXPECT_EQ(node->Get_Text(), u"a text <longer> than a short one");
+        EXPECT_EQ(node->Get_TypedValue().AsWideString(), u"a text <longer> than a short one");
+    }
+    EXPECT_EQ(element->GetAttrType(u"v"), varWideString);
+    EXPECT_EQ(element->GetAttr(u"v", u""), u"x & y");
+    EXPECT_EQ(element->GetVarAttr(u"v", TVariant()).AsWideString(), u"x & y");
+    EXPECT_EQ(UTF8Encode(element->Get_XML()), "<e v=\"x &amp; y\">a text &lt;longer&gt; than a short one</e>");
+
+    text->Set_TypedValue(TVariant(5));
+    EXPECT_EQ(text->Get_DataType(), varInt32);
+    EXPECT_EQ(text->Get_Text(), u"5");
+    text->Set_Text(u"plain");
+    EXPECT_EQ(text->Get_DataType(), varWideString);
+    EXPECT_EQ(UTF8Encode(element->Get_XML()), "<e v=\"x &amp; y\">plain</e>");
+    element->SetIntAttr(u"v", 3);
+    EXPECT_EQ(element->GetAttrType(u"v"), varInt32);
+    EXPECT_EQ(element->GetAttr(u"v", u""), u"3");
+}
+
+// Parsed nodes share their document's name table through its arena; whatever they hand out (the
+// table, new nodes, copies) keeps the table alive on its own once document and nodes are gone.
+TEST(XmlParserTest, WhatParsedNodesHandOutKeepsTheirNameTable)
+{
+    IXmlNameTablePtr table;
+    IXmlNodePtr made, copy, pi;
+    {
+        auto doc = LoadXmlDocumentFromBytes("<root><item name='n'><inner/></item><?target data?></root>");
+        IXmlNodePtr item = doc->Get_DocumentElement()->NeedChild(u"item");
+        table = item->Get_NameTable();
+        made = item->AppendElement(u"made_after_the_parse");
+        copy = item->CloneNode(true);
+        pi = doc->Get_DocumentElement()->Get_ChildNodes()->Get_Item(1)->CloneNode(false);
+        auto other = CreateXmlDocument(u"other", u"1.0", u"", CreateNameTable(7));
+        other->Get_DocumentElement()->AppendChild(item);
+        EXPECT_EQ(item->Get_NameTable(), other->Get_NameTable());
+    }
+    EXPECT_EQ(table->GetName(table->GetID(u"item")), u"item");
+    EXPECT_EQ(made->Get_NodeName(), u"made_after_the_parse");
+    EXPECT_EQ(UTF8Encode(copy->Get_XML()), "<item name=\"n\"><inner/><made_after_the_parse/></item>");
+    EXPECT_EQ(pi->Get_NodeName(), u"target");
+}
+
 // A zero unit inside the text is an ordinary character, never its end.
 TEST(XmlParserTest, ZeroUnitsInsideTheText)
 {

@@ -348,6 +348,30 @@ TEST(ExprParser, DefiningAGeneratedNameRedirectsCompiledExpressions)
     }
 }
 
+// Evaluating every expression runs them as one pass: words redefined after a run take effect in
+// the next, and a failing line stops the run where it fails.
+TEST(ExprParser, EvaluatingEverythingFollowsChangesAndStopsAtTheFailingLine)
+{
+    TExpressionParser parser;
+    float x = 4, y = 0, z = 0;
+    parser.DefineVariable("x", &x);
+    parser.AddMultiLineExpression("y := x * 2\nz := y + x\ny");
+    EXPECT_EQ(parser.EvaluateAll(), 8) << "y still a generated name";
+    parser.DefineVariable("y", &y);
+    parser.DefineVariable("z", &z);
+    EXPECT_EQ(parser.EvaluateAll(), 8);
+    EXPECT_EQ(z, 12);
+    float other = 10;
+    parser.DefineVariable("x", &other);
+    EXPECT_EQ(parser.EvaluateAll(), 20);
+    EXPECT_EQ(z, 30);
+    parser.AddExpression("z := 7 mod (x - 10)");
+    parser.AddExpression("y := 1");
+    EXPECT_THROW(parser.EvaluateAll(), EDivByZero);
+    EXPECT_EQ(y, 20) << "the line after the failure did not run";
+    EXPECT_EQ(z, 30);
+}
+
 TEST(ExprParser, ClearingKeepsGeneratedVariables)
 {
     TExpressionParser parser;

@@ -162,7 +162,7 @@ TEST_F(FunctionParticles, CommandsCreateWithNamedCellsAndClearAtOnce)
     auto ps = Load("", Function("0", kIndexes, "x := 20 + u_vx\ny := 30"));
     H->SetRepaintCheck(true);
     H->Frame(0);
-    ps->ExecuteCommand(1, Params({{"vx", TVariant(50)}, {"unknown", TVariant(1)}, {"IMG", TVariant(1)}}));
+    ps->ExecuteCommand(WC_AddParticles, Params({{"vx", TVariant(50)}, {"unknown", TVariant(1)}, {"IMG", TVariant(1)}}));
     ASSERT_EQ(ps->GetParticleCount(), 1);
     EXPECT_EQ(Cell(*ps, 0, 1, 3), 50.0f);
     EXPECT_EQ(Cell(*ps, 0, 1, 4), 1.0f) << "names compare without regard to case";
@@ -170,10 +170,10 @@ TEST_F(FunctionParticles, CommandsCreateWithNamedCellsAndClearAtOnce)
     H->Frame(10);
     EXPECT_EQ(H->Pixel(70, 30), 0xFFFF0000u) << "the fill colour (red 255) through the first picture";
 
-    EXPECT_THROW(ps->ExecuteCommand(1, Params({{"vx", TVariant(std::string("fast"))}})), EConvertError);
+    EXPECT_THROW(ps->ExecuteCommand(WC_AddParticles, Params({{"vx", TVariant(std::string("fast"))}})), EConvertError);
     EXPECT_EQ(ps->GetParticleCount(), 1) << "nothing is created";
 
-    ps->ExecuteCommand(2, nullptr);
+    ps->ExecuteCommand(WC_ClearParticles, nullptr);
     EXPECT_EQ(ps->GetPropertyValue("count").AsInteger(), 0);
     H->Frame(10);  // the repaint check fails unless the old area was reported by the command
 }
@@ -193,7 +193,7 @@ TEST_F(FunctionParticles, CopyModeScalesTheLevelByTheAlpha)
                    R"(<widget type="test_box" name="p" width="4" height="4" color="$FF204060"/>)");
     H->Frame(0);
     const TRGBQuad background = ColorFromARGB(H->Pixel(20, 20));
-    ps->ExecuteCommand(1, nullptr);
+    ps->ExecuteCommand(WC_AddParticles, nullptr);
     H->Frame(0);
     ISurfacePtr image = TestResources::SolidSurface(4, 4, 0xFF204060);
     std::uint32_t want[2];
@@ -223,10 +223,10 @@ TEST_F(FunctionParticles, TheImageIndexIsTruncatedAndOnePastTheEndDrawsNothing)
         {3.0, 0, TRect{9, 4, 9, 4}},  // no picture and no child: no bounds, only the anchor shift
     };
     for (const TCase& c : cases) {
-        ps->ExecuteCommand(2, nullptr);
+        ps->ExecuteCommand(WC_ClearParticles, nullptr);
         H->Frame(0);
         const std::uint32_t background = H->Pixel(30, 25);
-        ps->ExecuteCommand(1, Params({{"img", TVariant(c.img)}}));
+        ps->ExecuteCommand(WC_AddParticles, Params({{"img", TVariant(c.img)}}));
         H->Frame(0);
         EXPECT_EQ(H->Pixel(30, 25), c.color ? c.color : background) << c.img;
         TRect bound;
@@ -242,7 +242,7 @@ TEST_F(FunctionParticles, PicturesThatAreNotStaticFollowTheChild)
                        Function("0", kIndexes, kStill),
                        R"(<widget type="test_box" name="p" width="4" height="4" color="$FF00FF00"/>)");
         ps->SetTransparentLevel(255);
-        ps->ExecuteCommand(1, nullptr);
+        ps->ExecuteCommand(WC_AddParticles, nullptr);
         H->Frame(0);
         H->WidgetAs<TTestBoxWidget>("ps/p")->SetColor(0xFF0000FF);
         H->Root()->Draw(H->Host->GetScreen(), 0, 0);
@@ -261,7 +261,7 @@ TEST_F(FunctionParticles, PropertiesReachTheFunctionAsNamedValues)
     ps->SetPropertyValue("delta_step", TVariant(25));
     EXPECT_EQ(ps->GetDeltaStep(), 25);
     EXPECT_EQ(ps->GetPropertyValue("delta_step").AsInteger(), 25);
-    ps->ExecuteCommand(1, nullptr);
+    ps->ExecuteCommand(WC_AddParticles, nullptr);
     EXPECT_EQ(Cell(*ps, 0, 1, 3), 3.0f) << "\"Create\" reads its parent's named value";
 }
 
@@ -305,7 +305,7 @@ TEST_F(FunctionParticles, ShortParameterSpacesRunWithoutACrash)
     for (const std::string& space : {shortOutputs, noInputs, std::string()}) {
         auto ps = Load("", Function("200", kIndexes, "x := 20\ny := 20\nimage := 0"), kBoxWidgets, space);
         H->Frames(5, 20);
-        ps->ExecuteCommand(1, Params({{"x", TVariant(4)}}));
+        ps->ExecuteCommand(WC_AddParticles, Params({{"x", TVariant(4)}}));
         H->Frames(2, 20);
         EXPECT_EQ(ps->GetParticleCount(), 29) << "4 a frame for 7 frames and one by command: none dies";
     }
@@ -323,6 +323,43 @@ TEST_F(FunctionParticles, UpdatesWithoutBirthsOrDeathsAllocateNothing)
         ps->IWidgetUpdate(16);
     EXPECT_EQ(g_testAllocations.load() - before, 0);
     EXPECT_EQ(ps->GetParticleCount(), 1000);
+}
+
+// The pool's matrices keep a cell shared with an outer space shared, and put their own cells side
+// by side at the offsets the pool gives; a reused matrix starts again from the space's values.
+TEST(MatrixPool, OwnCellsLieInOneBlockAndSharedCellsStayShared)
+{
+    auto outer = TAbstractObject::Create<TParamSpace>();
+    outer->AddParamDef("a", 0, 0, true, "", 5.0f);
+    outer->Init(nullptr);
+    auto inner = TAbstractObject::Create<TParamSpace>();
+    inner->AddParamDef("x", 0, 0, true, "", 1.0f);
+    inner->AddParamDef("y", 0, 1, false, "a", 0.0f);
+    inner->AddParamDef("z", 1, 0, true, "", 3.0f);
+    inner->Init(outer);
+
+    TMatrixPool pool;
+    EXPECT_FALSE(pool.AllCellsOwn(*inner));
+    EXPECT_EQ(pool.CellOffset(*inner, 0, 1), TMatrixPool::kSharedCell);
+    EXPECT_EQ(pool.CellOffset(*inner, 5, 0), TMatrixPool::kNoCell);
+    float* cells = nullptr;
+    TFloatMatrix m = pool.Take(*inner, &cells);
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(MatrixCell(m, 0, 1), MatrixCell(outer->GetMatrix(), 0, 0)) << "the outer space's own cell";
+    EXPECT_EQ(MatrixCell(m, 0, 0), cells + pool.CellOffset(*inner, 0, 0));
+    EXPECT_EQ(MatrixCell(m, 1, 0), cells + pool.CellOffset(*inner, 1, 0));
+    EXPECT_EQ(ReadCell(m, 0, 0), 1.0f);
+    EXPECT_EQ(ReadCell(m, 1, 0), 3.0f);
+    EXPECT_EQ(ReadCell(m, 0, 1), 5.0f);
+
+    WriteCell(m, 1, 0, 42.0f);
+    pool.Give(std::move(m));
+    float* again = nullptr;
+    TFloatMatrix reused = pool.Take(*inner, &again);
+    EXPECT_EQ(again, cells) << "the same block";
+    EXPECT_EQ(ReadCell(reused, 1, 0), 3.0f);
+    inner->Done();
+    outer->Done();
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(MultiParticles, AFreshSystemCountsNothingAndCountsAllDescendants)
                                                              "</particle_types>"));
     ASSERT_TRUE(ps);
     EXPECT_EQ(Count(*ps), 0);
-    ps->ExecuteCommand(1, Params({{"particles_count", TVariant(2)}}));
+    ps->ExecuteCommand(WC_AddParticles, Params({{"particles_count", TVariant(2)}}));
     TMultiParticle* first = ps->GetRootParticle()->SubParticles.at(0).get();
     first->Type->CreateSubParticleWithParams(first, Params({{"particles_count", TVariant(3)}}));
     EXPECT_EQ(ps->GetRootType()->GetSubParticlesCount(ps->GetRootParticle()), 5);
@@ -121,7 +121,7 @@ TEST_F(MultiParticles, ADyingParentWaitsForItsLastDescendant)
     auto ps = Load("", Type("p", "", 0, "", "dead := 1\nimage := -1",
                             "<particle_types>" + Type("q", "", 0, "", "dead := if(u_age &gt; 99, 1, 0)\nimage := -1") +
                                 "</particle_types>"));
-    ps->ExecuteCommand(1, nullptr);
+    ps->ExecuteCommand(WC_AddParticles, nullptr);
     TMultiParticle* parent = ps->GetRootParticle()->SubParticles.at(0).get();
     parent->Type->CreateSubParticleWithParams(parent, nullptr);
     ASSERT_EQ(Count(*ps), 2);
@@ -146,8 +146,8 @@ TEST_F(MultiParticles, PictureIndexesRoundHalfToEven)
         std::int32_t width;  // 0: no picture
     };
     for (TCase c : {TCase{2.5, 6}, TCase{3.5, 10}, TCase{-0.6, 0}}) {
-        ps->ExecuteCommand(2, nullptr);
-        ps->ExecuteCommand(1, Params({{"v", TVariant(c.index)}}));
+        ps->ExecuteCommand(WC_ClearParticles, nullptr);
+        ps->ExecuteCommand(WC_AddParticles, Params({{"v", TVariant(c.index)}}));
         ps->IWidgetUpdate(0);
         TRect bound;
         ps->GetBoundRect(bound);
@@ -162,7 +162,7 @@ TEST_F(MultiParticles, ANestedTypeTakesPicturesThatAreNotStaticAtEveryDraw)
     auto ps = Load("", R"(<particle_type name="p" use_local_images="yes" static_images="no" drawmode="copyrect"
                           transparentlevel="255">)" +
                            own + Space() + Functions(0, "", "x := 30\ny := 30\nimage := 0") + "</particle_type>");
-    ps->ExecuteCommand(1, nullptr);
+    ps->ExecuteCommand(WC_AddParticles, nullptr);
     H->Frame(0);
     EXPECT_GT((H->Pixel(30, 30) >> 8) & 0xFF, 0xF0u) << "the nested type's own green picture";
 }
@@ -173,7 +173,7 @@ TEST_F(MultiParticles, AfterglowDrawsFadingCopiesAlongTheTrail)
                             "x := 20\ny := 20\nimage := 0\ntx := 30\nty := 0\ndensity := 0.2\nalpha := 240"));
     H->Frame(0);
     const std::uint32_t background = H->Pixel(19, 19);
-    ps->ExecuteCommand(1, nullptr);
+    ps->ExecuteCommand(WC_AddParticles, nullptr);
     H->Frame(0);
     // Copies at 0, 5, ... 30 with alphas 240, 200, 160, ... 0: the left column of each 2 x 2 copy
     // shows that copy alone, each nearer the background than the one before.
@@ -196,7 +196,7 @@ TEST_F(MultiParticles, AfterglowDrawsFadingCopiesAlongTheTrail)
 
     auto trail = Load("", Type("p", R"(particlestyle="afterglow")", 0, "",
                                "x := 20\ny := 20\nimage := 0\ntx := -12\nty := 8\ndensity := 0"));
-    trail->ExecuteCommand(1, nullptr);
+    trail->ExecuteCommand(WC_AddParticles, nullptr);
     H->Frame(0);
     const std::uint32_t clear = H->Pixel(150, 140);  // never drawn on
     trail->GetBoundRect(bound);
@@ -209,7 +209,7 @@ TEST_F(MultiParticles, TheSharedRemainderPutsEverySubParticleUnderTheSecondParen
     auto ps = Load(R"(delta_step="100")", Type("p", "", 0, "", "image := -1",
                                               "<particle_types>" + Type("q", "", 5, "", "image := -1") +
                                                   "</particle_types>"));
-    ps->ExecuteCommand(1, Params({{"particles_count", TVariant(2)}}));
+    ps->ExecuteCommand(WC_AddParticles, Params({{"particles_count", TVariant(2)}}));
     for (int i = 0; i < 10; ++i)
         ps->IWidgetUpdate(100);
     const auto& parents = ps->GetRootParticle()->SubParticles;
@@ -225,7 +225,7 @@ TEST_F(MultiParticles, CommandOneCreatesOfTheFirstTypeWithItsValues)
                            Type("second", "", 0, "", ""));
     EXPECT_EQ(Nested(ps->GetRootType()).size(), 2u) << "one name (case ignored) loads once";
     EXPECT_TRUE(capture.Contains("'FIRST'")) << capture.Text();
-    ps->ExecuteCommand(1, Params({{"particle_type", TVariant(std::string("none"))},
+    ps->ExecuteCommand(WC_AddParticles, Params({{"particle_type", TVariant(std::string("none"))},
                                   {"particles_count", TVariant(3)},
                                   {"v", TVariant(7)}}));
     const auto& subs = ps->GetRootParticle()->SubParticles;
@@ -234,7 +234,7 @@ TEST_F(MultiParticles, CommandOneCreatesOfTheFirstTypeWithItsValues)
         EXPECT_EQ(sub->Type, Nested(ps->GetRootType())[0].get());
         EXPECT_EQ(ReadCell(sub->Values, 1, 1), 7.0f) << "the value stays set for the later ones";
     }
-    EXPECT_THROW(ps->ExecuteCommand(1, Params({{"v", TVariant(std::string("many"))}})), EConvertError);
+    EXPECT_THROW(ps->ExecuteCommand(WC_AddParticles, Params({{"v", TVariant(std::string("many"))}})), EConvertError);
     EXPECT_EQ(subs.size(), 3u);
 }
 
@@ -242,11 +242,11 @@ TEST_F(MultiParticles, CommandTwoStartsOverAndReportsTheOldArea)
 {
     auto ps = Load("", Type("p", "", 0, "", "x := 30 + u_age\ny := 30\nimage := 1"), "c_a := 9");
     H->SetRepaintCheck(true);
-    ps->ExecuteCommand(1, Params({{"particles_count", TVariant(40)}}));
+    ps->ExecuteCommand(WC_AddParticles, Params({{"particles_count", TVariant(40)}}));
     H->Frame(10);
     EXPECT_EQ(Count(*ps), 40);
     TMultiParticle* before = ps->GetRootParticle();
-    ps->ExecuteCommand(2, nullptr);
+    ps->ExecuteCommand(WC_ClearParticles, nullptr);
     EXPECT_EQ(Count(*ps), 0);
     EXPECT_NE(ps->GetRootParticle(), nullptr);
     EXPECT_EQ(ReadCell(ps->GetRootParticle()->Values, 1, 1), 9.0f) << "a fresh \"Create\"";
@@ -258,7 +258,7 @@ TEST_F(MultiParticles, FixedStepsBelowOneStepOfTimeAreSkipped)
 {
     auto ps = Load(R"(delta_step="50" currenttime="-100" anchor_left="7.4" anchor_top="3")",
                    Type("p", "", 0, "", "image := -1"));
-    ps->ExecuteCommand(1, nullptr);
+    ps->ExecuteCommand(WC_AddParticles, nullptr);
     TMultiParticle* sub = ps->GetRootParticle()->SubParticles.at(0).get();
     ps->IWidgetUpdate(50);
     ps->IWidgetUpdate(50);
@@ -305,7 +305,7 @@ TEST_F(MultiParticles, TheSystemAndItsTypesAnswerThroughTheirInterfaces)
         EXPECT_EQ(owner->GetFunctionOwner(), Supports<IFunctionOwner>(type->GetParticleFunction()));
     }
 
-    ps->ExecuteCommand(1, Params({{"particle_type", TVariant(std::string("P"))}}));
+    ps->ExecuteCommand(WC_AddParticles, Params({{"particle_type", TVariant(std::string("P"))}}));
     TMultiParticle* parent = ps->GetRootParticle()->SubParticles.at(0).get();
     EXPECT_EQ(parent->Type, p.get());
     parent->Type->CreateSubParticleWithParams(parent, nullptr);
@@ -336,7 +336,7 @@ TEST_F(MultiParticles, AnUpdateWithoutBirthsOrDeathsAllocatesNothing)
     auto ps = Load("", Type("p", "", 0, "", "x := u_age\ny := 10\nimage := -1",
                             "<particle_types>" + Type("q", "", 0, "", "x := u_age * 2\nimage := -1") +
                                 "</particle_types>"));
-    ps->ExecuteCommand(1, Params({{"particles_count", TVariant(10)}}));
+    ps->ExecuteCommand(WC_AddParticles, Params({{"particles_count", TVariant(10)}}));
     for (const auto& parent : ps->GetRootParticle()->SubParticles)
         parent->Type->CreateSubParticleWithParams(parent.get(), Params({{"particles_count", TVariant(9)}}));
     ASSERT_EQ(Count(*ps), 100);
@@ -346,6 +346,19 @@ TEST_F(MultiParticles, AnUpdateWithoutBirthsOrDeathsAllocatesNothing)
         ps->IWidgetUpdate(16);
     EXPECT_EQ(g_testAllocations.load() - before, 0);
     EXPECT_EQ(Count(*ps), 100);
+}
+
+TEST_F(MultiParticles, BirthsAndDeathsOnceWarmAllocateNothing)
+{
+    auto ps = Load("", Type("p", "", 2000, "", "dead := if(u_age > 50, 1, 0)\nx := u_age\nimage := -1"), "", 0);
+    for (int i = 0; i < 30; ++i)
+        ps->IWidgetUpdate(16);
+    ASSERT_GT(Count(*ps), 0);
+    const long before = g_testAllocations.load();
+    for (int i = 0; i < 100; ++i)
+        ps->IWidgetUpdate(16);
+    EXPECT_EQ(g_testAllocations.load() - before, 0);
+    EXPECT_GT(Count(*ps), 0);
 }
 
 }  // namespace

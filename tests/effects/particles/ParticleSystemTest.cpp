@@ -3,6 +3,8 @@
 // births on the opaque pixels of a source widget.
 #include "tests/widgetsupport/WidgetHarness.h"
 
+#include "tests/effects/AllocationCounter.h"
+
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -51,13 +53,12 @@ protected:
         Calls.push_back({dt, GetCurrentTime()});
         if (!Births)
             return;
-        if (auto particle = CreateParticle())
-            m_particles.push_back(std::move(particle));
+        AddParticle();
     }
     void RemoveDeadParticles() override
     {
         if (KillAll)
-            m_particles.clear();
+            ClearParticles();
     }
 };
 
@@ -91,7 +92,7 @@ protected:
 
     static const TStochasticParticle& At(const TParticleSystem& ps, std::size_t i)
     {
-        return static_cast<const TStochasticParticle&>(*ps.GetParticles().at(i));
+        return static_cast<const TStochasticParticle&>(ps.GetParticles().At(i));
     }
 };
 
@@ -281,6 +282,47 @@ TEST_F(ParticleTest, AParticleAtItsLifetimeIsDrawnInTheEndColourAndRemovedNext)
     EXPECT_EQ(ps->GetParticleCount(), 0);
 }
 
+TEST_F(ParticleTest, TheDeadLeaveTheSurvivorsWholeAndInOrderAndStorageIsReused)
+{
+    SetGlobalRandom(std::make_shared<TRandom>(11));
+    auto ps = Load<TStochasticParticleSystem>(
+        "stochastic_particle_system",
+        R"(emission_x="50" emission_y="50" emission_radius="40" lifetime_min="20" lifetime_max="200"
+           emission_count="20000")");
+    ps->Update(2);
+    ps->SetEmissionCount(0);
+    struct TSeen {
+        std::int32_t StartX, StartY, Lifetime, Speed;
+        bool operator==(const TSeen&) const = default;
+    };
+    std::vector<TSeen> survivors;
+    for (std::size_t i = 0; i < ps->GetParticles().GetCount(); ++i) {
+        const auto& p = At(*ps, i);
+        if (p.Lifetime >= 98)  // born at age 0, 98 ms from now
+            survivors.push_back({p.StartX, p.StartY, p.Lifetime, p.Speed});
+    }
+    ASSERT_GT(ps->GetParticleCount(), static_cast<std::int32_t>(survivors.size()));
+    ASSERT_FALSE(survivors.empty());
+    ps->Update(98);
+    std::vector<TSeen> left;
+    for (std::size_t i = 0; i < ps->GetParticles().GetCount(); ++i) {
+        const auto& p = At(*ps, i);
+        left.push_back({p.StartX, p.StartY, p.Lifetime, p.Speed});
+        EXPECT_EQ(p.Age, 98);
+    }
+    EXPECT_EQ(left, survivors);
+
+    // A steady stream of births and deaths, once warm, allocates nothing.
+    ps->SetEmissionCount(5000);
+    for (int i = 0; i < 30; ++i)
+        ps->IWidgetUpdate(16);
+    const long before = g_testAllocations.load();
+    for (int i = 0; i < 100; ++i)
+        ps->IWidgetUpdate(16);
+    EXPECT_EQ(g_testAllocations.load() - before, 0);
+    EXPECT_GT(ps->GetParticleCount(), 0);
+}
+
 TEST_F(ParticleTest, ColourAndAlphaVariation)
 {
     // Variation 0 starts in the start colour; 100 leans up to 99 % of the way.
@@ -404,8 +446,8 @@ TEST_F(MonteCarloTest, NothingIsBornBeforeASourceIsHandedOver)
     HandOver(*ps);
     H->Frame(100);
     EXPECT_EQ(ps->GetParticleCount(), 100) << "an opaque source: a particle per attempt";
-    for (const auto& p : ps->GetParticles()) {
-        const auto& particle = static_cast<const TStochasticParticle&>(*p);
+    for (std::size_t i = 0; i < ps->GetParticles().GetCount(); ++i) {
+        const auto& particle = static_cast<const TStochasticParticle&>(ps->GetParticles()[i]);
         EXPECT_GE(particle.StartX, 40);
         EXPECT_LT(particle.StartX, 48);
         EXPECT_GE(particle.StartY, 30);
