@@ -419,22 +419,29 @@ void TAbstractWidget::Refresh()
     SetVisualPropsChanged(true);
 }
 
-void TAbstractWidget::Update(std::int32_t dt)
+void TAbstractWidget::AdvanceClock(std::int32_t dt)
 {
     m_updated = true;
     // Wrapping addition: a clock running for weeks must not overflow into undefined behaviour.
     m_currentTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_currentTime) + static_cast<std::uint32_t>(dt));
     if (m_timeToLive > 0 && m_currentTime >= m_timeToLive)
         SetDead(true);
+}
+
+void TAbstractWidget::Update(std::int32_t dt)
+{
+    AdvanceClock(dt);
     CallFunction();
+}
+
+std::int32_t TAbstractWidget::ScaledDt(std::int32_t dt) const
+{
+    return m_timeRate == 1.0 ? dt : TruncSaturate32(dt * m_timeRate);
 }
 
 void TAbstractWidget::IWidgetUpdate(std::int32_t dt)
 {
-    if (m_timeRate == 1.0)
-        Update(dt);
-    else
-        Update(TruncSaturate32(dt * m_timeRate));
+    Update(ScaledDt(dt));
 }
 
 void TAbstractWidget::Play()

@@ -48,6 +48,13 @@ public:
     // Advances the clock by dt (already scaled), kills at the time to live, runs the function.
     virtual void Update(std::int32_t dt);
     void IWidgetUpdate(std::int32_t dt) override;
+    // The interface's step for a widget whose class keeps the base Update and has no function:
+    // the clock alone, scaled by the time rate, without a virtual call.
+    void UpdateClockOnly(std::int32_t dt) { AdvanceClock(ScaledDt(dt)); }
+    // Whether the class's frame passes are the base ones (Update, AfterUpdate, the flags' getters
+    // and setters), so an owner may run them inline. Only exact classes answer true: a subclass
+    // that changes a pass is never taken for plain.
+    virtual bool HasPlainFrame() const { return false; }
     void Play() override;
     void Resume() override;
     void Stop() override;
@@ -123,6 +130,9 @@ public:
     void CallFunction();
 
 protected:
+    // The updated flag, the clock and the time to live: the base Update without the function.
+    void AdvanceClock(std::int32_t dt);
+    std::int32_t ScaledDt(std::int32_t dt) const;
     // The owner, or nothing; widgets use it only while attached.
     IWidgetOwnerPtr Owner() const { return m_owner.lock(); }
     // The owner's engine, or nothing.

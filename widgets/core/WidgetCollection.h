@@ -3,11 +3,12 @@
 // z order and the per-frame passes over the children.
 #pragma once
 
-#include <typeinfo>
 #include <vector>
 
 #include "foundation/objects/EngineCollections.h"
 #include "widgets/core/WidgetInterfaces.h"
+
+class TVisualWidget;
 
 class TSimpleWidgetCollection : public TTypedCreationPersistItemCollection, public virtual ISimpleWidgetCollection {
 public:
@@ -17,6 +18,9 @@ public:
     // The item as a widget through the virtual Add; anything else is reported and dropped.
     void AddLoadedItem(const IInterfacePtr& item) override;
 
+    // Removal forgets what the positions remembered (see TWidgetSlot).
+    void Delete(const TVariant& selector) override;
+    void Clear() override;
     IWidgetPtr GetItems(const TVariant& selector) override;
     IWidgetPtr GetItemsI(int index) override;
     IWidgetPtr GetItemsK(const std::string& name) override;
@@ -27,16 +31,24 @@ protected:
     // Inserts under the key at the position (-1 appends); false, with a report, for a key taken.
     bool InsertItem(const IWidgetPtr& widget, const std::string& key, int index);
 
-private:
     // The item at a position as a widget. Converting is a dynamic cast, too slow for the passes
-    // of every frame, so each position remembers its last item (address and dynamic type, which
-    // fix where the widget part lies) and the widget part found for it; it owns nothing.
+    // of every frame, so each position remembers its last item's address and the widget parts
+    // found for it; it owns nothing. An address names one object as long as the list holds it,
+    // and every removal forgets all positions, so a new object at a freed address is never
+    // taken for the old one.
     struct TWidgetSlot {
         const IInterface* item = nullptr;
-        const std::type_info* type = nullptr;
         IWidget* widget = nullptr;
+        // The class part when the item's frame passes are the base ones (HasPlainFrame), else nullptr.
+        TVisualWidget* plain = nullptr;
     };
-    IWidgetPtr AsWidget(const IInterfacePtr& item, int index);
+    // The slot of a position, brought up to date; nullptr out of range or for an empty item.
+    // Uncounted: valid until the list changes, so the caller keeps no pointer across a call that
+    // may change it.
+    const TWidgetSlot* SlotAt(int index);
+
+private:
+    void ForgetSlots();
     std::vector<TWidgetSlot> m_slots;
 };
 
@@ -70,6 +82,7 @@ private:
     void AddKeyed(const IWidgetPtr& widget, const std::string& key);
 
     bool m_autoSort = true;
+    std::vector<std::int32_t> m_sortZ;  // kept between passes: a sort allocates only when the list grew
     std::weak_ptr<IWidgetOwner> m_owner;  // the group; never owns
     bool m_dirty = false;
 };
