@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/objects/PersistObject.h"
 #include "widgets/core/PropertyTable.h"
@@ -156,6 +157,24 @@ protected:
     bool m_dirty = false;
 
 private:
+    // What the aliases text says for one name: whether it has an entry, and its alias list.
+    struct TAliasEntry {
+        std::string name;
+        bool present = false;
+        std::vector<std::string> aliases;
+    };
+    // The entry for the name, worked out once while the aliases text stays the same (a few
+    // dozen names at most are kept; beyond, the entry is worked out into `scratch`).
+    const TAliasEntry& AliasEntry(const std::string& name, TAliasEntry& scratch);
+    // The binding names of the attached function's parameters (column 0, then column 1), read
+    // once for each function and kept while its counts stay the same.
+    void BindFunctionNames();
+
+    std::string m_aliasSource;  // the aliases text the entries were worked out from
+    std::vector<TAliasEntry> m_aliasEntries;
+    const IFunction* m_boundFunction = nullptr;
+    std::vector<std::string> m_functionNames[2];
+
     bool ReadAlias(const std::string& name, TVariant& value);
     bool WriteAlias(const std::string& name, const TVariant& value);
     void WritePropertyUnchecked(const std::string& name, const TVariant& value);
