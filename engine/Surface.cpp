@@ -185,6 +185,14 @@ void TSurface::SetClippingRegion(bool enabled, const TRect& rect)
 
 void TSurface::AddClippingRect(const TRect& rect)
 {
+    if (m_region.GetCount() == 0) {
+        m_regionBounds = rect;
+    } else {
+        m_regionBounds.Left = std::min(m_regionBounds.Left, rect.Left);
+        m_regionBounds.Top = std::min(m_regionBounds.Top, rect.Top);
+        m_regionBounds.Right = std::max(m_regionBounds.Right, rect.Right);
+        m_regionBounds.Bottom = std::max(m_regionBounds.Bottom, rect.Bottom);
+    }
     m_region.AddAndCombine(rect);
     if (m_region.GetCount() > 0)
         m_clip = m_useRegion = true;
@@ -194,6 +202,14 @@ void TSurface::ClearClippingRegion()
 {
     m_region.Clear();
     m_clip = m_useRegion = false;
+}
+
+bool TSurface::GetClipBounds(TRect& bounds) const
+{
+    if (!m_clip)
+        return false;
+    bounds = m_useRegion ? m_regionBounds : m_clipRect;
+    return true;
 }
 
 template <class F>

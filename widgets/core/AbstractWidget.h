@@ -52,9 +52,10 @@ public:
     // The interface's step for a widget whose class keeps the base Update and has no function:
     // the clock alone, scaled by the time rate, without a virtual call.
     void UpdateClockOnly(std::int32_t dt) { AdvanceClock(ScaledDt(dt)); }
-    // Whether the class's frame passes are the base ones (Update, AfterUpdate, the flags' getters
-    // and setters), so an owner may run them inline. Only exact classes answer true: a subclass
-    // that changes a pass is never taken for plain.
+    // Whether the class's frame passes are the base ones (Update, AfterUpdate, the flags' and the
+    // place's getters and setters) and it draws only inside its bounds, so an owner may run the
+    // passes inline and skip its drawing outside the clip. Only exact classes answer true: a
+    // subclass that changes any of it is never taken for plain.
     virtual bool HasPlainFrame() const { return false; }
     void Play() override;
     void Resume() override;

@@ -27,10 +27,6 @@ public:
     void Add(const IWidgetPtr& widget) override;
     void AddWithName(const IWidgetPtr& widget, const std::string& name) override;
 
-protected:
-    // Inserts under the key at the position (-1 appends); false, with a report, for a key taken.
-    bool InsertItem(const IWidgetPtr& widget, const std::string& key, int index);
-
     // The item at a position as a widget. Converting is a dynamic cast, too slow for the passes
     // of every frame, so each position remembers its last item's address and the widget parts
     // found for it; it owns nothing. An address names one object as long as the list holds it,
@@ -46,6 +42,10 @@ protected:
     // Uncounted: valid until the list changes, so the caller keeps no pointer across a call that
     // may change it.
     const TWidgetSlot* SlotAt(int index);
+
+protected:
+    // Inserts under the key at the position (-1 appends); false, with a report, for a key taken.
+    bool InsertItem(const IWidgetPtr& widget, const std::string& key, int index);
 
 private:
     void ForgetSlots();

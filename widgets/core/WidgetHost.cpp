@@ -141,19 +141,39 @@ void TWidgetHost::DrawClipped(const std::shared_ptr<ISurface>& surface, const st
     surface->ClearClippingRegion();
     TRect whole{0, 0, surface->GetWidth(), surface->GetHeight()};
     // Overlapping areas merged first, as the surface's clipping region merges them, so each
-    // pixel is filled once however many areas cover it.
+    // pixel is filled once however many areas cover it. Many areas that together cover at least
+    // half of their bounding box are drawn as that box: merging them one by one costs more than
+    // drawing the few pixels between them.
     m_drawRegion.Clear();
+    constexpr std::size_t manyAreas = 64;
+    TRect bounds{0, 0, 0, 0};
+    std::int64_t covered = 0;
+    bool any = false;
     for (const TRect& rect : rects) {
         TRect clipped;
-        if (IntersectRects(rect, whole, clipped))
-            m_drawRegion.AddAndCombine(clipped);
+        if (!IntersectRects(rect, whole, clipped))
+            continue;
+        covered += std::int64_t{clipped.Right - clipped.Left} * (clipped.Bottom - clipped.Top);
+        bounds = any ? TRect{std::min(bounds.Left, clipped.Left), std::min(bounds.Top, clipped.Top),
+                             std::max(bounds.Right, clipped.Right), std::max(bounds.Bottom, clipped.Bottom)}
+                     : clipped;
+        any = true;
+    }
+    const std::int64_t boundsArea = std::int64_t{bounds.Right - bounds.Left} * (bounds.Bottom - bounds.Top);
+    if (any && rects.size() > manyAreas && 2 * covered >= boundsArea) {
+        m_drawRegion.Add(bounds);
+    } else {
+        for (const TRect& rect : rects) {
+            TRect clipped;
+            if (IntersectRects(rect, whole, clipped))
+                m_drawRegion.AddAndCombine(clipped);
+        }
     }
     for (int i = 0; i < m_drawRegion.GetCount(); ++i) {
         FillBackground(surface, m_drawRegion.GetRects(i));
         surface->AddClippingRect(m_drawRegion.GetRects(i));
     }
-    bool any = m_drawRegion.GetCount() > 0;
-    if (any && m_root && m_root->GetVisible())
+    if (m_drawRegion.GetCount() > 0 && m_root && m_root->GetVisible())
         m_root->Draw(surface, RoundHalfEven32(m_root->GetAnchorLeft()), RoundHalfEven32(m_root->GetAnchorTop()));
     surface->ClearClippingRegion();
 }
