@@ -185,14 +185,6 @@ void TSurface::SetClippingRegion(bool enabled, const TRect& rect)
 
 void TSurface::AddClippingRect(const TRect& rect)
 {
-    if (m_region.GetCount() == 0) {
-        m_regionBounds = rect;
-    } else {
-        m_regionBounds.Left = std::min(m_regionBounds.Left, rect.Left);
-        m_regionBounds.Top = std::min(m_regionBounds.Top, rect.Top);
-        m_regionBounds.Right = std::max(m_regionBounds.Right, rect.Right);
-        m_regionBounds.Bottom = std::max(m_regionBounds.Bottom, rect.Bottom);
-    }
     m_region.AddAndCombine(rect);
     if (m_region.GetCount() > 0)
         m_clip = m_useRegion = true;
@@ -204,11 +196,19 @@ void TSurface::ClearClippingRegion()
     m_clip = m_useRegion = false;
 }
 
-bool TSurface::GetClipBounds(TRect& bounds) const
+bool TSurface::ClipExcludes(const TRect& rect) const
 {
     if (!m_clip)
         return false;
-    bounds = m_useRegion ? m_regionBounds : m_clipRect;
+    auto apart = [&rect](const TRect& clip) {
+        return rect.Left > clip.Right || rect.Right < clip.Left || rect.Top > clip.Bottom || rect.Bottom < clip.Top;
+    };
+    if (!m_useRegion)
+        return apart(m_clipRect);
+    for (int i = 0; i < m_region.GetCount(); ++i) {
+        if (!apart(m_region.GetRects(i)))
+            return false;
+    }
     return true;
 }
 

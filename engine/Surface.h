@@ -82,11 +82,12 @@ public:
     virtual void SetClippingRegion(bool enabled, const TRect& rect) = 0;
     virtual void AddClippingRect(const TRect& rect) = 0;
     virtual void ClearClippingRegion() = 0;
-    // A rectangle outside which nothing is drawn (edges inside), when drawing is clipped; false
-    // when it is not (or the surface does not say), and everything may be drawn.
-    virtual bool GetClipBounds(TRect& bounds) const
+    // Whether nothing drawn inside the rectangle can show, the clip (its rectangle or every
+    // rectangle of its region, edges counted in) lying wholly outside it; false when drawing is not
+    // clipped or the surface does not say.
+    virtual bool ClipExcludes(const TRect& rect) const
     {
-        (void)bounds;
+        (void)rect;
         return false;
     }
     // Unchecked: the caller keeps x and y inside the surface.
@@ -124,7 +125,7 @@ public:
     void SetClippingRegion(bool enabled, const TRect& rect) override;
     void AddClippingRect(const TRect& rect) override;
     void ClearClippingRegion() override;
-    bool GetClipBounds(TRect& bounds) const override;
+    bool ClipExcludes(const TRect& rect) const override;
     TRGBQuad* FastGetPixelPtr(std::int32_t x, std::int32_t y) const override { return m_lines[y] + x; }
     TRGBQuad FastGetPixel(std::int32_t x, std::int32_t y) const override { return m_lines[y][x]; }
     void Clear() override;
@@ -166,7 +167,6 @@ private:
     TRect m_clipRect;
     bool m_useRegion = false;
     TRegion m_region;
-    TRect m_regionBounds;  // the union of the region's rectangles
 };
 
 // Surfaces by name (names compare without regard to ASCII case).

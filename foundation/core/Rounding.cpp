@@ -25,11 +25,6 @@ std::int64_t TruncSaturate64(double value)
     return static_cast<std::int64_t>(value);
 }
 
-std::int32_t RoundHalfEven32(double value)
-{
-    return Saturate32(RoundHalfEven(value));
-}
-
 std::int32_t TruncSaturate32(double value)
 {
     return Saturate32(TruncSaturate64(value));

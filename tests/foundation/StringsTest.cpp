@@ -3,6 +3,7 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/text/Strings.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <unordered_map>
@@ -61,6 +62,15 @@ TEST(Rounding, HalvesGoToEven)
     for (auto c : {TCase{0.5, 0}, TCase{1.5, 2}, TCase{2.5, 2}, TCase{-0.5, 0}, TCase{-1.5, -2}, TCase{2.4999, 2},
                    TCase{2.5001, 3}, TCase{1e30, INT64_MAX}})
         EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+    struct TCase32 {
+        double in;
+        std::int32_t out;
+    };
+    for (auto c : {TCase32{0.5, 0}, TCase32{2.5, 2}, TCase32{-2.5, -2}, TCase32{-3.5, -4}, TCase32{100.5, 100},
+                   TCase32{2147483647.4, INT32_MAX}, TCase32{2147483647.5, INT32_MAX}, TCase32{1e300, INT32_MAX},
+                   TCase32{-2147483648.4, INT32_MIN}, TCase32{-2147483648.5, INT32_MIN}, TCase32{-1e300, INT32_MIN},
+                   TCase32{std::nan(""), 0}})
+        EXPECT_EQ(RoundHalfEven32(c.in), c.out) << c.in;
 }
 
 TEST(Random, SeededSourceRepeatsAndStaysInRange)

@@ -274,8 +274,6 @@ void TVisualGroupWidget::DrawChildren(const std::shared_ptr<ISurface>& surface, 
 {
     // A plain child wholly outside the clip is not asked to draw: its bounds hold what it draws
     // (they are the areas it reports).
-    TRect clip;
-    const bool clipped = surface && surface->GetClipBounds(clip);
     for (int i = 0; i < m_widgets->GetCount(); ++i) {
         const TSimpleWidgetCollection::TWidgetSlot* slot = m_widgets->SlotAt(i);
         if (!slot || !slot->widget)
@@ -283,13 +281,11 @@ void TVisualGroupWidget::DrawChildren(const std::shared_ptr<ISurface>& surface, 
         if (TVisualWidget* plain = slot->plain) {
             if (!plain->TVisualWidget::GetVisible())
                 continue;
-            if (clipped) {
-                TRect r;
-                plain->GetBoundRect(r);
-                if (AddSaturate32(r.Left, x) > clip.Right || AddSaturate32(r.Right, x) < clip.Left ||
-                    AddSaturate32(r.Top, y) > clip.Bottom || AddSaturate32(r.Bottom, y) < clip.Top)
-                    continue;
-            }
+            TRect r;
+            plain->GetBoundRect(r);
+            if (surface && surface->ClipExcludes(TRect{AddSaturate32(r.Left, x), AddSaturate32(r.Top, y),
+                                                       AddSaturate32(r.Right, x), AddSaturate32(r.Bottom, y)}))
+                continue;
             // Drawing a plain child runs no code that changes the list.
             plain->Draw(surface, AddSaturate32(x, RoundHalfEven32(plain->TVisualWidget::GetAnchorLeft())),
                         AddSaturate32(y, RoundHalfEven32(plain->TVisualWidget::GetAnchorTop())));

@@ -56,19 +56,25 @@ IWidgetPtr TSimpleWidgetCollection::GetItemsI(int index)
 
 const TSimpleWidgetCollection::TWidgetSlot* TSimpleWidgetCollection::SlotAt(int index)
 {
-    const IInterfacePtr* stored = m_items.PeekItemsI(index);
-    if (!stored || !*stored)
+    if (index < 0)
         return nullptr;
+    const auto position = static_cast<std::size_t>(index);
+    if (position < m_slots.size() && m_slots[position].version == m_version)
+        return m_slots[position].item ? &m_slots[position] : nullptr;
+    const IInterfacePtr* stored = m_items.PeekItemsI(index);
+    if (!stored)
+        return nullptr;
+    if (position >= m_slots.size())
+        m_slots.resize(position + 1);
+    TWidgetSlot& slot = m_slots[position];
     const IInterface* item = stored->get();
-    if (static_cast<std::size_t>(index) >= m_slots.size())
-        m_slots.resize(static_cast<std::size_t>(index) + 1);
-    TWidgetSlot& slot = m_slots[static_cast<std::size_t>(index)];
-    if (slot.item != item) {
-        IWidget* widget = dynamic_cast<IWidget*>(const_cast<IInterface*>(item));
+    if (slot.item != item || !item) {
+        IWidget* widget = item ? dynamic_cast<IWidget*>(const_cast<IInterface*>(item)) : nullptr;
         auto* visual = dynamic_cast<TVisualWidget*>(widget);
-        slot = TWidgetSlot{item, widget, visual && visual->HasPlainFrame() ? visual : nullptr};
+        slot = TWidgetSlot{item, 0, widget, visual && visual->HasPlainFrame() ? visual : nullptr};
     }
-    return &slot;
+    slot.version = m_version;
+    return item ? &slot : nullptr;
 }
 
 void TSimpleWidgetCollection::Delete(const TVariant& selector)
@@ -85,9 +91,11 @@ void TSimpleWidgetCollection::Clear()
 
 void TSimpleWidgetCollection::ForgetSlots()
 {
-    // Keeps the capacity: a removal costs no allocation later.
+    // An object made later at a freed address is never taken for the removed one. The storage
+    // stays: a removal costs no allocation later.
     for (TWidgetSlot& slot : m_slots)
         slot = TWidgetSlot{};
+    ListChanged();
 }
 
 IWidgetPtr TSimpleWidgetCollection::GetItemsK(const std::string& name)
@@ -114,6 +122,7 @@ bool TSimpleWidgetCollection::InsertItem(const IWidgetPtr& widget, const std::st
         return false;
     }
     m_items.Add(widget, false, key, index);
+    ListChanged();
     return true;
 }
 
@@ -227,6 +236,7 @@ void TWidgetCollection::SortByZIndex()
             continue;
         // By the stored key, which need not be the widget's current name.
         m_items.Move(m_items.GetKey(i), TVariant(target));
+        ListChanged();
         std::copy_backward(z + target, z + i, z + i + 1);
         z[target] = value;
     }

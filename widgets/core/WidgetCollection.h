@@ -3,6 +3,7 @@
 // z order and the per-frame passes over the children.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "foundation/objects/EngineCollections.h"
@@ -18,7 +19,7 @@ public:
     // The item as a widget through the virtual Add; anything else is reported and dropped.
     void AddLoadedItem(const IInterfacePtr& item) override;
 
-    // Removal forgets what the positions remembered (see TWidgetSlot).
+    // Removal counts a change (see TWidgetSlot).
     void Delete(const TVariant& selector) override;
     void Clear() override;
     IWidgetPtr GetItems(const TVariant& selector) override;
@@ -28,12 +29,14 @@ public:
     void AddWithName(const IWidgetPtr& widget, const std::string& name) override;
 
     // The item at a position as a widget. Converting is a dynamic cast, too slow for the passes
-    // of every frame, so each position remembers its last item's address and the widget parts
-    // found for it; it owns nothing. An address names one object as long as the list holds it,
-    // and every removal forgets all positions, so a new object at a freed address is never
-    // taken for the old one.
+    // of every frame, so each position remembers its item and the widget parts found for it; it
+    // owns nothing. A position is taken as it is while the list has not changed since (every
+    // insertion, removal and move counts a change), and is worked out again otherwise; a removal
+    // also forgets every item, so an object made later at a freed address is never taken for
+    // the removed one.
     struct TWidgetSlot {
         const IInterface* item = nullptr;
+        std::uint64_t version = 0;  // the list's change count when it was worked out
         IWidget* widget = nullptr;
         // The class part when the item's frame passes are the base ones (HasPlainFrame), else nullptr.
         TVisualWidget* plain = nullptr;
@@ -47,9 +50,13 @@ protected:
     // Inserts under the key at the position (-1 appends); false, with a report, for a key taken.
     bool InsertItem(const IWidgetPtr& widget, const std::string& key, int index);
 
+    // Counts a change of the list: every position is worked out again at its next use.
+    void ListChanged() { ++m_version; }
+
 private:
     void ForgetSlots();
     std::vector<TWidgetSlot> m_slots;
+    std::uint64_t m_version = 1;
 };
 
 class TWidgetCollection : public TSimpleWidgetCollection, public virtual IWidgetCollection {
