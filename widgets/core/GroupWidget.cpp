@@ -122,7 +122,12 @@ void TGroupWidget::AfterUpdate(bool leaving, bool arriving)
     bool visible = GetVisible();
     bool childArriving = visible && (arriving || m_geometryChanged || GetVisualPropsChanged() || !m_previousVisible);
     bool childLeaving = m_previousVisible && (leaving || m_geometryChanged || !visible);
-    m_widgets->AfterUpdate(childLeaving, childArriving);
+    {
+        // Held for the children's reports, which go to it through this group.
+        IWidgetOwnerPtr owner = Owner();
+        TReportPass pass(*this, owner);
+        m_widgets->AfterUpdate(childLeaving, childArriving);
+    }
     TVisualWidget::AfterUpdate(leaving, arriving);
     if (!m_dirty)
         m_dirty = m_widgets->GetIsDirty();
