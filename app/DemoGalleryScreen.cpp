@@ -14,6 +14,7 @@
 #include "platform/KeyCodes.h"
 #include "widgets/controls/ListBoxControl.h"
 #include "widgets/controls/SequenceControl.h"
+#include "widgets/core/AbstractWidget.h"
 #include "widgets/core/WidgetRoutines.h"
 
 using namespace EngineGeneralClasses;
@@ -83,6 +84,26 @@ void TDemoGalleryScreen::DoSave(const IHierStoragePtr& storage)
         PutStrAttr(storage, "gallery", m_galleryFile, m_galleryFile != kDefaultGalleryFile);
 }
 
+namespace {
+
+// The cell's extra parameter "restart", which its restart button writes; nothing without it.
+IParamPtr RestartParam(const IWidgetPtr& cell)
+{
+    const auto* widget = dynamic_cast<const TAbstractWidget*>(cell.get());
+    const IParamCollectionPtr params = widget ? widget->GetExtraParams() : nullptr;
+    return params ? params->GetItems(TVariant("restart")) : nullptr;
+}
+
+// Whether the parameter, or the cell's "restart" read by name when it had none, reads yes.
+bool RestartAsked(const IWidgetPtr& cell, const IParamPtr& param)
+{
+    if (param)
+        return VarToStr(param->GetValue()) == "yes";
+    return cell && VarToStr(cell->GetPropertyValue("restart")) == "yes";
+}
+
+}  // namespace
+
 void TDemoGalleryScreen::LoadGallery()
 {
     const IEnginePtr engine = GetEngine();
@@ -99,6 +120,11 @@ void TDemoGalleryScreen::LoadGallery()
     if (!AddWidget(gallery))
         return;
     m_gallery = gallery;
+    // The cells whose restart buttons Update polls, found once.
+    m_fadeCell = GalleryWidget("pages/page_scenarios/fade_and_move");
+    m_timelineCell = GalleryWidget("pages/page_timeline/flash_timeline");
+    m_fadeRestart = RestartParam(m_fadeCell);
+    m_timelineRestart = RestartParam(m_timelineCell);
     m_timelineXml = WidgetRoutines::SaveWidgetToXMLString(GalleryWidget("pages/page_timeline/flash_timeline/timeline"));
     MakeFactoryWidgets();
     HandOverParticleSources();
@@ -109,6 +135,10 @@ void TDemoGalleryScreen::LoadGallery()
 void TDemoGalleryScreen::Done()
 {
     m_gallery.reset();
+    m_fadeCell.reset();
+    m_timelineCell.reset();
+    m_fadeRestart.reset();
+    m_timelineRestart.reset();
     TGameScreen::Done();
 }
 
@@ -272,12 +302,10 @@ void TDemoGalleryScreen::Update(std::int32_t elapsed)
 {
     TGameScreen::Update(elapsed);
     // The scenarios and timeline cells' restart buttons ask through the cell's "restart".
-    const IWidgetPtr fadeCell = GalleryWidget("pages/page_scenarios/fade_and_move");
-    if (fadeCell && VarToStr(fadeCell->GetPropertyValue("restart")) == "yes")
-        RestartFadeAndMove(fadeCell);
-    const IWidgetPtr timelineCell = GalleryWidget("pages/page_timeline/flash_timeline");
-    if (timelineCell && VarToStr(timelineCell->GetPropertyValue("restart")) == "yes")
-        RestartTimeline(timelineCell);
+    if (m_fadeCell && RestartAsked(m_fadeCell, m_fadeRestart))
+        RestartFadeAndMove(m_fadeCell);
+    if (m_timelineCell && RestartAsked(m_timelineCell, m_timelineRestart))
+        RestartTimeline(m_timelineCell);
 }
 
 bool TDemoGalleryScreen::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)

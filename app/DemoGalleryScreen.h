@@ -56,6 +56,10 @@ private:
     std::string m_galleryFile;
     IWidgetPtr m_gallery;
     bool m_galleryRead = false;
+    IWidgetPtr m_fadeCell;      // pages/page_scenarios/fade_and_move
+    IWidgetPtr m_timelineCell;  // pages/page_timeline/flash_timeline
+    IParamPtr m_fadeRestart;    // the cells' "restart", found once
+    IParamPtr m_timelineRestart;
     int m_page = 0;
     std::string m_timelineXml;
 };

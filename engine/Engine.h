@@ -79,6 +79,7 @@ public:
     std::shared_ptr<IResource> GetResource(const std::string& name) override;
     void FreeResource(const std::string& name) override;
     std::shared_ptr<IResourceCollection> GetResources() override;
+    std::uint64_t GetResourceGeneration() override;
     TPoint GetCursorPos() override;
     void SetCursorPos(TPoint) override {}
     void HideCursor() override;

@@ -197,6 +197,11 @@ std::shared_ptr<IResourceCollection> TEngine::GetResources()
     return m_resources;
 }
 
+std::uint64_t TEngine::GetResourceGeneration()
+{
+    return m_resources ? EngineResources::ResourceGeneration() : 0;
+}
+
 std::unique_ptr<TStream> TEngine::GetResourceStream(const std::string& fileName)
 {
     try {

@@ -57,6 +57,9 @@ public:
     virtual std::shared_ptr<IResource> GetResource(const std::string& name) = 0;
     virtual void FreeResource(const std::string& name) = 0;
     virtual std::shared_ptr<IResourceCollection> GetResources() = 0;
+    // A number that changes whenever a resource is added, freed or removed, so that a lookup by
+    // name may be kept while it stays the same; 0 (an engine that does not count) keeps nothing.
+    virtual std::uint64_t GetResourceGeneration() { return 0; }
 
     // The mouse in game coordinates.
     virtual TPoint GetCursorPos() = 0;

@@ -70,6 +70,13 @@ void DoneResource(const IInterfacePtr& item)
         slave->Done();
 }
 
+std::uint64_t g_resourceGeneration = 1;
+
+void ResourcesChanged()
+{
+    ++g_resourceGeneration;
+}
+
 bool InGroup(const IResourcePtr& resource, const std::string& group)
 {
     return resource && (group.empty() || resource->GetGroup() == group);
@@ -77,9 +84,15 @@ bool InGroup(const IResourcePtr& resource, const std::string& group)
 
 } // namespace
 
+std::uint64_t EngineResources::ResourceGeneration()
+{
+    return g_resourceGeneration;
+}
+
 void TResourceCollection::CreateStructure()
 {
     TTypedCreationPersistItemCollection::CreateStructure();
+    ResourcesChanged();
     m_itemTag.clear();
     m_tagName.clear();
 }
@@ -88,6 +101,7 @@ void TResourceCollection::Delete(const TVariant& selector)
 {
     IInterfacePtr item = m_items.GetItems(selector);
     m_items.Delete(selector);
+    ResourcesChanged();
     DoneResource(item);
 }
 
@@ -97,6 +111,7 @@ void TResourceCollection::Clear()
         int last = m_items.GetCount() - 1;
         IInterfacePtr item = m_items.GetItemsI(last);
         m_items.Delete(TVariant(static_cast<std::int32_t>(last)));
+        ResourcesChanged();
         DoneResource(item);
     }
 }
@@ -109,6 +124,7 @@ void TResourceCollection::FreeResourceByGroup(const std::string& group)
             continue;
         DoneResource(item);
         m_items.Delete(TVariant(static_cast<std::int32_t>(i)));
+        ResourcesChanged();
     }
 }
 
@@ -128,8 +144,10 @@ IResourcePtr TResourceCollection::GetItems(const TVariant& selector)
 
 void TResourceCollection::Add(const IResourcePtr& resource)
 {
-    if (resource)
+    if (resource) {
         m_items.Add(resource, false, resource->GetName());
+        ResourcesChanged();
+    }
 }
 
 void TResourceCollection::AddLoadedItem(const IInterfacePtr& item)

@@ -67,6 +67,9 @@ using TResourceCollectionPtr = std::shared_ptr<TResourceCollection>;
 
 namespace EngineResources {
 
+// Counts every change of membership of any resource collection (and every new collection); never 0.
+std::uint64_t ResourceGeneration();
+
 // The resource of a registered type (creation parameters in braces allowed), named when `name`
 // is not empty; nullptr for an unknown type or an object that is not a resource. Exceptions of
 // the object's creation pass on.

@@ -196,6 +196,22 @@ void TSurface::ClearClippingRegion()
     m_clip = m_useRegion = false;
 }
 
+bool TSurface::ClipExcludes(const TRect& rect) const
+{
+    if (!m_clip)
+        return false;
+    auto apart = [&rect](const TRect& clip) {
+        return rect.Left > clip.Right || rect.Right < clip.Left || rect.Top > clip.Bottom || rect.Bottom < clip.Top;
+    };
+    if (!m_useRegion)
+        return apart(m_clipRect);
+    for (int i = 0; i < m_region.GetCount(); ++i) {
+        if (!apart(m_region.GetRects(i)))
+            return false;
+    }
+    return true;
+}
+
 template <class F>
 bool TSurface::RunClipped(const TRect& dstRect, F run)
 {

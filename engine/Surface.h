@@ -86,6 +86,14 @@ public:
     virtual void SetClippingRegion(bool enabled, const TRect& rect) = 0;
     virtual void AddClippingRect(const TRect& rect) = 0;
     virtual void ClearClippingRegion() = 0;
+    // Whether nothing drawn inside the rectangle can show, the clip (its rectangle or every
+    // rectangle of its region, edges counted in) lying wholly outside it; false when drawing is not
+    // clipped or the surface does not say.
+    virtual bool ClipExcludes(const TRect& rect) const
+    {
+        (void)rect;
+        return false;
+    }
     // Unchecked: the caller keeps x and y inside the surface.
     virtual TRGBQuad* FastGetPixelPtr(std::int32_t x, std::int32_t y) const = 0;
     virtual TRGBQuad FastGetPixel(std::int32_t x, std::int32_t y) const = 0;
@@ -121,6 +129,7 @@ public:
     void SetClippingRegion(bool enabled, const TRect& rect) override;
     void AddClippingRect(const TRect& rect) override;
     void ClearClippingRegion() override;
+    bool ClipExcludes(const TRect& rect) const override;
     TRGBQuad* FastGetPixelPtr(std::int32_t x, std::int32_t y) const override { return m_lines[y] + x; }
     TRGBQuad FastGetPixel(std::int32_t x, std::int32_t y) const override { return m_lines[y][x]; }
     void Clear() override;

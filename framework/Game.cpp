@@ -386,13 +386,21 @@ void TGame::SetParam(const std::string& name, const TVariant& value)
 
 // --- Stack --------------------------------------------------------------------------
 
-std::vector<IGameScreenSlavePtr> TGame::StackSnapshot()
+TGame::TStackSnapshot::TStackSnapshot(TGame& game) : m_game(game)
 {
-    std::vector<IGameScreenSlavePtr> screens;
-    for (int i = 0; i < m_stack->GetCount(); ++i)
-        if (IGameScreenSlavePtr screen = m_stack->GetItems(TVariant(std::int32_t{i})))
-            screens.push_back(screen);
-    return screens;
+    if (game.m_snapshotDepth == game.m_snapshots.size())
+        game.m_snapshots.push_back(std::make_unique<std::vector<IGameScreenSlavePtr>>());
+    m_screens = game.m_snapshots[game.m_snapshotDepth++].get();
+    for (int i = 0; i < game.m_stack->GetCount(); ++i)
+        if (IGameScreenSlavePtr screen = game.m_stack->GetItems(TVariant(std::int32_t{i})))
+            m_screens->push_back(screen);
+}
+
+TGame::TStackSnapshot::~TStackSnapshot()
+{
+    // The references go; the storage stays for the next frame.
+    m_screens->clear();
+    --m_game.m_snapshotDepth;
 }
 
 IGameScreenSlavePtr TGame::Top()
@@ -516,7 +524,8 @@ IWidgetPtr TGame::PlaceCursor()
 
 void TGame::AfterUpdate()
 {
-    for (const IGameScreenSlavePtr& screen : StackSnapshot())
+    TStackSnapshot snapshot(*this);
+    for (const IGameScreenSlavePtr& screen : snapshot.Screens())
         screen->AfterUpdate();
     ICursorPtr cursor = m_cursors->GetCurrentCursor();
     // Drawn for the first time once the mouse has come: its place is reported as arriving.
@@ -528,8 +537,10 @@ void TGame::AfterUpdate()
 
 void TGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
 {
-    const std::vector<IGameScreenSlavePtr> screens = StackSnapshot();
-    std::vector<TRect> bounds(screens.size());
+    TStackSnapshot snapshot(*this);
+    const std::vector<IGameScreenSlavePtr>& screens = snapshot.Screens();
+    std::vector<TRect>& bounds = m_drawBounds;
+    bounds.resize(screens.size());
     for (std::size_t i = 0; i < screens.size(); ++i)
         screens[i]->GameScreenBounds(bounds[i]);
     for (std::size_t i = 0; i < screens.size(); ++i) {
@@ -617,7 +628,8 @@ bool TGame::ProcessKeyboard(TKeyKind kind, std::uint32_t key, std::uint32_t modi
 
 void TGame::ProcessFocus(bool focused)
 {
-    for (const IGameScreenSlavePtr& screen : StackSnapshot())
+    TStackSnapshot snapshot(*this);
+    for (const IGameScreenSlavePtr& screen : snapshot.Screens())
         screen->ProcessFocus(focused);
 }
 

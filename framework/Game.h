@@ -102,8 +102,21 @@ public:
     TGlobalOptions& GetOptions() { return m_options; }
 
 private:
-    // The stacked screens, bottom first, held while the caller calls out to them.
-    std::vector<IGameScreenSlavePtr> StackSnapshot();
+    // The stacked screens, bottom first, held while the caller calls out to them. Each level of
+    // nesting (a screen's call that leads back here) fills a list of its own, kept with its
+    // storage between frames, so a steady frame allocates nothing.
+    class TStackSnapshot {
+    public:
+        explicit TStackSnapshot(TGame& game);
+        ~TStackSnapshot();
+        TStackSnapshot(const TStackSnapshot&) = delete;
+        TStackSnapshot& operator=(const TStackSnapshot&) = delete;
+        const std::vector<IGameScreenSlavePtr>& Screens() const { return *m_screens; }
+
+    private:
+        TGame& m_game;
+        std::vector<IGameScreenSlavePtr>* m_screens;
+    };
     IGameScreenSlavePtr Top();
     void LoadResourceFiles(TLoadMode mode);
     // Hides the system cursor once the current cursor draws something; reports it with the last
@@ -141,6 +154,9 @@ private:
     bool m_cursorArriving = false;
     // Written at the end of each frame, at Done and, for what is still unwritten, when the game goes.
     TGlobalOptions m_options;
+    std::vector<std::unique_ptr<std::vector<IGameScreenSlavePtr>>> m_snapshots;  // one list per nesting level
+    std::size_t m_snapshotDepth = 0;
+    std::vector<TRect> m_drawBounds;
 };
 
 // Registers TGame as "Game" (apart from the other framework classes, so a program may register a

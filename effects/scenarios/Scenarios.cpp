@@ -89,8 +89,10 @@ void TTransparentScenario::Done()
 void TTransparentScenario::Update(std::int32_t dt)
 {
     TVisualGroupWidget::Update(dt);
+    // The name made once: the write goes through the target's own property protocol every update.
+    static const std::string transparentLevel = "transparentlevel";
     if (m_currentTime > 0 && m_currentTime < m_timeToLive && m_target)
-        m_target->SetPropertyValue("transparentlevel", TVariant(LevelAt(m_currentTime)));
+        m_target->SetPropertyValue(transparentLevel, TVariant(LevelAt(m_currentTime)));
     if (m_currentTime > m_timeToLive) {
         ScenarioComplete();
         SetDead(true);

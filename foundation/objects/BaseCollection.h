@@ -225,6 +225,8 @@ public:
     IInterfacePtr AddByHash(IInterfacePtr item, std::uint32_t hash, int index = -1);
     IInterfacePtr GetItems(const TVariant& selector) const;
     IInterfacePtr GetItemsI(int index) const;
+    // The stored reference itself, without a count; nullptr out of range. Valid until the list changes.
+    const IInterfacePtr* PeekItemsI(int index) const { return InnerGetItemsByIndex(index); }
     IInterfacePtr GetItemsK(std::string_view key) const;
     IInterfacePtr GetItemsH(std::uint32_t hash) const;
     int GetItemIndex(const IInterfacePtr& item) const;

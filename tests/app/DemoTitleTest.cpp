@@ -179,6 +179,19 @@ TEST_F(DemoTitle, TheGalleryScreenTurnsItsPagesByButtonsAndKeys)
     Run->ClickWidget("gallery/pages/page_particles/particles_burst/button");
     EXPECT_GT(burst->GetPropertyValue("count").AsInteger(), before);
 
+    // The fade and move cell's restart button makes its scenarios anew, once.
+    for (int i = 0; i < gallery->GetPageCount() && pageName() != "page_scenarios"; ++i)
+        Run->Key(KEY_Right);
+    ASSERT_EQ(pageName(), "page_scenarios");
+    Run->Frames(20);
+    const IWidgetPtr cell = gallery->GalleryWidget("pages/page_scenarios/fade_and_move");
+    const IWidgetPtr oldFade = cell->GetWidget("fade");
+    ASSERT_TRUE(oldFade);
+    Run->ClickWidget("gallery/pages/page_scenarios/fade_and_move/restart");
+    Run->Frames(2);
+    EXPECT_EQ(VarToStr(cell->GetPropertyValue("restart")), "no") << "the screen saw the request";
+    EXPECT_NE(cell->GetWidget("fade"), oldFade) << "the scenarios are new";
+
     // Back to the main screen, whose music plays again.
     Run->ClickWidget("back");
     EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));

@@ -189,6 +189,32 @@ TEST_F(ResourceTest, AddRefusesATakenNameInAnyCase)
     EXPECT_FALSE(m_resources->GetItems(TVariant(5)));
 }
 
+TEST_F(ResourceTest, TheGenerationChangesWithEveryChangeOfMembershipOnly)
+{
+    Load(Document({{"a", "ImageResource", "a.png"}, {"b", "ImageResource", "a.png"}}), "g");
+    std::uint64_t seen = EngineResources::ResourceGeneration();
+    EXPECT_NE(seen, 0u);
+    auto changed = [&] {
+        const std::uint64_t now = EngineResources::ResourceGeneration();
+        const bool different = now != seen;
+        seen = now;
+        return different;
+    };
+    m_resources->GetItems(TVariant("a"));
+    m_resources->UnloadResourceByGroup("g");
+    EXPECT_FALSE(changed()) << "looking up and unloading keep the members";
+    m_resources->Add(EngineResources::CreateResourceObject("ImageResource", "c"));
+    EXPECT_TRUE(changed()) << "add";
+    m_resources->Delete(TVariant("c"));
+    EXPECT_TRUE(changed()) << "delete";
+    m_resources->FreeResourceByGroup("g");
+    EXPECT_TRUE(changed()) << "free a group";
+    m_resources->Add(EngineResources::CreateResourceObject("ImageResource", "d"));
+    changed();
+    m_resources->Clear();
+    EXPECT_TRUE(changed()) << "clear";
+}
+
 TEST_F(ResourceTest, CreateResourceObjectGivesOnlyResources)
 {
     GeneralClasses::AddClass<TParam>("NotAResource");

@@ -3,6 +3,7 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/text/Strings.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <unordered_map>
@@ -63,6 +64,15 @@ TEST(Rounding, HalvesGoToEven)
                    TCase{9223372036854775808.0, INT64_MAX}, TCase{-9223372036854775808.0, INT64_MIN},
                    TCase{9223372036854774784.0, 9223372036854774784}})
         EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+    struct TCase32 {
+        double in;
+        std::int32_t out;
+    };
+    for (auto c : {TCase32{0.5, 0}, TCase32{2.5, 2}, TCase32{-2.5, -2}, TCase32{-3.5, -4}, TCase32{100.5, 100},
+                   TCase32{2147483647.4, INT32_MAX}, TCase32{2147483647.5, INT32_MAX}, TCase32{1e300, INT32_MAX},
+                   TCase32{-2147483648.4, INT32_MIN}, TCase32{-2147483648.5, INT32_MIN}, TCase32{-1e300, INT32_MIN},
+                   TCase32{std::nan(""), 0}})
+        EXPECT_EQ(RoundHalfEven32(c.in), c.out) << c.in;
 }
 
 // The 32-bit forms at and beyond their edges, where the fast conversion hands over.

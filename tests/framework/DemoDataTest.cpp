@@ -226,6 +226,11 @@ public:
         std::shared_ptr<IResource> resource = m_real->GetResource(name);
         return resource ? resource : TRecordingEngine::GetResource(name);
     }
+    // Changes when either engine's resources change.
+    std::uint64_t GetResourceGeneration() override
+    {
+        return m_real->GetResourceGeneration() + TRecordingEngine::GetResourceGeneration();
+    }
 
 private:
     std::shared_ptr<IEngine> m_real;

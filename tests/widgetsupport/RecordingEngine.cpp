@@ -96,8 +96,10 @@ int TRecordingEngine::LoadResourceList(const std::string& listFile, const std::s
 
 void TRecordingEngine::AddResource(const std::shared_ptr<IResource>& resource)
 {
-    if (resource)
+    if (resource) {
         m_resources[Lower(resource->GetName())] = resource;
+        ++m_resourceGeneration;
+    }
 }
 
 void TRecordingEngine::SetParam(const std::string& name, const TVariant& value)

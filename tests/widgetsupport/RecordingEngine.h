@@ -83,6 +83,8 @@ public:
     std::shared_ptr<IResource> GetResource(const std::string& name) override;
     void FreeResource(const std::string&) override {}
     std::shared_ptr<IResourceCollection> GetResources() override { return nullptr; }
+    // Changes with every AddResource.
+    std::uint64_t GetResourceGeneration() override { return m_resourceGeneration; }
     TPoint GetCursorPos() override { return m_cursor; }
     void SetCursorPos(TPoint point) override { m_cursor = point; }
     void HideCursor() override { Log.push_back("HideCursor"); }
@@ -118,6 +120,7 @@ public:
 private:
     std::map<std::string, TVariant> m_params;  // lower-case names
     std::map<std::string, std::shared_ptr<IResource>> m_resources;  // lower-case names
+    std::uint64_t m_resourceGeneration = 1;
     std::vector<std::shared_ptr<IResourceOwner>> m_resourceOwners;  // of the loaded lists
     std::vector<std::shared_ptr<IResourceCollection>> m_resourceLists;
     TPoint m_cursor;

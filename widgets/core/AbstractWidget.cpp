@@ -238,23 +238,47 @@ void TAbstractWidget::WritePropertyUnchecked(const std::string& name, const TVar
     TPropertyObject::SetPropertyValue(name, value);
 }
 
+const TAbstractWidget::TAliasEntry& TAbstractWidget::AliasEntry(const std::string& name, TAliasEntry& scratch)
+{
+    constexpr std::size_t maxEntries = 32;
+    if (m_aliasSource != m_aliases) {
+        m_aliasSource = m_aliases;
+        m_aliasEntries.clear();
+        // Never grown past this: an entry stays in place while nested reads add others.
+        m_aliasEntries.reserve(maxEntries);
+    }
+    for (const TAliasEntry& entry : m_aliasEntries) {
+        if (entry.name == name)
+            return entry;
+    }
+    TAliasEntry& entry = m_aliasEntries.size() < maxEntries ? m_aliasEntries.emplace_back() : scratch;
+    entry.name = name;
+    std::string list;
+    entry.present = m_aliases.find("\\" + name + "=") != std::string::npos &&
+                    Routines::LF_GetToken(m_aliases, name, '\\', '=', list);
+    entry.aliases.clear();
+    if (entry.present) {
+        int count = Routines::LF_Token(list, entry.aliases, ',');
+        entry.aliases.resize(static_cast<std::size_t>(std::max(count, 0)));
+    }
+    return entry;
+}
+
 bool TAbstractWidget::ReadAlias(const std::string& name, TVariant& value)
 {
-    if (m_aliases.empty() || m_aliases.find("\\" + name + "=") == std::string::npos)
+    if (m_aliases.empty())
         return false;
-    std::string list;
-    if (!Routines::LF_GetToken(m_aliases, name, '\\', '=', list))
+    TAliasEntry scratch;
+    const TAliasEntry& entry = AliasEntry(name, scratch);
+    if (!entry.present)
         return false;
     TAliasDepth depth;
     if (depth.Exceeded()) {
         value = TVariant::Null();
         return true;
     }
-    TOneArrayOfString names;
-    int count = Routines::LF_Token(list, names, ',');
     value = TVariant();
-    for (int i = 0; i < count; ++i) {
-        const std::string& alias = names[static_cast<std::size_t>(i)];
+    for (const std::string& alias : entry.aliases) {
         if (alias == name)
             continue;
         value = GetPropertyValue(alias);
@@ -266,18 +290,16 @@ bool TAbstractWidget::ReadAlias(const std::string& name, TVariant& value)
 
 bool TAbstractWidget::WriteAlias(const std::string& name, const TVariant& value)
 {
-    if (m_aliases.empty() || m_aliases.find("\\" + name + "=") == std::string::npos)
+    if (m_aliases.empty())
         return false;
-    std::string list;
-    if (!Routines::LF_GetToken(m_aliases, name, '\\', '=', list))
+    TAliasEntry scratch;
+    const TAliasEntry& entry = AliasEntry(name, scratch);
+    if (!entry.present)
         return false;
     TAliasDepth depth;
     if (depth.Exceeded())
         return true;
-    TOneArrayOfString names;
-    int count = Routines::LF_Token(list, names, ',');
-    for (int i = 0; i < count; ++i) {
-        const std::string& alias = names[static_cast<std::size_t>(i)];
+    for (const std::string& alias : entry.aliases) {
         if (alias != name)
             SetPropertyValue(alias, value);
     }
@@ -332,37 +354,54 @@ void TAbstractWidget::RedefineParams()
 
 // --- Attached function -------------------------------------------------------------
 
+void TAbstractWidget::BindFunctionNames()
+{
+    const std::int32_t counts[2] = {m_function->GetOutParamCount(), m_function->GetInParamCount()};
+    if (m_boundFunction == m_function.get() &&
+        static_cast<std::int32_t>(m_functionNames[0].size()) == std::max(counts[0], 0) &&
+        static_cast<std::int32_t>(m_functionNames[1].size()) == std::max(counts[1], 0))
+        return;
+    m_boundFunction = m_function.get();
+    for (std::int32_t column = 0; column < 2; ++column) {
+        std::vector<std::string>& names = m_functionNames[column];
+        names.clear();
+        for (std::int32_t i = 0; i < counts[column]; ++i)
+            names.push_back(m_function->GetOutParamNameByColAndRow(column, i));
+    }
+}
+
 void TAbstractWidget::SetInParamsToFunction()
 {
     if (!m_function)
         return;
-    auto feed = [this](std::int32_t column, std::int32_t count, auto set) {
-        for (std::int32_t i = 0; i < count; ++i) {
-            std::string name = m_function->GetOutParamNameByColAndRow(column, i);
-            if (name.empty())
+    BindFunctionNames();
+    auto feed = [this](const std::vector<std::string>& names, auto set) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i].empty())
                 continue;
-            TVariant value = GetPropertyValue(name);
+            TVariant value = GetPropertyValue(names[i]);
             if (IsUnassignedOrEmpty(value))
                 continue;
             try {
-                set(i, static_cast<float>(VarToFloat(value)));
+                set(static_cast<std::int32_t>(i), static_cast<float>(VarToFloat(value)));
             } catch (const EConvertError&) {
                 // A property that is no number leaves that parameter as it was.
             }
         }
     };
-    feed(0, m_function->GetOutParamCount(), [this](std::int32_t i, float v) { m_function->SetOutParamValue(i, v); });
-    feed(1, m_function->GetInParamCount(), [this](std::int32_t i, float v) { m_function->SetInParamValue(i, v); });
+    feed(m_functionNames[0], [this](std::int32_t i, float v) { m_function->SetOutParamValue(i, v); });
+    feed(m_functionNames[1], [this](std::int32_t i, float v) { m_function->SetInParamValue(i, v); });
 }
 
 void TAbstractWidget::GetOutParamsFromFunction()
 {
     if (!m_function)
         return;
-    for (std::int32_t i = 0; i < m_function->GetOutParamCount(); ++i) {
-        std::string name = m_function->GetOutParamNameByColAndRow(0, i);
-        if (!name.empty())
-            SetPropertyValue(name, TVariant(m_function->GetOutParamValue(i)));
+    BindFunctionNames();
+    const std::vector<std::string>& names = m_functionNames[0];
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!names[i].empty())
+            SetPropertyValue(names[i], TVariant(m_function->GetOutParamValue(static_cast<std::int32_t>(i))));
     }
 }
 
@@ -370,6 +409,8 @@ void TAbstractWidget::PrepareFunction()
 {
     if (!m_function)
         return;
+    // Names are read afresh at each preparation (Init, Play): the function may have been loaded anew.
+    m_boundFunction = nullptr;
     SetInParamsToFunction();
     m_function->Prepare();
     GetOutParamsFromFunction();
@@ -415,22 +456,29 @@ void TAbstractWidget::Refresh()
     SetVisualPropsChanged(true);
 }
 
-void TAbstractWidget::Update(std::int32_t dt)
+void TAbstractWidget::AdvanceClock(std::int32_t dt)
 {
     m_updated = true;
     // Wrapping addition: a clock running for weeks must not overflow into undefined behaviour.
     m_currentTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_currentTime) + static_cast<std::uint32_t>(dt));
     if (m_timeToLive > 0 && m_currentTime >= m_timeToLive)
         SetDead(true);
+}
+
+void TAbstractWidget::Update(std::int32_t dt)
+{
+    AdvanceClock(dt);
     CallFunction();
+}
+
+std::int32_t TAbstractWidget::ScaledDt(std::int32_t dt) const
+{
+    return m_timeRate == 1.0 ? dt : TruncSaturate32(dt * m_timeRate);
 }
 
 void TAbstractWidget::IWidgetUpdate(std::int32_t dt)
 {
-    if (m_timeRate == 1.0)
-        Update(dt);
-    else
-        Update(TruncSaturate32(dt * m_timeRate));
+    Update(ScaledDt(dt));
 }
 
 void TAbstractWidget::Play()

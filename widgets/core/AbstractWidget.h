@@ -59,6 +59,14 @@ public:
     // Advances the clock by dt (already scaled), kills at the time to live, runs the function.
     virtual void Update(std::int32_t dt);
     void IWidgetUpdate(std::int32_t dt) override;
+    // The interface's step for a widget whose class keeps the base Update and has no function:
+    // the clock alone, scaled by the time rate, without a virtual call.
+    void UpdateClockOnly(std::int32_t dt) { AdvanceClock(ScaledDt(dt)); }
+    // Whether the class's frame passes are the base ones (Update, AfterUpdate, the flags' and the
+    // place's getters and setters) and it draws only inside its bounds, so an owner may run the
+    // passes inline and skip its drawing outside the clip. Only exact classes answer true: a
+    // subclass that changes any of it is never taken for plain.
+    virtual bool HasPlainFrame() const { return false; }
     void Play() override;
     void Resume() override;
     void Stop() override;
@@ -134,6 +142,9 @@ public:
     void CallFunction();
 
 protected:
+    // The updated flag, the clock and the time to live: the base Update without the function.
+    void AdvanceClock(std::int32_t dt);
+    std::int32_t ScaledDt(std::int32_t dt) const;
     // The owner, or nothing; widgets use it only while attached.
     IWidgetOwnerPtr Owner() const { return m_owner.lock(); }
     // The owner's engine, or nothing.
@@ -160,6 +171,24 @@ private:
     void LoadExtraParams(const IHierStoragePtr& storage);
     void SaveExtraParams(const IHierStoragePtr& storage);
     void LoadFunction(const IHierStoragePtr& storage);
+    // What the aliases text says for one name: whether it has an entry, and its alias list.
+    struct TAliasEntry {
+        std::string name;
+        bool present = false;
+        std::vector<std::string> aliases;
+    };
+    // The entry for the name, worked out once while the aliases text stays the same (a few
+    // dozen names at most are kept; beyond, the entry is worked out into `scratch`).
+    const TAliasEntry& AliasEntry(const std::string& name, TAliasEntry& scratch);
+    // The binding names of the attached function's parameters (column 0, then column 1), read
+    // once for each function and kept while its counts stay the same.
+    void BindFunctionNames();
+
+    std::string m_aliasSource;  // the aliases text the entries were worked out from
+    std::vector<TAliasEntry> m_aliasEntries;
+    const IFunction* m_boundFunction = nullptr;
+    std::vector<std::string> m_functionNames[2];
+
     bool ReadAlias(const std::string& name, TVariant& value);
     bool WriteAlias(const std::string& name, const TVariant& value);
     void WritePropertyUnchecked(const std::string& name, const TVariant& value);

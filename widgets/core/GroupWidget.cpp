@@ -140,7 +140,12 @@ void TGroupWidget::AfterUpdate(bool leaving, bool arriving)
     bool visible = GetVisible();
     bool childArriving = visible && (arriving || m_geometryChanged || GetVisualPropsChanged() || !m_previousVisible);
     bool childLeaving = m_previousVisible && (leaving || m_geometryChanged || !visible);
-    m_widgets->AfterUpdate(childLeaving, childArriving);
+    {
+        // Held for the children's reports, which go to it through this group.
+        IWidgetOwnerPtr owner = Owner();
+        TReportPass pass(*this, owner);
+        m_widgets->AfterUpdate(childLeaving, childArriving);
+    }
     TVisualWidget::AfterUpdate(leaving, arriving);
     if (!m_dirty)
         m_dirty = m_widgets->GetIsDirty();
@@ -274,7 +279,25 @@ std::int32_t TVisualGroupWidget::GetHeight()
 
 void TVisualGroupWidget::DrawChildren(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
 {
+    // A plain child wholly outside the clip is not asked to draw: its bounds hold what it draws
+    // (they are the areas it reports).
     for (int i = 0; i < m_widgets->GetCount(); ++i) {
+        const TSimpleWidgetCollection::TWidgetSlot* slot = m_widgets->SlotAt(i);
+        if (!slot || !slot->widget)
+            continue;
+        if (TVisualWidget* plain = slot->plain) {
+            if (!plain->TVisualWidget::GetVisible())
+                continue;
+            TRect r;
+            plain->GetBoundRect(r);
+            if (surface && surface->ClipExcludes(TRect{AddSaturate32(r.Left, x), AddSaturate32(r.Top, y),
+                                                       AddSaturate32(r.Right, x), AddSaturate32(r.Bottom, y)}))
+                continue;
+            // Drawing a plain child runs no code that changes the list.
+            plain->Draw(surface, AddSaturate32(x, RoundHalfEven32(plain->TVisualWidget::GetAnchorLeft())),
+                        AddSaturate32(y, RoundHalfEven32(plain->TVisualWidget::GetAnchorTop())));
+            continue;
+        }
         IWidgetPtr child = m_widgets->GetItemsI(i);
         if (child && child->GetVisible())
             child->Draw(surface, AddSaturate32(x, RoundHalfEven32(child->GetAnchorLeft())),

@@ -32,6 +32,8 @@ public:
     // The own ScreenToWidget minus the rounded anchor.
     TPoint ScreenToWidgetOwner(TPoint point) override
     {
+        if (m_passOriginKnown && point.X == 0 && point.Y == 0)
+            return m_passOrigin;
         TPoint own = this->ScreenToWidget(point);
         return TPoint{SubSaturate32(own.X, RoundHalfEven32(this->m_anchorLeft)),
                       SubSaturate32(own.Y, RoundHalfEven32(this->m_anchorTop))};
@@ -56,7 +58,45 @@ public:
     std::string GetParentFullName() override { return this->GetFullName(); }
     void AddDirtyRect(const TRect& rect) override
     {
-        if (IWidgetOwnerPtr owner = this->Owner())
+        if (m_passOwner)
+            m_passOwner->AddDirtyRect(rect);
+        else if (IWidgetOwnerPtr owner = this->Owner())
             owner->AddDirtyRect(rect);
     }
+
+protected:
+    // While the owned widgets' end-of-frame pass runs, the owner it holds and the children's
+    // screen origin (this class's ScreenToWidgetOwner of (0, 0)), which every child that reports
+    // asks for: nothing moves during that pass, so each is found once.
+    class TReportPass {
+    public:
+        TReportPass(TOwnerWidget& widget, const IWidgetOwnerPtr& owner)
+            : m_widget(widget), m_owner(widget.m_passOwner), m_known(widget.m_passOriginKnown),
+              m_origin(widget.m_passOrigin)
+        {
+            m_widget.m_passOriginKnown = false;
+            m_widget.m_passOrigin = m_widget.TOwnerWidget::ScreenToWidgetOwner(TPoint{0, 0});
+            m_widget.m_passOriginKnown = true;
+            m_widget.m_passOwner = owner.get();
+        }
+        ~TReportPass()
+        {
+            m_widget.m_passOwner = m_owner;
+            m_widget.m_passOriginKnown = m_known;
+            m_widget.m_passOrigin = m_origin;
+        }
+        TReportPass(const TReportPass&) = delete;
+        TReportPass& operator=(const TReportPass&) = delete;
+
+    private:
+        TOwnerWidget& m_widget;
+        IWidgetOwner* m_owner;
+        bool m_known;
+        TPoint m_origin;
+    };
+
+private:
+    IWidgetOwner* m_passOwner = nullptr;  // held by the pass
+    bool m_passOriginKnown = false;
+    TPoint m_passOrigin;
 };

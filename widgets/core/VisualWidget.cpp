@@ -92,6 +92,10 @@ std::shared_ptr<ISurface> TVisualWidget::GetImage()
 void TVisualWidget::AfterUpdate(bool leaving, bool arriving)
 {
     TAbstractWidget::AfterUpdate(leaving, arriving);
+    // Nothing moved, changed or came and went: every flag already holds its value after a report.
+    if (!leaving && !arriving && !m_firstAfterUpdate && !m_geometryChanged && !GetVisualPropsChanged() &&
+        GetVisible() == m_previousVisible)
+        return;
     IWidgetOwnerPtr owner = Owner();
     if (!owner)
         return;

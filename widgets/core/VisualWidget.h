@@ -33,6 +33,19 @@ public:
     bool IsPreviousVisible() override { return m_previousVisible; }
 
     bool GetGeometryChanged() const { return m_geometryChanged; }
+    // Whether an end-of-frame pass with these Booleans would report nothing and change no flag
+    // but the updated and dirty ones (read from the fields: for classes with plain frames).
+    bool PlainReportsNothing(bool leaving, bool arriving) const
+    {
+        return !leaving && !arriving && !m_firstAfterUpdate && !m_geometryChanged && !m_visualPropsChanged &&
+               m_visible == m_previousVisible;
+    }
+    // That pass when it reports nothing.
+    void ClearFrameFlags()
+    {
+        m_updated = false;
+        m_dirty = false;
+    }
     const TRect& GetPreviousRect() const { return m_previousRect; }
 
 protected:

@@ -2,7 +2,9 @@
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
+#include "widgets/core/VisualWidget.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace EngineGeneralClasses;
@@ -45,23 +47,55 @@ IWidgetPtr TSimpleWidgetCollection::GetItems(const TVariant& selector)
 
 IWidgetPtr TSimpleWidgetCollection::GetItemsI(int index)
 {
-    return AsWidget(m_items.GetItemsI(index), index);
+    const TWidgetSlot* slot = SlotAt(index);
+    if (!slot || !slot->widget)
+        return nullptr;
+    // Shares the item's ownership.
+    return IWidgetPtr(*m_items.PeekItemsI(index), slot->widget);
 }
 
-IWidgetPtr TSimpleWidgetCollection::AsWidget(const IInterfacePtr& item, int index)
+const TSimpleWidgetCollection::TWidgetSlot* TSimpleWidgetCollection::SlotAt(int index)
 {
-    if (!item || index < 0)
+    if (index < 0)
         return nullptr;
-    const std::type_info& type = typeid(*item);
-    if (static_cast<std::size_t>(index) >= m_slots.size())
-        m_slots.resize(static_cast<std::size_t>(index) + 1);
-    TWidgetSlot& slot = m_slots[static_cast<std::size_t>(index)];
-    if (slot.item != item.get() || slot.type != &type) {
-        IWidgetPtr widget = Supports<IWidget>(item);
-        slot = TWidgetSlot{item.get(), &type, widget.get()};
+    const auto position = static_cast<std::size_t>(index);
+    if (position < m_slots.size() && m_slots[position].version == m_version)
+        return m_slots[position].item ? &m_slots[position] : nullptr;
+    const IInterfacePtr* stored = m_items.PeekItemsI(index);
+    if (!stored)
+        return nullptr;
+    if (position >= m_slots.size())
+        m_slots.resize(position + 1);
+    TWidgetSlot& slot = m_slots[position];
+    const IInterface* item = stored->get();
+    if (slot.item != item || !item) {
+        IWidget* widget = item ? dynamic_cast<IWidget*>(const_cast<IInterface*>(item)) : nullptr;
+        auto* visual = dynamic_cast<TVisualWidget*>(widget);
+        slot = TWidgetSlot{item, 0, widget, visual && visual->HasPlainFrame() ? visual : nullptr};
     }
-    // Shares the item's ownership.
-    return slot.widget ? IWidgetPtr(item, slot.widget) : nullptr;
+    slot.version = m_version;
+    return item ? &slot : nullptr;
+}
+
+void TSimpleWidgetCollection::Delete(const TVariant& selector)
+{
+    TTypedCreationPersistItemCollection::Delete(selector);
+    ForgetSlots();
+}
+
+void TSimpleWidgetCollection::Clear()
+{
+    TTypedCreationPersistItemCollection::Clear();
+    ForgetSlots();
+}
+
+void TSimpleWidgetCollection::ForgetSlots()
+{
+    // An object made later at a freed address is never taken for the removed one. The storage
+    // stays: a removal costs no allocation later.
+    for (TWidgetSlot& slot : m_slots)
+        slot = TWidgetSlot{};
+    ListChanged();
 }
 
 IWidgetPtr TSimpleWidgetCollection::GetItemsK(const std::string& name)
@@ -88,6 +122,7 @@ bool TSimpleWidgetCollection::InsertItem(const IWidgetPtr& widget, const std::st
         return false;
     }
     m_items.Add(widget, false, key, index);
+    ListChanged();
     return true;
 }
 
@@ -179,12 +214,13 @@ void TWidgetCollection::Done()
 void TWidgetCollection::SortByZIndex()
 {
     int count = GetCount();
-    std::vector<std::int32_t> z(static_cast<std::size_t>(count));
+    m_sortZ.resize(static_cast<std::size_t>(count));
+    std::int32_t* z = m_sortZ.data();
     bool sorted = true;
     for (int i = 0; i < count; ++i) {
-        IWidgetPtr widget = GetItemsI(i);
-        z[static_cast<std::size_t>(i)] = widget ? widget->GetZ() : 0;
-        if (i > 0 && z[static_cast<std::size_t>(i - 1)] > z[static_cast<std::size_t>(i)])
+        const TWidgetSlot* slot = SlotAt(i);
+        z[i] = slot && slot->widget ? slot->widget->GetZ() : 0;
+        if (i > 0 && z[i - 1] > z[i])
             sorted = false;
     }
     if (sorted)
@@ -192,16 +228,17 @@ void TWidgetCollection::SortByZIndex()
     // Insertion sort: each child moves before the run of greater z ahead of it, which gives the
     // order of a stable bubble sort; Move keeps the keys in step with the items.
     for (int i = 1; i < count; ++i) {
-        std::int32_t value = z[static_cast<std::size_t>(i)];
+        std::int32_t value = z[i];
         int target = i;
-        while (target > 0 && z[static_cast<std::size_t>(target - 1)] > value)
+        while (target > 0 && z[target - 1] > value)
             --target;
         if (target == i)
             continue;
         // By the stored key, which need not be the widget's current name.
         m_items.Move(m_items.GetKey(i), TVariant(target));
-        z.erase(z.begin() + i);
-        z.insert(z.begin() + target, value);
+        ListChanged();
+        std::copy_backward(z + target, z + i, z + i + 1);
+        z[target] = value;
     }
 }
 
@@ -210,6 +247,18 @@ void TWidgetCollection::UpdateWidgets(std::int32_t dt)
     m_dirty = false;
     int count = GetCount();
     for (int i = 0; i < count; ++i) {
+        const TWidgetSlot* slot = SlotAt(i);
+        if (!slot || !slot->widget)
+            continue;
+        if (slot->plain && !slot->plain->GetFunction()) {
+            // The clock alone: nothing else runs, so no reference is needed.
+            TAbstractWidget& widget = *slot->plain;
+            if (!widget.TAbstractWidget::GetPaused() && !widget.TAbstractWidget::GetDead() &&
+                !widget.TAbstractWidget::GetUpdated())
+                widget.UpdateClockOnly(dt);
+            continue;
+        }
+        // The update may change the list: the widget is held for the call.
         IWidgetPtr widget = GetItemsI(i);
         if (widget && !widget->GetPaused() && !widget->GetDead() && !widget->GetUpdated())
             widget->IWidgetUpdate(dt);
@@ -219,9 +268,10 @@ void TWidgetCollection::UpdateWidgets(std::int32_t dt)
 void TWidgetCollection::RemoveDeadWidgets()
 {
     for (int i = GetCount() - 1; i >= 0; --i) {
-        IWidgetPtr widget = GetItemsI(i);
-        if (!widget || !widget->GetDead())
+        const TWidgetSlot* slot = SlotAt(i);
+        if (!slot || !slot->widget || !slot->widget->GetDead())
             continue;
+        IWidgetPtr widget = GetItemsI(i);
         widget->AfterUpdate(true, false);
         widget->Done();
         Delete(TVariant(i));
@@ -240,9 +290,22 @@ void TWidgetCollection::SetPropertyForAllWidgets(const std::string& name, const 
 void TWidgetCollection::AfterUpdate(bool leaving, bool arriving)
 {
     for (int i = 0; i < GetCount(); ++i) {
-        IWidgetPtr widget = GetItemsI(i);
-        if (!widget)
+        const TWidgetSlot* slot = SlotAt(i);
+        if (!slot || !slot->widget)
             continue;
+        if (slot->plain) {
+            // A plain child that reports nothing only has its frame flags cleared.
+            TVisualWidget& visual = *slot->plain;
+            if (visual.PlainReportsNothing(leaving, arriving)) {
+                // As the full pass: an invisible child that was invisible only loses its updated flag.
+                if (visual.TVisualWidget::GetVisible())
+                    visual.ClearFrameFlags();
+                else
+                    visual.TAbstractWidget::SetUpdated(false);
+                continue;
+            }
+        }
+        IWidgetPtr widget = GetItemsI(i);
         if (widget->GetVisible() || widget->IsPreviousVisible()) {
             widget->AfterUpdate(leaving, arriving);
             if (!m_dirty)

@@ -3,11 +3,13 @@
 // z order and the per-frame passes over the children.
 #pragma once
 
-#include <typeinfo>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/objects/EngineCollections.h"
 #include "widgets/core/WidgetInterfaces.h"
+
+class TVisualWidget;
 
 class TSimpleWidgetCollection : public TTypedCreationPersistItemCollection, public virtual ISimpleWidgetCollection {
 public:
@@ -17,27 +19,44 @@ public:
     // The item as a widget through the virtual Add; anything else is reported and dropped.
     void AddLoadedItem(const IInterfacePtr& item) override;
 
+    // Removal counts a change (see TWidgetSlot).
+    void Delete(const TVariant& selector) override;
+    void Clear() override;
     IWidgetPtr GetItems(const TVariant& selector) override;
     IWidgetPtr GetItemsI(int index) override;
     IWidgetPtr GetItemsK(const std::string& name) override;
     void Add(const IWidgetPtr& widget) override;
     void AddWithName(const IWidgetPtr& widget, const std::string& name) override;
 
+    // The item at a position as a widget. Converting is a dynamic cast, too slow for the passes
+    // of every frame, so each position remembers its item and the widget parts found for it; it
+    // owns nothing. A position is taken as it is while the list has not changed since (every
+    // insertion, removal and move counts a change), and is worked out again otherwise; a removal
+    // also forgets every item, so an object made later at a freed address is never taken for
+    // the removed one.
+    struct TWidgetSlot {
+        const IInterface* item = nullptr;
+        std::uint64_t version = 0;  // the list's change count when it was worked out
+        IWidget* widget = nullptr;
+        // The class part when the item's frame passes are the base ones (HasPlainFrame), else nullptr.
+        TVisualWidget* plain = nullptr;
+    };
+    // The slot of a position, brought up to date; nullptr out of range or for an empty item.
+    // Uncounted: valid until the list changes, so the caller keeps no pointer across a call that
+    // may change it.
+    const TWidgetSlot* SlotAt(int index);
+
 protected:
     // Inserts under the key at the position (-1 appends); false, with a report, for a key taken.
     bool InsertItem(const IWidgetPtr& widget, const std::string& key, int index);
 
+    // Counts a change of the list: every position is worked out again at its next use.
+    void ListChanged() { ++m_version; }
+
 private:
-    // The item at a position as a widget. Converting is a dynamic cast, too slow for the passes
-    // of every frame, so each position remembers its last item (address and dynamic type, which
-    // fix where the widget part lies) and the widget part found for it; it owns nothing.
-    struct TWidgetSlot {
-        const IInterface* item = nullptr;
-        const std::type_info* type = nullptr;
-        IWidget* widget = nullptr;
-    };
-    IWidgetPtr AsWidget(const IInterfacePtr& item, int index);
+    void ForgetSlots();
     std::vector<TWidgetSlot> m_slots;
+    std::uint64_t m_version = 1;
 };
 
 class TWidgetCollection : public TSimpleWidgetCollection, public virtual IWidgetCollection {
@@ -70,6 +89,7 @@ private:
     void AddKeyed(const IWidgetPtr& widget, const std::string& key);
 
     bool m_autoSort = true;
+    std::vector<std::int32_t> m_sortZ;  // kept between passes: a sort allocates only when the list grew
     std::weak_ptr<IWidgetOwner> m_owner;  // the group; never owns
     bool m_dirty = false;
 };

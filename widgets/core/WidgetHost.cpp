@@ -9,6 +9,7 @@
 #include "foundation/storage/XMLStorage.h"
 
 #include <algorithm>
+#include <cstring>
 
 void TWidgetHost::SetScreenSize(std::int32_t width, std::int32_t height)
 {
@@ -77,26 +78,26 @@ void TWidgetHost::Clear()
     m_root.reset();
 }
 
-std::vector<TRect> TWidgetHost::RunFrame(std::int32_t dt)
+const std::vector<TRect>& TWidgetHost::RunFrame(std::int32_t dt)
 {
     if (m_root && !m_root->GetPaused() && !m_root->GetDead())
         m_root->IWidgetUpdate(dt);
     return EndFrame();
 }
 
-std::vector<TRect> TWidgetHost::EndFrame()
+const std::vector<TRect>& TWidgetHost::EndFrame()
 {
     if (m_root)
         m_root->AfterUpdate(false, false);
-    std::vector<TRect> rects;
-    rects.swap(m_frameRects);
-    if (!rects.empty() && m_screen) {
+    m_lastRects.swap(m_frameRects);
+    m_frameRects.clear();
+    if (!m_lastRects.empty() && m_screen) {
         if (m_clipToDirty)
-            DrawClipped(m_screen, rects);
+            DrawClipped(m_screen, m_lastRects);
         else
             DrawAll(m_screen);
     }
-    return rects;
+    return m_lastRects;
 }
 
 void TWidgetHost::FillBackground(const std::shared_ptr<ISurface>& surface, const TRect& rect)
@@ -107,9 +108,19 @@ void TWidgetHost::FillBackground(const std::shared_ptr<ISurface>& surface, const
     std::int32_t top = std::max(rect.Top, 0);
     std::int32_t right = std::min(rect.Right, surface->GetWidth());
     std::int32_t bottom = std::min(rect.Bottom, surface->GetHeight());
+    if (left >= right)
+        return;
+    // Whole blocks copied from a block of the colour: the compiler makes each a few vector stores,
+    // where a pixel-by-pixel fill of the four-byte structure is stored byte by byte.
+    constexpr std::int32_t block = 16;
+    TRGBQuad pattern[block];
+    std::fill(pattern, pattern + block, m_background);
     for (std::int32_t y = top; y < bottom; ++y) {
         TRGBQuad* line = surface->ScanLine(y);
-        std::fill(line + left, line + std::max(left, right), m_background);
+        std::int32_t x = left;
+        for (; x + block <= right; x += block)
+            std::memcpy(line + x, pattern, sizeof(pattern));
+        std::fill(line + x, line + right, m_background);
     }
 }
 
@@ -130,19 +141,39 @@ void TWidgetHost::DrawClipped(const std::shared_ptr<ISurface>& surface, const st
     surface->ClearClippingRegion();
     TRect whole{0, 0, surface->GetWidth(), surface->GetHeight()};
     // Overlapping areas merged first, as the surface's clipping region merges them, so each
-    // pixel is filled once however many areas cover it.
-    TRegion region;
+    // pixel is filled once however many areas cover it. Many areas that together cover at least
+    // half of their bounding box are drawn as that box: merging them one by one costs more than
+    // drawing the few pixels between them.
+    m_drawRegion.Clear();
+    constexpr std::size_t manyAreas = 64;
+    TRect bounds{0, 0, 0, 0};
+    std::int64_t covered = 0;
+    bool any = false;
     for (const TRect& rect : rects) {
         TRect clipped;
-        if (IntersectRects(rect, whole, clipped))
-            region.AddAndCombine(clipped);
+        if (!IntersectRects(rect, whole, clipped))
+            continue;
+        covered += std::int64_t{clipped.Right - clipped.Left} * (clipped.Bottom - clipped.Top);
+        bounds = any ? TRect{std::min(bounds.Left, clipped.Left), std::min(bounds.Top, clipped.Top),
+                             std::max(bounds.Right, clipped.Right), std::max(bounds.Bottom, clipped.Bottom)}
+                     : clipped;
+        any = true;
     }
-    for (int i = 0; i < region.GetCount(); ++i) {
-        FillBackground(surface, region.GetRects(i));
-        surface->AddClippingRect(region.GetRects(i));
+    const std::int64_t boundsArea = std::int64_t{bounds.Right - bounds.Left} * (bounds.Bottom - bounds.Top);
+    if (any && rects.size() > manyAreas && 2 * covered >= boundsArea) {
+        m_drawRegion.Add(bounds);
+    } else {
+        for (const TRect& rect : rects) {
+            TRect clipped;
+            if (IntersectRects(rect, whole, clipped))
+                m_drawRegion.AddAndCombine(clipped);
+        }
     }
-    bool any = region.GetCount() > 0;
-    if (any && m_root && m_root->GetVisible())
+    for (int i = 0; i < m_drawRegion.GetCount(); ++i) {
+        FillBackground(surface, m_drawRegion.GetRects(i));
+        surface->AddClippingRect(m_drawRegion.GetRects(i));
+    }
+    if (m_drawRegion.GetCount() > 0 && m_root && m_root->GetVisible())
         m_root->Draw(surface, RoundHalfEven32(m_root->GetAnchorLeft()), RoundHalfEven32(m_root->GetAnchorTop()));
     surface->ClearClippingRegion();
 }

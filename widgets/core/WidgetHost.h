@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Surface.h"
 #include "foundation/core/Types.h"
 #include "foundation/objects/PersistObject.h"
 #include "widgets/core/GameScreenInterfaces.h"
@@ -60,10 +61,11 @@ public:
     void Clear();
 
     // One frame: the root's update through the interface (unless paused or dead), its end-of-frame
-    // pass, and a draw when an area was reported. Returns the areas reported in the frame.
-    std::vector<TRect> RunFrame(std::int32_t dt);
+    // pass, and a draw when an area was reported. Returns the areas reported in the frame, kept
+    // until the next frame (the lists keep their storage, so a steady frame allocates nothing).
+    const std::vector<TRect>& RunFrame(std::int32_t dt);
     // The end-of-frame pass alone, as after a change outside an update; returns the areas.
-    std::vector<TRect> EndFrame();
+    const std::vector<TRect>& EndFrame();
     // Background and the whole tree onto the surface.
     void DrawAll(const std::shared_ptr<ISurface>& surface);
     // Background and the tree inside the rectangles only.
@@ -116,6 +118,8 @@ private:
     IWidgetPtr m_root;
     TInputRouter m_router;
     std::vector<TRect> m_frameRects;  // reported since the last frame ended
+    std::vector<TRect> m_lastRects;   // reported in the last frame
+    TRegion m_drawRegion;             // the last frame's areas merged, kept for its storage
     IGameScreenOwnerPtr m_game;
     std::vector<TEvent> m_events;
     std::function<void(const TEvent&)> m_onEvent;

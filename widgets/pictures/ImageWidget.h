@@ -3,6 +3,8 @@
 // pixels have any alpha. The most common leaf of a tree and the base of the text and animation kinds.
 #pragma once
 
+#include <typeinfo>
+
 #include <cstdint>
 
 #include "engine/Surface.h"
@@ -18,6 +20,7 @@ public:
 
     // The cut-out at (x, y); nothing while the resource or its picture is missing (reported once).
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
+    bool HasPlainFrame() const override { return typeid(*this) == typeid(TImageWidget); }
     // The rectangle test, then the resource's pixel under the point must have alpha; without a
     // picture the rectangle alone decides.
     bool CheckPointInWidget(TPoint point, bool ignoreVisibility) override;

@@ -28,9 +28,38 @@ void TLinkedSurfaceWidget::DoSave(const IHierStoragePtr& storage)
         AttributeList().Save(*this, storage);
 }
 
+void TLinkedSurfaceWidget::Init(const IWidgetOwnerPtr& owner)
+{
+    m_searched = false;
+    TSurfaceWidget::Init(owner);
+}
+
+void TLinkedSurfaceWidget::Done()
+{
+    m_searched = false;
+    m_found.reset();
+    TSurfaceWidget::Done();
+}
+
+IWidgetPtr TLinkedSurfaceWidget::LinkedWidget()
+{
+    if (m_searched && m_searchedName == m_linkedWidgetName) {
+        // A widget found stays while it is attached (itself always does, for an empty path);
+        // while nothing is found, the path is followed at every update.
+        IWidgetPtr kept = m_found.lock();
+        if (kept && (kept->GetOwner() || kept.get() == static_cast<IWidget*>(this)))
+            return kept;
+    }
+    IWidgetPtr linked = GetWidget(m_linkedWidgetName);
+    m_searched = true;
+    m_searchedName = m_linkedWidgetName;
+    m_found = linked;
+    return linked;
+}
+
 void TLinkedSurfaceWidget::Update(std::int32_t dt)
 {
     TSurfaceWidget::Update(dt);
-    if (IWidgetPtr linked = GetWidget(m_linkedWidgetName))
+    if (IWidgetPtr linked = LinkedWidget())
         SetSurface(TVariant(IInterfacePtr(linked->GetImage())));
 }

@@ -2,6 +2,8 @@
 // the widget's transparency.
 #pragma once
 
+#include <typeinfo>
+
 #include "engine/Surface.h"
 #include "widgets/core/VisualWidget.h"
 
@@ -16,6 +18,7 @@ public:
     void Refresh() override;
     // Rebuilds the mask first when the size changed; without a mask nothing is drawn.
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
+    bool HasPlainFrame() const override { return typeid(*this) == typeid(TRectWidget); }
 
     // A different colour raises the visual-change flag.
     void SetColor(TRGBQuad value);

@@ -33,6 +33,7 @@ void TResourceWidget::DoSave(const IHierStoragePtr& storage)
 void TResourceWidget::Init(const IWidgetOwnerPtr& owner)
 {
     TSingleWidget::Init(owner);
+    m_foundGeneration = 0;
     if (owner)
         m_engine = owner->GetEngine();
 }
@@ -40,6 +41,8 @@ void TResourceWidget::Init(const IWidgetOwnerPtr& owner)
 void TResourceWidget::Done()
 {
     m_engine.reset();
+    m_foundGeneration = 0;
+    m_foundResource.reset();
     TSingleWidget::Done();
 }
 
@@ -48,15 +51,21 @@ std::shared_ptr<IImageResource> TResourceWidget::GetResource()
     std::shared_ptr<IEngine> engine = m_engine.lock();
     if (!engine)
         return nullptr;
-    std::shared_ptr<IResource> resource = engine->GetResource(m_resourceName);
-    if (!resource)
-        return nullptr;
-    const std::type_info& type = typeid(*resource);
-    if (resource.get() != m_lastResource || &type != m_lastType) {
-        m_lastResource = resource.get();
-        m_lastType = &type;
-        m_lastImage = Supports<IImageResource>(resource).get();
+    const std::uint64_t generation = engine->GetResourceGeneration();
+    if (generation != 0 && generation == m_foundGeneration && engine.get() == m_foundEngine &&
+        m_resourceName == m_foundName) {
+        if (!m_foundImage)
+            return nullptr;
+        // Alive while the generation holds: the engine still keeps it.
+        if (std::shared_ptr<IResource> kept = m_foundResource.lock())
+            return std::shared_ptr<IImageResource>(kept, m_foundImage);
     }
+    std::shared_ptr<IResource> resource = engine->GetResource(m_resourceName);
+    m_foundName = m_resourceName;
+    m_foundEngine = engine.get();
+    m_foundGeneration = generation;
+    m_foundResource = resource;
+    m_foundImage = resource ? Supports<IImageResource>(resource).get() : nullptr;
     // Shares the resource's ownership.
-    return m_lastImage ? std::shared_ptr<IImageResource>(resource, m_lastImage) : nullptr;
+    return m_foundImage ? std::shared_ptr<IImageResource>(resource, m_foundImage) : nullptr;
 }

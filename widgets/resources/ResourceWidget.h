@@ -1,15 +1,17 @@
-// TResourceWidget: a sized widget bound by name to one of the engine's image resources. The
-// resource is looked up at every use and never kept, so resources loaded or freed later appear
-// or disappear. Not registered; the image widget and the kinds built on it derive from it.
+// TResourceWidget: a sized widget bound by name to one of the engine's image resources. What a
+// lookup found is kept (without owning it) while the name, the engine and the engine's resource
+// generation stay the same, so resources loaded or freed later appear or disappear. Not
+// registered; the image widget and the kinds built on it derive from it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <typeinfo>
 
 #include "widgets/core/VisualWidget.h"
 
 class IImageResource;
+class IResource;
 
 class TResourceWidget : public TSingleWidget {
 public:
@@ -32,9 +34,11 @@ protected:
     std::string m_resourceName;
 
 private:
-    // The last resource found and its image part: the conversion is a dynamic cast, too slow
-    // for every draw. The lookup by name still runs each time; this owns nothing.
-    const IInterface* m_lastResource = nullptr;
-    const std::type_info* m_lastType = nullptr;
-    IImageResource* m_lastImage = nullptr;
+    // The last lookup: the name, engine and generation it was made for, and what it found (the
+    // image part: the conversion is a dynamic cast, too slow for every draw). Owns nothing.
+    std::string m_foundName;
+    const IEngine* m_foundEngine = nullptr;
+    std::uint64_t m_foundGeneration = 0;
+    std::weak_ptr<IResource> m_foundResource;
+    IImageResource* m_foundImage = nullptr;
 };

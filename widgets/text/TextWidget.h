@@ -4,6 +4,8 @@
 // placed glyphs are rendered once into a cache that only grows and is copied at every draw.
 #pragma once
 
+#include <typeinfo>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +60,7 @@ public:
     // The widget's rectangle united with the placed glyphs, which may stick out of it.
     void GetBoundRect(TRect& rect) override;
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
+    bool HasPlainFrame() const override { return typeid(*this) == typeid(TTextWidget); }
     // The bound rectangle, then the rendered text's alpha under the point; without a font the
     // rectangle alone decides.
     bool CheckPointInWidget(TPoint point, bool ignoreVisibility) override;

@@ -55,6 +55,26 @@ TEST_F(ImageWidget, DrawsTheCutOutAtItsAnchor)
     EXPECT_EQ(H->Pixel(10, 22), kBlack) << "below the cut-out";
 }
 
+TEST_F(ImageWidget, SeesAResourceAddedOrReplacedAfterItsFirstDraw)
+{
+    ASSERT_TRUE(H->Load(R"(<widget type="group_widget" name="root" visible="yes"><widgets>
+        <widget type="image_widget" name="late" visible="yes" resourcename="later" width="2" height="2"/>
+        </widgets></widget>)"));
+    H->Frame();
+    EXPECT_EQ(H->Pixel(0, 0), kBlack) << "no such resource yet";
+    auto late = H->Widget("late");
+    H->Engine->AddResource(TestResources::Image("later", TestResources::SolidSurface(2, 2, 0xFF00FF00u)));
+    late->Refresh();
+    H->Frame();
+    // Blending may round a channel down by one.
+    EXPECT_NEAR(int(H->Pixel(1, 1) >> 8 & 0xFF), 0xFF, 1) << "added after the first draw";
+    H->Engine->AddResource(TestResources::Image("later", TestResources::SolidSurface(2, 2, 0xFF0000FFu)));
+    late->Refresh();
+    H->Frame();
+    EXPECT_NEAR(int(H->Pixel(1, 1) & 0xFF), 0xFF, 1) << "replaced under the same name";
+    EXPECT_EQ(H->Pixel(1, 1) >> 8 & 0xFF, 0u);
+}
+
 TEST_F(ImageWidget, ZeroWidthDrawsNothingAndAWidthBeyondThePictureLeavesTheRest)
 {
     ASSERT_TRUE(H->Load(ImageTree(R"(width="0" height="6")")));

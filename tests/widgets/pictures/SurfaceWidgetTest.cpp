@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "widgets/core/WidgetRoutines.h"
 #include "widgets/pictures/LinkedSurfaceWidget.h"
 
 namespace {
@@ -121,6 +122,31 @@ TEST_F(SurfaceWidget, LinkedWidgetMirrorsItsNeighbourAndKeepsTheLastPictureWhenI
     H->Frame(10);
     EXPECT_EQ(copy->GetSurface(), last);
     EXPECT_PRED2(Near, H->Pixel(50, 50), 0xFFFF00FFu);
+}
+
+TEST_F(SurfaceWidget, LinkedWidgetFollowsAReplacedNeighbourAndOneThatComesLater)
+{
+    ASSERT_TRUE(H->Load(kSurfaceTree));
+    H->Frame(10);
+    auto add = [&](const std::string& name, std::uint32_t argb) {
+        IWidgetPtr box = WidgetRoutines::CreateWidgetFromXMLString(R"(<widget type="test_box" name=")" + name +
+                                                                   R"(" width="6" height="4" color=")" +
+                                                                   std::to_string(argb) + R"("/>)");
+        ASSERT_TRUE(box);
+        H->Root()->GetWidgets()->Add(box);
+    };
+    H->Widget("box")->SetDead(true);
+    H->Frame(10);
+    ASSERT_FALSE(H->Widget("box"));
+    add("box", 0xFFFF0000u);
+    H->Frame(10);
+    EXPECT_PRED2(Near, H->Pixel(50, 50), 0xFFFF0000u) << "the new neighbour of the old name";
+
+    H->Widget("copy")->SetPropertyValue("linked_widget_name", TVariant("../later"));
+    H->Frame(10);
+    add("later", 0xFF0000FFu);
+    H->Frame(10);
+    EXPECT_PRED2(Near, H->Pixel(50, 50), 0xFF0000FFu) << "found once it exists";
 }
 
 TEST_F(SurfaceWidget, RedefinedParametersCanHandOverANeighboursPicture)

@@ -1,0 +1,128 @@
+// A steady frame allocates nothing: a hundred frames after a warm-up of a tree of a thousand
+// widgets with a tenth of them moving, of each gallery page, and of the demo's main screen.
+#include "tests/widgetsupport/WidgetHarness.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "effects/EffectClasses.h"
+#include "engine/Surface.h"
+#include "tests/app/DemoHarness.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace {
+
+constexpr int SteadyFrames = 100;
+
+// Pages whose kinds still allocate in every frame, and why. Each is a kind's own work, not the
+// tree's frame passes: drop a page from here once its kinds allocate nothing.
+const std::map<std::string, std::string> AllocatingPages = {
+    {"page_decorators", "the linked surface widget takes a new picture of its linked widget at every update"},
+    {"page_transforms", "rotation, zoom and outline paint their inner widget into new surfaces at every repaint"},
+    {"page_particles", "particles are separate objects, made as they are born"},
+    {"page_sequences", "the test host records every control event with its sender's full name"},
+    {"page_timeline", "the test host records every control event with its sender's full name"},
+};
+
+std::string GalleryFileText()
+{
+    std::ifstream file(VELMORA_GALLERY_FILE, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The allocations of `frames` runs of `frame`.
+template <class F>
+long AllocationsOver(int frames, F frame)
+{
+    const long before = g_testAllocations.load();
+    for (int i = 0; i < frames; ++i)
+        frame(i);
+    return g_testAllocations.load() - before;
+}
+
+class SteadyFrame : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterWidgetTestClasses();
+        RegisterEffectClasses();
+    }
+    void TearDown() override
+    {
+        H.reset();
+        UnregisterWidgetTestClasses();
+    }
+    // A frame of the host; the engine's log of areas keeps its storage.
+    void Frame(std::int32_t dt)
+    {
+        H->Host->RunFrame(dt);
+        H->Engine->DirtyRects.clear();
+    }
+    std::unique_ptr<TWidgetHarness> H;
+};
+
+TEST_F(SteadyFrame, AThousandWidgetTreeWithATenthMovingAllocatesNothing)
+{
+    H = std::make_unique<TWidgetHarness>(1024, 768);
+    H->Engine->AddResource(TestResources::Image("sprite", TestResources::SolidSurface(16, 16, 0x80FF8000u)));
+    std::string xml = R"(<widget type="group_widget" name="root" visible="yes"><widgets>)";
+    for (int group = 0; group < 10; ++group) {
+        xml += "<widget type=\"group_widget\" name=\"g" + std::to_string(group) + "\" visible=\"yes\"><widgets>";
+        for (int i = 0; i < 100; ++i)
+            xml += "<widget type=\"image_widget\" name=\"s" + std::to_string(i) +
+                   "\" visible=\"yes\" resourcename=\"sprite\" width=\"16\" height=\"16\" anchor_left=\"" +
+                   std::to_string(i * 10) + "\" anchor_top=\"" + std::to_string(group * 70) + "\"/>";
+        xml += "</widgets></widget>";
+    }
+    ASSERT_TRUE(H->Load(xml + "</widgets></widget>"));
+    std::vector<IWidgetPtr> moving;
+    for (int group = 0; group < 10; ++group)
+        for (int i = 0; i < 100; i += 10)
+            moving.push_back(H->Widget("g" + std::to_string(group) + "/s" + std::to_string(i)));
+    auto frame = [&](int n) {
+        for (const IWidgetPtr& w : moving)
+            w->SetAnchorTop(w->GetAnchorTop() + (n % 2 == 0 ? 3.0 : -3.0));
+        Frame(20);
+    };
+    for (int i = 0; i < 10; ++i)
+        frame(i);
+    EXPECT_EQ(AllocationsOver(SteadyFrames, frame), 0);
+}
+
+TEST_F(SteadyFrame, EachGalleryPageAllocatesNothing)
+{
+    H = std::make_unique<TWidgetHarness>(1024, 768);
+    ASSERT_GT(H->Engine->LoadResourceList(VELMORA_DEMO_RESOURCES, VELMORA_APP_FOLDER), 0);
+    ASSERT_TRUE(H->Load(GalleryFileText()));
+    IWidgetCollectionPtr pages = H->Widget("pages")->GetWidgets();
+    ASSERT_TRUE(pages);
+    for (int i = 0; i < pages->GetCount(); ++i) {
+        IWidgetPtr page = pages->GetItemsI(i);
+        for (int j = 0; j < pages->GetCount(); ++j)
+            pages->GetItemsI(j)->ActivateWidget(i == j);
+        page->Play();
+        // Past the page's fade and the first cycles of what it animates.
+        for (int f = 0; f < 2 * SteadyFrames; ++f)
+            Frame(20);
+        const long allocations = AllocationsOver(SteadyFrames, [&](int) { Frame(20); });
+        if (AllocatingPages.count(page->GetName()) == 0)
+            EXPECT_EQ(allocations, 0) << page->GetName();
+    }
+}
+
+TEST(SteadyDemoFrame, TheMainScreenAllocatesNothing)
+{
+    if (!TDemoRun::DataStaged())
+        GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
+    TTempDir prefs;
+    TDemoRun run(prefs.Path());
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.FramesUntil([&] { return run.Top() == "GS_Main"; }));
+    run.Frames(2 * SteadyFrames);
+    EXPECT_EQ(AllocationsOver(SteadyFrames, [&](int) { run.Frame(); }), 0);
+}
+
+}  // namespace
