@@ -96,9 +96,12 @@ TEST_F(DemoTitle, TheLoadingDemoLoadsItsPicturesAndItsMarkLeadsBack)
         const IWidgetPtr mark = Run->Widget("GS_Loading", "image_loaded");
         ASSERT_TRUE(mark);
         EXPECT_TRUE(mark->GetVisible());
-        EXPECT_FALSE(Run->Widget("GS_Loading", "progress")->GetVisible());
-        // The bar's frame is there long after the splash freed its own pictures.
-        EXPECT_EQ(Run->PictureMismatches("img_loading_bar_frame", TPoint{232 + 68, 164 + 220}, TPoint{424, 32}), 0);
+        // The bar's frame is there long after the splash freed its own pictures (its top rows, above
+        // the bar), and the bar is left full inside it: its last cell ends the path, at the frame's end.
+        EXPECT_EQ(Run->PictureMismatches("img_loading_bar_frame", TPoint{232 + 68, 164 + 220}, TPoint{424, 6}), 0);
+        EXPECT_TRUE(Run->FramesUntil(
+            [&] { return Run->PictureMismatches("img_loading_bar_cell", TPoint{232 + 476, 164 + 226}) == 0; }, 100));
+        EXPECT_TRUE(Run->Widget("GS_Loading", "bar")->GetVisible());
         Run->ClickWidget("image_loaded");
         EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
         Run->Frames(15);
