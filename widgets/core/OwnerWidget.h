@@ -85,8 +85,9 @@ protected:
             m_widget.m_passOriginKnown = m_known;
             m_widget.m_passOrigin = m_origin;
         }
+        // Not copied; its reference member already rules out assignment (declaring that deleted here
+        // makes g++ warn about the owner interface's virtual base).
         TReportPass(const TReportPass&) = delete;
-        TReportPass& operator=(const TReportPass&) = delete;
 
     private:
         TOwnerWidget& m_widget;
