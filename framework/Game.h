@@ -109,8 +109,9 @@ private:
     public:
         explicit TStackSnapshot(TGame& game);
         ~TStackSnapshot();
+        // Not copied; its reference member already rules out assignment (declaring that deleted
+        // here makes g++ warn about the game's virtual bases).
         TStackSnapshot(const TStackSnapshot&) = delete;
-        TStackSnapshot& operator=(const TStackSnapshot&) = delete;
         const std::vector<IGameScreenSlavePtr>& Screens() const { return *m_screens; }
 
     private:
