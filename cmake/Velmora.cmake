@@ -37,6 +37,10 @@ function(velmora_tests name)
   # Test files are compiled in batches, which shares the cost of the headers they all read;
   # names at a test file's top level must therefore be unique within its folder.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_BATCH})
+  # g++ takes a batched file for a header and warns of every fixture in its unnamed namespace.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # In an instrumented tree the libraries carry the sanitizers' checks; the test code itself is
   # compiled plain, which halves its compile time. Allocations and leaks are still tracked.
   if(SANITIZE OR BUILD_FUZZERS)
