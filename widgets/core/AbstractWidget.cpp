@@ -12,6 +12,7 @@
 #include "widgets/core/WidgetsInternal.h"
 #include "foundation/text/Routines.h"
 #include "functions/FunctionInterfaces.h"
+#include "widgets/core/WidgetCollection.h"
 #include "widgets/core/WidgetRoutines.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ void TAbstractWidget::CreateStructure()
 
 void TAbstractWidget::Unload()
 {
+    WakeQuiet();
     TPropertyObject::Unload();
     m_extraParams.reset();
     m_sounds.reset();
@@ -64,6 +66,7 @@ void TAbstractWidget::Unload()
 
 void TAbstractWidget::DoLoad(const IHierStoragePtr& storage)
 {
+    WakeQuiet();
     TPropertyObject::DoLoad(storage);
     if (storage)
         AttributeList().Load(*this, storage);
@@ -204,6 +207,7 @@ TVariant TAbstractWidget::GetPropertyValue(const std::string& name)
 
 void TAbstractWidget::SetPropertyValue(const std::string& name, const TVariant& value)
 {
+    WakeQuiet();
     try {
         WritePropertyUnchecked(name, value);
     } catch (const EConvertError&) {
@@ -308,6 +312,7 @@ bool TAbstractWidget::WriteAlias(const std::string& name, const TVariant& value)
 
 void TAbstractWidget::SetCurrentTime(std::int32_t value)
 {
+    WakeQuiet();
     if (value != m_currentTime) {
         SetVisualPropsChanged(true);
         m_currentTime = value;
@@ -434,6 +439,7 @@ IWidgetPtr TAbstractWidget::GetChildWidget(const TVariant&)
 
 void TAbstractWidget::Init(const IWidgetOwnerPtr& owner)
 {
+    WakeQuiet();
     m_owner = owner;
     RedefineParams();
     if (m_function) {
@@ -446,6 +452,7 @@ void TAbstractWidget::Init(const IWidgetOwnerPtr& owner)
 
 void TAbstractWidget::Done()
 {
+    WakeQuiet();
     if (m_function)
         m_function->Done();
     m_owner.reset();
@@ -458,6 +465,7 @@ void TAbstractWidget::Refresh()
 
 void TAbstractWidget::AdvanceClock(std::int32_t dt)
 {
+    WakeQuiet();
     m_updated = true;
     // Wrapping addition: a clock running for weeks must not overflow into undefined behaviour.
     m_currentTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_currentTime) + static_cast<std::uint32_t>(dt));
@@ -483,6 +491,7 @@ void TAbstractWidget::IWidgetUpdate(std::int32_t dt)
 
 void TAbstractWidget::Play()
 {
+    WakeQuiet();
     m_currentTime = 0;
     m_paused = false;
     RedefineParams();
@@ -492,18 +501,26 @@ void TAbstractWidget::Play()
 
 void TAbstractWidget::Resume()
 {
+    WakeQuiet();
     m_paused = false;
 }
 
 void TAbstractWidget::Stop()
 {
+    WakeQuiet();
     m_paused = true;
 }
 
 void TAbstractWidget::AfterUpdate(bool, bool)
 {
+    WakeQuiet();
     m_updated = false;
     m_dirty = false;
+}
+
+void TAbstractWidget::WakeQuietList() const
+{
+    m_quietList->Wake();
 }
 
 void TAbstractWidget::ActivateWidget(bool active)

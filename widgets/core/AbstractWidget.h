@@ -17,6 +17,7 @@
 class IFunction;
 class IParamCollection;
 class ISoundCollection;
+class TWidgetCollection;
 
 // Nesting limit of alias and redefined-parameter resolution: deeper, a read gives Null and a
 // write does nothing, so data such as "\x=y\y=x" cannot exhaust the stack.
@@ -51,11 +52,27 @@ public:
     void Refresh() override;
     IWidgetOwnerPtr GetOwner() override { return m_owner.lock(); }
     bool GetDead() override { return m_dead; }
-    void SetDead(bool value) override { m_dead = value; }
+    void SetDead(bool value) override
+    {
+        WakeQuiet();
+        m_dead = value;
+    }
     bool GetPaused() override { return m_paused; }
-    void SetPaused(bool value) override { m_paused = value; }
-    bool GetUpdated() override { return m_updated; }
-    void SetUpdated(bool value) override { m_updated = value; }
+    void SetPaused(bool value) override
+    {
+        WakeQuiet();
+        m_paused = value;
+    }
+    bool GetUpdated() override
+    {
+        WakeQuiet();
+        return m_updated;
+    }
+    void SetUpdated(bool value) override
+    {
+        WakeQuiet();
+        m_updated = value;
+    }
     // Advances the clock by dt (already scaled), kills at the time to live, runs the function.
     virtual void Update(std::int32_t dt);
     void IWidgetUpdate(std::int32_t dt) override;
@@ -114,19 +131,35 @@ public:
     void AfterUpdate(bool leaving, bool arriving) override;
     bool IsPreviousVisible() override { return false; }
     bool GetVisualPropsChanged() override { return m_visualPropsChanged; }
-    void SetVisualPropsChanged(bool value) override { m_visualPropsChanged = value; }
+    void SetVisualPropsChanged(bool value) override
+    {
+        WakeQuiet();
+        m_visualPropsChanged = value;
+    }
     bool GetIsDirty() override { return m_dirty; }
     void ActivateWidget(bool active) override;
     void AddProperty(const std::string& name, const TVariant& value) override;
     std::string GetFullName() override;
 
-    std::int32_t GetCurrentTime() const { return m_currentTime; }
+    std::int32_t GetCurrentTime() const
+    {
+        WakeQuiet();
+        return m_currentTime;
+    }
     // A different value raises the visual-change flag.
     void SetCurrentTime(std::int32_t value);
     std::int32_t GetTimeToLive() const { return m_timeToLive; }
-    void SetTimeToLive(std::int32_t value) { m_timeToLive = value; }
+    void SetTimeToLive(std::int32_t value)
+    {
+        WakeQuiet();
+        m_timeToLive = value;
+    }
     double GetTimeRate() const { return m_timeRate; }
-    void SetTimeRate(double value) { m_timeRate = value; }
+    void SetTimeRate(double value)
+    {
+        WakeQuiet();
+        m_timeRate = value;
+    }
     // The mouse in screen coordinates, asked up the owner chain; (0, 0) without owner.
     TPoint GetOwnerCursorPos();
     const std::shared_ptr<IFunction>& GetFunction() const { return m_function; }
@@ -145,6 +178,13 @@ protected:
     // The updated flag, the clock and the time to live: the base Update without the function.
     void AdvanceClock(std::int32_t dt);
     std::int32_t ScaledDt(std::int32_t dt) const;
+    // A quiet child list (TWidgetCollection) that holds this widget's frame passes back settles
+    // them before anything changes the widget or reads its clock or updated flag.
+    void WakeQuiet() const
+    {
+        if (m_quietList)
+            WakeQuietList();
+    }
     // The owner, or nothing; widgets use it only while attached.
     IWidgetOwnerPtr Owner() const { return m_owner.lock(); }
     // The owner's engine, or nothing.
@@ -168,6 +208,10 @@ protected:
     bool m_dirty = false;
 
 private:
+    friend class TWidgetCollection;
+    void WakeQuietList() const;
+    TWidgetCollection* m_quietList = nullptr;  // the quiet list holding this widget back; owns nothing
+
     void LoadExtraParams(const IHierStoragePtr& storage);
     void SaveExtraParams(const IHierStoragePtr& storage);
     void LoadFunction(const IHierStoragePtr& storage);

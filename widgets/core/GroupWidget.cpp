@@ -6,14 +6,26 @@
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
 
+#include <typeinfo>
+
 using namespace EngineGeneralClasses;
 
 // --- TGroupWidget ------------------------------------------------------------------------
+
+TGroupWidget::~TGroupWidget()
+{
+    if (m_widgets)
+        m_widgets->SetQuietHolder(nullptr);
+}
 
 void TGroupWidget::CreateStructure()
 {
     TVisualWidget::CreateStructure();
     m_widgets = TAbstractObject::Create<TWidgetCollection>();
+    // Subclasses may rely on visiting their children in every pass: only the plain kind's list
+    // may turn quiet.
+    if (typeid(*this) == typeid(TVisualGroupWidget))
+        m_widgets->SetQuietHolder(this);
 }
 
 const TWidgetAttributes& TGroupWidget::AttributeList()
@@ -100,7 +112,11 @@ void TGroupWidget::Refresh()
 
 void TGroupWidget::SetUpdated(bool value)
 {
-    ForEachChildBackwards(*m_widgets, [value](IWidget& w) { w.SetUpdated(value); });
+    // Clearing the flags of a quiet list's items needs no visit.
+    if (!value && m_widgets->IsQuiet())
+        m_widgets->ForgetSkippedUpdate();
+    else
+        ForEachChildBackwards(*m_widgets, [value](IWidget& w) { w.SetUpdated(value); });
     TVisualWidget::SetUpdated(value);
 }
 
@@ -136,15 +152,19 @@ void TGroupWidget::UpdateContent(std::int32_t dt)
 
 void TGroupWidget::AfterUpdate(bool leaving, bool arriving)
 {
+    WakeQuiet();
     m_widgets->SortByZIndex();
     bool visible = GetVisible();
     bool childArriving = visible && (arriving || m_geometryChanged || GetVisualPropsChanged() || !m_previousVisible);
     bool childLeaving = m_previousVisible && (leaving || m_geometryChanged || !visible);
-    {
+    if (!m_widgets->IsQuiet() || childLeaving || childArriving) {
         // Held for the children's reports, which go to it through this group.
         IWidgetOwnerPtr owner = Owner();
         TReportPass pass(*this, owner);
         m_widgets->AfterUpdate(childLeaving, childArriving);
+    } else {
+        // The quiet list's pass, without the owner's look-ups.
+        m_widgets->ForgetSkippedUpdate();
     }
     TVisualWidget::AfterUpdate(leaving, arriving);
     if (!m_dirty)

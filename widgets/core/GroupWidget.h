@@ -14,6 +14,7 @@
 
 class TGroupWidget : public TOwnerWidget<TVisualWidget> {
 public:
+    ~TGroupWidget() override;
     void CreateStructure() override;
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;
@@ -40,6 +41,12 @@ public:
 
     // The group's factory of that name (case ignored), else the owner's; nothing without either.
     IWidgetPtr CreateWidget(const std::string& factoryName, const std::shared_ptr<IParamCollection>& params) override;
+
+    // The child list when it may turn quiet (only a plain "group_widget"'s), else nullptr.
+    TWidgetCollection* QuietCapableList() const
+    {
+        return m_widgets && m_widgets->GetQuietHolder() == this ? m_widgets.get() : nullptr;
+    }
 
     // Nothing unless the element had "widgetfactories".
     const std::shared_ptr<TWidgetFactoryCollection>& GetFactories() const { return m_factories; }

@@ -46,6 +46,7 @@ void TVisualWidget::DoSave(const IHierStoragePtr& storage)
 
 void TVisualWidget::SetZ(std::int32_t value)
 {
+    WakeQuiet();
     if (value != m_z)
         SetVisualPropsChanged(true);
     m_z = value;
@@ -53,6 +54,7 @@ void TVisualWidget::SetZ(std::int32_t value)
 
 void TVisualWidget::SetAnchorLeft(double value)
 {
+    WakeQuiet();
     if (value != m_anchorLeft)
         m_geometryChanged = true;
     m_anchorLeft = value;
@@ -60,6 +62,7 @@ void TVisualWidget::SetAnchorLeft(double value)
 
 void TVisualWidget::SetAnchorTop(double value)
 {
+    WakeQuiet();
     if (value != m_anchorTop)
         m_geometryChanged = true;
     m_anchorTop = value;
@@ -67,6 +70,7 @@ void TVisualWidget::SetAnchorTop(double value)
 
 void TVisualWidget::SetTransparentLevel(std::uint8_t value)
 {
+    WakeQuiet();
     if (value != m_transparentLevel)
         SetVisualPropsChanged(true);
     m_transparentLevel = value;
@@ -151,6 +155,7 @@ void TSingleWidget::DoSave(const IHierStoragePtr& storage)
 
 void TSingleWidget::SetWidth(std::int32_t value)
 {
+    WakeQuiet();
     if (value != m_width)
         m_geometryChanged = true;
     m_width = value;
@@ -158,6 +163,7 @@ void TSingleWidget::SetWidth(std::int32_t value)
 
 void TSingleWidget::SetHeight(std::int32_t value)
 {
+    WakeQuiet();
     if (value != m_height)
         m_geometryChanged = true;
     m_height = value;

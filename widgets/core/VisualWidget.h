@@ -13,7 +13,11 @@ public:
     static const TWidgetAttributes& AttributeList();
 
     bool GetVisible() override { return m_visible; }
-    void SetVisible(bool value) override { m_visible = value; }
+    void SetVisible(bool value) override
+    {
+        WakeQuiet();
+        m_visible = value;
+    }
     std::int32_t GetZ() override { return m_z; }
     void SetZ(std::int32_t value) override;
     double GetAnchorLeft() override { return m_anchorLeft; }
@@ -50,7 +54,11 @@ public:
 
 protected:
     // Subclasses that change position or size outside the setters raise this.
-    void SetGeometryChanged() { m_geometryChanged = true; }
+    void SetGeometryChanged()
+    {
+        WakeQuiet();
+        m_geometryChanged = true;
+    }
     bool Anchored() const { return m_anchorLeft != 0.0 || m_anchorTop != 0.0; }
 
     bool m_visible = false;

@@ -2,6 +2,7 @@
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
+#include "widgets/core/GroupWidget.h"
 #include "widgets/core/VisualWidget.h"
 
 #include <algorithm>
@@ -71,7 +72,15 @@ const TSimpleWidgetCollection::TWidgetSlot* TSimpleWidgetCollection::SlotAt(int 
     if (slot.item != item || !item) {
         IWidget* widget = item ? dynamic_cast<IWidget*>(const_cast<IInterface*>(item)) : nullptr;
         auto* visual = dynamic_cast<TVisualWidget*>(widget);
-        slot = TWidgetSlot{item, 0, widget, visual && visual->HasPlainFrame() ? visual : nullptr};
+        TVisualWidget* plain = visual && visual->HasPlainFrame() ? visual : nullptr;
+        slot = TWidgetSlot{item, 0, widget, plain, plain, nullptr};
+        if (!plain) {
+            auto* group = dynamic_cast<TGroupWidget*>(visual);
+            if (TWidgetCollection* list = group ? group->QuietCapableList() : nullptr) {
+                slot.quietable = group;
+                slot.list = list;
+            }
+        }
     }
     slot.version = m_version;
     return item ? &slot : nullptr;
@@ -128,6 +137,80 @@ bool TSimpleWidgetCollection::InsertItem(const IWidgetPtr& widget, const std::st
 
 // --- TWidgetCollection -------------------------------------------------------------------
 
+TWidgetCollection::~TWidgetCollection()
+{
+    // Items that outlive the list get their time.
+    m_holder = nullptr;
+    Wake();
+}
+
+void TWidgetCollection::SetQuietHolder(TAbstractWidget* holder)
+{
+    Wake();
+    m_holder = holder;
+}
+
+void TWidgetCollection::Wake()
+{
+    if (!m_quiet)
+        return;
+    // What the holder's list held back reaches this list first.
+    if (m_holder)
+        m_holder->WakeQuiet();
+    m_quiet = false;
+    const std::uint32_t held = m_heldTime;
+    const bool skipped = m_skippedUpdate;
+    m_heldTime = 0;
+    m_skippedUpdate = false;
+    for (int i = 0; i < GetCount(); ++i) {
+        const TWidgetSlot* slot = SlotAt(i);
+        if (!slot || !slot->quietable)
+            continue;
+        TAbstractWidget& widget = *slot->quietable;
+        widget.m_quietList = nullptr;
+        if (widget.m_paused)
+            continue;
+        // As the skipped passes would have left it: the clock wraps as AdvanceClock's does.
+        widget.m_currentTime =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(widget.m_currentTime) + held);
+        if (skipped)
+            widget.m_updated = true;
+        if (slot->list && slot->list->m_quiet) {
+            slot->list->m_heldTime += held;
+            slot->list->m_skippedUpdate = slot->list->m_skippedUpdate || skipped;
+        }
+    }
+}
+
+void TWidgetCollection::TryQuiet()
+{
+    if (!m_holder || m_quiet)
+        return;
+    const int count = GetCount();
+    for (int i = 0; i < count; ++i) {
+        const TWidgetSlot* slot = SlotAt(i);
+        if (!slot || !slot->quietable)
+            return;
+        TVisualWidget& visual = *slot->quietable;
+        const TAbstractWidget& widget = visual;
+        if (widget.m_dead || widget.m_updated || widget.m_dirty || widget.m_function || widget.m_quietList)
+            return;
+        if (!widget.m_paused && (widget.m_timeRate != 1.0 || widget.m_timeToLive > 0))
+            return;
+        // An item invisible before and now only loses its updated flag, whatever its other flags.
+        const bool hidden = !visual.TVisualWidget::GetVisible() && !visual.TVisualWidget::IsPreviousVisible();
+        if (!hidden && !visual.PlainReportsNothing(false, false))
+            return;
+        if (slot->list && !slot->list->m_quiet)
+            return;
+    }
+    m_quiet = true;
+    m_heldTime = 0;
+    m_skippedUpdate = false;
+    for (int i = 0; i < count; ++i)
+        static_cast<TAbstractWidget*>(SlotAt(i)->quietable)->m_quietList = this;
+}
+
 void TWidgetCollection::CreateStructure()
 {
     TSimpleWidgetCollection::CreateStructure();
@@ -136,6 +219,7 @@ void TWidgetCollection::CreateStructure()
 
 void TWidgetCollection::Delete(const TVariant& selector)
 {
+    Wake();
     IWidgetPtr widget = GetItems(selector);
     if (widget && widget->GetOwner()) {
         widget->AfterUpdate(true, false);
@@ -147,6 +231,7 @@ void TWidgetCollection::Delete(const TVariant& selector)
 
 void TWidgetCollection::Clear()
 {
+    Wake();
     for (int i = GetCount() - 1; i >= 0; --i)
         Delete(TVariant(i));
 }
@@ -165,6 +250,7 @@ void TWidgetCollection::AddWithName(const IWidgetPtr& widget, const std::string&
 
 void TWidgetCollection::AddKeyed(const IWidgetPtr& widget, const std::string& key)
 {
+    Wake();
     IWidgetOwnerPtr owner = m_owner.lock();
     IWidgetOwnerPtr previous = widget->GetOwner();
     if (previous != owner) {
@@ -195,6 +281,7 @@ void TWidgetCollection::AddKeyed(const IWidgetPtr& widget, const std::string& ke
 
 void TWidgetCollection::Init(const IWidgetOwnerPtr& owner)
 {
+    Wake();
     m_owner = owner;
     for (int i = 0; i < GetCount(); ++i) {
         if (IWidgetPtr widget = GetItemsI(i))
@@ -204,6 +291,7 @@ void TWidgetCollection::Init(const IWidgetOwnerPtr& owner)
 
 void TWidgetCollection::Done()
 {
+    Wake();
     m_owner.reset();
     for (int i = GetCount() - 1; i >= 0; --i) {
         if (IWidgetPtr widget = GetItemsI(i))
@@ -213,6 +301,9 @@ void TWidgetCollection::Done()
 
 void TWidgetCollection::SortByZIndex()
 {
+    // A quiet list's z values have not changed since its last sort.
+    if (m_quiet)
+        return;
     int count = GetCount();
     m_sortZ.resize(static_cast<std::size_t>(count));
     std::int32_t* z = m_sortZ.data();
@@ -245,6 +336,11 @@ void TWidgetCollection::SortByZIndex()
 void TWidgetCollection::UpdateWidgets(std::int32_t dt)
 {
     m_dirty = false;
+    if (m_quiet) {
+        m_heldTime += static_cast<std::uint32_t>(dt);
+        m_skippedUpdate = true;
+        return;
+    }
     int count = GetCount();
     for (int i = 0; i < count; ++i) {
         const TWidgetSlot* slot = SlotAt(i);
@@ -267,6 +363,8 @@ void TWidgetCollection::UpdateWidgets(std::int32_t dt)
 
 void TWidgetCollection::RemoveDeadWidgets()
 {
+    if (m_quiet)
+        return;
     for (int i = GetCount() - 1; i >= 0; --i) {
         const TWidgetSlot* slot = SlotAt(i);
         if (!slot || !slot->widget || !slot->widget->GetDead())
@@ -289,6 +387,14 @@ void TWidgetCollection::SetPropertyForAllWidgets(const std::string& name, const 
 
 void TWidgetCollection::AfterUpdate(bool leaving, bool arriving)
 {
+    if (m_quiet) {
+        // Nothing to report and every flag as the pass would leave it but the updated ones.
+        if (!leaving && !arriving) {
+            m_skippedUpdate = false;
+            return;
+        }
+        Wake();
+    }
     for (int i = 0; i < GetCount(); ++i) {
         const TWidgetSlot* slot = SlotAt(i);
         if (!slot || !slot->widget)
@@ -314,4 +420,5 @@ void TWidgetCollection::AfterUpdate(bool leaving, bool arriving)
             widget->SetUpdated(false);
         }
     }
+    TryQuiet();
 }

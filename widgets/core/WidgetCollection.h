@@ -9,7 +9,9 @@
 #include "foundation/objects/EngineCollections.h"
 #include "widgets/core/WidgetInterfaces.h"
 
+class TAbstractWidget;
 class TVisualWidget;
+class TWidgetCollection;
 
 class TSimpleWidgetCollection : public TTypedCreationPersistItemCollection, public virtual ISimpleWidgetCollection {
 public:
@@ -40,6 +42,10 @@ public:
         IWidget* widget = nullptr;
         // The class part when the item's frame passes are the base ones (HasPlainFrame), else nullptr.
         TVisualWidget* plain = nullptr;
+        // The class part when the item can be held back by a quiet list: a plain item, or a group
+        // whose own list can be quiet (then `list` is that list).
+        TVisualWidget* quietable = nullptr;
+        TWidgetCollection* list = nullptr;
     };
     // The slot of a position, brought up to date; nullptr out of range or for an empty item.
     // Uncounted: valid until the list changes, so the caller keeps no pointer across a call that
@@ -61,6 +67,7 @@ private:
 
 class TWidgetCollection : public TSimpleWidgetCollection, public virtual IWidgetCollection {
 public:
+    ~TWidgetCollection() override;
     void CreateStructure() override;
     // Ends a widget that has an owner (after it reports its old area), then removes it.
     void Delete(const TVariant& selector) override;
@@ -85,11 +92,35 @@ public:
 
     IWidgetOwnerPtr GetOwner() const { return m_owner.lock(); }
 
+    // Quiet lists. A list whose holder (the group it belongs to) allows it turns quiet at the end
+    // of an end-of-frame pass in which every item turned out quiet: a plain item or a quiet-capable
+    // group, not dead, without updated or dirty flag, without attached function, reporting
+    // nothing at its next pass, its clock stopped (paused) or running at rate 1.0 without a time
+    // to live, a group's own list quiet too. A quiet list's passes do not visit its items: the
+    // update pass adds dt to the time held back, the removal, sort and end-of-frame passes (without
+    // leaving or arriving) do nothing. Anything that changes an item or reads its clock or updated
+    // flag wakes the list (TAbstractWidget::WakeQuiet), as does any change of the list itself: the
+    // list first takes what its holder's list held back, then gives each item its time (and, after
+    // a skipped update pass of this frame, its updated flag) and lets go of them.
+    void SetQuietHolder(TAbstractWidget* holder);
+    TAbstractWidget* GetQuietHolder() const { return m_holder; }
+    bool IsQuiet() const { return m_quiet; }
+    void Wake();
+    // Every item's updated flag cleared while the list is quiet (a skipped update pass is forgotten).
+    void ForgetSkippedUpdate() { m_skippedUpdate = false; }
+
 private:
+    // Turns quiet when every item is quiet (see SetQuietHolder).
+    void TryQuiet();
+
     void AddKeyed(const IWidgetPtr& widget, const std::string& key);
 
     bool m_autoSort = true;
     std::vector<std::int32_t> m_sortZ;  // kept between passes: a sort allocates only when the list grew
     std::weak_ptr<IWidgetOwner> m_owner;  // the group; never owns
     bool m_dirty = false;
+    TAbstractWidget* m_holder = nullptr;  // the group that allows the list to be quiet; never owns
+    bool m_quiet = false;
+    bool m_skippedUpdate = false;  // an update pass was skipped in this frame
+    std::uint32_t m_heldTime = 0;  // dt held back from the items since the list turned quiet (wrapping)
 };
