@@ -37,6 +37,18 @@ TXmlNodePtr NodePtrOf(const IXmlNodePtr& node)
     return std::dynamic_pointer_cast<TXmlNode>(node);
 }
 
+// How many list items ahead a walk over nodes asks for their memory, and the bytes it asks for
+// (a node with the reference counts before it).
+constexpr std::size_t PrefetchAhead = 4;
+
+inline void PrefetchNode(const TXmlNode* node)
+{
+    const char* at = reinterpret_cast<const char*>(node);
+    __builtin_prefetch(at - 32, 1);
+    __builtin_prefetch(at + 32, 1);
+    __builtin_prefetch(at + 96, 1);
+}
+
 template <class I>
 std::shared_ptr<I> As(TXmlNode* node)
 {
@@ -228,8 +240,13 @@ void TXmlNodeList::Clear()
 {
     TItems items;
     items.swap(m_items);
-    // One pass: each node is let go right after it is detached.
-    for (auto& node : items) {
+    // One pass: each node is let go right after it is detached. The nodes of a parsed list lie far
+    // apart from each other's subtrees and are rarely still cached: ask for the next ones early.
+    const std::size_t count = items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + PrefetchAhead < count)
+            PrefetchNode(items[i + PrefetchAhead].get());
+        TXmlNodePtr& node = items[i];
         if (m_owner)
             node->SetParent(nullptr);
         node.reset();
