@@ -294,10 +294,14 @@ void TXmlNode::MakePendingChilds()
 
 namespace {
 
-void AddRecordAttrs(TXmlNode& node, const TXmlRec& record)
+void AddRecordAttrs(TXmlNode& node, const TXmlRec& record, TXmlArena* arena)
 {
     if (record.attrCount == 0)
         return;
+    if (!record.repeatedAttrs && arena && node.Arena() == arena) {
+        node.SetRecordAttrs(&record);
+        return;
+    }
     node.Attrs().reserve(record.attrCount);
     for (std::uint32_t i = 0; i < record.attrCount; ++i) {
         const TXmlAttrRec& attr = record.attrs[i];
@@ -328,7 +332,7 @@ void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNa
         switch (record->kind) {
         case NODE_ELEMENT: {
             auto element = MakeXmlNode<TXmlElement>(arena, table, record->nameID);
-            AddRecordAttrs(*element, *record);
+            AddRecordAttrs(*element, *record, arena);
             if (record->firstChild)
                 element->SetPendingChilds(record, arena);
             list.Insert(std::move(element));
@@ -347,7 +351,7 @@ void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNa
             auto instruction = MakeXmlNode<TXmlProcessingInstruction>(arena, table, record->nameID,
                                                                       record->text ? RecordText(*record)
                                                                                    : std::u16string());
-            AddRecordAttrs(*instruction, *record);
+            AddRecordAttrs(*instruction, *record, arena);
             list.Insert(std::move(instruction));
             break;
         }
@@ -373,6 +377,7 @@ void TXmlNode::SetNameTable(const TXmlNameTablePtr& nameTable, const std::vector
         return id >= 0 && static_cast<std::size_t>(id) < map->size() ? (*map)[static_cast<std::size_t>(id)] : id;
     };
     SetNodeNameID(translate(Get_NodeNameID()));
+    MakeAttrs();
     for (auto& attr : m_attrs)
         attr.nameID = translate(attr.nameID);
     // Records hold ids of the old table: they become nodes first.
@@ -707,8 +712,44 @@ void TXmlNode::SetRawAttr(std::int32_t id, TXmlTextForm form, const void* text, 
     m_attrs.emplace_back(id, form, text, length);
 }
 
-void TXmlNode::CopyAttrsTo(TXmlNode& copy) const
+void TXmlNode::MakeRecordAttrs()
 {
+    const TXmlRec* record = m_attrRecord;
+    m_attrRecord = nullptr;
+    m_attrs.reserve(m_attrs.size() + record->attrCount);
+    for (std::uint32_t i = 0; i < record->attrCount; ++i) {
+        const TXmlAttrRec& attr = record->attrs[i];
+        m_attrs.emplace_back(attr.nameID, record->form, attr.value, attr.length);
+    }
+}
+
+namespace {
+
+const TXmlAttrRec* FindRecordAttr(const TXmlRec& record, std::int32_t id)
+{
+    for (std::uint32_t i = 0; i < record.attrCount; ++i)
+        if (record.attrs[i].nameID == id)
+            return &record.attrs[i];
+    return nullptr;
+}
+
+} // namespace
+
+int TXmlNode::Get_AttrCount()
+{
+    return static_cast<int>(m_attrRecord ? m_attrRecord->attrCount : m_attrs.size());
+}
+
+bool TXmlNode::AttrExists(std::int32_t id)
+{
+    if (m_attrRecord)
+        return FindRecordAttr(*m_attrRecord, id) != nullptr;
+    return FindAttrData(id) != nullptr;
+}
+
+void TXmlNode::CopyAttrsTo(TXmlNode& copy)
+{
+    MakeAttrs();
     copy.m_attrs = m_attrs;
     // The copy may outlive this node's arena.
     for (TXmlAttrData& attr : copy.m_attrs)
@@ -717,6 +758,7 @@ void TXmlNode::CopyAttrsTo(TXmlNode& copy) const
 
 TXmlAttrData* TXmlNode::FindAttrData(std::int32_t id)
 {
+    MakeAttrs();
     for (auto& attr : m_attrs)
         if (attr.nameID == id)
             return &attr;
@@ -737,6 +779,9 @@ void TXmlNode::SetVarAttrMove(std::int32_t id, TVariant&& value)
 
 std::int32_t TXmlNode::Get_AttrNameID(int index)
 {
+    if (m_attrRecord && index >= 0 && static_cast<std::uint32_t>(index) < m_attrRecord->attrCount)
+        return m_attrRecord->attrs[static_cast<std::size_t>(index)].nameID;
+    MakeAttrs();
     return m_attrs.at(static_cast<std::size_t>(index)).nameID;
 }
 
@@ -747,6 +792,7 @@ std::u16string TXmlNode::Get_AttrName(int index)
 
 void TXmlNode::RemoveAttr(std::int32_t id)
 {
+    MakeAttrs();
     for (auto it = m_attrs.begin(); it != m_attrs.end(); ++it)
         if (it->nameID == id) {
             m_attrs.erase(it);
@@ -759,6 +805,8 @@ bool TXmlNode::AttrExists(std::u16string_view name) { return AttrExists(NameID(n
 
 int TXmlNode::GetAttrType(std::int32_t id)
 {
+    if (m_attrRecord)
+        return varWideString;
     TXmlAttrData* attr = FindAttrData(id);
     return attr ? attr->Type() : varWideString;
 }
@@ -782,6 +830,10 @@ void TXmlNode::SetVarAttr(std::u16string_view name, const TVariant& value) { Set
 
 std::u16string TXmlNode::NeedAttr(std::int32_t id)
 {
+    if (m_attrRecord) {
+        if (const TXmlAttrRec* attr = FindRecordAttr(*m_attrRecord, id))
+            return XmlSpanText(m_attrRecord->form, attr->value, attr->length);
+    }
     TXmlAttrData* attr = FindAttrData(id);
     if (!attr)
         throw Exception("Attribute " + Quoted(m_nameTable->GetName(id)) + " not specified");
@@ -792,6 +844,10 @@ std::u16string TXmlNode::NeedAttr(std::u16string_view name) { return NeedAttr(Na
 
 std::u16string TXmlNode::GetAttr(std::int32_t id, const std::u16string& def)
 {
+    if (m_attrRecord) {
+        const TXmlAttrRec* attr = FindRecordAttr(*m_attrRecord, id);
+        return attr ? XmlSpanText(m_attrRecord->form, attr->value, attr->length) : def;
+    }
     TXmlAttrData* attr = FindAttrData(id);
     return attr ? attr->Text() : def;
 }
