@@ -299,7 +299,7 @@ void AddRecordAttrs(TXmlNode& node, const TXmlRec& record, TXmlArena* arena)
     if (record.attrCount == 0)
         return;
     if (!record.repeatedAttrs && arena && node.Arena() == arena) {
-        node.SetRecordAttrs(&record);
+        node.SetRecordAttrs(record);
         return;
     }
     node.Attrs().reserve(record.attrCount);
@@ -714,22 +714,19 @@ void TXmlNode::SetRawAttr(std::int32_t id, TXmlTextForm form, const void* text, 
 
 void TXmlNode::MakeRecordAttrs()
 {
-    const TXmlRec* record = m_attrRecord;
-    m_attrRecord = nullptr;
-    m_attrs.reserve(m_attrs.size() + record->attrCount);
-    for (std::uint32_t i = 0; i < record->attrCount; ++i) {
-        const TXmlAttrRec& attr = record->attrs[i];
-        m_attrs.emplace_back(attr.nameID, record->form, attr.value, attr.length);
-    }
+    const TXmlAttrRec* attrs = std::exchange(m_rawAttrs, nullptr);
+    m_attrs.reserve(m_attrs.size() + m_rawAttrCount);
+    for (std::uint32_t i = 0; i < m_rawAttrCount; ++i)
+        m_attrs.emplace_back(attrs[i].nameID, m_rawAttrForm, attrs[i].value, attrs[i].length);
 }
 
 namespace {
 
-const TXmlAttrRec* FindRecordAttr(const TXmlRec& record, std::int32_t id)
+const TXmlAttrRec* FindRecordAttr(const TXmlAttrRec* attrs, std::uint32_t count, std::int32_t id)
 {
-    for (std::uint32_t i = 0; i < record.attrCount; ++i)
-        if (record.attrs[i].nameID == id)
-            return &record.attrs[i];
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (attrs[i].nameID == id)
+            return &attrs[i];
     return nullptr;
 }
 
@@ -737,13 +734,13 @@ const TXmlAttrRec* FindRecordAttr(const TXmlRec& record, std::int32_t id)
 
 int TXmlNode::Get_AttrCount()
 {
-    return static_cast<int>(m_attrRecord ? m_attrRecord->attrCount : m_attrs.size());
+    return static_cast<int>(m_rawAttrs ? m_rawAttrCount : m_attrs.size());
 }
 
 bool TXmlNode::AttrExists(std::int32_t id)
 {
-    if (m_attrRecord)
-        return FindRecordAttr(*m_attrRecord, id) != nullptr;
+    if (m_rawAttrs)
+        return FindRecordAttr(m_rawAttrs, m_rawAttrCount, id) != nullptr;
     return FindAttrData(id) != nullptr;
 }
 
@@ -779,8 +776,8 @@ void TXmlNode::SetVarAttrMove(std::int32_t id, TVariant&& value)
 
 std::int32_t TXmlNode::Get_AttrNameID(int index)
 {
-    if (m_attrRecord && index >= 0 && static_cast<std::uint32_t>(index) < m_attrRecord->attrCount)
-        return m_attrRecord->attrs[static_cast<std::size_t>(index)].nameID;
+    if (m_rawAttrs && index >= 0 && static_cast<std::uint32_t>(index) < m_rawAttrCount)
+        return m_rawAttrs[static_cast<std::size_t>(index)].nameID;
     MakeAttrs();
     return m_attrs.at(static_cast<std::size_t>(index)).nameID;
 }
@@ -805,7 +802,7 @@ bool TXmlNode::AttrExists(std::u16string_view name) { return AttrExists(NameID(n
 
 int TXmlNode::GetAttrType(std::int32_t id)
 {
-    if (m_attrRecord)
+    if (m_rawAttrs)
         return varWideString;
     TXmlAttrData* attr = FindAttrData(id);
     return attr ? attr->Type() : varWideString;
@@ -830,9 +827,9 @@ void TXmlNode::SetVarAttr(std::u16string_view name, const TVariant& value) { Set
 
 std::u16string TXmlNode::NeedAttr(std::int32_t id)
 {
-    if (m_attrRecord) {
-        if (const TXmlAttrRec* attr = FindRecordAttr(*m_attrRecord, id))
-            return XmlSpanText(m_attrRecord->form, attr->value, attr->length);
+    if (m_rawAttrs) {
+        if (const TXmlAttrRec* attr = FindRecordAttr(m_rawAttrs, m_rawAttrCount, id))
+            return XmlSpanText(m_rawAttrForm, attr->value, attr->length);
     }
     TXmlAttrData* attr = FindAttrData(id);
     if (!attr)
@@ -844,9 +841,9 @@ std::u16string TXmlNode::NeedAttr(std::u16string_view name) { return NeedAttr(Na
 
 std::u16string TXmlNode::GetAttr(std::int32_t id, const std::u16string& def)
 {
-    if (m_attrRecord) {
-        const TXmlAttrRec* attr = FindRecordAttr(*m_attrRecord, id);
-        return attr ? XmlSpanText(m_attrRecord->form, attr->value, attr->length) : def;
+    if (m_rawAttrs) {
+        const TXmlAttrRec* attr = FindRecordAttr(m_rawAttrs, m_rawAttrCount, id);
+        return attr ? XmlSpanText(m_rawAttrForm, attr->value, attr->length) : def;
     }
     TXmlAttrData* attr = FindAttrData(id);
     return attr ? attr->Text() : def;

@@ -224,7 +224,12 @@ public:
     }
     // Reads the parsed attributes of record straight from it until they are changed or asked
     // for as Variants; the record must live in this node's arena.
-    void SetRecordAttrs(const TXmlRec* record) { m_attrRecord = record; }
+    void SetRecordAttrs(const TXmlRec& record)
+    {
+        m_rawAttrs = record.attrs;
+        m_rawAttrCount = record.attrCount;
+        m_rawAttrForm = record.form;
+    }
     // The arena the node was made in (null for heap nodes); its control block keeps it alive.
     TXmlArena* Arena() const { return m_arena; }
     TXmlAttrData* FindAttrData(std::int32_t id);
@@ -284,7 +289,7 @@ public:
     void RemoveAttr(std::int32_t id) override;
     void RemoveAllAttrs() override
     {
-        m_attrRecord = nullptr;
+        m_rawAttrs = nullptr;
         m_attrs.clear();
     }
     bool AttrExists(std::int32_t id) override;
@@ -341,7 +346,7 @@ protected:
     void CopyAttrsTo(TXmlNode& copy);
     void MakeAttrs()
     {
-        if (m_attrRecord)
+        if (m_rawAttrs)
             MakeRecordAttrs();
     }
     void CloneChildsTo(TXmlNode& copy, int depth);
@@ -363,7 +368,10 @@ private:
 
     const TXmlRec* m_pending = nullptr;  // its first child and siblings are not nodes yet
     TXmlArenaRef m_pendingArena;        // holds the records
-    const TXmlRec* m_attrRecord = nullptr;  // its attributes are not in m_attrs yet
+    // Parsed attributes not in m_attrs yet (records of the node's arena).
+    const TXmlAttrRec* m_rawAttrs = nullptr;
+    std::uint32_t m_rawAttrCount = 0;
+    TXmlTextForm m_rawAttrForm = TXmlTextForm::Utf8;
     template <class T, class... Args>
     friend std::shared_ptr<T> MakeXmlNode(TXmlArena* arena, Args&&... args);
     void PlaceInArena(TXmlArena* arena)
