@@ -37,6 +37,18 @@ TXmlNodePtr NodePtrOf(const IXmlNodePtr& node)
     return std::dynamic_pointer_cast<TXmlNode>(node);
 }
 
+// How many list items ahead a walk over nodes asks for their memory, and the bytes it asks for
+// (a node with the reference counts before it).
+constexpr std::size_t PrefetchAhead = 4;
+
+inline void PrefetchNode(const TXmlNode* node)
+{
+    const char* at = reinterpret_cast<const char*>(node);
+    __builtin_prefetch(at - 32, 1);
+    __builtin_prefetch(at + 32, 1);
+    __builtin_prefetch(at + 96, 1);
+}
+
 template <class I>
 std::shared_ptr<I> As(TXmlNode* node)
 {
@@ -228,8 +240,13 @@ void TXmlNodeList::Clear()
 {
     TItems items;
     items.swap(m_items);
-    // One pass: each node is let go right after it is detached.
-    for (auto& node : items) {
+    // One pass: each node is let go right after it is detached. The nodes of a parsed list lie far
+    // apart from each other's subtrees and are rarely still cached: ask for the next ones early.
+    const std::size_t count = items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + PrefetchAhead < count)
+            PrefetchNode(items[i + PrefetchAhead].get());
+        TXmlNodePtr& node = items[i];
         if (m_owner)
             node->SetParent(nullptr);
         node.reset();
@@ -277,10 +294,14 @@ void TXmlNode::MakePendingChilds()
 
 namespace {
 
-void AddRecordAttrs(TXmlNode& node, const TXmlRec& record)
+void AddRecordAttrs(TXmlNode& node, const TXmlRec& record, TXmlArena* arena)
 {
     if (record.attrCount == 0)
         return;
+    if (!record.repeatedAttrs && arena && node.Arena() == arena) {
+        node.SetRecordAttrs(record);
+        return;
+    }
     node.Attrs().reserve(record.attrCount);
     for (std::uint32_t i = 0; i < record.attrCount; ++i) {
         const TXmlAttrRec& attr = record.attrs[i];
@@ -311,7 +332,7 @@ void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNa
         switch (record->kind) {
         case NODE_ELEMENT: {
             auto element = MakeXmlNode<TXmlElement>(arena, table, record->nameID);
-            AddRecordAttrs(*element, *record);
+            AddRecordAttrs(*element, *record, arena);
             if (record->firstChild)
                 element->SetPendingChilds(record, arena);
             list.Insert(std::move(element));
@@ -330,7 +351,7 @@ void XmlAppendRecordNodes(const TXmlRec* first, TXmlNodeList& list, const TXmlNa
             auto instruction = MakeXmlNode<TXmlProcessingInstruction>(arena, table, record->nameID,
                                                                       record->text ? RecordText(*record)
                                                                                    : std::u16string());
-            AddRecordAttrs(*instruction, *record);
+            AddRecordAttrs(*instruction, *record, arena);
             list.Insert(std::move(instruction));
             break;
         }
@@ -356,6 +377,7 @@ void TXmlNode::SetNameTable(const TXmlNameTablePtr& nameTable, const std::vector
         return id >= 0 && static_cast<std::size_t>(id) < map->size() ? (*map)[static_cast<std::size_t>(id)] : id;
     };
     SetNodeNameID(translate(Get_NodeNameID()));
+    MakeAttrs();
     for (auto& attr : m_attrs)
         attr.nameID = translate(attr.nameID);
     // Records hold ids of the old table: they become nodes first.
@@ -690,8 +712,41 @@ void TXmlNode::SetRawAttr(std::int32_t id, TXmlTextForm form, const void* text, 
     m_attrs.emplace_back(id, form, text, length);
 }
 
-void TXmlNode::CopyAttrsTo(TXmlNode& copy) const
+void TXmlNode::MakeRecordAttrs()
 {
+    const TXmlAttrRec* attrs = std::exchange(m_rawAttrs, nullptr);
+    m_attrs.reserve(m_attrs.size() + m_rawAttrCount);
+    for (std::uint32_t i = 0; i < m_rawAttrCount; ++i)
+        m_attrs.emplace_back(attrs[i].nameID, m_rawAttrForm, attrs[i].value, attrs[i].length);
+}
+
+namespace {
+
+const TXmlAttrRec* FindRecordAttr(const TXmlAttrRec* attrs, std::uint32_t count, std::int32_t id)
+{
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (attrs[i].nameID == id)
+            return &attrs[i];
+    return nullptr;
+}
+
+} // namespace
+
+int TXmlNode::Get_AttrCount()
+{
+    return static_cast<int>(m_rawAttrs ? m_rawAttrCount : m_attrs.size());
+}
+
+bool TXmlNode::AttrExists(std::int32_t id)
+{
+    if (m_rawAttrs)
+        return FindRecordAttr(m_rawAttrs, m_rawAttrCount, id) != nullptr;
+    return FindAttrData(id) != nullptr;
+}
+
+void TXmlNode::CopyAttrsTo(TXmlNode& copy)
+{
+    MakeAttrs();
     copy.m_attrs = m_attrs;
     // The copy may outlive this node's arena.
     for (TXmlAttrData& attr : copy.m_attrs)
@@ -700,6 +755,7 @@ void TXmlNode::CopyAttrsTo(TXmlNode& copy) const
 
 TXmlAttrData* TXmlNode::FindAttrData(std::int32_t id)
 {
+    MakeAttrs();
     for (auto& attr : m_attrs)
         if (attr.nameID == id)
             return &attr;
@@ -720,6 +776,9 @@ void TXmlNode::SetVarAttrMove(std::int32_t id, TVariant&& value)
 
 std::int32_t TXmlNode::Get_AttrNameID(int index)
 {
+    if (m_rawAttrs && index >= 0 && static_cast<std::uint32_t>(index) < m_rawAttrCount)
+        return m_rawAttrs[static_cast<std::size_t>(index)].nameID;
+    MakeAttrs();
     return m_attrs.at(static_cast<std::size_t>(index)).nameID;
 }
 
@@ -730,6 +789,7 @@ std::u16string TXmlNode::Get_AttrName(int index)
 
 void TXmlNode::RemoveAttr(std::int32_t id)
 {
+    MakeAttrs();
     for (auto it = m_attrs.begin(); it != m_attrs.end(); ++it)
         if (it->nameID == id) {
             m_attrs.erase(it);
@@ -742,6 +802,8 @@ bool TXmlNode::AttrExists(std::u16string_view name) { return AttrExists(NameID(n
 
 int TXmlNode::GetAttrType(std::int32_t id)
 {
+    if (m_rawAttrs)
+        return varWideString;
     TXmlAttrData* attr = FindAttrData(id);
     return attr ? attr->Type() : varWideString;
 }
@@ -765,6 +827,10 @@ void TXmlNode::SetVarAttr(std::u16string_view name, const TVariant& value) { Set
 
 std::u16string TXmlNode::NeedAttr(std::int32_t id)
 {
+    if (m_rawAttrs) {
+        if (const TXmlAttrRec* attr = FindRecordAttr(m_rawAttrs, m_rawAttrCount, id))
+            return XmlSpanText(m_rawAttrForm, attr->value, attr->length);
+    }
     TXmlAttrData* attr = FindAttrData(id);
     if (!attr)
         throw Exception("Attribute " + Quoted(m_nameTable->GetName(id)) + " not specified");
@@ -775,6 +841,10 @@ std::u16string TXmlNode::NeedAttr(std::u16string_view name) { return NeedAttr(Na
 
 std::u16string TXmlNode::GetAttr(std::int32_t id, const std::u16string& def)
 {
+    if (m_rawAttrs) {
+        const TXmlAttrRec* attr = FindRecordAttr(m_rawAttrs, m_rawAttrCount, id);
+        return attr ? XmlSpanText(m_rawAttrForm, attr->value, attr->length) : def;
+    }
     TXmlAttrData* attr = FindAttrData(id);
     return attr ? attr->Text() : def;
 }

@@ -217,7 +217,19 @@ public:
     TXmlNameTablePtr OwningTable() const;
     // Moves the node and its subtree to another table; map translates old ids to new ones.
     void SetNameTable(const TXmlNameTablePtr& nameTable, const std::vector<std::int32_t>* map = nullptr);
-    TXmlAttrList& Attrs() { return m_attrs; }
+    TXmlAttrList& Attrs()
+    {
+        MakeAttrs();
+        return m_attrs;
+    }
+    // Reads the parsed attributes of record straight from it until they are changed or asked
+    // for as Variants; the record must live in this node's arena.
+    void SetRecordAttrs(const TXmlRec& record)
+    {
+        m_rawAttrs = record.attrs;
+        m_rawAttrCount = record.attrCount;
+        m_rawAttrForm = record.form;
+    }
     // The arena the node was made in (null for heap nodes); its control block keeps it alive.
     TXmlArena* Arena() const { return m_arena; }
     TXmlAttrData* FindAttrData(std::int32_t id);
@@ -270,13 +282,17 @@ public:
     IXmlElementPtr FindElementNoCase(std::u16string_view element, std::u16string_view attribute,
                                      const std::u16string& value) override;
 
-    int Get_AttrCount() override { return static_cast<int>(m_attrs.size()); }
+    int Get_AttrCount() override;
     std::int32_t Get_AttrNameID(int index) override;
     std::u16string Get_AttrName(int index) override;
     void RemoveAttr(std::u16string_view name) override;
     void RemoveAttr(std::int32_t id) override;
-    void RemoveAllAttrs() override { m_attrs.clear(); }
-    bool AttrExists(std::int32_t id) override { return FindAttrData(id) != nullptr; }
+    void RemoveAllAttrs() override
+    {
+        m_rawAttrs = nullptr;
+        m_attrs.clear();
+    }
+    bool AttrExists(std::int32_t id) override;
     bool AttrExists(std::u16string_view name) override;
     int GetAttrType(std::int32_t id) override;
     int GetAttrType(std::u16string_view name) override;
@@ -327,7 +343,12 @@ public:
 protected:
     TXmlNode* FindFirstChild(std::int32_t id);
     std::int32_t NameID(std::u16string_view name) { return m_nameTable->GetID(name); }
-    void CopyAttrsTo(TXmlNode& copy) const;
+    void CopyAttrsTo(TXmlNode& copy);
+    void MakeAttrs()
+    {
+        if (m_rawAttrs)
+            MakeRecordAttrs();
+    }
     void CloneChildsTo(TXmlNode& copy, int depth);
     void DropPendingChilds()
     {
@@ -343,9 +364,14 @@ protected:
 
 private:
     void MakePendingChilds();
+    void MakeRecordAttrs();
 
     const TXmlRec* m_pending = nullptr;  // its first child and siblings are not nodes yet
     TXmlArenaRef m_pendingArena;        // holds the records
+    // Parsed attributes not in m_attrs yet (records of the node's arena).
+    const TXmlAttrRec* m_rawAttrs = nullptr;
+    std::uint32_t m_rawAttrCount = 0;
+    TXmlTextForm m_rawAttrForm = TXmlTextForm::Utf8;
     template <class T, class... Args>
     friend std::shared_ptr<T> MakeXmlNode(TXmlArena* arena, Args&&... args);
     void PlaceInArena(TXmlArena* arena)

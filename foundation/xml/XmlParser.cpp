@@ -345,6 +345,12 @@ void TParser<C>::ParseAttrs(TXmlRec& record)
     std::copy(m_attrs.begin(), m_attrs.end(), attrs);
     record.attrs = attrs;
     record.attrCount = static_cast<std::uint32_t>(m_attrs.size());
+    for (std::size_t i = 1; i < m_attrs.size() && !record.repeatedAttrs; ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (m_attrs[j].nameID == m_attrs[i].nameID) {
+                record.repeatedAttrs = true;
+                break;
+            }
 }
 
 template <class C>

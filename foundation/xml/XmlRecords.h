@@ -36,6 +36,7 @@ struct TXmlRec {
     std::int32_t nameID = -1;       // element, instruction
     std::uint8_t kind = 0;          // TXmlNodeType
     TXmlTextForm form = TXmlTextForm::Utf8;
+    bool repeatedAttrs = false;     // an attribute name occurs more than once
 };
 
 // The text of a span as 16-bit units, references resolved.

@@ -29,6 +29,17 @@ void TXmlNodeList::WriteXML(std::u16string& out, int depth) const
 
 void TXmlNode::WriteAttrsXML(std::u16string& out) const
 {
+    if (m_rawAttrs) {
+        for (std::uint32_t i = 0; i < m_rawAttrCount; ++i) {
+            const TXmlAttrRec& attr = m_rawAttrs[i];
+            out += u' ';
+            out += NameOf(*m_nameTable, attr.nameID);
+            out += u"=\"";
+            AppendXmlEscaped(out, XmlSpanText(m_rawAttrForm, attr.value, attr.length));
+            out += u'"';
+        }
+        return;
+    }
     for (const auto& attr : m_attrs) {
         out += u' ';
         out += NameOf(*m_nameTable, attr.nameID);

@@ -470,6 +470,41 @@ TEST(XmlParserTest, ParsedTextAndValuesAnswerInEveryForm)
     EXPECT_EQ(element->GetAttr(u"v", u""), u"3");
 }
 
+// Parsed attributes answer from the parse until changed: a repeated name keeps its first place and
+// its last value, and edits, a move to another name table and the document's release keep the rest.
+TEST(XmlParserTest, ParsedAttributesAnswerAsStoredOnes)
+{
+    IXmlNodePtr e, repeated;
+    {
+        auto doc = LoadXmlDocumentFromBytes("<r><e a='1' b='&lt;2'/><e a='1' b='2' a='3'/></r>");
+        IXmlNodeListPtr childs = doc->Get_DocumentElement()->Get_ChildNodes();
+        e = childs->Get_Item(0);
+        repeated = childs->Get_Item(1);
+    }
+    EXPECT_EQ(repeated->Get_AttrCount(), 2);
+    EXPECT_EQ(repeated->GetAttr(u"a", u""), u"3");
+    EXPECT_EQ(UTF8Encode(repeated->Get_XML()), "<e a=\"3\" b=\"2\"/>");
+    repeated->RemoveAllAttrs();
+    EXPECT_EQ(UTF8Encode(repeated->Get_XML()), "<e/>");
+
+    EXPECT_EQ(e->Get_AttrCount(), 2);
+    EXPECT_EQ(e->Get_AttrName(1), u"b");
+    EXPECT_TRUE(e->AttrExists(u"b"));
+    EXPECT_FALSE(e->AttrExists(u"c"));
+    EXPECT_EQ(e->NeedAttr(u"b"), u"<2");
+    EXPECT_EQ(e->GetAttrType(u"b"), varWideString);
+    EXPECT_ANY_THROW(e->NeedAttr(u"c"));
+    EXPECT_ANY_THROW(e->Get_AttrNameID(2));
+
+    auto other = CreateXmlDocument(u"other", u"1.0", u"", CreateNameTable(7));
+    other->Get_DocumentElement()->AppendChild(e);
+    EXPECT_EQ(e->Get_AttrName(0), u"a");
+    EXPECT_EQ(e->GetAttr(u"b", u""), u"<2");
+    e->SetIntAttr(u"c", 4);
+    e->RemoveAttr(u"a");
+    EXPECT_EQ(UTF8Encode(other->Get_XML()), "<other><e b=\"&lt;2\" c=\"4\"/></other>");
+}
+
 // Parsed nodes share their document's name table through its arena; whatever they hand out (the
 // table, new nodes, copies) keeps the table alive on its own once document and nodes are gone.
 TEST(XmlParserTest, WhatParsedNodesHandOutKeepsTheirNameTable)
