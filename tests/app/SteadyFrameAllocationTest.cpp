@@ -18,11 +18,8 @@ constexpr int SteadyFrames = 100;
 // Pages whose kinds still allocate in every frame, and why. Each is a kind's own work, not the
 // tree's frame passes: drop a page from here once its kinds allocate nothing.
 const std::map<std::string, std::string> AllocatingPages = {
-    {"page_decorators", "the linked surface widget takes a new picture of its linked widget at every update"},
-    {"page_transforms", "rotation, zoom and outline paint their inner widget into new surfaces at every repaint"},
-    {"page_particles", "particles are separate objects, made as they are born"},
-    {"page_sequences", "the test host records every control event with its sender's full name"},
-    {"page_timeline", "the test host records every control event with its sender's full name"},
+    {"page_transforms", "a rotated or scaled copy lists its source's rows anew at every repaint"},
+    {"page_particles", "function-driven particles take new matrices as they are born"},
 };
 
 std::string GalleryFileText()
