@@ -18,7 +18,6 @@ constexpr int SteadyFrames = 100;
 // Pages whose kinds still allocate in every frame, and why. Each is a kind's own work, not the
 // tree's frame passes: drop a page from here once its kinds allocate nothing.
 const std::map<std::string, std::string> AllocatingPages = {
-    {"page_transforms", "a rotated or scaled copy lists its source's rows anew at every repaint"},
     {"page_particles", "function-driven particles take new matrices as they are born"},
 };
 
