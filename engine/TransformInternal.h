@@ -4,17 +4,29 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/Bilinear.h"
 #include "engine/Blend.h"
 #include "engine/Surface.h"
 
-// Source rows fetched once per call.
+// Source rows fetched once per call. The row list's storage is handed from view to view on the
+// thread, so a repeated transform allocates nothing.
 struct TSourceView {
     std::vector<const TRGBQuad*> lines;
     int width = 0;
     int height = 0;
+
+    TSourceView() : lines(std::move(Spare())) { Spare().clear(); }
+    ~TSourceView()
+    {
+        std::vector<const TRGBQuad*>& spare = Spare();
+        if (lines.capacity() > spare.capacity())
+            spare = std::move(lines);
+    }
+    TSourceView(const TSourceView&) = delete;
+    TSourceView& operator=(const TSourceView&) = delete;
 
     // False for a missing or empty source.
     bool Load(const ISurfacePtr& source)
@@ -28,6 +40,13 @@ struct TSourceView {
             if (!(lines[static_cast<std::size_t>(y)] = source->ScanLine(y)))
                 return false;
         return true;
+    }
+
+private:
+    static std::vector<const TRGBQuad*>& Spare()
+    {
+        thread_local std::vector<const TRGBQuad*> spare;
+        return spare;
     }
 };
 

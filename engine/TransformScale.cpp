@@ -50,10 +50,25 @@ void ScaleReference(const TSourceView& s, const TScaleTarget& t, std::uint32_t u
 // Target columns whose source columns lie inside, as runs [first, last).
 using TRuns = std::vector<std::pair<int, int>>;
 
-template <class Inside>
-TRuns RunsOf(int count, Inside inside)
-{
+// The tables of one scaled copy, kept on the thread so that a repeated copy allocates nothing
+// (a copy runs to its end without calling out, so one set serves).
+struct TScaleScratch {
+    std::vector<std::int32_t> column;
+    std::vector<std::uint16_t> weight;
     TRuns runs;
+    std::vector<std::uint32_t> rows[2];
+};
+
+TScaleScratch& Scratch()
+{
+    thread_local TScaleScratch scratch;
+    return scratch;
+}
+
+template <class Inside>
+void RunsOf(int count, Inside inside, TRuns& runs)
+{
+    runs.clear();
     for (int x = 0; x < count;) {
         if (!inside(x)) {
             ++x;
@@ -64,18 +79,19 @@ TRuns RunsOf(int count, Inside inside)
             ++x;
         runs.emplace_back(first, x);
     }
-    return runs;
 }
 
 void ScaleNearestFast(const TSourceView& s, const TScaleTarget& t, std::uint32_t u, std::uint32_t v,
                       std::uint32_t stepX, std::uint32_t stepY)
 {
-    std::vector<std::int32_t> column(static_cast<std::size_t>(t.width));
+    std::vector<std::int32_t>& column = Scratch().column;
+    column.assign(static_cast<std::size_t>(t.width), 0);
     for (int x = 0; x < t.width; ++x, u += stepX) {
         const auto ix = static_cast<std::uint32_t>(static_cast<std::int32_t>(u) >> 16);
         column[static_cast<std::size_t>(x)] = ix < static_cast<std::uint32_t>(s.width) ? static_cast<std::int32_t>(ix) : -1;
     }
-    const TRuns runs = RunsOf(t.width, [&](int x) { return column[static_cast<std::size_t>(x)] >= 0; });
+    TRuns& runs = Scratch().runs;
+    RunsOf(t.width, [&](int x) { return column[static_cast<std::size_t>(x)] >= 0; }, runs);
     const bool wholeRow = runs.size() == 1 && runs[0] == std::pair{0, t.width};
     const std::uint32_t opaque = t.alpha ? 0 : kAlpha;
     // A pixel outside the source keeps its colour; its alpha becomes 0, or 255 without an alpha channel.
@@ -114,20 +130,23 @@ void ScaleNearestFast(const TSourceView& s, const TScaleTarget& t, std::uint32_t
 class TSmoothRows {
 public:
     TSmoothRows(const TSourceView& s, int width, std::uint32_t u, std::uint32_t stepX)
-        : m_source(s), m_column(static_cast<std::size_t>(width)), m_weight(static_cast<std::size_t>(width) * 4)
+        : m_source(s), m_column(Scratch().column), m_weight(Scratch().weight), m_runs(Scratch().runs),
+          m_rows(Scratch().rows)
     {
+        m_column.assign(static_cast<std::size_t>(width), 0);
+        m_weight.assign(static_cast<std::size_t>(width) * 4, 0);
         for (int x = 0; x < width; ++x, u += stepX) {
             m_column[static_cast<std::size_t>(x)] = static_cast<std::int16_t>(u >> 16);
             const auto w = static_cast<std::uint16_t>((u & 0xFFFFu) >> 9);
             for (int c = 0; c < 4; ++c)
                 m_weight[static_cast<std::size_t>(x) * 4 + static_cast<std::size_t>(c)] = w;
         }
-        m_runs = RunsOf(width, [&](int x) {
+        RunsOf(width, [&](int x) {
             const int ix = m_column[static_cast<std::size_t>(x)];
             return ix >= 0 && ix + 1 < s.width;
-        });
-        for (auto& row : m_rows)
-            row.resize(static_cast<std::size_t>(width));
+        }, m_runs);
+        for (int i = 0; i < 2; ++i)
+            m_rows[i].assign(static_cast<std::size_t>(width), 0);
     }
 
     const TRuns& Runs() const { return m_runs; }
@@ -176,10 +195,10 @@ private:
     }
 
     const TSourceView& m_source;
-    std::vector<std::int32_t> m_column;   // left neighbour of each target column
-    std::vector<std::uint16_t> m_weight;  // its 7-bit weight, once per channel
-    TRuns m_runs;                         // columns with both neighbours inside
-    std::vector<std::uint32_t> m_rows[2];
+    std::vector<std::int32_t>& m_column;   // left neighbour of each target column
+    std::vector<std::uint16_t>& m_weight;  // its 7-bit weight, once per channel
+    TRuns& m_runs;                         // columns with both neighbours inside
+    std::vector<std::uint32_t>* m_rows;    // two rows
     int m_tag[2] = {INT_MIN, INT_MIN};
 };
 

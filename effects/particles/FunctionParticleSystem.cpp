@@ -70,6 +70,7 @@ void PassToFunction(const IFunctionPtr& function, const std::string& name, const
 void TMatrixPool::Clear()
 {
     m_free.clear();
+    m_made = 0;
     m_hasLayout = false;
     m_offsets.clear();
     m_model.clear();
@@ -132,23 +133,36 @@ float* TMatrixPool::BlockOf(const TFloatMatrix& matrix) const
     return matrix[m_firstCol][m_firstRow].get();
 }
 
+TFloatMatrix TMatrixPool::NewMatrix(const TFloatMatrix& current) const
+{
+    TFloatMatrix matrix = m_model;
+    std::shared_ptr<float[]> block = m_ownCells ? std::make_shared<float[]>(m_ownCells) : nullptr;
+    for (std::size_t c = 0; c < matrix.size(); ++c) {
+        for (std::size_t r = 0; r < matrix[c].size(); ++r) {
+            const std::int32_t offset = m_offsets[c][r];
+            if (offset < 0)
+                continue;
+            // The cell shares the block's lifetime.
+            matrix[c][r] = PFloatType(block, block.get() + offset);
+            *matrix[c][r] = ReadCell(current, static_cast<std::int32_t>(c), static_cast<std::int32_t>(r));
+        }
+    }
+    return matrix;
+}
+
 TFloatMatrix TMatrixPool::Take(IParamSpace& space, float** cells)
 {
     MakeLayout(space);
     const TFloatMatrix& current = space.GetMatrix();
+    // Past the first, matrices are made in batches that double the pool's size, so that a
+    // population that only now and then reaches a new peak rarely allocates.
+    for (std::size_t extra = m_free.empty() ? m_made : 0; extra > 0; --extra) {
+        m_free.push_back(NewMatrix(current));
+        ++m_made;
+    }
     if (m_free.empty()) {
-        TFloatMatrix matrix = m_model;
-        std::shared_ptr<float[]> block = m_ownCells ? std::make_shared<float[]>(m_ownCells) : nullptr;
-        for (std::size_t c = 0; c < matrix.size(); ++c) {
-            for (std::size_t r = 0; r < matrix[c].size(); ++r) {
-                const std::int32_t offset = m_offsets[c][r];
-                if (offset < 0)
-                    continue;
-                // The cell shares the block's lifetime.
-                matrix[c][r] = PFloatType(block, block.get() + offset);
-                *matrix[c][r] = ReadCell(current, static_cast<std::int32_t>(c), static_cast<std::int32_t>(r));
-            }
-        }
+        ++m_made;
+        TFloatMatrix matrix = NewMatrix(current);
         if (cells)
             *cells = BlockOf(matrix);
         return matrix;

@@ -90,8 +90,10 @@ public:
 private:
     void MakeLayout(IParamSpace& space);
     float* BlockOf(const TFloatMatrix& matrix) const;
+    TFloatMatrix NewMatrix(const TFloatMatrix& current) const;
 
     std::vector<TFloatMatrix> m_free;
+    std::size_t m_made = 0;  // matrices made since the layout was set
     bool m_hasLayout = false;
     // Per column and row: the offset in the block, kNoCell or kSharedCell.
     std::vector<std::vector<std::int32_t>> m_offsets;

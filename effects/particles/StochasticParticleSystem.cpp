@@ -7,6 +7,7 @@
 #include "foundation/core/Random.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
+#include "widgets/core/WidgetRoutines.h"
 
 using namespace EngineGeneralClasses;
 
@@ -162,21 +163,22 @@ void TStochasticParticleSystem::GenerateNewParticles(std::int32_t dt)
 
 void TStochasticParticleSystem::BeginDraw()
 {
-    if (!m_particleImage && m_widgets->GetCount() > 0) {
+    m_imageDrawn = false;
+    if (m_widgets->GetCount() > 0) {
         if (IWidgetPtr shape = m_widgets->GetItemsI(0))
-            m_particleImage = shape->GetImage();
+            m_imageDrawn = WidgetRoutines::RepaintImage(*shape, m_particleImage) != nullptr;
     }
 }
 
 void TStochasticParticleSystem::EndDraw()
 {
-    m_particleImage.reset();
+    m_imageDrawn = false;
 }
 
 void TStochasticParticleSystem::PutParticleToImage(const ISurfacePtr& surface, std::int32_t x, std::int32_t y,
                                                    const TParticle& base)
 {
-    if (!m_particleImage)
+    if (!m_imageDrawn || !m_particleImage)
         return;
     const auto& particle = static_cast<const TStochasticParticle&>(base);
     const std::int32_t w = m_particleImage->GetWidth();

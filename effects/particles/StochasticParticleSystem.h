@@ -68,7 +68,9 @@ protected:
     // in that order.
     void DrawMotionAndColor(TStochasticParticle& particle);
 
+    // The first child's picture, kept and painted again at each draw.
     ISurfacePtr m_particleImage;
+    bool m_imageDrawn = false;
     TBlendingMode m_blendingMode = bm_Normal;
     std::int32_t m_direction = 0;
     std::int32_t m_spread = 360;

@@ -552,7 +552,7 @@ void TFlashScenario::StartScenario()
     }
     m_currentTime = 0;
     if (!m_previousList.empty())
-        ActivateWidgets(m_previousList, m_widgetsOwner, false);
+        ActivateWidgets(m_previousList, m_previousSplit, m_widgetsOwner, false);
     m_pressed = false;
     m_running = true;
 }
@@ -658,10 +658,11 @@ void TFlashScenario::EndScenario()
     else if (m_nextList.rfind("showgamescreen", 0) == 0)
         ShowGameScreen(split ? rest : "");
     else
-        ActivateWidgets(m_nextList, m_widgetsOwner, true);
+        ActivateWidgets(m_nextList, m_nextSplit, m_widgetsOwner, true);
 }
 
-void TFlashScenario::ActivateWidgets(const std::string& list, const IWidgetPtr& owner, bool activate)
+void TFlashScenario::ActivateWidgets(const std::string& list, TSplitList& split, const IWidgetPtr& owner,
+                                     bool activate)
 {
     if (!owner)
         return;
@@ -671,7 +672,14 @@ void TFlashScenario::ActivateWidgets(const std::string& list, const IWidgetPtr& 
                              "\" is skipped: nodes that end at once start each other in a cycle");
         return;
     }
-    for (const std::string& piece : Pieces(list, ';')) {
+    if (!split.Made || split.Text != list) {
+        split.Pieces = Pieces(list, ';');
+        split.Text = list;
+        split.Made = true;
+    }
+    // By index: activating a target may start this node again and split a changed list anew.
+    for (std::size_t i = 0; i < split.Pieces.size(); ++i) {
+        const std::string& piece = split.Pieces[i];
         IWidgetPtr target;
         std::string prefix, rest;
         if (!SplitPrefix(piece, prefix, rest)) {

@@ -101,7 +101,13 @@ private:
     void ApplyLinear();
     bool TrackingComplete();
     void ParseValue(TLinkedProperty& property, const std::string& text) const;
-    void ActivateWidgets(const std::string& list, const IWidgetPtr& owner, bool activate);
+    // A list split at ';', kept while its text stays the same.
+    struct TSplitList {
+        std::string Text;
+        std::vector<std::string> Pieces;
+        bool Made = false;
+    };
+    void ActivateWidgets(const std::string& list, TSplitList& split, const IWidgetPtr& owner, bool activate);
     void HideGameScreen(const std::string& text);
     void ShowGameScreen(const std::string& text);
     std::uint32_t PlayMusic(const std::string& name);
@@ -139,5 +145,7 @@ private:
     std::int32_t m_z = 0;
     std::string m_previousList;
     std::string m_nextList;
+    TSplitList m_previousSplit;
+    TSplitList m_nextSplit;
     int m_starts = 0;
 };

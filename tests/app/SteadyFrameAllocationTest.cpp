@@ -3,7 +3,6 @@
 #include "tests/widgetsupport/WidgetHarness.h"
 
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "effects/EffectClasses.h"
@@ -14,16 +13,6 @@
 namespace {
 
 constexpr int SteadyFrames = 100;
-
-// Pages whose kinds still allocate in every frame, and why. Each is a kind's own work, not the
-// tree's frame passes: drop a page from here once its kinds allocate nothing.
-const std::map<std::string, std::string> AllocatingPages = {
-    {"page_decorators", "the linked surface widget takes a new picture of its linked widget at every update"},
-    {"page_transforms", "rotation, zoom and outline paint their inner widget into new surfaces at every repaint"},
-    {"page_particles", "particles are separate objects, made as they are born"},
-    {"page_sequences", "the test host records every control event with its sender's full name"},
-    {"page_timeline", "the test host records every control event with its sender's full name"},
-};
 
 std::string GalleryFileText()
 {
@@ -104,12 +93,12 @@ TEST_F(SteadyFrame, EachGalleryPageAllocatesNothing)
         for (int j = 0; j < pages->GetCount(); ++j)
             pages->GetItemsI(j)->ActivateWidget(i == j);
         page->Play();
-        // Past the page's fade and the first cycles of what it animates.
-        for (int f = 0; f < 2 * SteadyFrames; ++f)
+        // Past the page's fade, the first cycles of what it animates and the time its particle
+        // systems take to reach their full populations (new particles take new records until then).
+        for (int f = 0; f < 6 * SteadyFrames; ++f)
             Frame(20);
         const long allocations = AllocationsOver(SteadyFrames, [&](int) { Frame(20); });
-        if (AllocatingPages.count(page->GetName()) == 0)
-            EXPECT_EQ(allocations, 0) << page->GetName();
+        EXPECT_EQ(allocations, 0) << page->GetName();
     }
 }
 

@@ -261,11 +261,18 @@ void TWidgetHost::StopSound(const std::string& name)
 
 void TWidgetHost::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr&)
 {
-    TEvent record;
+    if (m_events.capacity() < MaxEvents)
+        m_events.reserve(MaxEvents);
+    if (m_events.size() == MaxEvents)
+        m_events.erase(m_events.begin());
+    TEvent& record = m_events.emplace_back();
     record.Sender = sender;
-    record.SenderName = sender ? sender->GetFullName() : std::string();
+    if (m_recordSenderNames && sender)
+        record.SenderName = sender->GetFullName();
     record.Code = event;
-    m_events.push_back(record);
-    if (m_onEvent)
-        m_onEvent(record);
+    if (m_onEvent) {
+        // A copy: the hook may clear the log or record further events.
+        const TEvent reported = record;
+        m_onEvent(reported);
+    }
 }

@@ -29,7 +29,7 @@ public:
     // One event a control reported.
     struct TEvent {
         std::weak_ptr<IWidget> Sender;
-        std::string SenderName;  // the sender's full name at the report
+        std::string SenderName;  // the sender's full name at the report, while names are recorded
         std::int32_t Code = 0;
     };
 
@@ -40,8 +40,12 @@ public:
     const std::shared_ptr<ISurface>& GetScreen() const { return m_screen; }
     // The game its controls' actions reach; empty by default.
     void SetGame(const IGameScreenOwnerPtr& game) { m_game = game; }
-    // The events received, oldest first, and a hook called after each one is recorded.
+    // The events received, oldest first (the latest MaxEvents), and a hook called after each one is
+    // recorded. The log keeps its storage, so recording an event allocates nothing unless the
+    // senders' names are asked for.
+    static constexpr std::size_t MaxEvents = 1024;
     const std::vector<TEvent>& GetEvents() const { return m_events; }
+    void SetRecordSenderNames(bool value) { m_recordSenderNames = value; }
     void ClearEvents() { m_events.clear(); }
     void SetOnEvent(std::function<void(const TEvent&)> handler) { m_onEvent = std::move(handler); }
     // Colour laid under the tree wherever the frame draws.
@@ -122,5 +126,6 @@ private:
     TRegion m_drawRegion;             // the last frame's areas merged, kept for its storage
     IGameScreenOwnerPtr m_game;
     std::vector<TEvent> m_events;
+    bool m_recordSenderNames = false;
     std::function<void(const TEvent&)> m_onEvent;
 };

@@ -10,6 +10,25 @@
 
 namespace WidgetRoutines {
 
+const std::shared_ptr<ISurface>& RepaintImage(IWidget& widget, std::shared_ptr<ISurface>& kept)
+{
+    const std::int32_t width = widget.GetWidth(), height = widget.GetHeight();
+    if (kept && kept.use_count() == 1 && width > 0 && height > 0 && kept->GetWidth() == width &&
+        kept->GetHeight() == height) {
+        const IWidgetOwnerPtr owner = widget.GetOwner();
+        if (!owner || !owner->GetEngine()) {
+            kept.reset();
+            return kept;
+        }
+        kept->Clear();
+        widget.Draw(kept, RoundHalfEven32(widget.GetAnchorLeft() - widget.GetLeft()),
+                    RoundHalfEven32(widget.GetAnchorTop() - widget.GetTop()));
+        return kept;
+    }
+    kept = widget.GetImage();
+    return kept;
+}
+
 void SplitName(const std::string& path, std::string& first, std::string& rest)
 {
     first.clear();

@@ -26,6 +26,10 @@ std::string SaveWidgetToXMLString(const IWidgetPtr& widget);
 IWidgetPtr CreateWidgetFromXMLString(const std::string& text);
 // A copy through the XML form: same name, type and saved attributes, no owner.
 IWidgetPtr CloneWidget(const IWidgetPtr& widget);
+// The widget's picture as GetImage makes it, painted into `kept` when that is held nowhere else and
+// has the picture's size (cleared first), else made anew into `kept`. A frame that asks for the
+// same picture again this way allocates nothing.
+const std::shared_ptr<ISurface>& RepaintImage(IWidget& widget, std::shared_ptr<ISurface>& kept);
 // Whether the two pictures (from GetImage), placed at the rectangles in one coordinate space,
 // share a pixel where both have alpha. Positions outside a picture count as transparent, so the
 // rectangles may be larger than the pictures. False when a widget or its picture is missing.

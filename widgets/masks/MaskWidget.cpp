@@ -119,7 +119,7 @@ void TMaskWidget::PaintInternalWidget()
 {
     if (!m_cache || !m_widget || !m_mask)
         return;
-    ISurfacePtr image = m_widget->GetImage();
+    ISurfacePtr image = InnerImage();
     if (!image)
         return;
     const TRect all = Rect(0, 0, image->GetWidth(), image->GetHeight());

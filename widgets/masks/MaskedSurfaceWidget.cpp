@@ -36,7 +36,7 @@ void TMaskedSurfaceWidget::PaintInternalWidget()
         return;
     IImageResourcePtr resource = Supports<IImageResource>(engine->GetResource(m_resourceName));
     ISurfacePtr mask = resource ? resource->GetSurface() : nullptr;
-    ISurfacePtr image = mask ? m_widget->GetImage() : nullptr;
+    ISurfacePtr image = mask ? InnerImage() : nullptr;
     if (!image)
         return;
     TRect bound;

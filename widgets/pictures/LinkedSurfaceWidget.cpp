@@ -1,5 +1,7 @@
 #include "widgets/pictures/LinkedSurfaceWidget.h"
 
+#include "widgets/core/WidgetRoutines.h"
+
 #include "foundation/objects/Attributes.h"
 
 using namespace EngineGeneralClasses;
@@ -38,6 +40,7 @@ void TLinkedSurfaceWidget::Done()
 {
     m_searched = false;
     m_found.reset();
+    m_spare.reset();
     TSurfaceWidget::Done();
 }
 
@@ -60,6 +63,12 @@ IWidgetPtr TLinkedSurfaceWidget::LinkedWidget()
 void TLinkedSurfaceWidget::Update(std::int32_t dt)
 {
     TSurfaceWidget::Update(dt);
-    if (IWidgetPtr linked = LinkedWidget())
-        SetSurface(TVariant(IInterfacePtr(linked->GetImage())));
+    if (IWidgetPtr linked = LinkedWidget()) {
+        // Two pictures in turn: the new one is painted while the shown one may still be drawn
+        // into it (the linked widget may hold this one).
+        ISurfacePtr shown = GetSurface();
+        WidgetRoutines::RepaintImage(*linked, m_spare);
+        SetSurface(TVariant(IInterfacePtr(m_spare)));
+        m_spare = std::move(shown);
+    }
 }

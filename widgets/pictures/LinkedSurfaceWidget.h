@@ -31,4 +31,5 @@ private:
     bool m_searched = false;         // a search was made for m_searchedName
     std::string m_searchedName;
     std::weak_ptr<IWidget> m_found;  // never owns: the tree does
+    ISurfacePtr m_spare;             // the picture shown before the current one, painted next
 };

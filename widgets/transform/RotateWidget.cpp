@@ -128,7 +128,7 @@ void TRotateWidget::PaintInternalWidget()
 {
     if (!m_widget || !m_cache)
         return;
-    ISurfacePtr image = m_widget->GetImage();
+    ISurfacePtr image = InnerImage();
     if (!image)
         return;
     const std::int32_t w = image->GetWidth(), h = image->GetHeight();

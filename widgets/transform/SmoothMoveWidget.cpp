@@ -139,7 +139,7 @@ void TSmoothMoveWidget::PaintSmoothMove()
         ISurfacePtr& kept = m_subSamples[{ix, iy}];
         if (!kept) {
             kept = NewSurface(m_cache->GetWidth(), m_cache->GetHeight());
-            ISurfacePtr image = m_widget->GetImage();
+            ISurfacePtr image = InnerImage();
             if (!kept || !image) {
                 m_subSamples.erase({ix, iy});
                 return;
@@ -151,7 +151,7 @@ void TSmoothMoveWidget::PaintSmoothMove()
         m_cache->CopyRect(kept, all, all, 255, bm_BltFast);
         return;
     }
-    if (ISurfacePtr image = m_widget->GetImage()) {
+    if (ISurfacePtr image = InnerImage()) {
         m_cache->SmoothCopyRect(image, m_fractionX, m_fractionY);
         ++m_resampleCount;
     }

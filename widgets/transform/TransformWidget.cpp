@@ -94,8 +94,17 @@ bool TTransformWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)
 void TTransformWidget::ExecuteCommand(std::int32_t code, const std::shared_ptr<IParamCollection>& params)
 {
     TDecorateWidget::ExecuteCommand(code, params);
-    if (code == WC_DropCache)
+    if (code == WC_DropCache) {
         m_cache.reset();
+        m_innerImage.reset();
+    }
+}
+
+ISurfacePtr TTransformWidget::InnerImage()
+{
+    if (!m_widget)
+        return nullptr;
+    return WidgetRoutines::RepaintImage(*m_widget, m_innerImage);
 }
 
 void TTransformWidget::AfterUpdate(bool leaving, bool arriving)

@@ -61,12 +61,15 @@ protected:
     std::int32_t InnerAnchorOffsetY() const;
     // A new surface with alpha from the owner's engine; nothing without one or for a size too large.
     ISurfacePtr NewSurface(std::int32_t width, std::int32_t height);
+    // The inner widget's picture (GetImage), painted into a kept surface while its size stays.
+    ISurfacePtr InnerImage();
 
     ISurfacePtr m_cache;
     bool m_needToRepaint = false;
     TBlendingMode m_blendingMode = bm_Normal;
 
 private:
+    ISurfacePtr m_innerImage;
     std::int32_t m_repaintCount = 0;
     bool m_refusedSize = false;
 };

@@ -174,7 +174,7 @@ void TZoomWidget::PaintInternalWidget()
     }
     if (!m_widget || !m_cache)
         return;
-    ISurfacePtr image = m_widget->GetImage();
+    ISurfacePtr image = InnerImage();
     if (!image)
         return;
     const double dx = (Frac(std::fabs(m_zoomX) * m_centerX) - m_fractionX) / m_zoomX;

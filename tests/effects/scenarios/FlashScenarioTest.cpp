@@ -378,6 +378,16 @@ TEST_F(FlashNodes, ListsStartAndStopNodesAndPlaySounds)
         EXPECT_FALSE(d->GetPaused());
         EXPECT_EQ(d->GetRunning(), !flags) << "played with play_next, unpaused without";
     }
+
+    // A list changed between two runs is the one the second run follows.
+    ASSERT_TRUE(H->Load(Timeline(FlashNode("a", R"(actiontype="idle" duration="0" next="b")", kSounds) + followers)));
+    H->Frame(10);
+    const auto a = H->WidgetAs<TFlashScenario>("a");
+    a->SetPropertyValue("next", TVariant("c"));
+    H->Engine->PlayedSounds.clear();
+    a->Play();
+    H->Frame(10);
+    EXPECT_EQ(SoundLog(*H->Engine), std::vector<std::string>{"sc"});
 }
 
 TEST_F(FlashNodes, ScreenAndMusicCommandsGoThroughTheGameAndTheScreen)

@@ -185,6 +185,7 @@ std::string Button(const std::string& attributes, const std::string& extra = "")
 TEST_F(Controls, ButtonPlaysItsSoundAtThePressOnlyWhenEnabled)
 {
     ASSERT_TRUE(H->Load(ControlTree(Button(""))));
+    H->Host->SetRecordSenderNames(true);
     H->Frame();
     H->Press({20, 20});
     ASSERT_EQ(H->Engine->PlayedSounds.size(), 1u);
@@ -199,6 +200,21 @@ TEST_F(Controls, ButtonPlaysItsSoundAtThePressOnlyWhenEnabled)
     EXPECT_FALSE(H->Release({20, 20}));
     EXPECT_EQ(H->Engine->PlayedSounds.size(), 1u);
     EXPECT_EQ(EventCodes().size(), 1u);
+}
+
+TEST_F(Controls, TheHostKeepsTheLatestEventsAndNamesSendersOnlyWhenAsked)
+{
+    ASSERT_TRUE(H->Load(ControlTree(Button(""))));
+    IWidgetPtr button = H->Widget("b");
+    H->Host->ProcessEvent(button, 1, nullptr);
+    EXPECT_EQ(H->Host->GetEvents()[0].SenderName, "");
+    EXPECT_EQ(H->Host->GetEvents()[0].Sender.lock(), button);
+    const int total = static_cast<int>(TWidgetHost::MaxEvents) + 10;
+    for (int code = 2; code <= total; ++code)
+        H->Host->ProcessEvent(button, code, nullptr);
+    ASSERT_EQ(H->Host->GetEvents().size(), TWidgetHost::MaxEvents);
+    EXPECT_EQ(H->Host->GetEvents().front().Code, 11);
+    EXPECT_EQ(H->Host->GetEvents().back().Code, total);
 }
 
 TEST_F(Controls, ButtonReleasedOutsideOnlyEndsThePress)

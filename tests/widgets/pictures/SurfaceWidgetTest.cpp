@@ -124,6 +124,25 @@ TEST_F(SurfaceWidget, LinkedWidgetMirrorsItsNeighbourAndKeepsTheLastPictureWhenI
     EXPECT_PRED2(Near, H->Pixel(50, 50), 0xFFFF00FFu);
 }
 
+TEST_F(SurfaceWidget, LinkedWidgetNeverPaintsOverAPictureSomeoneStillHolds)
+{
+    // The copy paints into pictures it keeps; one handed out stays as it was.
+    ASSERT_TRUE(H->Load(kSurfaceTree));
+    auto copy = H->WidgetAs<TLinkedSurfaceWidget>("copy");
+    H->Frame(10);
+    H->Frame(10);
+    ISurfacePtr held = VarSupports<ISurface>(copy->GetPropertyValue("surface"));
+    ASSERT_TRUE(held);
+    H->Widget("box")->SetPropertyValue("color", TVariant(std::int64_t{0xFFFF00FF}));
+    for (int i = 0; i < 3; ++i)
+        H->Frame(10);
+    const TRGBQuad p = held->GetPixel(0, 0);
+    const std::uint32_t argb = (std::uint32_t{p.rgbAlpha} << 24) | (std::uint32_t{p.rgbRed} << 16) |
+                               (std::uint32_t{p.rgbGreen} << 8) | p.rgbBlue;
+    EXPECT_PRED2(Near, argb, 0xFF00FF00u) << "the held picture keeps the old colour";
+    EXPECT_PRED2(Near, H->Pixel(50, 50), 0xFFFF00FFu);
+}
+
 TEST_F(SurfaceWidget, LinkedWidgetFollowsAReplacedNeighbourAndOneThatComesLater)
 {
     ASSERT_TRUE(H->Load(kSurfaceTree));
