@@ -19,6 +19,7 @@
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/PersistObject.h"
 #include "foundation/storage/XMLStorage.h"
+#include "foundation/text/MultiLanguages.h"
 #include "widgets/WidgetClasses.h"
 
 namespace {
@@ -194,6 +195,8 @@ TEST(AttributeRecord, TheDemoFilesSaveAndReadAsRecorded)
     const char* old = std::getenv("VELMORA2_DATA");
     const std::string oldData = old ? old : "";
     setenv("VELMORA2_DATA", VELMORA_SOURCE_DIR, 1);
+    // Texts are recorded as written: no language left by another test expands them.
+    ML_Finalize();
     RegisterWidgetTestClasses();
     RegisterEffectClasses();
     std::string record;
