@@ -4,7 +4,7 @@
 // in an update without births or deaths.
 #include "tests/widgetsupport/WidgetHarness.h"
 
-#include "tests/effects/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -15,19 +15,6 @@
 #include "effects/particles/FunctionParticleSystem.h"
 #include "foundation/objects/Params.h"
 #include "functions/FunctionKinds.h"
-
-std::atomic<long> g_testAllocations{0};
-
-// Counts every allocation of the test program (the pool test reads the difference).
-void* operator new(std::size_t size)
-{
-    ++g_testAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -3,7 +3,7 @@
 // picture indexes, afterglow trails, bounds, time steps and named values.
 #include "tests/widgetsupport/WidgetHarness.h"
 
-#include "tests/effects/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <string>

@@ -3,7 +3,7 @@
 // births on the opaque pixels of a source widget.
 #include "tests/widgetsupport/WidgetHarness.h"
 
-#include "tests/effects/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <algorithm>
 #include <climits>
