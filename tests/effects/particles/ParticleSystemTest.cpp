@@ -344,6 +344,18 @@ TEST_F(ParticleTest, ColourAndAlphaVariation)
     ASSERT_EQ(plain->GetParticleCount(), 100);
     for (std::size_t i = 0; i < 100; ++i)
         ASSERT_EQ(At(*plain, i).StartColor, (TRGBQuad{0x30, 0x20, 0x10, 0xFF}));
+
+    // Variations at the integer limit lean far past the channel's range: clamped, never overflowing.
+    SetGlobalRandom(std::make_shared<TParticleScriptedRandom>(
+        std::vector<std::int32_t>{0, 0, 0, 0, 0, 0, -2147483647, -2147483647}));
+    auto extreme = Load<TStochasticParticleSystem>(
+        "stochastic_particle_system",
+        R"(color_start="$FFC8C8C8" color_end="$FF000000" color_variation="-2147483648" alfa_start="255"
+           alfa_end="0" alfa_variation="-2147483648" emission_count="1000")");
+    extreme->ClearParticles();
+    extreme->Update(1);
+    ASSERT_EQ(extreme->GetParticleCount(), 1);
+    EXPECT_EQ(At(*extreme, 0).StartColor, (TRGBQuad{0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 TEST_F(ParticleTest, AlphaComesFromItsOwnAttributesAndFadesIn)
