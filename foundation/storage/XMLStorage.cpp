@@ -635,6 +635,8 @@ std::string ParseFailureText(const std::string& source)
         } catch (const EXmlParseError& e) {
             text += " (line " + std::to_string(e.Line()) + ", column " + std::to_string(e.Column()) + ")";
         } catch (...) {
+            // Only a parse error has a position; the text already says what failed, and the
+            // caller reports it.
         }
     }
     return text;

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "foundation/core/Diagnostics.h"
 #include "effects/EffectClasses.h"
 #include "effects/appearance/EffectInterfaces.h"
 #include "foundation/objects/ClassRegistry.h"

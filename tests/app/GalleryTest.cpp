@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/text/Strings.h"

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "foundation/core/Diagnostics.h"
 #include "effects/EffectClasses.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/Params.h"

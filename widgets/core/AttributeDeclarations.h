@@ -13,9 +13,9 @@
 // and writes and the names go down that chain, the kind's own first, so a kind lists only what
 // it adds or replaces; load and save visit one list's declarations in order (each kind's DoLoad
 // and DoSave call their base first). A declaration with a field (or `Loads`) is loaded, one
-// with a save rule other than `Never` is saved. Property writes never throw: a value that does
-// not convert leaves the property as it was, and any other failure is reported through
-// Diagnostics. Names compare exactly. TRoot is the root of the kinds sharing lists; W, the
+// with a save rule other than `Never` is saved. A property write whose value does not convert
+// leaves the property as it was; any other failure of a setter goes up to the widget's
+// SetPropertyValue, which reports it with the widget's path. Names compare exactly. TRoot is the root of the kinds sharing lists; W, the
 // declaring kind, derives from it.
 #pragma once
 
@@ -30,7 +30,6 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Error.h"
 #include "foundation/core/Types.h"
 #include "foundation/core/Variant.h"
@@ -545,7 +544,8 @@ public:
     }
 
     // True when this kind or a base kind writes the name, also when the value did not convert
-    // (the property then keeps its value); never throws.
+    // (the property then keeps its value). Any other failure of a setter reaches the caller: the
+    // widget's SetPropertyValue reports it with the widget's path.
     bool Write(R& widget, std::string_view name, const TVariant& value,
                EPropertyOrder order = EPropertyOrder::First) const
     {
@@ -559,8 +559,6 @@ public:
                 entry->Write(widget, value);
             } catch (const EConvertError&) {
                 // A value that does not convert is discarded by design.
-            } catch (...) {
-                Diagnostics::Warning("property '" + std::string(name) + "': " + Diagnostics::CurrentExceptionText());
             }
             return true;
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/IEngine.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/objects/Attributes.h"

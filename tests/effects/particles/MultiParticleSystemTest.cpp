@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/core/Diagnostics.h"
 #include "effects/EffectClasses.h"
 #include "effects/particles/MultiParticleSystem.h"
 #include "foundation/objects/ObjectLoading.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/Diagnostics.h"
 #include "effects/EffectClasses.h"
 #include "effects/particles/MonteCarloParticleSystem.h"
 #include "effects/particles/StochasticParticleSystem.h"

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "foundation/core/Diagnostics.h"
 #include "effects/scenarios/FlashScenario.h"
 #include "engine/SoundDefinitions.h"
 #include "foundation/objects/ObjectLoading.h"

@@ -3,6 +3,7 @@
 // keys).
 #include "tests/widgetsupport/WidgetHarness.h"
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/storage/XMLStorage.h"
 #include "widgets/controls/EditControl.h"
 #include "widgets/controls/ListBoxControl.h"

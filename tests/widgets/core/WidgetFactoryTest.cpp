@@ -2,6 +2,7 @@
 // owner chain, and widgets made at run time left out of saving.
 #include "tests/widgetsupport/WidgetHarness.h"
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Params.h"
 #include "widgets/core/GroupWidget.h"
 #include "widgets/core/WidgetFactory.h"

@@ -1,6 +1,7 @@
 // Loading and saving widgets and groups, and the widgets' named sounds.
 #include "tests/widgetsupport/WidgetHarness.h"
 
+#include "foundation/core/Diagnostics.h"
 #include "engine/SoundDefinitions.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/storage/XMLStorage.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/core/Diagnostics.h"
 #include "functions/PathFunctionClasses.h"
 #include "widgets/motion/CurveWidget.h"
 

@@ -2,6 +2,7 @@
 // resources that come and go.
 #include "tests/widgetsupport/WidgetHarness.h"
 
+#include "foundation/core/Diagnostics.h"
 #include "engine/SoundResource.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/storage/XMLStorage.h"

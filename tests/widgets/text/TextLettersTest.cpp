@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "tests/support/MemoryHierStorage.h"
