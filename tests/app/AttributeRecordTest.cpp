@@ -196,8 +196,10 @@ TEST(AttributeRecord, TheDemoFilesSaveAndReadAsRecorded)
     const char* old = std::getenv("VELMORA2_DATA");
     const std::string oldData = old ? old : "";
     setenv("VELMORA2_DATA", VELMORA_SOURCE_DIR, 1);
-    // Texts are recorded as written: no language left by another test expands them.
+    // Texts are recorded as written, and templates against the files as they are: no language or
+    // cached out-storage document left by another test takes part.
     ML_Finalize();
+    XMLStorage::ClearOutStorageCache();
     RegisterWidgetTestClasses();
     RegisterEffectClasses();
     std::string record;
