@@ -2,6 +2,7 @@
 
 #include "app/DemoGalleryScreen.h"
 #include "app/DemoHighScoresScreen.h"
+#include "app/DemoLevelLab.h"
 #include "effects/EffectClasses.h"
 #include "engine/EngineClasses.h"
 #include "foundation/objects/ClassRegistry.h"
@@ -15,6 +16,7 @@ void RegisterDemoClasses()
 {
     GeneralClasses::AddClass<TDemoGalleryScreen>("DemoGalleryScreen");
     GeneralClasses::AddClass<TDemoHighScoresScreen>("DemoHighScoresScreen");
+    GeneralClasses::AddClass<TDemoLevelLab>("DemoLevelLab");
 }
 
 void RegisterProgramClasses()

@@ -1,7 +1,7 @@
 // The demo title's own screen classes.
 #pragma once
 
-// Registers "DemoGalleryScreen" and "DemoHighScoresScreen"; after RegisterFrameworkClasses().
+// Registers "DemoGalleryScreen", "DemoHighScoresScreen" and "DemoLevelLab"; after RegisterFrameworkClasses().
 void RegisterDemoClasses();
 
 // Every class the program uses: each layer's in layer order, the framework's "Game", then the demo's.

@@ -1,0 +1,102 @@
+#include "tests/levelsupport/LabHarness.h"
+
+#include "app/DemoClasses.h"
+#include "effects/EffectClasses.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/storage/XMLStorage.h"
+#include "framework/FrameworkClasses.h"
+#include "tests/foundation/EnvVar.h"
+#include "tests/widgetsupport/WidgetHarness.h"
+
+TLabHarness::TLabHarness()
+    // The screen file names the shared fade by its place in the application folder, which the
+    // source tree's data folder mirrors.
+    : m_data(std::make_unique<TEnvVar>("VELMORA2_DATA", VELMORA_SOURCE_DIR))
+{
+    RegisterWidgetTestClasses();
+    RegisterEffectClasses();
+    RegisterFrameworkClasses();
+    RegisterDemoClasses();
+    Engine = std::make_shared<TRecordingEngine>();
+    Game = TAbstractObject::Create<TFakeGame>();
+    Game->SetEngine(Engine);
+}
+
+TLabHarness::~TLabHarness()
+{
+    if (Lab)
+        Lab->Done();
+    Lab.reset();
+    Game.reset();
+    Engine.reset();
+    UnregisterWidgetTestClasses();
+    m_data.reset();
+}
+
+bool TLabHarness::LoadFile()
+{
+    const std::string path = std::string(VELMORA_SOURCE_DIR) + "/data/screens/GS_Lab.xml";
+    return Adopt(XMLStorage::CreateStorageFromFile(path), path);
+}
+
+bool TLabHarness::LoadXml(const std::string& xml)
+{
+    return Adopt(XMLStorage::CreateStorageFromUTF8(xml), "the lab's XML");
+}
+
+bool TLabHarness::Adopt(const IHierStoragePtr& storage, const std::string& source)
+{
+    if (!storage) {
+        ADD_FAILURE() << source << " does not parse";
+        return false;
+    }
+    Lab = std::dynamic_pointer_cast<TDemoLevelLab>(GeneralClasses::CreateObjectByString("DemoLevelLab"));
+    if (!Lab) {
+        ADD_FAILURE() << "\"DemoLevelLab\" is not registered";
+        return false;
+    }
+    Lab->Load(storage);
+    Lab->Init(Game);
+    if (!Lab->GetWindowWidget()) {
+        ADD_FAILURE() << source << " gives the lab no window";
+        return false;
+    }
+    return true;
+}
+
+void TLabHarness::Show(const IParamCollectionPtr& params)
+{
+    Lab->Show(params);
+    for (int i = 0; i < 100 && Lab->GetState() != gss_Normal; ++i)
+        Frame();
+    EXPECT_EQ(Lab->GetState(), gss_Normal) << "the lab's show effect did not end";
+}
+
+void TLabHarness::Frame(std::int32_t ms)
+{
+    Lab->Update(ms);
+    Lab->AfterUpdate();
+}
+
+void TLabHarness::Frames(int count, std::int32_t ms)
+{
+    for (int i = 0; i < count; ++i)
+        Frame(ms);
+}
+
+IGameManagersOwnerPtr TLabHarness::Owner() const
+{
+    return Lab ? Supports<IGameManagersOwner>(Lab->GetWindow()) : nullptr;
+}
+
+void TLabTest::SetUp()
+{
+    H = std::make_unique<TLabHarness>();
+}
+
+void TLabTest::TearDown()
+{
+    H.reset();
+    SetGlobalRandom(nullptr);
+}
