@@ -110,9 +110,9 @@ TEST_F(DemoLevelLab, TheScreenFileGivesAWindowAnsweringTheOwnerInterfaceWithEver
     EXPECT_EQ(H->Widget("objects_group/vase_l2"), widget);
     EXPECT_EQ(widget->GetAnchorLeft(), 140);
     EXPECT_EQ(widget->GetAnchorTop(), 90);
-    EXPECT_EQ(capture.Count(), 0) << capture.Text();
     H->Show();
     H->Frames(3);
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
 TEST_F(DemoLevelLab, SceneObjectWidgetsAreMadeOnceNamedObjectLocationAndReadBack)
@@ -169,6 +169,20 @@ TEST_F(DemoLevelLab, SceneObjectWidgetsAreMadeOnceNamedObjectLocationAndReadBack
     EXPECT_FALSE(owner->GetWidgetByObjectDefAndLocation(vase, lost, gt_MainScene));
     EXPECT_FALSE(owner->CreateWidgetForObjectAndLocation(nullptr, lost, gt_MainScene, 0));
     EXPECT_FALSE(owner->CreateWidgetForObjectAndLocation(vase, nullptr, gt_MainScene, 0));
+}
+
+TEST_F(DemoLevelLab, WithoutTheTemplateNoWidgetIsMadeAndTheLabSaysWhy)
+{
+    ASSERT_TRUE(H->LoadXml(R"(<gamescreen name="GS_Lab"><window><widgets>
+        <widget type="group_widget" name="objects_group" visible="yes"><widgets/></widget>
+        </widgets></window></gamescreen>)"));
+    auto vase = TStubSceneObjectDef::Make("vase");
+    auto place = vase->AddLocation(TStubSceneObjectLocation::Make("l1"));
+    Diagnostics::TCapture capture;
+    EXPECT_FALSE(H->Owner()->CreateWidgetForObjectAndLocation(vase, place, gt_MainScene, 0));
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains("widget_sceneobject")) << capture.Text();
+    EXPECT_EQ(H->Widget("objects_group")->GetWidgets()->GetCount(), 0);
 }
 
 TEST_F(DemoLevelLab, AWidgetWithoutAnObjectOrWithAForeignLocationIsNoSceneObject)

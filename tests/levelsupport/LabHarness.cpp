@@ -21,6 +21,9 @@ TLabHarness::TLabHarness()
     Engine = std::make_shared<TRecordingEngine>();
     Game = TAbstractObject::Create<TFakeGame>();
     Game->SetEngine(Engine);
+    // The pictures of the lab's button, so showing the lab reports nothing.
+    for (const char* picture : {"img_menu_normal", "img_menu_selected", "img_menu_disabled"})
+        Engine->AddResource(TestResources::Image(picture, TestResources::SolidSurface(220, 64, 0xFF806040)));
 }
 
 TLabHarness::~TLabHarness()
