@@ -1,6 +1,7 @@
 #include "model/SceneGenerator.h"
 
 #include <algorithm>
+#include <map>
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Error.h"
@@ -22,11 +23,6 @@ std::string GeneratorObjectPart(const std::string& entry)
 bool GeneratorContains(const std::vector<std::string>& list, const std::string& text)
 {
     return std::find(list.begin(), list.end(), text) != list.end();
-}
-
-void GeneratorRemoveAll(std::vector<std::string>& list, const std::string& text)
-{
-    list.erase(std::remove(list.begin(), list.end(), text), list.end());
 }
 
 std::int32_t GeneratorLocationCount(const ISceneObjectDefPtr& object)
@@ -260,18 +256,23 @@ bool TVelmora2SceneGenerator::GenerateObjects(const TKindPass& pass, const std::
                 if (gathered.empty()) {
                     widget = CreateRandomSceneObjectWidget(candidates);
                 } else {
-                    const TEntryList before = gathered;
+                    std::map<std::string, std::int32_t> lost;
+                    for (const std::string& entry : gathered)
+                        ++lost[entry];
                     widget = CreateRandomSceneObjectWidget(gathered);
-                    // The entries the take used up leave the candidates; without a widget too, so that
-                    // a slot whose objects all give no widget cannot hold the loop.
-                    TEntryList gone;
-                    for (const std::string& entry : before) {
-                        if (!GeneratorContains(gathered, entry) && !GeneratorContains(gone, entry))
-                            gone.push_back(entry);
-                    }
-                    for (const std::string& entry : gone) {
-                        GeneratorRemoveAll(candidates, entry);
-                        if (!widget)
+                    for (const std::string& entry : gathered)
+                        --lost[entry];
+                    // What the take used up leaves the candidates too, copy for copy, so that every turn
+                    // shortens them (a taken copy of an object that may stand at several places, and the
+                    // entries that gave no widget, included). An entry no longer gathered has lost every
+                    // copy; after a successful take its object's caption is collected.
+                    for (const auto& [entry, copies] : lost) {
+                        for (std::int32_t i = 0; i < copies; ++i) {
+                            auto found = std::find(candidates.begin(), candidates.end(), entry);
+                            if (found != candidates.end())
+                                candidates.erase(found);
+                        }
+                        if (!widget || copies <= 0 || GeneratorContains(gathered, entry))
                             continue;
                         if (ISceneObjectDefPtr object = FindObjectDef(GeneratorObjectPart(entry))) {
                             const std::string caption = object->GetCaptionString();

@@ -428,6 +428,22 @@ TEST_F(SceneGeneratorTest, CategoryWithoutWidgetsDoesNotHoldTheRotation)
     EXPECT_EQ(Param("ho_names"), ";b1/l1;b2/l1;");
 }
 
+// Objects that may stand at several places keep a copy of each entry among the gathered ones after
+// a pick; the pick still leaves the candidates, so the rotation drains them: one draw per entry.
+TEST_F(SceneGeneratorTest, AllEnabledObjectsDoNotHoldTheRotation)
+{
+    for (const char* name : {"a1", "b1", "c1", "d1", "e1"})
+        AddObject(name, sot_HiddenObject, {"l1", "l2"}, std::string(1, name[0]))->LocationsAllEnabled = true;
+    SetParticipant("a;b;c;d;e", true);
+    Script(std::vector<std::int32_t>(20, 0));
+    EXPECT_TRUE(Generate(tt_HiddenShapes));
+    EXPECT_EQ(Param("ho_names"), ";");
+    ASSERT_EQ(Draws->Asked.size(), 20u);
+    EXPECT_EQ(Draws->Asked[4], 4);
+    EXPECT_EQ(Draws->Asked[5], 3);
+    EXPECT_EQ(Owner->Created.size(), 10u);
+}
+
 TEST_F(SceneGeneratorTest, CategorySlotsBeyondFiveAndWithoutNames)
 {
     struct TCase {
