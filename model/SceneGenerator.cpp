@@ -145,7 +145,8 @@ bool TVelmora2SceneGenerator::GenerateScene(const IUGDScenePtr& scene, std::int3
 
 bool TVelmora2SceneGenerator::HiddenObjectStep(const std::string& categories)
 {
-    const bool hidden = GenerateObjects({sot_HiddenObject, "ho_count", "ho_names", TPickOrder::Random, true}, categories);
+    const bool hidden =
+        GenerateObjects({sot_HiddenObject, "ho_count", "ho_names", TPickOrder::Random, true}, categories);
     const bool voodoo = GenerateObjects({sot_Voodoo, nullptr, "vd_names", TPickOrder::Random, false}, "");
     return hidden && voodoo;
 }
@@ -232,7 +233,8 @@ bool TVelmora2SceneGenerator::GenerateObjects(const TKindPass& pass, const std::
                 // An entry whose object has already left the candidates is dropped without a pick.
                 auto found = std::find(candidates.begin(), candidates.end(), entry);
                 if (found != candidates.end()) {
-                    widget = CreateSceneObjectWidgetByIndex(candidates, static_cast<std::size_t>(found - candidates.begin()));
+                    const auto index = static_cast<std::size_t>(found - candidates.begin());
+                    widget = CreateSceneObjectWidgetByIndex(candidates, index);
                     if (ISceneObjectDefPtr object = FindObjectDef(GeneratorObjectPart(entry))) {
                         const std::string caption = object->GetCaptionString();
                         if (!caption.empty())
