@@ -375,6 +375,25 @@ TEST_F(SceneGeneratorTest, LeftoversCompareWholeEntriesAndCaptions)
     EXPECT_FALSE(Dead("f/l1"));
 }
 
+// Quotas 0, 0, 0, 0, 1: the rotation takes one object of each category, records only e's, and
+// collects the captions of what it took, so a2 (a1's caption) leaves the screen as a leftover.
+TEST_F(SceneGeneratorTest, CaptionsTakenInTheRotationRemoveLeftovers)
+{
+    for (const char* name : {"a1", "a2", "b1", "c1", "d1", "e1"})
+        AddObject(name, sot_HiddenObject, {"l1"}, std::string(1, name[0]));
+    Definition->Objects->GetItems(TVariant("a1"))->SetCaptionString("cup");
+    Definition->Objects->GetItems(TVariant("a2"))->SetCaptionString("cup");
+    SetParticipant("a;b;c;d;e", true);
+    Scene->SetParam("ho_count", TVariant("1"));
+    Script({0, 0, 0, 0, 0});
+    EXPECT_TRUE(Generate(tt_HiddenShapes));
+    EXPECT_EQ(Draws->Asked, (std::vector<std::int32_t>{2, 1, 1, 1, 1}));
+    EXPECT_EQ(Param("ho_names"), ";e1/l1;");
+    EXPECT_EQ(Param("ng_names"), ";");
+    EXPECT_TRUE(Dead("a2/l1"));
+    EXPECT_FALSE(Dead("a1/l1"));
+}
+
 TEST_F(SceneGeneratorTest, FirstGenerationEntryWhoseObjectLeftIsDropped)
 {
     // f's three entries twice each go first; after its first pick the rest find no candidate.
