@@ -13,6 +13,8 @@
 
 using namespace EngineGeneralClasses;
 
+// Named apart, since the checked tree compiles the library's files together.
+namespace Ugd {
 namespace {
 
 // The item named by the holder's parameter; else the first item, whose name the parameter then
@@ -114,6 +116,7 @@ void AddPrefixed(std::string& list, const std::string& name)
 }
 
 }  // namespace
+}  // namespace Ugd
 
 // ---- TAbstractUGDObject
 
@@ -162,13 +165,13 @@ void TUGDStage::CreateStructure()
 void TUGDStage::DoLoad(const IHierStoragePtr& storage)
 {
     TAbstractUGDObject::DoLoad(storage);
-    LoadFromFirstChild(m_tasks, storage, "tasks");
+    Ugd::LoadFromFirstChild(m_tasks, storage, "tasks");
 }
 
 void TUGDStage::DoSave(const IHierStoragePtr& storage)
 {
     TAbstractUGDObject::DoSave(storage);
-    SaveToChildWhenNotEmpty(m_tasks, storage, "tasks");
+    Ugd::SaveToChildWhenNotEmpty(m_tasks, storage, "tasks");
 }
 
 // ---- TUGDCase
@@ -182,19 +185,19 @@ void TUGDCase::CreateStructure()
 
 IUGDStagePtr TUGDCase::GetCurrentStage()
 {
-    return CurrentItem(*this, "currentstage", m_stages);
+    return Ugd::CurrentItem(*this, "currentstage", m_stages);
 }
 
 void TUGDCase::DoLoad(const IHierStoragePtr& storage)
 {
     TAbstractUGDObject::DoLoad(storage);
-    LoadFromFirstChild(m_stages, storage, "stages");
+    Ugd::LoadFromFirstChild(m_stages, storage, "stages");
 }
 
 void TUGDCase::DoSave(const IHierStoragePtr& storage)
 {
     TAbstractUGDObject::DoSave(storage);
-    SaveToChildWhenNotEmpty(m_stages, storage, "stages");
+    Ugd::SaveToChildWhenNotEmpty(m_stages, storage, "stages");
 }
 
 // ---- TUGDScene
@@ -264,8 +267,8 @@ void TUserGameData::DoLoad(const IHierStoragePtr& storage)
     TPersistParamsObject::DoLoad(storage);
     m_level = GetIntAttr(storage, "Level", 1);
     m_scores = GetIntAttr(storage, "scores", 0);
-    LoadFromFirstChild(m_scenes, storage, "scenes");
-    LoadFromFirstChild(m_cases, storage, "cases");
+    Ugd::LoadFromFirstChild(m_scenes, storage, "scenes");
+    Ugd::LoadFromFirstChild(m_cases, storage, "cases");
     m_matchedClients = GetStrAttr(storage, "matched_clients", "");
     m_journal = GetStrAttr(storage, "journal", "");
     m_findedVoodoo = GetStrAttr(storage, "finded_voodoo", "");
@@ -285,8 +288,8 @@ void TUserGameData::DoSave(const IHierStoragePtr& storage)
     TPersistParamsObject::DoSave(storage);
     PutIntAttr(storage, "Level", m_level, true);
     PutIntAttr(storage, "scores", m_scores, true);
-    SaveToChildWhenNotEmpty(m_scenes, storage, "scenes");
-    SaveToChildWhenNotEmpty(m_cases, storage, "cases");
+    Ugd::SaveToChildWhenNotEmpty(m_scenes, storage, "scenes");
+    Ugd::SaveToChildWhenNotEmpty(m_cases, storage, "cases");
     PutStrAttr(storage, "matched_clients", m_matchedClients, true);
     PutStrAttr(storage, "journal", m_journal, true);
     PutStrAttr(storage, "finded_voodoo", m_findedVoodoo, true);
@@ -361,58 +364,58 @@ void TUserGameData::LoadCasesFromStorage(const IHierStoragePtr& storage, TPlayMo
 
 void TUserGameData::AddJournalNote(const std::string& note)
 {
-    AddPrefixed(m_journal, note);
+    Ugd::AddPrefixed(m_journal, note);
 }
 
 void TUserGameData::AddMatchedClients(const std::string& client)
 {
-    AddPrefixed(m_matchedClients, client);
+    Ugd::AddPrefixed(m_matchedClients, client);
 }
 
 void TUserGameData::AddFindedVoodoo(const std::string& name)
 {
     if (!name.empty())
-        AddPrefixed(m_findedVoodoo, name);
+        Ugd::AddPrefixed(m_findedVoodoo, name);
 }
 
 void TUserGameData::AddOpenGiftList(const std::string& sceneName)
 {
-    if (!sceneName.empty() && !HasEntry(m_openGifts, sceneName, false))
+    if (!sceneName.empty() && !Ugd::HasEntry(m_openGifts, sceneName, false))
         m_openGifts += sceneName + ";";
 }
 
 void TUserGameData::ReleaseOpenGiftList(const std::string& sceneName)
 {
     if (!sceneName.empty())
-        m_openGifts = WithoutSuffixedEntry(m_openGifts, sceneName);
+        m_openGifts = Ugd::WithoutSuffixedEntry(m_openGifts, sceneName);
 }
 
 void TUserGameData::AddChosenGiftList(const std::string& sceneName, const std::string& taskName)
 {
     if (sceneName.empty())
         return;
-    if (!HasEntry(m_chosenGifts, sceneName, true))
+    if (!Ugd::HasEntry(m_chosenGifts, sceneName, true))
         m_chosenGifts += taskName + ":" + sceneName + ";";
     ReleaseOpenGiftList(sceneName);
 }
 
 void TUserGameData::AddOpenPlaceList(const std::string& sceneName)
 {
-    if (!sceneName.empty() && !HasEntry(m_openPlaces, sceneName, false))
+    if (!sceneName.empty() && !Ugd::HasEntry(m_openPlaces, sceneName, false))
         m_openPlaces += sceneName + ";";
 }
 
 void TUserGameData::ReleaseOpenPlaceList(const std::string& sceneName)
 {
     if (!sceneName.empty())
-        m_openPlaces = WithoutSuffixedEntry(m_openPlaces, sceneName);
+        m_openPlaces = Ugd::WithoutSuffixedEntry(m_openPlaces, sceneName);
 }
 
 void TUserGameData::AddChosenPlaceList(const std::string& sceneName, const std::string& taskName)
 {
     if (sceneName.empty())
         return;
-    if (!HasEntry(m_chosenPlaces, sceneName, true))
+    if (!Ugd::HasEntry(m_chosenPlaces, sceneName, true))
         m_chosenPlaces += taskName + ":" + sceneName + ";";
     ReleaseOpenPlaceList(sceneName);
 }
@@ -420,23 +423,23 @@ void TUserGameData::AddChosenPlaceList(const std::string& sceneName, const std::
 void TUserGameData::AddShowedMiniGameHintTaskQuests(const std::string& quest)
 {
     if (!quest.empty())
-        AddPrefixed(m_showedHintQuests, quest);
+        Ugd::AddPrefixed(m_showedHintQuests, quest);
 }
 
 void TUserGameData::RemoveShowedMiniGameHintTaskQuests(const std::string& quest)
 {
     if (!quest.empty())
-        m_showedHintQuests = WithoutPrefixedEntry(m_showedHintQuests, quest);
+        m_showedHintQuests = Ugd::WithoutPrefixedEntry(m_showedHintQuests, quest);
 }
 
 bool TUserGameData::HaveShowedMiniGameHintTaskQuest(const std::string& quest)
 {
-    return !quest.empty() && HasEntry(m_showedHintQuests, quest, false);
+    return !quest.empty() && Ugd::HasEntry(m_showedHintQuests, quest, false);
 }
 
 IUGDCasePtr TUserGameData::GetCurrentCase()
 {
-    return CurrentItem(*this, "currentcase", m_cases);
+    return Ugd::CurrentItem(*this, "currentcase", m_cases);
 }
 
 void TUserGameData::ResetScenes()
