@@ -32,6 +32,17 @@ IHierStoragePtr ReadListFile(const std::string& fileName)
     }
 }
 
+bool LoadListFile(const IInterfacePtr& collection, const std::string& fileName)
+{
+    IHierStoragePtr root = ReadListFile(fileName);
+    auto persist = Supports<IPersistObject>(collection);
+    if (!root || !persist)
+        return false;
+    TLoadSource naming(fileName);
+    persist->Load(root);
+    return true;
+}
+
 TLoadSource::TLoadSource(std::string source) : m_source(std::move(source)), m_outer(currentSource)
 {
     currentSource = this;

@@ -8,6 +8,7 @@
 #include "foundation/text/Strings.h"
 #include "framework/GameInterfaces.h"
 #include "framework/PreferenceFiles.h"
+#include "model/Declarations.h"
 #include "model/StoryFiles.h"
 #include "widgets/core/GameScreenInterfaces.h"
 
@@ -359,6 +360,8 @@ void TUserGameData::SaveUserDataToUserProfile(const std::shared_ptr<IGameScreenO
 void TUserGameData::LoadCasesFromStorage(const IHierStoragePtr& storage, TPlayMode)
 {
     m_cases->Clear();
+    // The story file's root, as a rule.
+    StoryFiles::TLoadSource naming(StoryFiles::TLoadSource::Current(std::string(FS_DefaultScenarioFileName)));
     Supports<IPersistObject>(m_cases)->Load(storage);
 }
 

@@ -135,10 +135,9 @@ TEST(ParticipantsFile, LoadsWithTheFirstOfANameAndSavesBack)
 </people>)");
     auto participants = TAbstractObject::Create<TParticipantCollection>();
     Diagnostics::TCapture capture;
-    {
-        StoryFiles::TLoadSource naming(file);
-        participants->Load(StoryFiles::ReadListFile(file));
-    }
+    EXPECT_FALSE(StoryFiles::LoadListFile(participants, dir.File("absent.ini")));
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+    ASSERT_TRUE(StoryFiles::LoadListFile(participants, file));
     EXPECT_EQ(capture.Count(), 1) << capture.Text();
     EXPECT_TRUE(capture.Contains(file)) << capture.Text();
     EXPECT_TRUE(capture.Contains("\"participant\" \"ANN\"")) << capture.Text();

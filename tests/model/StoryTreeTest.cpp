@@ -148,6 +148,7 @@ TEST(StoryTree, StoryFileLoadsAndSavesBack)
     EXPECT_EQ(capture.Count(), 2) << capture.Text();
     EXPECT_TRUE(capture.Contains("\"task\" \"T1\"")) << capture.Text();
     EXPECT_TRUE(capture.Contains("\"case\" \"C1\"")) << capture.Text();
+    EXPECT_TRUE(capture.Contains("scenarios")) << capture.Text();
 
     IUGDCaseCollectionPtr cases = record->GetCases();
     ASSERT_EQ(cases->GetCount(), 2);
