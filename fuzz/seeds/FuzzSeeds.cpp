@@ -218,5 +218,23 @@ int main(int argc, char** argv)
     <levelrecord name="1"/><levelrecord name="-3"><params><param name="Score" value="1E99"/></params></levelrecord>
   </levelrecords></levelrecordtable>
 </levelrecordtables></highscores>)");
+
+    Write(root / "fuzz_story", "scenario", R"(<scenario>
+  <case name="c1" completed="yes"><params><param name="currentstage" value="s2"/></params>
+    <stages><stage name="s1"><tasks><task name="t1" tasktype="2"/><task name="T1" tasktype="9"/></tasks></stage>
+      <stage name="s2"><tasks/></stage></stages></case>
+  <case name="c1"/><case name="c2" _object_guid="g" template="yes"/>
+</scenario>)");
+    Write(root / "fuzz_story", "record", R"(<usergamedata Level="4" scores="x" play_mode="7" journal=";a;b" matched_clients=";anna"
+    open_gifts="amusement_park;park;" chosen_gifts="t1:lake;t2" open_places="hill;" chosen_places=":;" need_mg_category_tut="no">
+  <params><param name="currentcase" value="c9"/></params>
+  <scenes><scene name="park" completed="yes" generated="yes"><params><param name="ho_names" value=";cup/l1;"/></params></scene></scenes>
+  <cases><case name="c1"><stages><stage name="s1"/></stages></case></cases>
+</usergamedata>)");
+    Write(root / "fuzz_story", "participants", R"(<participants>
+  <participant name="ann" caption="Ann" age="27" type="client" slot="1" categories="music;art"/>
+  <participant name="ANN" type="ideal_match"/><participant type="other"/>
+</participants>)");
+    Write(root / "fuzz_story", "broken", R"(<usergamedata Level="1"><cases><case name="c1"><stages>)");
     return 0;
 }

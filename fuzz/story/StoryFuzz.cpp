@@ -1,0 +1,87 @@
+// The input is read as each document of the story: the story file (its cases), a player's story
+// record (the story text of a profile) and the participants file. Each loaded object is saved, and
+// what was saved is loaded into a fresh object again.
+#include "foundation/core/Diagnostics.h"
+#include "foundation/objects/FoundationClasses.h"
+#include "foundation/storage/XMLStorage.h"
+#include "framework/PreferenceFiles.h"
+#include "framework/UserProfile.h"
+#include "model/Participants.h"
+#include "model/UserGameData.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace {
+
+// The root element of an application-folder document, nothing when it does not parse.
+IHierStoragePtr Parse(const std::string& text)
+{
+    try {
+        return XMLStorage::CreateStorageFromUTF8(text);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// Loads the root into a new object, saves it, and loads the saved text into another.
+void RoundTrip(const IHierStoragePtr& root, const std::string& rootTag, const std::function<IInterfacePtr()>& make)
+{
+    IInterfacePtr object = make();
+    Supports<IPersistObject>(object)->Load(root);
+    std::string saved;
+    if (PreferenceFiles::SaveObjectToXml(Supports<IPersistObject>(object), rootTag, saved))
+        Supports<IPersistObject>(make())->Load(Parse(saved));
+}
+
+// The story record from a profile's story text, its lists worked on, saved into the profile and
+// read from it again.
+void StoryRecord(const std::string& text)
+{
+    auto profiles = TAbstractObject::Create<TUserProfileCollection>();
+    IUserProfilePtr profile = profiles->AddProfile("fuzz");
+    profile->SetCustomData(text);
+    auto record = TAbstractObject::Create<TUserGameData>();
+    record->Init(profile);
+    if (IUGDCasePtr current = record->GetCurrentCase())
+        current->GetCurrentStage();
+    record->ResetScenes();
+    record->HaveShowedMiniGameHintTaskQuest("q1");
+    record->AddMatchedClients("ann");
+    record->AddChosenGiftList("park", "t1");
+    record->ReleaseOpenPlaceList("lake");
+    record->AddChosenPlaceList("hill", "t2");
+    record->SetShowedMiniGameHintTaskQuests(record->GetJournalNotes());
+    record->RemoveShowedMiniGameHintTaskQuests("a");
+    std::string saved;
+    if (!PreferenceFiles::SaveObjectToXml(record, "usergamedata", saved))
+        return;
+    profile->SetCustomData(saved);
+    TAbstractObject::Create<TUserGameData>()->Init(profile);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static bool started = [] {
+        RegisterFoundationClasses();
+        XMLStorage::Initialize();
+        // Damaged documents are reported; the lines themselves would only slow the run.
+        Diagnostics::SetSink([](TDiagLevel, std::string_view) {});
+        return true;
+    }();
+    (void)started;
+
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    StoryRecord(text);
+    IHierStoragePtr root = Parse(text);
+    if (!root)
+        return 0;
+    RoundTrip(root, "cases", [] { return TAbstractObject::Create<TUGDCaseCollection>(); });
+    RoundTrip(root, "scenes", [] { return TAbstractObject::Create<TUGDSceneCollection>(); });
+    RoundTrip(root, "participants", [] { return TAbstractObject::Create<TParticipantCollection>(); });
+    // The categories file: its collection is read here the same way once it has a loader.
+    return 0;
+}
