@@ -6,6 +6,7 @@
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/storage/XMLStorage.h"
+#include "model/DataFiles.h"
 #include "model/LoadSourceScope.h"
 #include "model/SceneApproaches.h"
 #include "model/SceneObjectActions.h"
@@ -13,39 +14,6 @@
 #include "widgets/core/WidgetFactory.h"
 
 using namespace EngineGeneralClasses;
-
-namespace {
-
-// The object saved into a new document with that root, as text; "" when nothing could be made.
-std::string SavedText(const IPersistObjectPtr& object, const std::string& rootTag)
-{
-    IHierStorageRootPtr root = XMLStorage::CreateEmptyHierStorageRoot(rootTag);
-    std::string text;
-    if (!root || !root->SaveObject(object) || !root->SaveToString(text))
-        return {};
-    return text;
-}
-
-void WriteAppFile(const std::shared_ptr<IEngine>& engine, const std::string& fileName, const std::string& text)
-{
-    if (text.empty())
-        return;
-    if (!engine->SaveTextToAppFile(fileName, text))
-        Diagnostics::Error("\"" + fileName + "\" was not saved: the application folder could not be written");
-}
-
-// The root of the file; nothing for a missing file, and for one that does not parse (reported).
-IHierStoragePtr ReadDataFile(const std::string& fileName)
-{
-    try {
-        return XMLStorage::CreateStorageFromFile(fileName);
-    } catch (...) {
-        Diagnostics::Warning(XMLStorage::ParseFailureText(fileName));
-        return nullptr;
-    }
-}
-
-}  // namespace
 
 // --- TSceneDef ----------------------------------------------------------------------------------
 
@@ -89,7 +57,7 @@ void TSceneDef::SaveScene(const std::string& fileName)
     std::shared_ptr<IEngine> engine = m_engine.lock();
     if (!engine)
         return;
-    WriteAppFile(engine, fileName, SavedText(SelfAs<IPersistObject>(this), "scene_def"));
+    DataFiles::WriteAppFile(engine, fileName, DataFiles::SavedText(SelfAs<IPersistObject>(this), "scene_def"));
 }
 
 std::shared_ptr<IWidget> TSceneDef::CreateWidget(const std::string& factoryName, const IParamCollectionPtr& params)
@@ -168,7 +136,7 @@ void TSceneDefRef::CreateStructure()
 ISceneDefPtr TSceneDefRef::GetSceneDef()
 {
     std::shared_ptr<TSceneDef> definition = TAbstractObject::Create<TSceneDef>();
-    if (IHierStoragePtr storage = ReadDataFile(m_fileName)) {
+    if (IHierStoragePtr storage = DataFiles::ReadDataFile(m_fileName)) {
         TLoadSourceScope scope(m_fileName);
         try {
             definition->Load(storage);
@@ -211,17 +179,11 @@ void TSceneDefRefCollection::SaveSceneDefRefs(const std::shared_ptr<IEngine>& en
 {
     if (!engine)
         return;
-    WriteAppFile(engine, std::string(FS_SceneDefListFileName), SavedText(SelfAs<IPersistObject>(this), "scene_defs"));
+    DataFiles::WriteAppFile(engine, std::string(FS_SceneDefListFileName),
+                            DataFiles::SavedText(SelfAs<IPersistObject>(this), "scene_defs"));
 }
 
 void TSceneDefRefCollection::LoadSceneDefRefs(const std::string& fileName)
 {
-    if (IHierStoragePtr storage = ReadDataFile(fileName)) {
-        TLoadSourceScope scope(fileName);
-        try {
-            Load(storage);
-        } catch (...) {
-            Diagnostics::Warning(XMLStorage::ParseFailureText(fileName));
-        }
-    }
+    DataFiles::LoadFromFile(*this, fileName);
 }

@@ -22,12 +22,12 @@ double RoundToHundredths(double value)
 
 namespace {
 
-std::string Quoted(const std::string& tag, const std::string& name)
+std::string SceneElementPlace(const std::string& tag, const std::string& name)
 {
     return tag + " \"" + name + "\"";
 }
 
-void LoadActionList(const std::shared_ptr<TSceneObjectActionCollection>& actions, const IHierStoragePtr& storage,
+void LoadSceneActionList(const std::shared_ptr<TSceneObjectActionCollection>& actions, const IHierStoragePtr& storage,
                     const std::string& tag)
 {
     if (storage->GetElementCount(tag) > 0)
@@ -95,8 +95,8 @@ void TSceneObjectLocation::DoLoad(const IHierStoragePtr& storage)
     m_angle = GetFloatAttr(storage, "angle", 0);
     m_cursor = GetStrAttr(storage, "cursor", "default");
     m_difficulty = EnumFromNumberOr(GetIntAttr(storage, "difficulty", dl_Normal), dl_Normal);
-    TLoadSourceScope scope(Quoted("location", GetName()));
-    LoadActionList(m_actions, storage, "actions");
+    TLoadSourceScope scope(SceneElementPlace("location", GetName()));
+    LoadSceneActionList(m_actions, storage, "actions");
 }
 
 void TSceneObjectLocation::DoSave(const IHierStoragePtr& storage)
@@ -298,9 +298,9 @@ void TSceneObjectDef::DoLoad(const IHierStoragePtr& storage)
     m_height = GetIntAttr(storage, "height", 0);
     m_centerX = GetFloatAttr(storage, "centerx", m_width / 2.0);
     m_centerY = GetFloatAttr(storage, "centery", m_height / 2.0);
-    TLoadSourceScope scope(Quoted("object_def", GetName()));
-    LoadActionList(m_actions, storage, "actions");
-    LoadActionList(m_mouseActions, storage, "mouse_actions");
+    TLoadSourceScope scope(SceneElementPlace("object_def", GetName()));
+    LoadSceneActionList(m_actions, storage, "actions");
+    LoadSceneActionList(m_mouseActions, storage, "mouse_actions");
     if (storage->GetElementCount("locations") > 0)
         LoadItemFromSubStorage(m_locations, storage, "locations", 0);
 }
