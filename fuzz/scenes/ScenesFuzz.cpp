@@ -4,6 +4,7 @@
 // and each object's centre is moved, as an editor would.
 #include "engine/EngineClasses.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/objects/FoundationClasses.h"
 #include "foundation/objects/Params.h"
 #include "foundation/objects/PersistObject.h"
@@ -56,7 +57,7 @@ void Exercise(const ISceneDefPtr& def)
             object->PrepareCreationParams(locations->GetItems(TVariant(j))->GetName(), params);
         object->SetCenterX(object->GetCenterX() + 0.5);
         object->SetCenterY(object->GetCenterY() - 0.5);
-        object->SetResourceLeft(object->GetResourceLeft() + 1);
+        object->SetResourceLeft(AddSaturate32(object->GetResourceLeft(), 1));
     }
     ISceneApproachCollectionPtr views = def->GetApproaches();
     for (int i = 0; i < views->GetCount() && i < 64; ++i)
