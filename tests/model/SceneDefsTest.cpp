@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -225,6 +226,33 @@ TEST_F(SceneDefTest, MissingOrBrokenDefinitionIsEmpty)
     }
 }
 
+TEST_F(SceneDefTest, BrokenOutStorageFileGivesAnEmptyDefinition)
+{
+    const char* previous = std::getenv("VELMORA2_DATA");
+    const std::string saved = previous ? previous : "";
+    setenv("VELMORA2_DATA", dir.Path().c_str(), 1);
+    XMLStorage::ClearOutStorageCache();
+    ASSERT_TRUE(WriteTestFile(dir.File("cup.xml"), "<object_def name=\"cup\""));
+    ASSERT_TRUE(WriteTestFile(dir.File("hall.xml"), R"(<scene_def identical_part_shift="9"><object_defs>)"
+                                                    R"(<object_def _outstorage="file=cup.xml"/></object_defs></scene_def>)"));
+    ISceneDefPtr def;
+    {
+        Diagnostics::TCapture capture;
+        def = SceneEntry("hall", dir.File("hall.xml"))->GetSceneDef();
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains(dir.File("hall.xml") + ": ")) << capture.Text();
+        EXPECT_TRUE(capture.Contains("cup.xml")) << capture.Text();
+    }
+    XMLStorage::ClearOutStorageCache();
+    if (previous)
+        setenv("VELMORA2_DATA", saved.c_str(), 1);
+    else
+        unsetenv("VELMORA2_DATA");
+    EXPECT_EQ(def->GetName(), "hall");
+    EXPECT_EQ(def->GetIdenticalPartShiftLeft(), 256);
+    EXPECT_EQ(def->GetSceneObjectDefs()->GetCount(), 0);
+}
+
 TEST_F(SceneDefTest, DefinitionInAnArchiveReportsItsDroppedObjects)
 {
     const std::string twice = R"(<scene_def><object_defs><object_def name="cup" width="2"/>)"
@@ -286,6 +314,12 @@ TEST_F(SceneDefTest, SaversWriteOnlyWithAnEngine)
     list->SaveSceneDefRefs(engine);
     def->Done();
     def->SaveScene("data\\scenes\\again.xml");
+    // A write the engine refuses is reported.
+    auto refusing = std::make_shared<TRecordingEngine>();
+    Diagnostics::TCapture capture;
+    list->SaveSceneDefRefs(refusing);
+    EXPECT_EQ(capture.Count(), 1);
+    EXPECT_TRUE(capture.Contains("\"data\\ini\\scenes.ini\" was not saved")) << capture.Text();
     ASSERT_EQ(engine->Saved.size(), 2u);
     EXPECT_EQ(engine->Saved[0].FileName, "data\\scenes\\hall.xml");
     EXPECT_EQ(engine->Saved[0].Text, SavedXml(def, "scene_def"));
