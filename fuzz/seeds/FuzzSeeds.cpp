@@ -236,5 +236,29 @@ int main(int argc, char** argv)
   <participant name="ANN" type="ideal_match"/><participant type="other"/>
 </participants>)");
     Write(root / "fuzz_story", "broken", R"(<usergamedata Level="1"><cases><case name="c1"><stages>)");
+    // A scene definition with every kind of element, and a scene list.
+    Write(root / "fuzz_scenes", "definition", R"(<scene_def identical_part_shift="300" scene_show_factories="fog" scene_music_name="night">
+  <resource_defs resourcegroup="scene"><resource_def name="bg" type="ImageResource" file="data\scenes\bg.png" typeparams="\format=png"/></resource_defs>
+  <widgetfactories><widgetfactory type="WidgetFactory" name="fog"><widgetstring><widget type="group_widget" name="%name%"/></widgetstring></widgetfactory></widgetfactories>
+  <scene_approaches><scene_approach name="desk" resourcename="desk" resourceleft="5" width="300" height="200" anchor_left="40" aliases="a=b" extraparams="x=1"/></scene_approaches>
+  <actions><action condition_type="5" condition_string="cup" action_type="1" action_string="desk" startdelaytime="250"/><action action_string="vase"/><action/></actions>
+  <object_defs>
+    <object_def name="cup" objecttype="0" caption="%cup%" category="kitchen" first_generation="yes" resourcename="objects" resourceleft="10" resourcetop="20" width="35" height="40" centerx="17,3">
+      <actions><action action_type="3" action_string="lid"/></actions>
+      <mouse_actions><action condition_type="12" action_type="5" action_string="cup"/></mouse_actions>
+      <locations>
+        <location name="l1" anchor_left="100" anchor_top="200" z="3" transparentlevel="3" zoom="0.5" angle="12.5" cursor="hand" difficulty="2"><actions><action action_type="9" action_string="loaded2"/></actions></location>
+        <location name="spec" approach_name="desk" zoomx="2" zoomy="3"/><location name="L1"/>
+      </locations>
+    </object_def>
+    <object_def name="lamp" objecttype="9" hide_on_activation="yes" locations_all_enabled="yes" width="11" height="13" centery="2.25"/>
+    <object_def name="Cup"/>
+  </object_defs>
+</scene_def>)");
+    Write(root / "fuzz_scenes", "categories", R"(<categories><category name="toys" caption="%toys%" description="d">
+  <resource_defs resourcegroup="toys"><resource_def name="toy_pics" type="ImageResource" file="data\toys.png"/></resource_defs>
+  <object_defs><object_def name="ball" objecttype="1" width="20" height="20"><locations><location name="l1"/></locations></object_def></object_defs>
+</category><category name="TOYS"/><category/></categories>)");
+    Write(root / "fuzz_scenes", "list", R"(<scene_defs><scene_def name="hall" filename="data\scenes\hall.xml"/><scene_def name="HALL"/><scene_def/></scene_defs>)");
     return 0;
 }

@@ -1,0 +1,51 @@
+#include "model/DataFiles.h"
+
+#include "engine/IEngine.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/storage/XMLStorage.h"
+#include "model/LoadSourceScope.h"
+
+namespace DataFiles {
+
+IHierStoragePtr ReadDataFile(const std::string& fileName)
+{
+    try {
+        return XMLStorage::CreateStorageFromFile(fileName);
+    } catch (...) {
+        Diagnostics::Warning(XMLStorage::ParseFailureText(fileName));
+        return nullptr;
+    }
+}
+
+void LoadFromFile(IPersistObject& object, const std::string& fileName)
+{
+    IHierStoragePtr storage = ReadDataFile(fileName);
+    if (!storage)
+        return;
+    TLoadSourceScope scope(fileName);
+    try {
+        object.Load(storage);
+    } catch (...) {
+        // A broken out-storage file met on the way.
+        Diagnostics::Warning(XMLStorage::ParseFailureText(fileName));
+    }
+}
+
+std::string SavedText(const std::shared_ptr<IPersistObject>& object, const std::string& rootTag)
+{
+    IHierStorageRootPtr root = XMLStorage::CreateEmptyHierStorageRoot(rootTag);
+    std::string text;
+    if (!root || !root->SaveObject(object) || !root->SaveToString(text))
+        return {};
+    return text;
+}
+
+void WriteAppFile(const std::shared_ptr<IEngine>& engine, const std::string& fileName, const std::string& text)
+{
+    if (text.empty())
+        return;
+    if (!engine->SaveTextToAppFile(fileName, text))
+        Diagnostics::Error("\"" + fileName + "\" was not saved: the application folder could not be written");
+}
+
+}  // namespace DataFiles

@@ -1,0 +1,25 @@
+// How the title's data files are read and written: from the application folder (plain or inside
+// an archive), and through the engine into it.
+#pragma once
+
+#include "foundation/storage/HierStorage.h"
+
+#include <memory>
+#include <string>
+
+class IEngine;
+
+namespace DataFiles {
+
+// The root of the file; nothing for a missing file, and for one that does not parse (reported
+// with the file's name).
+IHierStoragePtr ReadDataFile(const std::string& fileName);
+// Loads the object from the root of the file, whatever its tag; the file names the place of
+// what the loading reports. A load that throws is reported and ends there.
+void LoadFromFile(IPersistObject& object, const std::string& fileName);
+// The object saved into a new document with that root, as text; "" when nothing could be made.
+std::string SavedText(const std::shared_ptr<IPersistObject>& object, const std::string& rootTag);
+// Writes a text that is not empty into the application folder; a refused write is reported.
+void WriteAppFile(const std::shared_ptr<IEngine>& engine, const std::string& fileName, const std::string& text);
+
+}  // namespace DataFiles

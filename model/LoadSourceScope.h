@@ -1,0 +1,21 @@
+// Where the title's data loaders are: the file, then the elements inside it, kept per thread while
+// a load runs, so that what a loader drops is reported with the place it was dropped from.
+#pragma once
+
+#include <string>
+
+class TLoadSourceScope {
+public:
+    // One step of the place: a file name, or an element ("object_def \"cup\"").
+    explicit TLoadSourceScope(std::string part);
+    ~TLoadSourceScope();
+    TLoadSourceScope(const TLoadSourceScope&) = delete;
+    TLoadSourceScope& operator=(const TLoadSourceScope&) = delete;
+
+    // The steps of the scopes alive, outermost first, each followed by ": ", then the text.
+    static std::string Describe(const std::string& text);
+};
+
+// One warning: the element of that tag and name was dropped because its collection already holds
+// the name.
+void ReportTakenName(const std::string& tag, const std::string& name);
