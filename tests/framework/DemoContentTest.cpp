@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +19,8 @@
 #include "engine/EngineClasses.h"
 #include "engine/ImageDecoders.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/Variant.h"
+#include "foundation/objects/AbstractObject.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/Params.h"
 #include "foundation/storage/XMLStorage.h"
