@@ -479,6 +479,19 @@ TEST_F(DemoContent, TheLevelTemplatesMakeSceneObjectsAndViews)
     EXPECT_FALSE(view->GetPropertyValue("visible").AsBoolean()) << "a view waits to be opened";
     EXPECT_EQ(VarToStr(view->GetPropertyValue("background_widget/width")), "600");
     EXPECT_TRUE(templates->GetItem(TVariant(std::string("background_widget")))->CreateWidget(nullptr));
+
+    // Each scene's own factories make their widgets as the level asks for them, without parameters.
+    for (const auto& [scene, root] : Scenes()) {
+        ASSERT_TRUE(root);
+        auto factories = TAbstractObject::Create<TWidgetFactoryCollection>();
+        factories->Load(root->GetSingleElement("widgetfactories"));
+        ASSERT_GT(factories->GetCount(), 0) << scene;
+        for (int i = 0; i < factories->GetCount(); ++i) {
+            IWidgetFactoryPtr factory = factories->GetItem(TVariant(std::int32_t(i)));
+            ASSERT_TRUE(factory) << scene;
+            EXPECT_TRUE(factory->CreateWidget(TAbstractObject::Create<TParamCollection>())) << scene << ": " << factory->GetName();
+        }
+    }
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
