@@ -1,4 +1,5 @@
 #include "tools/imagegen/DemoImages.h"
+#include "tools/imagegen/SceneArt.h"
 
 #include "tests/imagegen/Decode.h"
 
@@ -117,4 +118,35 @@ TEST(DemoImages, WriteFailsWhenTheFolderCannotBeMade) {
     EXPECT_FALSE(WriteDemoFiles(blocker.string(), &failed));
     EXPECT_EQ(failed.rfind(blocker.string(), 0), 0u);
     fs::remove(blocker);
+}
+
+// Every sprite of a scene sheet stands on a clear surround with anti-aliased edges, and the geometry
+// file names each sprite's rectangle on its sheet.
+TEST(DemoImages, SceneSpritesHaveSoftEdgesAndTheGeometryNamesEveryRectangle) {
+    std::map<std::string, std::string> geometry;
+    for (const std::string& line : SceneGeometryLines(BuildSceneSheets()))
+        geometry[line.substr(0, line.find('\t'))] = line.substr(line.find('\t') + 1);
+    for (const TSceneSheet& sheet : BuildSceneSheets()) {
+        ASSERT_FALSE(sheet.rects.empty()) << sheet.scene;
+        for (const TSpriteRect& r : sheet.rects) {
+            ASSERT_LE(r.left + r.width, sheet.image.Width()) << r.id;
+            ASSERT_LE(r.top + r.height, sheet.image.Height()) << r.id;
+            int clear = 0, soft = 0, solid = 0;
+            for (int y = r.top; y < r.top + r.height; ++y)
+                for (int x = r.left; x < r.left + r.width; ++x) {
+                    int a = ColorA(sheet.image.GetPixel(x, y));
+                    clear += a == 0;
+                    soft += a > 0 && a < 255;
+                    solid += a == 255;
+                }
+            EXPECT_GT(clear, 0) << sheet.scene << "/" << r.id;
+            EXPECT_GT(soft, 0) << sheet.scene << "/" << r.id;
+            EXPECT_GT(solid + soft, r.width * r.height / 10) << sheet.scene << "/" << r.id;
+            const std::string want = "resourcename=\"" + sheet.resourceName + "\" resourceleft=\"" + std::to_string(r.left) +
+                                     "\" resourcetop=\"" + std::to_string(r.top) + "\" width=\"" + std::to_string(r.width) +
+                                     "\" height=\"" + std::to_string(r.height) + "\"";
+            EXPECT_EQ(geometry["resourcename=\"@" + sheet.scene + "/" + r.id + "@\""], want);
+        }
+    }
+    EXPECT_TRUE(PaintSceneSprite("no_such_sprite").Pixels().empty());
 }

@@ -2,6 +2,7 @@
 
 #include "tools/imagegen/FontSheet.h"
 #include "tools/imagegen/PixelFont.h"
+#include "tools/imagegen/SceneArt.h"
 
 #include <cmath>
 #include <cstdint>
@@ -915,6 +916,9 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/splash/progress_cell.png", PaintProgressCell(8, 20));
     png("data/images/splash/loaded.png", PaintLoadedMark());
     png("data/images/ui/demo_badge.png", PaintDemoBadge());
+    // The game content: scenes, close-up views, object sheets, avatars, category pictures and the
+    // sprite geometry the scene definitions take in at build time.
+    AddSceneArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)

@@ -1,0 +1,20 @@
+# Puts the generated sprite geometry into a scene definition: every marker line of GEOMETRY
+# ("marker" TAB "attributes", written by velmora-imagegen) is replaced in IN, writing OUT.
+# A marker left over names a sprite the generator does not paint: the build stops.
+file(READ ${IN} text)
+file(STRINGS ${GEOMETRY} lines)
+foreach(line IN LISTS lines)
+  string(FIND "${line}" "\t" tab)
+  if(tab LESS 1)
+    continue()
+  endif()
+  string(SUBSTRING "${line}" 0 ${tab} marker)
+  math(EXPR start "${tab} + 1")
+  string(SUBSTRING "${line}" ${start} -1 attributes)
+  string(REPLACE "${marker}" "${attributes}" text "${text}")
+endforeach()
+string(REGEX MATCH "=\"@[^\"]*@\"" left "${text}")
+if(left)
+  message(FATAL_ERROR "${IN}: no generated geometry for ${left}")
+endif()
+file(WRITE ${OUT} "${text}")
