@@ -61,6 +61,11 @@ TEST_F(ObjectsPanel, ItemWidgetsComeFromTheTemplateAndTheNewestNamesakeStays)
     EXPECT_EQ(PanelChildren("cup"), 1);
     EXPECT_EQ(Panel->GetWidgets()->GetItemsK("cup"), second);
     EXPECT_TRUE(first->GetDead());
+
+    // Only a child of the panel is a namesake: a name that reads as a path kills nothing above it.
+    ASSERT_TRUE(Panel->CreateItemWidget("..", "img_cup", 0, 0, 10, 10, "panel_item_test"));
+    EXPECT_FALSE(H->Widget("ui_group/panel_scrollarea")->GetDead());
+    EXPECT_EQ(Panel->GetWidgets()->GetCount(), 2);
 }
 
 TEST_F(ObjectsPanel, HoverLabelIsLaidOutAroundItsTextAndReplacedByTheNext)
