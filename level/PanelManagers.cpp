@@ -267,7 +267,10 @@ void TAbstractPanelManager::SetItemsCount(std::int32_t count)
 {
     // The spare record after the last item always stays.
     const std::int32_t records = std::max(count, AddSaturate32(m_itemsCount, 1));
-    m_items.resize(static_cast<std::size_t>(records));
+    // New records here are zero throughout, FindTime included.
+    TPanelItem zero;
+    zero.FindTime = 0;
+    m_items.resize(static_cast<std::size_t>(records), zero);
 }
 
 void TAbstractPanelManager::SetFindObjTime(const ISceneObjectDefPtr& object, std::int32_t& delay, double&, double&)

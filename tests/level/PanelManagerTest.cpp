@@ -161,7 +161,7 @@ TEST_F(PanelManager, RecordArrayKeepsItsSpareRecord)
     EXPECT_EQ(Layout->ItemsCapacity(), 4);
     Layout->SetItemsCount(30);
     EXPECT_EQ(Layout->ItemsCapacity(), 30);
-    EXPECT_EQ(Layout->Item(29).FindTime, -1);
+    EXPECT_EQ(Layout->Item(29).FindTime, 0);
 }
 
 TEST_F(PanelManager, SwitchItemExchangesWholeRecords)
