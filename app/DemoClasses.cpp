@@ -10,6 +10,7 @@
 #include "framework/FrameworkClasses.h"
 #include "framework/Game.h"
 #include "functions/FunctionClasses.h"
+#include "level/LevelClasses.h"
 #include "widgets/WidgetClasses.h"
 
 void RegisterDemoClasses()
@@ -27,6 +28,7 @@ void RegisterProgramClasses()
     RegisterWidgetClasses();
     RegisterEffectClasses();
     RegisterFrameworkClasses();
+    RegisterLevelClasses();
     RegisterGameClass();
     RegisterDemoClasses();
 }

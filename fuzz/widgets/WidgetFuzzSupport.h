@@ -7,9 +7,10 @@
 #include "foundation/objects/FoundationClasses.h"
 #include "foundation/storage/XMLStorage.h"
 #include "functions/FunctionClasses.h"
+#include "level/LevelClasses.h"
 #include "widgets/WidgetClasses.h"
 
-// Every class a widget file can name, the XML modules, and no diagnostics lines: broken elements
+// Every class a widget file can name (the level's widget kinds included), the XML modules, and no diagnostics lines: broken elements
 // are reported, and the lines would only slow the run.
 inline void StartWidgetFuzzing()
 {
@@ -18,6 +19,7 @@ inline void StartWidgetFuzzing()
     RegisterFunctionClasses();
     RegisterWidgetClasses();
     RegisterEffectClasses();
+    RegisterLevelClasses();
     XMLStorage::Initialize();
     Diagnostics::SetSink([](TDiagLevel, std::string_view) {});
 }

@@ -21,6 +21,7 @@
 #include "foundation/objects/PersistObject.h"
 #include "foundation/storage/XMLStorage.h"
 #include "foundation/text/MultiLanguages.h"
+#include "level/LevelClasses.h"
 #include "widgets/WidgetClasses.h"
 
 namespace {
@@ -202,6 +203,7 @@ TEST(AttributeRecord, TheDemoFilesSaveAndReadAsRecorded)
     XMLStorage::ClearOutStorageCache();
     RegisterWidgetTestClasses();
     RegisterEffectClasses();
+    RegisterLevelClasses();
     std::string record;
     {
         Diagnostics::TCapture capture;

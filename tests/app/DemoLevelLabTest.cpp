@@ -97,8 +97,9 @@ TEST_F(DemoLevelLab, TheScreenFileGivesAWindowAnsweringTheOwnerInterfaceWithEver
     for (const char* path : {"left_part", "right_part", "ui_group/panel_scrollarea/ui_obj_list_panel",
                              "ui_group/item_labels", "lab_log", "button_back"})
         EXPECT_TRUE(H->Widget(path)) << path;
-    // The panel is a plain group until a panel widget kind exists.
-    EXPECT_FALSE(owner->GetPanelGroup());
+    // The panel is the objects panel widget, found at its path.
+    EXPECT_EQ(owner->GetPanelGroup(), Supports<IItemListPanelWidget>(H->Widget("ui_group/panel_scrollarea/ui_obj_list_panel")));
+    EXPECT_TRUE(owner->GetPanelGroup());
 
     // The file's own template makes a scene object's widget.
     auto vase = TStubSceneObjectDef::Make("vase");

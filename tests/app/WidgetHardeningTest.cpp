@@ -16,6 +16,7 @@
 #include "effects/EffectClasses.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/Params.h"
+#include "level/LevelClasses.h"
 #include "widgets/WidgetClasses.h"
 #include "widgets/core/WidgetRoutines.h"
 
@@ -67,6 +68,7 @@ protected:
     {
         RegisterWidgetTestClasses();
         RegisterEffectClasses();
+        RegisterLevelClasses();
     }
     void TearDown() override
     {

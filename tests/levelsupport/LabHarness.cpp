@@ -6,6 +6,7 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/storage/XMLStorage.h"
 #include "framework/FrameworkClasses.h"
+#include "level/LevelClasses.h"
 #include "tests/foundation/EnvVar.h"
 #include "tests/widgetsupport/WidgetHarness.h"
 
@@ -17,6 +18,7 @@ TLabHarness::TLabHarness()
     RegisterWidgetTestClasses();
     RegisterEffectClasses();
     RegisterFrameworkClasses();
+    RegisterLevelClasses();
     RegisterDemoClasses();
     Engine = std::make_shared<TRecordingEngine>();
     Game = TAbstractObject::Create<TFakeGame>();

@@ -1,6 +1,7 @@
 // velmora-audiogen OUTDIR: writes the demo title's music and sound effects below OUTDIR:
 // music/tune.mod (a looping four-channel module), music/ambience.ogg, and the effects
-// sounds/click.wav, sounds/chime.wav and sounds/whoosh.wav. Same bytes on every run.
+// sounds/click.wav, sounds/chime.wav, sounds/whoosh.wav and the objects panel's
+// sounds/panel_item_hide.wav and sounds/panel_items_move.wav. Same bytes on every run.
 #include "tools/audiogen/AudioGen.h"
 
 #include <algorithm>
@@ -79,6 +80,42 @@ std::vector<float> MakeWhoosh()
         band += f * high;
         const double env = std::sin(kPi * pos);
         out[i] = float(0.5 * env * env * band);
+    }
+    return out;
+}
+
+// A panel item leaving: a soft pop whose pitch falls from 1200 Hz to 500 Hz.
+std::vector<float> MakePanelItemHide()
+{
+    const int frames = kRate * 250 / 1000;
+    std::vector<float> out(frames);
+    double phase = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double pos = double(i) / frames;
+        const double t = double(i) / kRate;
+        phase += 2 * kPi * (1200.0 - 700.0 * pos) / kRate;
+        const double attack = std::min(1.0, t / 0.003);
+        out[i] = float(0.45 * attack * std::exp(-t * 14.0) * std::sin(phase));
+    }
+    return out;
+}
+
+// The panel's items sliding together: a short, quiet band of noise that rises and settles.
+std::vector<float> MakePanelItemsMove()
+{
+    const int frames = kRate * 300 / 1000;
+    std::vector<float> out(frames);
+    TNoise noise;
+    double low = 0, band = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double pos = double(i) / frames;
+        const double centre = 900.0 + 900.0 * pos;
+        const double f = 2.0 * std::sin(kPi * centre / kRate);
+        low += f * band;
+        const double high = noise.Next() - low - 0.7 * band;
+        band += f * high;
+        const double env = std::sin(kPi * pos);
+        out[i] = float(0.35 * env * band);
     }
     return out;
 }
@@ -234,6 +271,8 @@ int main(int argc, char** argv)
         {"sounds/click.wav", WriteWav(MakeClick(), 1, kRate)},
         {"sounds/chime.wav", WriteWav(MakeChime(), 1, kRate)},
         {"sounds/whoosh.wav", WriteWav(MakeWhoosh(), 1, kRate)},
+        {"sounds/panel_item_hide.wav", WriteWav(MakePanelItemHide(), 1, kRate)},
+        {"sounds/panel_items_move.wav", WriteWav(MakePanelItemsMove(), 1, kRate)},
     };
     for (const auto& [name, bytes] : files) {
         if (!WriteBytes(dir / name, bytes)) {
