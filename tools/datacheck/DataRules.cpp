@@ -383,16 +383,16 @@ void ForEachAction(const TCheckedScene& scene, const std::function<void(const IS
     }
 }
 
-// A scene action that calls itself through its at_Call chain.
-bool CallsCycle(const ISceneObjectActionCollectionPtr& actions, const std::string& start)
+// Whether the scene action `self` is reached again by following the calls from `target`.
+bool OnCallCycle(const ISceneObjectActionCollectionPtr& actions, const std::string& self, const std::string& target)
 {
-    std::set<std::string> seen;
-    std::string current = start;
+    std::set<std::string, TTextLess> seen;
+    std::string current = target;
     while (ISceneObjectActionPtr action = actions->GetItems(TVariant(current))) {
-        if (action->GetActionType() != at_Call)
-            return false;
-        if (!seen.insert(LowerCase(current)).second)
+        if (SameText(current, self))
             return true;
+        if (action->GetActionType() != at_Call || !seen.insert(current).second)
+            return false;
         current = action->GetActionString();
     }
     return false;
@@ -422,7 +422,8 @@ void CheckActions(const TDemoData& data, TViolations& out)
             case at_Call:
                 if (!sceneActions->GetItems(TVariant(operand)))
                     out.push_back({"actions", scene.File, where, "at_Call names no action of the scene: " + Quoted(operand)});
-                else if (CallsCycle(sceneActions, operand))
+                else if (sceneActions->GetItems(TVariant(action->GetName())) == action &&
+                         OnCallCycle(sceneActions, action->GetName(), operand))
                     out.push_back({"actions", scene.File, where, "at_Call " + Quoted(operand) + " calls in a cycle"});
                 break;
             case at_Factory:

@@ -4,6 +4,7 @@
 #include "effects/EffectClasses.h"
 #include "engine/EngineClasses.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/files/EngineRoutines.h"
 #include "foundation/files/ResourceReader.h"
 #include "foundation/objects/FoundationClasses.h"
 #include "foundation/text/MultiLanguages.h"
@@ -32,8 +33,11 @@ public:
     ~TLoadReports()
     {
         Diagnostics::SetSink(m_previous);
+        // A line that names the file first is kept without that name.
+        const std::string prefix = m_file + ": ";
         for (const std::string& line : m_lines)
-            m_data.LoadReports.push_back({"files", m_file, "", line});
+            m_data.LoadReports.push_back(
+                {"files", m_file, "", line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line});
     }
     TLoadReports(const TLoadReports&) = delete;
     TLoadReports& operator=(const TLoadReports&) = delete;
@@ -159,7 +163,14 @@ TDemoData LoadDemoData()
     ML_LoadLanguages();
     if (TLanguages* languages = ML_GetLanguages())
         for (int i = 0; i < languages->GetCount(); ++i)
-            data.LanguageFiles.push_back(languages->GetItems(i)->FileName);
+        {
+            // Named as a file of the application folder, like the others.
+            std::string file = languages->GetItems(i)->FileName;
+            const std::string folder = EngineRoutines::GetApplicationPath();
+            if (file.rfind(folder, 0) == 0)
+                file.erase(0, folder.size());
+            data.LanguageFiles.push_back(file);
+        }
     return data;
 }
 
