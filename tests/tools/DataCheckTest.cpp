@@ -1,0 +1,375 @@
+// The demo data check over small application folders written by the tests: a clean folder gives no
+// line and exit 0; each planted fault gives exactly its own lines (rule, file, element) and exit 1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
+#include "tools/datacheck/DataCheck.h"
+#include "tools/imagefile/ImageFile.h"
+
+namespace {
+
+// A 64 x 64 sheet: its top-left quarter opaque, the rest clear.
+std::string SheetPng()
+{
+    ImageFile::TPixels pixels;
+    pixels.Width = pixels.Height = 64;
+    pixels.Data.assign(64 * 64 * 4, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            for (int c = 0; c < 4; ++c)
+                pixels.Data[std::size_t((y * 64 + x) * 4 + c)] = 200;
+    return ImageFile::EncodePng(pixels);
+}
+
+std::string BackgroundPng()
+{
+    ImageFile::TPixels pixels;
+    pixels.Width = pixels.Height = 8;
+    pixels.Data.assign(8 * 8 * 4, 255);
+    return ImageFile::EncodePng(pixels);
+}
+
+const char* const CleanHall = R"(<scene_def>
+  <resource_defs resourcegroup="scene">
+    <resource_def name="img_SceneBackground" type="ImageResource" file="data\images\bg.png" typeparams="format=png"/>
+    <resource_def name="img_Sheet" type="ImageResource" file="data\images\sheet.png" typeparams="format=png"/>
+  </resource_defs>
+  <widgetfactories>
+    <widgetfactory type="WidgetFactory" name="glow">
+      <widgetstring><widget type="image_widget" name="glow" resourcename="img_Sheet"/></widgetstring>
+    </widgetfactory>
+  </widgetfactories>
+  <scene_approaches>
+    <scene_approach name="desk" resourcename="img_Sheet" width="64" height="64" anchor_left="300" anchor_top="100"/>
+  </scene_approaches>
+  <actions>
+    <action condition_type="2" action_type="9" action_string="loaded2"/>
+    <action condition_type="3" action_type="3" action_string="cup_l1"/>
+  </actions>
+  <object_defs>
+    <object_def name="cup" objecttype="0" caption="%obj_cup%" resourcename="img_Sheet" width="16" height="16">
+      <actions>
+        <action action_type="0" action_string="glow"/>
+        <action action_type="1" action_string="desk"/>
+        <action action_type="4" action_string="cup_l2"/>
+      </actions>
+      <locations>
+        <location name="l1" anchor_left="100" anchor_top="100"/>
+        <location name="l2" anchor_left="20" anchor_top="20" approach_name="desk"/>
+      </locations>
+    </object_def>
+    <object_def name="coin_a" objecttype="0" caption="%obj_coin%" resourcename="img_Sheet" width="8" height="8">
+      <locations><location name="l1" anchor_left="500" anchor_top="500"/></locations>
+    </object_def>
+    <object_def name="coin_b" objecttype="0" caption="%obj_coin%" resourcename="img_Sheet" width="8" height="8">
+      <locations><location name="l1" anchor_left="520" anchor_top="500"/></locations>
+    </object_def>
+    <object_def name="shard" objecttype="2" caption="%obj_shard%" resourcename="img_Sheet" width="8" height="8">
+      <locations>
+        <location name="spec" anchor_left="200" anchor_top="200"/>
+        <location name="l1" anchor_left="300" anchor_top="300"/>
+      </locations>
+    </object_def>
+    <object_def name="urn" objecttype="3" resourcename="img_Sheet" width="16" height="16">
+      <locations><location name="l1" anchor_left="200" anchor_top="200"/></locations>
+    </object_def>
+    <object_def name="vase" objecttype="1" caption="%obj_vase%" resourcename="img_Sheet" width="16" height="16">
+      <locations><location name="l1" anchor_left="400" anchor_top="400"/></locations>
+    </object_def>
+    <object_def name="lamp" objecttype="1" resourcename="img_Sheet" width="16" height="16">
+      <locations><location name="l1" anchor_left="450" anchor_top="400"/></locations>
+    </object_def>
+  </object_defs>
+</scene_def>
+)";
+
+const char* const CleanMirror = R"(<scene_def>
+  <resource_defs resourcegroup="scene">
+    <resource_def name="img_SceneBackground" type="ImageResource" file="data\images\bg.png" typeparams="format=png"/>
+    <resource_def name="img_Sheet" type="ImageResource" file="data\images\sheet.png" typeparams="format=png"/>
+  </resource_defs>
+  <object_defs>
+    <object_def name="vase" objecttype="1" caption="%obj_vase%" resourcename="img_Sheet" width="16" height="16">
+      <locations><location name="l1" anchor_left="420" anchor_top="400"/></locations>
+    </object_def>
+    <object_def name="lamp" objecttype="1" resourcename="img_Sheet" width="16" height="16">
+      <locations><location name="l1" anchor_left="450" anchor_top="400"/></locations>
+    </object_def>
+  </object_defs>
+</scene_def>
+)";
+
+const char* const CleanCategories = R"(<categories>
+  <category name="music"/><category name="garden"/><category name="kitchen"/><category name="sport"/><category name="books"/>
+</categories>
+)";
+
+const char* const CleanParticipants = R"(<participants>
+  <participant name="anna" type="client" categories="music;garden;kitchen;sport;books"/>
+  <participant name="clara" type="client" categories="kitchen"/>
+  <participant name="boris" categories="sport"/>
+  <participant name="edgar" type="ideal_match" categories="music"/>
+</participants>
+)";
+
+const char* const CleanStory = R"(<scenario><case name="first"><stages><stage name="one"><tasks>
+  <task name="shapes" tasktype="0"><params>
+    <param name="scenename" value="hall"/><param name="participant" value="anna"/>
+    <param name="ho_count" value="3"/><param name="enable_own_scene" value="yes"/>
+  </params></task>
+  <task name="pairs" tasktype="2"><params>
+    <param name="scenename" value="hall"/><param name="scenename2" value="mirror"/>
+    <param name="enable_own_scene" value="yes"/>
+  </params></task>
+  <task name="mend" tasktype="3"><params>
+    <param name="scenename" value="hall"/><param name="participant" value="clara"/>
+    <param name="enable_own_scene" value="yes"/>
+  </params></task>
+</tasks></stage></stages></case></scenario>
+)";
+
+const char* const CleanTemplates = R"(<widgetfactories>
+  <widgetfactory type="WidgetFactory" name="widget_sceneobject"><widgetstring><widget type="image_widget" name="o"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="widget_sceneapproach"><widgetstring><widget type="group_widget" name="a"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="background_widget"><widgetstring><widget type="image_widget" name="b"/></widgetstring></widgetfactory>
+</widgetfactories>
+)";
+
+std::string LanguageFile(const std::string& id, const std::string& name)
+{
+    return "<language id=\"" + id + "\" name=\"" + name + "\"><strings>\n"
+           "<string name=\"obj_cup\">Cup</string>\n"
+           "<string name=\"obj_coin\">Coin</string>\n"
+           "<string name=\"n_obj_coin\">Coins</string>\n"
+           "</strings></language>\n";
+}
+
+// The clean folder's files by their path in the folder.
+std::map<std::string, std::string> CleanFiles()
+{
+    return {
+        {"data/ini/scenes.ini", "<scene_defs><scene_def name=\"hall\" filename=\"data\\scenes\\hall.xml\"/>"
+                                "<scene_def name=\"mirror\" filename=\"data\\scenes\\mirror.xml\"/></scene_defs>\n"},
+        {"data/scenes/hall.xml", CleanHall},
+        {"data/scenes/mirror.xml", CleanMirror},
+        {"data/images/sheet.png", SheetPng()},
+        {"data/images/bg.png", BackgroundPng()},
+        {"data/ini/categories.ini", CleanCategories},
+        {"data/ini/participants.ini", CleanParticipants},
+        {"data/ini/scenarios/default.ini", CleanStory},
+        {"data/widgets/level_templates.xml", CleanTemplates},
+        {"lang/default.lng", LanguageFile("en", "English")},
+        {"de.lng", LanguageFile("de", "German")},
+    };
+}
+
+// One change to a clean file: `from` (which must be there) replaced by `to`.
+struct TPlant {
+    std::string File;
+    std::string From;
+    std::string To;
+};
+
+struct TCheckRun {
+    int Exit = -1;
+    std::vector<std::string> Lines;
+    std::string Text;
+};
+
+class DataCheckFixture : public testing::Test {
+protected:
+    void TearDown() override { std::filesystem::current_path(m_cwd); }
+
+    // The clean folder with the plants applied, checked.
+    TCheckRun Check(const std::vector<TPlant>& plants)
+    {
+        std::map<std::string, std::string> files = CleanFiles();
+        for (const TPlant& plant : plants) {
+            std::string& text = files[plant.File];
+            const std::size_t at = text.find(plant.From);
+            EXPECT_NE(at, std::string::npos) << plant.File << " lacks " << plant.From;
+            if (at != std::string::npos)
+                text.replace(at, plant.From.size(), plant.To);
+        }
+        for (const auto& [name, bytes] : files)
+            EXPECT_TRUE(WriteTestFile(m_dir.File(name), bytes)) << name;
+        std::ostringstream out;
+        TCheckRun run;
+        run.Exit = DataCheck::RunDataCheck(m_dir.Path(), out);
+        run.Text = out.str();
+        std::istringstream lines(run.Text);
+        for (std::string line; std::getline(lines, line);)
+            run.Lines.push_back(line);
+        return run;
+    }
+
+    TTempDir m_dir;
+    std::filesystem::path m_cwd = std::filesystem::current_path();
+};
+
+TEST_F(DataCheckFixture, CleanFolderGivesNoLineAndExitZero)
+{
+    const TCheckRun run = Check({});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_TRUE(run.Lines.empty()) << run.Text;
+}
+
+struct TFaultCase {
+    const char* Name;
+    std::vector<TPlant> Plants;
+    // The one line expected starts with this ("rule: file: element").
+    std::string LineStart;
+};
+
+const std::string Hall = "data/scenes/hall.xml";
+const std::string Mirror = "data/scenes/mirror.xml";
+const std::string Story = "data/ini/scenarios/default.ini";
+const std::string People = "data/ini/participants.ini";
+
+std::vector<TFaultCase> FaultCases()
+{
+    return {
+        // Files and names.
+        {"scene file missing", {{"data/ini/scenes.ini", "mirror.xml", "gone.xml"}},
+         "files: data\\scenes\\gone.xml: scene_def \"mirror\": the file is missing"},
+        {"name taken regardless of case",
+         {{Mirror, "</object_defs>", "<object_def name=\"Vase\" objecttype=\"5\" resourcename=\"img_Sheet\" width=\"16\" "
+                                     "height=\"16\"><locations><location name=\"l1\" anchor_left=\"20\" anchor_top=\"20\"/>"
+                                     "</locations></object_def></object_defs>"}},
+         "files: data\\scenes\\mirror.xml: object_def \"Vase\" dropped: the name is taken"},
+        {"name holds a separator", {{Story, "name=\"mend\"", "name=\"me:nd\""}},
+         "names: data\\ini\\scenarios\\default.ini: task \"me:nd\": "},
+        {"name part of another", {{Story, "name=\"pairs\"", "name=\"shapes_two\""}},
+         "names: data\\ini\\scenarios\\default.ini: task \"shapes_two\": holds the name \"shapes\""},
+        // Pictures.
+        {"rectangle outside its image", {{Hall, "name=\"urn\" objecttype=\"3\"", "name=\"urn\" objecttype=\"3\" resourceleft=\"56\""}},
+         "pictures: data\\scenes\\hall.xml: object_def \"urn\": the rectangle lies outside"},
+        {"rectangle without clickable pixels",
+         {{Hall, "name=\"urn\" objecttype=\"3\"", "name=\"urn\" objecttype=\"3\" resourceleft=\"40\" resourcetop=\"40\""}},
+         "pictures: data\\scenes\\hall.xml: object_def \"urn\": no pixel"},
+        {"picture file missing", {{Mirror, "data\\images\\sheet.png", "data\\images\\none.png"}},
+         "pictures: data\\scenes\\mirror.xml: resource_def \"img_Sheet\": the file"},
+        {"resources outside the group scene", {{Mirror, "resourcegroup=\"scene\"", "resourcegroup=\"level\""}},
+         "pictures: data\\scenes\\mirror.xml: resource_defs: "},
+        {"factory picture not of the scene", {{Hall, "name=\"glow\" resourcename=\"img_Sheet\"", "name=\"glow\" resourcename=\"img_Glow\""}},
+         "pictures: data\\scenes\\hall.xml: widgetfactory \"glow\": \"img_Glow\""},
+        // Locations.
+        {"main-scene location under the UI's edge", {{Hall, "anchor_left=\"100\" anchor_top=\"100\"", "anchor_left=\"100\" anchor_top=\"670\""}},
+         "locations: data\\scenes\\hall.xml: object_def \"cup\" location \"l1\": the object is drawn outside the game field"},
+        {"main-scene location past the right edge", {{Hall, "anchor_left=\"520\" anchor_top=\"500\"", "anchor_left=\"1022\" anchor_top=\"500\""}},
+         "locations: data\\scenes\\hall.xml: object_def \"coin_b\" location \"l1\": the object is drawn outside the game field"},
+        {"close-up location outside its view", {{Hall, "anchor_left=\"20\" anchor_top=\"20\"", "anchor_left=\"60\" anchor_top=\"20\""}},
+         "locations: data\\scenes\\hall.xml: object_def \"cup\" location \"l2\": the object is drawn outside its view"},
+        {"close-up location in no view", {{Hall, "approach_name=\"desk\"", "approach_name=\"attic\""}},
+         "locations: data\\scenes\\hall.xml: object_def \"cup\" location \"l2\": no close-up view \"attic\""},
+        {"object without a location", {{Hall, "<locations><location name=\"l1\" anchor_left=\"200\" anchor_top=\"200\"/></locations>", ""}},
+         "locations: data\\scenes\\hall.xml: object_def \"urn\": the object has no location"},
+        {"part without its spec location", {{Hall, "name=\"spec\"", "name=\"l2\""}},
+         "locations: data\\scenes\\hall.xml: object_def \"shard\": a part needs"},
+        {"parts scene with two complete objects", {{Hall, "</object_defs>", "<object_def name=\"jar\" objecttype=\"3\" resourcename=\"img_Sheet\" width=\"16\" "
+                                  "height=\"16\"><locations><location name=\"l1\" anchor_left=\"600\" anchor_top=\"200\"/>"
+                                  "</locations></object_def></object_defs>"}},
+         "locations: data\\scenes\\hall.xml: object_defs: a hidden-parts scene needs exactly one complete object"},
+        // Actions.
+        {"condition number out of range", {{Hall, "condition_type=\"3\"", "condition_type=\"15\""}},
+         "actions: data\\scenes\\hall.xml: actions 2: condition_type 15"},
+        {"action number out of range", {{Hall, "action_type=\"4\"", "action_type=\"13\""}},
+         "actions: data\\scenes\\hall.xml: object_def \"cup\" actions 3: action_type 13"},
+        {"at_Call names no action", {{Hall, "action_string=\"loaded2\"", "action_string=\"loaded9\""}},
+         "actions: data\\scenes\\hall.xml: action \"loaded1\": at_Call names no action"},
+        {"at_Call calls itself", {{Hall, "action_type=\"3\" action_string=\"cup_l1\"", "action_type=\"9\" action_string=\"loaded2\""}},
+         "actions: data\\scenes\\hall.xml: action \"loaded2\": at_Call \"loaded2\" calls in a cycle"},
+        {"at_Factory names no factory", {{Hall, "action_string=\"glow\"", "action_string=\"smoke\""}},
+         "actions: data\\scenes\\hall.xml: object_def \"cup\" action \"loaded1\": at_Factory names no factory"},
+        {"at_Approach names no view", {{Hall, "action_string=\"desk\"", "action_string=\"attic\""}},
+         "actions: data\\scenes\\hall.xml: object_def \"cup\" action \"loaded2\": at_Approach names no close-up view"},
+        {"show names no widget", {{Hall, "action_string=\"cup_l1\"", "action_string=\"cup_l1;cup_l7\""}},
+         "actions: data\\scenes\\hall.xml: action \"loaded2\": shows or hides no widget of the scene: \"cup_l7\""},
+        // Language.
+        {"caption key missing in one language", {{"de.lng", "<string name=\"obj_cup\">Cup</string>", ""}},
+         "language: data\\scenes\\hall.xml: object_def \"cup\": the caption's key \"obj_cup\" is not in"},
+        {"caption empty in one language", {{"lang/default.lng", ">Cup<", "><"}},
+         "language: data\\scenes\\hall.xml: object_def \"cup\": the caption is empty in"},
+        {"shared caption without its n_ form", {{"de.lng", "<string name=\"n_obj_coin\">Coins</string>", ""}},
+         "language: data\\scenes\\hall.xml: caption \"%obj_coin%\": a shared caption needs \"n_obj_coin\""},
+        // Story.
+        {"task type out of range", {{Story, "tasktype=\"3\"", "tasktype=\"5\""}},
+         "story: data\\ini\\scenarios\\default.ini: task \"mend\": tasktype 5"},
+        {"scenename names no scene", {{Story, "value=\"hall\"/><param name=\"participant\" value=\"clara\"",
+                                       "value=\"cellar\"/><param name=\"participant\" value=\"clara\""}},
+         "story: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"mend\": \"scenename\" names no scene"},
+        {"scenename2 names no scene", {{Story, "value=\"mirror\"", "value=\"cellar\""}},
+         "story: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"pairs\": \"scenename2\" names no scene"},
+        {"participant unknown", {{Story, "value=\"anna\"", "value=\"zoe\""}},
+         "story: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"shapes\": \"participant\" names no participant"},
+        {"hidden-parts task for a candidate", {{Story, "value=\"clara\"", "value=\"boris\""}},
+         "story: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"mend\": a hidden-parts task names"},
+        {"own scene not enabled", {{Story, "<param name=\"enable_own_scene\" value=\"yes\"/>\n  </params></task>\n  <task name=\"mend\"",
+                                    "<param name=\"enable_own_scene\" value=\"no\"/>\n  </params></task>\n  <task name=\"mend\""}},
+         "story: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"pairs\": \"enable_own_scene\" is not \"yes\""},
+        {"five categories without ho_count", {{Story, "<param name=\"ho_count\" value=\"3\"/>", ""}},
+         "story: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"shapes\": the participant has five categories"},
+        // Participants.
+        {"participant type unknown", {{People, "name=\"boris\"", "name=\"boris\" type=\"friend\""}},
+         "participants: data\\ini\\participants.ini: participant \"boris\": \"type\" is \"friend\""},
+        {"chosen category unknown", {{People, "categories=\"sport\"", "categories=\"sport;chess\""}},
+         "participants: data\\ini\\participants.ini: participant \"boris\": chooses no category of the list: \"chess\""},
+        // Identical pairs.
+        {"twin of another kind in the other half", {{Mirror, "name=\"vase\" objecttype=\"1\"", "name=\"vase\" objecttype=\"5\""}},
+         "identical: data\\scenes\\mirror.xml: object_def \"vase\": a twin of \"hall\" is no identical object here"},
+        {"halves share no twin", {{Mirror, "name=\"vase\"", "name=\"jug\""}, {Mirror, "name=\"lamp\"", "name=\"bulb\""}},
+         "identical: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"pairs\": the two scenes share no"},
+        {"background not named img_SceneBackground", {{Mirror, "img_SceneBackground", "img_Back"}},
+         "identical: data\\scenes\\mirror.xml: resource_defs: "},
+        // Templates.
+        {"level template missing", {{"data/widgets/level_templates.xml", "name=\"background_widget\"", "name=\"backdrop\""}},
+         "templates: data\\widgets\\level_templates.xml: widgetfactory \"background_widget\": "},
+    };
+}
+
+TEST_F(DataCheckFixture, EachPlantedFaultIsItsOneLine)
+{
+    for (const TFaultCase& c : FaultCases()) {
+        const TCheckRun run = Check(c.Plants);
+        EXPECT_EQ(run.Exit, 1) << c.Name;
+        EXPECT_EQ(run.Lines.size(), 1u) << c.Name << "\n" << run.Text;
+        if (run.Lines.size() == 1) {
+            EXPECT_EQ(run.Lines[0].rfind(c.LineStart, 0), 0u) << c.Name << "\n" << run.Text;
+        }
+    }
+}
+
+// A file that does not parse is one line naming it, and the other files are still checked.
+TEST_F(DataCheckFixture, FileThatDoesNotParseIsOneLineAndTheRestIsChecked)
+{
+    const TCheckRun run = Check({{Hall, "<scene_def>", "<scene_def"}, {People, "categories=\"sport\"", "categories=\"chess\""}});
+    EXPECT_EQ(run.Exit, 1);
+    ASSERT_EQ(run.Lines.size(), 2u) << run.Text;
+    EXPECT_EQ(run.Lines[0].rfind("files: data\\scenes\\hall.xml: ", 0), 0u) << run.Text;
+    EXPECT_NE(run.Lines[0].find("hall.xml"), std::string::npos) << run.Text;
+    EXPECT_EQ(run.Lines[1].rfind("participants: data\\ini\\participants.ini: participant \"boris\"", 0), 0u) << run.Text;
+
+    for (const std::string& list : {std::string("data/ini/participants.ini"), Story, std::string("data/ini/categories.ini"),
+                                    std::string("data/widgets/level_templates.xml")}) {
+        const TCheckRun broken = Check({{list, ">", ""}});
+        EXPECT_EQ(broken.Exit, 1) << list;
+        ASSERT_FALSE(broken.Lines.empty()) << list;
+        EXPECT_EQ(broken.Lines[0].rfind("files: ", 0), 0u) << list << "\n" << broken.Text;
+    }
+}
+
+TEST_F(DataCheckFixture, MissingFolderIsOneLine)
+{
+    std::ostringstream out;
+    EXPECT_EQ(DataCheck::RunDataCheck(m_dir.File("none"), out), 1);
+    EXPECT_NE(out.str().find("the application folder does not exist"), std::string::npos) << out.str();
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The demo data check: the title's data of an application folder loaded through the game's own
+// loaders (scene list and definitions, categories, participants, story, level templates) and held
+// apart, then checked by a table of rules, each a small function that adds one violation per fault.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/storage/HierStorage.h"
+#include "model/SceneInterfaces.h"
+
+class TWidgetFactoryCollection;
+
+// One fault: the rule broken, the file (in the program's "\" form) and the element, and what is wrong.
+struct TViolation {
+    std::string Rule;
+    std::string File;
+    std::string Element;
+    std::string What;
+};
+
+// "rule: file: element: what" (the element left out when empty).
+std::string ViolationLine(const TViolation& violation);
+
+// One scene of the list: its definition as the game loads it, and the file's elements, which the
+// rules read only for what the loader turns into defaults (numbers out of range, factory names).
+struct TCheckedScene {
+    std::string Name;
+    std::string File;
+    ISceneDefPtr Def;
+    IHierStoragePtr Raw;
+    std::shared_ptr<TWidgetFactoryCollection> Factories;
+};
+
+struct TDemoData {
+    // What the loading reported (files missing or not parsing, items dropped): rule "files".
+    std::vector<TViolation> LoadReports;
+    std::vector<TCheckedScene> Scenes;
+    ICategoryCollectionPtr Categories;
+    IParticipantCollectionPtr Participants;
+    IHierStoragePtr ParticipantsRaw;
+    IUserGameDataPtr Story;
+    IHierStoragePtr StoryRaw;
+    std::shared_ptr<TWidgetFactoryCollection> Templates;
+    // The shipped language files: the default one first.
+    std::vector<std::string> LanguageFiles;
+
+    const TCheckedScene* FindScene(const std::string& name) const;
+};
+
+namespace DataCheck {
+
+inline constexpr const char* LevelTemplatesFile = "data\\widgets\\level_templates.xml";
+
+// Registers the classes the loaders create (once per process).
+void RegisterClasses();
+// Loads the title's data of the current application folder (modules started).
+TDemoData LoadDemoData();
+
+using TRuleCheck = void (*)(const TDemoData& data, std::vector<TViolation>& out);
+struct TDataRule {
+    const char* Name;
+    TRuleCheck Check;
+};
+// Every rule, in the order the lines are printed.
+const std::vector<TDataRule>& Rules();
+
+// Every rule over the data.
+std::vector<TViolation> CheckData(const TDemoData& data);
+// Starts the modules over the application folder, checks its data, writes one line per violation
+// and finishes the modules; 0 without violations, 1 with some.
+int RunDataCheck(const std::string& appFolder, std::ostream& out);
+
+}  // namespace DataCheck

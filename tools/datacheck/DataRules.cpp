@@ -1,0 +1,635 @@
+// The rules of the demo data. Each is one function over the loaded data that adds a violation per
+// fault; Rules() lists them, so a new rule is one function and one line of the table.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/ImageDecoders.h"
+#include "engine/ResourceInterfaces.h"
+#include "foundation/core/Variant.h"
+#include "foundation/files/ResourceReader.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/text/MultiLanguages.h"
+#include "foundation/text/Strings.h"
+#include "model/Declarations.h"
+#include "tools/datacheck/DataCheck.h"
+#include "widgets/core/WidgetFactory.h"
+
+using EngineGeneralClasses::GetIntAttr;
+using EngineGeneralClasses::GetStrAttr;
+
+namespace {
+
+using TViolations = std::vector<TViolation>;
+
+// The game field of the demo's layout: the UI's top edge is at y 675.
+constexpr double FieldWidth = 1024;
+constexpr double FieldHeight = 675;
+// A pixel more opaque than this can be clicked.
+constexpr int ClickableAlpha = 10;
+
+// Template names the level code creates.
+const char* const LevelTemplateNames[] = {"widget_sceneobject", "widget_sceneapproach", "background_widget"};
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string ObjectElement(const ISceneObjectDefPtr& object) { return "object_def " + Quoted(object->GetName()); }
+
+std::string LocationElement(const ISceneObjectDefPtr& object, const ISceneObjectLocationPtr& location)
+{
+    return ObjectElement(object) + " location " + Quoted(location->GetName());
+}
+
+std::vector<std::string> SplitList(const std::string& text, char separator = ';')
+{
+    std::vector<std::string> items;
+    std::string item;
+    for (char c : text + separator) {
+        if (c != separator) {
+            item += c;
+        } else if (!item.empty()) {
+            items.push_back(item);
+            item.clear();
+        }
+    }
+    return items;
+}
+
+// Items of a keyed collection by position.
+template <class TItemPtr, class TCollectionPtr>
+std::vector<TItemPtr> Items(const TCollectionPtr& collection)
+{
+    std::vector<TItemPtr> items;
+    for (int i = 0; collection && i < collection->GetCount(); ++i)
+        if (TItemPtr item = collection->GetItems(TVariant(std::int32_t(i))))
+            items.push_back(item);
+    return items;
+}
+
+std::vector<ISceneObjectDefPtr> Objects(const TCheckedScene& scene)
+{
+    return Items<ISceneObjectDefPtr>(scene.Def->GetSceneObjectDefs());
+}
+
+std::vector<ISceneObjectLocationPtr> Locations(const ISceneObjectDefPtr& object)
+{
+    return Items<ISceneObjectLocationPtr>(object->GetLocations());
+}
+
+std::vector<ISceneApproachPtr> Approaches(const TCheckedScene& scene)
+{
+    return Items<ISceneApproachPtr>(scene.Def->GetApproaches());
+}
+
+// Every task of the story with its case and stage.
+struct TStoryTask {
+    std::string Element;
+    IUGDTaskPtr Task;
+};
+
+std::vector<TStoryTask> StoryTasks(const TDemoData& data)
+{
+    std::vector<TStoryTask> tasks;
+    for (const IUGDCasePtr& storyCase : Items<IUGDCasePtr>(data.Story->GetCases()))
+        for (const IUGDStagePtr& stage : Items<IUGDStagePtr>(storyCase->GetStages()))
+            for (const IUGDTaskPtr& task : Items<IUGDTaskPtr>(stage->GetTasks()))
+                tasks.push_back({"case " + Quoted(storyCase->GetName()) + " stage " + Quoted(stage->GetName()) + " task " +
+                                     Quoted(task->GetName()),
+                                 task});
+    return tasks;
+}
+
+std::string TaskParam(const IUGDTaskPtr& task, const std::string& name)
+{
+    return VarToStr(task->GetParam(name, TVariant(std::string())));
+}
+
+// Each child of `tag` of the element, with its place for reports.
+void ForEachChild(const IHierStoragePtr& parent, const std::string& tag,
+                  const std::function<void(const IHierStoragePtr&, int)>& visit)
+{
+    for (int i = 0; parent && i < parent->GetElementCount(tag); ++i)
+        if (IHierStoragePtr child = parent->GetElement(tag, i))
+            visit(child, i);
+}
+
+// ---- Files and names
+
+void CheckLoadReports(const TDemoData& data, TViolations& out)
+{
+    out.insert(out.end(), data.LoadReports.begin(), data.LoadReports.end());
+}
+
+// Names of one list: no separator characters or outer blanks, and (for the lists whose names the
+// data compares) none a part of another without regard to case.
+void CheckNameList(const std::vector<std::string>& names, bool distinctParts, const std::string& file,
+                   const std::string& list, TViolations& out)
+{
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        if (name.empty())
+            out.push_back({"names", file, list, "a name is empty"});
+        else if (name.find_first_of("/;:%") != std::string::npos)
+            out.push_back({"names", file, list + " " + Quoted(name), "the name holds \"/\", \";\", \":\" or \"%\""});
+        else if (Trim(name) != name)
+            out.push_back({"names", file, list + " " + Quoted(name), "the name has outer blanks"});
+        if (!distinctParts || name.empty())
+            continue;
+        for (std::size_t j = 0; j < names.size(); ++j)
+            if (i != j && LowerCase(names[j]).find(LowerCase(name)) != std::string::npos)
+                out.push_back({"names", file, list + " " + Quoted(names[j]), "holds the name " + Quoted(name)});
+    }
+}
+
+template <class TItemPtr>
+std::vector<std::string> Names(const std::vector<TItemPtr>& items)
+{
+    std::vector<std::string> names;
+    for (const TItemPtr& item : items)
+        names.push_back(item->GetName());
+    return names;
+}
+
+void CheckNames(const TDemoData& data, TViolations& out)
+{
+    std::vector<std::string> scenes;
+    for (const TCheckedScene& scene : data.Scenes)
+        scenes.push_back(scene.Name);
+    CheckNameList(scenes, true, std::string(FS_SceneDefListFileName), "scene_def", out);
+    for (const TCheckedScene& scene : data.Scenes) {
+        if (!scene.Def)
+            continue;
+        const std::vector<ISceneObjectDefPtr> objects = Objects(scene);
+        CheckNameList(Names(objects), true, scene.File, "object_def", out);
+        CheckNameList(Names(Approaches(scene)), false, scene.File, "scene_approach", out);
+        CheckNameList(Names(Items<IResourceDefPtr>(scene.Def->GetResourceDefs())), false, scene.File, "resource_def", out);
+        for (const ISceneObjectDefPtr& object : objects)
+            CheckNameList(Names(Locations(object)), false, scene.File, ObjectElement(object) + " location", out);
+    }
+    CheckNameList(Names(Items<ICategoryPtr>(data.Categories)), true, std::string(FS_CategoriesListFileName), "category", out);
+    CheckNameList(Names(Items<IParticipantPtr>(data.Participants)), false, std::string(FS_ParticipantsListFileName),
+                  "participant", out);
+    std::vector<std::string> tasks;
+    for (const TStoryTask& task : StoryTasks(data))
+        tasks.push_back(task.Task->GetName());
+    CheckNameList(tasks, true, std::string(FS_DefaultScenarioFileName), "task", out);
+}
+
+// ---- Pictures
+
+struct TPicture {
+    bool Decoded = false;
+    TDecodedImage Image;
+};
+
+// The scene's image resources decoded by name; a missing or undecodable file is a violation.
+std::map<std::string, TPicture, TTextLess> ScenePictures(const TCheckedScene& scene, TViolations& out)
+{
+    std::map<std::string, TPicture, TTextLess> pictures;
+    const auto defs = scene.Def->GetResourceDefs();
+    if (!SameText(defs->GetResourceGroupName(), "scene"))
+        out.push_back({"pictures", scene.File, "resource_defs", "the resource group is " +
+                                                                    Quoted(defs->GetResourceGroupName()) + ", not \"scene\""});
+    for (const IResourceDefPtr& def : Items<IResourceDefPtr>(defs)) {
+        TPicture& picture = pictures[def->GetName()];
+        const std::string element = "resource_def " + Quoted(def->GetName());
+        const std::string bytes = ResourceReader::GetStringForFile(def->GetResourceFileName());
+        if (bytes.empty()) {
+            out.push_back({"pictures", scene.File, element, "the file " + Quoted(def->GetResourceFileName()) + " is missing"});
+            continue;
+        }
+        picture.Decoded = DecodePng(bytes, picture.Image) || DecodeJpeg(bytes, picture.Image);
+        if (!picture.Decoded)
+            out.push_back({"pictures", scene.File, element, Quoted(def->GetResourceFileName()) + " does not decode"});
+    }
+    return pictures;
+}
+
+// The rectangle lies inside the named picture, and (for what is clicked) holds a clickable pixel.
+void CheckRectangle(const std::map<std::string, TPicture, TTextLess>& pictures, const std::string& resource, int left,
+                    int top, int width, int height, bool clickable, const std::string& file, const std::string& element,
+                    TViolations& out)
+{
+    const auto it = pictures.find(resource);
+    if (it == pictures.end()) {
+        out.push_back({"pictures", file, element, Quoted(resource) + " is no resource of the scene"});
+        return;
+    }
+    if (!it->second.Decoded)
+        return;
+    const TDecodedImage& image = it->second.Image;
+    if (width <= 0 || height <= 0 || left < 0 || top < 0 || left > image.Width - width || top > image.Height - height) {
+        out.push_back({"pictures", file, element, "the rectangle lies outside " + Quoted(resource)});
+        return;
+    }
+    if (!clickable)
+        return;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            if (image.Pixels[std::size_t(y) * std::size_t(image.Width) + std::size_t(x)].rgbAlpha > ClickableAlpha)
+                return;
+    out.push_back({"pictures", file, element, "no pixel of the rectangle is opaque enough to be clicked"});
+}
+
+// Resource names of a factory's widgets ("widget" under "widgets", as deep as they go), without the
+// text widgets, whose resource is a font of the game.
+void FactoryPictureNames(const IHierStoragePtr& widget, std::vector<std::string>& names)
+{
+    const std::string type = GetStrAttr(widget, "type", "");
+    const std::string resource = GetStrAttr(widget, "resourcename", "");
+    if (!resource.empty() && LowerCase(type).find("text") == std::string::npos)
+        names.push_back(resource);
+    ForEachChild(widget->GetSingleElement("widgets"), "widget",
+                 [&](const IHierStoragePtr& child, int) { FactoryPictureNames(child, names); });
+}
+
+void CheckPictures(const TDemoData& data, TViolations& out)
+{
+    for (const TCheckedScene& scene : data.Scenes) {
+        if (!scene.Def)
+            continue;
+        const auto pictures = ScenePictures(scene, out);
+        for (const ISceneObjectDefPtr& object : Objects(scene))
+            CheckRectangle(pictures, object->GetResourceName(), object->GetResourceLeft(), object->GetResourceTop(),
+                           object->GetWidth(), object->GetHeight(), true, scene.File, ObjectElement(object), out);
+        for (const ISceneApproachPtr& view : Approaches(scene))
+            CheckRectangle(pictures, view->GetResourceName(), view->GetResourceLeft(), view->GetResourceTop(),
+                           view->GetWidth(), view->GetHeight(), false, scene.File, "scene_approach " + Quoted(view->GetName()),
+                           out);
+        ForEachChild(scene.Raw->GetSingleElement("widgetfactories"), "widgetfactory", [&](const IHierStoragePtr& factory, int) {
+            std::vector<std::string> names;
+            ForEachChild(factory->GetSingleElement("widgetstring"), "widget",
+                         [&](const IHierStoragePtr& widget, int) { FactoryPictureNames(widget, names); });
+            for (const std::string& name : names)
+                if (!pictures.count(name))
+                    out.push_back({"pictures", scene.File, "widgetfactory " + Quoted(GetStrAttr(factory, "name", "")),
+                                   Quoted(name) + " is no resource of the scene"});
+        });
+    }
+}
+
+// ---- Locations
+
+struct TBounds {
+    double Left, Top, Right, Bottom;
+};
+
+// Where the location draws the object: its rectangle turned and zoomed about the pivot, which
+// stands at the anchor.
+TBounds DrawnBounds(const ISceneObjectDefPtr& object, const ISceneObjectLocationPtr& location)
+{
+    const double radians = location->GetAngle() * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(radians), s = std::sin(radians);
+    TBounds bounds{1e300, 1e300, -1e300, -1e300};
+    for (const double cornerX : {0.0, double(object->GetWidth())})
+        for (const double cornerY : {0.0, double(object->GetHeight())}) {
+            const double x = (cornerX - object->GetCenterX()) * location->GetZoomX();
+            const double y = (cornerY - object->GetCenterY()) * location->GetZoomY();
+            const double px = location->GetAnchorLeft() + x * c - y * s;
+            const double py = location->GetAnchorTop() + x * s + y * c;
+            bounds = {std::min(bounds.Left, px), std::min(bounds.Top, py), std::max(bounds.Right, px),
+                      std::max(bounds.Bottom, py)};
+        }
+    return bounds;
+}
+
+void CheckLocations(const TDemoData& data, TViolations& out)
+{
+    for (const TCheckedScene& scene : data.Scenes) {
+        if (!scene.Def)
+            continue;
+        int parts = 0, complete = 0;
+        for (const ISceneObjectDefPtr& object : Objects(scene)) {
+            const std::vector<ISceneObjectLocationPtr> locations = Locations(object);
+            if (locations.empty())
+                out.push_back({"locations", scene.File, ObjectElement(object), "the object has no location"});
+            complete += object->GetObjectType() == sot_CompleteObject;
+            if (object->GetObjectType() == sot_HiddenPart) {
+                ++parts;
+                const auto specs = std::count_if(locations.begin(), locations.end(),
+                                                 [](const ISceneObjectLocationPtr& l) { return l->GetName() == "spec"; });
+                if (specs != 1 || locations.size() < 2)
+                    out.push_back({"locations", scene.File, ObjectElement(object),
+                                   "a part needs exactly one \"spec\" location and another"});
+            }
+            for (const ISceneObjectLocationPtr& location : locations) {
+                const TBounds drawn = DrawnBounds(object, location);
+                double width = FieldWidth, height = FieldHeight;
+                std::string where = "the game field";
+                if (!location->GetApproachName().empty()) {
+                    const ISceneApproachPtr view = scene.Def->GetApproaches()->GetItems(TVariant(location->GetApproachName()));
+                    if (!view) {
+                        out.push_back({"locations", scene.File, LocationElement(object, location),
+                                       "no close-up view " + Quoted(location->GetApproachName())});
+                        continue;
+                    }
+                    width = view->GetWidth();
+                    height = view->GetHeight();
+                    where = "its view " + Quoted(view->GetName());
+                }
+                // Half a pixel of slack for the rounding of turned corners.
+                if (drawn.Left < -0.5 || drawn.Top < -0.5 || drawn.Right > width + 0.5 || drawn.Bottom > height + 0.5)
+                    out.push_back({"locations", scene.File, LocationElement(object, location),
+                                   "the object is drawn outside " + where + " (x " + std::to_string(std::lround(drawn.Left)) +
+                                       " to " + std::to_string(std::lround(drawn.Right)) + ", y " +
+                                       std::to_string(std::lround(drawn.Top)) + " to " +
+                                       std::to_string(std::lround(drawn.Bottom)) + ")"});
+            }
+        }
+        if (parts > 0 && complete != 1)
+            out.push_back({"locations", scene.File, "object_defs",
+                           "a hidden-parts scene needs exactly one complete object, not " + std::to_string(complete)});
+    }
+}
+
+// ---- Actions
+
+// Every "action" element of the file with its place: the scene's, each object's and each location's.
+void ForEachRawAction(const IHierStoragePtr& root, const std::function<void(const IHierStoragePtr&, const std::string&)>& visit)
+{
+    auto list = [&](const IHierStoragePtr& owner, const std::string& tag, const std::string& where) {
+        ForEachChild(owner->GetSingleElement(tag), "action", [&](const IHierStoragePtr& action, int i) {
+            visit(action, where + (where.empty() ? "" : " ") + tag + " " + std::to_string(i + 1));
+        });
+    };
+    list(root, "actions", "");
+    ForEachChild(root->GetSingleElement("object_defs"), "object_def", [&](const IHierStoragePtr& object, int) {
+        const std::string where = "object_def " + Quoted(GetStrAttr(object, "name", ""));
+        list(object, "actions", where);
+        list(object, "mouse_actions", where);
+        ForEachChild(object->GetSingleElement("locations"), "location", [&](const IHierStoragePtr& location, int) {
+            list(location, "actions", where + " location " + Quoted(GetStrAttr(location, "name", "")));
+        });
+    });
+}
+
+// Every loaded action with its place.
+void ForEachAction(const TCheckedScene& scene, const std::function<void(const ISceneObjectActionPtr&, const std::string&)>& visit)
+{
+    auto list = [&](const ISceneObjectActionCollectionPtr& actions, const std::string& where) {
+        for (const ISceneObjectActionPtr& action : Items<ISceneObjectActionPtr>(actions))
+            visit(action, where + (where.empty() ? "" : " ") + "action " + Quoted(action->GetName()));
+    };
+    list(scene.Def->GetActions(), "");
+    for (const ISceneObjectDefPtr& object : Objects(scene)) {
+        list(object->GetActions(), ObjectElement(object));
+        list(object->GetMouseActions(), ObjectElement(object) + " mouse");
+        for (const ISceneObjectLocationPtr& location : Locations(object))
+            list(location->GetActions(), LocationElement(object, location));
+    }
+}
+
+// Whether the scene action `self` is reached again by following the calls from `target`.
+bool OnCallCycle(const ISceneObjectActionCollectionPtr& actions, const std::string& self, const std::string& target)
+{
+    std::set<std::string, TTextLess> seen;
+    std::string current = target;
+    while (ISceneObjectActionPtr action = actions->GetItems(TVariant(current))) {
+        if (SameText(current, self))
+            return true;
+        if (action->GetActionType() != at_Call || !seen.insert(current).second)
+            return false;
+        current = action->GetActionString();
+    }
+    return false;
+}
+
+void CheckActions(const TDemoData& data, TViolations& out)
+{
+    for (const TCheckedScene& scene : data.Scenes) {
+        if (!scene.Def)
+            continue;
+        ForEachRawAction(scene.Raw, [&](const IHierStoragePtr& action, const std::string& where) {
+            const std::int32_t condition = GetIntAttr(action, "condition_type", ct_Activation);
+            const std::int32_t step = GetIntAttr(action, "action_type", at_FindObj);
+            if (!EnumFromNumber<TSceneObjectActionConditionType>(condition))
+                out.push_back({"actions", scene.File, where, "condition_type " + std::to_string(condition) + " is out of range"});
+            if (!EnumFromNumber<TSceneObjectActionType>(step))
+                out.push_back({"actions", scene.File, where, "action_type " + std::to_string(step) + " is out of range"});
+        });
+        std::set<std::string, TTextLess> widgets;
+        for (const ISceneObjectDefPtr& object : Objects(scene))
+            for (const ISceneObjectLocationPtr& location : Locations(object))
+                widgets.insert(object->GetName() + "_" + location->GetName());
+        const ISceneObjectActionCollectionPtr sceneActions = scene.Def->GetActions();
+        ForEachAction(scene, [&](const ISceneObjectActionPtr& action, const std::string& where) {
+            const std::string operand = action->GetActionString();
+            switch (action->GetActionType()) {
+            case at_Call:
+                if (!sceneActions->GetItems(TVariant(operand)))
+                    out.push_back({"actions", scene.File, where, "at_Call names no action of the scene: " + Quoted(operand)});
+                else if (sceneActions->GetItems(TVariant(action->GetName())) == action &&
+                         OnCallCycle(sceneActions, action->GetName(), operand))
+                    out.push_back({"actions", scene.File, where, "at_Call " + Quoted(operand) + " calls in a cycle"});
+                break;
+            case at_Factory:
+                if (!scene.Factories->GetItem(TVariant(operand)))
+                    out.push_back({"actions", scene.File, where, "at_Factory names no factory of the scene: " + Quoted(operand)});
+                break;
+            case at_Approach:
+                if (!scene.Def->GetApproaches()->GetItems(TVariant(operand)))
+                    out.push_back({"actions", scene.File, where, "at_Approach names no close-up view: " + Quoted(operand)});
+                break;
+            case at_ShowObj:
+            case at_HideObj:
+            case at_SmoothShowObj:
+            case at_SmoothHideObj:
+                for (const std::string& widget : SplitList(operand))
+                    if (!widgets.count(widget))
+                        out.push_back({"actions", scene.File, where, "shows or hides no widget of the scene: " + Quoted(widget)});
+                break;
+            default:
+                break;
+            }
+        });
+    }
+}
+
+// ---- Language
+
+// The "%key%" references of a text.
+std::vector<std::string> LanguageKeys(const std::string& text)
+{
+    std::vector<std::string> keys;
+    for (std::size_t open = text.find('%'); open != std::string::npos;) {
+        const std::size_t close = text.find('%', open + 1);
+        if (close == std::string::npos)
+            break;
+        if (close > open + 1)
+            keys.push_back(text.substr(open + 1, close - open - 1));
+        open = text.find('%', close + 1);
+    }
+    return keys;
+}
+
+void CheckLanguage(const TDemoData& data, TViolations& out)
+{
+    for (const std::string& languageFile : data.LanguageFiles) {
+        TMultiLanguages language;
+        if (!language.LoadStringsFromFile(languageFile)) {
+            out.push_back({"language", languageFile, "", "the language file cannot be read"});
+            continue;
+        }
+        for (const TCheckedScene& scene : data.Scenes) {
+            if (!scene.Def)
+                continue;
+            std::map<std::string, int> captionUses;
+            for (const ISceneObjectDefPtr& object : Objects(scene)) {
+                if (object->GetObjectType() != sot_HiddenObject)
+                    continue;
+                const std::string caption = object->GetCaptionString();
+                ++captionUses[caption];
+                bool known = true;
+                for (const std::string& key : LanguageKeys(caption))
+                    if (!language.HasString(key)) {
+                        known = false;
+                        out.push_back({"language", scene.File, ObjectElement(object),
+                                       "the caption's key " + Quoted(key) + " is not in " + languageFile});
+                    }
+                if (known && Trim(language.ExpandString(caption, false)).empty())
+                    out.push_back({"language", scene.File, ObjectElement(object), "the caption is empty in " + languageFile});
+            }
+            for (const auto& [caption, uses] : captionUses)
+                if (uses > 1)
+                    for (const std::string& key : LanguageKeys(caption))
+                        if (!language.HasString("n_" + key))
+                            out.push_back({"language", scene.File, "caption " + Quoted(caption),
+                                           "a shared caption needs " + Quoted("n_" + key) + " in " + languageFile});
+        }
+    }
+}
+
+// ---- Story
+
+void CheckStory(const TDemoData& data, TViolations& out)
+{
+    const std::string file(FS_DefaultScenarioFileName);
+    // Task types as stored: the loader reads one out of range as a quest.
+    ForEachChild(data.StoryRaw, "case", [&](const IHierStoragePtr& storyCase, int) {
+        ForEachChild(storyCase->GetSingleElement("stages"), "stage", [&](const IHierStoragePtr& stage, int) {
+            ForEachChild(stage->GetSingleElement("tasks"), "task", [&](const IHierStoragePtr& task, int) {
+                const std::int32_t type = GetIntAttr(task, "tasktype", tt_Quest);
+                if (!EnumFromNumber<TUGDTaskType>(type))
+                    out.push_back({"story", file, "task " + Quoted(GetStrAttr(task, "name", "")),
+                                   "tasktype " + std::to_string(type) + " is not 0 to 4"});
+            });
+        });
+    });
+    for (const TStoryTask& entry : StoryTasks(data)) {
+        const IUGDTaskPtr& task = entry.Task;
+        auto fault = [&](const std::string& what) { out.push_back({"story", file, entry.Element, what}); };
+        std::vector<std::string> sceneParams{"scenename"};
+        if (task->GetTaskType() == tt_FindIdenticalObjects)
+            sceneParams.push_back("scenename2");
+        for (const std::string& param : sceneParams)
+            if (!data.FindScene(TaskParam(task, param)))
+                fault(Quoted(param) + " names no scene of the list: " + Quoted(TaskParam(task, param)));
+        const std::string participantName = TaskParam(task, "participant");
+        IParticipantPtr participant;
+        if (!participantName.empty()) {
+            participant = data.Participants->GetItems(TVariant(participantName));
+            if (!participant)
+                fault("\"participant\" names no participant: " + Quoted(participantName));
+        }
+        if (participant && task->GetTaskType() == tt_HiddenParts && !participant->GetIsClient())
+            fault("a hidden-parts task names a participant who is not a client: " + Quoted(participantName));
+        if (TaskParam(task, "enable_own_scene") != "yes")
+            fault("\"enable_own_scene\" is not \"yes\"");
+        std::int32_t hoCount = 0;
+        if (participant && SplitList(participant->GetChosenCategories()).size() == 5 &&
+            (!TryStrToInt(TaskParam(task, "ho_count"), hoCount) || hoCount <= 0))
+            fault("the participant has five categories and \"ho_count\" is not positive");
+    }
+}
+
+// ---- Participants
+
+void CheckParticipants(const TDemoData& data, TViolations& out)
+{
+    const std::string file(FS_ParticipantsListFileName);
+    // The type as stored: the loader makes anything else a candidate.
+    ForEachChild(data.ParticipantsRaw, "participant", [&](const IHierStoragePtr& participant, int) {
+        const TVariant type = participant->GetAttr("type", TVariant());
+        const std::string text = VarToStr(type);
+        if (!type.IsEmpty() && text != "client" && text != "ideal_match")
+            out.push_back({"participants", file, "participant " + Quoted(GetStrAttr(participant, "name", "")),
+                           "\"type\" is " + Quoted(text) + ", not \"client\", \"ideal_match\" or absent"});
+    });
+    for (const IParticipantPtr& participant : Items<IParticipantPtr>(data.Participants))
+        for (const std::string& category : SplitList(participant->GetChosenCategories()))
+            if (!data.Categories->GetItems(TVariant(category)))
+                out.push_back({"participants", file, "participant " + Quoted(participant->GetName()),
+                               "chooses no category of the list: " + Quoted(category)});
+}
+
+// ---- Identical pairs
+
+void CheckIdenticalPairs(const TDemoData& data, TViolations& out)
+{
+    for (const TStoryTask& entry : StoryTasks(data)) {
+        if (entry.Task->GetTaskType() != tt_FindIdenticalObjects)
+            continue;
+        const TCheckedScene* halves[] = {data.FindScene(TaskParam(entry.Task, "scenename")),
+                                         data.FindScene(TaskParam(entry.Task, "scenename2"))};
+        if (!halves[0] || !halves[1] || !halves[0]->Def || !halves[1]->Def)
+            continue;  // the story rule names a missing scene
+        // Twins pair by name; one standing in one half only is left out by the level, but a name
+        // that is a twin in one half is a twin in the other wherever it stands, and one pair at least
+        // is there.
+        std::map<std::string, TSceneObjectType, TTextLess> types[2];
+        for (int half = 0; half < 2; ++half) {
+            for (const ISceneObjectDefPtr& object : Objects(*halves[half]))
+                types[half][object->GetName()] = object->GetObjectType();
+            if (!halves[half]->Def->GetResourceDefs()->GetItems(TVariant(std::string("img_SceneBackground"))))
+                out.push_back({"identical", halves[half]->File, "resource_defs",
+                               "the background of an identical pair is not named \"img_SceneBackground\""});
+        }
+        int pairs = 0;
+        for (int half = 0; half < 2; ++half)
+            for (const auto& [name, type] : types[half]) {
+                const auto other = types[1 - half].find(name);
+                if (type != sot_IdenticalObject || other == types[1 - half].end())
+                    continue;
+                if (other->second == sot_IdenticalObject)
+                    pairs += half == 0;
+                else
+                    out.push_back({"identical", halves[1 - half]->File, "object_def " + Quoted(name),
+                                   "a twin of " + Quoted(halves[half]->Name) + " is no identical object here"});
+            }
+        if (pairs == 0)
+            out.push_back({"identical", std::string(FS_DefaultScenarioFileName), entry.Element,
+                           "the two scenes share no identical object by name"});
+    }
+}
+
+// ---- Templates
+
+void CheckTemplates(const TDemoData& data, TViolations& out)
+{
+    for (const char* name : LevelTemplateNames)
+        if (!data.Templates->GetItem(TVariant(std::string(name))))
+            out.push_back({"templates", DataCheck::LevelTemplatesFile, "widgetfactory " + Quoted(name),
+                           "the level code's template is missing"});
+}
+
+}  // namespace
+
+namespace DataCheck {
+
+const std::vector<TDataRule>& Rules()
+{
+    static const std::vector<TDataRule> rules{
+        {"files", CheckLoadReports},         {"names", CheckNames},
+        {"pictures", CheckPictures},         {"locations", CheckLocations},
+        {"actions", CheckActions},           {"language", CheckLanguage},
+        {"story", CheckStory},               {"participants", CheckParticipants},
+        {"identical", CheckIdenticalPairs},  {"templates", CheckTemplates},
+    };
+    return rules;
+}
+
+}  // namespace DataCheck
