@@ -1,13 +1,18 @@
 // The input is read as each document of the story: the story file (its cases), a player's story
-// record (the story text of a profile) and the participants file. Each loaded object is saved, and
-// what was saved is loaded into a fresh object again.
+// record (the story text of a profile), the participants file and the categories file. Each loaded
+// object is saved, and what was saved is loaded into a fresh object again.
+#include "engine/EngineClasses.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/FoundationClasses.h"
+#include "foundation/objects/PersistObject.h"
 #include "foundation/storage/XMLStorage.h"
 #include "framework/PreferenceFiles.h"
 #include "framework/UserProfile.h"
+#include "functions/FunctionClasses.h"
+#include "model/Categories.h"
 #include "model/Participants.h"
 #include "model/UserGameData.h"
+#include "widgets/WidgetClasses.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,10 +34,14 @@ IHierStoragePtr Parse(const std::string& text)
 void RoundTrip(const IHierStoragePtr& root, const std::string& rootTag, const std::function<IInterfacePtr()>& make)
 {
     IInterfacePtr object = make();
-    Supports<IPersistObject>(object)->Load(root);
-    std::string saved;
-    if (PreferenceFiles::SaveObjectToXml(Supports<IPersistObject>(object), rootTag, saved))
-        Supports<IPersistObject>(make())->Load(Parse(saved));
+    try {
+        Supports<IPersistObject>(object)->Load(root);
+        std::string saved;
+        if (PreferenceFiles::SaveObjectToXml(Supports<IPersistObject>(object), rootTag, saved))
+            Supports<IPersistObject>(make())->Load(Parse(saved));
+    } catch (...) {
+        // A broken out-storage file named by a category is thrown by its storage, as in the game.
+    }
 }
 
 // The story record from a profile's story text, its lists worked on, saved into the profile and
@@ -67,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static bool started = [] {
         RegisterFoundationClasses();
+        RegisterEngineClasses();
+        RegisterFunctionClasses();
+        RegisterWidgetClasses();
         XMLStorage::Initialize();
         // Damaged documents are reported; the lines themselves would only slow the run.
         Diagnostics::SetSink([](TDiagLevel, std::string_view) {});
@@ -82,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RoundTrip(root, "cases", [] { return TAbstractObject::Create<TUGDCaseCollection>(); });
     RoundTrip(root, "scenes", [] { return TAbstractObject::Create<TUGDSceneCollection>(); });
     RoundTrip(root, "participants", [] { return TAbstractObject::Create<TParticipantCollection>(); });
-    // The categories file: its collection is read here the same way once it has a loader.
+    // The input's out-storage names never have a file written.
+    TInlineSaveScope inlineOnly;
+    RoundTrip(root, "categories", [] { return TAbstractObject::Create<TCategoryCollection>(); });
     return 0;
 }

@@ -1,7 +1,7 @@
 // Small stand-ins for the scene generator's tests: object definitions with locations, a scene
 // definition in a one-entry scene list, a story scene and task holding real parameters,
 // participants, a play screen that makes one group widget per object and location (properties
-// "sceneobjectdef" and "location"), and a random source that hands out scripted draws only.
+// "sceneobjectdef" and "location"). The scripted draws come from TStrictRandom.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,41 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/core/Random.h"
 #include "foundation/objects/EngineCollections.h"
 #include "foundation/objects/Params.h"
 #include "model/LevelInterfaces.h"
 #include "tests/widgetsupport/FakeGame.h"
 #include "widgets/core/GroupWidget.h"
-
-// Random(n) hands out the scripted values in order; a draw past the script fails the test and
-// throws (so a loop that keeps drawing ends), one out of [0, n) fails it and gives 0. Asked keeps each n.
-class TScriptedDraws : public IRandom {
-public:
-    std::deque<std::int32_t> Script;
-    std::vector<std::int32_t> Asked;
-
-    std::int32_t Random(std::int32_t n) override
-    {
-        Asked.push_back(n);
-        if (Script.empty()) {
-            ADD_FAILURE() << "unscripted draw Random(" << n << ")";
-            throw std::logic_error("unscripted draw");
-        }
-        const std::int32_t value = Script.front();
-        Script.pop_front();
-        if (value < 0 || value >= n) {
-            ADD_FAILURE() << "scripted draw " << value << " outside Random(" << n << ")";
-            return 0;
-        }
-        return value;
-    }
-    double RandomFloat() override
-    {
-        ADD_FAILURE() << "unscripted RandomFloat";
-        return 0.0;
-    }
-};
 
 // A keyed list of interface items, the base of the fake collections.
 template <class TInterface, class TCollectionInterface>

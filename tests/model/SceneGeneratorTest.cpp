@@ -9,6 +9,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "model/SceneGenerator.h"
 #include "tests/model/GeneratorFakes.h"
+#include "tests/support/StrictRandom.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ protected:
     std::shared_ptr<TGenFakeScene> Scene = TAbstractObject::Create<TGenFakeScene>();
     std::shared_ptr<TGenFakeTask> Task = TAbstractObject::Create<TGenFakeTask>();
     std::shared_ptr<TGenFakeParticipantList> Participants = TAbstractObject::Create<TGenFakeParticipantList>();
-    std::shared_ptr<TScriptedDraws> Draws = std::make_shared<TScriptedDraws>();
+    std::shared_ptr<TStrictRandom> Draws = std::make_shared<TStrictRandom>();
 
     void SetUp() override
     {
@@ -33,11 +34,13 @@ protected:
         Owner->Task = Task;
         Owner->Game->SetParam("participants", TVariant(IInterfacePtr(Participants)));
         Scene->SetName("hall");
+        // A runaway loop past the script ends.
+        Draws->ThrowPastScript();
         SetGlobalRandom(Draws);
     }
     void TearDown() override
     {
-        EXPECT_TRUE(Draws->Script.empty()) << Draws->Script.size() << " scripted draws left";
+        EXPECT_EQ(Draws->Left(), 0u) << "scripted draws left";
         SetGlobalRandom(nullptr);
     }
 
@@ -66,7 +69,7 @@ protected:
         Participants->Add(participant);
         Task->SetParam("participant", TVariant("mira"));
     }
-    void Script(std::vector<std::int32_t> values) { Draws->Script.assign(values.begin(), values.end()); }
+    void Script(std::vector<std::int32_t> values) { Draws->Draws(values); }
     bool Generate(std::int32_t level = -1)
     {
         auto generator = TAbstractObject::Create<TVelmora2SceneGenerator>();
@@ -169,10 +172,10 @@ TEST_F(SceneGeneratorTest, ClientQuotasSpreadHiddenObjectsOverCategories)
         EXPECT_TRUE(Generate());
         EXPECT_EQ(CountByCategory(Param("ho_names")), c.expected);
         // One draw per pick, the first among category a's 40.
-        ASSERT_EQ(Draws->Asked.size(), static_cast<std::size_t>(c.count));
-        EXPECT_EQ(Draws->Asked[0], 40);
+        ASSERT_EQ(Draws->Asked().size(), static_cast<std::size_t>(c.count));
+        EXPECT_EQ(Draws->Asked()[0], 40);
         EXPECT_EQ(CountByCategory(Param("ng_names")).size(), 5u);
-        Draws->Asked.clear();
+        Draws->ClearAsked();
     }
 }
 
@@ -202,7 +205,7 @@ TEST_F(SceneGeneratorTest, HiddenObjectsAreWeightedByTheirLocations)
     // h's three entries twice each and g once; the identical object's entries once each.
     Script({0, 2});
     EXPECT_TRUE(Generate());
-    EXPECT_EQ(Draws->Asked, (std::vector<std::int32_t>{7, 3}));
+    EXPECT_EQ(Draws->Asked(), (std::vector<std::int32_t>{7, 3}));
     EXPECT_EQ(Param("ho_names"), ";h/l1;");
     EXPECT_EQ(Param("io_names"), ";i/l3;");
     EXPECT_EQ(Param("ng_names"), ";g/l1;");
@@ -387,7 +390,7 @@ TEST_F(SceneGeneratorTest, CaptionsTakenInTheRotationRemoveLeftovers)
     Scene->SetParam("ho_count", TVariant("1"));
     Script({0, 0, 0, 0, 0});
     EXPECT_TRUE(Generate(tt_HiddenShapes));
-    EXPECT_EQ(Draws->Asked, (std::vector<std::int32_t>{2, 1, 1, 1, 1}));
+    EXPECT_EQ(Draws->Asked(), (std::vector<std::int32_t>{2, 1, 1, 1, 1}));
     EXPECT_EQ(Param("ho_names"), ";e1/l1;");
     EXPECT_EQ(Param("ng_names"), ";");
     EXPECT_TRUE(Dead("a2/l1"));
@@ -402,7 +405,7 @@ TEST_F(SceneGeneratorTest, FirstGenerationEntryWhoseObjectLeftIsDropped)
     Script({0});
     EXPECT_TRUE(Generate(tt_HiddenShapes));
     EXPECT_EQ(Param("ho_names"), ";f/l3;g/l1;");
-    EXPECT_EQ(Draws->Asked, std::vector<std::int32_t>{1});
+    EXPECT_EQ(Draws->Asked(), std::vector<std::int32_t>{1});
 }
 
 TEST_F(SceneGeneratorTest, QuotaPassWithTooFewObjectsEnds)
@@ -414,7 +417,7 @@ TEST_F(SceneGeneratorTest, QuotaPassWithTooFewObjectsEnds)
     Script({0, 0, 0});
     EXPECT_FALSE(Generate(tt_HiddenShapes));
     EXPECT_FALSE(Scene->Generated);
-    EXPECT_EQ(Draws->Asked, (std::vector<std::int32_t>{18, 12, 6}));
+    EXPECT_EQ(Draws->Asked(), (std::vector<std::int32_t>{18, 12, 6}));
     EXPECT_EQ(Param("ho_names"), ";a/l1;b/l1;c/l1;");
 }
 
@@ -427,7 +430,7 @@ TEST_F(SceneGeneratorTest, SecondSweepMovesMissingPlacesToCategoriesWithMore)
     Scene->SetParam("ho_count", TVariant("5"));
     Script({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_TRUE(Generate(tt_HiddenShapes));
-    EXPECT_EQ(Draws->Asked, (std::vector<std::int32_t>{5, 1, 1, 1, 1, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(Draws->Asked(), (std::vector<std::int32_t>{5, 1, 1, 1, 1, 5, 4, 3, 2, 1}));
     EXPECT_EQ(Param("ho_names"), ";b1/l1;b2/l1;c1/l1;d1/l1;e1/l1;");
 }
 
@@ -443,7 +446,7 @@ TEST_F(SceneGeneratorTest, CategoryWithoutWidgetsDoesNotHoldTheRotation)
     Scene->SetParam("ho_count", TVariant("10"));
     Script(std::vector<std::int32_t>(10, 0));
     EXPECT_FALSE(Generate(tt_HiddenShapes));
-    EXPECT_EQ(Draws->Asked, (std::vector<std::int32_t>{1, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(Draws->Asked(), (std::vector<std::int32_t>{1, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
     EXPECT_EQ(Param("ho_names"), ";b1/l1;b2/l1;");
 }
 
@@ -457,9 +460,9 @@ TEST_F(SceneGeneratorTest, AllEnabledObjectsDoNotHoldTheRotation)
     Script(std::vector<std::int32_t>(20, 0));
     EXPECT_TRUE(Generate(tt_HiddenShapes));
     EXPECT_EQ(Param("ho_names"), ";");
-    ASSERT_EQ(Draws->Asked.size(), 20u);
-    EXPECT_EQ(Draws->Asked[4], 4);
-    EXPECT_EQ(Draws->Asked[5], 3);
+    ASSERT_EQ(Draws->Asked().size(), 20u);
+    EXPECT_EQ(Draws->Asked()[4], 4);
+    EXPECT_EQ(Draws->Asked()[5], 3);
     EXPECT_EQ(Owner->Created.size(), 10u);
 }
 
