@@ -1,34 +1,19 @@
 // The input is read as each document of the story: the story file (its cases), a player's story
 // record (the story text of a profile), the participants file and the categories file. Each loaded
 // object is saved, and what was saved is loaded into a fresh object again.
-#include "engine/EngineClasses.h"
-#include "foundation/core/Diagnostics.h"
-#include "foundation/objects/FoundationClasses.h"
 #include "foundation/objects/PersistObject.h"
-#include "foundation/storage/XMLStorage.h"
 #include "framework/PreferenceFiles.h"
 #include "framework/UserProfile.h"
-#include "functions/FunctionClasses.h"
+#include "fuzz/TitleFuzzSupport.h"
 #include "model/Categories.h"
 #include "model/Participants.h"
 #include "model/UserGameData.h"
-#include "widgets/WidgetClasses.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace {
-
-// The root element of an application-folder document, nothing when it does not parse.
-IHierStoragePtr Parse(const std::string& text)
-{
-    try {
-        return XMLStorage::CreateStorageFromUTF8(text);
-    } catch (...) {
-        return nullptr;
-    }
-}
 
 // Loads the root into a new object, saves it, and loads the saved text into another.
 void RoundTrip(const IHierStoragePtr& root, const std::string& rootTag, const std::function<IInterfacePtr()>& make)
@@ -38,7 +23,7 @@ void RoundTrip(const IHierStoragePtr& root, const std::string& rootTag, const st
         Supports<IPersistObject>(object)->Load(root);
         std::string saved;
         if (PreferenceFiles::SaveObjectToXml(Supports<IPersistObject>(object), rootTag, saved))
-            Supports<IPersistObject>(make())->Load(Parse(saved));
+            Supports<IPersistObject>(make())->Load(ParseTitleDocument(saved));
     } catch (...) {
         // A broken out-storage file named by a category is thrown by its storage, as in the game.
     }
@@ -74,21 +59,11 @@ void StoryRecord(const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static bool started = [] {
-        RegisterFoundationClasses();
-        RegisterEngineClasses();
-        RegisterFunctionClasses();
-        RegisterWidgetClasses();
-        XMLStorage::Initialize();
-        // Damaged documents are reported; the lines themselves would only slow the run.
-        Diagnostics::SetSink([](TDiagLevel, std::string_view) {});
-        return true;
-    }();
-    (void)started;
+    StartTitleFuzzing();
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     StoryRecord(text);
-    IHierStoragePtr root = Parse(text);
+    IHierStoragePtr root = ParseTitleDocument(text);
     if (!root)
         return 0;
     RoundTrip(root, "cases", [] { return TAbstractObject::Create<TUGDCaseCollection>(); });
