@@ -39,6 +39,7 @@ bool LoadFromFile(IPersistObject& object, const std::string& fileName)
     } catch (...) {
         // A broken out-storage file met on the way.
         Diagnostics::Warning(XMLStorage::ParseFailureText(fileName));
+        return false;
     }
     return true;
 }

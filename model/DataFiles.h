@@ -15,8 +15,8 @@ namespace DataFiles {
 // file's name, for one that cannot be read, does not parse or holds no element.
 IHierStoragePtr ReadDataFile(const std::string& fileName);
 // Loads the object from the root of the file, whatever its tag; the file names the place of
-// what the loading reports. False when the file gave no document. A load that throws is
-// reported and ends there.
+// what the loading reports. True when the file gave a document and it loaded whole; a load that
+// throws (a broken out-storage file met on the way) is reported, ends there and gives false.
 bool LoadFromFile(IPersistObject& object, const std::string& fileName);
 // The object saved into a new document with that root, as text; "" when nothing could be made.
 std::string SavedText(const std::shared_ptr<IPersistObject>& object, const std::string& rootTag);
