@@ -1,10 +1,10 @@
-// The keyed, persistent collections of the story data and the participants: items by position
-// (an 8-bit unsigned, 16-bit or 32-bit integer) or by name (case ignored); a name already present
-// is refused. Loading makes one item of the item class per child element of the item tag and
-// drops, with one warning, an item whose name is taken; saving writes one child per item. Unlike
-// the scene collections these are no persistent objects: the collection's element carries no
-// bookkeeping (out-storage, template, name, type) to follow or write, in the story file nor in a
-// player's record.
+// The keyed collections of the story data and the participants, loaded and saved through
+// IPersistObject: items by position (an 8-bit unsigned, 16-bit or 32-bit integer) or by name
+// (case ignored); a name already present is refused. Loading makes one item of the item class per
+// child element of the item tag and drops, with one warning, an item whose name is taken; saving
+// writes one child per item. Unlike the scene collections these are no persistent objects
+// (TPersistObject): the collection's element carries no bookkeeping (out-storage, template, name,
+// type) to follow or write, in the story file nor in a player's record.
 #pragma once
 
 #include <memory>
