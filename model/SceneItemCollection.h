@@ -1,8 +1,9 @@
 // The base of the scene data's collections: items keyed by name (case ignored) in file order,
 // each made directly as TItem, loaded from one child element per item and saved into one child
-// per item. The element's own attributes are neither read nor written; being persistent objects,
-// these collections follow the bookkeeping of the persistence protocol (out-storage, template),
-// which the story collections (model/StoryCollection.h) must not.
+// per item. The element's own attributes are neither read nor written. These collections are
+// named persistent objects (TPersistCollection), loaded and saved through the persistence
+// protocol's bookkeeping (out-storage, template); the story collections (model/StoryCollection.h)
+// are plain TCollections and share with them the named-item loading (model/NamedItems.h).
 #pragma once
 
 #include "foundation/objects/AbstractObject.h"
