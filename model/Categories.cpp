@@ -46,7 +46,7 @@ void TCategory::DoLoad(const IHierStoragePtr& storage)
     SetName(GetStrAttr(storage, "name", ""));
     m_caption = GetStrAttr(storage, "caption", "");
     m_description = GetStrAttr(storage, "description", "");
-    TLoadSourceScope scope("category \"" + GetName() + "\"");
+    TLoadSourceScope scope(ElementPlace("category", GetName()));
     if (storage->GetElementCount("resource_defs") > 0)
         LoadItemFromSubStorage(m_resourceDefs, storage, "resource_defs", 0);
     if (storage->GetElementCount("object_defs") > 0)

@@ -3,6 +3,7 @@
 #include "engine/IEngine.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/storage/XMLStorage.h"
+#include "foundation/xml/XmlInterfaces.h"
 #include "model/LoadSourceScope.h"
 
 namespace DataFiles {
@@ -10,25 +11,37 @@ namespace DataFiles {
 IHierStoragePtr ReadDataFile(const std::string& fileName)
 {
     try {
-        return XMLStorage::CreateStorageFromFile(fileName);
+        TStorageFileStatus status = sfs_Absent;
+        IXmlDocumentPtr document = XMLStorage::CreateXMLDocumentFromFileEx(fileName, status);
+        IXmlNodePtr root = document ? document->Get_DocumentElement() : nullptr;
+        if (!root) {
+            if (status != sfs_Absent)
+                Diagnostics::Warning(fileName + ": cannot be read or holds no XML element; nothing is loaded from it");
+            return nullptr;
+        }
+        auto storage = XMLStorage::CreateStorage();
+        storage->Init(root, document);
+        return storage;
     } catch (...) {
-        Diagnostics::Warning(XMLStorage::ParseFailureText(fileName));
+        Diagnostics::Warning(XMLStorage::ParseFailureText(fileName) + "; nothing is loaded from it");
         return nullptr;
     }
 }
 
-void LoadFromFile(IPersistObject& object, const std::string& fileName)
+bool LoadFromFile(IPersistObject& object, const std::string& fileName)
 {
     IHierStoragePtr storage = ReadDataFile(fileName);
     if (!storage)
-        return;
+        return false;
     TLoadSourceScope scope(fileName);
     try {
         object.Load(storage);
     } catch (...) {
         // A broken out-storage file met on the way.
         Diagnostics::Warning(XMLStorage::ParseFailureText(fileName));
+        return false;
     }
+    return true;
 }
 
 std::string SavedText(const std::shared_ptr<IPersistObject>& object, const std::string& rootTag)

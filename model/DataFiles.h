@@ -11,12 +11,13 @@ class IEngine;
 
 namespace DataFiles {
 
-// The root of the file; nothing for a missing file, and for one that does not parse (reported
-// with the file's name).
+// The root element of the file; nothing for a missing file, and nothing, reported once with the
+// file's name, for one that cannot be read, does not parse or holds no element.
 IHierStoragePtr ReadDataFile(const std::string& fileName);
 // Loads the object from the root of the file, whatever its tag; the file names the place of
-// what the loading reports. A load that throws is reported and ends there.
-void LoadFromFile(IPersistObject& object, const std::string& fileName);
+// what the loading reports. True when the file gave a document and it loaded whole; a load that
+// throws (a broken out-storage file met on the way) is reported, ends there and gives false.
+bool LoadFromFile(IPersistObject& object, const std::string& fileName);
 // The object saved into a new document with that root, as text; "" when nothing could be made.
 std::string SavedText(const std::shared_ptr<IPersistObject>& object, const std::string& rootTag);
 // Writes a text that is not empty into the application folder; a refused write is reported.

@@ -29,7 +29,17 @@ std::string TLoadSourceScope::Describe(const std::string& text)
     return result + text;
 }
 
+bool TLoadSourceScope::IsOpen()
+{
+    return !loadSourceParts.empty();
+}
+
+std::string ElementPlace(const std::string& tag, const std::string& name)
+{
+    return tag + " \"" + name + "\"";
+}
+
 void ReportTakenName(const std::string& tag, const std::string& name)
 {
-    Diagnostics::Warning(TLoadSourceScope::Describe(tag + " \"" + name + "\" dropped: the name is taken"));
+    Diagnostics::Warning(TLoadSourceScope::Describe(ElementPlace(tag, name) + " dropped: the name is taken"));
 }

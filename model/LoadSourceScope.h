@@ -14,7 +14,12 @@ public:
 
     // The steps of the scopes alive, outermost first, each followed by ": ", then the text.
     static std::string Describe(const std::string& text);
+    // Whether a scope is alive on this thread.
+    static bool IsOpen();
 };
+
+// An element as one step of the place: tag "name".
+std::string ElementPlace(const std::string& tag, const std::string& name);
 
 // One warning: the element of that tag and name was dropped because its collection already holds
 // the name.

@@ -2,12 +2,9 @@
 
 #include "engine/IEngine.h"
 #include "engine/ResourceDefs.h"
-#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
-#include "foundation/storage/XMLStorage.h"
 #include "model/DataFiles.h"
-#include "model/LoadSourceScope.h"
 #include "model/SceneApproaches.h"
 #include "model/SceneObjectActions.h"
 #include "model/SceneObjectDefs.h"
@@ -136,16 +133,9 @@ void TSceneDefRef::CreateStructure()
 ISceneDefPtr TSceneDefRef::GetSceneDef()
 {
     std::shared_ptr<TSceneDef> definition = TAbstractObject::Create<TSceneDef>();
-    if (IHierStoragePtr storage = DataFiles::ReadDataFile(m_fileName)) {
-        TLoadSourceScope scope(m_fileName);
-        try {
-            definition->Load(storage);
-        } catch (...) {
-            // A broken out-storage file met on the way: the definition stays empty.
-            Diagnostics::Warning(XMLStorage::ParseFailureText(m_fileName));
-            definition = TAbstractObject::Create<TSceneDef>();
-        }
-    }
+    // A definition that did not load whole stays empty.
+    if (!DataFiles::LoadFromFile(*definition, m_fileName))
+        definition = TAbstractObject::Create<TSceneDef>();
     definition->SetName(GetName());
     return definition;
 }

@@ -1,11 +1,14 @@
 // The base of the scene data's collections: items keyed by name (case ignored) in file order,
 // each made directly as TItem, loaded from one child element per item and saved into one child
-// per item. The element's own attributes are neither read nor written.
+// per item. The element's own attributes are neither read nor written. These collections are
+// named persistent objects (TPersistCollection), loaded and saved through the persistence
+// protocol's bookkeeping (out-storage, template); the story collections (model/StoryCollection.h)
+// are plain TCollections and share with them the named-item loading (model/NamedItems.h).
 #pragma once
 
 #include "foundation/objects/AbstractObject.h"
 #include "foundation/objects/EngineCollections.h"
-#include "model/LoadSourceScope.h"
+#include "model/NamedItems.h"
 
 #include <memory>
 #include <string>
@@ -16,13 +19,7 @@ public:
     // One item per child of the item tag, in order; the collection is not emptied first.
     void DoLoad(const IHierStoragePtr& storage) override
     {
-        if (!storage)
-            return;
-        const int count = storage->GetElementCount(m_itemTag);
-        for (int i = 0; i < count; ++i) {
-            if (IHierStoragePtr child = storage->GetElement(m_itemTag, i))
-                LoadItem(child);
-        }
+        NamedItems::ForEachChild(storage, m_itemTag, [this](const IHierStoragePtr& child) { LoadItem(child); });
     }
 
     // One child per item; a child whose item saves nothing is removed again.
@@ -62,21 +59,8 @@ protected:
     std::shared_ptr<IItem> GetItem(const TVariant& selector) const { return Supports<IItem>(m_items.GetItems(selector)); }
 
     // Appends under the item's name; a taken name refuses the item.
-    bool AddItem(const std::shared_ptr<IItem>& item)
-    {
-        if (!item)
-            return false;
-        const std::string name = item->GetName();
-        if (m_items.KeyExist(name))
-            return false;
-        m_items.Add(item, false, name);
-        return true;
-    }
+    bool AddItem(const std::shared_ptr<IItem>& item) { return NamedItems::Add(m_items, item); }
 
     // AddItem for a loaded item: one whose name is taken is dropped with a warning.
-    void AddLoaded(const std::shared_ptr<IItem>& item)
-    {
-        if (!AddItem(item))
-            ReportTakenName(m_itemTag, item->GetName());
-    }
+    void AddLoaded(const std::shared_ptr<IItem>& item) { NamedItems::AddLoaded(m_items, item, m_itemTag); }
 };

@@ -22,11 +22,6 @@ double RoundToHundredths(double value)
 
 namespace {
 
-std::string SceneElementPlace(const std::string& tag, const std::string& name)
-{
-    return tag + " \"" + name + "\"";
-}
-
 void LoadSceneActionList(const std::shared_ptr<TSceneObjectActionCollection>& actions, const IHierStoragePtr& storage,
                     const std::string& tag)
 {
@@ -95,7 +90,7 @@ void TSceneObjectLocation::DoLoad(const IHierStoragePtr& storage)
     m_angle = GetFloatAttr(storage, "angle", 0);
     m_cursor = GetStrAttr(storage, "cursor", "default");
     m_difficulty = EnumFromNumberOr(GetIntAttr(storage, "difficulty", dl_Normal), dl_Normal);
-    TLoadSourceScope scope(SceneElementPlace("location", GetName()));
+    TLoadSourceScope scope(ElementPlace("location", GetName()));
     LoadSceneActionList(m_actions, storage, "actions");
 }
 
@@ -298,7 +293,7 @@ void TSceneObjectDef::DoLoad(const IHierStoragePtr& storage)
     m_height = GetIntAttr(storage, "height", 0);
     m_centerX = GetFloatAttr(storage, "centerx", m_width / 2.0);
     m_centerY = GetFloatAttr(storage, "centery", m_height / 2.0);
-    TLoadSourceScope scope(SceneElementPlace("object_def", GetName()));
+    TLoadSourceScope scope(ElementPlace("object_def", GetName()));
     LoadSceneActionList(m_actions, storage, "actions");
     LoadSceneActionList(m_mouseActions, storage, "mouse_actions");
     if (storage->GetElementCount("locations") > 0)

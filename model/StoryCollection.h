@@ -1,17 +1,19 @@
-// The keyed, persistent collections of the story data and the participants: items by position
-// (an 8-bit unsigned, 16-bit or 32-bit integer) or by name (case ignored); a name already present
-// is refused. Loading makes one item of the item class per child element of the item tag and
-// drops, with one warning, an item whose name is taken; saving writes one child per item.
+// The keyed collections of the story data and the participants, loaded and saved through
+// IPersistObject: items by position (an 8-bit unsigned, 16-bit or 32-bit integer) or by name
+// (case ignored); a name already present is refused. Loading makes one item of the item class per
+// child element of the item tag and drops, with one warning, an item whose name is taken; saving
+// writes one child per item. Unlike the scene collections these are no persistent objects
+// (TPersistObject): the collection's element carries no bookkeeping (out-storage, template, name,
+// type) to follow or write, in the story file nor in a player's record.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/AbstractObject.h"
 #include "foundation/objects/EngineCollections.h"
 #include "foundation/storage/HierStorage.h"
-#include "model/StoryFiles.h"
+#include "model/NamedItems.h"
 
 template <class IItem, class TItem, class ICollectionOfItems>
 class TStoryCollection : public TCollection, public virtual ICollectionOfItems, public virtual IPersistObject {
@@ -20,29 +22,15 @@ public:
     {
         return Supports<IItem>(m_items.GetItems(selector));
     }
-    void Add(const std::shared_ptr<IItem>& item) override
-    {
-        if (item)
-            m_items.Add(item, false, item->GetName());
-    }
+    void Add(const std::shared_ptr<IItem>& item) override { NamedItems::Add(m_items, item); }
 
     void Load(const IHierStoragePtr& storage) override
     {
-        if (!storage)
-            return;
-        const int count = storage->GetElementCount(m_itemTag);
-        for (int i = 0; i < count; ++i) {
+        NamedItems::ForEachChild(storage, m_itemTag, [this](const IHierStoragePtr& child) {
             auto item = TAbstractObject::Create<TItem>();
-            Supports<IPersistObject>(item)->Load(storage->GetElement(m_itemTag, i));
-            const std::string name = item->GetName();
-            if (m_items.KeyExist(name)) {
-                Diagnostics::Warning(StoryFiles::TLoadSource::Current(m_tagName) + ": \"" + m_itemTag + "\" \"" +
-                                     name + "\" in \"" + storage->GetName() +
-                                     "\" dropped: the name is already taken");
-                continue;
-            }
-            Add(item);
-        }
+            Supports<IPersistObject>(item)->Load(child);
+            NamedItems::AddLoaded(m_items, std::shared_ptr<IItem>(item), m_itemTag);
+        });
     }
     void Save(const IHierStoragePtr& storage) override
     {

@@ -1,5 +1,6 @@
 #include "model/UserGameData.h"
 
+#include <optional>
 #include <string_view>
 
 #include "foundation/core/Diagnostics.h"
@@ -9,7 +10,7 @@
 #include "framework/GameInterfaces.h"
 #include "framework/PreferenceFiles.h"
 #include "model/Declarations.h"
-#include "model/StoryFiles.h"
+#include "model/LoadSourceScope.h"
 #include "widgets/core/GameScreenInterfaces.h"
 
 using namespace EngineGeneralClasses;
@@ -166,6 +167,7 @@ void TUGDStage::CreateStructure()
 void TUGDStage::DoLoad(const IHierStoragePtr& storage)
 {
     TAbstractUGDObject::DoLoad(storage);
+    TLoadSourceScope scope(ElementPlace(m_tagName, GetName()));
     Ugd::LoadFromFirstChild(m_tasks, storage, "tasks");
 }
 
@@ -192,6 +194,7 @@ IUGDStagePtr TUGDCase::GetCurrentStage()
 void TUGDCase::DoLoad(const IHierStoragePtr& storage)
 {
     TAbstractUGDObject::DoLoad(storage);
+    TLoadSourceScope scope(ElementPlace(m_tagName, GetName()));
     Ugd::LoadFromFirstChild(m_stages, storage, "stages");
 }
 
@@ -327,7 +330,7 @@ void TUserGameData::Init(const std::shared_ptr<IUserProfile>& profile)
         Diagnostics::Warning(source + ": holds no XML element; the story starts afresh");
         return;
     }
-    StoryFiles::TLoadSource naming(source);
+    TLoadSourceScope scope(source);
     Load(storage);
 }
 
@@ -360,8 +363,10 @@ void TUserGameData::SaveUserDataToUserProfile(const std::shared_ptr<IGameScreenO
 void TUserGameData::LoadCasesFromStorage(const IHierStoragePtr& storage, TPlayMode)
 {
     m_cases->Clear();
-    // The story file's root, as a rule.
-    StoryFiles::TLoadSource naming(StoryFiles::TLoadSource::Current(std::string(FS_DefaultScenarioFileName)));
+    // The story file's root, as a rule: named so when no file is being read.
+    std::optional<TLoadSourceScope> scope;
+    if (!TLoadSourceScope::IsOpen())
+        scope.emplace(std::string(FS_DefaultScenarioFileName));
     Supports<IPersistObject>(m_cases)->Load(storage);
 }
 

@@ -2,32 +2,18 @@
 // categories hold object definitions too); each is saved into a fresh document and that is loaded
 // again. The definition's objects, locations and close-up views also fill creation parameters,
 // and each object's centre is moved, as an editor would.
-#include "engine/EngineClasses.h"
-#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
-#include "foundation/objects/FoundationClasses.h"
 #include "foundation/objects/Params.h"
 #include "foundation/objects/PersistObject.h"
-#include "foundation/storage/XMLStorage.h"
-#include "functions/FunctionClasses.h"
+#include "fuzz/TitleFuzzSupport.h"
 #include "model/Categories.h"
 #include "model/SceneDefs.h"
-#include "widgets/WidgetClasses.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace {
-
-IHierStoragePtr Parse(const std::string& text)
-{
-    try {
-        return XMLStorage::CreateStorageFromUTF8(text);
-    } catch (...) {
-        return nullptr;
-    }
-}
 
 // Loaded from the storage, saved into a new document, and that loaded into a fresh object.
 template <class T>
@@ -39,7 +25,7 @@ std::shared_ptr<T> RoundTrip(const IHierStoragePtr& storage, const std::string& 
         IHierStorageRootPtr root = XMLStorage::CreateEmptyHierStorageRoot(rootTag);
         std::string text;
         if (root && root->SaveObject(object) && root->SaveToString(text))
-            TAbstractObject::Create<T>()->Load(Parse(text));
+            TAbstractObject::Create<T>()->Load(ParseTitleDocument(text));
     } catch (...) {
         // A broken out-storage file named by the input is thrown by its storage, as in the game.
     }
@@ -68,19 +54,9 @@ void Exercise(const ISceneDefPtr& def)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static bool started = [] {
-        RegisterFoundationClasses();
-        RegisterEngineClasses();
-        RegisterFunctionClasses();
-        RegisterWidgetClasses();
-        XMLStorage::Initialize();
-        // Dropped elements are reported; the lines themselves would only slow the run.
-        Diagnostics::SetSink([](TDiagLevel, std::string_view) {});
-        return true;
-    }();
-    (void)started;
+    StartTitleFuzzing();
 
-    IHierStoragePtr storage = Parse(std::string(reinterpret_cast<const char*>(data), size));
+    IHierStoragePtr storage = ParseTitleDocument(std::string(reinterpret_cast<const char*>(data), size));
     if (!storage)
         return 0;
     // The input's out-storage names never have a file written.

@@ -235,6 +235,9 @@ int main(int argc, char** argv)
   <participant name="ann" caption="Ann" age="27" type="client" slot="1" categories="music;art"/>
   <participant name="ANN" type="ideal_match"/><participant type="other"/>
 </participants>)");
+    Write(root / "fuzz_story", "categories", R"(<categories><category name="music" caption="%music%">
+  <object_defs><object_def name="drum" category="music"/></object_defs></category><category name="MUSIC"/>
+</categories>)");
     Write(root / "fuzz_story", "broken", R"(<usergamedata Level="1"><cases><case name="c1"><stages>)");
     // A scene definition with every kind of element, and a scene list.
     Write(root / "fuzz_scenes", "definition", R"(<scene_def identical_part_shift="300" scene_show_factories="fog" scene_music_name="night">

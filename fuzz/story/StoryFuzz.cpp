@@ -1,11 +1,11 @@
 // The input is read as each document of the story: the story file (its cases), a player's story
-// record (the story text of a profile) and the participants file. Each loaded object is saved, and
-// what was saved is loaded into a fresh object again.
-#include "foundation/core/Diagnostics.h"
-#include "foundation/objects/FoundationClasses.h"
-#include "foundation/storage/XMLStorage.h"
+// record (the story text of a profile), the participants file and the categories file. Each loaded
+// object is saved, and what was saved is loaded into a fresh object again.
+#include "foundation/objects/PersistObject.h"
 #include "framework/PreferenceFiles.h"
 #include "framework/UserProfile.h"
+#include "fuzz/TitleFuzzSupport.h"
+#include "model/Categories.h"
 #include "model/Participants.h"
 #include "model/UserGameData.h"
 
@@ -15,24 +15,18 @@
 
 namespace {
 
-// The root element of an application-folder document, nothing when it does not parse.
-IHierStoragePtr Parse(const std::string& text)
-{
-    try {
-        return XMLStorage::CreateStorageFromUTF8(text);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
 // Loads the root into a new object, saves it, and loads the saved text into another.
 void RoundTrip(const IHierStoragePtr& root, const std::string& rootTag, const std::function<IInterfacePtr()>& make)
 {
     IInterfacePtr object = make();
-    Supports<IPersistObject>(object)->Load(root);
-    std::string saved;
-    if (PreferenceFiles::SaveObjectToXml(Supports<IPersistObject>(object), rootTag, saved))
-        Supports<IPersistObject>(make())->Load(Parse(saved));
+    try {
+        Supports<IPersistObject>(object)->Load(root);
+        std::string saved;
+        if (PreferenceFiles::SaveObjectToXml(Supports<IPersistObject>(object), rootTag, saved))
+            Supports<IPersistObject>(make())->Load(ParseTitleDocument(saved));
+    } catch (...) {
+        // A broken out-storage file named by a category is thrown by its storage, as in the game.
+    }
 }
 
 // The story record from a profile's story text, its lists worked on, saved into the profile and
@@ -65,23 +59,18 @@ void StoryRecord(const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static bool started = [] {
-        RegisterFoundationClasses();
-        XMLStorage::Initialize();
-        // Damaged documents are reported; the lines themselves would only slow the run.
-        Diagnostics::SetSink([](TDiagLevel, std::string_view) {});
-        return true;
-    }();
-    (void)started;
+    StartTitleFuzzing();
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     StoryRecord(text);
-    IHierStoragePtr root = Parse(text);
+    IHierStoragePtr root = ParseTitleDocument(text);
     if (!root)
         return 0;
     RoundTrip(root, "cases", [] { return TAbstractObject::Create<TUGDCaseCollection>(); });
     RoundTrip(root, "scenes", [] { return TAbstractObject::Create<TUGDSceneCollection>(); });
     RoundTrip(root, "participants", [] { return TAbstractObject::Create<TParticipantCollection>(); });
-    // The categories file: its collection is read here the same way once it has a loader.
+    // The input's out-storage names never have a file written.
+    TInlineSaveScope inlineOnly;
+    RoundTrip(root, "categories", [] { return TAbstractObject::Create<TCategoryCollection>(); });
     return 0;
 }

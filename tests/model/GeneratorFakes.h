@@ -1,187 +1,26 @@
-// Small stand-ins for the scene generator's tests: object definitions with locations, a scene
-// definition in a one-entry scene list, a story scene and task holding real parameters,
-// participants, a play screen that makes one group widget per object and location (properties
-// "sceneobjectdef" and "location"), and a random source that hands out scripted draws only.
+// The stand-ins the scene generator's tests keep where no real class of model/ can serve: a
+// scene-list entry handing out a definition built in code, and the play screen, which makes one
+// group widget per object and location (properties "sceneobjectdef" and "location"). The tests
+// use the real definitions, story scene and task, and participants; the scripted draws come from
+// TStrictRandom.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "foundation/core/Random.h"
-#include "foundation/objects/EngineCollections.h"
-#include "foundation/objects/Params.h"
+#include "foundation/objects/AbstractObject.h"
 #include "model/LevelInterfaces.h"
 #include "tests/widgetsupport/FakeGame.h"
 #include "widgets/core/GroupWidget.h"
 
-// Random(n) hands out the scripted values in order; a draw past the script fails the test and
-// throws (so a loop that keeps drawing ends), one out of [0, n) fails it and gives 0. Asked keeps each n.
-class TScriptedDraws : public IRandom {
-public:
-    std::deque<std::int32_t> Script;
-    std::vector<std::int32_t> Asked;
-
-    std::int32_t Random(std::int32_t n) override
-    {
-        Asked.push_back(n);
-        if (Script.empty()) {
-            ADD_FAILURE() << "unscripted draw Random(" << n << ")";
-            throw std::logic_error("unscripted draw");
-        }
-        const std::int32_t value = Script.front();
-        Script.pop_front();
-        if (value < 0 || value >= n) {
-            ADD_FAILURE() << "scripted draw " << value << " outside Random(" << n << ")";
-            return 0;
-        }
-        return value;
-    }
-    double RandomFloat() override
-    {
-        ADD_FAILURE() << "unscripted RandomFloat";
-        return 0.0;
-    }
-};
-
-// A keyed list of interface items, the base of the fake collections.
-template <class TInterface, class TCollectionInterface>
-class TGenFakeList : public TCollection, public virtual TCollectionInterface {
-public:
-    std::shared_ptr<TInterface> GetItems(const TVariant& selector) override
-    {
-        return Supports<TInterface>(m_items.GetItems(selector));
-    }
-    void Add(const std::shared_ptr<TInterface>& item) override { m_items.Add(item, false, item->GetName()); }
-};
-
-class TGenFakeLocation : public TNamedObject, public virtual ISceneObjectLocation {
-public:
-    ISceneObjectActionCollectionPtr GetActions() override { return nullptr; }
-    std::string GetApproachName() override { return ""; }
-    void SetApproachName(const std::string&) override {}
-    std::int32_t GetAnchorLeft() override { return 0; }
-    void SetAnchorLeft(std::int32_t) override {}
-    std::int32_t GetAnchorTop() override { return 0; }
-    void SetAnchorTop(std::int32_t) override {}
-    std::int32_t GetZ() override { return 0; }
-    void SetZ(std::int32_t) override {}
-    std::int32_t GetTransparentLevel() override { return 0; }
-    void SetTransparentLevel(std::int32_t) override {}
-    double GetZoomX() override { return 1; }
-    void SetZoomX(double) override {}
-    double GetZoomY() override { return 1; }
-    void SetZoomY(double) override {}
-    double GetAngle() override { return 0; }
-    void SetAngle(double) override {}
-    TDifficultyLevel GetDifficultyLevel() override { return TDifficultyLevel{}; }
-    void SetDifficultyLevel(TDifficultyLevel) override {}
-    std::string GetCursor() override { return ""; }
-    void SetCursor(const std::string&) override {}
-    void PrepareCreationParams(const IParamCollectionPtr&) override {}
-};
-
-class TGenFakeLocationList : public TGenFakeList<ISceneObjectLocation, ISceneObjectLocationCollection> {
-public:
-    ISceneObjectLocationPtr AddByParams(const std::string&, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                        double, double, double) override
-    {
-        return nullptr;
-    }
-};
-
-class TGenFakeObjectDef : public TNamedObject, public virtual ISceneObjectDef {
-public:
-    TSceneObjectType Type = sot_HiddenObject;
-    std::string MLCaption;
-    std::string Caption;
-    std::string Category;
-    bool FirstGeneration = false;
-    bool LocationsAllEnabled = false;
-    std::shared_ptr<TGenFakeLocationList> Locations = TAbstractObject::Create<TGenFakeLocationList>();
-
-    void AddLocation(const std::string& name)
-    {
-        auto location = TAbstractObject::Create<TGenFakeLocation>();
-        location->SetName(name);
-        Locations->Add(location);
-    }
-
-    ISceneObjectActionCollectionPtr GetActions() override { return nullptr; }
-    TSceneObjectType GetObjectType() override { return Type; }
-    void SetObjectType(TSceneObjectType type) override { Type = type; }
-    std::string GetMLCaption() override { return MLCaption; }
-    std::string GetCaptionString() override { return Caption; }
-    void SetCaptionString(const std::string& caption) override { Caption = caption; }
-    std::string GetCategoryName() override { return Category; }
-    void SetCategoryName(const std::string& name) override { Category = name; }
-    bool GetFirstGeneration() override { return FirstGeneration; }
-    void SetFirstGeneration(bool value) override { FirstGeneration = value; }
-    bool GetLocationsAllEnabled() override { return LocationsAllEnabled; }
-    void SetLocationsAllEnabled(bool value) override { LocationsAllEnabled = value; }
-    bool GetHideOnActivation() override { return false; }
-    void SetHideOnActivation(bool) override {}
-    bool GetDisabledOnStart() override { return false; }
-    void SetDisabledOnStart(bool) override {}
-    std::string GetResourceName() override { return ""; }
-    void SetResourceName(const std::string&) override {}
-    std::int32_t GetResourceLeft() override { return 0; }
-    void SetResourceLeft(std::int32_t) override {}
-    std::int32_t GetResourceTop() override { return 0; }
-    void SetResourceTop(std::int32_t) override {}
-    std::int32_t GetWidth() override { return 0; }
-    void SetWidth(std::int32_t) override {}
-    std::int32_t GetHeight() override { return 0; }
-    void SetHeight(std::int32_t) override {}
-    double GetCenterX() override { return 0; }
-    void SetCenterX(double) override {}
-    double GetCenterY() override { return 0; }
-    void SetCenterY(double) override {}
-    ISceneObjectLocationCollectionPtr GetLocations() override { return Locations; }
-    ISceneObjectActionCollectionPtr GetMouseActions() override { return nullptr; }
-    void PrepareCreationParams(const std::string&, const IParamCollectionPtr&) override {}
-};
-
-class TGenFakeObjectList : public TGenFakeList<ISceneObjectDef, ISceneObjectDefCollection> {
-public:
-    ISceneObjectDefPtr AddByParams(const std::string&, const std::string&, std::int32_t, std::int32_t, std::int32_t,
-                                   std::int32_t) override
-    {
-        return nullptr;
-    }
-};
-
-class TGenFakeSceneDef : public TNamedObject, public virtual ISceneDef {
-public:
-    std::shared_ptr<TGenFakeObjectList> Objects = TAbstractObject::Create<TGenFakeObjectList>();
-
-    ISceneObjectActionCollectionPtr GetActions() override { return nullptr; }
-    void Init(const std::shared_ptr<IEngine>&) override {}
-    void Done() override {}
-    void LoadResources() override {}
-    void FreeResources() override {}
-    void SaveScene(const std::string&) override {}
-    std::string GetSceneMusicName() override { return ""; }
-    std::int32_t GetIdenticalPartShiftLeft() override { return 0; }
-    void SetIdenticalPartShiftLeft(std::int32_t) override {}
-    std::string GetSceneShowFactories() override { return ""; }
-    void SetSceneShowFactories(const std::string&) override {}
-    std::string GetIdenticalShowFactories() override { return ""; }
-    void SetIdenticalShowFactories(const std::string&) override {}
-    std::shared_ptr<IWidget> CreateWidget(const std::string&, const IParamCollectionPtr&) override { return nullptr; }
-    ISceneApproachCollectionPtr GetApproaches() override { return nullptr; }
-    std::shared_ptr<IResourceDefCollection> GetResourceDefs() override { return nullptr; }
-    ISceneObjectDefCollectionPtr GetSceneObjectDefs() override { return Objects; }
-};
-
-// A scene-list entry that hands out its definition.
+// A scene-list entry that hands out its definition: the real entry reads a fresh definition from
+// its file on each call, where these tests shape one definition in code as they go.
 class TGenFakeSceneRef : public TNamedObject, public virtual ISceneDefRef {
 public:
     ISceneDefPtr Definition;
@@ -190,44 +29,6 @@ public:
     void SetFileName(const std::string&) override {}
     ISceneDefPtr GetSceneDef() override { return Definition; }
 };
-
-class TGenFakeSceneRefList : public TGenFakeList<ISceneDefRef, ISceneDefRefCollection> {
-public:
-    void SaveSceneDefRefs(const std::shared_ptr<IEngine>&) override {}
-};
-
-class TGenFakeScene : public TPersistParamsObject, public virtual IUGDScene {
-public:
-    bool Generated = false;
-    bool GetCompleted() override { return false; }
-    void SetCompleted(bool) override {}
-    bool GetGenerated() override { return Generated; }
-    void SetGenerated(bool generated) override { Generated = generated; }
-};
-
-class TGenFakeTask : public TPersistParamsObject, public virtual IUGDTask {
-public:
-    bool GetCompleted() override { return false; }
-    void SetCompleted(bool) override {}
-    TUGDTaskType GetTaskType() override { return tt_HiddenShapes; }
-};
-
-class TGenFakeParticipant : public TNamedObject, public virtual IParticipant {
-public:
-    bool IsClient = false;
-    std::string ChosenCategories;
-
-    std::string GetCaption() override { return ""; }
-    std::string GetDescription() override { return ""; }
-    std::string GetAvatarName() override { return ""; }
-    std::string GetSlot() override { return ""; }
-    bool GetIsClient() override { return IsClient; }
-    bool GetIsIdealMatch() override { return false; }
-    std::string GetChosenCategories() override { return ChosenCategories; }
-    std::string GetOpenCategories() override { return ""; }
-};
-
-using TGenFakeParticipantList = TGenFakeList<IParticipant, IParticipantCollection>;
 
 // The play screen as the generator sees it: one widget per object and location, made on the first
 // request and handed out again afterwards; objects named in Refused get none.

@@ -10,7 +10,7 @@
 #include "foundation/text/MultiLanguages.h"
 #include "framework/PreferenceFiles.h"
 #include "model/Participants.h"
-#include "model/StoryFiles.h"
+#include "model/DataFiles.h"
 #include "tests/support/TestSupport.h"
 
 namespace participants_test {
@@ -135,12 +135,12 @@ TEST(ParticipantsFile, LoadsWithTheFirstOfANameAndSavesBack)
 </people>)");
     auto participants = TAbstractObject::Create<TParticipantCollection>();
     Diagnostics::TCapture capture;
-    EXPECT_FALSE(StoryFiles::LoadListFile(participants, dir.File("absent.ini")));
+    EXPECT_FALSE(DataFiles::LoadFromFile(*participants, dir.File("absent.ini")));
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
-    ASSERT_TRUE(StoryFiles::LoadListFile(participants, file));
+    ASSERT_TRUE(DataFiles::LoadFromFile(*participants, file));
     EXPECT_EQ(capture.Count(), 1) << capture.Text();
     EXPECT_TRUE(capture.Contains(file)) << capture.Text();
-    EXPECT_TRUE(capture.Contains("\"participant\" \"ANN\"")) << capture.Text();
+    EXPECT_TRUE(capture.Contains(file + ": participant \"ANN\" dropped: the name is taken")) << capture.Text();
     ASSERT_EQ(participants->GetCount(), 2);
     EXPECT_TRUE(participants->GetItems(TVariant("Ann"))->GetIsClient());
     EXPECT_EQ(participants->GetItems(TVariant(std::int32_t{1}))->GetName(), "bo");

@@ -182,6 +182,22 @@ TEST_F(SceneDefTest, MissingOrBrokenListGivesAnEmptyList)
     EXPECT_TRUE(capture.Contains("(line 1, column")) << capture.Text();
 }
 
+// A file that exists but gives no element is reported once, named; a missing one is not.
+TEST_F(SceneDefTest, ListFileWithoutElementIsReported)
+{
+    ASSERT_TRUE(WriteTestFile(dir.File("declaration.ini"), "<?xml version=\"1.0\"?>"));
+    ASSERT_TRUE(WriteTestFile(dir.File("empty.ini"), ""));
+    std::filesystem::create_directories(dir.File("folder.ini"));
+    for (const char* name : {"declaration.ini", "empty.ini", "folder.ini"}) {
+        Diagnostics::TCapture capture;
+        auto list = TAbstractObject::Create<TSceneDefRefCollection>();
+        list->LoadSceneDefRefs(dir.File(name));
+        EXPECT_EQ(list->GetCount(), 0) << name;
+        EXPECT_EQ(capture.Count(), 1) << name << "\n" << capture.Text();
+        EXPECT_TRUE(capture.Contains(dir.File(name) + ": ")) << capture.Text();
+    }
+}
+
 TEST_F(SceneDefTest, DefinitionsAreReadAfreshAndNamedByTheirEntry)
 {
     ASSERT_TRUE(WriteTestFile(dir.File("hall.xml"), RichSceneDef));

@@ -7,19 +7,25 @@
 #include <vector>
 
 #include "foundation/core/Diagnostics.h"
+#include "foundation/storage/XMLStorage.h"
+#include "model/Participants.h"
+#include "model/SceneDefs.h"
 #include "model/SceneGenerator.h"
+#include "model/SceneObjectDefs.h"
+#include "model/UserGameData.h"
 #include "tests/model/GeneratorFakes.h"
+#include "tests/support/StrictRandom.h"
 
 namespace {
 
 class SceneGeneratorTest : public ::testing::Test {
 protected:
-    std::shared_ptr<TGenFakeSceneDef> Definition = TAbstractObject::Create<TGenFakeSceneDef>();
+    std::shared_ptr<TSceneDef> Definition = TAbstractObject::Create<TSceneDef>();
     std::shared_ptr<TGenFakeOwner> Owner = TAbstractObject::Create<TGenFakeOwner>();
-    std::shared_ptr<TGenFakeScene> Scene = TAbstractObject::Create<TGenFakeScene>();
-    std::shared_ptr<TGenFakeTask> Task = TAbstractObject::Create<TGenFakeTask>();
-    std::shared_ptr<TGenFakeParticipantList> Participants = TAbstractObject::Create<TGenFakeParticipantList>();
-    std::shared_ptr<TScriptedDraws> Draws = std::make_shared<TScriptedDraws>();
+    std::shared_ptr<TUGDScene> Scene = TAbstractObject::Create<TUGDScene>();
+    std::shared_ptr<TUGDTask> Task = TAbstractObject::Create<TUGDTask>();
+    std::shared_ptr<TParticipantCollection> Participants = TAbstractObject::Create<TParticipantCollection>();
+    std::shared_ptr<TStrictRandom> Draws = std::make_shared<TStrictRandom>();
 
     void SetUp() override
     {
@@ -27,46 +33,50 @@ protected:
         auto entry = TAbstractObject::Create<TGenFakeSceneRef>();
         entry->SetName("hall");
         entry->Definition = Definition;
-        auto sceneList = TAbstractObject::Create<TGenFakeSceneRefList>();
+        auto sceneList = TAbstractObject::Create<TSceneDefRefCollection>();
         sceneList->Add(entry);
         Owner->SceneRefs = sceneList;
         Owner->Task = Task;
         Owner->Game->SetParam("participants", TVariant(IInterfacePtr(Participants)));
         Scene->SetName("hall");
+        // A runaway loop past the script ends.
+        Draws->ThrowPastScript();
         SetGlobalRandom(Draws);
     }
     void TearDown() override
     {
-        EXPECT_TRUE(Draws->Script.empty()) << Draws->Script.size() << " scripted draws left";
+        EXPECT_EQ(Draws->Left(), 0u) << "scripted draws left";
         SetGlobalRandom(nullptr);
     }
 
-    // Caption and language caption are the object's name unless changed.
-    std::shared_ptr<TGenFakeObjectDef> AddObject(const std::string& name, TSceneObjectType type,
-                                                 std::initializer_list<const char*> locations,
-                                                 const std::string& category = "")
+    // The caption (and so the language caption) is the object's name unless changed.
+    std::shared_ptr<TSceneObjectDef> AddObject(const std::string& name, TSceneObjectType type,
+                                               std::initializer_list<const char*> locations,
+                                               const std::string& category = "")
     {
-        auto object = TAbstractObject::Create<TGenFakeObjectDef>();
+        auto object = TAbstractObject::Create<TSceneObjectDef>();
         object->SetName(name);
-        object->Type = type;
-        object->MLCaption = name;
-        object->Caption = name;
-        object->Category = category;
-        for (const char* location : locations)
-            object->AddLocation(location);
-        Definition->Objects->Add(object);
+        object->SetObjectType(type);
+        object->SetCaptionString(name);
+        object->SetCategoryName(category);
+        for (const char* locationName : locations) {
+            auto location = TAbstractObject::Create<TSceneObjectLocation>();
+            location->SetName(locationName);
+            object->GetLocations()->Add(location);
+        }
+        Definition->GetSceneObjectDefs()->Add(object);
         return object;
     }
     void SetParticipant(const std::string& chosenCategories, bool client)
     {
-        auto participant = TAbstractObject::Create<TGenFakeParticipant>();
-        participant->SetName("mira");
-        participant->ChosenCategories = chosenCategories;
-        participant->IsClient = client;
+        auto participant = TAbstractObject::Create<TParticipant>();
+        participant->Load(XMLStorage::CreateStorageFromUTF8("<participant name=\"mira\" categories=\"" +
+                                                            chosenCategories + "\"" +
+                                                            (client ? " type=\"client\"" : "") + "/>"));
         Participants->Add(participant);
         Task->SetParam("participant", TVariant("mira"));
     }
-    void Script(std::vector<std::int32_t> values) { Draws->Script.assign(values.begin(), values.end()); }
+    void Script(std::vector<std::int32_t> values) { Draws->Draws(values); }
     bool Generate(std::int32_t level = -1)
     {
         auto generator = TAbstractObject::Create<TVelmora2SceneGenerator>();
@@ -114,14 +124,14 @@ TEST_F(SceneGeneratorTest, FindsTheSceneByNameOrByItsSceneName)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name + std::string(" / ") + (c.sceneName ? c.sceneName : "-"));
-        Scene = TAbstractObject::Create<TGenFakeScene>();
+        Scene = TAbstractObject::Create<TUGDScene>();
         Scene->SetName(c.name);
         if (c.sceneName)
             Scene->SetParam("scenename", TVariant(c.sceneName));
-        Scene->Generated = true;
+        Scene->SetGenerated(true);
         const std::set<std::string> before = StoredNames();
         EXPECT_EQ(Generate(), c.found);
-        EXPECT_TRUE(Scene->Generated);
+        EXPECT_TRUE(Scene->GetGenerated());
         if (c.found) {
             for (const char* list : {"ho_names", "vd_names", "io_names", "co_names", "hp_names", "do_names",
                                      "ip_names", "aa_names"})
@@ -162,17 +172,17 @@ TEST_F(SceneGeneratorTest, ClientQuotasSpreadHiddenObjectsOverCategories)
     SetParticipant("a;b;c;d;e", true);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.count);
-        Scene = TAbstractObject::Create<TGenFakeScene>();
+        Scene = TAbstractObject::Create<TUGDScene>();
         Scene->SetName("hall");
         Scene->SetParam("ho_count", TVariant(std::to_string(c.count)));
         Script(std::vector<std::int32_t>(static_cast<std::size_t>(c.count), 0));
         EXPECT_TRUE(Generate());
         EXPECT_EQ(CountByCategory(Param("ho_names")), c.expected);
         // One draw per pick, the first among category a's 40.
-        ASSERT_EQ(Draws->Asked.size(), static_cast<std::size_t>(c.count));
-        EXPECT_EQ(Draws->Asked[0], 40);
+        ASSERT_EQ(Draws->Asked().size(), static_cast<std::size_t>(c.count));
+        EXPECT_EQ(Draws->Asked()[0], 40);
         EXPECT_EQ(CountByCategory(Param("ng_names")).size(), 5u);
-        Draws->Asked.clear();
+        Draws->ClearAsked();
     }
 }
 
@@ -183,7 +193,7 @@ TEST_F(SceneGeneratorTest, ClientWithoutHiddenObjectCountRecordsNoneAndSucceeds)
     SetParticipant("a;b;c;d;e", true);
     Script({0, 0, 0, 0, 0});
     EXPECT_TRUE(Generate());
-    EXPECT_TRUE(Scene->Generated);
+    EXPECT_TRUE(Scene->GetGenerated());
     EXPECT_EQ(Param("ho_names"), ";");
     EXPECT_FALSE(Stored("ng_names"));
     // Every pick was made and its widget stays on the screen.
@@ -194,7 +204,7 @@ TEST_F(SceneGeneratorTest, ClientWithoutHiddenObjectCountRecordsNoneAndSucceeds)
 TEST_F(SceneGeneratorTest, HiddenObjectsAreWeightedByTheirLocations)
 {
     AddObject("h", sot_HiddenObject, {"l1", "l2", "l3"});
-    AddObject("blank", sot_HiddenObject, {"l1"})->MLCaption = "";
+    AddObject("blank", sot_HiddenObject, {"l1"})->SetCaptionString("");
     AddObject("g", sot_HiddenObject, {"l1"});
     AddObject("i", sot_IdenticalObject, {"l1", "l2", "l3"});
     Scene->SetParam("ho_count", TVariant("1"));
@@ -202,7 +212,7 @@ TEST_F(SceneGeneratorTest, HiddenObjectsAreWeightedByTheirLocations)
     // h's three entries twice each and g once; the identical object's entries once each.
     Script({0, 2});
     EXPECT_TRUE(Generate());
-    EXPECT_EQ(Draws->Asked, (std::vector<std::int32_t>{7, 3}));
+    EXPECT_EQ(Draws->Asked(), (std::vector<std::int32_t>{7, 3}));
     EXPECT_EQ(Param("ho_names"), ";h/l1;");
     EXPECT_EQ(Param("io_names"), ";i/l3;");
     EXPECT_EQ(Param("ng_names"), ";g/l1;");
@@ -250,7 +260,7 @@ TEST_F(SceneGeneratorTest, RecipesCombineTheirPasses)
         Task->SetParam("participant", TVariant(""));
         if (c.who != none)
             SetParticipant("a;b;c;d;e", c.who == client);
-        Scene = TAbstractObject::Create<TGenFakeScene>();
+        Scene = TAbstractObject::Create<TUGDScene>();
         Scene->SetName("hall");
         TOneArrayOfString counts;
         Routines::LF_Token(c.counts, counts, ',');
@@ -262,7 +272,7 @@ TEST_F(SceneGeneratorTest, RecipesCombineTheirPasses)
         if (c.completeRefused)
             Owner->Refused.insert("box");
         EXPECT_EQ(Generate(), c.expected);
-        EXPECT_EQ(Scene->Generated, c.expected);
+        EXPECT_EQ(Scene->GetGenerated(), c.expected);
         EXPECT_EQ(Stored("co_names"), c.who != candidate);
         EXPECT_EQ(Stored("hp_names"), c.who != candidate && !c.completeRefused);
         EXPECT_EQ(Param("ip_names"), ";");
@@ -297,14 +307,14 @@ TEST_F(SceneGeneratorTest, ALevelRunsOnlyItsKind)
     AddObject("i2", sot_IdenticalObject, {"l1"});
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.level);
-        Scene = TAbstractObject::Create<TGenFakeScene>();
+        Scene = TAbstractObject::Create<TUGDScene>();
         Scene->SetName("hall");
         Scene->SetParam("ho_count", TVariant("1"));
         Scene->SetParam("io_count", TVariant("1"));
-        Scene->Generated = true;
+        Scene->SetGenerated(true);
         Script(c.script);
         EXPECT_EQ(Generate(c.level), c.expected);
-        EXPECT_EQ(Scene->Generated, c.expected);
+        EXPECT_EQ(Scene->GetGenerated(), c.expected);
         EXPECT_EQ(StoredNames(), c.stored);
     }
 }
@@ -323,11 +333,11 @@ TEST_F(SceneGeneratorTest, AllLocationsEnabledObjectMayTakeSeveralPlaces)
         // More candidates than places: x's other entries leave after its first pick.
         {"2", {0, 0}, ";x/l1;y/l1;", nullptr},
     };
-    AddObject("x", sot_IdenticalObject, {"l1", "l2", "l3"})->LocationsAllEnabled = true;
+    AddObject("x", sot_IdenticalObject, {"l1", "l2", "l3"})->SetLocationsAllEnabled(true);
     AddObject("y", sot_IdenticalObject, {"l1"});
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.count);
-        Scene = TAbstractObject::Create<TGenFakeScene>();
+        Scene = TAbstractObject::Create<TUGDScene>();
         Scene->SetName("hall");
         Scene->SetParam("io_count", TVariant(c.count));
         Script(c.script);
@@ -359,13 +369,13 @@ TEST_F(SceneGeneratorTest, LeftoversComeFromTheLastPassThatHadAny)
 // collected leaves the screen. Entries and captions compare whole.
 TEST_F(SceneGeneratorTest, LeftoversCompareWholeEntriesAndCaptions)
 {
-    AddObject("f", sot_HiddenObject, {"l1"})->FirstGeneration = true;
+    AddObject("f", sot_HiddenObject, {"l1"})->SetFirstGeneration(true);
     AddObject("a", sot_HiddenObject, {"l1"});
     AddObject("xa", sot_HiddenObject, {"l1"});
     AddObject("h", sot_HiddenObject, {"l1"});
-    Definition->Objects->GetItems(TVariant("f"))->SetCaptionString("teacup");
-    Definition->Objects->GetItems(TVariant("a"))->SetCaptionString("cup");
-    Definition->Objects->GetItems(TVariant("h"))->SetCaptionString("teacup");
+    Definition->GetSceneObjectDefs()->GetItems(TVariant("f"))->SetCaptionString("teacup");
+    Definition->GetSceneObjectDefs()->GetItems(TVariant("a"))->SetCaptionString("cup");
+    Definition->GetSceneObjectDefs()->GetItems(TVariant("h"))->SetCaptionString("teacup");
     Scene->SetParam("ho_count", TVariant("1"));
     EXPECT_TRUE(Generate(tt_HiddenShapes));
     EXPECT_EQ(Param("ho_names"), ";f/l1;");
@@ -381,13 +391,13 @@ TEST_F(SceneGeneratorTest, CaptionsTakenInTheRotationRemoveLeftovers)
 {
     for (const char* name : {"a1", "a2", "b1", "c1", "d1", "e1"})
         AddObject(name, sot_HiddenObject, {"l1"}, std::string(1, name[0]));
-    Definition->Objects->GetItems(TVariant("a1"))->SetCaptionString("cup");
-    Definition->Objects->GetItems(TVariant("a2"))->SetCaptionString("cup");
+    Definition->GetSceneObjectDefs()->GetItems(TVariant("a1"))->SetCaptionString("cup");
+    Definition->GetSceneObjectDefs()->GetItems(TVariant("a2"))->SetCaptionString("cup");
     SetParticipant("a;b;c;d;e", true);
     Scene->SetParam("ho_count", TVariant("1"));
     Script({0, 0, 0, 0, 0});
     EXPECT_TRUE(Generate(tt_HiddenShapes));
-    EXPECT_EQ(Draws->Asked, (std::vector<std::int32_t>{2, 1, 1, 1, 1}));
+    EXPECT_EQ(Draws->Asked(), (std::vector<std::int32_t>{2, 1, 1, 1, 1}));
     EXPECT_EQ(Param("ho_names"), ";e1/l1;");
     EXPECT_EQ(Param("ng_names"), ";");
     EXPECT_TRUE(Dead("a2/l1"));
@@ -397,12 +407,12 @@ TEST_F(SceneGeneratorTest, CaptionsTakenInTheRotationRemoveLeftovers)
 TEST_F(SceneGeneratorTest, FirstGenerationEntryWhoseObjectLeftIsDropped)
 {
     // f's three entries twice each go first; after its first pick the rest find no candidate.
-    AddObject("f", sot_HiddenObject, {"l1", "l2", "l3"})->FirstGeneration = true;
+    AddObject("f", sot_HiddenObject, {"l1", "l2", "l3"})->SetFirstGeneration(true);
     AddObject("g", sot_HiddenObject, {"l1"});
     Script({0});
     EXPECT_TRUE(Generate(tt_HiddenShapes));
     EXPECT_EQ(Param("ho_names"), ";f/l3;g/l1;");
-    EXPECT_EQ(Draws->Asked, std::vector<std::int32_t>{1});
+    EXPECT_EQ(Draws->Asked(), std::vector<std::int32_t>{1});
 }
 
 TEST_F(SceneGeneratorTest, QuotaPassWithTooFewObjectsEnds)
@@ -413,8 +423,8 @@ TEST_F(SceneGeneratorTest, QuotaPassWithTooFewObjectsEnds)
     Scene->SetParam("ho_count", TVariant("10"));
     Script({0, 0, 0});
     EXPECT_FALSE(Generate(tt_HiddenShapes));
-    EXPECT_FALSE(Scene->Generated);
-    EXPECT_EQ(Draws->Asked, (std::vector<std::int32_t>{18, 12, 6}));
+    EXPECT_FALSE(Scene->GetGenerated());
+    EXPECT_EQ(Draws->Asked(), (std::vector<std::int32_t>{18, 12, 6}));
     EXPECT_EQ(Param("ho_names"), ";a/l1;b/l1;c/l1;");
 }
 
@@ -427,7 +437,7 @@ TEST_F(SceneGeneratorTest, SecondSweepMovesMissingPlacesToCategoriesWithMore)
     Scene->SetParam("ho_count", TVariant("5"));
     Script({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_TRUE(Generate(tt_HiddenShapes));
-    EXPECT_EQ(Draws->Asked, (std::vector<std::int32_t>{5, 1, 1, 1, 1, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(Draws->Asked(), (std::vector<std::int32_t>{5, 1, 1, 1, 1, 5, 4, 3, 2, 1}));
     EXPECT_EQ(Param("ho_names"), ";b1/l1;b2/l1;c1/l1;d1/l1;e1/l1;");
 }
 
@@ -443,7 +453,7 @@ TEST_F(SceneGeneratorTest, CategoryWithoutWidgetsDoesNotHoldTheRotation)
     Scene->SetParam("ho_count", TVariant("10"));
     Script(std::vector<std::int32_t>(10, 0));
     EXPECT_FALSE(Generate(tt_HiddenShapes));
-    EXPECT_EQ(Draws->Asked, (std::vector<std::int32_t>{1, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(Draws->Asked(), (std::vector<std::int32_t>{1, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
     EXPECT_EQ(Param("ho_names"), ";b1/l1;b2/l1;");
 }
 
@@ -452,14 +462,14 @@ TEST_F(SceneGeneratorTest, CategoryWithoutWidgetsDoesNotHoldTheRotation)
 TEST_F(SceneGeneratorTest, AllEnabledObjectsDoNotHoldTheRotation)
 {
     for (const char* name : {"a1", "b1", "c1", "d1", "e1"})
-        AddObject(name, sot_HiddenObject, {"l1", "l2"}, std::string(1, name[0]))->LocationsAllEnabled = true;
+        AddObject(name, sot_HiddenObject, {"l1", "l2"}, std::string(1, name[0]))->SetLocationsAllEnabled(true);
     SetParticipant("a;b;c;d;e", true);
     Script(std::vector<std::int32_t>(20, 0));
     EXPECT_TRUE(Generate(tt_HiddenShapes));
     EXPECT_EQ(Param("ho_names"), ";");
-    ASSERT_EQ(Draws->Asked.size(), 20u);
-    EXPECT_EQ(Draws->Asked[4], 4);
-    EXPECT_EQ(Draws->Asked[5], 3);
+    ASSERT_EQ(Draws->Asked().size(), 20u);
+    EXPECT_EQ(Draws->Asked()[4], 4);
+    EXPECT_EQ(Draws->Asked()[5], 3);
     EXPECT_EQ(Owner->Created.size(), 10u);
 }
 
@@ -482,7 +492,7 @@ TEST_F(SceneGeneratorTest, CategorySlotsBeyondFiveAndWithoutNames)
         SCOPED_TRACE(c.chosen);
         Participants->Clear();
         SetParticipant(c.chosen, true);
-        Scene = TAbstractObject::Create<TGenFakeScene>();
+        Scene = TAbstractObject::Create<TUGDScene>();
         Scene->SetName("hall");
         Script(c.script);
         EXPECT_TRUE(Generate(tt_HiddenShapes));

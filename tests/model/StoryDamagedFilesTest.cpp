@@ -12,7 +12,7 @@
 #include "framework/PreferenceFiles.h"
 #include "framework/UserProfile.h"
 #include "model/Participants.h"
-#include "model/StoryFiles.h"
+#include "model/DataFiles.h"
 #include "model/UserGameData.h"
 #include "tests/support/TestSupport.h"
 
@@ -66,7 +66,7 @@ void CheckListFile(const std::string& good, const std::string& rootTag,
     for (const TDamagedFile& copy : DamagedCopies(good)) {
         ASSERT_TRUE(WriteTestFile(file, copy.bytes));
         Diagnostics::TCapture capture;
-        IHierStoragePtr root = StoryFiles::ReadListFile(file);
+        IHierStoragePtr root = DataFiles::ReadDataFile(file);
         if (!root) {
             EXPECT_EQ(capture.Count(), 1) << copy.name << "\n" << capture.Text();
             EXPECT_TRUE(capture.Contains(file)) << copy.name << "\n" << capture.Text();

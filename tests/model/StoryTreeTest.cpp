@@ -8,6 +8,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/storage/XMLStorage.h"
 #include "framework/PreferenceFiles.h"
+#include "model/Declarations.h"
 #include "model/UserGameData.h"
 
 namespace story_tree_test {
@@ -146,9 +147,10 @@ TEST(StoryTree, StoryFileLoadsAndSavesBack)
     Diagnostics::TCapture capture;
     record->LoadCasesFromStorage(Parse(story), pm_Untimed);
     EXPECT_EQ(capture.Count(), 2) << capture.Text();
-    EXPECT_TRUE(capture.Contains("\"task\" \"T1\"")) << capture.Text();
-    EXPECT_TRUE(capture.Contains("\"case\" \"C1\"")) << capture.Text();
-    EXPECT_TRUE(capture.Contains("scenarios")) << capture.Text();
+    const std::string file(FS_DefaultScenarioFileName);
+    EXPECT_TRUE(capture.Contains(file + ": case \"c1\": stage \"s1\": task \"T1\" dropped: the name is taken"))
+        << capture.Text();
+    EXPECT_TRUE(capture.Contains(file + ": case \"C1\" dropped: the name is taken")) << capture.Text();
 
     IUGDCaseCollectionPtr cases = record->GetCases();
     ASSERT_EQ(cases->GetCount(), 2);

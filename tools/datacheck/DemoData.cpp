@@ -14,7 +14,7 @@
 #include "model/Declarations.h"
 #include "model/Participants.h"
 #include "model/SceneDefs.h"
-#include "model/StoryFiles.h"
+#include "model/LoadSourceScope.h"
 #include "model/UserGameData.h"
 #include "tools/datacheck/DataCheck.h"
 #include "widgets/WidgetClasses.h"
@@ -91,7 +91,7 @@ IHierStoragePtr ReadStoryList(TDemoData& data, const std::string& file)
     if (!FilePresent(data, file, ""))
         return nullptr;
     TLoadReports reports(data, file);
-    return StoryFiles::ReadListFile(file);
+    return DataFiles::ReadDataFile(file);
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ TDemoData LoadDemoData()
     data.ParticipantsRaw = ReadStoryList(data, participantsFile);
     if (data.ParticipantsRaw) {
         TLoadReports reports(data, participantsFile);
-        StoryFiles::TLoadSource source(participantsFile);
+        TLoadSourceScope source(participantsFile);
         participants->Load(data.ParticipantsRaw);
     }
     data.Participants = participants;
@@ -147,7 +147,7 @@ TDemoData LoadDemoData()
     data.StoryRaw = ReadStoryList(data, storyFile);
     if (data.StoryRaw) {
         TLoadReports reports(data, storyFile);
-        StoryFiles::TLoadSource source(storyFile);
+        TLoadSourceScope source(storyFile);
         story->LoadCasesFromStorage(data.StoryRaw, pm_Timed);
     }
     data.Story = story;

@@ -1,6 +1,8 @@
-#include "tests/levelsupport/StrictRandom.h"
+#include "tests/support/StrictRandom.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 TStrictRandom& TStrictRandom::Draw(std::int32_t value)
 {
@@ -20,11 +22,27 @@ TStrictRandom& TStrictRandom::DrawFloat(double value)
     return *this;
 }
 
+TStrictRandom& TStrictRandom::Draws(const std::vector<std::int32_t>& values)
+{
+    for (std::int32_t value : values)
+        Draw(value);
+    return *this;
+}
+
+TStrictRandom& TStrictRandom::ThrowPastScript()
+{
+    m_throwPastScript = true;
+    return *this;
+}
+
 std::int32_t TStrictRandom::Random(std::int32_t n)
 {
     const int index = m_drawn++;
+    m_asked.push_back(n);
     if (m_script.empty()) {
         ADD_FAILURE() << "Random(" << n << ") asked past the script, as draw " << index;
+        if (m_throwPastScript)
+            throw std::logic_error("a draw past the script");
         return 0;
     }
     const TDraw draw = m_script.front();
@@ -46,6 +64,8 @@ double TStrictRandom::RandomFloat()
     const int index = m_drawn++;
     if (m_script.empty()) {
         ADD_FAILURE() << "RandomFloat() asked past the script, as draw " << index;
+        if (m_throwPastScript)
+            throw std::logic_error("a draw past the script");
         return 0.0;
     }
     const TDraw draw = m_script.front();
