@@ -10,6 +10,7 @@
 #include "framework/FrameworkClasses.h"
 #include "framework/Game.h"
 #include "functions/FunctionClasses.h"
+#include "minigames/MiniGameClasses.h"
 #include "widgets/WidgetClasses.h"
 
 void RegisterDemoClasses()
@@ -28,5 +29,6 @@ void RegisterProgramClasses()
     RegisterEffectClasses();
     RegisterFrameworkClasses();
     RegisterGameClass();
+    RegisterMiniGameClasses();
     RegisterDemoClasses();
 }

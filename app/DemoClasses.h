@@ -4,5 +4,6 @@
 // Registers "DemoGalleryScreen", "DemoHighScoresScreen" and "DemoLevelLab"; after RegisterFrameworkClasses().
 void RegisterDemoClasses();
 
-// Every class the program uses: each layer's in layer order, the framework's "Game", then the demo's.
+// Every class the program uses: each layer's in layer order, the framework's "Game", the
+// mini-games', then the demo's.
 void RegisterProgramClasses();
