@@ -3,6 +3,7 @@
 #include "app/DemoGalleryScreen.h"
 #include "app/DemoHighScoresScreen.h"
 #include "app/DemoLevelLab.h"
+#include "app/DemoMiniGameBench.h"
 #include "effects/EffectClasses.h"
 #include "engine/EngineClasses.h"
 #include "foundation/objects/ClassRegistry.h"
@@ -18,6 +19,7 @@ void RegisterDemoClasses()
     GeneralClasses::AddClass<TDemoGalleryScreen>("DemoGalleryScreen");
     GeneralClasses::AddClass<TDemoHighScoresScreen>("DemoHighScoresScreen");
     GeneralClasses::AddClass<TDemoLevelLab>("DemoLevelLab");
+    GeneralClasses::AddClass<TDemoMiniGameBench>("DemoMiniGameBench");
 }
 
 void RegisterProgramClasses()
