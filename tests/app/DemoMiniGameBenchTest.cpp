@@ -5,6 +5,8 @@
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/storage/XMLStorage.h"
 #include "minigames/CompareWidget.h"
 #include "tests/app/DemoHarness.h"
 
@@ -98,6 +100,28 @@ TEST_F(DemoMiniGameBench, FindThePairsIsWonByClicksThenRestartedAndSkipped)
     Run->ClickWidget("button_back");
     EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The entries' property writes are read in order; a piece that is no name=value pair is skipped
+// with a warning naming the screen and the game.
+TEST(MiniGameBenchEntries, WritesAreNameValuePairsInOrder)
+{
+    auto bench = TAbstractObject::Create<TDemoMiniGameBench>();
+    Diagnostics::TCapture capture;
+    EngineGeneralClasses::LoadItemFromStorage(
+        bench, XMLStorage::CreateStorageFromUTF8(
+                   "<gamescreen type=\"DemoMiniGameBench\" name=\"GS_Bench\"><minigames>"
+                   "<minigame button=\"b1\" template=\"t1\" writes=\"a=1;;b=;=x;c;d=e=f\"/>"
+                   "<minigame button=\"b2\" template=\"t2\"/></minigames></gamescreen>"));
+    ASSERT_EQ(bench->Entries().size(), 2u);
+    using TWrites = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(bench->Entries()[0].Button, "b1");
+    EXPECT_EQ(bench->Entries()[0].Template, "t1");
+    EXPECT_EQ(bench->Entries()[0].Writes, (TWrites{{"a", "1"}, {"b", ""}, {"d", "e=f"}}));
+    EXPECT_TRUE(bench->Entries()[1].Writes.empty());
+    EXPECT_EQ(capture.Count(), 2) << capture.Text();
+    EXPECT_NE(capture.Text().find("GS_Bench"), std::string::npos) << capture.Text();
+    EXPECT_NE(capture.Text().find("'t1'"), std::string::npos) << capture.Text();
 }
 
 }  // namespace

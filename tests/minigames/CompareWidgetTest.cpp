@@ -24,11 +24,6 @@ std::shared_ptr<TCompareWidget> LoadCompare(TWidgetHarness& h, const std::string
     return Supports<TCompareWidget>(h.Root());
 }
 
-TPoint At(char box)
-{
-    return TPoint{40 * (box - 'a') + 5, 5};
-}
-
 // The picks made so far as "elem:counter", in the order of the children.
 std::vector<std::string> Picks(TCompareWidget& game)
 {
@@ -45,6 +40,7 @@ std::vector<std::string> Picks(TCompareWidget& game)
 
 TEST_F(MiniGameTest, CompareAClickTakesTheWholeGroupAndTheLastGroupWins)
 {
+    auto At = [&](char box) { return CentreOf(std::string(1, box)); };
     auto game = LoadCompare(*H, "a,b;c,d");
     ASSERT_TRUE(game);
     // Moves, releases and double clicks take nothing.
@@ -100,7 +96,7 @@ TEST_F(MiniGameTest, CompareGroupsFromTheirText)
         SCOPED_TRACE(c.elements);
         auto game = LoadCompare(*H, c.elements);
         ASSERT_TRUE(game);
-        H->Click(At(c.click));
+        H->Click(CentreOf(std::string(1, c.click)));
         EXPECT_EQ(game->Rules().GroupCount(), c.left);
         EXPECT_EQ(game->GetWin(), c.won);
         EXPECT_EQ(Picks(*game), c.picks);
@@ -111,7 +107,7 @@ TEST_F(MiniGameTest, CompareWithoutAPickTemplateStillTakesAndWins)
 {
     auto game = LoadCompare(*H, "a,b", false);
     ASSERT_TRUE(game);
-    H->Click(At('b'));
+    H->Click(CentreOf("b"));
     EXPECT_TRUE(game->GetWin());
     EXPECT_EQ(game->GetWidgets()->GetCount(), 6);  // the five boxes and "win"
 }

@@ -66,6 +66,18 @@ protected:
         ICursorPtr cursor = Cursors->GetCurrentCursor();
         return cursor ? cursor->GetName() : std::string();
     }
+    // The screen point at the centre of a widget (a path from the root): where mouse input is sent
+    // to reach it by name.
+    TPoint CentreOf(const std::string& path) const
+    {
+        IWidgetPtr widget = H->Widget(path);
+        if (!widget)
+            return TPoint{-1, -1};
+        TRect rect;
+        widget->GetBoundRect(rect);
+        const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+        return TPoint{(rect.Left + rect.Right) / 2 - origin.X, (rect.Top + rect.Bottom) / 2 - origin.Y};
+    }
     // Frames until the game's animation queue has ended, at most `limit`; whether it ended.
     bool RunUntilStill(TMiniGameWidget& game, int limit = 200)
     {
