@@ -3,6 +3,7 @@
 #include "app/DemoGalleryScreen.h"
 #include "app/DemoHighScoresScreen.h"
 #include "app/DemoLevelLab.h"
+#include "app/DemoMiniGameBench.h"
 #include "effects/EffectClasses.h"
 #include "engine/EngineClasses.h"
 #include "foundation/objects/ClassRegistry.h"
@@ -11,6 +12,7 @@
 #include "framework/Game.h"
 #include "functions/FunctionClasses.h"
 #include "level/LevelClasses.h"
+#include "minigames/MiniGameClasses.h"
 #include "widgets/WidgetClasses.h"
 
 void RegisterDemoClasses()
@@ -18,6 +20,7 @@ void RegisterDemoClasses()
     GeneralClasses::AddClass<TDemoGalleryScreen>("DemoGalleryScreen");
     GeneralClasses::AddClass<TDemoHighScoresScreen>("DemoHighScoresScreen");
     GeneralClasses::AddClass<TDemoLevelLab>("DemoLevelLab");
+    GeneralClasses::AddClass<TDemoMiniGameBench>("DemoMiniGameBench");
 }
 
 void RegisterProgramClasses()
@@ -30,5 +33,6 @@ void RegisterProgramClasses()
     RegisterFrameworkClasses();
     RegisterLevelClasses();
     RegisterGameClass();
+    RegisterMiniGameClasses();
     RegisterDemoClasses();
 }

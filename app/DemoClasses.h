@@ -1,8 +1,10 @@
 // The demo title's own screen classes.
 #pragma once
 
-// Registers "DemoGalleryScreen", "DemoHighScoresScreen" and "DemoLevelLab"; after RegisterFrameworkClasses().
+// Registers "DemoGalleryScreen", "DemoHighScoresScreen", "DemoLevelLab" and "DemoMiniGameBench"; after
+// RegisterFrameworkClasses().
 void RegisterDemoClasses();
 
-// Every class the program uses: each layer's in layer order, the framework's "Game", then the demo's.
+// Every class the program uses: each layer's in layer order, the framework's "Game", the
+// mini-games', then the demo's.
 void RegisterProgramClasses();

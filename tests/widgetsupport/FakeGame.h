@@ -19,6 +19,8 @@ public:
         std::string Params;  // "name=value" pairs joined by "\", empty without params
     };
     std::vector<TCall> Calls;
+    // The game's cursors; none unless a test gives some.
+    std::shared_ptr<ICursorCollection> Cursors;
 
     void SetEngine(const std::shared_ptr<IEngine>& engine) { m_engine = engine; }
 
@@ -31,7 +33,7 @@ public:
     std::shared_ptr<IHighScores> GetHighScores() override { return nullptr; }
     std::shared_ptr<IUserProfileCollection> GetUserProfiles() override { return nullptr; }
     std::shared_ptr<ILevelRecords> GetLevelRecords() override { return nullptr; }
-    std::shared_ptr<ICursorCollection> GetCursors() override { return nullptr; }
+    std::shared_ptr<ICursorCollection> GetCursors() override { return Cursors; }
     void CloseSplashGS() override {}
     std::shared_ptr<ISoundCollection> GetSounds() override { return nullptr; }
     std::shared_ptr<ISound> GetSound(const std::string&) override { return nullptr; }

@@ -51,6 +51,8 @@ public:
     void Done() override;
     void Refresh() override;
     IWidgetOwnerPtr GetOwner() override { return m_owner.lock(); }
+    // The "aliases" text as loaded (it is no property).
+    const std::string& GetAliases() const { return m_aliases; }
     bool GetDead() override { return m_dead; }
     void SetDead(bool value) override
     {

@@ -1,0 +1,48 @@
+// The demo's mini-game bench ("DemoMiniGameBench", the screen "GS_MiniGameBench"): it hosts one
+// mini-game at a time as the play screen does, made from the window's template named after the
+// game and added to the window. The screen element's "minigames" list the games: the button that
+// chooses each, its template and the property writes ("name=value;…") made on it once made.
+// "button_restart" makes the game afresh; "button_skip" shows while the game's "need_skip" reads
+// true and writes it; the status line (the texts "status_playing", "status_won",
+// "status_skipped") says how the game stands. Shown with "minigame" = a template name it opens
+// on that game, else on the first.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/GameScreen.h"
+
+enum class TBenchStatus { bs_None, bs_Playing, bs_Won, bs_Skipped };
+
+class TDemoMiniGameBench : public TGameScreen {
+public:
+    struct TEntry {
+        std::string Button;
+        std::string Template;
+        std::vector<std::pair<std::string, std::string>> Writes;
+    };
+
+    void DoLoad(const IHierStoragePtr& storage) override;
+    void BeforeShow(const IParamCollectionPtr& params) override;
+    void Update(std::int32_t elapsed) override;
+    bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
+    void ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params) override;
+
+    // Kills the hosted game and makes the entry's; false (with a warning) when its template makes nothing.
+    bool MakeGame(const TEntry& entry);
+    const std::vector<TEntry>& Entries() const { return m_entries; }
+    const IWidgetPtr& HostedGame() const { return m_game; }
+    TBenchStatus Status() const { return m_status; }
+
+private:
+    void KillGame();
+    // The skip button and the status line after the game's state.
+    void ShowState();
+
+    std::vector<TEntry> m_entries;
+    int m_current = -1;
+    IWidgetPtr m_game;
+    TBenchStatus m_status = TBenchStatus::bs_None;
+};

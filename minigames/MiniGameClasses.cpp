@@ -1,0 +1,11 @@
+#include "minigames/MiniGameClasses.h"
+
+#include "foundation/objects/ClassRegistry.h"
+#include "minigames/CompareWidget.h"
+#include "minigames/MiniGameMagnifyingGlass.h"
+
+void RegisterMiniGameClasses()
+{
+    GeneralClasses::AddClass<TMiniGameMagnifyingGlass>("MiniGameScreenMagnifyingGlass");
+    GeneralClasses::AddClass<TCompareWidget>("mg_compare_widget");
+}

@@ -1,0 +1,127 @@
+// The mini-game bench in the running demo: reached from the main screen's button, find-the-pairs is
+// played to its win by mouse input alone, then restarted and skipped.
+#include <gtest/gtest.h>
+
+#include "app/DemoMiniGameBench.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/Random.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/storage/XMLStorage.h"
+#include "minigames/CompareWidget.h"
+#include "tests/app/DemoHarness.h"
+
+namespace {
+
+class DemoMiniGameBench : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TDemoRun::DataStaged())
+            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
+        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+    }
+    void TearDown() override
+    {
+        Run.reset();
+        SetGlobalRandom(nullptr);
+    }
+    std::shared_ptr<TDemoMiniGameBench> Bench() const
+    {
+        return std::dynamic_pointer_cast<TDemoMiniGameBench>(Run->Screen("GS_MiniGameBench"));
+    }
+    // The game ended as the bench and the play screen see it.
+    void ExpectEnded(TBenchStatus status)
+    {
+        auto bench = Bench();
+        ASSERT_TRUE(bench);
+        IWidgetPtr game = bench->HostedGame();
+        ASSERT_TRUE(game);
+        EXPECT_EQ(bench->Status(), status);
+        EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean());
+        EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
+        int wins = 0;
+        for (int i = 0; i < game->GetWidgets()->GetCount(); ++i)
+            wins += game->GetWidgets()->GetItemsI(i)->GetName() == "win";
+        EXPECT_EQ(wins, 1);
+        EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+        const char* line = status == TBenchStatus::bs_Won ? "status_won" : "status_skipped";
+        EXPECT_TRUE(Run->Widget("GS_MiniGameBench", line)->GetVisible()) << line;
+    }
+
+    TTempDir m_prefs;
+    std::unique_ptr<TDemoRun> Run;
+};
+
+TEST_F(DemoMiniGameBench, FindThePairsIsWonByClicksThenRestartedAndSkipped)
+{
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }));
+    Run->Frames(30);
+    Diagnostics::TCapture capture;
+    SetGlobalRandom(std::make_shared<TRandom>(20261215u));
+    Run->ClickWidget("button_bench");
+    ASSERT_EQ(Run->Top(), "GS_MiniGameBench");
+    Run->Frames(30);
+    Run->ClickWidget("button_game_compare");
+    Run->Frames(2);
+    auto bench = Bench();
+    ASSERT_TRUE(bench);
+    auto game = std::dynamic_pointer_cast<TCompareWidget>(bench->HostedGame());
+    ASSERT_TRUE(game);
+    EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
+    EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+    EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "status_playing")->GetVisible());
+    const std::string hint = VarToStr(game->GetPropertyValue("hint_target"));
+    EXPECT_TRUE(game->GetWidget(hint)) << hint;
+
+    // A small solver: a click on the first member of the first group left, until none is left.
+    const std::string path = game->GetName() + "/";
+    for (int moves = 0; game->Rules().GroupCount() > 0 && moves < 10; ++moves) {
+        const std::string member = game->Rules().Groups().front().Members().front();
+        const std::int32_t before = game->Rules().GroupCount();
+        Run->ClickWidget(path + member);
+        Run->Frames(5);
+        EXPECT_EQ(game->Rules().GroupCount(), before - 1) << member;
+    }
+    Run->Frames(60);
+    ExpectEnded(TBenchStatus::bs_Won);
+
+    Run->ClickWidget("button_restart");
+    Run->Frames(2);
+    game = std::dynamic_pointer_cast<TCompareWidget>(bench->HostedGame());
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->Rules().GroupCount(), 4);
+    EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
+    ASSERT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+    Run->ClickWidget("button_skip");
+    Run->Frames(40);
+    ExpectEnded(TBenchStatus::bs_Skipped);
+
+    Run->ClickWidget("button_back");
+    EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The entries' property writes are read in order; a piece that is no name=value pair is skipped
+// with a warning naming the screen and the game.
+TEST(MiniGameBenchEntries, WritesAreNameValuePairsInOrder)
+{
+    auto bench = TAbstractObject::Create<TDemoMiniGameBench>();
+    Diagnostics::TCapture capture;
+    EngineGeneralClasses::LoadItemFromStorage(
+        bench, XMLStorage::CreateStorageFromUTF8(
+                   "<gamescreen type=\"DemoMiniGameBench\" name=\"GS_Bench\"><minigames>"
+                   "<minigame button=\"b1\" template=\"t1\" writes=\"a=1;;b=;=x;c;d=e=f\"/>"
+                   "<minigame button=\"b2\" template=\"t2\"/></minigames></gamescreen>"));
+    ASSERT_EQ(bench->Entries().size(), 2u);
+    using TWrites = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(bench->Entries()[0].Button, "b1");
+    EXPECT_EQ(bench->Entries()[0].Template, "t1");
+    EXPECT_EQ(bench->Entries()[0].Writes, (TWrites{{"a", "1"}, {"b", ""}, {"d", "e=f"}}));
+    EXPECT_TRUE(bench->Entries()[1].Writes.empty());
+    EXPECT_EQ(capture.Count(), 2) << capture.Text();
+    EXPECT_NE(capture.Text().find("GS_Bench"), std::string::npos) << capture.Text();
+    EXPECT_NE(capture.Text().find("'t1'"), std::string::npos) << capture.Text();
+}
+
+}  // namespace
