@@ -29,6 +29,8 @@ public:
     }
     void StartSceneAnimations() override {}
     IWidgetPtr GetHintTarget() override { return SingleSceneHintTarget(); }
+    // A total above the list's length, as the pairing of twins leaves it.
+    void SetFocusTotal(std::int32_t total) { m_focusTotal = total; }
 
     using TAbstractLevelManager::ActivateAction;
     using TAbstractLevelManager::ActivateObject;
