@@ -316,13 +316,13 @@ bool TDemoLevelLab::TryDragWidget(const IWidgetPtr& widget, const IWidgetPtr& so
 IWidgetPtr TDemoLevelLab::GetMovingWidget()
 {
     Record("GetMovingWidget");
-    return nullptr;
+    return m_movingWidget;
 }
 
 ISceneObjectDefPtr TDemoLevelLab::GetMovingObjDef()
 {
     Record("GetMovingObjDef");
-    return nullptr;
+    return m_movingObjDef;
 }
 
 void TDemoLevelLab::UpdateObjectsCount()
@@ -402,7 +402,7 @@ void TDemoLevelLab::ShowApproach(const std::string& approachName, std::int32_t d
 IWidgetPtr TDemoLevelLab::GetCurrentApproachWidget()
 {
     Record("GetCurrentApproachWidget");
-    return nullptr;
+    return m_currentApproach;
 }
 
 void TDemoLevelLab::SoundPlay(const std::string& soundName)

@@ -24,6 +24,10 @@ public:
     // Takes the place of the panel found at "ui_group/panel_scrollarea/ui_obj_list_panel".
     void SetPanelGroup(const IItemListPanelWidgetPtr& value) { m_panelGroup = value; }
     void SetLastSuccessClickPastTime(std::int32_t value) { m_lastSuccessClickPastTime = value; }
+    // What the drag and close-up lookups answer (still logged): nothing unless set.
+    void SetMovingWidget(const IWidgetPtr& value) { m_movingWidget = value; }
+    void SetMovingObjDef(const ISceneObjectDefPtr& value) { m_movingObjDef = value; }
+    void SetCurrentApproachWidget(const IWidgetPtr& value) { m_currentApproach = value; }
     IWidgetPtr GetVoodooWidget() const { return m_voodooWidget; }
 
     // The recorded calls, oldest first.
@@ -109,5 +113,8 @@ private:
     bool m_paused = false;
     bool m_blockGameField = false;
     std::int32_t m_lastSuccessClickPastTime = 1000;
+    IWidgetPtr m_movingWidget;
+    ISceneObjectDefPtr m_movingObjDef;
+    IWidgetPtr m_currentApproach;
     std::vector<std::string> m_callLog;
 };

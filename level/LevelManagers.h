@@ -1,0 +1,139 @@
+// The level manager base: what every level kind shares. It keeps the links to the play screen,
+// to the objects panel's manager and to the fall manager; the list of focus objects (the objects
+// the player has to find); the found locations of the player's scene ("names_activate_sequence");
+// loading and freeing the task's scene definition; object activation with its score; the scripted
+// scene actions; and the hint, shine and instant-hint targets and the active location under a
+// drop point. The level kinds derive from it and are registered; the base is not.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/objects/PersistObject.h"
+#include "model/LevelInterfaces.h"
+
+class TAbstractLevelManager : public TNamedObject, public virtual ILevelManager {
+public:
+    // Keeps the owner (a back reference), takes the panel group's manager, sets 20 empty focus
+    // entries and creates the fall manager "AbstractFallObjManager", also without an owner.
+    void Init(const IGameManagersOwnerPtr& owner) override;
+    // Finishes the fall manager and the panel manager and lets go of everything; safe to call again.
+    void Done() override;
+    // Updates the fall manager.
+    void Update(std::int32_t elapsed) override;
+    void BuildLevel() override { m_levelBuilt = true; }
+    void ClickOnCleenPartOfGameField() override {}
+    // The widget stops taking the mouse; under debug mode 1 a complete task is won at once.
+    void SetAsDiscovered(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
+                         const ISceneObjectLocationPtr& location) override;
+    std::int32_t GetCurentFocusObjCount() override { return m_focusCount; }
+    std::int32_t GetAllFocusObjOnSceneCount() override { return m_focusTotal; }
+    // The widget of a location of the object not yet recorded, in that close-up view, whose box
+    // (|zoom| x half size + 10 around the anchor) holds the point strictly and that takes the mouse.
+    IWidgetPtr FindActiveLocation(const ISceneObjectDefPtr& object, TPoint point, const std::string& approachName,
+                                  const IUGDScenePtr& scene) override;
+    // Sets the scene's "names_activate_sequence" to ";".
+    void FreeDiscoveredProperty(const IUGDScenePtr& scene) final;
+    // The scene's "names_activate_sequence" (";" when absent, "" without a scene).
+    std::string GetDiscoveredObjectsNames(const IUGDScenePtr& scene) final;
+    // Of the focus type or disposable, and then active in the panel (without a panel manager:
+    // disabled on start).
+    bool IsFocusObj(const ISceneObjectDefPtr& object) final;
+    void PlayMusic() override {}
+    void StopMusic() override {}
+    // Every focus entry found, and only after BuildLevel.
+    bool CompleteTask() final;
+    IWidgetPtr GetHintTarget() override { return nullptr; }
+    // A visible scene-object widget of the open close-up view (else the main scene) that takes the
+    // mouse, has a hint or close-up action and is not marked "not_shine"; when every such widget is
+    // marked, the marks are cleared and the search runs once more.
+    IWidgetPtr GetShineObject() override;
+    IWidgetPtr CreateWidget(const std::string& factoryName, const IParamCollectionPtr& params) override;
+    TSceneObjectType GetFocusObjectType() final { return m_focusType; }
+    // "%" + key + "%" into "texthint/text"; "texthint/show" is un-paused.
+    void ShowInstantHint(const std::string& text) final;
+    void ObjectArrivedInPanel(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&) override
+    {
+    }
+    virtual void WrongWidgetClick(const IWidgetPtr&) {}
+
+    // Nesting limit of at_Call chains.
+    static constexpr int MaxCallDepth = 16;
+
+protected:
+    // Removes the object's first focus entry (identity), records the location in the scene's
+    // sequence (false when it was recorded already), lowers the count, shows the voodoo reminder
+    // when only the doll is left and tells the owner. False without an object or an owner.
+    virtual bool SetAsDiscoveredObjInScene(const IUGDScenePtr& scene, const ISceneObjectDefPtr& object,
+                                           const ISceneObjectLocationPtr& location);
+    // Frees the definition's resources and finishes it; clears both.
+    virtual void FreeScene(ISceneDefPtr& sceneDef, IUGDScenePtr& scene);
+
+    // The focus type, the find animation's name and the score popup's factory of the level kind.
+    void SetSpecificParams(TSceneObjectType focusType, const std::string& findAnimationName,
+                           const std::string& scoreFactoryName);
+    // Stores a focus object at the next entry, growing the list by 3 when it is full.
+    void AddFocusObjectInList(const ISceneObjectDefPtr& object);
+    // Appends value + ";" to the scene's ";"-list parameter unless ";" + value + ";" is in it.
+    bool AddToListProperty(const IUGDScenePtr& scene, const std::string& listName, const std::string& value);
+    // The task's scene named by its parameter `paramName`: the player's scene record of that name
+    // and a fresh definition (the list entry of that name, else of the record's "scenename")
+    // initialised with the game's engine. On failure both stay as they were.
+    bool LoadScene(const std::string& paramName, ISceneDefPtr& sceneDef, IUGDScenePtr& scene);
+
+    // A found or activated object: the score and its popup for a click on the focus type or the
+    // doll (never on the right half), "hide_on_activation", and the actions of the location, the
+    // object and the scene.
+    void ActivateObject(const ISceneDefPtr& sceneDef, const ISceneObjectDefPtr& object,
+                        const ISceneObjectLocationPtr& location, std::int32_t shiftLeft, const IWidgetPtr& widget,
+                        TPoint point, TGroupType group, const std::string& sequence, bool clicked);
+    // Starts the fall of a found widget into its panel item.
+    void FindSceneObjectAnimStart(const IWidgetPtr& widget, const IParamCollectionPtr& params,
+                                  const std::string& animationName);
+    // One scripted action: its condition, then its deed, then a 0 ms update of the widget it
+    // looked up or made last.
+    void ActivateAction(const ISceneObjectActionPtr& action, const ISceneDefPtr& sceneDef,
+                        const std::string& approachName, const IWidgetPtr& widget, TGroupType group,
+                        const std::string& sequence, const IParamCollectionPtr& params, bool clicked, bool called);
+    // The hint target of a single scene: a visible panel item's object whose widget in the open
+    // close-up view (else the main scene) takes the mouse, one draw among them.
+    IWidgetPtr SingleSceneHintTarget();
+
+    // The owner while it lives.
+    IGameManagersOwnerPtr Owner() const { return m_owner.lock(); }
+    const std::vector<ISceneObjectDefPtr>& FocusObjects() const { return m_focusObjects; }
+    const IPanelManagerPtr& PanelManager() const { return m_panelManager; }
+    const IFallObjManagerPtr& FallManager() const { return m_fallManager; }
+
+    // The play screen owns this manager: a back reference.
+    std::weak_ptr<IGameManagersOwner> m_owner;
+    IPanelManagerPtr m_panelManager;
+    IFallObjManagerPtr m_fallManager;
+    std::vector<ISceneObjectDefPtr> m_focusObjects;
+    std::int32_t m_focusCount = 0;
+    std::int32_t m_focusTotal = 0;
+    TSceneObjectType m_focusType = sot_HiddenObject;
+    std::string m_findAnimationName;
+    std::string m_scoreFactoryName;
+    bool m_levelBuilt = false;
+
+private:
+    void CheckForVoodoo();
+    bool ConditionHolds(const ISceneObjectActionPtr& action, const IGameManagersOwnerPtr& owner,
+                        const IWidgetPtr& widget, const std::string& approachName, bool clicked, bool called,
+                        IWidgetPtr& last);
+    void FindObjAction(const IGameManagersOwnerPtr& owner, const std::string& name, const std::string& approachName,
+                       const IWidgetPtr& widget, const std::string& sequence, bool clicked, bool updateMouse,
+                       IWidgetPtr& last);
+    void CallAction(const ISceneObjectActionPtr& action, const ISceneDefPtr& sceneDef, const std::string& approachName,
+                    const IWidgetPtr& widget, TGroupType group, const std::string& sequence,
+                    const IParamCollectionPtr& params, bool clicked);
+    IWidgetPtr ShineSearch(bool retry);
+    // The open close-up view, else the main scene.
+    IWidgetPtr HintScope(const IGameManagersOwnerPtr& owner);
+
+    // The actions now running, innermost last: at_Call runs none of them again.
+    std::vector<const ISceneObjectAction*> m_runningActions;
+};
