@@ -698,6 +698,7 @@ void TDemoLevelLab::ClearSceneGroups()
 
 void TDemoLevelLab::LeaveScene()
 {
+    m_taskShown = false;
     ClearSceneGroups();
     if (m_shownDefs.empty())
         return;
@@ -800,12 +801,13 @@ bool TDemoLevelLab::ChooseTask(const std::string& name)
         if (!GenerateScene(scene))
             Record("GenerateScene " + scene->GetName() + " failed");
     ShowTaskScenes(scenes);
+    m_taskShown = true;
     return true;
 }
 
 void TDemoLevelLab::Again()
 {
-    if (!m_task || m_shownDefs.empty())
+    if (!m_taskShown || !m_task || m_shownDefs.empty())
         return;
     const std::vector<IUGDScenePtr> scenes = TaskScenes();
     ClearSceneGroups();

@@ -38,7 +38,8 @@ public:
     // scene(s) generated through GenerateScene and a widget made per stored entry; false without
     // such a task.
     bool ChooseTask(const std::string& name);
-    // The chosen task's scene(s) generated anew with the task's type, not saved.
+    // The shown task's scene(s) generated anew with the task's type, not saved; nothing while no
+    // task is shown.
     void Again();
     // Clears the scene groups and the view buttons, frees the definitions shown and unloads the
     // group "scene".
@@ -159,6 +160,8 @@ private:
     void ShowTaskScenes(const std::vector<IUGDScenePtr>& scenes);
 
     bool m_prepared = false;
+    // The field shows the chosen task's scenes (not a scene of the list).
+    bool m_taskShown = false;
     ICategoryCollectionPtr m_categories;
     std::vector<std::string> m_sceneNames;
     std::vector<std::string> m_taskNames;

@@ -1,17 +1,27 @@
 // The level lab in the running demo over the staged content: each scene chosen by its button shows
 // its objects over its background (an object's picture is found in the presented frame), and each
-// presented scene is written to build/scenes/<scene>.png for a person to look at.
+// presented scene is written to build/scenes/<scene>.png for a person to look at. A new player's
+// story tasks, chosen in the lab, show exactly the choice stored for the player, which the
+// player's file keeps.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "app/DemoLevelLab.h"
+#include "app/TitleConstants.h"
 #include "engine/ResourceInterfaces.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Variant.h"
+#include "foundation/files/Cipher.h"
+#include "framework/GameScreen.h"
+#include "model/SceneInterfaces.h"
+#include "platform/KeyCodes.h"
 #include "tests/app/DemoHarness.h"
 #include "tools/imagefile/ImageFile.h"
 
@@ -144,6 +154,128 @@ TEST_F(DemoLabScenes, EachSceneFromItsButtonShowsItsObjectsOverItsBackground)
     EXPECT_FALSE(Run->Engine()->GetResource("img_SceneBackground")) << "the group \"scene\" is unloaded";
     Run->ClickWidget("button_back");
     EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The players' file of the preferences folder, deciphered; empty when it is missing.
+std::string LabUsersFile(const std::string& folder)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().filename() != "users.dat")
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return TCipher_Xtea(std::string(VL2_UserProfilesKey)).CodeString(text.str(), paDecode, SF_Hex);
+    }
+    return {};
+}
+
+// The lab's widget of each entry of a scene record's lists, by its name; the names of the entries
+// without one.
+std::set<std::string> LabMissingEntries(const IGameManagersOwnerPtr& lab, const IUGDScenePtr& scene,
+                                        std::set<std::string>& standing)
+{
+    std::set<std::string> missing;
+    for (const char* list : {"ho_names", "io_names", "hp_names", "co_names", "do_names", "ip_names", "aa_names",
+                             "vd_names", "ng_names"}) {
+        std::istringstream entries(VarToStr(scene->GetParam(list)));
+        for (std::string entry; std::getline(entries, entry, ';');) {
+            if (entry.empty())
+                continue;
+            std::string name = entry;
+            name[name.find('/')] = '_';
+            if (lab->FindNearWidgetByName(nullptr, name, ""))
+                standing.insert(name);
+            else
+                missing.insert(entry);
+        }
+    }
+    return missing;
+}
+
+using DemoLabGenerate = DemoLabScenes;
+
+TEST_F(DemoLabGenerate, ANewPlayersTasksShowTheirStoredChoiceWhichThePlayersFileKeeps)
+{
+    ASSERT_TRUE(Run->Start());
+    const auto settled = [&](const std::string& name) {
+        return Run->FramesUntil([&] {
+            const auto screen = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(name));
+            return Run->Top() == name && screen && screen->GetState() == gss_Normal &&
+                   screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs;
+        });
+    };
+    ASSERT_TRUE(settled("GS_Main"));
+    // A new player, through the players' screens.
+    Run->ClickWidget("button_players");
+    ASSERT_TRUE(settled("GS_Users"));
+    Run->ClickWidget("button_create");
+    ASSERT_TRUE(settled("GS_NewUser"));
+    for (const std::uint32_t key : {std::uint32_t{'A'}, std::uint32_t{'n'}, std::uint32_t{'n'}, KEY_Return})
+        Run->Key(key);
+    ASSERT_TRUE(settled("GS_Main"));
+    ASSERT_EQ(Run->Game()->GetUserProfiles()->GetCurrentUserProfile()->GetName(), "Ann");
+
+    Diagnostics::TCapture capture;
+    Run->ClickWidget("button_lab");
+    ASSERT_TRUE(settled("GS_Lab"));
+    Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
+    ASSERT_TRUE(Lab);
+    const IGameManagersOwnerPtr owner = Supports<IGameManagersOwner>(Lab->GetWindow());
+    const auto record = VarSupports<IUserGameData>(Run->Game()->GetParam("user_game_data"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->GetUserName(), "Ann");
+    const std::vector<std::string> tasks = Lab->GetTaskNames();
+    ASSERT_EQ(tasks.size(), 7u);
+    std::set<std::string> firstStanding;
+    std::map<std::string, std::string> firstLists;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        SCOPED_TRACE(tasks[i]);
+        Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(i));
+        Run->Frames(3);
+        ASSERT_TRUE(Lab->GetUGDTask());
+        ASSERT_EQ(Lab->GetUGDTask()->GetName(), tasks[i]);
+        std::vector<IUGDScenePtr> scenes{Lab->GetUGDScene()};
+        if (Lab->GetUGDTask()->GetTaskType() == tt_FindIdenticalObjects)
+            scenes.insert(scenes.begin(), Lab->GetPreviousScene());
+        for (const IUGDScenePtr& scene : scenes) {
+            ASSERT_TRUE(scene);
+            EXPECT_TRUE(scene->GetGenerated()) << scene->GetName();
+            std::set<std::string> standing;
+            EXPECT_EQ(LabMissingEntries(owner, scene, standing), std::set<std::string>{}) << scene->GetName();
+            EXPECT_FALSE(standing.empty()) << scene->GetName();
+            if (i == 0) {
+                firstStanding = standing;
+                for (const char* list : {"ho_names", "vd_names", "ng_names"})
+                    firstLists[list] = VarToStr(scene->GetParam(list));
+            }
+        }
+    }
+
+    // Back to the main screen and into the lab again: the first task shows the same choice, and
+    // the player's file holds it.
+    Run->ClickWidget("button_back");
+    ASSERT_TRUE(settled("GS_Main"));
+    const std::string users = LabUsersFile(m_prefs.Path());
+    for (const auto& [list, text] : firstLists)
+        EXPECT_NE(users.find(text), std::string::npos) << list << " " << text << " in users.dat";
+    Run->ClickWidget("button_lab");
+    ASSERT_TRUE(settled("GS_Lab"));
+    Run->ClickWidget("lab_menu/task_buttons/task_0");
+    Run->Frames(3);
+    std::set<std::string> standing;
+    EXPECT_EQ(LabMissingEntries(owner, Lab->GetUGDScene(), standing), std::set<std::string>{});
+    EXPECT_EQ(standing, firstStanding);
+    for (const auto& [list, text] : firstLists)
+        EXPECT_EQ(VarToStr(Lab->GetUGDScene()->GetParam(list)), text) << list;
+    // Nothing else stands: the scene's group and its close-up views (each with its background) hold
+    // only the chosen objects.
+    int shown = Run->Widget("GS_Lab", "objects_group")->GetWidgets()->GetCount();
+    const IWidgetCollectionPtr views = Run->Widget("GS_Lab", "approaches_group")->GetWidgets();
+    for (int i = 0; i < views->GetCount(); ++i)
+        shown += views->GetItemsI(i)->GetWidgets()->GetCount() - 1;
+    EXPECT_EQ(shown, static_cast<int>(firstStanding.size()));
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
