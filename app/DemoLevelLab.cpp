@@ -535,7 +535,7 @@ void TDemoLevelLab::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, c
     if (const std::size_t i = index("scene_buttons", "scene_", m_sceneNames); i < m_sceneNames.size()) {
         m_pendingPress = [this, scene = m_sceneNames[i]] { ShowScene(scene); };
     } else if (const std::size_t j = index("task_buttons", "task_", m_taskNames); j < m_taskNames.size()) {
-        m_pendingPress = [this, task = m_taskNames[j]] { ChooseTask(task); };
+        m_pendingPress = [this, j] { ChooseTaskAt(j); };
     } else if (const std::size_t k = index("view_buttons", "view_", m_viewNames); k < m_viewNames.size()) {
         m_pendingPress = [this, view = m_viewNames[k]] { ToggleView(view); };
     } else if (sender == GetWidget("lab_menu/button_leave")) {
@@ -786,6 +786,16 @@ bool TDemoLevelLab::ChooseTask(const std::string& name)
                                      [&](const TLabTask& entry) { return entry.task->GetName() == name; });
     if (chosen == m_tasks.end())
         return false;
+    ChooseTaskAt(static_cast<std::size_t>(chosen - m_tasks.begin()));
+    return true;
+}
+
+void TDemoLevelLab::ChooseTaskAt(std::size_t index)
+{
+    if (index >= m_tasks.size())
+        return;
+    const TLabTask* chosen = &m_tasks[index];
+    const std::string name = chosen->task->GetName();
     LeaveScene();
     m_case = chosen->taskCase;
     m_stage = chosen->stage;
@@ -794,7 +804,7 @@ bool TDemoLevelLab::ChooseTask(const std::string& name)
     if (scenes.empty()) {
         Diagnostics::Warning("screen '" + GetName() + "': task '" + name +
                              "' names no scene of the player's story record; nothing is shown");
-        return true;
+        return;
     }
     m_scene = scenes.front();
     for (const IUGDScenePtr& scene : scenes)
@@ -802,7 +812,6 @@ bool TDemoLevelLab::ChooseTask(const std::string& name)
             Record("GenerateScene " + scene->GetName() + " failed");
     ShowTaskScenes(scenes);
     m_taskShown = true;
-    return true;
 }
 
 void TDemoLevelLab::Again()

@@ -9,6 +9,7 @@
 // shows exactly the chosen objects.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,9 +35,9 @@ public:
     // loaded, its background and close-up views made, and one widget per location of every
     // object; false for a name the list does not hold.
     bool ShowScene(const std::string& name);
-    // The task of that name in the story record: the case, stage, task and scene set, the task's
-    // scene(s) generated through GenerateScene and a widget made per stored entry; false without
-    // such a task.
+    // The (first) task of that name in the story record: the case, stage, task and scene set, the
+    // task's scene(s) generated through GenerateScene and a widget made per stored entry; false
+    // without such a task.
     bool ChooseTask(const std::string& name);
     // The shown task's scene(s) generated anew with the task's type, not saved; nothing while no
     // task is shown.
@@ -140,6 +141,8 @@ private:
         IUGDTaskPtr task;
     };
 
+    // The task of that place in button order (tasks of different stages may share a name).
+    void ChooseTaskAt(std::size_t index);
     void LoadLists();
     void PrepareStory();
     void AddTaskScenes();

@@ -337,8 +337,9 @@ TEST_F(DemoLabStory, EveryTaskGeneratesItsScenesWithSeveralSeedsAndExactlyTheCho
                         const ISceneObjectLocationPtr location =
                             object->GetLocations()->GetItems(TVariant(entry.substr(slash + 1)));
                         ASSERT_TRUE(location) << list << ": " << entry;
-                        if (++perObject[object->GetName()] > 1)
+                        if (++perObject[object->GetName()] > 1) {
                             EXPECT_TRUE(object->GetLocationsAllEnabled()) << list << ": " << object->GetName() << " twice";
+                        }
                         distinct.insert(entry);
                         EXPECT_TRUE(H->Owner()->GetWidgetByObjectDefAndLocation(object, location, group))
                             << list << ": " << entry << " stands in the lab";

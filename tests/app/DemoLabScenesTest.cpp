@@ -16,6 +16,7 @@
 #include "app/DemoLevelLab.h"
 #include "app/TitleConstants.h"
 #include "engine/ResourceInterfaces.h"
+#include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Variant.h"
 #include "foundation/files/Cipher.h"
