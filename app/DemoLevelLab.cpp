@@ -1,8 +1,20 @@
 #include "app/DemoLevelLab.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "engine/IEngine.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
+#include "framework/GameInterfaces.h"
+#include "model/Categories.h"
+#include "model/Declarations.h"
+#include "model/Participants.h"
+#include "model/SceneDefs.h"
+#include "model/SceneGenerator.h"
+#include "model/DataFiles.h"
+#include "model/UserGameData.h"
 
 namespace {
 
@@ -46,6 +58,57 @@ IWidgetPtr LabChild(const IWidgetPtr& parent, const std::string& name)
 IWidgetPtr LabBelow(const IWidgetPtr& parent, const std::string& path)
 {
     return parent && !path.empty() ? parent->GetWidget(path) : nullptr;
+}
+
+
+// The scene record's lists of chosen entries (object/location), in the order a level builds them.
+constexpr const char* kLabSceneLists[] = {"ho_names", "io_names", "hp_names", "co_names", "do_names",
+                                          "ip_names", "aa_names", "vd_names", "ng_names"};
+
+// Where the lab's buttons go: the scenes' row, the views' row beside "Leave" and "Again", and the
+// tasks' rows below the log line.
+constexpr std::int32_t kLabSceneRowLeft = 300, kLabSceneRowTop = 604;
+constexpr std::int32_t kLabViewRowLeft = 548, kLabViewRowTop = 634;
+constexpr std::int32_t kLabTaskRowLeft = 24, kLabTaskRowTop = 694, kLabTaskRowRight = 776;
+constexpr std::int32_t kLabRowRight = 1016;
+
+// Every child of the group marked dead and removed.
+void LabClearChildren(const IWidgetPtr& group)
+{
+    const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
+    if (!children || children->GetCount() == 0)
+        return;
+    for (int i = 0; i < children->GetCount(); ++i)
+        if (const IWidgetPtr child = children->GetItemsI(i))
+            child->SetDead(true);
+    children->RemoveDeadWidgets();
+}
+
+// The non-empty pieces of a ";"-separated list.
+std::vector<std::string> LabEntries(const std::string& list)
+{
+    std::vector<std::string> entries;
+    std::string piece;
+    for (const char c : list) {
+        if (c == ';') {
+            if (!piece.empty())
+                entries.push_back(piece);
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty())
+        entries.push_back(piece);
+    return entries;
+}
+
+std::string LabText(const IPersistParamsObjectPtr& object, const std::string& name)
+{
+    if (!object)
+        return {};
+    const TVariant value = object->GetParam(name);
+    return value.IsUnassigned() ? std::string() : VarToStr(value);
 }
 
 }  // namespace
@@ -291,11 +354,6 @@ void TDemoLevelLab::FindVoodoo()
     Record("FindVoodoo");
 }
 
-bool TDemoLevelLab::GenerateScene(const IUGDScenePtr& scene)
-{
-    Record("GenerateScene " + LabNameOf(scene));
-    return false;
-}
 
 void TDemoLevelLab::GetActiveObjectWidget(std::string& groupPath, IWidgetPtr& widget, bool atRandom)
 {
@@ -408,4 +466,446 @@ IWidgetPtr TDemoLevelLab::GetCurrentApproachWidget()
 void TDemoLevelLab::SoundPlay(const std::string& soundName)
 {
     Record("SoundPlay " + soundName);
+}
+
+// ---- the lab's scenes and tasks
+
+void TDemoLevelLab::BeforeShow(const IParamCollectionPtr& params)
+{
+    TGameScreen::BeforeShow(params);
+    if (std::exchange(m_prepared, true))
+        return;
+    LoadLists();
+    PrepareStory();
+    MakeButtons();
+}
+
+void TDemoLevelLab::Hide()
+{
+    LeaveScene();
+    TGameScreen::Hide();
+}
+
+void TDemoLevelLab::Done()
+{
+    LeaveScene();
+    m_pendingPress = nullptr;
+    if (m_categories) {
+        m_categories->Done();
+        m_categories.reset();
+        if (const IGameScreenOwnerPtr game = GetGame()) {
+            game->SetParam("categories", TVariant());
+            game->SetParam("scene_defs", TVariant());
+        }
+    }
+    m_userGameData.reset();
+    m_case.reset();
+    m_stage.reset();
+    m_task.reset();
+    m_scene.reset();
+    m_previousScene.reset();
+    m_tasks.clear();
+    TGameScreen::Done();
+}
+
+void TDemoLevelLab::Update(std::int32_t elapsed)
+{
+    if (std::function<void()> press = std::exchange(m_pendingPress, nullptr))
+        press();
+    TGameScreen::Update(elapsed);
+}
+
+void TDemoLevelLab::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params)
+{
+    TGameScreen::ProcessEvent(sender, event, params);
+    if (!sender || event != ce_ButtonClick)
+        return;
+    const std::string name = sender->GetName();
+    const auto index = [&](const std::string& group, const std::string& prefix,
+                           const std::vector<std::string>& names) -> std::size_t {
+        if (LabChild(GetWidget("lab_menu/" + group), name) != sender || name.rfind(prefix, 0) != 0)
+            return names.size();
+        const std::string digits = name.substr(prefix.size());
+        std::size_t at = names.size();
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 6)
+            at = static_cast<std::size_t>(std::stoi(digits));
+        return at < names.size() ? at : names.size();
+    };
+    // The press acts at the next update, outside the tree's event handling.
+    if (const std::size_t i = index("scene_buttons", "scene_", m_sceneNames); i < m_sceneNames.size()) {
+        m_pendingPress = [this, scene = m_sceneNames[i]] { ShowScene(scene); };
+    } else if (const std::size_t j = index("task_buttons", "task_", m_taskNames); j < m_taskNames.size()) {
+        m_pendingPress = [this, j] { ChooseTaskAt(j); };
+    } else if (const std::size_t k = index("view_buttons", "view_", m_viewNames); k < m_viewNames.size()) {
+        m_pendingPress = [this, view = m_viewNames[k]] { ToggleView(view); };
+    } else if (sender == GetWidget("lab_menu/button_leave")) {
+        m_pendingPress = [this] { LeaveScene(); };
+    } else if (sender == GetWidget("lab_menu/button_again")) {
+        m_pendingPress = [this] { Again(); };
+    }
+}
+
+void TDemoLevelLab::LoadLists()
+{
+    const IGameScreenOwnerPtr game = GetGame();
+    if (!game)
+        return;
+    auto scenes = TAbstractObject::Create<TSceneDefRefCollection>();
+    scenes->LoadSceneDefRefs();
+    auto categories = TAbstractObject::Create<TCategoryCollection>();
+    categories->LoadCategories();
+    categories->Init(GetEngine());
+    m_categories = categories;
+    auto participants = TAbstractObject::Create<TParticipantCollection>();
+    DataFiles::LoadFromFile(*participants, std::string(FS_ParticipantsListFileName));
+    game->SetParam("scene_defs", TVariant(IInterfacePtr(scenes)));
+    game->SetParam("categories", TVariant(IInterfacePtr(categories)));
+    game->SetParam("participants", TVariant(IInterfacePtr(participants)));
+}
+
+void TDemoLevelLab::PrepareStory()
+{
+    const IGameScreenOwnerPtr game = GetGame();
+    if (!game)
+        return;
+    auto record = TAbstractObject::Create<TUserGameData>();
+    const std::shared_ptr<IUserProfileCollection> profiles = game->GetUserProfiles();
+    record->Init(profiles ? profiles->GetCurrentUserProfile() : nullptr);
+    const IUGDCasePtr current = record->GetCurrentCase();
+    if (!current || !current->GetCurrentStage()) {
+        if (const IHierStoragePtr root = DataFiles::ReadDataFile(std::string(FS_DefaultScenarioFileName))) {
+            record->LoadCasesFromStorage(root, record->GetPlayMode());
+            const IUGDCasePtr first = record->GetCases()->GetItems(TVariant(std::int32_t(0)));
+            const IUGDStageCollectionPtr stages = first ? first->GetStages() : nullptr;
+            const IUGDStagePtr stage = stages ? stages->GetItems(TVariant(std::int32_t(0))) : nullptr;
+            if (first) {
+                if (stage)
+                    first->SetParam("currentstage", TVariant(stage->GetName()));
+                record->SetParam("currentcase", TVariant(first->GetName()));
+            }
+            record->SaveUserDataToUserProfile(game);
+        }
+    }
+    m_userGameData = record;
+    AddTaskScenes();
+    game->SetParam("user_game_data", TVariant(IInterfacePtr(IUserGameDataPtr(record))));
+}
+
+void TDemoLevelLab::AddTaskScenes()
+{
+    m_tasks.clear();
+    m_taskNames.clear();
+    const IUGDCaseCollectionPtr cases = m_userGameData ? m_userGameData->GetCases() : nullptr;
+    const IUGDSceneCollectionPtr scenes = m_userGameData ? m_userGameData->GetScenes() : nullptr;
+    for (int c = 0; cases && c < cases->GetCount(); ++c) {
+        const IUGDCasePtr taskCase = cases->GetItems(TVariant(std::int32_t(c)));
+        const IUGDStageCollectionPtr stages = taskCase ? taskCase->GetStages() : nullptr;
+        for (int s = 0; stages && s < stages->GetCount(); ++s) {
+            const IUGDStagePtr stage = stages->GetItems(TVariant(std::int32_t(s)));
+            const IUGDTaskCollectionPtr tasks = stage ? stage->GetTasks() : nullptr;
+            for (int t = 0; tasks && t < tasks->GetCount(); ++t) {
+                const IUGDTaskPtr task = tasks->GetItems(TVariant(std::int32_t(t)));
+                if (!task)
+                    continue;
+                m_tasks.push_back({taskCase, stage, task});
+                m_taskNames.push_back(task->GetName());
+                if (LabText(task, "enable_own_scene") != "yes" || !scenes)
+                    continue;
+                std::vector<std::string> names{LabText(task, "scenename")};
+                if (task->GetTaskType() == tt_FindIdenticalObjects)
+                    names.push_back(LabText(task, "scenename2"));
+                for (const std::string& name : names) {
+                    if (name.empty() || scenes->GetItems(TVariant(name)))
+                        continue;
+                    auto scene = TAbstractObject::Create<TUGDScene>();
+                    scene->SetName(name);
+                    scene->SetParam("scenename", TVariant(name));
+                    scene->SetParam("ho_count", task->GetParam("ho_count", TVariant(std::int32_t(0))));
+                    scenes->Add(scene);
+                }
+            }
+        }
+    }
+}
+
+void TDemoLevelLab::AddButton(const std::string& group, const std::string& name, const std::string& caption,
+                              std::int32_t left, std::int32_t right, std::int32_t& x, std::int32_t& y)
+{
+    const IWidgetPtr parent = GetWidget("lab_menu/" + group);
+    const auto menu = Supports<IWidgetOwner>(GetWidget("lab_menu"));
+    if (!parent || !parent->GetWidgets() || !menu)
+        return;
+    // The demo's plain font is about 12 pixels a character.
+    const std::int32_t width = std::max<std::int32_t>(60, 12 * static_cast<std::int32_t>(caption.size()) + 16);
+    if (x > left && x + width > right) {
+        x = left;
+        y += 30;
+    }
+    auto params = TAbstractObject::Create<TParamCollection>();
+    params->Replace("name", TVariant(name));
+    params->Replace("anchor_left", TVariant(x));
+    params->Replace("anchor_top", TVariant(y));
+    params->Replace("width", TVariant(width));
+    const IWidgetPtr button = menu->CreateWidget("lab_button", params);
+    if (!button) {
+        Diagnostics::Warning("screen '" + GetName() + "': no button for '" + caption +
+                             "': the template \"lab_button\" of \"lab_menu\" is missing or made none");
+        return;
+    }
+    if (const IWidgetPtr text = button->GetWidget("caption"))
+        text->SetPropertyValue("text", TVariant(caption));
+    parent->GetWidgets()->Add(button);
+    x += width + 4;
+}
+
+void TDemoLevelLab::MakeButtons()
+{
+    m_sceneNames.clear();
+    const ISceneDefRefCollectionPtr refs = GetSceneDefRefs();
+    for (int i = 0; refs && i < refs->GetCount(); ++i)
+        if (const ISceneDefRefPtr ref = refs->GetItems(TVariant(std::int32_t(i))))
+            m_sceneNames.push_back(ref->GetName());
+    std::int32_t x = kLabSceneRowLeft, y = kLabSceneRowTop;
+    for (std::size_t i = 0; i < m_sceneNames.size(); ++i)
+        AddButton("scene_buttons", "scene_" + std::to_string(i), m_sceneNames[i], kLabSceneRowLeft, kLabRowRight, x, y);
+    x = kLabTaskRowLeft;
+    y = kLabTaskRowTop;
+    for (std::size_t i = 0; i < m_taskNames.size(); ++i)
+        AddButton("task_buttons", "task_" + std::to_string(i), m_taskNames[i], kLabTaskRowLeft, kLabTaskRowRight, x, y);
+}
+
+ISceneDefPtr TDemoLevelLab::OpenSceneDef(const std::string& name)
+{
+    const ISceneDefRefCollectionPtr refs = GetSceneDefRefs();
+    const ISceneDefRefPtr ref = refs && !name.empty() ? refs->GetItems(TVariant(name)) : nullptr;
+    const ISceneDefPtr sceneDef = ref ? ref->GetSceneDef() : nullptr;
+    if (!sceneDef)
+        return nullptr;
+    sceneDef->Init(GetEngine());
+    sceneDef->LoadResources();
+    m_shownDefs.push_back(sceneDef);
+    return sceneDef;
+}
+
+void TDemoLevelLab::ClearSceneGroups()
+{
+    for (const TGroupType group : {gt_Background, gt_MainScene, gt_LeftScene, gt_RightScene, gt_Approaches})
+        LabClearChildren(GetGroupWidget(group));
+    LabClearChildren(GetWidget("lab_menu/view_buttons"));
+    m_viewNames.clear();
+    m_shownView.clear();
+}
+
+void TDemoLevelLab::LeaveScene()
+{
+    m_taskShown = false;
+    ClearSceneGroups();
+    if (m_shownDefs.empty())
+        return;
+    for (const ISceneDefPtr& sceneDef : m_shownDefs) {
+        sceneDef->FreeResources();
+        sceneDef->Done();
+    }
+    m_shownDefs.clear();
+    if (const std::shared_ptr<IEngine> engine = GetEngine())
+        engine->UnloadResources("scene");
+}
+
+void TDemoLevelLab::MakeViews(const ISceneDefPtr& sceneDef)
+{
+    const ISceneApproachCollectionPtr approaches = sceneDef ? sceneDef->GetApproaches() : nullptr;
+    std::int32_t x = kLabViewRowLeft, y = kLabViewRowTop;
+    for (int i = 0; approaches && i < approaches->GetCount(); ++i) {
+        const ISceneApproachPtr approach = approaches->GetItems(TVariant(std::int32_t(i)));
+        if (!approach)
+            continue;
+        auto params = TAbstractObject::Create<TParamCollection>();
+        approach->PrepareCreationParams(params);
+        const IWidgetPtr view = CreateWidget("widget_sceneapproach", params);
+        if (!view) {
+            Diagnostics::Warning("screen '" + GetName() + "': no close-up view '" + approach->GetName() +
+                                 "': the template \"widget_sceneapproach\" is missing or made none");
+            continue;
+        }
+        AddWidgetToGroup(view, gt_Approaches, "");
+        AddButton("view_buttons", "view_" + std::to_string(m_viewNames.size()), approach->GetName(), kLabViewRowLeft,
+                  kLabRowRight, x, y);
+        m_viewNames.push_back(approach->GetName());
+    }
+}
+
+void TDemoLevelLab::ToggleView(const std::string& approachName)
+{
+    m_shownView = m_shownView == approachName ? std::string() : approachName;
+    const IWidgetPtr approaches = GetGroupWidget(gt_Approaches);
+    const IWidgetCollectionPtr views = approaches ? approaches->GetWidgets() : nullptr;
+    for (int i = 0; views && i < views->GetCount(); ++i)
+        if (const IWidgetPtr view = views->GetItemsI(i))
+            view->SetVisible(!m_shownView.empty() && view->GetName() == m_shownView);
+}
+
+bool TDemoLevelLab::ShowScene(const std::string& name)
+{
+    LeaveScene();
+    const ISceneDefPtr sceneDef = OpenSceneDef(name);
+    if (!sceneDef)
+        return false;
+    AddWidgetToGroup(CreateWidget("background_widget", nullptr), gt_Background, "");
+    MakeViews(sceneDef);
+    std::int32_t widgets = 0;
+    const ISceneObjectDefCollectionPtr objects = sceneDef->GetSceneObjectDefs();
+    for (int i = 0; objects && i < objects->GetCount(); ++i) {
+        const ISceneObjectDefPtr object = objects->GetItems(TVariant(std::int32_t(i)));
+        const ISceneObjectLocationCollectionPtr locations = object ? object->GetLocations() : nullptr;
+        for (int j = 0; locations && j < locations->GetCount(); ++j)
+            if (CreateWidgetForObjectAndLocation(object, locations->GetItems(TVariant(std::int32_t(j))), gt_MainScene, 0))
+                ++widgets;
+    }
+    Record("ShowScene " + name + " " + std::to_string(widgets));
+    return true;
+}
+
+std::vector<IUGDScenePtr> TDemoLevelLab::TaskScenes()
+{
+    std::vector<IUGDScenePtr> found;
+    const IUGDSceneCollectionPtr scenes = m_userGameData ? m_userGameData->GetScenes() : nullptr;
+    if (!m_task || !scenes)
+        return found;
+    std::vector<std::string> names{LabText(m_task, "scenename")};
+    if (m_task->GetTaskType() == tt_FindIdenticalObjects)
+        names.push_back(LabText(m_task, "scenename2"));
+    for (const std::string& name : names)
+        if (const IUGDScenePtr scene = name.empty() ? nullptr : scenes->GetItems(TVariant(name)))
+            found.push_back(scene);
+    return found;
+}
+
+bool TDemoLevelLab::ChooseTask(const std::string& name)
+{
+    const auto chosen = std::find_if(m_tasks.begin(), m_tasks.end(),
+                                     [&](const TLabTask& entry) { return entry.task->GetName() == name; });
+    if (chosen == m_tasks.end())
+        return false;
+    ChooseTaskAt(static_cast<std::size_t>(chosen - m_tasks.begin()));
+    return true;
+}
+
+void TDemoLevelLab::ChooseTaskAt(std::size_t index)
+{
+    if (index >= m_tasks.size())
+        return;
+    const TLabTask* chosen = &m_tasks[index];
+    const std::string name = chosen->task->GetName();
+    LeaveScene();
+    m_case = chosen->taskCase;
+    m_stage = chosen->stage;
+    m_task = chosen->task;
+    const std::vector<IUGDScenePtr> scenes = TaskScenes();
+    if (scenes.empty()) {
+        Diagnostics::Warning("screen '" + GetName() + "': task '" + name +
+                             "' names no scene of the player's story record; nothing is shown");
+        return;
+    }
+    m_scene = scenes.front();
+    for (const IUGDScenePtr& scene : scenes)
+        if (!GenerateScene(scene))
+            Record("GenerateScene " + scene->GetName() + " failed");
+    ShowTaskScenes(scenes);
+    m_taskShown = true;
+}
+
+void TDemoLevelLab::Again()
+{
+    if (!m_taskShown || !m_task || m_shownDefs.empty())
+        return;
+    const std::vector<IUGDScenePtr> scenes = TaskScenes();
+    ClearSceneGroups();
+    for (const IUGDScenePtr& scene : scenes) {
+        auto generator = TAbstractObject::Create<TVelmora2SceneGenerator>();
+        generator->Init(SelfAs<IGameManagersOwner>(this));
+        if (!generator->GenerateScene(scene, static_cast<std::int32_t>(m_task->GetTaskType())))
+            Record("GenerateScene " + scene->GetName() + " failed");
+        generator->Done();
+    }
+    // The definitions stay loaded; the widgets are made from them again.
+    std::vector<ISceneDefPtr> shown = std::move(m_shownDefs);
+    m_shownDefs.clear();
+    const bool pair = scenes.size() > 1;
+    for (std::size_t i = 0; i < scenes.size() && i < shown.size(); ++i) {
+        if (!pair && i == 0) {
+            AddWidgetToGroup(CreateWidget("background_widget", nullptr), gt_Background, "");
+            MakeViews(shown[i]);
+        }
+        BuildStoredEntries(scenes[i], shown[i], pair ? (i == 0 ? gt_LeftScene : gt_RightScene) : gt_MainScene,
+                           pair ? shown[i]->GetIdenticalPartShiftLeft() : 0);
+    }
+    m_shownDefs = std::move(shown);
+}
+
+void TDemoLevelLab::ShowTaskScenes(const std::vector<IUGDScenePtr>& scenes)
+{
+    // The generator's own widgets stand nowhere; the shown ones are made from the stored lists.
+    ClearSceneGroups();
+    const bool pair = scenes.size() > 1;
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        const ISceneDefPtr sceneDef = OpenSceneDef(LabText(scenes[i], "scenename").empty()
+                                                       ? scenes[i]->GetName()
+                                                       : LabText(scenes[i], "scenename"));
+        if (!sceneDef)
+            continue;
+        // A pair of halves shows on the field; a single scene over its background with its views.
+        if (!pair) {
+            AddWidgetToGroup(CreateWidget("background_widget", nullptr), gt_Background, "");
+            MakeViews(sceneDef);
+        }
+        BuildStoredEntries(scenes[i], sceneDef, pair ? (i == 0 ? gt_LeftScene : gt_RightScene) : gt_MainScene,
+                           pair ? sceneDef->GetIdenticalPartShiftLeft() : 0);
+    }
+}
+
+void TDemoLevelLab::BuildStoredEntries(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef, TGroupType group,
+                                       std::int32_t shiftLeft)
+{
+    const ISceneObjectDefCollectionPtr objects = sceneDef ? sceneDef->GetSceneObjectDefs() : nullptr;
+    for (const char* list : kLabSceneLists) {
+        const std::string text = LabText(scene, list);
+        Record(scene->GetName() + " " + list + " " + text);
+        for (const std::string& entry : LabEntries(text)) {
+            const std::size_t slash = entry.find('/');
+            const ISceneObjectDefPtr object =
+                objects ? objects->GetItems(TVariant(entry.substr(0, slash))) : nullptr;
+            const ISceneObjectLocationCollectionPtr locations = object ? object->GetLocations() : nullptr;
+            const ISceneObjectLocationPtr location = locations && slash != std::string::npos
+                                                         ? locations->GetItems(TVariant(entry.substr(slash + 1)))
+                                                         : nullptr;
+            if (!location) {
+                Diagnostics::Warning("screen '" + GetName() + "': scene '" + scene->GetName() + "': the entry '" +
+                                     entry + "' of \"" + list + "\" names no object and location of the scene");
+                continue;
+            }
+            CreateWidgetForObjectAndLocation(object, location, group, shiftLeft);
+        }
+    }
+}
+
+bool TDemoLevelLab::GenerateScene(const IUGDScenePtr& scene)
+{
+    Record("GenerateScene " + LabNameOf(scene));
+    if (!scene)
+        return false;
+    bool result = true;
+    if (!scene->GetGenerated()) {
+        auto generator = TAbstractObject::Create<TVelmora2SceneGenerator>();
+        generator->Init(SelfAs<IGameManagersOwner>(this));
+        result = generator->GenerateScene(scene, -1);
+        generator->Done();
+        if (result && m_userGameData)
+            m_userGameData->SaveUserDataToUserProfile(GetGame());
+    }
+    if (result) {
+        if (m_scene)
+            m_previousScene = m_scene;
+        m_scene = scene;
+    }
+    return result;
 }

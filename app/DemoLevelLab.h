@@ -3,9 +3,15 @@
 // play screen's groups at their paths; the story context and the managers are set by code. The
 // widget operations work as the play screen's; every other operation is written to a call log
 // (one plain line per call, such as "UpdateScores 224") and the last line shows in "lab_log".
+// At its first show it loads the scene list, the categories and the participants and publishes
+// them, prepares the current player's story record and makes a button per scene and per task:
+// a scene shows every object at all its locations, a task generates the player's scene(s) and
+// shows exactly the chosen objects.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +20,38 @@
 
 class TDemoLevelLab : public TGameScreen, public virtual IGameManagersOwner {
 public:
+    // The lists, the story record and the buttons at the first show.
+    void BeforeShow(const IParamCollectionPtr& params) override;
+    // Leaves the scene shown.
+    void Hide() override;
+    // Leaves the scene shown and lets go of the lists it published.
+    void Done() override;
+    // A pending button press runs first.
+    void Update(std::int32_t elapsed) override;
+    // A press of one of the lab's buttons acts at the next Update.
+    void ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params) override;
+
+    // What the buttons do. A scene of the list: its definition read, initialised and its resources
+    // loaded, its background and close-up views made, and one widget per location of every
+    // object; false for a name the list does not hold.
+    bool ShowScene(const std::string& name);
+    // The (first) task of that name in the story record: the case, stage, task and scene set, the
+    // task's scene(s) generated through GenerateScene and a widget made per stored entry; false
+    // without such a task.
+    bool ChooseTask(const std::string& name);
+    // The shown task's scene(s) generated anew with the task's type, not saved; nothing while no
+    // task is shown.
+    void Again();
+    // Clears the scene groups and the view buttons, frees the definitions shown and unloads the
+    // group "scene".
+    void LeaveScene();
+    // Shows the close-up view of that name and hides the others; the view shown hides.
+    void ToggleView(const std::string& approachName);
+    // Scenes and tasks in button order.
+    const std::vector<std::string>& GetSceneNames() const { return m_sceneNames; }
+    const std::vector<std::string>& GetTaskNames() const { return m_taskNames; }
+    IUGDScenePtr GetPreviousScene() const { return m_previousScene; }
+
     // The story context and the managers, as the play screen would hold them.
     void SetUserGameData(const IUserGameDataPtr& value) { m_userGameData = value; }
     void SetUGDCase(const IUGDCasePtr& value) { m_case = value; }
@@ -100,6 +138,46 @@ public:
 private:
     // Adds a line to the call log and shows it in "lab_log".
     void Record(const std::string& line);
+
+    struct TLabTask {
+        IUGDCasePtr taskCase;
+        IUGDStagePtr stage;
+        IUGDTaskPtr task;
+    };
+
+    // The task of that place in button order (tasks of different stages may share a name).
+    void ChooseTaskAt(std::size_t index);
+    void LoadLists();
+    void PrepareStory();
+    void AddTaskScenes();
+    void MakeButtons();
+    // A button from "lab_button" in the group at "lab_menu/<group>", placed left to right from
+    // `left` and wrapped below at `right`.
+    void AddButton(const std::string& group, const std::string& name, const std::string& caption,
+                   std::int32_t left, std::int32_t right, std::int32_t& x, std::int32_t& y);
+    // The definition of a listed scene, initialised with its resources loaded and kept until leaving.
+    ISceneDefPtr OpenSceneDef(const std::string& name);
+    void ClearSceneGroups();
+    void MakeViews(const ISceneDefPtr& sceneDef);
+    // A widget per entry of the scene record's nine lists, and the lists in the call log.
+    void BuildStoredEntries(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef, TGroupType group,
+                            std::int32_t shiftLeft);
+    // The chosen task's scene records (the second for a find-identical task).
+    std::vector<IUGDScenePtr> TaskScenes();
+    void ShowTaskScenes(const std::vector<IUGDScenePtr>& scenes);
+
+    bool m_prepared = false;
+    // The field shows the chosen task's scenes (not a scene of the list).
+    bool m_taskShown = false;
+    ICategoryCollectionPtr m_categories;
+    std::vector<std::string> m_sceneNames;
+    std::vector<std::string> m_taskNames;
+    std::vector<TLabTask> m_tasks;
+    std::vector<std::string> m_viewNames;
+    std::string m_shownView;
+    std::vector<ISceneDefPtr> m_shownDefs;
+    std::function<void()> m_pendingPress;
+    IUGDScenePtr m_previousScene;
 
     IUserGameDataPtr m_userGameData;
     IUGDCasePtr m_case;

@@ -49,7 +49,7 @@ public:
     std::vector<std::string> MusicLog;
     // Calls of the game's services: "SynchronizeParams", "HideCursor", "Pause <group>",
     // "Resume <group>", "StopSounds <group>", "LoadResources <file> <group> synch|asynch",
-    // "FreeResources <group>", "Close", "LoadResourcesFromStorage ...".
+    // "FreeResources <group>", "UnloadResources <group>", "Close", "LoadResourcesFromStorage ...".
     std::vector<std::string> Log;
     std::string AppPath = "./";
     std::string PrefsPath = "./";
@@ -78,7 +78,7 @@ public:
     void LoadResourcesFromStorage(const IHierStoragePtr& storage, const std::string& group, TLoadMode mode) override;
     // Logged; in asynchronous mode AsyncFrame runs before each of ResourcesPerFile resources.
     void LoadResources(const std::string& fileName, const std::string& group, TLoadMode mode) override;
-    void UnloadResources(const std::string&) override {}
+    void UnloadResources(const std::string& group) override { Log.push_back("UnloadResources " + group); }
     void FreeResources(const std::string& group) override { Log.push_back("FreeResources " + group); }
     std::shared_ptr<IResource> GetResource(const std::string& name) override;
     void FreeResource(const std::string&) override {}

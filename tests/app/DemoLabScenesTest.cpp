@@ -1,0 +1,283 @@
+// The level lab in the running demo over the staged content: each scene chosen by its button shows
+// its objects over its background (an object's picture is found in the presented frame), and each
+// presented scene is written to build/scenes/<scene>.png for a person to look at. A new player's
+// story tasks, chosen in the lab, show exactly the choice stored for the player, which the
+// player's file keeps.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/DemoLevelLab.h"
+#include "app/TitleConstants.h"
+#include "engine/ResourceInterfaces.h"
+#include "engine/Surface.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/Variant.h"
+#include "foundation/files/Cipher.h"
+#include "framework/GameScreen.h"
+#include "model/SceneInterfaces.h"
+#include "platform/KeyCodes.h"
+#include "tests/app/DemoHarness.h"
+#include "tools/imagefile/ImageFile.h"
+
+namespace {
+
+// The last presented frame as a PNG file.
+void WriteLabFrame(const TDemoRun& run, const std::string& name)
+{
+    const TVideoFrame& frame = run.Video().LastFrame();
+    ImageFile::TPixels pixels;
+    pixels.Width = frame.Width;
+    pixels.Height = frame.Height;
+    pixels.Channels = 3;
+    pixels.Data.reserve(static_cast<std::size_t>(frame.Width) * frame.Height * 3);
+    for (std::int32_t y = 0; y < frame.Height; ++y)
+        for (std::int32_t x = 0; x < frame.Width; ++x) {
+            const TRGBQuad p = frame.At(x, y);
+            pixels.Data.insert(pixels.Data.end(), {p.rgbRed, p.rgbGreen, p.rgbBlue});
+        }
+    const std::filesystem::path folder = VELMORA_LAB_SCENE_PICTURES;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::ofstream(folder / (name + ".png"), std::ios::binary) << ImageFile::EncodePng(pixels);
+}
+
+bool LabPixelNear(TRGBQuad a, TRGBQuad b, int tolerance)
+{
+    return std::abs(int{a.rgbRed} - b.rgbRed) <= tolerance && std::abs(int{a.rgbGreen} - b.rgbGreen) <= tolerance &&
+           std::abs(int{a.rgbBlue} - b.rgbBlue) <= tolerance;
+}
+
+// The pixel of an engine picture; transparent when there is none.
+TRGBQuad LabPicturePixel(TDemoRun& run, const std::string& resource, std::int32_t x, std::int32_t y)
+{
+    const auto image = Supports<IImageResource>(run.Engine()->GetResource(resource));
+    const ISurfacePtr surface = image ? image->GetSurface() : nullptr;
+    if (!surface || x < 0 || y < 0 || x >= surface->GetWidth() || y >= surface->GetHeight())
+        return TRGBQuad{};
+    return surface->GetPixel(x, y);
+}
+
+class DemoLabScenes : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TDemoRun::DataStaged())
+            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
+        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+    }
+    void TearDown() override { Run.reset(); }
+
+    // Starts the demo and opens the lab from the main screen.
+    void OpenLab()
+    {
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }));
+        Run->Frames(30);
+        Run->ClickWidget("button_lab");
+        ASSERT_EQ(Run->Top(), "GS_Lab");
+        Run->Frames(30);
+        Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
+        ASSERT_TRUE(Lab);
+    }
+
+    TTempDir m_prefs;
+    std::unique_ptr<TDemoRun> Run;
+    std::shared_ptr<TDemoLevelLab> Lab;
+};
+
+TEST_F(DemoLabScenes, EachSceneFromItsButtonShowsItsObjectsOverItsBackground)
+{
+    OpenLab();
+    ASSERT_FALSE(HasFatalFailure());
+    Diagnostics::TCapture capture;
+    const std::vector<std::string> scenes = Lab->GetSceneNames();
+    ASSERT_EQ(scenes.size(), 5u);
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        SCOPED_TRACE(scenes[i]);
+        Run->ClickWidget("lab_menu/scene_buttons/scene_" + std::to_string(i));
+        Run->Frames(3);
+        const IWidgetPtr objects = Run->Widget("GS_Lab", "objects_group");
+        ASSERT_TRUE(objects);
+        ASSERT_GT(objects->GetWidgets()->GetCount(), 0) << "the scene's objects stand";
+        WriteLabFrame(*Run, scenes[i]);
+
+        // An upright object at its own size: the middle of its picture shows in the frame, in
+        // the sprite's colour and not the background's.
+        int probed = 0;
+        for (int j = 0; j < objects->GetWidgets()->GetCount() && probed == 0; ++j) {
+            const IWidgetPtr object = objects->GetWidgets()->GetItemsI(j);
+            const IWidgetPtr inner = object->GetWidget("inner_widget");
+            if (!inner || object->GetPropertyValue("angle").AsDouble() != 0.0 ||
+                object->GetPropertyValue("zoomx").AsDouble() != 1.0 ||
+                object->GetPropertyValue("zoomy").AsDouble() != 1.0)
+                continue;
+            const std::string sheet = VarToStr(inner->GetPropertyValue("resourcename"));
+            const std::int32_t width = inner->GetPropertyValue("width").AsInteger();
+            const std::int32_t height = inner->GetPropertyValue("height").AsInteger();
+            const TRGBQuad sprite =
+                LabPicturePixel(*Run, sheet, inner->GetPropertyValue("resourceleft").AsInteger() + width / 2,
+                                inner->GetPropertyValue("resourcetop").AsInteger() + height / 2);
+            if (sprite.rgbAlpha != 255)
+                continue;
+            const TPoint at = Run->Centre("objects_group/" + object->GetName());
+            const TRGBQuad background = LabPicturePixel(*Run, "img_SceneBackground", at.X, at.Y);
+            if (LabPixelNear(sprite, background, 24) || at.Y >= 600)
+                continue;
+            ++probed;
+            // The middle of the bound rectangle may lie a pixel off the picture's: any of the
+            // picture's pixels around its middle will do.
+            const TRGBQuad shown = Run->Pixel(at.X, at.Y);
+            bool matched = false;
+            for (std::int32_t dy = -2; dy <= 2 && !matched; ++dy)
+                for (std::int32_t dx = -2; dx <= 2 && !matched; ++dx)
+                    matched = LabPixelNear(
+                        shown,
+                        LabPicturePixel(*Run, sheet, inner->GetPropertyValue("resourceleft").AsInteger() + width / 2 + dx,
+                                        inner->GetPropertyValue("resourcetop").AsInteger() + height / 2 + dy),
+                        24);
+            EXPECT_TRUE(matched)
+                << object->GetName() << " at (" << at.X << ", " << at.Y << "): shows " << int{shown.rgbRed} << ","
+                << int{shown.rgbGreen} << "," << int{shown.rgbBlue} << ", its picture " << int{sprite.rgbRed} << ","
+                << int{sprite.rgbGreen} << "," << int{sprite.rgbBlue};
+        }
+        EXPECT_EQ(probed, 1) << "an object to probe";
+    }
+    Run->ClickWidget("lab_menu/button_leave");
+    Run->Frames(3);
+    EXPECT_EQ(Run->Widget("GS_Lab", "objects_group")->GetWidgets()->GetCount(), 0);
+    EXPECT_FALSE(Run->Engine()->GetResource("img_SceneBackground")) << "the group \"scene\" is unloaded";
+    Run->ClickWidget("button_back");
+    EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The players' file of the preferences folder, deciphered; empty when it is missing.
+std::string LabUsersFile(const std::string& folder)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().filename() != "users.dat")
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return TCipher_Xtea(std::string(VL2_UserProfilesKey)).CodeString(text.str(), paDecode, SF_Hex);
+    }
+    return {};
+}
+
+// The lab's widget of each entry of a scene record's lists, by its name; the names of the entries
+// without one.
+std::set<std::string> LabMissingEntries(const IGameManagersOwnerPtr& lab, const IUGDScenePtr& scene,
+                                        std::set<std::string>& standing)
+{
+    std::set<std::string> missing;
+    for (const char* list : {"ho_names", "io_names", "hp_names", "co_names", "do_names", "ip_names", "aa_names",
+                             "vd_names", "ng_names"}) {
+        std::istringstream entries(VarToStr(scene->GetParam(list)));
+        for (std::string entry; std::getline(entries, entry, ';');) {
+            if (entry.empty())
+                continue;
+            std::string name = entry;
+            name[name.find('/')] = '_';
+            if (lab->FindNearWidgetByName(nullptr, name, ""))
+                standing.insert(name);
+            else
+                missing.insert(entry);
+        }
+    }
+    return missing;
+}
+
+using DemoLabGenerate = DemoLabScenes;
+
+TEST_F(DemoLabGenerate, ANewPlayersTasksShowTheirStoredChoiceWhichThePlayersFileKeeps)
+{
+    ASSERT_TRUE(Run->Start());
+    const auto settled = [&](const std::string& name) {
+        return Run->FramesUntil([&] {
+            const auto screen = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(name));
+            return Run->Top() == name && screen && screen->GetState() == gss_Normal &&
+                   screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs;
+        });
+    };
+    ASSERT_TRUE(settled("GS_Main"));
+    // A new player, through the players' screens.
+    Run->ClickWidget("button_players");
+    ASSERT_TRUE(settled("GS_Users"));
+    Run->ClickWidget("button_create");
+    ASSERT_TRUE(settled("GS_NewUser"));
+    for (const std::uint32_t key : {std::uint32_t{'A'}, std::uint32_t{'n'}, std::uint32_t{'n'}, KEY_Return})
+        Run->Key(key);
+    ASSERT_TRUE(settled("GS_Main"));
+    ASSERT_EQ(Run->Game()->GetUserProfiles()->GetCurrentUserProfile()->GetName(), "Ann");
+
+    Diagnostics::TCapture capture;
+    Run->ClickWidget("button_lab");
+    ASSERT_TRUE(settled("GS_Lab"));
+    Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
+    ASSERT_TRUE(Lab);
+    const IGameManagersOwnerPtr owner = Supports<IGameManagersOwner>(Lab->GetWindow());
+    const auto record = VarSupports<IUserGameData>(Run->Game()->GetParam("user_game_data"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->GetUserName(), "Ann");
+    const std::vector<std::string> tasks = Lab->GetTaskNames();
+    ASSERT_EQ(tasks.size(), 7u);
+    std::set<std::string> firstStanding;
+    std::map<std::string, std::string> firstLists;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        SCOPED_TRACE(tasks[i]);
+        Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(i));
+        Run->Frames(3);
+        ASSERT_TRUE(Lab->GetUGDTask());
+        ASSERT_EQ(Lab->GetUGDTask()->GetName(), tasks[i]);
+        std::vector<IUGDScenePtr> scenes{Lab->GetUGDScene()};
+        if (Lab->GetUGDTask()->GetTaskType() == tt_FindIdenticalObjects)
+            scenes.insert(scenes.begin(), Lab->GetPreviousScene());
+        for (const IUGDScenePtr& scene : scenes) {
+            ASSERT_TRUE(scene);
+            EXPECT_TRUE(scene->GetGenerated()) << scene->GetName();
+            std::set<std::string> standing;
+            EXPECT_EQ(LabMissingEntries(owner, scene, standing), std::set<std::string>{}) << scene->GetName();
+            EXPECT_FALSE(standing.empty()) << scene->GetName();
+            if (i == 0) {
+                firstStanding = standing;
+                for (const char* list : {"ho_names", "vd_names", "ng_names"})
+                    firstLists[list] = VarToStr(scene->GetParam(list));
+            }
+        }
+    }
+
+    // Back to the main screen and into the lab again: the first task shows the same choice, and
+    // the player's file holds it.
+    Run->ClickWidget("button_back");
+    ASSERT_TRUE(settled("GS_Main"));
+    const std::string users = LabUsersFile(m_prefs.Path());
+    for (const auto& [list, text] : firstLists)
+        EXPECT_NE(users.find(text), std::string::npos) << list << " " << text << " in users.dat";
+    Run->ClickWidget("button_lab");
+    ASSERT_TRUE(settled("GS_Lab"));
+    Run->ClickWidget("lab_menu/task_buttons/task_0");
+    Run->Frames(3);
+    std::set<std::string> standing;
+    EXPECT_EQ(LabMissingEntries(owner, Lab->GetUGDScene(), standing), std::set<std::string>{});
+    EXPECT_EQ(standing, firstStanding);
+    for (const auto& [list, text] : firstLists)
+        EXPECT_EQ(VarToStr(Lab->GetUGDScene()->GetParam(list)), text) << list;
+    // Nothing else stands: the scene's group and its close-up views (each with its background) hold
+    // only the chosen objects.
+    int shown = Run->Widget("GS_Lab", "objects_group")->GetWidgets()->GetCount();
+    const IWidgetCollectionPtr views = Run->Widget("GS_Lab", "approaches_group")->GetWidgets();
+    for (int i = 0; i < views->GetCount(); ++i)
+        shown += views->GetItemsI(i)->GetWidgets()->GetCount() - 1;
+    EXPECT_EQ(shown, static_cast<int>(firstStanding.size()));
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+}  // namespace
