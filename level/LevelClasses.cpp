@@ -12,4 +12,5 @@ void RegisterLevelClasses()
     GeneralClasses::AddClass<TFlyWidget>("fly_widget");
     GeneralClasses::AddClass<TAbstractFallObjManager>("AbstractFallObjManager");
     GeneralClasses::AddClass<THiddenShapesPanelManager>("PanelManagerHiddenShapes");
+    GeneralClasses::AddClass<THiddenNamesPanelManager>("PanelManagerHiddenNames");
 }

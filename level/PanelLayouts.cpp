@@ -6,6 +6,7 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
+#include "foundation/text/MultiLanguages.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr std::int32_t HideTime = 200;
 // The start delay of the first follower after a hide, and the random spread of each next one.
 constexpr std::int32_t SlideDelayAfterHide = 200;
 constexpr std::int32_t SlideDelaySpread = 140;
+constexpr std::int32_t MoveUpDelay = 200;
+constexpr std::int32_t RiseDelay = 320;
 
 // A widget property as a decimal number; `def` when it is missing or no number.
 double LayoutNumber(const IWidgetPtr& widget, const std::string& name, double def)
@@ -44,6 +47,14 @@ std::int32_t WidgetTop(const IWidgetPtr& widget)
 IParamCollectionPtr NewParams()
 {
     return TAbstractObject::Create<TParamCollection>();
+}
+
+// Copies one property to another when the source has a value.
+void CopyProperty(const IWidgetPtr& widget, const std::string& from, const std::string& to)
+{
+    const TVariant value = widget->GetPropertyValue(from);
+    if (!value.IsUnassigned())
+        widget->SetPropertyValue(to, value);
 }
 
 std::string PanelName(const IItemListPanelWidgetPtr& panel)
@@ -347,4 +358,260 @@ void THiddenShapesPanelManager::SwitchItem(const ISceneObjectDefPtr& first, cons
             x = AddSaturate32(x, AddSaturate32(widget->GetWidth(), m_interval));
         }
     }
+}
+
+// --- Columns -----------------------------------------------------------------------------
+
+void TFixedSizeColumnsPanelManager::Init(const IGameManagersOwnerPtr& owner, std::int32_t itemCapacity)
+{
+    TAnimHideDiscoveredPanelManeger::Init(owner, itemCapacity);
+    m_maxInColumn = m_rowHeight = m_colWidth = m_inColumn = 0;
+    m_colX = m_startX;
+}
+
+void TFixedSizeColumnsPanelManager::AddItemForObj(const ISceneObjectDefPtr& object)
+{
+    if (m_inColumn >= m_maxInColumn) {
+        m_colX = AddSaturate32(m_colX, AddSaturate32(m_colWidth, m_interval));
+        m_curX = AddSaturate32(m_colX, m_colWidth);
+        m_inColumn = 0;
+    }
+    const std::int32_t top = Saturate32(std::int64_t{m_inColumn} * m_rowHeight + m_startY);
+    const IWidgetPtr widget = CreateNewItemWidget(object, m_colX, top);
+    if (!widget)
+        return;
+    if (static_cast<std::size_t>(m_itemsCount) < m_items.size())
+        m_items[static_cast<std::size_t>(m_itemsCount)].Widget = widget;
+    ++m_inColumn;
+    TAnimHideDiscoveredPanelManeger::AddItemForObj(object);
+}
+
+void TFixedSizeColumnsPanelManager::DeleteObjByNumAndStartMoving(std::int32_t index)
+{
+    const TPanelItem& item = ItemAt(index);
+    if (!IsItem(index) || !item.Widget || item.Animating)
+        return;
+    if (--m_inColumn <= 0) {
+        m_curX = SubSaturate32(m_curX, AddSaturate32(m_colWidth, m_interval));
+        m_inColumn = m_maxInColumn;
+    }
+    TAnimHideDiscoveredPanelManeger::DeleteObjByNumAndStartMoving(index);
+}
+
+bool TFixedSizeColumnsPanelManager::InTopRow(const IWidgetPtr& widget)
+{
+    return WidgetTop(widget) == m_startY;
+}
+
+void TFixedSizeColumnsPanelManager::StartMoveAnimation(const IWidgetPtr& widget, const std::string& name,
+                                                       double startX, double startY, double endX, double endY,
+                                                       bool changeSourcePlace, std::int32_t delay)
+{
+    const IItemListPanelWidgetPtr panel = GetPanelWidget();
+    if (!panel)
+        return;
+    const IParamCollectionPtr params = NewParams();
+    params->Replace("name", TVariant(name));
+    params->Replace("widgetname", TVariant(PanelWidgetPath + widget->GetName()));
+    params->Replace("endposx", TVariant(RoundHalfEven32(endX)));
+    params->Replace("endposy", TVariant(RoundHalfEven32(endY)));
+    params->Replace("startposx", TVariant(RoundHalfEven32(startX)));
+    params->Replace("startposy", TVariant(RoundHalfEven32(startY)));
+    params->Replace("change_source_place", TVariant(std::string(changeSourcePlace ? "yes" : "no")));
+    params->Replace("currenttime", TVariant(-delay));
+    panel->CreateAndAddWidget(m_moveFactory, params);
+}
+
+void TFixedSizeColumnsPanelManager::MoveObjByNumForPreviosObjPlace(std::int32_t index, double& x)
+{
+    const IWidgetPtr widget = ItemAt(index).Widget;
+    if (!IsItem(index) || !widget || ItemAt(index - 1).Widget)
+        return;
+    if (GetPanelWidget()) {
+        const double left = WidgetLeft(widget);
+        const double top = WidgetTop(widget);
+        const bool topRow = InTopRow(widget);
+        StartMoveAnimation(widget, widget->GetName(), left, top, left, top - m_rowHeight, !topRow, MoveUpDelay);
+        if (topRow) {
+            // The name leaves its column upwards while its copy rises into the last row of the
+            // column before.
+            const double rows = m_maxInColumn;
+            StartMoveAnimation(widget, widget->GetName() + "_dupl", left - m_colWidth, top + rows * m_rowHeight,
+                               left - m_colWidth, top + (rows - 1) * m_rowHeight, true, MoveUpDelay);
+        }
+    }
+    TAnimHideDiscoveredPanelManeger::MoveObjByNumForPreviosObjPlace(index, x);
+}
+
+bool TFixedSizeColumnsPanelManager::MoveObjByNumUpInColumn(std::int32_t index, double& x)
+{
+    if (ItemAt(index - 1).Widget)
+        return false;
+    const IWidgetPtr widget = IsItem(index) ? m_items[index].Widget : nullptr;
+    if (widget && !InTopRow(widget)) {
+        MoveObjByNumForPreviosObjPlace(index, x);
+        return true;
+    }
+    // The gap has reached the bottom of its column.
+    const std::int32_t lastIndex = m_itemsCount - 1;
+    const TPanelItem& last = ItemAt(lastIndex);
+    if (lastIndex >= index && !last.Active && last.Widget && GetPanelWidget()) {
+        const double bottom = static_cast<double>(m_maxInColumn - 1) * m_rowHeight + m_startY;
+        StartMoveAnimation(last.Widget, last.Widget->GetName(), x, bottom + m_rowHeight, x, bottom, true, RiseDelay);
+        CopyItem(lastIndex, index - 1);
+        FreeItem(lastIndex);
+    } else {
+        for (std::int32_t i = index; i <= lastIndex; ++i)
+            TAbstractPanelManager::MoveObjByNumForPreviosObjPlace(i, x);
+    }
+    return false;
+}
+
+// --- Hidden names ------------------------------------------------------------------------
+
+void THiddenNamesPanelManager::Init(const IGameManagersOwnerPtr& owner, std::int32_t itemCapacity)
+{
+    TFixedSizeColumnsPanelManager::Init(owner, itemCapacity);
+    if (const IItemListPanelWidgetPtr panel = GetPanelWidget()) {
+        TPanelSettingsReader settings(panel);
+        std::int32_t columns = 0;
+        std::int32_t addType = 0;
+        if (settings.Read("names_col_interval", m_interval) && settings.Read("names_row_height", m_rowHeight) &&
+            settings.Read("names_col_width", m_colWidth) && settings.Read("names_max_in_column", m_maxInColumn) &&
+            settings.Read("names_left_shift", m_startX))
+            m_colX = m_startX;
+        if (settings.Read("names_top_shift", m_startY) && settings.Read("names_max_columns_num", columns))
+            m_visibleWidth = Saturate32(std::int64_t{m_startX} + std::int64_t{m_colWidth} * columns + 1);
+        if (settings.Read("names_items_add_type", addType)) {
+            if (addType >= iat_Replace && addType <= iat_MoveUpByCol)
+                m_addType = static_cast<TItemsAddType>(addType);
+            else
+                Diagnostics::Warning("panel '" + PanelName(panel) + "': \"names_items_add_type\" " +
+                                     std::to_string(addType) + " is no add type (0, 1 or 2); read as 0");
+        }
+    }
+    m_itemFactory = "panel_item_name_create";
+    m_moveFactory = "panel_item_name_move";
+    m_hideFactory = "panel_item_hide";
+}
+
+std::int32_t THiddenNamesPanelManager::GetItemNum(const ISceneObjectDefPtr& object)
+{
+    const std::int32_t found = TFixedSizeColumnsPanelManager::GetItemNum(object);
+    if (found < m_itemsCount || !object)
+        return found;
+    const std::string caption = object->GetMLCaption();
+    for (std::int32_t i = 0; i < m_itemsCount; ++i) {
+        if (m_items[i].Obj && m_items[i].Obj->GetMLCaption() == caption)
+            return i;
+    }
+    return m_itemsCount;
+}
+
+void THiddenNamesPanelManager::AddItemForObj(const ISceneObjectDefPtr& object)
+{
+    if (!object)
+        return;
+    if (m_itemsCount > 0) {
+        const std::int32_t i = GetItemNum(object);
+        if (IsItem(i)) {
+            m_items[i].Count = AddSaturate32(m_items[i].Count, 1);
+            UpdateItemByNumCountWidget(i);
+            return;
+        }
+    }
+    TFixedSizeColumnsPanelManager::AddItemForObj(object);
+}
+
+IWidgetPtr THiddenNamesPanelManager::CreateNewItemWidget(const ISceneObjectDefPtr& object, std::int32_t left,
+                                                         std::int32_t top)
+{
+    if (!object || DublicateObj(object))
+        return nullptr;
+    const IItemListPanelWidgetPtr panel = GetPanelWidget();
+    if (!panel)
+        return nullptr;
+    const IWidgetPtr widget = panel->CreateItemWidget(object->GetName(), object->GetMLCaption(), left, top,
+                                                      m_colWidth, m_rowHeight, m_itemFactory);
+    if (widget) {
+        // The normal look, which a count change brings back after highlighting.
+        CopyProperty(widget, "resourcename", "item_font");
+        CopyProperty(widget, "fillcolor", "item_color");
+    }
+    return widget;
+}
+
+std::string THiddenNamesPanelManager::CountText(std::int32_t count, const std::string& caption,
+                                                const std::string& captionString)
+{
+    const std::int32_t r = count <= 20 ? count : count % 10;
+    if (r == 1)
+        return count == 1 ? caption : std::to_string(count) + " " + caption;
+    // Only a language reference has plural entries: a plain caption is its own plural.
+    std::string text;
+    if (!captionString.empty() && captionString.front() == '%') {
+        const std::string key = captionString.substr(1);
+        text = ML_ExpandString("%" + std::to_string(r) + "_" + key, false);
+        if (text.empty())
+            text = ML_ExpandString("%n_" + key, false);
+    }
+    if (text.empty())
+        text = caption;
+    return std::to_string(count) + " " + text;
+}
+
+void THiddenNamesPanelManager::UpdateItemByNumCountWidget(std::int32_t index)
+{
+    const TPanelItem& item = ItemAt(index);
+    if (!item.Widget || !item.Obj)
+        return;
+    const IWidgetPtr widget = item.Widget;
+    widget->SetPropertyValue("text_utf8",
+                             TVariant(CountText(item.Count, item.Obj->GetMLCaption(), item.Obj->GetCaptionString())));
+    StartHideAnimationWidget(widget);
+    CopyProperty(widget, "item_font", "resourcename");
+    CopyProperty(widget, "item_color", "fillcolor");
+}
+
+void THiddenNamesPanelManager::HighlightItemByObj(const ISceneObjectDefPtr& object)
+{
+    if (const IWidgetPtr widget = ItemAt(GetItemNum(object)).Widget) {
+        CopyProperty(widget, "found_item_font", "resourcename");
+        CopyProperty(widget, "found_item_color", "fillcolor");
+    }
+}
+
+void THiddenNamesPanelManager::SwitchItem(const ISceneObjectDefPtr& first, const ISceneObjectDefPtr& second)
+{
+    // The items the base exchanges: the last of each object.
+    IWidgetPtr a;
+    IWidgetPtr b;
+    for (std::int32_t k = 0; k < m_itemsCount; ++k) {
+        if (first && m_items[k].Obj == first)
+            a = m_items[k].Widget;
+        if (second && m_items[k].Obj == second)
+            b = m_items[k].Widget;
+    }
+    TFixedSizeColumnsPanelManager::SwitchItem(first, second);
+    if (!a || !b || a == b)
+        return;
+    const double left = a->GetAnchorLeft();
+    const double top = a->GetAnchorTop();
+    a->SetAnchorLeft(b->GetAnchorLeft());
+    a->SetAnchorTop(b->GetAnchorTop());
+    b->SetAnchorLeft(left);
+    b->SetAnchorTop(top);
+}
+
+void THiddenNamesPanelManager::PreparePlaceParamsForObj(const ISceneObjectDefPtr& object,
+                                                        const IParamCollectionPtr& params)
+{
+    const IWidgetPtr widget = ItemAt(GetItemNum(object)).Widget;
+    if (!params || !widget)
+        return;
+    const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+    params->Replace("endposx",
+                    TVariant(AddSaturate32(SubSaturate32(WidgetLeft(widget), origin.X), widget->GetWidth() / 2)));
+    params->Replace("endposy",
+                    TVariant(AddSaturate32(SubSaturate32(WidgetTop(widget), origin.Y), widget->GetHeight() / 2)));
 }

@@ -1,7 +1,8 @@
-// The panel layouts of the hidden-shapes level on the panel manager base: the anim-hide layer (a
-// found item leaves with a hide animation, a reserve item takes a freed place), the zoom layer
-// (pictures scaled to fit and centred vertically), one row of items of different widths with
-// staggered slides, and the row of silhouettes ("PanelManagerHiddenShapes").
+// The panel layouts of the hidden-shapes and hidden-names levels on the panel manager base: the
+// anim-hide layer (a found item leaves with a hide animation, a reserve item takes a freed place),
+// the zoom layer (pictures scaled to fit and centred vertically), one row of items of different
+// widths with staggered slides, the row of silhouettes ("PanelManagerHiddenShapes"), and names in
+// columns of equal width with a hidden reserve ("PanelManagerHiddenNames").
 #pragma once
 
 #include <cstdint>
@@ -87,4 +88,56 @@ public:
 protected:
     // The base's item widget, whose picture then takes the object's rectangle of its image.
     IWidgetPtr CreateNewItemWidget(const ISceneObjectDefPtr& object, std::int32_t left, std::int32_t top) override;
+};
+
+// Items in columns of equal width, filled top to bottom and left to right; columns past the
+// visible width wait as a hidden reserve.
+class TFixedSizeColumnsPanelManager : public TAnimHideDiscoveredPanelManeger {
+public:
+    void Init(const IGameManagersOwnerPtr& owner, std::int32_t itemCapacity) override;
+    void AddItemForObj(const ISceneObjectDefPtr& object) override;
+
+    std::int32_t GetCurX() const { return m_curX; }
+    std::int32_t GetVisibleWidth() const { return m_visibleWidth; }
+
+protected:
+    void DeleteObjByNumAndStartMoving(std::int32_t index) override;
+    void MoveObjByNumForPreviosObjPlace(std::int32_t index, double& x) override;
+    // Moves the item up its column, or at the column's end lets the last (reserve) item rise into
+    // the gap; never walks past the last item.
+    bool MoveObjByNumUpInColumn(std::int32_t index, double& x) override;
+    // The move animation ("panel_item_name_move" in the names panel) of an item widget.
+    void StartMoveAnimation(const IWidgetPtr& widget, const std::string& name, double startX, double startY,
+                            double endX, double endY, bool changeSourcePlace, std::int32_t delay);
+    bool InTopRow(const IWidgetPtr& widget);
+
+    std::int32_t m_inColumn = 0;
+    std::int32_t m_maxInColumn = 0;
+    std::int32_t m_rowHeight = 0;
+    std::int32_t m_colWidth = 0;
+    std::int32_t m_colX = 0;
+};
+
+// "PanelManagerHiddenNames": the names of a hidden-objects level; objects with the same caption
+// share one name, shown with its count in the language's plural form.
+class THiddenNamesPanelManager : public TFixedSizeColumnsPanelManager {
+public:
+    void Init(const IGameManagersOwnerPtr& owner, std::int32_t itemCapacity) override;
+    void AddItemForObj(const ISceneObjectDefPtr& object) override;
+    // The centre of the name on the screen; nothing written without an item.
+    void PreparePlaceParamsForObj(const ISceneObjectDefPtr& object, const IParamCollectionPtr& params) override;
+    // The found look ("found_item_font", "found_item_color").
+    void HighlightItemByObj(const ISceneObjectDefPtr& object) override;
+    // The base exchange, then the two names exchange places.
+    void SwitchItem(const ISceneObjectDefPtr& first, const ISceneObjectDefPtr& second) override;
+
+    // The text of a name with its count: the caption for 1, else the count and the plural form.
+    static std::string CountText(std::int32_t count, const std::string& caption, const std::string& captionString);
+
+protected:
+    using TFixedSizeColumnsPanelManager::GetItemNum;
+    // The base lookup, then the first item whose object has the same caption text.
+    std::int32_t GetItemNum(const ISceneObjectDefPtr& object) override;
+    IWidgetPtr CreateNewItemWidget(const ISceneObjectDefPtr& object, std::int32_t left, std::int32_t top) override;
+    void UpdateItemByNumCountWidget(std::int32_t index) override;
 };

@@ -1,6 +1,7 @@
-// The row panel layouts on the lab: the zoom fit, the row's places and staggered slides, mirrored
-// pictures, the flight target of the shapes panel, highlighting, the reading rule of the panel
-// settings and the mended add type.
+// The row and column panel layouts on the lab: the zoom fit, the row's places and staggered slides,
+// mirrored pictures, the flight target of the shapes panel, highlighting, the columns and their
+// reserve, moving up and rising, the plural forms of a counted name, the reading rule of the panel
+// settings and the mended add types.
 #include "tests/levelsupport/LabHarness.h"
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/Params.h"
+#include "foundation/text/MultiLanguages.h"
 #include "level/PanelLayouts.h"
 #include "tests/levelsupport/SceneStubs.h"
 #include "tests/levelsupport/TestPanelLayout.h"
@@ -79,8 +81,19 @@ const std::string ExactItems = Factory(
 const std::string SlideRecorder = Factory(
     "panel_item_move", R"(<widget type="group_widget" name="%name%_move" visible="no"
         extraparams="\widgetname=%widgetname%\endposx=%endposx%\endposy=%endposy%\anim_speed=%anim_speed%\delay=%currenttime%"><widgets/></widget>)");
+const std::string NameMoveRecorder = Factory(
+    "panel_item_name_move", R"(<widget type="group_widget" name="%name%_move" visible="no"
+        extraparams="\widgetname=%widgetname%\startposx=%startposx%\startposy=%startposy%\endposx=%endposx%\endposy=%endposy%\change=%change_source_place%\delay=%currenttime%"><widgets/></widget>)");
+
 const std::string ShapeSettings = R"(\shapes_items_interval=10\shapes_all_items_max_width=400\shapes_max_height=80)"
                                   R"(\shapes_max_width=100\shapes_items_add_type=1\shapes_items_move_speed=2)";
+
+std::string NameSettings(std::int32_t interval = 0)
+{
+    return R"(\names_col_interval=)" + std::to_string(interval) +
+           R"(\names_row_height=20\names_col_width=150\names_max_in_column=4\names_left_shift=20)"
+           R"(\names_top_shift=0\names_max_columns_num=2\names_items_add_type=2)";
+}
 
 double Number(const IWidgetPtr& widget, const std::string& name)
 {
@@ -376,6 +389,210 @@ TEST_F(PanelLayouts, ReserveItemReplacesARemovedOneAndTheRowIsLaidOutAgain)
     EXPECT_EQ(Item(1)->GetAnchorLeft(), 51);
     EXPECT_EQ(Item(2)->GetAnchorLeft(), 111);
     EXPECT_EQ(Manager->GetItemsCount(), 3);
+}
+
+// --- Columns -----------------------------------------------------------------------------
+
+// A language whose strings are given in code.
+class TPluralLanguage {
+public:
+    explicit TPluralLanguage(const std::string& strings)
+    {
+        ML_SetFileReader([strings](const std::string&, std::string& text) {
+            text = "<l id='t' name='T'><strings>" + strings + "</strings></l>";
+            return true;
+        });
+        ML_Initialize();
+        ML_SetLanguage("");
+    }
+    ~TPluralLanguage()
+    {
+        ML_Finalize();
+        ML_SetFileReader(nullptr);
+    }
+};
+
+
+class PanelColumns : public PanelLayouts {
+protected:
+    void StartNames(std::int32_t interval = 0)
+    {
+        Start("PanelManagerHiddenNames", NameSettings(interval),
+              DemoLevelTemplate("panel_item_name_create") + NameMoveRecorder + DemoLevelTemplate("panel_item_hide"));
+    }
+    void AddNames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Add("n" + std::to_string(Objects.size()));
+    }
+    struct TMove {
+        std::string name;
+        std::int32_t startX, startY, endX, endY;
+        std::string change;
+        std::int32_t delay;
+    };
+    void ExpectMove(const TMove& want)
+    {
+        SCOPED_TRACE(want.name);
+        const IWidgetPtr move = Child(want.name + "_move");
+        ASSERT_TRUE(move);
+        EXPECT_EQ(Number(move, "startposx"), want.startX);
+        EXPECT_EQ(Number(move, "startposy"), want.startY);
+        EXPECT_EQ(Number(move, "endposx"), want.endX);
+        EXPECT_EQ(Number(move, "endposy"), want.endY);
+        EXPECT_EQ(VarToStr(move->GetPropertyValue("change")), want.change);
+        EXPECT_EQ(Number(move, "delay"), want.delay);
+    }
+};
+
+TEST_F(PanelColumns, ColumnsFillDownThenRightWithAHiddenReserve)
+{
+    struct TCase {
+        std::int32_t interval;
+        std::int32_t secondColumnX;
+        bool secondColumnShown;
+    };
+    for (const TCase& c : {TCase{0, 170, true}, TCase{10, 180, false}}) {
+        SCOPED_TRACE(c.interval);
+        Restart();
+        StartNames(c.interval);
+        EXPECT_EQ(std::dynamic_pointer_cast<TFixedSizeColumnsPanelManager>(Manager)->GetVisibleWidth(), 321);
+        AddNames(9);
+        EXPECT_EQ(Item(3)->GetAnchorTop(), 60);
+        EXPECT_EQ(Item(4)->GetAnchorLeft(), c.secondColumnX);
+        EXPECT_EQ(Item(4)->GetAnchorTop(), 0);
+        EXPECT_EQ(Manager->IsObjActive(Objects[4]), c.secondColumnShown);
+        EXPECT_EQ(Item(4)->GetVisible(), c.secondColumnShown);
+        EXPECT_EQ(Item(8)->GetAnchorLeft(), 2 * c.secondColumnX - 20);
+        EXPECT_FALSE(Manager->IsObjActive(Objects[8]));
+        EXPECT_FALSE(Item(8)->GetVisible());
+        EXPECT_TRUE(Manager->IsObjActive(Objects[3]));
+        EXPECT_EQ(Item(0)->GetWidth(), 150);
+    }
+}
+
+TEST_F(PanelColumns, NamesBelowAGapMoveUpAndAReserveNameRisesIntoIt)
+{
+    StartNames();
+    AddNames(9);
+    Find(Objects[1]);
+    H->Frame();
+    ExpectMove({"n2", 20, 40, 20, 20, "yes", -200});
+    ExpectMove({"n3", 20, 60, 20, 40, "yes", -200});
+    ExpectMove({"n8", 20, 80, 20, 60, "yes", -320});
+    EXPECT_FALSE(Child("n4_move"));
+    EXPECT_EQ(Manager->GetItemsCount(), 8);
+    const std::vector<std::string> order = {"n0", "n2", "n3", "n8", "n4", "n5", "n6", "n7"};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(Manager->GetItems()[i].Obj->GetName(), order[i]) << i;
+}
+
+TEST_F(PanelColumns, WithoutAReserveTheGapStaysWhileTheRecordsMoveBack)
+{
+    StartNames();
+    AddNames(6);
+    Find(Objects[1]);
+    H->Frame();
+    ExpectMove({"n2", 20, 40, 20, 20, "yes", -200});
+    ExpectMove({"n3", 20, 60, 20, 40, "yes", -200});
+    EXPECT_FALSE(Child("n4_move"));
+    EXPECT_FALSE(Child("n5_move"));
+    EXPECT_EQ(Manager->GetItemsCount(), 5);
+    EXPECT_EQ(Manager->GetItems()[3].Obj, Objects[4]);
+    EXPECT_EQ(Manager->GetItems()[4].Obj, Objects[5]);
+    EXPECT_FALSE(Manager->GetItems()[5].Obj);
+    // Their widgets keep their places.
+    EXPECT_EQ(Item(3)->GetAnchorLeft(), 170);
+    EXPECT_EQ(Item(3)->GetAnchorTop(), 0);
+    EXPECT_EQ(Item(4)->GetAnchorTop(), 20);
+}
+
+TEST_F(PanelColumns, MovingUpStopsAtTheLastItem)
+{
+    StartNames();
+    AddNames(6);
+    // In the last column: the one name below moves up and the loop ends with the items.
+    Find(Objects[4]);
+    H->Frame();
+    ExpectMove({"n5", 170, 20, 170, 0, "yes", -200});
+    EXPECT_EQ(Manager->GetItemsCount(), 5);
+    EXPECT_EQ(Manager->GetItems()[4].Obj, Objects[5]);
+    // The very last name has nothing below it.
+    Find(Objects[5]);
+    H->Frame();
+    EXPECT_EQ(Manager->GetItemsCount(), 4);
+    EXPECT_FALSE(Manager->GetWorkPending());
+}
+
+TEST_F(PanelColumns, TopRowNameLeavesUpwardsWhileItsCopyRisesIntoTheColumnBefore)
+{
+    std::string settings = NameSettings();
+    settings.replace(settings.find("add_type=2"), 10, "add_type=1");
+    Start("PanelManagerHiddenNames", settings, DemoLevelTemplate("panel_item_name_create") + NameMoveRecorder);
+    AddNames(6);
+    Find(Objects[3]);
+    H->Frame();
+    ExpectMove({"n4", 170, 0, 170, -20, "no", -200});
+    ExpectMove({"n4_dupl", 20, 80, 20, 60, "yes", -200});
+    ExpectMove({"n5", 170, 20, 170, 0, "yes", -200});
+}
+
+TEST_F(PanelColumns, SharedCaptionGivesOneCountedNameWithTheLookOfItsState)
+{
+    TPluralLanguage language("<string name='coin'>Coin</string><string name='n_coin'>Coins</string>");
+    StartNames();
+    const auto gold = Add("coin_gold", 40, 40, "%coin%");
+    const auto silver = Add("coin_silver", 40, 40, "%coin%");
+    // A caption that is no language reference is its own plural.
+    Add("drum", 40, 40, "Drum");
+    Add("drum2", 40, 40, "Drum");
+    EXPECT_EQ(Manager->GetItemsCount(), 2);
+    EXPECT_EQ(Manager->GetItems()[0].Count, 2);
+    const IWidgetPtr name = Manager->GetWidgetInPanelByObj(silver);
+    EXPECT_EQ(name, Item(0));
+    EXPECT_EQ(VarToStr(name->GetPropertyValue("text_utf8")), "2 Coins");
+    EXPECT_EQ(VarToStr(Item(1)->GetPropertyValue("text_utf8")), "2 Drum");
+    const TVariant normalColor = name->GetPropertyValue("fillcolor");
+    Manager->HighlightItemByObj(gold);
+    EXPECT_NE(name->GetPropertyValue("fillcolor"), normalColor);
+    EXPECT_EQ(Number(name, "fillcolor"), static_cast<std::int32_t>(0xFF7A6A58u));
+    // A find counts down, shows the number and brings the normal look back.
+    Manager->DeleteItemByObj(gold);
+    EXPECT_EQ(VarToStr(name->GetPropertyValue("text_utf8")), "Coin");
+    EXPECT_EQ(name->GetPropertyValue("fillcolor"), normalColor);
+    EXPECT_TRUE(Child("coin_gold_hide"));
+
+    // The landing place is the centre of the name; the names exchange places.
+    const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
+    Manager->PreparePlaceParamsForObj(Objects[2], params);
+    EXPECT_EQ(VarToFloat(params->GetParamValue("endposx", TVariant())), 16 + 20 + 75);
+    EXPECT_EQ(VarToFloat(params->GetParamValue("endposy", TVariant())), 612 + 20 + 10);
+    Manager->SwitchItem(gold, Objects[2]);
+    EXPECT_EQ(Manager->GetItems()[0].Obj, Objects[2]);
+    EXPECT_EQ(Item(0)->GetAnchorTop(), 0);
+    EXPECT_EQ(Item(1)->GetAnchorTop(), 20);
+}
+
+TEST(PanelNamesPlural, CountTextTakesThePluralFormOfTheCountOrItsLastDigit)
+{
+    TPluralLanguage language(
+        "<string name='apple'>Apple</string><string name='2_apple'>Apples2</string>"
+        "<string name='3_apple'>Apples3</string><string name='4_apple'>Apples4</string>"
+        "<string name='5_apple'>Apples5</string><string name='11_apple'>Apples11</string>"
+        "<string name='n_apple'>ApplesN</string><string name='pear'>Pear</string>");
+    struct TCase {
+        std::int32_t count;
+        const char* key;
+        const char* want;
+    };
+    for (const TCase& c : {TCase{1, "%apple%", "Apple"}, TCase{2, "%apple%", "2 Apples2"},
+                           TCase{3, "%apple%", "3 Apples3"}, TCase{4, "%apple%", "4 Apples4"},
+                           TCase{11, "%apple%", "11 Apples11"}, TCase{21, "%apple%", "21 Apple"},
+                           TCase{25, "%apple%", "25 Apples5"}, TCase{6, "%apple%", "6 ApplesN"},
+                           TCase{2, "%pear%", "2 Pear"}}) {
+        SCOPED_TRACE(testing::Message() << c.count << " " << c.key);
+        EXPECT_EQ(THiddenNamesPanelManager::CountText(c.count, ML_ExpandString(c.key), c.key), c.want);
+    }
 }
 
 }  // namespace
