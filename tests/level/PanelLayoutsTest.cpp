@@ -391,6 +391,30 @@ TEST_F(PanelLayouts, ReserveItemReplacesARemovedOneAndTheRowIsLaidOutAgain)
     EXPECT_EQ(Manager->GetItemsCount(), 3);
 }
 
+TEST_F(PanelLayouts, LabPanelCarriesTheSettingsOfBothPanels)
+{
+    ASSERT_TRUE(H->LoadFile());
+    H->Show();
+    struct TCase {
+        const char* manager;
+        TItemsAddType addType;
+    };
+    for (const TCase& c : {TCase{"PanelManagerHiddenShapes", iat_MoveLeftByNum},
+                           TCase{"PanelManagerHiddenNames", iat_MoveUpByCol}}) {
+        SCOPED_TRACE(c.manager);
+        Diagnostics::TCapture capture;
+        auto manager = std::dynamic_pointer_cast<TAbstractPanelManager>(
+            EngineGeneralClasses::CreateNamedObject(c.manager, "Panel"));
+        ASSERT_TRUE(manager);
+        H->Owner()->GetPanelGroup()->SetManager(manager);
+        manager->Init(H->Owner(), -1);
+        EXPECT_EQ(capture.Count(), 0) << capture.Text();
+        EXPECT_EQ(manager->GetAddType(), c.addType);
+        manager->Done();
+        H->Owner()->GetPanelGroup()->SetManager(nullptr);
+    }
+}
+
 // --- Columns -----------------------------------------------------------------------------
 
 // A language whose strings are given in code.
