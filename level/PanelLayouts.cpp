@@ -44,7 +44,7 @@ std::int32_t WidgetTop(const IWidgetPtr& widget)
     return RoundHalfEven32(widget->GetAnchorTop());
 }
 
-IParamCollectionPtr NewParams()
+IParamCollectionPtr LayoutParams()
 {
     return TAbstractObject::Create<TParamCollection>();
 }
@@ -91,7 +91,7 @@ void TAnimHideDiscoveredPanelManeger::StartHideAnimationWidget(const IWidgetPtr&
     const IItemListPanelWidgetPtr panel = GetPanelWidget();
     if (m_hideFactory.empty() || !widget || !panel)
         return;
-    const IParamCollectionPtr params = NewParams();
+    const IParamCollectionPtr params = LayoutParams();
     params->Replace("name", TVariant(widget->GetName()));
     params->Replace("x", TVariant(WidgetLeft(widget)));
     params->Replace("y", TVariant(WidgetTop(widget)));
@@ -214,7 +214,7 @@ void TOneRowOfVarWidthItemsPanelManager::MoveObjByNumForPreviosObjPlace(std::int
         return;
     const IItemListPanelWidgetPtr panel = GetPanelWidget();
     if (!m_moveFactory.empty() && panel) {
-        const IParamCollectionPtr params = NewParams();
+        const IParamCollectionPtr params = LayoutParams();
         params->Replace("name", TVariant(widget->GetName()));
         params->Replace("widgetname", TVariant(PanelWidgetPath + widget->GetName()));
         params->Replace("endposx", TVariant(RoundHalfEven32(x)));
@@ -410,7 +410,7 @@ void TFixedSizeColumnsPanelManager::StartMoveAnimation(const IWidgetPtr& widget,
     const IItemListPanelWidgetPtr panel = GetPanelWidget();
     if (!panel)
         return;
-    const IParamCollectionPtr params = NewParams();
+    const IParamCollectionPtr params = LayoutParams();
     params->Replace("name", TVariant(name));
     params->Replace("widgetname", TVariant(PanelWidgetPath + widget->GetName()));
     params->Replace("endposx", TVariant(RoundHalfEven32(endX)));

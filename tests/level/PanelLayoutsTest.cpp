@@ -8,10 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/Params.h"
 #include "foundation/text/MultiLanguages.h"
 #include "level/PanelLayouts.h"
@@ -95,7 +97,7 @@ std::string NameSettings(std::int32_t interval = 0)
            R"(\names_top_shift=0\names_max_columns_num=2\names_items_add_type=2)";
 }
 
-double Number(const IWidgetPtr& widget, const std::string& name)
+double PropertyNumber(const IWidgetPtr& widget, const std::string& name)
 {
     return VarToFloat(widget->GetPropertyValue(name));
 }
@@ -173,7 +175,7 @@ TEST_F(PanelLayouts, ZoomFitsThePictureAndCentresItVertically)
         const auto object = Add("o" + std::to_string(Objects.size()), c.width, c.height);
         const IWidgetPtr widget = Manager->GetWidgetInPanelByObj(object);
         ASSERT_TRUE(widget);
-        EXPECT_DOUBLE_EQ(Number(widget, "zoom"), c.zoom);
+        EXPECT_DOUBLE_EQ(PropertyNumber(widget, "zoom"), c.zoom);
         // The row starts one pixel in from the panel's top.
         EXPECT_EQ(widget->GetAnchorTop(), 1 + c.shift);
     }
@@ -214,6 +216,7 @@ TEST_F(PanelLayouts, FollowersOfARemovedItemSlideOneAfterAnother)
     const IWidgetPtr hide = Child("a_hide");
     ASSERT_TRUE(hide);
     EXPECT_EQ(hide->GetAnchorLeft(), 11);
+    EXPECT_TRUE(VarSupports<ISurface>(hide->GetPropertyValue("surface")));
     auto random = StrictRandom();
     random->Draw(7, 140).Draw(100, 140).Draw(139, 140);
     H->Frame();
@@ -227,16 +230,21 @@ TEST_F(PanelLayouts, FollowersOfARemovedItemSlideOneAfterAnother)
         SCOPED_TRACE(c.name);
         const IWidgetPtr slide = Child(c.name);
         ASSERT_TRUE(slide);
-        EXPECT_EQ(Number(slide, "delay"), c.delay);
-        EXPECT_EQ(Number(slide, "endposx"), c.endX);
+        EXPECT_EQ(PropertyNumber(slide, "delay"), c.delay);
+        EXPECT_EQ(PropertyNumber(slide, "endposx"), c.endX);
         // Centred in the row's height of 80.
-        EXPECT_EQ(Number(slide, "endposy"), 21);
-        EXPECT_EQ(Number(slide, "anim_speed"), 2);
+        EXPECT_EQ(PropertyNumber(slide, "endposy"), 21);
+        EXPECT_EQ(PropertyNumber(slide, "anim_speed"), 2);
         EXPECT_EQ(VarToStr(slide->GetPropertyValue("widgetname")), "ui_group/panel_scrollarea/ui_obj_list_panel/" +
                                                                       std::string(c.name).substr(0, 1));
     }
     EXPECT_EQ(Manager->GetItemsCount(), 3);
     EXPECT_EQ(std::dynamic_pointer_cast<TOneRowOfVarWidthItemsPanelManager>(Manager)->GetCurX(), 1 + 3 * 10 + 130);
+    // The hide animation fades out and goes after its 200 ms.
+    H->Frames(5);
+    EXPECT_LT(Child("a_hide/picture")->GetTransparentLevel(), 255);
+    H->Frames(6);
+    EXPECT_FALSE(Child("a_hide"));
 }
 
 TEST_F(PanelLayouts, PanelPictureIsTheObjectsRectangleMirroredLikeItsLocation)
@@ -255,8 +263,8 @@ TEST_F(PanelLayouts, PanelPictureIsTheObjectsRectangleMirroredLikeItsLocation)
         Manager->ProcessLastItemLocation(location);
         const IWidgetPtr inner = Manager->GetWidgetInPanelByObj(object)->GetWidget("inner_widget");
         ASSERT_TRUE(inner);
-        EXPECT_DOUBLE_EQ(Number(inner, "zoomx"), c.wantX);
-        EXPECT_DOUBLE_EQ(Number(inner, "zoomy"), c.wantY);
+        EXPECT_DOUBLE_EQ(PropertyNumber(inner, "zoomx"), c.wantX);
+        EXPECT_DOUBLE_EQ(PropertyNumber(inner, "zoomy"), c.wantY);
     }
     Manager->ProcessLastItemLocation(nullptr);
 
@@ -269,9 +277,9 @@ TEST_F(PanelLayouts, PanelPictureIsTheObjectsRectangleMirroredLikeItsLocation)
     const IWidgetPtr picture = Manager->GetWidgetInPanelByObj(sprite)->GetWidget("inner_widget/inner_widget");
     ASSERT_TRUE(picture);
     EXPECT_EQ(VarToStr(picture->GetPropertyValue("resourcename")), "img_sheet");
-    EXPECT_EQ(Number(picture, "resourceleft"), 64);
-    EXPECT_EQ(Number(picture, "resourcetop"), 32);
-    EXPECT_EQ(Number(picture, "width"), 30);
+    EXPECT_EQ(PropertyNumber(picture, "resourceleft"), 64);
+    EXPECT_EQ(PropertyNumber(picture, "resourcetop"), 32);
+    EXPECT_EQ(PropertyNumber(picture, "width"), 30);
 }
 
 TEST_F(PanelLayouts, FlightLandsWhereTheItemWillStandOnceTheItemsAheadHaveLeft)
@@ -280,7 +288,7 @@ TEST_F(PanelLayouts, FlightLandsWhereTheItemWillStandOnceTheItemsAheadHaveLeft)
     const auto a = Add("a", 80);
     Add("b", 60);
     const auto c = Add("c", 40);
-    const std::int32_t now = RoundHalfEven32(Number(Panel, "currenttime"));
+    const std::int32_t now = RoundHalfEven32(PropertyNumber(Panel, "currenttime"));
     // The first item, found earlier, is still leaving when the third one's picture arrives.
     std::int32_t delay = 100;
     double x = 0;
@@ -321,11 +329,11 @@ TEST_F(PanelLayouts, HighlightShowsThePictureAndRepaints)
         const IWidgetPtr picture = twoLevels ? item->GetWidget("inner_widget")->GetWidget("inner_widget")
                                              : item->GetWidget("inner_widget");
         ASSERT_TRUE(picture);
-        EXPECT_EQ(Number(picture, "drawmode"), 1);
+        EXPECT_EQ(PropertyNumber(picture, "drawmode"), 1);
         item->PrepareCacheSurface();
         EXPECT_FALSE(item->GetNeedToRepaint());
         Manager->HighlightItemByObj(object);
-        EXPECT_EQ(Number(picture, "drawmode"), twoLevels ? 0 : 1);
+        EXPECT_EQ(PropertyNumber(picture, "drawmode"), twoLevels ? 0 : 1);
         EXPECT_TRUE(item->GetNeedToRepaint());
     }
 }
@@ -365,7 +373,7 @@ TEST_F(PanelLayouts, RowReadsAColumnAddTypeAsReplacing)
     random->Draw(0, 140);
     H->Frame();
     EXPECT_EQ(Manager->GetItemsCount(), 1);
-    EXPECT_EQ(Number(Child("b_move"), "endposx"), 11);
+    EXPECT_EQ(PropertyNumber(Child("b_move"), "endposx"), 11);
 }
 
 TEST_F(PanelLayouts, ReserveItemReplacesARemovedOneAndTheRowIsLaidOutAgain)
@@ -460,12 +468,12 @@ protected:
         SCOPED_TRACE(want.name);
         const IWidgetPtr move = Child(want.name + "_move");
         ASSERT_TRUE(move);
-        EXPECT_EQ(Number(move, "startposx"), want.startX);
-        EXPECT_EQ(Number(move, "startposy"), want.startY);
-        EXPECT_EQ(Number(move, "endposx"), want.endX);
-        EXPECT_EQ(Number(move, "endposy"), want.endY);
+        EXPECT_EQ(PropertyNumber(move, "startposx"), want.startX);
+        EXPECT_EQ(PropertyNumber(move, "startposy"), want.startY);
+        EXPECT_EQ(PropertyNumber(move, "endposx"), want.endX);
+        EXPECT_EQ(PropertyNumber(move, "endposy"), want.endY);
         EXPECT_EQ(VarToStr(move->GetPropertyValue("change")), want.change);
-        EXPECT_EQ(Number(move, "delay"), want.delay);
+        EXPECT_EQ(PropertyNumber(move, "delay"), want.delay);
     }
 };
 
@@ -579,7 +587,7 @@ TEST_F(PanelColumns, SharedCaptionGivesOneCountedNameWithTheLookOfItsState)
     const TVariant normalColor = name->GetPropertyValue("fillcolor");
     Manager->HighlightItemByObj(gold);
     EXPECT_NE(name->GetPropertyValue("fillcolor"), normalColor);
-    EXPECT_EQ(Number(name, "fillcolor"), static_cast<std::int32_t>(0xFF7A6A58u));
+    EXPECT_EQ(PropertyNumber(name, "fillcolor"), static_cast<std::int32_t>(0xFF7A6A58u));
     // A find counts down, shows the number and brings the normal look back.
     Manager->DeleteItemByObj(gold);
     EXPECT_EQ(VarToStr(name->GetPropertyValue("text_utf8")), "Coin");
