@@ -1,0 +1,143 @@
+// The panel layouts of the hidden-shapes and hidden-names levels on the panel manager base: the
+// anim-hide layer (a found item leaves with a hide animation, a reserve item takes a freed place),
+// the zoom layer (pictures scaled to fit and centred vertically), one row of items of different
+// widths with staggered slides, the row of silhouettes ("PanelManagerHiddenShapes"), and names in
+// columns of equal width with a hidden reserve ("PanelManagerHiddenNames").
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "level/PanelManagers.h"
+
+// The numeric panel settings of a layout, read in a fixed order: the first missing or non-numeric
+// one ends the reading (one warning) and it and the later ones keep their values.
+class TPanelSettingsReader {
+public:
+    explicit TPanelSettingsReader(const IItemListPanelWidgetPtr& panel) : m_panel(panel) {}
+    // False once a setting has failed; the field is then left as it is.
+    bool Read(const std::string& name, std::int32_t& field);
+    bool Failed() const { return m_failed; }
+
+private:
+    IItemListPanelWidgetPtr m_panel;
+    bool m_failed = false;
+};
+
+// A found item leaves with the hide animation; a reserve item can take a freed place.
+class TAnimHideDiscoveredPanelManeger : public TAbstractPanelManager {
+protected:
+    // The hide animation over the widget ("name", "x", "y", "hide_time" 200), given its picture.
+    virtual void StartHideAnimationWidget(const IWidgetPtr& widget);
+    void HideObjByNum(std::int32_t index) override;
+    void ReplaceObjByNumAndCoords(std::int32_t from, std::int32_t to, double x, double y) override;
+};
+
+// Item pictures scaled down to fit MaxWidth and MaxHeight and centred vertically.
+class TZoomItemsPanelManager : public TAnimHideDiscoveredPanelManeger {
+public:
+    void AddItemForObj(const ISceneObjectDefPtr& object) override;
+    // The item's centre on the screen with its zoom and angle 0.
+    void PreparePlaceParamsForObj(const ISceneObjectDefPtr& object, const IParamCollectionPtr& params) override;
+    // The item widget's property of that name; "angle" is always 0.
+    double GetParamOfObjWidget(const ISceneObjectDefPtr& object, const std::string& name) override;
+
+    std::int32_t GetMaxWidth() const { return m_maxWidth; }
+    std::int32_t GetMaxHeight() const { return m_maxHeight; }
+
+protected:
+    std::int32_t m_maxHeight = 0;
+    std::int32_t m_maxWidth = 0;
+};
+
+// One row of items of different widths; the items behind a removed one slide into place one after
+// another, each a little later than the one before.
+class TOneRowOfVarWidthItemsPanelManager : public TZoomItemsPanelManager {
+public:
+    void AddItemForObj(const ISceneObjectDefPtr& object) override;
+    // Mirrors the last item's picture for a mirrored location.
+    void ProcessLastItemLocation(const ISceneObjectLocationPtr& location) override;
+
+    std::int32_t GetCurX() const { return m_curX; }
+    std::int32_t GetAnimSpeed() const { return m_animSpeed; }
+
+protected:
+    void DeleteObjByNumAndStartMoving(std::int32_t index) override;
+    void MoveObjByNumForPreviosObjPlace(std::int32_t index, double& x) override;
+    void ReplaceObjByNumAndCoords(std::int32_t from, std::int32_t to, double x, double y) override;
+    // A row closes gaps by replacing or by moving left: any other add type reads as replacing, with
+    // one warning naming the setting.
+    TItemsAddType RowAddType(std::int32_t value, const std::string& setting);
+
+    std::int32_t m_animSpeed = 0;
+    std::int32_t m_moveDelay = 0;
+};
+
+// "PanelManagerHiddenShapes": the row of silhouettes of a hidden-objects level.
+class THiddenShapesPanelManager : public TOneRowOfVarWidthItemsPanelManager {
+public:
+    void Init(const IGameManagersOwnerPtr& owner, std::int32_t itemCapacity) override;
+    // The silhouette becomes the picture (the inner "inner_widget" drawn as it is) and is repainted.
+    void HighlightItemByObj(const ISceneObjectDefPtr& object) override;
+    // Where and when the flying picture lands: the item's place once the items ahead that leave
+    // first have gone, later by their slide.
+    void SetFindObjTime(const ISceneObjectDefPtr& object, std::int32_t& delay, double& x, double& y) override;
+    // The base exchange, then the row laid out again from the left.
+    void SwitchItem(const ISceneObjectDefPtr& first, const ISceneObjectDefPtr& second) override;
+
+protected:
+    // The base's item widget, whose picture then takes the object's rectangle of its image.
+    IWidgetPtr CreateNewItemWidget(const ISceneObjectDefPtr& object, std::int32_t left, std::int32_t top) override;
+};
+
+// Items in columns of equal width, filled top to bottom and left to right; columns past the
+// visible width wait as a hidden reserve.
+class TFixedSizeColumnsPanelManager : public TAnimHideDiscoveredPanelManeger {
+public:
+    void Init(const IGameManagersOwnerPtr& owner, std::int32_t itemCapacity) override;
+    void AddItemForObj(const ISceneObjectDefPtr& object) override;
+
+    std::int32_t GetCurX() const { return m_curX; }
+    std::int32_t GetVisibleWidth() const { return m_visibleWidth; }
+
+protected:
+    void DeleteObjByNumAndStartMoving(std::int32_t index) override;
+    void MoveObjByNumForPreviosObjPlace(std::int32_t index, double& x) override;
+    // Moves the item up its column, or at the column's end lets the last (reserve) item rise into
+    // the gap; never walks past the last item.
+    bool MoveObjByNumUpInColumn(std::int32_t index, double& x) override;
+    // The move animation ("panel_item_name_move" in the names panel) of an item widget.
+    void StartMoveAnimation(const IWidgetPtr& widget, const std::string& name, double startX, double startY,
+                            double endX, double endY, bool changeSourcePlace, std::int32_t delay);
+    bool InTopRow(const IWidgetPtr& widget);
+
+    std::int32_t m_inColumn = 0;
+    std::int32_t m_maxInColumn = 0;
+    std::int32_t m_rowHeight = 0;
+    std::int32_t m_colWidth = 0;
+    std::int32_t m_colX = 0;
+};
+
+// "PanelManagerHiddenNames": the names of a hidden-objects level; objects with the same caption
+// share one name, shown with its count in the language's plural form.
+class THiddenNamesPanelManager : public TFixedSizeColumnsPanelManager {
+public:
+    void Init(const IGameManagersOwnerPtr& owner, std::int32_t itemCapacity) override;
+    void AddItemForObj(const ISceneObjectDefPtr& object) override;
+    // The centre of the name on the screen; nothing written without an item.
+    void PreparePlaceParamsForObj(const ISceneObjectDefPtr& object, const IParamCollectionPtr& params) override;
+    // The found look ("found_item_font", "found_item_color").
+    void HighlightItemByObj(const ISceneObjectDefPtr& object) override;
+    // The base exchange, then the two names exchange places.
+    void SwitchItem(const ISceneObjectDefPtr& first, const ISceneObjectDefPtr& second) override;
+
+    // The text of a name with its count: the caption for 1, else the count and the plural form.
+    static std::string CountText(std::int32_t count, const std::string& caption, const std::string& captionString);
+
+protected:
+    using TFixedSizeColumnsPanelManager::GetItemNum;
+    // The base lookup, then the first item whose object has the same caption text.
+    std::int32_t GetItemNum(const ISceneObjectDefPtr& object) override;
+    IWidgetPtr CreateNewItemWidget(const ISceneObjectDefPtr& object, std::int32_t left, std::int32_t top) override;
+    void UpdateItemByNumCountWidget(std::int32_t index) override;
+};
