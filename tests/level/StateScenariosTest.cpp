@@ -266,6 +266,25 @@ TEST_F(StateScenarios, OutsideThePlayScreenOrWithoutAWidgetTheScenarioEnds)
     EXPECT_TRUE(Finds().empty());
 }
 
+TEST_F(StateScenarios, WaitWidgetsScenarioEndsWhenTheChildrenItHadAreGone)
+{
+    Start();
+    auto sc = TAbstractObject::Create<TStateScenarioWaitWidgetsGameManager>();
+    sc->SetName("waiting");
+    auto child = std::dynamic_pointer_cast<IWidget>(GeneralClasses::CreateObjectByString("group_widget"));
+    ASSERT_TRUE(child);
+    child->SetPropertyValue("name", TVariant("child"));
+    child->SetPropertyValue("timetolive", TVariant(std::int32_t{50}));
+    sc->GetWidgets()->Add(child);
+    H->Owner()->AddWidgetToGroup(sc, gt_LevelAnim, "");
+    H->Frames(3, 10);
+    EXPECT_EQ(sc->GetWaitList(), "child;");
+    EXPECT_FALSE(sc->GetDead());
+    const int frames = RunUntil([&] { return sc->GetDead(); });
+    EXPECT_GT(frames, 0);
+    EXPECT_TRUE(child->GetDead());
+}
+
 TEST_F(StateScenarios, ZoomUnderFactorGrowsAndComesBackInTheComputedTime)
 {
     Start();
