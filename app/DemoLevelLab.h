@@ -71,6 +71,8 @@ public:
     // The recorded calls, oldest first.
     const std::vector<std::string>& GetCallLog() const { return m_callLog; }
     void ClearCallLog() { m_callLog.clear(); }
+    // Adds a line to the call log, as the lab's stand-ins do (app/DemoLabLevelManager.h).
+    void RecordCall(const std::string& line) { Record(line); }
 
     // IGameManagersOwner.
     IGameScreenOwnerPtr GetGame() override { return TGameScreen::GetGame(); }

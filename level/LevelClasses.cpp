@@ -5,6 +5,9 @@
 #include "level/FlyWidget.h"
 #include "level/ItemListPanelWidget.h"
 #include "level/PanelLayouts.h"
+#include "level/StateScenariosBaseAnim.h"
+#include "level/StateScenariosFindObj.h"
+#include "level/StateScenariosPanelAnim.h"
 
 void RegisterLevelClasses()
 {
@@ -13,4 +16,8 @@ void RegisterLevelClasses()
     GeneralClasses::AddClass<TAbstractFallObjManager>("AbstractFallObjManager");
     GeneralClasses::AddClass<THiddenShapesPanelManager>("PanelManagerHiddenShapes");
     GeneralClasses::AddClass<THiddenNamesPanelManager>("PanelManagerHiddenNames");
+    GeneralClasses::AddClass<TStateScenarioSimpleMoveWidget>("state_scenario_move_widget");
+    GeneralClasses::AddClass<TStateScenarioFindObj>("state_scenario_find_obj");
+    GeneralClasses::AddClass<TStateScenarioMovePanelItem>("state_scenario_panel_item_move");
+    GeneralClasses::AddClass<TStateScenarioMovePanelItemPicture>("state_scenario_panel_item_picture_move");
 }

@@ -3,6 +3,7 @@
 #include "tests/levelsupport/LabHarness.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -14,14 +15,15 @@
 
 namespace {
 
-// The show and fall widgetfactory elements of data/widgets/level_templates.xml (its last two).
+// The flying picture, show and fall widgetfactory elements of data/widgets/level_templates.xml (its
+// last three).
 std::string FallTemplates()
 {
     std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/data/widgets/level_templates.xml", std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     const std::string all = text.str();
-    const std::size_t open = all.find("<widgetfactory type=\"WidgetFactory\" name=\"gamefield_find_obj_show\"");
+    const std::size_t open = all.find("<widgetfactory type=\"WidgetFactory\" name=\"fly_picture\"");
     const std::size_t close = all.find("</widgetfactories>");
     if (open == std::string::npos || close == std::string::npos || close < open)
         return {};
@@ -175,16 +177,24 @@ TEST_F(FallManager, ClickedObjectLeavesItsStaticCloneAndItsMovingCloneStartsTran
     ASSERT_EQ(Fall->GetCount(), 1);
     EXPECT_TRUE(Fall->GetItems()[0].Showing);
 
-    // It shows, falls to the panel (no item: the flight target is the origin) and arrives.
+    // The static clone swells in the show and its picture flies to the panel (no item: the target is
+    // the origin) while the moving clone stays transparent, joins the target and arrives.
     int opaque = 0;
+    double swell = 0;
+    bool picture = false;
     double lowestLeft = 110;
     EXPECT_GT(RunUntil([&] {
                   opaque = std::max<int>(opaque, moving->GetTransparentLevel());
                   lowestLeft = std::min(lowestLeft, moving->GetAnchorLeft());
+                  if (const IWidgetPtr still = H->Widget("objects_group/kill_cup_l1_clone0"))
+                      swell = std::max(swell, std::abs(Number(still, "zoomx")));
+                  picture = picture || H->Widget("animation_group/kill_cup_l1_0_show/kill_cup_l1_clone0");
                   return !Level->Arrivals.empty();
               }),
               0);
-    EXPECT_EQ(opaque, 255);
+    EXPECT_EQ(opaque, 0);
+    EXPECT_GT(swell, 1.9);
+    EXPECT_TRUE(picture);
     EXPECT_LT(lowestLeft, 10);
     EXPECT_TRUE(moving->GetDead());
     EXPECT_EQ(Level->Arrivals, (std::vector<std::string>{"cup_l1 cup l1"}));

@@ -1,7 +1,8 @@
 // velmora-audiogen OUTDIR: writes the demo title's music and sound effects below OUTDIR:
 // music/tune.mod (a looping four-channel module), music/ambience.ogg, and the effects
-// sounds/click.wav, sounds/chime.wav, sounds/whoosh.wav and the objects panel's
-// sounds/panel_item_hide.wav and sounds/panel_items_move.wav. Same bytes on every run.
+// sounds/click.wav, sounds/chime.wav, sounds/whoosh.wav, the objects panel's
+// sounds/panel_item_hide.wav and sounds/panel_items_move.wav, and a found object's
+// sounds/find_object_zoom.wav and sounds/find_object_fly.wav. Same bytes on every run.
 #include "tools/audiogen/AudioGen.h"
 
 #include <algorithm>
@@ -116,6 +117,43 @@ std::vector<float> MakePanelItemsMove()
         band += f * high;
         const double env = std::sin(kPi * pos);
         out[i] = float(0.35 * env * band);
+    }
+    return out;
+}
+
+// A found object swelling: a bright tone gliding up from 600 Hz to 1500 Hz with a soft octave over it.
+std::vector<float> MakeFindObjectZoom()
+{
+    const int frames = kRate * 350 / 1000;
+    std::vector<float> out(frames);
+    double phase = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double pos = double(i) / frames;
+        const double t = double(i) / kRate;
+        phase += 2 * kPi * (600.0 + 900.0 * pos * pos) / kRate;
+        const double attack = std::min(1.0, t / 0.01);
+        const double env = attack * (1.0 - pos) * (1.0 - pos);
+        out[i] = float(0.4 * env * (std::sin(phase) + 0.3 * std::sin(2 * phase)));
+    }
+    return out;
+}
+
+// A found object's picture flying to the panel: an airy sweep of noise whose band falls as it goes.
+std::vector<float> MakeFindObjectFly()
+{
+    const int frames = kRate * 500 / 1000;
+    std::vector<float> out(frames);
+    TNoise noise;
+    double low = 0, band = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double pos = double(i) / frames;
+        const double centre = 2600.0 - 1800.0 * pos;
+        const double f = 2.0 * std::sin(kPi * centre / kRate);
+        low += f * band;
+        const double high = noise.Next() - low - 0.4 * band;
+        band += f * high;
+        const double env = std::sin(kPi * pos);
+        out[i] = float(0.4 * env * band);
     }
     return out;
 }
@@ -273,6 +311,8 @@ int main(int argc, char** argv)
         {"sounds/whoosh.wav", WriteWav(MakeWhoosh(), 1, kRate)},
         {"sounds/panel_item_hide.wav", WriteWav(MakePanelItemHide(), 1, kRate)},
         {"sounds/panel_items_move.wav", WriteWav(MakePanelItemsMove(), 1, kRate)},
+        {"sounds/find_object_zoom.wav", WriteWav(MakeFindObjectZoom(), 1, kRate)},
+        {"sounds/find_object_fly.wav", WriteWav(MakeFindObjectFly(), 1, kRate)},
     };
     for (const auto& [name, bytes] : files) {
         if (!WriteBytes(dir / name, bytes)) {
