@@ -258,4 +258,28 @@ TEST_F(TwainPick, SaveWritesTheGroupsLeftAndAnEmptyListOnlyOverAnExistingOne)
     EXPECT_EQ(VarToStr(saved->GetAttr("list", TVariant::Null())), "");
 }
 
+TEST(TwainPickRulesBoard, GroupsKeepEmptyNamesAndLoseTheLastOccurrenceOfAPair)
+{
+    struct TCase {
+        std::string list;
+        std::string pick, item;
+        std::string left;  // the groups after the pair and RemoveEmpty
+    };
+    const std::vector<TCase> cases = {
+        {"a-b-a;c-d", "a", "b", "a;c-d"},  // the last "a" leaves; one still needs its partner
+        {"a-b;b-a-c", "b", "a", "c"},       // out of every group that holds them
+        {"a--b;;c-d", "a", "b", ";c-d"},    // empty pieces are names; an empty group goes
+        {"", "a", "b", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.list);
+        TwainPickRules::TBoard board;
+        board.Parse(c.list);
+        EXPECT_EQ(board.GetLine(), c.list);
+        board.Remove(c.pick, c.item);
+        board.RemoveEmpty();
+        EXPECT_EQ(board.GetLine(), c.left);
+    }
+}
+
 }  // namespace
