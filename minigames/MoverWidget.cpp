@@ -36,6 +36,14 @@ void TMoverWidget::DoLoad(const IHierStoragePtr& storage)
     if (!storage)
         return;
     AttributeList().Load(*this, storage);
+    std::string missing;
+    for (const std::string& item : m_board.Items()) {
+        if (!m_widgets->GetItemsK(item))
+            missing += (missing.empty() ? "\"" : ", \"") + item + "\"";
+    }
+    if (!missing.empty())
+        Diagnostics::Warning("mini-game '" + GetFullName() + "': the items " + missing +
+                             " name no child: they can never be picked up");
     if (m_shuffle)
         Shuffle();
     SetActive(true);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/InputCodes.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
 
 namespace {
@@ -57,6 +58,7 @@ void TTwainPickWidget::DoLoad(const IHierStoragePtr& storage)
         return;
     m_board.Parse("");
     AttributeList().Load(*this, storage);
+    WarnMissingItems();
     if (m_shuffle)
         Shuffle();
     m_begun = false;
@@ -217,6 +219,21 @@ void TTwainPickWidget::InitAnimParams(const IParamCollectionPtr& params, const I
             break;
         params->Replace(name, value);
     }
+}
+
+void TTwainPickWidget::WarnMissingItems()
+{
+    std::string missing;
+    for (const TwainPickRules::TTwain& group : m_board.Groups()) {
+        for (const std::string& item : group.Items()) {
+            const std::string quoted = "\"" + item + "\"";
+            if (!m_widgets->GetItemsK(item) && missing.find(quoted) == std::string::npos)
+                missing += (missing.empty() ? "" : ", ") + quoted;
+        }
+    }
+    if (!missing.empty())
+        Diagnostics::Warning("mini-game '" + GetFullName() + "': \"list\" names " + missing +
+                             ", which no child is: those items can never be picked");
 }
 
 IWidgetPtr TTwainPickWidget::LiveChild(const std::string& name) const

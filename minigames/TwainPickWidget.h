@@ -43,6 +43,8 @@ private:
     IWidgetPtr GetAnim(const std::string& item, const std::string& kind);
     // prefix1, prefix2, … of the item widget while they read something (no "id").
     static void InitAnimParams(const IParamCollectionPtr& params, const IWidgetPtr& widget, const std::string& prefix);
+    // One warning naming the items that no child answers.
+    void WarnMissingItems();
     // A child of that name that is not dead.
     IWidgetPtr LiveChild(const std::string& name) const;
 

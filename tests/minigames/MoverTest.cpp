@@ -19,7 +19,8 @@ std::string MoverBoxXml(const std::string& name, int x, int y, int width, int he
 // The board "back" 200×100 at (0, 0), the items p (50×20 at 20, 40) and q (300×20 at 10, 70),
 // the sounds and templates "pick" and "unpick".
 std::shared_ptr<TMoverWidget> LoadMover(TWidgetHarness& h, const std::string& attributes,
-                                        const std::string& itemCount = "2")
+                                        const std::string& itemCount = "2",
+                                        const std::string& items = "<item name=\"p\"/><item name=\"q\"/>")
 {
     std::string factories;
     for (const char* name : {"pick", "unpick"})
@@ -27,7 +28,7 @@ std::shared_ptr<TMoverWidget> LoadMover(TWidgetHarness& h, const std::string& at
                                           "_%id%\" paused=\"yes\" actiontype=\"idle\" duration=\"50\" dead_on_end=\"yes\"/>");
     if (!h.Load("<widget type=\"mg_move_widget\" name=\"minigame\" visible=\"yes\" mousestop=\"yes\" itemcount=\"" + itemCount + "\" " +
                 attributes + "><sounds><sound name=\"pick\"/><sound name=\"unpick\"/></sounds><widgetfactories>" +
-                factories + "</widgetfactories><item name=\"p\"/><item name=\"q\"/><widgets>" +
+                factories + "</widgetfactories>" + items + "<widgets>" +
                 MoverBoxXml("back", 0, 0, 200, 100, "z=\"-1\"") + MoverBoxXml("p", 20, 40, 50, 20) +
                 MoverBoxXml("q", 10, 70, 300, 20) + "</widgets></widget>"))
         return nullptr;
@@ -201,14 +202,25 @@ TEST_F(Mover, ShuffleChangesNothingAndASkipPutsDownTheCarriedItem)
     H->Release(TPoint{100, 10});
 }
 
-TEST_F(Mover, AnItemCountBeyondTheItemElementsTakesThoseThereAndWarns)
+TEST_F(Mover, ItemDataThatNamesNothingIsLeftOutWithOneWarning)
 {
+    {
+        // More items counted than there are elements: those there, without a huge list.
+        Diagnostics::TCapture capture;
+        auto game = LoadMover(*H, "", "2000000000");
+        ASSERT_TRUE(game);
+        EXPECT_EQ(game->Rules().Items(), (std::vector<std::string>{"p", "q"}));
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_NE(capture.Text().find("itemcount"), std::string::npos) << capture.Text();
+    }
+    // An item that names no child is never picked up.
     Diagnostics::TCapture capture;
-    auto game = LoadMover(*H, "", "2000000000");
+    auto game = LoadMover(*H, "", "2", "<item name=\"zz\"/><item name=\"q\"/>");
     ASSERT_TRUE(game);
-    EXPECT_EQ(game->Rules().Items(), (std::vector<std::string>{"p", "q"}));
     EXPECT_EQ(capture.Count(), 1) << capture.Text();
-    EXPECT_NE(capture.Text().find("itemcount"), std::string::npos) << capture.Text();
+    EXPECT_NE(capture.Text().find("\"zz\""), std::string::npos) << capture.Text();
+    H->Press(CentreOf("p"));
+    EXPECT_EQ(game->Rules().Dragged(), "null_widget");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/storage/XMLStorage.h"
 #include "minigames/MiniGameKit.h"
 #include "minigames/TwainPickWidget.h"
@@ -53,7 +54,7 @@ std::vector<std::string> TwainAnims(TTwainPickWidget& game)
     return names;
 }
 
-int WinChildren(TTwainPickWidget& game)
+int TwainWinChildren(TTwainPickWidget& game)
 {
     int wins = 0;
     for (int i = 0; i < game.GetWidgets()->GetCount(); ++i)
@@ -172,7 +173,7 @@ TEST_F(TwainPick, AGameWithoutPairsIsOverDuringLoadAndTheLastPairWins)
         Begin();
         EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean());
         EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
-        EXPECT_EQ(WinChildren(*game), 1);
+        EXPECT_EQ(TwainWinChildren(*game), 1);
         ClickItems("a");
         EXPECT_FALSE(game->GetWidget("pick_a"));
     }
@@ -183,7 +184,7 @@ TEST_F(TwainPick, AGameWithoutPairsIsOverDuringLoadAndTheLastPairWins)
     ClickItems("abdc");
     EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean());
     EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
-    EXPECT_EQ(WinChildren(*game), 1);
+    EXPECT_EQ(TwainWinChildren(*game), 1);
     EXPECT_EQ(VarToStr(game->GetPropertyValue("list")), "");
     // Over: clicks make nothing more.
     const std::vector<std::string> before = TwainAnims(*game);
@@ -198,6 +199,7 @@ TEST_F(TwainPick, TheShuffleHandsTheSamePlacesBackToTheSameItems)
                std::to_string(x) + "\" anchor_top=\"" + std::to_string(y) + "\" z=\"" + std::to_string(z) +
                "\" width=\"20\" height=\"20\"/>";
     };
+    Diagnostics::TCapture capture;
     auto random = TStrictRandom::Install();
     // Places a (0, 0, 1), b (40, 5, 2), c (80.6 → 81, 10, 3); "zz" has no widget.
     random->Draw(2, 3).Draw(0, 3).Draw(1, 3);
@@ -218,6 +220,9 @@ TEST_F(TwainPick, TheShuffleHandsTheSamePlacesBackToTheSameItems)
     EXPECT_EQ(place("b"), (TPlace{0, 0, 1}));
     EXPECT_EQ(place("c"), (TPlace{81, 10, 3}));
     EXPECT_EQ(VarToStr(game->GetPropertyValue("list")), "a-b;zz-c");
+    // The item without a widget is named in one warning.
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_NE(capture.Text().find("\"zz\""), std::string::npos) << capture.Text();
 }
 
 TEST_F(TwainPick, ClicksWaitWhileBeginGameLives)
