@@ -1,0 +1,143 @@
+// Pair-pick and free-drag on the running demo's mini-game bench, by mouse input alone: pair-pick
+// played to its win, free-drag's picture dragged past its frame and found pushed back; both
+// restarted and skipped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/DemoMiniGameBench.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/Random.h"
+#include "minigames/MoverWidget.h"
+#include "minigames/TwainPickWidget.h"
+#include "tests/app/DemoHarness.h"
+
+namespace {
+
+class DemoBenchTwainMove : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TDemoRun::DataStaged())
+            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
+        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+    }
+    void TearDown() override
+    {
+        Run.reset();
+        SetGlobalRandom(nullptr);
+    }
+    std::shared_ptr<TDemoMiniGameBench> Bench() const
+    {
+        return std::dynamic_pointer_cast<TDemoMiniGameBench>(Run->Screen("GS_MiniGameBench"));
+    }
+    // The bench opened from the main screen with a seeded source, the game of that button made.
+    IWidgetPtr OpenOn(const std::string& button)
+    {
+        if (!Run->Start() || !Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }))
+            return nullptr;
+        Run->Frames(30);
+        SetGlobalRandom(std::make_shared<TRandom>(20261215u));
+        Run->ClickWidget("button_bench");
+        if (Run->Top() != "GS_MiniGameBench")
+            return nullptr;
+        Run->Frames(30);
+        Run->ClickWidget(button);
+        Run->Frames(2);
+        return Bench() ? Bench()->HostedGame() : nullptr;
+    }
+    void ExpectPlaying()
+    {
+        EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
+        EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+        EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "status_playing")->GetVisible());
+    }
+    // The game ended as the bench and the play screen see it.
+    void ExpectOver(TBenchStatus status)
+    {
+        IWidgetPtr game = Bench()->HostedGame();
+        ASSERT_TRUE(game);
+        EXPECT_EQ(Bench()->Status(), status);
+        EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean());
+        EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
+        int wins = 0;
+        for (int i = 0; i < game->GetWidgets()->GetCount(); ++i)
+            wins += game->GetWidgets()->GetItemsI(i)->GetName() == "win";
+        EXPECT_EQ(wins, 1);
+        EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+        const char* line = status == TBenchStatus::bs_Won ? "status_won" : "status_skipped";
+        EXPECT_TRUE(Run->Widget("GS_MiniGameBench", line)->GetVisible()) << line;
+    }
+    void RestartAndSkip()
+    {
+        Run->ClickWidget("button_restart");
+        Run->Frames(2);
+        ExpectPlaying();
+        Run->ClickWidget("button_skip");
+        Run->Frames(40);
+        ExpectOver(TBenchStatus::bs_Skipped);
+    }
+
+    TTempDir m_prefs;
+    std::unique_ptr<TDemoRun> Run;
+};
+
+TEST_F(DemoBenchTwainMove, PairPickIsWonByClicksOnThePairsThenRestartedAndSkipped)
+{
+    Diagnostics::TCapture capture;
+    auto game = std::dynamic_pointer_cast<TTwainPickWidget>(OpenOn("button_game_twainpick"));
+    ASSERT_TRUE(game);
+    ExpectPlaying();
+    ASSERT_TRUE(Run->FramesUntil([&] { return game->GetReady(); }));
+    // A small solver: the first two items of the first group that still has a pair.
+    const std::string path = game->GetName() + "/";
+    for (int moves = 0; game->Rules().HaveTwain() && moves < 10; ++moves) {
+        const auto& groups = game->Rules().Groups();
+        const std::size_t before = groups.size();
+        const auto group = std::find_if(groups.begin(), groups.end(), [](const auto& g) { return g.HaveTwain(); });
+        const std::string first = group->Items()[0];
+        const std::string second = group->Items()[1];
+        Run->ClickWidget(path + first);
+        Run->Frames(5);
+        Run->ClickWidget(path + second);
+        Run->Frames(30);
+        EXPECT_EQ(game->Rules().Groups().size(), before - 1) << first << "-" << second;
+    }
+    Run->Frames(60);
+    ExpectOver(TBenchStatus::bs_Won);
+
+    RestartAndSkip();
+    game = std::dynamic_pointer_cast<TTwainPickWidget>(Bench()->HostedGame());
+    ASSERT_TRUE(game);
+    EXPECT_EQ(VarToStr(game->GetPropertyValue("list")), "a-b;c-d;e-f");
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+TEST_F(DemoBenchTwainMove, FreeDragPushesAPictureDraggedPastTheFrameBackThenIsRestartedAndSkipped)
+{
+    Diagnostics::TCapture capture;
+    auto game = std::dynamic_pointer_cast<TMoverWidget>(OpenOn("button_game_move"));
+    ASSERT_TRUE(game);
+    ExpectPlaying();
+    IWidgetPtr key = game->GetWidget("key");
+    ASSERT_TRUE(key);
+    const TPoint from = Run->Centre(game->GetName() + "/key");
+    // Dragged far to the right and down, past the frame (40, 30, 640, 340 on the board).
+    Run->QueueDrag(from, TPoint{from.X + 500, from.Y + 300}, 10);
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
+    Run->Frames(5);
+    EXPECT_EQ(game->Rules().Dragged(), "null_widget");
+    const double left = key->GetAnchorLeft();
+    const double top = key->GetAnchorTop();
+    EXPECT_GT(left, 80.0);
+    EXPECT_GE(left, 40.0);
+    EXPECT_LE(left + key->GetWidth(), 680.0);
+    EXPECT_GE(top, 30.0);
+    EXPECT_LE(top + key->GetHeight(), 370.0);
+    EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
+
+    RestartAndSkip();
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+}  // namespace
