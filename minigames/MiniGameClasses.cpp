@@ -3,6 +3,7 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "minigames/CompareWidget.h"
 #include "minigames/MiniGameMagnifyingGlass.h"
+#include "minigames/Puzzle15Widget.h"
 #include "minigames/PuzzleWidget.h"
 
 void RegisterMiniGameClasses()
@@ -10,4 +11,5 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<TMiniGameMagnifyingGlass>("MiniGameScreenMagnifyingGlass");
     GeneralClasses::AddClass<TCompareWidget>("mg_compare_widget");
     GeneralClasses::AddClass<TPuzzleWidget>("puzzle_widget");
+    GeneralClasses::AddClass<T15PuzzleWidget>("mg_15puzzle_widget");
 }
