@@ -7,6 +7,7 @@
 
 namespace {
 
+using S = TMiniGame15PuzzleState;
 const TPoint NoCell{-1, -1};
 
 }  // namespace
@@ -40,7 +41,7 @@ void T15PuzzleWidget::DoLoad(const IHierStoragePtr& storage)
     m_board.Setup(m_columns, m_rows, m_freeSwapping, m_allHoles, widget);
     m_selection = NoCell;
     m_board.ItemsParse(m_items, m_holeIds, widget);
-    ChangeState(sSHUFFLE);
+    ChangeState(S::sSHUFFLE);
     SetActive(true);
 }
 
@@ -48,16 +49,16 @@ void T15PuzzleWidget::ChangeState(TMiniGame15PuzzleState state)
 {
     m_state = state;
     switch (state) {
-    case sIDLE:
+    case S::sIDLE:
         SetActive(true);
         break;
-    case sMOVE:
+    case S::sMOVE:
         break;
-    case sSHUFFLE:
+    case S::sSHUFFLE:
         Shuffle(1000);
-        ChangeState(sIDLE);
+        ChangeState(S::sIDLE);
         break;
-    case sFIN:
+    case S::sFIN:
         Win(nullptr);
         break;
     }
@@ -65,10 +66,10 @@ void T15PuzzleWidget::ChangeState(TMiniGame15PuzzleState state)
 
 void T15PuzzleWidget::LeaveState()
 {
-    if (m_state == sMOVE)
-        ChangeState(m_board.Check() ? sFIN : sIDLE);
-    else if (m_state == sSHUFFLE)
-        ChangeState(sIDLE);
+    if (m_state == S::sMOVE)
+        ChangeState(m_board.Check() ? S::sFIN : S::sIDLE);
+    else if (m_state == S::sSHUFFLE)
+        ChangeState(S::sIDLE);
 }
 
 void T15PuzzleWidget::Update(std::int32_t dt)
@@ -120,7 +121,7 @@ void T15PuzzleWidget::SwitchItems(TPoint a, TPoint b)
     params->Replace("y1", TVariant(to1.Y));
     params->Replace("x2", TVariant(to2.X));
     params->Replace("y2", TVariant(to2.Y));
-    if (IWidgetPtr widget = CreateWidget(m_state == sSHUFFLE ? "shuffle" : "move", params)) {
+    if (IWidgetPtr widget = CreateWidget(m_state == S::sSHUFFLE ? "shuffle" : "move", params)) {
         m_widgets->Add(widget);
         PushAnim(widget);
     }
@@ -129,7 +130,7 @@ void T15PuzzleWidget::SwitchItems(TPoint a, TPoint b)
 bool T15PuzzleWidget::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
 {
     const bool result = TMiniGameWidget::ProcessMouse(message, point, buttons);
-    if (message != MM_LeftDown || !GetPickedWidget() || m_state != sIDLE)
+    if (message != MM_LeftDown || !GetPickedWidget() || m_state != S::sIDLE)
         return result;
     const std::string name = PickedWidgetName();
     if (m_board.Appertain(name))
@@ -151,14 +152,14 @@ void T15PuzzleWidget::Click(const std::string& name)
         SwitchItems(m_selection, cell);
         PlaySelection("unpick", name);
         m_selection = NoCell;
-        ChangeState(sMOVE);
+        ChangeState(S::sMOVE);
         return;
     }
     const TPoint hole = m_board.FirstHoleNeighbour(cell);
     if (hole == NoCell)
         return;
     SwitchItems(cell, hole);
-    ChangeState(sMOVE);
+    ChangeState(S::sMOVE);
 }
 
 void T15PuzzleWidget::PlaySelection(const std::string& templateName, const std::string& name)

@@ -11,7 +11,8 @@
 #include "minigames/MiniGameWidget.h"
 #include "minigames/Puzzle15Rules.h"
 
-enum TMiniGame15PuzzleState : std::uint8_t { sIDLE, sMOVE, sSHUFFLE, sFIN };
+// Scoped: other games name their states alike.
+enum class TMiniGame15PuzzleState : std::uint8_t { sIDLE, sMOVE, sSHUFFLE, sFIN };
 
 class T15PuzzleWidget : public TMiniGameWidget {
 public:
@@ -43,7 +44,7 @@ private:
     // The "pick" or "unpick" template for the clicked tile, started at once.
     void PlaySelection(const std::string& templateName, const std::string& name);
 
-    TMiniGame15PuzzleState m_state = sIDLE;
+    TMiniGame15PuzzleState m_state = TMiniGame15PuzzleState::sIDLE;
     TilesRules::TBoard m_board;
     std::int32_t m_columns = 3;
     std::int32_t m_rows = 3;

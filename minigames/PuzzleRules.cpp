@@ -58,8 +58,14 @@ void TBoard::Place(std::int32_t index, std::int32_t x, std::int32_t y)
 
 void TBoard::InitOffsets()
 {
-    for (TElement& element : m_elements) {
+    for (std::size_t i = 0; i < m_elements.size(); ++i) {
+        TElement& element = m_elements[i];
         std::vector<TNeighbour> kept;
+        // A piece without a widget has no position to take offsets from.
+        if (!m_placed[i]) {
+            element.Neighbours.clear();
+            continue;
+        }
         for (TNeighbour& neighbour : element.Neighbours) {
             const std::int32_t j = GetElementNo(neighbour.Name);
             if (j < 0 || !m_placed[static_cast<std::size_t>(j)])

@@ -19,6 +19,8 @@
 
 namespace {
 
+using S = TMiniGame15PuzzleState;
+
 class DemoBenchPuzzles : public testing::Test {
 protected:
     void SetUp() override
@@ -193,7 +195,7 @@ TEST_F(DemoBenchPuzzles, SlidingTilesAreSolvedByClicksThenRestartedAndSkipped)
     OpenGame("button_game_tiles");
     auto game = std::dynamic_pointer_cast<T15PuzzleWidget>(Bench()->HostedGame());
     ASSERT_TRUE(game);
-    EXPECT_EQ(game->GetState(), sIDLE);
+    EXPECT_EQ(game->GetState(), S::sIDLE);
     // Every tile widget stands in its cell: the shuffle's exchanges have placed them.
     auto ExpectTilesInTheirCells = [&] {
         for (std::int32_t x = 0; x < 3; ++x) {
@@ -212,10 +214,10 @@ TEST_F(DemoBenchPuzzles, SlidingTilesAreSolvedByClicksThenRestartedAndSkipped)
     for (const int tile : clicks) {
         ASSERT_FALSE(game->GetWin());
         Run->ClickWidget(game->GetName() + "/tile_" + std::to_string(tile));
-        EXPECT_EQ(game->GetState(), sMOVE) << tile;
-        ASSERT_TRUE(Run->FramesUntil([&] { return game->GetState() != sMOVE; }, 100)) << tile;
+        EXPECT_EQ(game->GetState(), S::sMOVE) << tile;
+        ASSERT_TRUE(Run->FramesUntil([&] { return game->GetState() != S::sMOVE; }, 100)) << tile;
     }
-    EXPECT_EQ(game->GetState(), sFIN);
+    EXPECT_EQ(game->GetState(), S::sFIN);
     EXPECT_GT(clicks.size(), 1u);
     ExpectTilesInTheirCells();
     Run->Frames(60);

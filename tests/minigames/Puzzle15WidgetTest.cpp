@@ -8,6 +8,8 @@
 
 namespace {
 
+using S = TMiniGame15PuzzleState;
+
 using TCells = std::vector<TPoint>;
 using TShuffle = std::vector<std::pair<std::int32_t, std::int32_t>>;  // (value, n) per draw
 
@@ -92,12 +94,12 @@ protected:
         return count;
     }
     std::string TileAt(TPoint cell) { return Game->Rules().At(cell).Name; }
-    // Frames until the game has left sMOVE (the move has played), at most 200.
+    // Frames until the game has left S::sMOVE (the move has played), at most 200.
     void Settle()
     {
-        for (int i = 0; i < 200 && Game->GetState() == sMOVE; ++i)
+        for (int i = 0; i < 200 && Game->GetState() == S::sMOVE; ++i)
             H->Frame(20);
-        EXPECT_NE(Game->GetState(), sMOVE);
+        EXPECT_NE(Game->GetState(), S::sMOVE);
     }
 
     std::shared_ptr<T15PuzzleWidget> Game;
@@ -169,25 +171,25 @@ TEST_F(TilesTest, TilesClassicPlayExchangesWithTheHoleAndWinsOnSolving)
     Game = LoadTiles("hole_ids=\"8\" shift_left=\"100\" shift_width=\"60\"", TwoOff());
     ASSERT_TRUE(Game);
     ASSERT_EQ(TileAt({1, 1}), "t8");
-    EXPECT_EQ(Game->GetState(), sIDLE);
+    EXPECT_EQ(Game->GetState(), S::sIDLE);
     EXPECT_TRUE(Game->GetActive());
     // Not beside the hole: nothing.
     H->Click(CentreOf("t0"));
     EXPECT_TRUE(Moves().empty());
     H->Click(CentreOf("t4"));
     EXPECT_EQ(Moves(), (std::vector<std::string>{"t4@160,50/t8@160,100"}));
-    EXPECT_EQ(Game->GetState(), sMOVE);
+    EXPECT_EQ(Game->GetState(), S::sMOVE);
     // A press while the move plays is ignored.
     H->Click(CentreOf("t7"));
     EXPECT_EQ(Moves().size(), 1u);
     Settle();
-    EXPECT_EQ(Game->GetState(), sIDLE);
+    EXPECT_EQ(Game->GetState(), S::sIDLE);
     EXPECT_FALSE(Game->GetWin());
     // Column 2 stands at 100 + 2 × 60.
     H->Click(CentreOf("t7"));
     EXPECT_EQ(Moves(), (std::vector<std::string>{"t7@160,100/t8@220,100"}));
     Settle();
-    EXPECT_EQ(Game->GetState(), sFIN);
+    EXPECT_EQ(Game->GetState(), S::sFIN);
     EXPECT_TRUE(Game->GetPropertyValue("win").AsBoolean());
     EXPECT_FALSE(Game->GetPropertyValue("need_skip").AsBoolean());
     EXPECT_TRUE(Game->GetWidget("win"));
@@ -203,10 +205,10 @@ TEST_F(TilesTest, TilesAShuffleEndingSolvedIsNotWonUntilAMoveLeavesItSolved)
     EXPECT_FALSE(Game->GetWin());
     H->Click(CentreOf("t5"));
     Settle();
-    EXPECT_EQ(Game->GetState(), sIDLE);
+    EXPECT_EQ(Game->GetState(), S::sIDLE);
     H->Click(CentreOf("t5"));
     Settle();
-    EXPECT_EQ(Game->GetState(), sFIN);
+    EXPECT_EQ(Game->GetState(), S::sFIN);
     EXPECT_TRUE(Game->GetWin());
 }
 
@@ -224,13 +226,13 @@ TEST_F(TilesTest, TilesAllHolesAndFreeSwapping)
     H->Click(CentreOf("t3"));
     EXPECT_EQ(Count("pick_"), 1);
     EXPECT_TRUE(Moves().empty());
-    EXPECT_EQ(Game->GetState(), sIDLE);
+    EXPECT_EQ(Game->GetState(), S::sIDLE);
     H->Click(CentreOf("t3"));
     EXPECT_EQ(Count("unpick_"), 1);
     EXPECT_EQ(Moves(), (std::vector<std::string>{"t3@0,50/t3@0,50"}));
-    EXPECT_EQ(Game->GetState(), sMOVE);
+    EXPECT_EQ(Game->GetState(), S::sMOVE);
     Settle();
-    EXPECT_EQ(Game->GetState(), sFIN);
+    EXPECT_EQ(Game->GetState(), S::sFIN);
     EXPECT_TRUE(Game->GetWin());
 }
 
@@ -251,7 +253,7 @@ TEST_F(TilesTest, TilesSkipWinsAndKeepsTheState)
     Game->SetPropertyValue("need_skip", TVariant(true));
     EXPECT_TRUE(Game->GetWin());
     EXPECT_TRUE(Game->GetWidget("win"));
-    EXPECT_EQ(Game->GetState(), sIDLE);
+    EXPECT_EQ(Game->GetState(), S::sIDLE);
 }
 
 TEST_F(TilesTest, TilesAnEmptyBoardTakesNoClicksAndCanBeSkipped)
