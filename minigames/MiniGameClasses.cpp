@@ -5,6 +5,8 @@
 #include "minigames/MiniGameMagnifyingGlass.h"
 #include "minigames/MoverWidget.h"
 #include "minigames/TwainPickWidget.h"
+#include "minigames/Puzzle15Widget.h"
+#include "minigames/PuzzleWidget.h"
 
 void RegisterMiniGameClasses()
 {
@@ -12,4 +14,6 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<TCompareWidget>("mg_compare_widget");
     GeneralClasses::AddClass<TTwainPickWidget>("TwainPickWidget");
     GeneralClasses::AddClass<TMoverWidget>("mg_move_widget");
+    GeneralClasses::AddClass<TPuzzleWidget>("puzzle_widget");
+    GeneralClasses::AddClass<T15PuzzleWidget>("mg_15puzzle_widget");
 }

@@ -74,12 +74,12 @@ public:
     const IWidgetPtr& GetPickedWidget() const { return m_pickedWidget; }
     const std::vector<TFollower>& GetFollowers() const { return m_followers; }
     TPoint GetLastMousePoint() const { return m_lastMousePoint; }
-    const std::string& GetLastAnimName() const { return m_lastAnimName; }
     // The block rectangle as loaded.
     std::int32_t GetBlockLeft() const { return m_blockLeft; }
     std::int32_t GetBlockTop() const { return m_blockTop; }
     std::int32_t GetBlockWidth() const { return m_blockWidth; }
     std::int32_t GetBlockHeight() const { return m_blockHeight; }
+    const std::string& GetLastAnimName() const { return m_lastAnimName; }
 
 protected:
     // The current cursor of the game the owner chain leads to, when it has cursors.
