@@ -84,8 +84,10 @@ bool T3MatchWidget::ProcessMouse(std::uint32_t message, TPoint point, std::int32
     const bool result = TMiniGameWidget::ProcessMouse(message, point, buttons);
     if (message != MM_LeftDown || !GetPickedWidget() || m_state != sIDLE || !GetActive())
         return result;
-    // The point in the game's own coordinates, less the board's origin.
-    const TPoint local = GetLastMousePoint();
+    // The point in the game's own coordinates (its children's origin is its rounded anchor), less
+    // the board's origin.
+    const TPoint local{GetLastMousePoint().X - RoundHalfEven32(GetAnchorLeft()),
+                       GetLastMousePoint().Y - RoundHalfEven32(GetAnchorTop())};
     IWidgetPtr board = GetWidget("board");
     const double left = board ? board->GetPropertyValue("left").AsDouble() : 0.0;
     const double top = board ? board->GetPropertyValue("top").AsDouble() : 0.0;

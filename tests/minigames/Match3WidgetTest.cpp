@@ -23,7 +23,7 @@ std::string Match3Effect(const std::string& factory, const std::string& name, bo
                                    "\\reverce=%reverce_score%\"/>");
 }
 
-// A game at (0, 0) over a background that is hit everywhere; the board's origin at (40, 30),
+// A game at (30, 25) over a background that is hit everywhere; the board's origin at (40, 30) in it,
 // pieces 20 × 20 at "step" 0 and "resdelta" 20, the sounds of the game, the text widgets t0, t1.
 std::string Match3Xml(const std::string& attributes)
 {
@@ -41,7 +41,8 @@ std::string Match3Xml(const std::string& attributes)
     for (const char* name : {"select", "deselect", "no_turn", "combo_0", "combo_1", "combo_2", "combo_3", "combo_4",
                              "success", "boom", "fall"})
         sounds += "<sound name=\"" + std::string(name) + "\" resourcename=\"snd_" + name + "\"/>";
-    return "<widget type=\"MiniGame3MatchWidget\" name=\"minigame\" visible=\"yes\" mousestop=\"yes\" step=\"0\" "
+    return "<widget type=\"MiniGame3MatchWidget\" name=\"minigame\" visible=\"yes\" mousestop=\"yes\" anchor_left=\"30\" "
+           "anchor_top=\"25\" step=\"0\" "
            "resdelta=\"20\" " + attributes + "><widgetfactories>" + factories + "</widgetfactories><sounds>" +
            sounds + "</sounds><widgets>"
            "<widget type=\"test_box\" name=\"background\" visible=\"yes\" mousestop=\"yes\" z=\"-10\" "
@@ -101,7 +102,7 @@ protected:
         }
     }
     // The screen point of a visible cell.
-    TPoint CellPoint(std::int32_t x, std::int32_t y) const { return TPoint{40 + 20 * x + 10, 30 + 20 * (y - 2) + 10}; }
+    TPoint CellPoint(std::int32_t x, std::int32_t y) const { return TPoint{70 + 20 * x + 10, 55 + 20 * (y - 2) + 10}; }
     std::vector<std::string> Sounds() const
     {
         std::vector<std::string> names;
@@ -170,9 +171,9 @@ TEST_F(Match3Test, ASwapWithoutALineGoesBackAndClicksCountOnlyWhenIdle)
     H->Engine->PlayedSounds.clear();
     Made.clear();
     // One pixel left of the board is column 0; a pitch left is no cell.
-    H->Click(TPoint{39, CellPoint(0, 2).Y});
+    H->Click(TPoint{69, CellPoint(0, 2).Y});
     EXPECT_EQ(Game->Selection().First(), (Match3Rules::TCellPos{0, 2}));
-    H->Click(TPoint{20, CellPoint(0, 2).Y});
+    H->Click(TPoint{50, CellPoint(0, 2).Y});
     EXPECT_EQ(Game->Selection().First(), (Match3Rules::TCellPos{0, 2}));
     // The same cell deselects, a cell two away selects instead.
     H->Click(CellPoint(0, 2));
@@ -284,7 +285,7 @@ TEST_F(Match3Test, ABoardThatCanNeverSettleIsRefusedAndOnlySkipped)
         EXPECT_EQ(capture.Count(), 1) << capture.Text();
         EXPECT_TRUE(capture.Contains("minigame")) << capture.Text();
         H->Frames(3, 20);
-        H->Click(TPoint{50, 40});
+        H->Click(TPoint{80, 65});
         EXPECT_FALSE(Game->Selection().Selected());
         EXPECT_TRUE(Game->GetPropertyValue("need_skip").AsBoolean());
         Game->SetPropertyValue("need_skip", TVariant(true));
