@@ -5,7 +5,8 @@
 #include "minigames/Match3Rules.h"
 #include "tests/support/StrictRandom.h"
 
-namespace {
+// Named, so that its using-directive stays out of the files compiled with it.
+namespace match3_rules_test {
 
 using namespace Match3Rules;
 
@@ -227,4 +228,4 @@ TEST(Match3Rules, PlayableOnlyWithTwoKindsACellAndAPitch)
     EXPECT_FALSE(IsPlayable(6, 6, 5, -2));
 }
 
-}  // namespace
+}  // namespace match3_rules_test

@@ -9,7 +9,7 @@
 namespace {
 
 // The kinds' letters: A, B, C are kinds 0, 1, 2.
-constexpr std::int32_t KA = 0, KB = 1, KC = 2;
+constexpr std::int32_t M3A = 0, M3B = 1, M3C = 2;
 
 // An effect template: a paused idle node of 40 ms that dies at its end and keeps its template
 // name and its parameters.
@@ -70,9 +70,9 @@ protected:
     void LoadFirstBoard(const std::string& attributes)
     {
         Random = TStrictRandom::Install();
-        Random->Draws({KC, KB, KA, KB, KA, KB, KA, KC, KC, KB, KA, KB});  // the deal, column by column
-        Random->Draws({KA, KC, KA});                                      // the feed after the first fall
-        Random->Draws({KB, KB, KB});                                      // after the second
+        Random->Draws({M3C, M3B, M3A, M3B, M3A, M3B, M3A, M3C, M3C, M3B, M3A, M3B});  // the deal, column by column
+        Random->Draws({M3A, M3C, M3A});                                      // the feed after the first fall
+        Random->Draws({M3B, M3B, M3B});                                      // after the second
         ASSERT_TRUE(H->Load(Match3Xml("deskx=\"3\" desky=\"2\" itemcount=\"3\" minsize=\"3\" " + attributes)));
         Game = Supports<T3MatchWidget>(H->Root());
         ASSERT_TRUE(Game);
@@ -216,7 +216,7 @@ TEST_F(Match3Test, ALineBurstsScoresFallsRefillsAndSkipEndsThePlay)
     EXPECT_EQ(std::count(Made.begin(), Made.end(), "boom_animation"), 3);
     EXPECT_EQ(std::count(Made.begin(), Made.end(), "scoring"), 2);
     // The column's pieces fell one row each: A C A over B A B.
-    Random->Draws({KC, KC, KC});
+    Random->Draws({M3C, M3C, M3C});
     ASSERT_TRUE(RunTo(sIDLE));
     EXPECT_EQ(KindsRow(2), "ACA");
     EXPECT_EQ(KindsRow(3), "BAB");
