@@ -2,6 +2,7 @@
 
 #include "foundation/objects/ClassRegistry.h"
 #include "minigames/CompareWidget.h"
+#include "minigames/Match3Widget.h"
 #include "minigames/MiniGameMagnifyingGlass.h"
 #include "minigames/MoverWidget.h"
 #include "minigames/TwainPickWidget.h"
@@ -16,4 +17,5 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<TMoverWidget>("mg_move_widget");
     GeneralClasses::AddClass<TPuzzleWidget>("puzzle_widget");
     GeneralClasses::AddClass<T15PuzzleWidget>("mg_15puzzle_widget");
+    GeneralClasses::AddClass<T3MatchWidget>("MiniGame3MatchWidget");
 }

@@ -2,7 +2,8 @@
 // music/tune.mod (a looping four-channel module), music/ambience.ogg, and the effects
 // sounds/click.wav, sounds/chime.wav, sounds/whoosh.wav, the objects panel's
 // sounds/panel_item_hide.wav and sounds/panel_items_move.wav, and a found object's
-// sounds/find_object_zoom.wav and sounds/find_object_fly.wav. Same bytes on every run.
+// sounds/find_object_zoom.wav and sounds/find_object_fly.wav, and the match-three board's
+// sounds/match3_*.wav. Same bytes on every run.
 #include "tools/audiogen/AudioGen.h"
 
 #include <algorithm>
@@ -97,6 +98,24 @@ std::vector<float> MakePanelItemHide()
         phase += 2 * kPi * (1200.0 - 700.0 * pos) / kRate;
         const double attack = std::min(1.0, t / 0.003);
         out[i] = float(0.45 * attack * std::exp(-t * 14.0) * std::sin(phase));
+    }
+    return out;
+}
+
+// The match-three board's cues: a tone gliding from f0 to f1 Hz for ms milliseconds under a quick
+// attack and an exponential decay, with some noise mixed in.
+std::vector<float> MakeMatch3Cue(double f0, double f1, int ms, double decay, double noiseShare)
+{
+    const int frames = kRate * ms / 1000;
+    std::vector<float> out(frames);
+    TNoise noise;
+    double phase = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double pos = double(i) / frames;
+        const double t = double(i) / kRate;
+        phase += 2 * kPi * (f0 + (f1 - f0) * pos) / kRate;
+        const double env = std::min(1.0, t / 0.003) * std::exp(-t * decay);
+        out[i] = float(0.45 * env * ((1.0 - noiseShare) * std::sin(phase) + noiseShare * noise.Next()));
     }
     return out;
 }
@@ -313,6 +332,13 @@ int main(int argc, char** argv)
         {"sounds/panel_items_move.wav", WriteWav(MakePanelItemsMove(), 1, kRate)},
         {"sounds/find_object_zoom.wav", WriteWav(MakeFindObjectZoom(), 1, kRate)},
         {"sounds/find_object_fly.wav", WriteWav(MakeFindObjectFly(), 1, kRate)},
+        {"sounds/match3_select.wav", WriteWav(MakeMatch3Cue(900.0, 1300.0, 90, 30.0, 0.0), 1, kRate)},
+        {"sounds/match3_deselect.wav", WriteWav(MakeMatch3Cue(1100.0, 700.0, 90, 30.0, 0.0), 1, kRate)},
+        {"sounds/match3_no_turn.wav", WriteWav(MakeMatch3Cue(500.0, 220.0, 450, 5.0, 0.1), 1, kRate)},
+        {"sounds/match3_combo.wav", WriteWav(MakeMatch3Cue(1300.0, 1800.0, 160, 18.0, 0.0), 1, kRate)},
+        {"sounds/match3_success.wav", WriteWav(MakeMatch3Cue(660.0, 1320.0, 500, 6.0, 0.0), 1, kRate)},
+        {"sounds/match3_boom.wav", WriteWav(MakeMatch3Cue(180.0, 60.0, 350, 10.0, 0.7), 1, kRate)},
+        {"sounds/match3_fall.wav", WriteWav(MakeMatch3Cue(700.0, 400.0, 120, 25.0, 0.3), 1, kRate)},
     };
     for (const auto& [name, bytes] : files) {
         if (!WriteBytes(dir / name, bytes)) {

@@ -2,6 +2,7 @@
 
 #include "tools/imagegen/MiniGameArt_Puzzles.h"
 #include "tools/imagegen/FontSheet.h"
+#include "tools/imagegen/MiniGameArtMatch3.h"
 #include "tools/imagegen/PixelFont.h"
 #include "tools/imagegen/SceneArt.h"
 
@@ -921,6 +922,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     // sprite geometry the scene definitions take in at build time.
     AddSceneArt(files);
     AddPuzzleArt(files);
+    AddMatch3Art(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)
