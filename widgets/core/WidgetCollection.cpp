@@ -205,6 +205,7 @@ void TWidgetCollection::TryQuiet()
             return;
     }
     m_quiet = true;
+    ++m_quietCount;
     m_heldTime = 0;
     m_skippedUpdate = false;
     for (int i = 0; i < count; ++i)

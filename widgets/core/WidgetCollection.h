@@ -105,6 +105,9 @@ public:
     void SetQuietHolder(TAbstractWidget* holder);
     TAbstractWidget* GetQuietHolder() const { return m_holder; }
     bool IsQuiet() const { return m_quiet; }
+    // Counts the times the list turned quiet: what was worked out from its items while it is
+    // quiet with the same count still holds.
+    std::uint64_t GetQuietCount() const { return m_quietCount; }
     void Wake();
     // Every item's updated flag cleared while the list is quiet (a skipped update pass is forgotten).
     void ForgetSkippedUpdate() { m_skippedUpdate = false; }
@@ -121,6 +124,7 @@ private:
     bool m_dirty = false;
     TAbstractWidget* m_holder = nullptr;  // the group that allows the list to be quiet; never owns
     bool m_quiet = false;
+    std::uint64_t m_quietCount = 0;
     bool m_skippedUpdate = false;  // an update pass was skipped in this frame
     std::uint32_t m_heldTime = 0;  // dt held back from the items since the list turned quiet (wrapping)
 };
