@@ -55,7 +55,7 @@ IWidgetPtr TSimpleWidgetCollection::GetItemsI(int index)
     return IWidgetPtr(*m_items.PeekItemsI(index), slot->widget);
 }
 
-const TSimpleWidgetCollection::TWidgetSlot* TSimpleWidgetCollection::SlotAt(int index)
+const TSimpleWidgetCollection::TWidgetSlot* TSimpleWidgetCollection::WorkOutSlot(int index)
 {
     if (index < 0)
         return nullptr;

@@ -50,7 +50,14 @@ public:
     // The slot of a position, brought up to date; nullptr out of range or for an empty item.
     // Uncounted: valid until the list changes, so the caller keeps no pointer across a call that
     // may change it.
-    const TWidgetSlot* SlotAt(int index);
+    const TWidgetSlot* SlotAt(int index)
+    {
+        // The common case inline: a position worked out since the list's last change.
+        const auto position = static_cast<std::size_t>(index);
+        if (index >= 0 && position < m_slots.size() && m_slots[position].version == m_version)
+            return m_slots[position].item ? &m_slots[position] : nullptr;
+        return WorkOutSlot(index);
+    }
 
 protected:
     // Inserts under the key at the position (-1 appends); false, with a report, for a key taken.
@@ -60,6 +67,7 @@ protected:
     void ListChanged() { ++m_version; }
 
 private:
+    const TWidgetSlot* WorkOutSlot(int index);
     void ForgetSlots();
     std::vector<TWidgetSlot> m_slots;
     std::uint64_t m_version = 1;
