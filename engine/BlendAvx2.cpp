@@ -22,6 +22,7 @@ struct TAvx2 {
     static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
     static Vec Mul16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
     static Vec Srl16_8(Vec a) { return _mm256_srli_epi16(a, 8); }
+    static Vec Sll16_8(Vec a) { return _mm256_slli_epi16(a, 8); }
     // Unpacking and packing both work inside 128-bit halves, so pixel order survives the round trip.
     static Vec UnpackLo8(Vec a, Vec b) { return _mm256_unpacklo_epi8(a, b); }
     static Vec UnpackHi8(Vec a, Vec b) { return _mm256_unpackhi_epi8(a, b); }

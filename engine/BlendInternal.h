@@ -20,11 +20,11 @@ template <class V>
 struct TSimdRows {
     using Vec = typename V::Vec;
 
-    // (d × (256 − w) + s × w) >> 8, which is d + floor(w × (s − d) / 256).
+    // (d × (256 − w) + s × w) >> 8, which is d + floor(w × (s − d) / 256), formed as
+    // (d × 256 + (s − d) × w) >> 8: the same sum modulo 65536 with one product.
     static Vec Mix16(Vec d, Vec s, Vec w)
     {
-        const Vec inv = V::Sub16(V::Set16(256), w);
-        return V::Srl16_8(V::Add16(V::Mul16(d, inv), V::Mul16(s, w)));
+        return V::Srl16_8(V::Add16(V::Sll16_8(d), V::Mul16(V::Sub16(s, d), w)));
     }
 
     // Colour lanes from col, alpha lanes from alpha.

@@ -21,6 +21,7 @@ struct TSse2 {
     static Vec Sub16(Vec a, Vec b) { return _mm_sub_epi16(a, b); }
     static Vec Mul16(Vec a, Vec b) { return _mm_mullo_epi16(a, b); }
     static Vec Srl16_8(Vec a) { return _mm_srli_epi16(a, 8); }
+    static Vec Sll16_8(Vec a) { return _mm_slli_epi16(a, 8); }
     static Vec UnpackLo8(Vec a, Vec b) { return _mm_unpacklo_epi8(a, b); }
     static Vec UnpackHi8(Vec a, Vec b) { return _mm_unpackhi_epi8(a, b); }
     static Vec Pack16(Vec a, Vec b) { return _mm_packus_epi16(a, b); }

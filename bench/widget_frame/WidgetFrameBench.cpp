@@ -2,8 +2,8 @@
 // nested groups on a 1366 x 768 screen; a frame is the update, the end-of-frame pass and the
 // drawing clipped to the reported areas. Beside it pixman composites the same sprite list (OVER,
 // a8r8g8b8) onto a surface of the same size: all of it, or only the moved sprites' old and new areas.
-// Compare the ratios of one run: WidgetFrame/100 to PixmanAll, WidgetFrame/1 to PixmanMovedAreas/1,
-// and WidgetIdle to WidgetFrame/100.
+// Compare the ratios of one run: WidgetFrame/100 to PixmanAll, WidgetFrame/1 (and WidgetFrameGrouped/1,
+// the sprites in groups of 20) to PixmanMovedAreas/1, and WidgetIdle to WidgetFrame/100.
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
@@ -73,7 +73,8 @@ struct TTree {
     std::shared_ptr<TWidgetHost> host;
     std::vector<IWidgetPtr> sprites;
 
-    TTree()
+    // With groupSize > 0 the sprites are split into groups of that many inside "sprites".
+    explicit TTree(int groupSize = 0)
     {
         RegisterWidgetTestClasses();
         engine = std::make_shared<TBenchEngine>();
@@ -85,15 +86,28 @@ struct TTree {
         std::string xml = R"(<widget type="group_widget" name="root" visible="yes"><widgets>
             <widget type="group_widget" name="layer" visible="yes" anchor_left="0.4"><widgets>
             <widget type="group_widget" name="sprites" visible="yes"><widgets>)";
+        // Grouped sprites are sorted by x, so each group holds a stripe of the screen.
+        std::vector<TSpritePlace> places = Places();
+        if (groupSize > 0)
+            std::stable_sort(places.begin(), places.end(),
+                             [](const TSpritePlace& a, const TSpritePlace& b) { return a.x < b.x; });
         int i = 0;
-        for (const TSpritePlace& p : Places())
+        for (const TSpritePlace& p : places) {
+            if (groupSize > 0 && i % groupSize == 0)
+                xml += (i > 0 ? "</widgets></widget>" : "") + std::string("<widget type=\"group_widget\" name=\"g") +
+                       std::to_string(i / groupSize) + "\" visible=\"yes\"><widgets>";
             xml += "<widget type=\"image_widget\" name=\"s" + std::to_string(i++) +
                    "\" visible=\"yes\" resourcename=\"sprite\" width=\"32\" height=\"32\" anchor_left=\"" +
                    std::to_string(p.x) + "\" anchor_top=\"" + std::to_string(p.y) + "\"/>";
+        }
+        if (groupSize > 0)
+            xml += "</widgets></widget>";
         host->LoadRootFromXml(xml + "</widgets></widget></widgets></widget></widgets></widget>");
-        IWidgetCollectionPtr list = host->GetWidget("layer/sprites")->GetWidgets();
-        for (int k = 0; k < list->GetCount(); ++k)
-            sprites.push_back(list->GetItemsI(k));
+        for (int k = 0; k < kSprites; ++k) {
+            const std::string name = "s" + std::to_string(k);
+            sprites.push_back(host->GetWidget(groupSize > 0 ? "layer/sprites/g" + std::to_string(k / groupSize) + "/" + name
+                                                            : "layer/sprites/" + name));
+        }
         host->RunFrame(0);
     }
     ~TTree()
@@ -119,6 +133,24 @@ void BM_WidgetFrame(benchmark::State& state)
         ++frame;
     }
     state.counters["moving"] = (kSprites + step - 1) / step;
+}
+
+// As BM_WidgetFrame with the sprites in groups of 20, each a stripe of the screen (the same places
+// sorted by x): the groups without a moving sprite are quiet.
+void BM_WidgetFrameGrouped(benchmark::State& state)
+{
+    TTree tree(20);
+    const int step = std::max(1, static_cast<int>(100 / state.range(0)));
+    int frame = 0;
+    for (auto _ : state) {
+        const double shift = frame % 2 == 0 ? 1.0 : -1.0;
+        for (int i = 0; i < kSprites; i += step) {
+            IWidget& w = *tree.sprites[static_cast<std::size_t>(i)];
+            w.SetAnchorLeft(w.GetAnchorLeft() + shift);
+        }
+        benchmark::DoNotOptimize(tree.host->RunFrame(16));
+        ++frame;
+    }
 }
 
 // A tenth of the sprites change z every frame: the end-of-frame sort reorders them and their
@@ -231,6 +263,7 @@ void BM_PixmanMovedAreas(benchmark::State& state)
 }
 
 BENCHMARK(BM_WidgetFrame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WidgetFrameGrouped)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WidgetFrameZ)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WidgetIdle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PixmanAll)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Sections: the parser · span texts · sources · parsing into a child list
 
 namespace {
@@ -576,6 +580,25 @@ void AppendRun(std::u16string& out, TXmlTextForm form, const C* begin, const C* 
             out.resize(start + static_cast<std::size_t>(end - begin));
             char16_t* to = out.data() + start;
             const C* ascii = begin;
+#if defined(__SSE2__)
+            // Sixteen, then eight bytes at a time while they are all ASCII.
+            const __m128i zero = _mm_setzero_si128();
+            for (; end - ascii >= 16; ascii += 16, to += 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ascii));
+                if (_mm_movemask_epi8(bytes) != 0)
+                    break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(bytes, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(bytes, zero));
+            }
+            if (end - ascii >= 8) {
+                const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ascii));
+                if (_mm_movemask_epi8(bytes) == 0) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(bytes, zero));
+                    ascii += 8;
+                    to += 8;
+                }
+            }
+#endif
             for (; ascii < end && *ascii < 0x80; ++ascii)
                 *to++ = static_cast<char16_t>(*ascii);
             out.resize(start + static_cast<std::size_t>(ascii - begin));

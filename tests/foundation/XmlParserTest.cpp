@@ -555,3 +555,36 @@ TEST(XmlParserTest, OverlongFormsAreNeverMarkup)
     EXPECT_EQ(root->Get_ChildNodes()->Get_Count(), 1);
     EXPECT_EQ(UTF8Encode(doc->Get_XML()), "<a v=\"1'/&gt;\">x&lt;b/&gt;</a>");
 }
+
+// Values and texts of every length up to a few blocks, with a character beyond ASCII or a
+// reference at every position: what is read back is the text decoded character by character.
+TEST(XmlParserTest, WidenedRunsOfEveryLengthAndBreak)
+{
+    const std::string breaks[] = {"\xC3\xA9", "\xE2\x82\xAC", "&amp;", "\xF0\x9F\x98\x80"};
+    const std::u16string wide[] = {u"\u00E9", u"\u20AC", u"&", u"\U0001F600"};
+    for (int length = 0; length <= 40; ++length) {
+        for (int at = -1; at < length; ++at) {
+            for (std::size_t b = 0; b < std::size(breaks); ++b) {
+                std::string bytes;
+                std::u16string expected;
+                for (int i = 0; i < length; ++i) {
+                    if (i == at) {
+                        bytes += breaks[b];
+                        expected += wide[b];
+                    } else {
+                        bytes += static_cast<char>('a' + i % 26);
+                        expected += static_cast<char16_t>('a' + i % 26);
+                    }
+                }
+                auto doc = LoadXmlDocumentFromBytes("<r v='" + bytes + "'>" + bytes + "</r>");
+                IXmlNodePtr root = doc->Get_DocumentElement();
+                ASSERT_EQ(root->GetAttr(u"v", u"-"), expected) << length << " " << at << " " << b;
+                if (length > 0) {
+                    ASSERT_EQ(root->Get_ChildNodes()->Get_Item(0)->Get_Text(), expected) << length << " " << at;
+                }
+                if (at < 0)
+                    break;
+            }
+        }
+    }
+}

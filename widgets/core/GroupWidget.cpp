@@ -6,6 +6,7 @@
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 using namespace EngineGeneralClasses;
@@ -328,6 +329,32 @@ void TVisualGroupWidget::DrawChildren(const std::shared_ptr<ISurface>& surface, 
 void TVisualGroupWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
 {
     if (!m_caching) {
+        // A quiet list holds only plain widgets and quiet groups, which draw inside their
+        // rectangles: nothing of it shows when the clip lies outside their union.
+        const TWidgetCollection* quiet = QuietCapableList();
+        if (quiet && quiet->IsQuiet() && surface) {
+            if (m_quietBoundCount != quiet->GetQuietCount()) {
+                m_quietBoundAny = false;
+                for (int i = 0; i < m_widgets->GetCount(); ++i) {
+                    IWidgetPtr child = m_widgets->GetItemsI(i);
+                    if (!child || !child->GetVisible())
+                        continue;
+                    TRect r;
+                    child->GetBoundRect(r);
+                    if (m_quietBoundAny)
+                        r = TRect{std::min(r.Left, m_quietBound.Left), std::min(r.Top, m_quietBound.Top),
+                                  std::max(r.Right, m_quietBound.Right), std::max(r.Bottom, m_quietBound.Bottom)};
+                    m_quietBound = r;
+                    m_quietBoundAny = true;
+                }
+                m_quietBoundCount = quiet->GetQuietCount();
+            }
+            if (!m_quietBoundAny ||
+                surface->ClipExcludes(TRect{AddSaturate32(m_quietBound.Left, x), AddSaturate32(m_quietBound.Top, y),
+                                            AddSaturate32(m_quietBound.Right, x),
+                                            AddSaturate32(m_quietBound.Bottom, y)}))
+                return;
+        }
         DrawChildren(surface, x, y);
         return;
     }

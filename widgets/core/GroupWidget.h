@@ -111,6 +111,12 @@ protected:
 
     bool m_caching = false;
     std::shared_ptr<ISurface> m_cacheSurface;
+    // The union of the visible children's rectangles in the group's drawing coordinates, worked
+    // out while the list is quiet (for the quiet count it has then): until the list wakes, no child
+    // changes, so one test decides whether drawing the children can show anything.
+    std::uint64_t m_quietBoundCount = 0;
+    bool m_quietBoundAny = false;
+    TRect m_quietBound;
     std::int32_t m_processMouseType = pmt_TopByPos;
     TPoint m_lastHitPoint;
 };

@@ -55,7 +55,7 @@ IWidgetPtr TSimpleWidgetCollection::GetItemsI(int index)
     return IWidgetPtr(*m_items.PeekItemsI(index), slot->widget);
 }
 
-const TSimpleWidgetCollection::TWidgetSlot* TSimpleWidgetCollection::SlotAt(int index)
+const TSimpleWidgetCollection::TWidgetSlot* TSimpleWidgetCollection::WorkOutSlot(int index)
 {
     if (index < 0)
         return nullptr;
@@ -205,6 +205,7 @@ void TWidgetCollection::TryQuiet()
             return;
     }
     m_quiet = true;
+    ++m_quietCount;
     m_heldTime = 0;
     m_skippedUpdate = false;
     for (int i = 0; i < count; ++i)

@@ -50,7 +50,14 @@ public:
     // The slot of a position, brought up to date; nullptr out of range or for an empty item.
     // Uncounted: valid until the list changes, so the caller keeps no pointer across a call that
     // may change it.
-    const TWidgetSlot* SlotAt(int index);
+    const TWidgetSlot* SlotAt(int index)
+    {
+        // The common case inline: a position worked out since the list's last change.
+        const auto position = static_cast<std::size_t>(index);
+        if (index >= 0 && position < m_slots.size() && m_slots[position].version == m_version)
+            return m_slots[position].item ? &m_slots[position] : nullptr;
+        return WorkOutSlot(index);
+    }
 
 protected:
     // Inserts under the key at the position (-1 appends); false, with a report, for a key taken.
@@ -60,6 +67,7 @@ protected:
     void ListChanged() { ++m_version; }
 
 private:
+    const TWidgetSlot* WorkOutSlot(int index);
     void ForgetSlots();
     std::vector<TWidgetSlot> m_slots;
     std::uint64_t m_version = 1;
@@ -105,6 +113,9 @@ public:
     void SetQuietHolder(TAbstractWidget* holder);
     TAbstractWidget* GetQuietHolder() const { return m_holder; }
     bool IsQuiet() const { return m_quiet; }
+    // Counts the times the list turned quiet: what was worked out from its items while it is
+    // quiet with the same count still holds.
+    std::uint64_t GetQuietCount() const { return m_quietCount; }
     void Wake();
     // Every item's updated flag cleared while the list is quiet (a skipped update pass is forgotten).
     void ForgetSkippedUpdate() { m_skippedUpdate = false; }
@@ -121,6 +132,7 @@ private:
     bool m_dirty = false;
     TAbstractWidget* m_holder = nullptr;  // the group that allows the list to be quiet; never owns
     bool m_quiet = false;
+    std::uint64_t m_quietCount = 0;
     bool m_skippedUpdate = false;  // an update pass was skipped in this frame
     std::uint32_t m_heldTime = 0;  // dt held back from the items since the list turned quiet (wrapping)
 };

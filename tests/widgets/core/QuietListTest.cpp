@@ -78,6 +78,13 @@ TEST_P(QuietList, BehavesAsTheTreeThatNeverTurnsQuiet)
 const TQuietCase kQuietCases[] = {
     {"Idle", [](TWidgetHarness&) {}},
     {"DeepChildMoved", [](TWidgetHarness& h) { h.Widget("inner/deep/r5")->SetAnchorLeft(9); }},
+    // The root's list wakes; the quiet groups are drawn where the moved rectangle's areas meet them.
+    {"SiblingMovedOverQuietGroups",
+     [](TWidgetHarness& h) {
+         h.Widget("r1")->SetAnchorLeft(52);
+         h.Widget("r1")->SetAnchorTop(24);
+     }},
+    {"SiblingMovedAway", [](TWidgetHarness& h) { h.Widget("r2")->SetAnchorTop(40); }},
     {"HiddenChildShown", [](TWidgetHarness& h) { h.Widget("inner/r4")->SetVisible(true); }},
     {"ChildHidden", [](TWidgetHarness& h) { h.Widget("r1")->SetVisible(false); }},
     {"ZChanged", [](TWidgetHarness& h) { h.Widget("inner/r3")->SetZ(-1); }},
