@@ -8,6 +8,8 @@
 #include "minigames/TwainPickWidget.h"
 #include "minigames/Puzzle15Widget.h"
 #include "minigames/PuzzleWidget.h"
+#include "minigames/PyramidWidget.h"
+#include "minigames/ThimbleWidget.h"
 
 void RegisterMiniGameClasses()
 {
@@ -18,4 +20,6 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<TPuzzleWidget>("puzzle_widget");
     GeneralClasses::AddClass<T15PuzzleWidget>("mg_15puzzle_widget");
     GeneralClasses::AddClass<T3MatchWidget>("MiniGame3MatchWidget");
+    GeneralClasses::AddClass<TPyramidWidget>("pyramid_widget");
+    GeneralClasses::AddClass<TThimbleWidget>("mg_thimble_widget");
 }

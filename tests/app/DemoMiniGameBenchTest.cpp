@@ -8,6 +8,9 @@
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/storage/XMLStorage.h"
 #include "minigames/CompareWidget.h"
+#include "minigames/PyramidRules.h"
+#include "minigames/PyramidWidget.h"
+#include "minigames/ThimbleWidget.h"
 #include "tests/app/DemoHarness.h"
 
 namespace {
@@ -46,6 +49,20 @@ protected:
         EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
         const char* line = status == TBenchStatus::bs_Won ? "status_won" : "status_skipped";
         EXPECT_TRUE(Run->Widget("GS_MiniGameBench", line)->GetVisible()) << line;
+    }
+
+    // From the main screen onto the bench with a seeded source, then the game of that button.
+    void OpenBenchOn(const std::string& button)
+    {
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }));
+        Run->Frames(30);
+        SetGlobalRandom(std::make_shared<TRandom>(20261215u));
+        Run->ClickWidget("button_bench");
+        ASSERT_EQ(Run->Top(), "GS_MiniGameBench");
+        Run->Frames(30);
+        Run->ClickWidget(button);
+        Run->Frames(2);
     }
 
     TTempDir m_prefs;
@@ -99,6 +116,89 @@ TEST_F(DemoMiniGameBench, FindThePairsIsWonByClicksThenRestartedAndSkipped)
 
     Run->ClickWidget("button_back");
     EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+TEST_F(DemoMiniGameBench, ThePyramidIsBuiltFromItsDisplayedTargetsToItsWinChild)
+{
+    Diagnostics::TCapture capture;
+    OpenBenchOn("button_game_pyramid");
+    auto bench = Bench();
+    ASSERT_TRUE(bench);
+    auto board = std::dynamic_pointer_cast<TPyramidWidget>(bench->HostedGame());
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->StageCount(), 2);
+    // The pyramid offers no skip.
+    EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+    const std::string path = board->GetName() + "/";
+    for (int stage = 0; stage < 2; ++stage) {
+        // The target as displayed: display 0's pieces, bottom first by their index.
+        IWidgetCollectionPtr shown = board->GetWidget("tasks/task0/inner")->GetWidgets();
+        std::vector<std::string> kinds(static_cast<std::size_t>(shown->GetCount()));
+        for (int i = 0; i < shown->GetCount(); ++i) {
+            const std::string name = shown->GetItemsI(i)->GetName();
+            const std::size_t index = std::stoul(name.substr(name.find('_') + 1));
+            ASSERT_LT(index, kinds.size()) << name;
+            kinds[index] = PyramidRules::GetNam(name);
+        }
+        ASSERT_EQ(static_cast<std::int32_t>(kinds.size()), board->Target(stage).size()) << stage;
+        for (const std::string& kind : kinds) {
+            Run->ClickWidget(path + "menu/" + kind);
+            Run->Frames(3);
+        }
+        EXPECT_EQ(board->CurrentStage(), stage + 1);
+    }
+    Run->Frames(40);
+    EXPECT_EQ(bench->Status(), TBenchStatus::bs_Won);
+    EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "status_won")->GetVisible());
+    int wins = 0;
+    for (int i = 0; i < board->GetWidgets()->GetCount(); ++i)
+        wins += board->GetWidgets()->GetItemsI(i)->GetName() == "win";
+    EXPECT_EQ(wins, 1);
+    // The board takes no more clicks.
+    Run->ClickWidget(path + "menu/base");
+    Run->Frames(3);
+    EXPECT_TRUE(board->Built().empty());
+    EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+TEST_F(DemoMiniGameBench, TheShellGameIsWonByFollowingTheBallThenRestartedAndSkipped)
+{
+    Diagnostics::TCapture capture;
+    OpenBenchOn("button_game_shell");
+    auto bench = Bench();
+    ASSERT_TRUE(bench);
+    auto game = std::dynamic_pointer_cast<TThimbleWidget>(bench->HostedGame());
+    ASSERT_TRUE(game);
+    EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
+    EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+    const std::string path = game->GetName() + "/";
+    for (int task = 0; task < game->TaskCount(); ++task) {
+        ASSERT_TRUE(Run->FramesUntil([&] { return game->State() == TThimbleWidget::sIDLE; }, 2000)) << task;
+        // The ball's cup as the core reports it, clicked where the exchanges have moved it.
+        const std::int32_t ball = ThimbleRules::GetBallThimbleId(game->Slots());
+        ASSERT_GE(ball, 0);
+        const std::string cup = game->Slots()[static_cast<std::size_t>(ball)].Widget;
+        Run->ClickWidget(path + cup);
+        Run->Frames(2);
+        EXPECT_EQ(game->CurrentTask(), task + 1) << cup;
+    }
+    ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWidget("win") != nullptr; }, 2000));
+    Run->ClickWidget(path + "cup0");
+    Run->Frames(60);
+    ExpectEnded(TBenchStatus::bs_Won);
+
+    Run->ClickWidget("button_restart");
+    Run->Frames(2);
+    game = std::dynamic_pointer_cast<TThimbleWidget>(bench->HostedGame());
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->CurrentTask(), 0);
+    EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
+    ASSERT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+    Run->ClickWidget("button_skip");
+    Run->Frames(40);
+    ExpectEnded(TBenchStatus::bs_Skipped);
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

@@ -3,6 +3,7 @@
 #include "tools/imagegen/MiniGameArt_Puzzles.h"
 #include "tools/imagegen/FontSheet.h"
 #include "tools/imagegen/MiniGameArtMatch3.h"
+#include "tools/imagegen/MiniGameArt_pyramid.h"
 #include "tools/imagegen/PixelFont.h"
 #include "tools/imagegen/SceneArt.h"
 
@@ -923,6 +924,8 @@ std::vector<TOutputFile> BuildDemoFiles() {
     AddSceneArt(files);
     AddPuzzleArt(files);
     AddMatch3Art(files);
+    // The mini-game bench's pyramid and shell game.
+    AddPyramidShellArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)
