@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/DemoLabLevelManager.h"
 #include "engine/IEngine.h"
+#include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Variant.h"
+#include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/Params.h"
 #include "framework/GameInterfaces.h"
 #include "model/Categories.h"
@@ -475,6 +478,12 @@ void TDemoLevelLab::BeforeShow(const IParamCollectionPtr& params)
     TGameScreen::BeforeShow(params);
     if (std::exchange(m_prepared, true))
         return;
+    if (!m_levelManager) {
+        auto standIn = TAbstractObject::Create<TDemoLabLevelManager>();
+        standIn->SetName("LabLevelManager");
+        standIn->SetLab(std::dynamic_pointer_cast<TDemoLevelLab>(SelfAs<IGameManagersOwner>(this)));
+        m_levelManager = standIn;
+    }
     LoadLists();
     PrepareStory();
     MakeButtons();
@@ -505,6 +514,7 @@ void TDemoLevelLab::Done()
     m_scene.reset();
     m_previousScene.reset();
     m_tasks.clear();
+    m_levelManager.reset();
     TGameScreen::Done();
 }
 
@@ -512,7 +522,61 @@ void TDemoLevelLab::Update(std::int32_t elapsed)
 {
     if (std::function<void()> press = std::exchange(m_pendingPress, nullptr))
         press();
+    if (m_fallManager)
+        m_fallManager->Update();
     TGameScreen::Update(elapsed);
+}
+
+bool TDemoLevelLab::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
+{
+    if (TGameScreen::ProcessMouse(message, point, buttons))
+        return true;
+    if (message != MM_LeftDown)
+        return false;
+    const IWidgetPtr widget = SceneObjectAt(point);
+    if (!widget)
+        return false;
+    m_pendingPress = [this, widget] { PressSceneObject(widget); };
+    return true;
+}
+
+IWidgetPtr TDemoLevelLab::SceneObjectAt(TPoint point)
+{
+    const auto topmostIn = [&](const IWidgetPtr& group) -> IWidgetPtr {
+        const IWidgetCollectionPtr children = group && group->GetVisible() ? group->GetWidgets() : nullptr;
+        for (int i = children ? children->GetCount() - 1 : -1; i >= 0; --i) {
+            const IWidgetPtr child = children->GetItemsI(i);
+            if (child && !child->GetDead() && child->GetVisible() && GetObjectDefFromWidget(child) &&
+                child->CheckPointInWidget(child->ScreenToWidget(point), false))
+                return child;
+        }
+        return nullptr;
+    };
+    if (!m_shownView.empty())
+        return topmostIn(GetApproachWidget(m_shownView));
+    for (const TGroupType group : {gt_MainScene, gt_RightScene, gt_LeftScene})
+        if (IWidgetPtr widget = topmostIn(GetGroupWidget(group)))
+            return widget;
+    return nullptr;
+}
+
+bool TDemoLevelLab::PressSceneObject(const IWidgetPtr& widget)
+{
+    if (!widget || widget->GetDead() || !GetObjectDefFromWidget(widget) || !widget->GetOwner())
+        return false;
+    if (!m_fallManager) {
+        m_fallManager = Supports<IFallObjManager>(
+            EngineGeneralClasses::CreateNamedObject("AbstractFallObjManager", "FallManager"));
+        if (!m_fallManager) {
+            Diagnostics::Warning("screen '" + GetName() +
+                                 "': no fall manager: the class \"AbstractFallObjManager\" is not registered");
+            return false;
+        }
+        m_fallManager->Init(SelfAs<IGameManagersOwner>(this));
+    }
+    Record("AddFallObj " + widget->GetName());
+    m_fallManager->AddFallObj(widget, nullptr);
+    return true;
 }
 
 void TDemoLevelLab::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params)
@@ -689,7 +753,9 @@ ISceneDefPtr TDemoLevelLab::OpenSceneDef(const std::string& name)
 
 void TDemoLevelLab::ClearSceneGroups()
 {
-    for (const TGroupType group : {gt_Background, gt_MainScene, gt_LeftScene, gt_RightScene, gt_Approaches})
+    if (const IFallObjManagerPtr fall = std::exchange(m_fallManager, nullptr))
+        fall->Done();
+    for (const TGroupType group : {gt_Background, gt_MainScene, gt_LeftScene, gt_RightScene, gt_Approaches, gt_LevelAnim})
         LabClearChildren(GetGroupWidget(group));
     LabClearChildren(GetWidget("lab_menu/view_buttons"));
     m_viewNames.clear();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/TitleConstants.h"
+#include "foundation/files/Cipher.h"
 #include "tests/support/TestSupport.h"
 #include "tools/datacheck/DataCheck.h"
 #include "tools/imagefile/ImageFile.h"
@@ -139,7 +141,15 @@ const char* const CleanTemplates = R"(<widgetfactories>
   <widgetfactory type="WidgetFactory" name="widget_sceneobject"><widgetstring><widget type="image_widget" name="o"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="widget_sceneapproach"><widgetstring><widget type="group_widget" name="a"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="background_widget"><widgetstring><widget type="image_widget" name="b"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="gamefield_find_obj_show"><widgetstring><widget type="group_widget" name="s"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="gamefield_find_obj_fall"><widgetstring><widget type="group_widget" name="f"/></widgetstring></widgetfactory>
 </widgetfactories>
+)";
+
+const char* const CleanResources = R"(<resources><content>
+  <resource name="snd_panel_item_hide" type="SoundResource" file="data\sounds\hide.wav"/>
+  <resource name="snd_panel_items_move" type="SoundResource" file="data\sounds\move.wav"/>
+</content></resources>
 )";
 
 std::string LanguageFile(const std::string& id, const std::string& name)
@@ -165,6 +175,9 @@ std::map<std::string, std::string> CleanFiles()
         {"data/ini/participants.ini", CleanParticipants},
         {"data/ini/scenarios/default.ini", CleanStory},
         {"data/widgets/level_templates.xml", CleanTemplates},
+        {"data/ini/resources.ini", CleanResources},
+        {"data/sounds/hide.wav", "RIFF"},
+        {"data/sounds/move.wav", "RIFF"},
         {"lang/default.lng", LanguageFile("en", "English")},
         {"de.lng", LanguageFile("de", "German")},
     };
@@ -198,6 +211,9 @@ protected:
             if (at != std::string::npos)
                 text.replace(at, plant.From.size(), plant.To);
         }
+        // The resource list is enciphered whole with the game's key, as the build stages it.
+        std::string& resources = files["data/ini/resources.ini"];
+        resources = TCipher_Xtea(std::string(VL2_DefaultEncryptionKey)).CodeString(resources, paEncode, SF_Hex);
         for (const auto& [name, bytes] : files)
             EXPECT_TRUE(WriteTestFile(m_dir.File(name), bytes)) << name;
         std::ostringstream out;
@@ -331,6 +347,15 @@ std::vector<TFaultCase> FaultCases()
         // Templates.
         {"level template missing", {{"data/widgets/level_templates.xml", "name=\"background_widget\"", "name=\"backdrop\""}},
          "templates: data\\widgets\\level_templates.xml: widgetfactory \"background_widget\": "},
+        {"fall template missing", {{"data/widgets/level_templates.xml", "name=\"gamefield_find_obj_fall\"", "name=\"fall\""}},
+         "templates: data\\widgets\\level_templates.xml: widgetfactory \"gamefield_find_obj_fall\": "},
+        // Sounds.
+        {"level sound not declared", {{"data/ini/resources.ini", "name=\"snd_panel_items_move\"", "name=\"snd_move\""}},
+         "sounds: data\\ini\\resources.ini: resource \"snd_panel_items_move\": the level code's sound is not declared"},
+        {"level sound of another kind", {{"data/ini/resources.ini", "type=\"SoundResource\" file=\"data\\sounds\\hide.wav\"", "type=\"ImageResource\" file=\"data\\sounds\\hide.wav\""}},
+         "sounds: data\\ini\\resources.ini: resource \"snd_panel_item_hide\": the level code's sound is no"},
+        {"level sound file missing", {{"data/ini/resources.ini", "hide.wav", "gone.wav"}},
+         "sounds: data\\ini\\resources.ini: resource \"snd_panel_item_hide\": the file \"data\\sounds\\gone.wav\" is missing"},
     };
 }
 

@@ -10,9 +10,12 @@
 
 #include "engine/ImageDecoders.h"
 #include "engine/ResourceInterfaces.h"
+#include "foundation/core/EngineConstants.h"
 #include "foundation/core/Variant.h"
+#include "foundation/files/Cipher.h"
 #include "foundation/files/ResourceReader.h"
 #include "foundation/objects/Attributes.h"
+#include "foundation/storage/XMLStorage.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Strings.h"
 #include "model/Declarations.h"
@@ -33,7 +36,11 @@ constexpr double FieldHeight = 675;
 constexpr int ClickableAlpha = 10;
 
 // Template names the level code creates.
-const char* const LevelTemplateNames[] = {"widget_sceneobject", "widget_sceneapproach", "background_widget"};
+const char* const LevelTemplateNames[] = {"widget_sceneobject", "widget_sceneapproach", "background_widget",
+                                          "gamefield_find_obj_show", "gamefield_find_obj_fall"};
+// The sounds the level code plays (the panel's and the found object's), by their resources.
+const char* const LevelSoundResources[] = {"snd_panel_item_hide", "snd_panel_items_move"};
+constexpr const char* ResourcesFile = "data\\ini\\resources.ini";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -616,6 +623,40 @@ void CheckTemplates(const TDemoData& data, TViolations& out)
                            "the level code's template is missing"});
 }
 
+// ---- Sounds
+
+// Each level sound is a sound resource of the resource list whose file is there.
+void CheckSounds(const TDemoData&, TViolations& out)
+{
+    // The resource list is enciphered whole with the game's key, as the engine reads it.
+    std::string text = ResourceReader::GetStringForFile(ResourcesFile);
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
+    IHierStoragePtr root;
+    try {
+        root = XMLStorage::CreateStorageFromUTF8(TCipher_Xtea(INI_EncryptionKey).CodeString(text, paDecode, SF_Hex));
+    } catch (...) {
+        out.push_back({"sounds", ResourcesFile, "", "the resource list does not decipher or parse"});
+        return;
+    }
+    std::map<std::string, IHierStoragePtr, TTextLess> resources;
+    if (root)
+        ForEachChild(root->GetSingleElement("content"), "resource", [&](const IHierStoragePtr& resource, int) {
+            resources.emplace(GetStrAttr(resource, "name", ""), resource);
+        });
+    for (const char* name : LevelSoundResources) {
+        const auto found = resources.find(name);
+        const std::string element = "resource " + Quoted(name);
+        if (found == resources.end()) {
+            out.push_back({"sounds", ResourcesFile, element, "the level code's sound is not declared"});
+        } else if (!SameText(GetStrAttr(found->second, "type", ""), "SoundResource")) {
+            out.push_back({"sounds", ResourcesFile, element, "the level code's sound is no \"SoundResource\""});
+        } else if (const std::string file = GetStrAttr(found->second, "file", "");
+                   ResourceReader::GetStringForFile(file).empty()) {
+            out.push_back({"sounds", ResourcesFile, element, "the file " + Quoted(file) + " is missing"});
+        }
+    }
+}
+
 }  // namespace
 
 namespace DataCheck {
@@ -628,6 +669,7 @@ const std::vector<TDataRule>& Rules()
         {"actions", CheckActions},           {"language", CheckLanguage},
         {"story", CheckStory},               {"participants", CheckParticipants},
         {"identical", CheckIdenticalPairs},  {"templates", CheckTemplates},
+        {"sounds", CheckSounds},
     };
     return rules;
 }
