@@ -13,6 +13,7 @@
 #include "framework/GameInterfaces.h"
 #include "model/Categories.h"
 #include "model/Declarations.h"
+#include "model/ManagerClassNames.h"
 #include "model/Participants.h"
 #include "model/SceneDefs.h"
 #include "model/SceneGenerator.h"
@@ -755,6 +756,7 @@ void TDemoLevelLab::ClearSceneGroups()
 {
     if (const IFallObjManagerPtr fall = std::exchange(m_fallManager, nullptr))
         fall->Done();
+    ClearPanel();
     for (const TGroupType group : {gt_Background, gt_MainScene, gt_LeftScene, gt_RightScene, gt_Approaches, gt_LevelAnim})
         LabClearChildren(GetGroupWidget(group));
     LabClearChildren(GetWidget("lab_menu/view_buttons"));
@@ -904,6 +906,8 @@ void TDemoLevelLab::Again()
         }
         BuildStoredEntries(scenes[i], shown[i], pair ? (i == 0 ? gt_LeftScene : gt_RightScene) : gt_MainScene,
                            pair ? shown[i]->GetIdenticalPartShiftLeft() : 0);
+        if (!pair)
+            FillPanel(scenes[i], shown[i]);
     }
     m_shownDefs = std::move(shown);
 }
@@ -926,6 +930,52 @@ void TDemoLevelLab::ShowTaskScenes(const std::vector<IUGDScenePtr>& scenes)
         }
         BuildStoredEntries(scenes[i], sceneDef, pair ? (i == 0 ? gt_LeftScene : gt_RightScene) : gt_MainScene,
                            pair ? sceneDef->GetIdenticalPartShiftLeft() : 0);
+        if (!pair)
+            FillPanel(scenes[i], sceneDef);
+    }
+}
+
+void TDemoLevelLab::ClearPanel()
+{
+    const IItemListPanelWidgetPtr panel = GetPanelGroup();
+    if (!panel)
+        return;
+    if (const IPanelManagerPtr manager = panel->GetManager()) {
+        manager->Done();
+        panel->SetManager(nullptr);
+    }
+    LabClearChildren(panel);
+    LabClearChildren(GetWidget("ui_group/item_labels"));
+}
+
+void TDemoLevelLab::FillPanel(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef)
+{
+    const TUGDTaskType type = m_task ? m_task->GetTaskType() : tt_FindIdenticalObjects;
+    const IItemListPanelWidgetPtr panel = GetPanelGroup();
+    if ((type != tt_HiddenShapes && type != tt_HiddenNames) || !panel || !scene || !sceneDef)
+        return;
+    const std::string className(PanelManagerClassName(type));
+    const IPanelManagerPtr manager =
+        Supports<IPanelManager>(EngineGeneralClasses::CreateNamedObject(className, "PanelManager"));
+    if (!manager) {
+        Diagnostics::Warning("screen '" + GetName() + "': no panel for task '" + m_task->GetName() +
+                             "': the class \"" + className + "\" is not registered");
+        return;
+    }
+    panel->SetManager(manager);
+    manager->Init(SelfAs<IGameManagersOwner>(this), -1);
+    const ISceneObjectDefCollectionPtr objects = sceneDef->GetSceneObjectDefs();
+    for (const std::string& entry : LabEntries(LabText(scene, "ho_names"))) {
+        const std::size_t slash = entry.find('/');
+        const ISceneObjectDefPtr object = objects ? objects->GetItems(TVariant(entry.substr(0, slash))) : nullptr;
+        const ISceneObjectLocationCollectionPtr locations = object ? object->GetLocations() : nullptr;
+        const ISceneObjectLocationPtr location =
+            locations && slash != std::string::npos ? locations->GetItems(TVariant(entry.substr(slash + 1))) : nullptr;
+        // An entry that names nothing was reported when the widgets were made.
+        if (!location)
+            continue;
+        manager->AddItemForObj(object);
+        manager->ProcessLastItemLocation(location);
     }
 }
 

@@ -176,6 +176,11 @@ private:
     // A widget per entry of the scene record's nine lists, and the lists in the call log.
     void BuildStoredEntries(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef, TGroupType group,
                             std::int32_t shiftLeft);
+    // For a task whose type has a panel layout, the layout made by its registered name, given to
+    // the panel and filled with the scene record's hidden objects ("ho_names"); nothing otherwise.
+    void FillPanel(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef);
+    // The panel's layout finished and taken away, its items and labels cleared.
+    void ClearPanel();
     // The chosen task's scene records (the second for a find-identical task).
     std::vector<IUGDScenePtr> TaskScenes();
     void ShowTaskScenes(const std::vector<IUGDScenePtr>& scenes);

@@ -1,6 +1,6 @@
 // A found object in the running demo's lab: a click on an object of a chosen task hands it to the
-// lab's fall manager; its moving clone stands in the animation group and its arrival in the panel
-// reaches the lab's log.
+// lab's fall manager; its moving clone stands in the animation group, its static clone swells and
+// settles again, and its arrival in the panel reaches the lab's log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,8 +25,8 @@ protected:
     }
     void TearDown() override { Run.reset(); }
 
-    // The lab open with its first single-scene task chosen; the name of a chosen object whose centre
-    // the lab finds under the mouse, and that centre.
+    // The lab open with its first single-scene task chosen; the name of a chosen hidden object whose
+    // centre the lab finds under the mouse, and that centre.
     void ChooseTaskAndObject()
     {
         ASSERT_TRUE(Run->Start());
@@ -47,13 +47,16 @@ protected:
         Run->Frames(3);
         ASSERT_TRUE(Lab->GetUGDTask());
         ASSERT_NE(Lab->GetUGDTask()->GetTaskType(), tt_FindIdenticalObjects);
+        // A hidden object of the generated scene ("ho_names": object/location, its widget object_location).
+        std::string hidden = ";" + VarToStr(Lab->GetUGDScene()->GetParam("ho_names")) + ";";
+        std::replace(hidden.begin(), hidden.end(), '/', '_');
         const IWidgetCollectionPtr objects = Run->Widget("GS_Lab", "objects_group")->GetWidgets();
         for (int i = 0; i < objects->GetCount() && Name.empty(); ++i) {
             const IWidgetPtr widget = objects->GetItemsI(i);
             TRect bound{};
             widget->GetBoundRect(bound);
             const TPoint centre{(bound.Left + bound.Right) / 2, (bound.Top + bound.Bottom) / 2};
-            if (Lab->SceneObjectAt(centre) == widget) {
+            if (hidden.find(";" + widget->GetName() + ";") != std::string::npos && Lab->SceneObjectAt(centre) == widget) {
                 Name = widget->GetName();
                 Centre = centre;
             }
@@ -80,6 +83,12 @@ TEST_F(DemoLabFalls, AClickedObjectFallsAndItsArrivalIsLogged)
     ChooseTaskAndObject();
     if (HasFatalFailure() || IsSkipped())
         return;
+    // The task's panel lists the object; the arrival counts it off.
+    const IItemListPanelWidgetPtr panel = Lab->GetPanelGroup();
+    const IPanelManagerPtr manager = panel ? panel->GetManager() : nullptr;
+    ASSERT_TRUE(manager);
+    const ISceneObjectDefPtr object = Lab->GetObjectDefFromWidget(Run->Widget("GS_Lab", "objects_group/" + Name));
+    ASSERT_TRUE(manager->GetWidgetInPanelByObj(object));
     Run->QueueClick(Centre);
     const std::string clone = "kill_" + Name + "_clone0";
     ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Lab", "animation_group/" + clone) != nullptr; }, 20));
@@ -87,10 +96,38 @@ TEST_F(DemoLabFalls, AClickedObjectFallsAndItsArrivalIsLogged)
     EXPECT_TRUE(Logged("AddFallObj " + Name));
     ASSERT_TRUE(Run->FramesUntil([&] { return Logged("ObjectArrivedInPanel"); }));
     EXPECT_TRUE(Logged("ObjectArrivedInPanel " + Name + " "));
+    EXPECT_TRUE(Run->FramesUntil([&] { return !manager->GetWidgetInPanelByObj(object); }));
     // The item is over: its clones go.
     EXPECT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Lab", "animation_group/" + clone); }, 20));
     // A click where the object stood finds nothing more to hand over.
     EXPECT_NE(Lab->SceneObjectAt(Centre) ? Lab->SceneObjectAt(Centre)->GetName() : std::string(), Name);
+}
+
+using DemoLabScenarios = DemoLabFalls;
+
+TEST_F(DemoLabScenarios, AClickedObjectSwellsAndSettlesBeforeItArrives)
+{
+    ChooseTaskAndObject();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    Run->QueueClick(Centre);
+    const std::string still = "objects_group/kill_" + Name + "_clone0";
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Lab", still) != nullptr; }, 20));
+    double highest = 0.0;
+    double afterPeak = 10.0;
+    ASSERT_TRUE(Run->FramesUntil([&] {
+        const IWidgetPtr clone = Run->Widget("GS_Lab", still);
+        if (clone) {
+            const double zoom = VarToFloat(clone->GetPropertyValue("zoomx"));
+            highest = std::max(highest, zoom);
+            if (highest > 1.2)
+                afterPeak = std::min(afterPeak, zoom);
+        }
+        return Logged("ObjectArrivedInPanel");
+    }));
+    EXPECT_GT(highest, 1.2);
+    EXPECT_LT(afterPeak, 1.05);
+    EXPECT_TRUE(Logged("ObjectArrivedInPanel " + Name + " "));
 }
 
 }  // namespace
