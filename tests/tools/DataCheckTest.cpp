@@ -142,13 +142,21 @@ const char* const CleanTemplates = R"(<widgetfactories>
   <widgetfactory type="WidgetFactory" name="widget_sceneapproach"><widgetstring><widget type="group_widget" name="a"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="background_widget"><widgetstring><widget type="image_widget" name="b"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="gamefield_find_obj_show"><widgetstring><widget type="group_widget" name="s"/></widgetstring></widgetfactory>
-  <widgetfactory type="WidgetFactory" name="gamefield_find_obj_fall"><widgetstring><widget type="group_widget" name="f"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="gamefield_find_obj_fall"><widgetstring><widget type="group_widget" name="f" mousestop="no"><widgets><widget type="group_widget" name="g"/></widgets></widget></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="fly_picture"><widgetstring><widget type="fly_widget" name="p" mousestop="no"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="panel_item_shape_create"><widgetstring><widget type="group_widget" name="i"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="panel_item_name_create"><widgetstring><widget type="group_widget" name="n"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="panel_item_move"><widgetstring><widget type="group_widget" name="m"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="panel_item_name_move"><widgetstring><widget type="group_widget" name="nm"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="panel_item_hide"><widgetstring><widget type="group_widget" name="h"/></widgetstring></widgetfactory>
 </widgetfactories>
 )";
 
 const char* const CleanResources = R"(<resources><content>
   <resource name="snd_panel_item_hide" type="SoundResource" file="data\sounds\hide.wav"/>
   <resource name="snd_panel_items_move" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="snd_find_object_zoom" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="snd_find_object_fly" type="SoundResource" file="data\sounds\move.wav"/>
 </content></resources>
 )";
 
@@ -349,6 +357,15 @@ std::vector<TFaultCase> FaultCases()
          "templates: data\\widgets\\level_templates.xml: widgetfactory \"background_widget\": "},
         {"fall template missing", {{"data/widgets/level_templates.xml", "name=\"gamefield_find_obj_fall\"", "name=\"fall\""}},
          "templates: data\\widgets\\level_templates.xml: widgetfactory \"gamefield_find_obj_fall\": "},
+        {"fly picture template missing", {{"data/widgets/level_templates.xml", "name=\"fly_picture\"", "name=\"fly\""}},
+         "templates: data\\widgets\\level_templates.xml: widgetfactory \"fly_picture\": "},
+        // A nested widget of an animation template that takes the mouse is a line; a template marked
+        // blocking on purpose (here the show) is not.
+        {"animation widget takes the mouse",
+         {{"data/widgets/level_templates.xml", "name=\"g\"", "name=\"g\" mousestop=\"yes\""},
+          {"data/widgets/level_templates.xml", "name=\"gamefield_find_obj_show\"><widgetstring><widget type=\"group_widget\" name=\"s\"",
+           "name=\"gamefield_find_obj_show\" blocking=\"yes\"><widgetstring><widget type=\"group_widget\" name=\"s\" mousestop=\"yes\""}},
+         "templates: data\\widgets\\level_templates.xml: widgetfactory \"gamefield_find_obj_fall\": the widget \"f/g\" takes the mouse"},
         // Sounds.
         {"level sound not declared", {{"data/ini/resources.ini", "name=\"snd_panel_items_move\"", "name=\"snd_move\""}},
          "sounds: data\\ini\\resources.ini: resource \"snd_panel_items_move\": the level code's sound is not declared"},

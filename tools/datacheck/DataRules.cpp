@@ -18,10 +18,12 @@
 #include "foundation/storage/XMLStorage.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Strings.h"
+#include "model/DataFiles.h"
 #include "model/Declarations.h"
 #include "tools/datacheck/DataCheck.h"
 #include "widgets/core/WidgetFactory.h"
 
+using EngineGeneralClasses::GetBoolAttr;
 using EngineGeneralClasses::GetIntAttr;
 using EngineGeneralClasses::GetStrAttr;
 
@@ -37,9 +39,16 @@ constexpr int ClickableAlpha = 10;
 
 // Template names the level code creates.
 const char* const LevelTemplateNames[] = {"widget_sceneobject", "widget_sceneapproach", "background_widget",
-                                          "gamefield_find_obj_show", "gamefield_find_obj_fall"};
+                                          "gamefield_find_obj_show", "gamefield_find_obj_fall", "fly_picture",
+                                          "panel_item_shape_create", "panel_item_name_create", "panel_item_move",
+                                          "panel_item_name_move", "panel_item_hide"};
+// The level's animation templates: none of their widgets takes the mouse unless the template is
+// marked blocking="yes" on purpose (an animation that takes the mouse swallows clicks near it).
+const char* const AnimationTemplateNames[] = {"gamefield_find_obj_show", "gamefield_find_obj_fall", "fly_picture",
+                                              "panel_item_move", "panel_item_name_move", "panel_item_hide"};
 // The sounds the level code plays (the panel's and the found object's), by their resources.
-const char* const LevelSoundResources[] = {"snd_panel_item_hide", "snd_panel_items_move"};
+const char* const LevelSoundResources[] = {"snd_panel_item_hide", "snd_panel_items_move", "snd_find_object_zoom",
+                                           "snd_find_object_fly"};
 constexpr const char* ResourcesFile = "data\\ini\\resources.ini";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -623,6 +632,34 @@ void CheckTemplates(const TDemoData& data, TViolations& out)
                            "the level code's template is missing"});
 }
 
+// The widgets of an animation template that take the mouse, by their path in the template.
+void MouseTakers(const IHierStoragePtr& widget, const std::string& path, std::vector<std::string>& found)
+{
+    const std::string here = path.empty() ? GetStrAttr(widget, "name", "") : path + "/" + GetStrAttr(widget, "name", "");
+    if (GetBoolAttr(widget, "mousestop", false))
+        found.push_back(here);
+    ForEachChild(widget->GetSingleElement("widgets"), "widget",
+                 [&](const IHierStoragePtr& child, int) { MouseTakers(child, here, found); });
+}
+
+void CheckAnimationMouse(const TDemoData&, TViolations& out)
+{
+    const IHierStoragePtr root = DataFiles::ReadDataFile(DataCheck::LevelTemplatesFile);
+    ForEachChild(root, "widgetfactory", [&](const IHierStoragePtr& factory, int) {
+        const std::string name = GetStrAttr(factory, "name", "");
+        const bool animation = std::any_of(std::begin(AnimationTemplateNames), std::end(AnimationTemplateNames),
+                                           [&](const char* listed) { return name == listed; });
+        if (!animation || GetBoolAttr(factory, "blocking", false))
+            return;
+        std::vector<std::string> takers;
+        ForEachChild(factory->GetSingleElement("widgetstring"), "widget",
+                     [&](const IHierStoragePtr& widget, int) { MouseTakers(widget, "", takers); });
+        for (const std::string& taker : takers)
+            out.push_back({"templates", DataCheck::LevelTemplatesFile, "widgetfactory " + Quoted(name),
+                           "the widget " + Quoted(taker) + " takes the mouse (mark the template blocking=\"yes\" if meant)"});
+    });
+}
+
 // ---- Sounds
 
 // Each level sound is a sound resource of the resource list whose file is there.
@@ -669,7 +706,7 @@ const std::vector<TDataRule>& Rules()
         {"actions", CheckActions},           {"language", CheckLanguage},
         {"story", CheckStory},               {"participants", CheckParticipants},
         {"identical", CheckIdenticalPairs},  {"templates", CheckTemplates},
-        {"sounds", CheckSounds},
+        {"templates", CheckAnimationMouse},  {"sounds", CheckSounds},
     };
     return rules;
 }
