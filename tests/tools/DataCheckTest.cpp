@@ -160,6 +160,13 @@ const char* const CleanResources = R"(<resources><content>
 </content></resources>
 )";
 
+const char* const CleanLabScreen = R"(<gamescreen name="GS_Lab"><window><widgets>
+  <widget type="group_widget" name="ui_group"><widgets>
+    <widget type="obj_list_panel" name="ui_obj_list_panel" extraparams="\shapes_items_interval=12\shapes_all_items_max_width=750\shapes_max_height=100\shapes_max_width=110\shapes_items_add_type=1\shapes_items_move_speed=2\names_col_interval=0\names_row_height=26\names_col_width=180\names_max_in_column=5\names_left_shift=10\names_top_shift=8\names_max_columns_num=4\names_items_add_type=2"/>
+  </widgets></widget>
+</widgets></window></gamescreen>
+)";
+
 std::string LanguageFile(const std::string& id, const std::string& name)
 {
     return "<language id=\"" + id + "\" name=\"" + name + "\"><strings>\n"
@@ -184,6 +191,7 @@ std::map<std::string, std::string> CleanFiles()
         {"data/ini/scenarios/default.ini", CleanStory},
         {"data/widgets/level_templates.xml", CleanTemplates},
         {"data/ini/resources.ini", CleanResources},
+        {"data/screens/GS_Lab.xml", CleanLabScreen},
         {"data/sounds/hide.wav", "RIFF"},
         {"data/sounds/move.wav", "RIFF"},
         {"lang/default.lng", LanguageFile("en", "English")},
@@ -366,6 +374,19 @@ std::vector<TFaultCase> FaultCases()
           {"data/widgets/level_templates.xml", "name=\"gamefield_find_obj_show\"><widgetstring><widget type=\"group_widget\" name=\"s\"",
            "name=\"gamefield_find_obj_show\" blocking=\"yes\"><widgetstring><widget type=\"group_widget\" name=\"s\" mousestop=\"yes\""}},
          "templates: data\\widgets\\level_templates.xml: widgetfactory \"gamefield_find_obj_fall\": the widget \"f/g\" takes the mouse"},
+        // Panel.
+        {"panel setting missing", {{"data/screens/GS_Lab.xml", "\\names_top_shift=8", ""}},
+         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"names_top_shift\" is missing"},
+        {"panel setting not a number", {{"data/screens/GS_Lab.xml", "shapes_max_width=110", "shapes_max_width=wide"}},
+         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"shapes_max_width\" is not a whole number"},
+        {"panel setting out of range", {{"data/screens/GS_Lab.xml", "names_max_in_column=5", "names_max_in_column=0"}},
+         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"names_max_in_column\" 0 is out of range"},
+        {"row add type of the columns", {{"data/screens/GS_Lab.xml", "shapes_items_add_type=1", "shapes_items_add_type=2"}},
+         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"shapes_items_add_type\" 2 is out of range"},
+        {"columns add type of the row", {{"data/screens/GS_Lab.xml", "names_items_add_type=2", "names_items_add_type=1"}},
+         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"names_items_add_type\" 1 is out of range"},
+        {"no objects panel", {{"data/screens/GS_Lab.xml", "obj_list_panel", "group_widget"}},
+         "panel: data\\screens\\GS_Lab.xml: no \"obj_list_panel\" widget"},
         // Sounds.
         {"level sound not declared", {{"data/ini/resources.ini", "name=\"snd_panel_items_move\"", "name=\"snd_move\""}},
          "sounds: data\\ini\\resources.ini: resource \"snd_panel_items_move\": the level code's sound is not declared"},

@@ -1,6 +1,7 @@
 // The rules of the demo data. Each is one function over the loaded data that adds a violation per
 // fault; Rules() lists them, so a new rule is one function and one line of the table.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -660,6 +661,80 @@ void CheckAnimationMouse(const TDemoData&, TViolations& out)
     });
 }
 
+// ---- Panel
+
+// The objects panel's settings the layouts read, with their ranges; the add types as each layout
+// takes them (0 or 1 for the row of shapes, 0 or 2 for the columns of names).
+struct TPanelSetting {
+    const char* Name;
+    std::int64_t Min;
+    std::int64_t Max;
+};
+constexpr TPanelSetting PanelSettings[] = {
+    {"shapes_items_interval", 0, 1024},   {"shapes_all_items_max_width", 1, 1024}, {"shapes_max_height", 1, 768},
+    {"shapes_max_width", 1, 1024},        {"shapes_items_add_type", 0, 1},         {"shapes_items_move_speed", 1, 1000},
+    {"names_col_interval", 0, 1024},      {"names_row_height", 1, 768},            {"names_col_width", 1, 1024},
+    {"names_max_in_column", 1, 100},      {"names_left_shift", 0, 1024},           {"names_top_shift", 0, 768},
+    {"names_max_columns_num", 1, 100},    {"names_items_add_type", 0, 2},
+};
+// The screen whose objects panel the lab plays on.
+constexpr const char* LabScreenFile = "data\\screens\\GS_Lab.xml";
+
+// The first "obj_list_panel" below the element, depth first.
+IHierStoragePtr FindPanel(const IHierStoragePtr& parent)
+{
+    IHierStoragePtr found;
+    ForEachChild(parent, "widget", [&](const IHierStoragePtr& widget, int) {
+        if (!found && SameText(GetStrAttr(widget, "type", ""), "obj_list_panel"))
+            found = widget;
+        if (!found)
+            found = FindPanel(widget->GetSingleElement("widgets"));
+    });
+    return found;
+}
+
+void CheckPanelSettings(const TDemoData&, TViolations& out)
+{
+    const IHierStoragePtr root = DataFiles::ReadDataFile(LabScreenFile);
+    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+    const IHierStoragePtr panel = window ? FindPanel(window->GetSingleElement("widgets")) : nullptr;
+    if (!panel) {
+        out.push_back({"panel", LabScreenFile, "", "no \"obj_list_panel\" widget"});
+        return;
+    }
+    std::map<std::string, std::string> values;
+    std::string piece;
+    const auto take = [&] {
+        const std::size_t eq = piece.find('=');
+        if (eq != std::string::npos)
+            values[piece.substr(0, eq)] = piece.substr(eq + 1);
+        piece.clear();
+    };
+    for (const char c : GetStrAttr(panel, "extraparams", "") + "\\") {
+        if (c == '\\')
+            take();
+        else
+            piece += c;
+    }
+    const std::string element = "widget " + Quoted(GetStrAttr(panel, "name", ""));
+    for (const TPanelSetting& setting : PanelSettings) {
+        const auto found = values.find(setting.Name);
+        if (found == values.end()) {
+            out.push_back({"panel", LabScreenFile, element, Quoted(setting.Name) + " is missing"});
+            continue;
+        }
+        std::int64_t value = 0;
+        const std::string& text = found->second;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size()) {
+            out.push_back({"panel", LabScreenFile, element, Quoted(setting.Name) + " is not a whole number: " + Quoted(text)});
+        } else if (value < setting.Min || value > setting.Max ||
+                   (std::string_view(setting.Name) == "names_items_add_type" && value == 1)) {
+            out.push_back({"panel", LabScreenFile, element, Quoted(setting.Name) + " " + text + " is out of range"});
+        }
+    }
+}
+
 // ---- Sounds
 
 // Each level sound is a sound resource of the resource list whose file is there.
@@ -706,7 +781,8 @@ const std::vector<TDataRule>& Rules()
         {"actions", CheckActions},           {"language", CheckLanguage},
         {"story", CheckStory},               {"participants", CheckParticipants},
         {"identical", CheckIdenticalPairs},  {"templates", CheckTemplates},
-        {"templates", CheckAnimationMouse},  {"sounds", CheckSounds},
+        {"templates", CheckAnimationMouse},  {"panel", CheckPanelSettings},
+        {"sounds", CheckSounds},
     };
     return rules;
 }
