@@ -1,7 +1,8 @@
 // The row and column panel layouts on the lab: the zoom fit, the row's places and staggered slides,
 // mirrored pictures, the flight target of the shapes panel, highlighting, the columns and their
 // reserve, moving up and rising, the plural forms of a counted name, the reading rule of the panel
-// settings and the mended add types; with the demo's templates, a slide and a name move as the level's scenarios.
+// settings and the mended add types; with the demo's templates, a slide and a name move as the
+// level's scenarios.
 #include "tests/levelsupport/LabHarness.h"
 
 #include <cmath>
