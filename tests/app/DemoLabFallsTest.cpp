@@ -4,16 +4,41 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/DemoLevelLab.h"
 #include "foundation/core/Variant.h"
 #include "framework/GameScreen.h"
 #include "model/SceneInterfaces.h"
+#include "level/PanelManagers.h"
 #include "tests/app/DemoHarness.h"
+#include "tools/imagefile/ImageFile.h"
 
 namespace {
+
+// The last presented frame written to build/panels/<name>.png for a person to look at.
+void WritePanelFrame(const TDemoRun& run, const std::string& name)
+{
+    const TVideoFrame& frame = run.Video().LastFrame();
+    ImageFile::TPixels pixels;
+    pixels.Width = frame.Width;
+    pixels.Height = frame.Height;
+    pixels.Channels = 3;
+    pixels.Data.reserve(static_cast<std::size_t>(frame.Width) * frame.Height * 3);
+    for (std::int32_t y = 0; y < frame.Height; ++y)
+        for (std::int32_t x = 0; x < frame.Width; ++x) {
+            const TRGBQuad p = frame.At(x, y);
+            pixels.Data.insert(pixels.Data.end(), {p.rgbRed, p.rgbGreen, p.rgbBlue});
+        }
+    const std::filesystem::path folder = VELMORA_LAB_PANEL_PICTURES;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::ofstream(folder / (name + ".png"), std::ios::binary) << ImageFile::EncodePng(pixels);
+}
 
 class DemoLabFalls : public testing::Test {
 protected:
@@ -27,7 +52,7 @@ protected:
 
     // The lab open with its first single-scene task chosen; the name of a chosen hidden object whose
     // centre the lab finds under the mouse, and that centre.
-    void ChooseTaskAndObject()
+    void OpenLab()
     {
         ASSERT_TRUE(Run->Start());
         const auto settled = [&](const std::string& name) {
@@ -43,6 +68,13 @@ protected:
         Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
         ASSERT_TRUE(Lab);
         ASSERT_FALSE(Lab->GetTaskNames().empty());
+    }
+
+    void ChooseTaskAndObject()
+    {
+        OpenLab();
+        if (HasFatalFailure())
+            return;
         Run->ClickWidget("lab_menu/task_buttons/task_0");
         Run->Frames(3);
         ASSERT_TRUE(Lab->GetUGDTask());
@@ -128,6 +160,108 @@ TEST_F(DemoLabScenarios, AClickedObjectSwellsAndSettlesBeforeItArrives)
     EXPECT_GT(highest, 1.2);
     EXPECT_LT(afterPeak, 1.05);
     EXPECT_TRUE(Logged("ObjectArrivedInPanel " + Name + " "));
+}
+
+using DemoLabPanels = DemoLabFalls;
+
+// The hidden-shapes task played by clicking every generated hidden object (opening its close-up
+// view first) until the panel is empty; after the first removal the items behind it slide over
+// several frames.
+TEST_F(DemoLabPanels, ClickingEveryHiddenObjectEmptiesTheShapesPanel)
+{
+    OpenLab();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    for (const TUGDTaskType type : {tt_HiddenShapes}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        // The first task of the type, chosen by its button.
+        std::size_t index = 0;
+        for (; index < Lab->GetTaskNames().size(); ++index) {
+            Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(index));
+            Run->Frames(3);
+            if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == type)
+                break;
+        }
+        ASSERT_LT(index, Lab->GetTaskNames().size());
+        const auto manager = std::dynamic_pointer_cast<TAbstractPanelManager>(Lab->GetPanelGroup()->GetManager());
+        ASSERT_TRUE(manager);
+        ASSERT_GT(manager->GetItemsCount(), 1);
+        std::vector<std::string> hidden;
+        std::string entry;
+        for (const char c : VarToStr(Lab->GetUGDScene()->GetParam("ho_names")) + ";") {
+            if (c != ';') {
+                entry += c == '/' ? '_' : c;
+            } else if (!entry.empty()) {
+                hidden.push_back(entry);
+                entry.clear();
+            }
+        }
+        int finds = 0;
+        bool slid = false;
+        for (const std::string& name : hidden) {
+            SCOPED_TRACE(name);
+            const IWidgetPtr widget = Lab->FindNearWidgetByName(nullptr, name, "");
+            ASSERT_TRUE(widget);
+            ISceneObjectDefPtr object;
+            ISceneObjectLocationPtr location;
+            ASSERT_TRUE(Lab->GetObjectDefAndLocationFromWidget(widget, object, location));
+            const std::string view = location->GetApproachName();
+            if (!view.empty())
+                Lab->ToggleView(view);
+            TRect bound{};
+            widget->GetBoundRect(bound);
+            const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+            const TPoint centre{(bound.Left + bound.Right) / 2 - origin.X, (bound.Top + bound.Bottom) / 2 - origin.Y};
+            // An object another covers at its centre, or standing under the lab's buttons (from y 600),
+            // is handed over as its click would.
+            if (centre.Y < 600 && Lab->SceneObjectAt(centre) == widget)
+                Run->QueueClick(centre);
+            else
+                EXPECT_TRUE(Lab->PressSceneObject(widget));
+            // The items behind the first one removed slide into place over several frames.
+            std::vector<double> before;
+            if (finds == 0)
+                for (const TPanelItem& item : manager->GetItems())
+                    if (item.Widget && item.Obj != object)
+                        before.push_back(item.Widget->GetAnchorLeft() + item.Widget->GetAnchorTop());
+            ASSERT_TRUE(Run->FramesUntil([&] { return Logged("ObjectArrivedInPanel " + name + " "); }))
+                << Lab->GetCallLog().size() << " " << (Lab->GetCallLog().empty() ? "" : Lab->GetCallLog().back())
+                << " at " << centre.X << "," << centre.Y;
+            if (finds == 0) {
+                int moving = 0;
+                for (int f = 0; f < 60; ++f) {
+                    std::vector<double> now;
+                    for (const TPanelItem& item : manager->GetItems())
+                        if (item.Widget)
+                            now.push_back(item.Widget->GetAnchorLeft() + item.Widget->GetAnchorTop());
+                    if (now != before)
+                        ++moving;
+                    before = now;
+                    Run->Frame();
+                }
+                slid = moving >= 2;
+            }
+            // The player's next find comes when the panel has settled.
+            ASSERT_TRUE(Run->FramesUntil([&] {
+                const auto& items = manager->GetItems();
+                return std::none_of(items.begin(), items.end(), [](const TPanelItem& item) {
+                    return item.Animating || item.HidePending || item.DeletePending;
+                });
+            }));
+            if (!view.empty())
+                Lab->ToggleView(view);
+            if (++finds == 3)
+                WritePanelFrame(*Run, type == tt_HiddenShapes ? "shapes" : "names");
+        }
+        EXPECT_TRUE(slid);
+        EXPECT_TRUE(Run->FramesUntil([&] { return manager->GetItemsCount() == 0; })) << [&] {
+            std::string left;
+            for (const TPanelItem& item : manager->GetItems())
+                if (item.Obj)
+                    left += item.Obj->GetName() + ":" + std::to_string(item.Count) + " ";
+            return left + VarToStr(Lab->GetUGDScene()->GetParam("ho_names"));
+        }();
+    }
 }
 
 }  // namespace
