@@ -29,4 +29,9 @@ void TDemoLabLevelManager::ObjectArrivedInPanel(const IWidgetPtr& widget, const 
                                                 const ISceneObjectLocationPtr& location)
 {
     Record("ObjectArrivedInPanel", widget, object, location);
+    // The arrived object is counted off its item of the lab's panel.
+    const std::shared_ptr<TDemoLevelLab> lab = m_lab.lock();
+    const IItemListPanelWidgetPtr panel = lab ? lab->GetPanelGroup() : nullptr;
+    if (const IPanelManagerPtr manager = panel && object ? panel->GetManager() : nullptr)
+        manager->DeleteItemByObj(object);
 }

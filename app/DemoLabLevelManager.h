@@ -1,6 +1,7 @@
 // The lab's stand-in level manager (TDemoLabLevelManager): answers the level manager's interface
 // with nothing to find and writes the finds reported to it, SetAsDiscovered and
-// ObjectArrivedInPanel, to the lab's call log ("SetAsDiscovered cup_l1 cup l1").
+// ObjectArrivedInPanel, to the lab's call log ("SetAsDiscovered cup_l1 cup l1"); an arrived object
+// is counted off its item of the lab's panel.
 #pragma once
 
 #include <memory>

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/DemoLabLevelManager.h"
 #include "engine/IEngine.h"
+#include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Variant.h"
+#include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/Params.h"
 #include "framework/GameInterfaces.h"
 #include "model/Categories.h"
 #include "model/Declarations.h"
+#include "model/ManagerClassNames.h"
 #include "model/Participants.h"
 #include "model/SceneDefs.h"
 #include "model/SceneGenerator.h"
@@ -475,6 +479,12 @@ void TDemoLevelLab::BeforeShow(const IParamCollectionPtr& params)
     TGameScreen::BeforeShow(params);
     if (std::exchange(m_prepared, true))
         return;
+    if (!m_levelManager) {
+        auto standIn = TAbstractObject::Create<TDemoLabLevelManager>();
+        standIn->SetName("LabLevelManager");
+        standIn->SetLab(std::dynamic_pointer_cast<TDemoLevelLab>(SelfAs<IGameManagersOwner>(this)));
+        m_levelManager = standIn;
+    }
     LoadLists();
     PrepareStory();
     MakeButtons();
@@ -505,6 +515,7 @@ void TDemoLevelLab::Done()
     m_scene.reset();
     m_previousScene.reset();
     m_tasks.clear();
+    m_levelManager.reset();
     TGameScreen::Done();
 }
 
@@ -512,7 +523,61 @@ void TDemoLevelLab::Update(std::int32_t elapsed)
 {
     if (std::function<void()> press = std::exchange(m_pendingPress, nullptr))
         press();
+    if (m_fallManager)
+        m_fallManager->Update();
     TGameScreen::Update(elapsed);
+}
+
+bool TDemoLevelLab::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
+{
+    if (TGameScreen::ProcessMouse(message, point, buttons))
+        return true;
+    if (message != MM_LeftDown)
+        return false;
+    const IWidgetPtr widget = SceneObjectAt(point);
+    if (!widget)
+        return false;
+    m_pendingPress = [this, widget] { PressSceneObject(widget); };
+    return true;
+}
+
+IWidgetPtr TDemoLevelLab::SceneObjectAt(TPoint point)
+{
+    const auto topmostIn = [&](const IWidgetPtr& group) -> IWidgetPtr {
+        const IWidgetCollectionPtr children = group && group->GetVisible() ? group->GetWidgets() : nullptr;
+        for (int i = children ? children->GetCount() - 1 : -1; i >= 0; --i) {
+            const IWidgetPtr child = children->GetItemsI(i);
+            if (child && !child->GetDead() && child->GetVisible() && GetObjectDefFromWidget(child) &&
+                child->CheckPointInWidget(child->ScreenToWidget(point), false))
+                return child;
+        }
+        return nullptr;
+    };
+    if (!m_shownView.empty())
+        return topmostIn(GetApproachWidget(m_shownView));
+    for (const TGroupType group : {gt_MainScene, gt_RightScene, gt_LeftScene})
+        if (IWidgetPtr widget = topmostIn(GetGroupWidget(group)))
+            return widget;
+    return nullptr;
+}
+
+bool TDemoLevelLab::PressSceneObject(const IWidgetPtr& widget)
+{
+    if (!widget || widget->GetDead() || !GetObjectDefFromWidget(widget) || !widget->GetOwner())
+        return false;
+    if (!m_fallManager) {
+        m_fallManager = Supports<IFallObjManager>(
+            EngineGeneralClasses::CreateNamedObject("AbstractFallObjManager", "FallManager"));
+        if (!m_fallManager) {
+            Diagnostics::Warning("screen '" + GetName() +
+                                 "': no fall manager: the class \"AbstractFallObjManager\" is not registered");
+            return false;
+        }
+        m_fallManager->Init(SelfAs<IGameManagersOwner>(this));
+    }
+    Record("AddFallObj " + widget->GetName());
+    m_fallManager->AddFallObj(widget, nullptr);
+    return true;
 }
 
 void TDemoLevelLab::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params)
@@ -689,7 +754,10 @@ ISceneDefPtr TDemoLevelLab::OpenSceneDef(const std::string& name)
 
 void TDemoLevelLab::ClearSceneGroups()
 {
-    for (const TGroupType group : {gt_Background, gt_MainScene, gt_LeftScene, gt_RightScene, gt_Approaches})
+    if (const IFallObjManagerPtr fall = std::exchange(m_fallManager, nullptr))
+        fall->Done();
+    ClearPanel();
+    for (const TGroupType group : {gt_Background, gt_MainScene, gt_LeftScene, gt_RightScene, gt_Approaches, gt_LevelAnim})
         LabClearChildren(GetGroupWidget(group));
     LabClearChildren(GetWidget("lab_menu/view_buttons"));
     m_viewNames.clear();
@@ -838,6 +906,8 @@ void TDemoLevelLab::Again()
         }
         BuildStoredEntries(scenes[i], shown[i], pair ? (i == 0 ? gt_LeftScene : gt_RightScene) : gt_MainScene,
                            pair ? shown[i]->GetIdenticalPartShiftLeft() : 0);
+        if (!pair)
+            FillPanel(scenes[i], shown[i]);
     }
     m_shownDefs = std::move(shown);
 }
@@ -860,6 +930,52 @@ void TDemoLevelLab::ShowTaskScenes(const std::vector<IUGDScenePtr>& scenes)
         }
         BuildStoredEntries(scenes[i], sceneDef, pair ? (i == 0 ? gt_LeftScene : gt_RightScene) : gt_MainScene,
                            pair ? sceneDef->GetIdenticalPartShiftLeft() : 0);
+        if (!pair)
+            FillPanel(scenes[i], sceneDef);
+    }
+}
+
+void TDemoLevelLab::ClearPanel()
+{
+    const IItemListPanelWidgetPtr panel = GetPanelGroup();
+    if (!panel)
+        return;
+    if (const IPanelManagerPtr manager = panel->GetManager()) {
+        manager->Done();
+        panel->SetManager(nullptr);
+    }
+    LabClearChildren(panel);
+    LabClearChildren(GetWidget("ui_group/item_labels"));
+}
+
+void TDemoLevelLab::FillPanel(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef)
+{
+    const TUGDTaskType type = m_task ? m_task->GetTaskType() : tt_FindIdenticalObjects;
+    const IItemListPanelWidgetPtr panel = GetPanelGroup();
+    if ((type != tt_HiddenShapes && type != tt_HiddenNames) || !panel || !scene || !sceneDef)
+        return;
+    const std::string className(PanelManagerClassName(type));
+    const IPanelManagerPtr manager =
+        Supports<IPanelManager>(EngineGeneralClasses::CreateNamedObject(className, "PanelManager"));
+    if (!manager) {
+        Diagnostics::Warning("screen '" + GetName() + "': no panel for task '" + m_task->GetName() +
+                             "': the class \"" + className + "\" is not registered");
+        return;
+    }
+    panel->SetManager(manager);
+    manager->Init(SelfAs<IGameManagersOwner>(this), -1);
+    const ISceneObjectDefCollectionPtr objects = sceneDef->GetSceneObjectDefs();
+    for (const std::string& entry : LabEntries(LabText(scene, "ho_names"))) {
+        const std::size_t slash = entry.find('/');
+        const ISceneObjectDefPtr object = objects ? objects->GetItems(TVariant(entry.substr(0, slash))) : nullptr;
+        const ISceneObjectLocationCollectionPtr locations = object ? object->GetLocations() : nullptr;
+        const ISceneObjectLocationPtr location =
+            locations && slash != std::string::npos ? locations->GetItems(TVariant(entry.substr(slash + 1))) : nullptr;
+        // An entry that names nothing was reported when the widgets were made.
+        if (!location)
+            continue;
+        manager->AddItemForObj(object);
+        manager->ProcessLastItemLocation(location);
     }
 }
 

@@ -26,8 +26,11 @@ public:
     void Hide() override;
     // Leaves the scene shown and lets go of the lists it published.
     void Done() override;
-    // A pending button press runs first.
+    // A pending press runs first; then the fall manager's step.
     void Update(std::int32_t elapsed) override;
+    // A left press that no control takes, over a shown scene object, hands that object's widget
+    // to the lab's fall manager at the next Update.
+    bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
     // A press of one of the lab's buttons acts at the next Update.
     void ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params) override;
 
@@ -47,6 +50,14 @@ public:
     void LeaveScene();
     // Shows the close-up view of that name and hides the others; the view shown hides.
     void ToggleView(const std::string& approachName);
+    // The shown scene object whose picture is under a point of the screen (the open close-up view's
+    // first, then the field's, topmost first); nothing where none is.
+    IWidgetPtr SceneObjectAt(TPoint point);
+    // Hands a scene object's widget to the fall manager, as a level manager does with a find: made
+    // by its registered name at the first press (after the level manager it reports to) and kept
+    // until the scene is left; false for a widget that is no live scene object.
+    bool PressSceneObject(const IWidgetPtr& widget);
+    IFallObjManagerPtr GetFallManager() const { return m_fallManager; }
     // Scenes and tasks in button order.
     const std::vector<std::string>& GetSceneNames() const { return m_sceneNames; }
     const std::vector<std::string>& GetTaskNames() const { return m_taskNames; }
@@ -159,11 +170,17 @@ private:
                    std::int32_t left, std::int32_t right, std::int32_t& x, std::int32_t& y);
     // The definition of a listed scene, initialised with its resources loaded and kept until leaving.
     ISceneDefPtr OpenSceneDef(const std::string& name);
+    // Finishes the fall manager's items, then clears the scene and animation groups and the view buttons.
     void ClearSceneGroups();
     void MakeViews(const ISceneDefPtr& sceneDef);
     // A widget per entry of the scene record's nine lists, and the lists in the call log.
     void BuildStoredEntries(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef, TGroupType group,
                             std::int32_t shiftLeft);
+    // For a task whose type has a panel layout, the layout made by its registered name, given to
+    // the panel and filled with the scene record's hidden objects ("ho_names"); nothing otherwise.
+    void FillPanel(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef);
+    // The panel's layout finished and taken away, its items and labels cleared.
+    void ClearPanel();
     // The chosen task's scene records (the second for a find-identical task).
     std::vector<IUGDScenePtr> TaskScenes();
     void ShowTaskScenes(const std::vector<IUGDScenePtr>& scenes);
@@ -187,6 +204,7 @@ private:
     IUGDTaskPtr m_task;
     IUGDScenePtr m_scene;
     ILevelManagerPtr m_levelManager;
+    IFallObjManagerPtr m_fallManager;
     IItemListPanelWidgetPtr m_panelGroup;
     IWidgetPtr m_voodooWidget;
     bool m_voodooMode = false;

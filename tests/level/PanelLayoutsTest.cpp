@@ -1,7 +1,8 @@
 // The row and column panel layouts on the lab: the zoom fit, the row's places and staggered slides,
 // mirrored pictures, the flight target of the shapes panel, highlighting, the columns and their
 // reserve, moving up and rising, the plural forms of a counted name, the reading rule of the panel
-// settings and the mended add types.
+// settings and the mended add types; with the demo's templates, a slide and a name move as the
+// level's scenarios.
 #include "tests/levelsupport/LabHarness.h"
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "foundation/objects/Params.h"
 #include "foundation/text/MultiLanguages.h"
 #include "level/PanelLayouts.h"
+#include "level/StateScenariosPanelAnim.h"
 #include "tests/levelsupport/SceneStubs.h"
 #include "tests/levelsupport/TestPanelLayout.h"
 #include "tests/widgetsupport/WidgetHarness.h"
@@ -567,6 +569,51 @@ TEST_F(PanelColumns, TopRowNameLeavesUpwardsWhileItsCopyRisesIntoTheColumnBefore
     ExpectMove({"n4", 170, 0, 170, -20, "no", -200});
     ExpectMove({"n4_dupl", 20, 80, 20, 60, "yes", -200});
     ExpectMove({"n5", 170, 20, 170, 0, "yes", -200});
+}
+
+// With the demo's templates the layouts' animations are the level's scenarios: a row's slide ends
+// exactly at the item's place, and a name moving up its column sends a picture.
+TEST_F(PanelLayouts, DemoSlideIsASlidingItemScenarioThatEndsExactlyAtTheItemsPlace)
+{
+    Start("PanelManagerHiddenShapes", ShapeSettings,
+          ExactItems + DemoLevelTemplate("panel_item_move") + DemoLevelTemplate("panel_item_hide") +
+              DemoLevelTemplate("fly_picture"));
+    const auto a = Add("a", 80);
+    Add("b", 60);
+    Manager->DeleteItemByObj(a);
+    auto random = StrictRandom();
+    random->Draw(7, 140);
+    H->Frame();
+    const IWidgetPtr slide = Child("b_move");
+    ASSERT_TRUE(slide);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TStateScenarioMovePanelItem>(slide));
+    for (int i = 0; i < 100 && Child("b_move"); ++i)
+        H->Frame();
+    EXPECT_FALSE(Child("b_move"));
+    EXPECT_EQ(Child("b")->GetAnchorLeft(), 11);
+    EXPECT_TRUE(Child("b")->GetVisible());
+}
+
+TEST_F(PanelColumns, DemoNameMoveSendsAPicture)
+{
+    Start("PanelManagerHiddenNames", NameSettings(),
+          DemoLevelTemplate("panel_item_name_create") + DemoLevelTemplate("panel_item_name_move") +
+              DemoLevelTemplate("panel_item_hide") + DemoLevelTemplate("fly_picture"));
+    AddNames(3);
+    Find(Objects[1]);
+    const IWidgetPtr move = Child("n2_move");
+    ASSERT_TRUE(move);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TStateScenarioMovePanelItemPicture>(move));
+    bool sent = false;
+    for (int i = 0; i < 100 && Child("n2_move") && !sent; ++i) {
+        H->Frame();
+        sent = Child("n2_move/n2") != nullptr;
+    }
+    EXPECT_TRUE(sent);
+    for (int i = 0; i < 100 && Child("n2_move"); ++i)
+        H->Frame();
+    EXPECT_FALSE(Child("n2_move"));
+    EXPECT_EQ(Child("n2")->GetAnchorTop(), 20);
 }
 
 TEST_F(PanelColumns, SharedCaptionGivesOneCountedNameWithTheLookOfItsState)

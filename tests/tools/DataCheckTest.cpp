@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/TitleConstants.h"
+#include "foundation/files/Cipher.h"
 #include "tests/support/TestSupport.h"
 #include "tools/datacheck/DataCheck.h"
 #include "tools/imagefile/ImageFile.h"
@@ -139,7 +141,30 @@ const char* const CleanTemplates = R"(<widgetfactories>
   <widgetfactory type="WidgetFactory" name="widget_sceneobject"><widgetstring><widget type="image_widget" name="o"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="widget_sceneapproach"><widgetstring><widget type="group_widget" name="a"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="background_widget"><widgetstring><widget type="image_widget" name="b"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="gamefield_find_obj_show"><widgetstring><widget type="group_widget" name="s"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="gamefield_find_obj_fall"><widgetstring><widget type="group_widget" name="f" mousestop="no"><widgets><widget type="group_widget" name="g"/></widgets></widget></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="fly_picture"><widgetstring><widget type="fly_widget" name="p" mousestop="no"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="panel_item_shape_create"><widgetstring><widget type="group_widget" name="i"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="panel_item_name_create"><widgetstring><widget type="group_widget" name="n"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="panel_item_move"><widgetstring><widget type="group_widget" name="m"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="panel_item_name_move"><widgetstring><widget type="group_widget" name="nm"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="panel_item_hide"><widgetstring><widget type="group_widget" name="h"/></widgetstring></widgetfactory>
 </widgetfactories>
+)";
+
+const char* const CleanResources = R"(<resources><content>
+  <resource name="snd_panel_item_hide" type="SoundResource" file="data\sounds\hide.wav"/>
+  <resource name="snd_panel_items_move" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="snd_find_object_zoom" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="snd_find_object_fly" type="SoundResource" file="data\sounds\move.wav"/>
+</content></resources>
+)";
+
+const char* const CleanLabScreen = R"(<gamescreen name="GS_Lab"><window><widgets>
+  <widget type="group_widget" name="ui_group"><widgets>
+    <widget type="obj_list_panel" name="ui_obj_list_panel" extraparams="\shapes_items_interval=12\shapes_all_items_max_width=750\shapes_max_height=100\shapes_max_width=110\shapes_items_add_type=1\shapes_items_move_speed=2\names_col_interval=0\names_row_height=26\names_col_width=180\names_max_in_column=5\names_left_shift=10\names_top_shift=8\names_max_columns_num=4\names_items_add_type=2"/>
+  </widgets></widget>
+</widgets></window></gamescreen>
 )";
 
 std::string LanguageFile(const std::string& id, const std::string& name)
@@ -165,6 +190,10 @@ std::map<std::string, std::string> CleanFiles()
         {"data/ini/participants.ini", CleanParticipants},
         {"data/ini/scenarios/default.ini", CleanStory},
         {"data/widgets/level_templates.xml", CleanTemplates},
+        {"data/ini/resources.ini", CleanResources},
+        {"data/screens/GS_Lab.xml", CleanLabScreen},
+        {"data/sounds/hide.wav", "RIFF"},
+        {"data/sounds/move.wav", "RIFF"},
         {"lang/default.lng", LanguageFile("en", "English")},
         {"de.lng", LanguageFile("de", "German")},
     };
@@ -198,6 +227,9 @@ protected:
             if (at != std::string::npos)
                 text.replace(at, plant.From.size(), plant.To);
         }
+        // The resource list is enciphered whole with the game's key, as the build stages it.
+        std::string& resources = files["data/ini/resources.ini"];
+        resources = TCipher_Xtea(std::string(VL2_DefaultEncryptionKey)).CodeString(resources, paEncode, SF_Hex);
         for (const auto& [name, bytes] : files)
             EXPECT_TRUE(WriteTestFile(m_dir.File(name), bytes)) << name;
         std::ostringstream out;
@@ -331,6 +363,37 @@ std::vector<TFaultCase> FaultCases()
         // Templates.
         {"level template missing", {{"data/widgets/level_templates.xml", "name=\"background_widget\"", "name=\"backdrop\""}},
          "templates: data\\widgets\\level_templates.xml: widgetfactory \"background_widget\": "},
+        {"fall template missing", {{"data/widgets/level_templates.xml", "name=\"gamefield_find_obj_fall\"", "name=\"fall\""}},
+         "templates: data\\widgets\\level_templates.xml: widgetfactory \"gamefield_find_obj_fall\": "},
+        {"fly picture template missing", {{"data/widgets/level_templates.xml", "name=\"fly_picture\"", "name=\"fly\""}},
+         "templates: data\\widgets\\level_templates.xml: widgetfactory \"fly_picture\": "},
+        // A nested widget of an animation template that takes the mouse is a line; a template marked
+        // blocking on purpose (here the show) is not.
+        {"animation widget takes the mouse",
+         {{"data/widgets/level_templates.xml", "name=\"g\"", "name=\"g\" mousestop=\"yes\""},
+          {"data/widgets/level_templates.xml", "name=\"gamefield_find_obj_show\"><widgetstring><widget type=\"group_widget\" name=\"s\"",
+           "name=\"gamefield_find_obj_show\" blocking=\"yes\"><widgetstring><widget type=\"group_widget\" name=\"s\" mousestop=\"yes\""}},
+         "templates: data\\widgets\\level_templates.xml: widgetfactory \"gamefield_find_obj_fall\": the widget \"f/g\" takes the mouse"},
+        // Panel.
+        {"panel setting missing", {{"data/screens/GS_Lab.xml", "\\names_top_shift=8", ""}},
+         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"names_top_shift\" is missing"},
+        {"panel setting not a number", {{"data/screens/GS_Lab.xml", "shapes_max_width=110", "shapes_max_width=wide"}},
+         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"shapes_max_width\" is not a whole number"},
+        {"panel setting out of range", {{"data/screens/GS_Lab.xml", "names_max_in_column=5", "names_max_in_column=0"}},
+         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"names_max_in_column\" 0 is out of range"},
+        {"row add type of the columns", {{"data/screens/GS_Lab.xml", "shapes_items_add_type=1", "shapes_items_add_type=2"}},
+         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"shapes_items_add_type\" 2 is out of range"},
+        {"columns add type of the row", {{"data/screens/GS_Lab.xml", "names_items_add_type=2", "names_items_add_type=1"}},
+         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"names_items_add_type\" 1 is out of range"},
+        {"no objects panel", {{"data/screens/GS_Lab.xml", "obj_list_panel", "group_widget"}},
+         "panel: data\\screens\\GS_Lab.xml: no \"obj_list_panel\" widget"},
+        // Sounds.
+        {"level sound not declared", {{"data/ini/resources.ini", "name=\"snd_panel_items_move\"", "name=\"snd_move\""}},
+         "sounds: data\\ini\\resources.ini: resource \"snd_panel_items_move\": the level code's sound is not declared"},
+        {"level sound of another kind", {{"data/ini/resources.ini", "type=\"SoundResource\" file=\"data\\sounds\\hide.wav\"", "type=\"ImageResource\" file=\"data\\sounds\\hide.wav\""}},
+         "sounds: data\\ini\\resources.ini: resource \"snd_panel_item_hide\": the level code's sound is no"},
+        {"level sound file missing", {{"data/ini/resources.ini", "hide.wav", "gone.wav"}},
+         "sounds: data\\ini\\resources.ini: resource \"snd_panel_item_hide\": the file \"data\\sounds\\gone.wav\" is missing"},
     };
 }
 

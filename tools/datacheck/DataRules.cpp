@@ -1,6 +1,7 @@
 // The rules of the demo data. Each is one function over the loaded data that adds a violation per
 // fault; Rules() lists them, so a new rule is one function and one line of the table.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -10,15 +11,20 @@
 
 #include "engine/ImageDecoders.h"
 #include "engine/ResourceInterfaces.h"
+#include "foundation/core/EngineConstants.h"
 #include "foundation/core/Variant.h"
+#include "foundation/files/Cipher.h"
 #include "foundation/files/ResourceReader.h"
 #include "foundation/objects/Attributes.h"
+#include "foundation/storage/XMLStorage.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Strings.h"
+#include "model/DataFiles.h"
 #include "model/Declarations.h"
 #include "tools/datacheck/DataCheck.h"
 #include "widgets/core/WidgetFactory.h"
 
+using EngineGeneralClasses::GetBoolAttr;
 using EngineGeneralClasses::GetIntAttr;
 using EngineGeneralClasses::GetStrAttr;
 
@@ -33,7 +39,18 @@ constexpr double FieldHeight = 675;
 constexpr int ClickableAlpha = 10;
 
 // Template names the level code creates.
-const char* const LevelTemplateNames[] = {"widget_sceneobject", "widget_sceneapproach", "background_widget"};
+const char* const LevelTemplateNames[] = {"widget_sceneobject", "widget_sceneapproach", "background_widget",
+                                          "gamefield_find_obj_show", "gamefield_find_obj_fall", "fly_picture",
+                                          "panel_item_shape_create", "panel_item_name_create", "panel_item_move",
+                                          "panel_item_name_move", "panel_item_hide"};
+// The level's animation templates: none of their widgets takes the mouse unless the template is
+// marked blocking="yes" on purpose (an animation that takes the mouse swallows clicks near it).
+const char* const AnimationTemplateNames[] = {"gamefield_find_obj_show", "gamefield_find_obj_fall", "fly_picture",
+                                              "panel_item_move", "panel_item_name_move", "panel_item_hide"};
+// The sounds the level code plays (the panel's and the found object's), by their resources.
+const char* const LevelSoundResources[] = {"snd_panel_item_hide", "snd_panel_items_move", "snd_find_object_zoom",
+                                           "snd_find_object_fly"};
+constexpr const char* ResourcesFile = "data\\ini\\resources.ini";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -616,6 +633,142 @@ void CheckTemplates(const TDemoData& data, TViolations& out)
                            "the level code's template is missing"});
 }
 
+// The widgets of an animation template that take the mouse, by their path in the template.
+void MouseTakers(const IHierStoragePtr& widget, const std::string& path, std::vector<std::string>& found)
+{
+    const std::string here = path.empty() ? GetStrAttr(widget, "name", "") : path + "/" + GetStrAttr(widget, "name", "");
+    if (GetBoolAttr(widget, "mousestop", false))
+        found.push_back(here);
+    ForEachChild(widget->GetSingleElement("widgets"), "widget",
+                 [&](const IHierStoragePtr& child, int) { MouseTakers(child, here, found); });
+}
+
+void CheckAnimationMouse(const TDemoData&, TViolations& out)
+{
+    const IHierStoragePtr root = DataFiles::ReadDataFile(DataCheck::LevelTemplatesFile);
+    ForEachChild(root, "widgetfactory", [&](const IHierStoragePtr& factory, int) {
+        const std::string name = GetStrAttr(factory, "name", "");
+        const bool animation = std::any_of(std::begin(AnimationTemplateNames), std::end(AnimationTemplateNames),
+                                           [&](const char* listed) { return name == listed; });
+        if (!animation || GetBoolAttr(factory, "blocking", false))
+            return;
+        std::vector<std::string> takers;
+        ForEachChild(factory->GetSingleElement("widgetstring"), "widget",
+                     [&](const IHierStoragePtr& widget, int) { MouseTakers(widget, "", takers); });
+        for (const std::string& taker : takers)
+            out.push_back({"templates", DataCheck::LevelTemplatesFile, "widgetfactory " + Quoted(name),
+                           "the widget " + Quoted(taker) + " takes the mouse (mark the template blocking=\"yes\" if meant)"});
+    });
+}
+
+// ---- Panel
+
+// The objects panel's settings the layouts read, with their ranges; the add types as each layout
+// takes them (0 or 1 for the row of shapes, 0 or 2 for the columns of names).
+struct TPanelSetting {
+    const char* Name;
+    std::int64_t Min;
+    std::int64_t Max;
+};
+constexpr TPanelSetting PanelSettings[] = {
+    {"shapes_items_interval", 0, 1024},   {"shapes_all_items_max_width", 1, 1024}, {"shapes_max_height", 1, 768},
+    {"shapes_max_width", 1, 1024},        {"shapes_items_add_type", 0, 1},         {"shapes_items_move_speed", 1, 1000},
+    {"names_col_interval", 0, 1024},      {"names_row_height", 1, 768},            {"names_col_width", 1, 1024},
+    {"names_max_in_column", 1, 100},      {"names_left_shift", 0, 1024},           {"names_top_shift", 0, 768},
+    {"names_max_columns_num", 1, 100},    {"names_items_add_type", 0, 2},
+};
+// The screen whose objects panel the lab plays on.
+constexpr const char* LabScreenFile = "data\\screens\\GS_Lab.xml";
+
+// The first "obj_list_panel" below the element, depth first.
+IHierStoragePtr FindPanel(const IHierStoragePtr& parent)
+{
+    IHierStoragePtr found;
+    ForEachChild(parent, "widget", [&](const IHierStoragePtr& widget, int) {
+        if (!found && SameText(GetStrAttr(widget, "type", ""), "obj_list_panel"))
+            found = widget;
+        if (!found)
+            found = FindPanel(widget->GetSingleElement("widgets"));
+    });
+    return found;
+}
+
+void CheckPanelSettings(const TDemoData&, TViolations& out)
+{
+    const IHierStoragePtr root = DataFiles::ReadDataFile(LabScreenFile);
+    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+    const IHierStoragePtr panel = window ? FindPanel(window->GetSingleElement("widgets")) : nullptr;
+    if (!panel) {
+        out.push_back({"panel", LabScreenFile, "", "no \"obj_list_panel\" widget"});
+        return;
+    }
+    std::map<std::string, std::string> values;
+    std::string piece;
+    const auto take = [&] {
+        const std::size_t eq = piece.find('=');
+        if (eq != std::string::npos)
+            values[piece.substr(0, eq)] = piece.substr(eq + 1);
+        piece.clear();
+    };
+    for (const char c : GetStrAttr(panel, "extraparams", "") + "\\") {
+        if (c == '\\')
+            take();
+        else
+            piece += c;
+    }
+    const std::string element = "widget " + Quoted(GetStrAttr(panel, "name", ""));
+    for (const TPanelSetting& setting : PanelSettings) {
+        const auto found = values.find(setting.Name);
+        if (found == values.end()) {
+            out.push_back({"panel", LabScreenFile, element, Quoted(setting.Name) + " is missing"});
+            continue;
+        }
+        std::int64_t value = 0;
+        const std::string& text = found->second;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size()) {
+            out.push_back({"panel", LabScreenFile, element, Quoted(setting.Name) + " is not a whole number: " + Quoted(text)});
+        } else if (value < setting.Min || value > setting.Max ||
+                   (std::string_view(setting.Name) == "names_items_add_type" && value == 1)) {
+            out.push_back({"panel", LabScreenFile, element, Quoted(setting.Name) + " " + text + " is out of range"});
+        }
+    }
+}
+
+// ---- Sounds
+
+// Each level sound is a sound resource of the resource list whose file is there.
+void CheckSounds(const TDemoData&, TViolations& out)
+{
+    // The resource list is enciphered whole with the game's key, as the engine reads it.
+    std::string text = ResourceReader::GetStringForFile(ResourcesFile);
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
+    IHierStoragePtr root;
+    try {
+        root = XMLStorage::CreateStorageFromUTF8(TCipher_Xtea(INI_EncryptionKey).CodeString(text, paDecode, SF_Hex));
+    } catch (...) {
+        out.push_back({"sounds", ResourcesFile, "", "the resource list does not decipher or parse"});
+        return;
+    }
+    std::map<std::string, IHierStoragePtr, TTextLess> resources;
+    if (root)
+        ForEachChild(root->GetSingleElement("content"), "resource", [&](const IHierStoragePtr& resource, int) {
+            resources.emplace(GetStrAttr(resource, "name", ""), resource);
+        });
+    for (const char* name : LevelSoundResources) {
+        const auto found = resources.find(name);
+        const std::string element = "resource " + Quoted(name);
+        if (found == resources.end()) {
+            out.push_back({"sounds", ResourcesFile, element, "the level code's sound is not declared"});
+        } else if (!SameText(GetStrAttr(found->second, "type", ""), "SoundResource")) {
+            out.push_back({"sounds", ResourcesFile, element, "the level code's sound is no \"SoundResource\""});
+        } else if (const std::string file = GetStrAttr(found->second, "file", "");
+                   ResourceReader::GetStringForFile(file).empty()) {
+            out.push_back({"sounds", ResourcesFile, element, "the file " + Quoted(file) + " is missing"});
+        }
+    }
+}
+
 }  // namespace
 
 namespace DataCheck {
@@ -628,6 +781,8 @@ const std::vector<TDataRule>& Rules()
         {"actions", CheckActions},           {"language", CheckLanguage},
         {"story", CheckStory},               {"participants", CheckParticipants},
         {"identical", CheckIdenticalPairs},  {"templates", CheckTemplates},
+        {"templates", CheckAnimationMouse},  {"panel", CheckPanelSettings},
+        {"sounds", CheckSounds},
     };
     return rules;
 }

@@ -1,0 +1,267 @@
+// A found object in the running demo's lab: a click on an object of a chosen task hands it to the
+// lab's fall manager; its moving clone stands in the animation group, its static clone swells and
+// settles again, and its arrival in the panel reaches the lab's log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DemoLevelLab.h"
+#include "foundation/core/Variant.h"
+#include "framework/GameScreen.h"
+#include "model/SceneInterfaces.h"
+#include "level/PanelManagers.h"
+#include "tests/app/DemoHarness.h"
+#include "tools/imagefile/ImageFile.h"
+
+namespace {
+
+// The last presented frame written to build/panels/<name>.png for a person to look at.
+void WritePanelFrame(const TDemoRun& run, const std::string& name)
+{
+    const TVideoFrame& frame = run.Video().LastFrame();
+    ImageFile::TPixels pixels;
+    pixels.Width = frame.Width;
+    pixels.Height = frame.Height;
+    pixels.Channels = 3;
+    pixels.Data.reserve(static_cast<std::size_t>(frame.Width) * frame.Height * 3);
+    for (std::int32_t y = 0; y < frame.Height; ++y)
+        for (std::int32_t x = 0; x < frame.Width; ++x) {
+            const TRGBQuad p = frame.At(x, y);
+            pixels.Data.insert(pixels.Data.end(), {p.rgbRed, p.rgbGreen, p.rgbBlue});
+        }
+    const std::filesystem::path folder = VELMORA_LAB_PANEL_PICTURES;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::ofstream(folder / (name + ".png"), std::ios::binary) << ImageFile::EncodePng(pixels);
+}
+
+class DemoLabFalls : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TDemoRun::DataStaged())
+            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
+        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+    }
+    void TearDown() override { Run.reset(); }
+
+    // The lab open with its first single-scene task chosen; the name of a chosen hidden object whose
+    // centre the lab finds under the mouse, and that centre.
+    void OpenLab()
+    {
+        ASSERT_TRUE(Run->Start());
+        const auto settled = [&](const std::string& name) {
+            return Run->FramesUntil([&] {
+                const auto screen = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(name));
+                return Run->Top() == name && screen && screen->GetState() == gss_Normal &&
+                       screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs;
+            });
+        };
+        ASSERT_TRUE(settled("GS_Main"));
+        Run->ClickWidget("button_lab");
+        ASSERT_TRUE(settled("GS_Lab"));
+        Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
+        ASSERT_TRUE(Lab);
+        ASSERT_FALSE(Lab->GetTaskNames().empty());
+    }
+
+    void ChooseTaskAndObject()
+    {
+        OpenLab();
+        if (HasFatalFailure())
+            return;
+        Run->ClickWidget("lab_menu/task_buttons/task_0");
+        Run->Frames(3);
+        ASSERT_TRUE(Lab->GetUGDTask());
+        ASSERT_NE(Lab->GetUGDTask()->GetTaskType(), tt_FindIdenticalObjects);
+        // A hidden object of the generated scene ("ho_names": object/location, its widget object_location).
+        std::string hidden = ";" + VarToStr(Lab->GetUGDScene()->GetParam("ho_names")) + ";";
+        std::replace(hidden.begin(), hidden.end(), '/', '_');
+        const IWidgetCollectionPtr objects = Run->Widget("GS_Lab", "objects_group")->GetWidgets();
+        for (int i = 0; i < objects->GetCount() && Name.empty(); ++i) {
+            const IWidgetPtr widget = objects->GetItemsI(i);
+            TRect bound{};
+            widget->GetBoundRect(bound);
+            const TPoint centre{(bound.Left + bound.Right) / 2, (bound.Top + bound.Bottom) / 2};
+            if (hidden.find(";" + widget->GetName() + ";") != std::string::npos && Lab->SceneObjectAt(centre) == widget) {
+                Name = widget->GetName();
+                Centre = centre;
+            }
+        }
+        ASSERT_FALSE(Name.empty()) << "no chosen object is hit at its centre";
+        Lab->ClearCallLog();
+    }
+
+    bool Logged(const std::string& call) const
+    {
+        const auto& log = Lab->GetCallLog();
+        return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(call, 0) == 0; });
+    }
+
+    TTempDir m_prefs;
+    std::unique_ptr<TDemoRun> Run;
+    std::shared_ptr<TDemoLevelLab> Lab;
+    std::string Name;
+    TPoint Centre{};
+};
+
+TEST_F(DemoLabFalls, AClickedObjectFallsAndItsArrivalIsLogged)
+{
+    ChooseTaskAndObject();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    // The task's panel lists the object; the arrival counts it off.
+    const IItemListPanelWidgetPtr panel = Lab->GetPanelGroup();
+    const IPanelManagerPtr manager = panel ? panel->GetManager() : nullptr;
+    ASSERT_TRUE(manager);
+    const ISceneObjectDefPtr object = Lab->GetObjectDefFromWidget(Run->Widget("GS_Lab", "objects_group/" + Name));
+    ASSERT_TRUE(manager->GetWidgetInPanelByObj(object));
+    Run->QueueClick(Centre);
+    const std::string clone = "kill_" + Name + "_clone0";
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Lab", "animation_group/" + clone) != nullptr; }, 20));
+    EXPECT_FALSE(Run->Widget("GS_Lab", "objects_group/" + Name));
+    EXPECT_TRUE(Logged("AddFallObj " + Name));
+    ASSERT_TRUE(Run->FramesUntil([&] { return Logged("ObjectArrivedInPanel"); }));
+    EXPECT_TRUE(Logged("ObjectArrivedInPanel " + Name + " "));
+    EXPECT_TRUE(Run->FramesUntil([&] { return !manager->GetWidgetInPanelByObj(object); }));
+    // The item is over: its clones go.
+    EXPECT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Lab", "animation_group/" + clone); }, 20));
+    // A click where the object stood finds nothing more to hand over.
+    EXPECT_NE(Lab->SceneObjectAt(Centre) ? Lab->SceneObjectAt(Centre)->GetName() : std::string(), Name);
+}
+
+using DemoLabScenarios = DemoLabFalls;
+
+TEST_F(DemoLabScenarios, AClickedObjectSwellsAndSettlesBeforeItArrives)
+{
+    ChooseTaskAndObject();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    Run->QueueClick(Centre);
+    const std::string still = "objects_group/kill_" + Name + "_clone0";
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Lab", still) != nullptr; }, 20));
+    double highest = 0.0;
+    double afterPeak = 10.0;
+    ASSERT_TRUE(Run->FramesUntil([&] {
+        const IWidgetPtr clone = Run->Widget("GS_Lab", still);
+        if (clone) {
+            const double zoom = VarToFloat(clone->GetPropertyValue("zoomx"));
+            highest = std::max(highest, zoom);
+            if (highest > 1.2)
+                afterPeak = std::min(afterPeak, zoom);
+        }
+        return Logged("ObjectArrivedInPanel");
+    }));
+    EXPECT_GT(highest, 1.2);
+    EXPECT_LT(afterPeak, 1.05);
+    EXPECT_TRUE(Logged("ObjectArrivedInPanel " + Name + " "));
+}
+
+using DemoLabPanels = DemoLabFalls;
+
+// The hidden-shapes task played by clicking every generated hidden object (opening its close-up
+// view first) until the panel is empty; after the first removal the items behind it slide over
+// several frames.
+TEST_F(DemoLabPanels, ClickingEveryHiddenObjectEmptiesTheShapesPanel)
+{
+    OpenLab();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    for (const TUGDTaskType type : {tt_HiddenShapes}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        // The first task of the type, chosen by its button.
+        std::size_t index = 0;
+        for (; index < Lab->GetTaskNames().size(); ++index) {
+            Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(index));
+            Run->Frames(3);
+            if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == type)
+                break;
+        }
+        ASSERT_LT(index, Lab->GetTaskNames().size());
+        const auto manager = std::dynamic_pointer_cast<TAbstractPanelManager>(Lab->GetPanelGroup()->GetManager());
+        ASSERT_TRUE(manager);
+        ASSERT_GT(manager->GetItemsCount(), 1);
+        std::vector<std::string> hidden;
+        std::string entry;
+        for (const char c : VarToStr(Lab->GetUGDScene()->GetParam("ho_names")) + ";") {
+            if (c != ';') {
+                entry += c == '/' ? '_' : c;
+            } else if (!entry.empty()) {
+                hidden.push_back(entry);
+                entry.clear();
+            }
+        }
+        int finds = 0;
+        bool slid = false;
+        for (const std::string& name : hidden) {
+            SCOPED_TRACE(name);
+            const IWidgetPtr widget = Lab->FindNearWidgetByName(nullptr, name, "");
+            ASSERT_TRUE(widget);
+            ISceneObjectDefPtr object;
+            ISceneObjectLocationPtr location;
+            ASSERT_TRUE(Lab->GetObjectDefAndLocationFromWidget(widget, object, location));
+            const std::string view = location->GetApproachName();
+            if (!view.empty())
+                Lab->ToggleView(view);
+            TRect bound{};
+            widget->GetBoundRect(bound);
+            const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+            const TPoint centre{(bound.Left + bound.Right) / 2 - origin.X, (bound.Top + bound.Bottom) / 2 - origin.Y};
+            // An object another covers at its centre, or standing under the lab's buttons (from y 600),
+            // is handed over as its click would.
+            if (centre.Y < 600 && Lab->SceneObjectAt(centre) == widget)
+                Run->QueueClick(centre);
+            else
+                EXPECT_TRUE(Lab->PressSceneObject(widget));
+            // The items behind the first one removed slide into place over several frames.
+            std::vector<double> before;
+            if (finds == 0)
+                for (const TPanelItem& item : manager->GetItems())
+                    if (item.Widget && item.Obj != object)
+                        before.push_back(item.Widget->GetAnchorLeft() + item.Widget->GetAnchorTop());
+            ASSERT_TRUE(Run->FramesUntil([&] { return Logged("ObjectArrivedInPanel " + name + " "); }))
+                << Lab->GetCallLog().size() << " " << (Lab->GetCallLog().empty() ? "" : Lab->GetCallLog().back())
+                << " at " << centre.X << "," << centre.Y;
+            if (finds == 0) {
+                int moving = 0;
+                for (int f = 0; f < 60; ++f) {
+                    std::vector<double> now;
+                    for (const TPanelItem& item : manager->GetItems())
+                        if (item.Widget)
+                            now.push_back(item.Widget->GetAnchorLeft() + item.Widget->GetAnchorTop());
+                    if (now != before)
+                        ++moving;
+                    before = now;
+                    Run->Frame();
+                }
+                slid = moving >= 2;
+            }
+            // The player's next find comes when the panel has settled.
+            ASSERT_TRUE(Run->FramesUntil([&] {
+                const auto& items = manager->GetItems();
+                return std::none_of(items.begin(), items.end(), [](const TPanelItem& item) {
+                    return item.Animating || item.HidePending || item.DeletePending;
+                });
+            }));
+            if (!view.empty())
+                Lab->ToggleView(view);
+            if (++finds == 3)
+                WritePanelFrame(*Run, type == tt_HiddenShapes ? "shapes" : "names");
+        }
+        EXPECT_TRUE(slid);
+        EXPECT_TRUE(Run->FramesUntil([&] { return manager->GetItemsCount() == 0; })) << [&] {
+            std::string left;
+            for (const TPanelItem& item : manager->GetItems())
+                if (item.Obj)
+                    left += item.Obj->GetName() + ":" + std::to_string(item.Count) + " ";
+            return left + VarToStr(Lab->GetUGDScene()->GetParam("ho_names"));
+        }();
+    }
+}
+
+}  // namespace
