@@ -1,6 +1,7 @@
 #include "tools/imagegen/DemoImages.h"
 
 #include "tools/imagegen/FontSheet.h"
+#include "tools/imagegen/MiniGameArt_xmatch.h"
 #include "tools/imagegen/PixelFont.h"
 #include "tools/imagegen/SceneArt.h"
 
@@ -919,6 +920,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     // The game content: scenes, close-up views, object sheets, avatars, category pictures and the
     // sprite geometry the scene definitions take in at build time.
     AddSceneArt(files);
+    AddXMatchArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)
