@@ -57,14 +57,15 @@ std::string XMatchXml(const std::string& linkExtra = "", const std::string& scor
 class XMatchTest : public MiniGameTest {
 protected:
     // Loads the board dealt A A B A, B (the move search finds cell 2 and stops), then a seeded source.
-    std::shared_ptr<TTestXMatch> Load(const std::string& linkExtra = "", const std::string& scoreA = "3")
+    std::shared_ptr<TTestXMatch> Load(const std::string& linkExtra = "", const std::string& scoreA = "3",
+                                      std::shared_ptr<IRandom> after = std::make_shared<TRandom>(11))
     {
         GeneralClasses::AddClass<TTestXMatch>("test_xmatch");
         auto random = TStrictRandom::Install();
         random->Draws({0, 0, 1, 0, 1, 1});
         const bool loaded = H->Load(XMatchXml(linkExtra, scoreA));
         EXPECT_EQ(random->Left(), 0u);
-        SetGlobalRandom(std::make_shared<TRandom>(11));
+        SetGlobalRandom(after);
         return loaded ? Supports<TTestXMatch>(H->Root()) : nullptr;
     }
     void TearDown() override
@@ -160,6 +161,33 @@ TEST_F(XMatchTest, ALineExplodesFallsAndWinsAtTheTargets)
     // Every cell holds a piece again.
     for (std::int32_t group : Groups(*game))
         EXPECT_NE(group, -1);
+}
+
+// Every Random(2) gives group A, every other bound 0.
+class TXMatchAllA : public IRandom {
+public:
+    std::int32_t Random(std::int32_t) override { return 0; }
+    double RandomFloat() override { return 0.0; }
+};
+
+TEST_F(XMatchTest, AQuietBoardWithoutAMoveIsShuffledOnceAndPlayResumes)
+{
+    // After A A A explodes the row settles to B B A A: no move, no line. The shuffle's draws all
+    // give cell 0, so it changes nothing, and the board waits for clicks all the same.
+    auto game = Load("", "9", std::make_shared<TXMatchAllA>());
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(RunUntilIdle(*game));
+    H->Click(At(*game, 3));
+    H->Click(At(*game, 2));
+    for (int i = 0; i < 400 && game->GetState() != TMiniGameXMatchState::sVALID; ++i)
+        H->Frame(20);
+    ASSERT_TRUE(RunUntilIdle(*game));
+    EXPECT_EQ(game->GetState(), TMiniGameXMatchState::sIDLE);
+    EXPECT_EQ(Groups(*game), (std::vector<std::int32_t>{1, 1, 0, 0, 0}));
+    EXPECT_EQ(std::count(game->Sounds.begin(), game->Sounds.end(), "no_turn"), 1);
+    EXPECT_EQ(game->Rules().Elements[0].Collected, 3);
+    EXPECT_TRUE(game->GetActive());
+    EXPECT_FALSE(game->GetWin());
 }
 
 TEST_F(XMatchTest, SkipWinsAtOnceAndStopsClicks)
