@@ -10,6 +10,7 @@
 #include "minigames/PuzzleWidget.h"
 #include "minigames/PyramidWidget.h"
 #include "minigames/ThimbleWidget.h"
+#include "minigames/XMatchWidget.h"
 
 void RegisterMiniGameClasses()
 {
@@ -22,4 +23,5 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<T3MatchWidget>("MiniGame3MatchWidget");
     GeneralClasses::AddClass<TPyramidWidget>("pyramid_widget");
     GeneralClasses::AddClass<TThimbleWidget>("mg_thimble_widget");
+    GeneralClasses::AddClass<TXMatchWidget>("mg_xmatch_widget");
 }

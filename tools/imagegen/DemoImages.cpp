@@ -4,6 +4,7 @@
 #include "tools/imagegen/FontSheet.h"
 #include "tools/imagegen/MiniGameArtMatch3.h"
 #include "tools/imagegen/MiniGameArt_pyramid.h"
+#include "tools/imagegen/MiniGameArt_xmatch.h"
 #include "tools/imagegen/PixelFont.h"
 #include "tools/imagegen/SceneArt.h"
 
@@ -926,6 +927,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     AddMatch3Art(files);
     // The mini-game bench's pyramid and shell game.
     AddPyramidShellArt(files);
+    AddXMatchArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)

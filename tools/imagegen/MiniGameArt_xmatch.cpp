@@ -1,0 +1,52 @@
+#include "tools/imagegen/MiniGameArt_xmatch.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int PieceSize = 48;
+
+// A gem of the shape's corners (0 for a round one) in a body colour with a lighter top.
+TCanvas PaintGem(int corners, TColor light, TColor dark, float turn)
+{
+    TCanvas c(PieceSize, PieceSize);
+    const float centre = PieceSize / 2.0f;
+    const float radius = 20.0f;
+    const TPaint body = TPaint::Linear({0, 4}, light, {0, 44}, dark);
+    if (corners == 0) {
+        c.FillCircle(centre, centre, radius, TPaint(ScaleColor(dark, 0.6f)));
+        c.FillCircle(centre, centre, radius - 2, body);
+    } else {
+        TContour outer;
+        TContour inner;
+        for (int i = 0; i < corners; ++i) {
+            const float a = turn + 6.2831853f * static_cast<float>(i) / static_cast<float>(corners);
+            outer.push_back({centre + radius * std::cos(a), centre + radius * std::sin(a)});
+            inner.push_back({centre + (radius - 3) * std::cos(a), centre + (radius - 3) * std::sin(a)});
+        }
+        c.FillPolygon(outer, TPaint(ScaleColor(dark, 0.6f)));
+        c.FillPolygon(inner, body);
+    }
+    c.FillEllipse(centre - 6, centre - 8, 6, 3, TPaint(0xA0FFFFFFu), -0.5f);
+    return c;
+}
+
+TCanvas PaintSocket()
+{
+    TCanvas c(PieceSize, PieceSize);
+    c.FillCircle(PieceSize / 2.0f, PieceSize / 2.0f, 23, TPaint(0x60000000u));
+    c.FillRing(PieceSize / 2.0f, PieceSize / 2.0f, 23, 23, 2, TPaint(0x80D8C8A0u));
+    return c;
+}
+
+}  // namespace
+
+void AddXMatchArt(std::vector<TOutputFile>& files)
+{
+    auto png = [&](const char* path, const TCanvas& canvas) { files.push_back({path, EncodePng(canvas)}); };
+    png("data/images/minigames/xmatch_red.png", PaintGem(0, 0xFFFF8C80u, 0xFFB01818u, 0.0f));
+    png("data/images/minigames/xmatch_blue.png", PaintGem(4, 0xFF90C0FFu, 0xFF1838B0u, 0.0f));
+    png("data/images/minigames/xmatch_green.png", PaintGem(6, 0xFFA0F0A0u, 0xFF188030u, 0.0f));
+    png("data/images/minigames/xmatch_gold.png", PaintGem(3, 0xFFFFF0A0u, 0xFFC08010u, -1.5707963f));
+    png("data/images/minigames/xmatch_cell.png", PaintSocket());
+}
