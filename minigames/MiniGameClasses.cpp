@@ -3,9 +3,11 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "minigames/CompareWidget.h"
 #include "minigames/MiniGameMagnifyingGlass.h"
+#include "minigames/SequenceWidget.h"
 
 void RegisterMiniGameClasses()
 {
     GeneralClasses::AddClass<TMiniGameMagnifyingGlass>("MiniGameScreenMagnifyingGlass");
     GeneralClasses::AddClass<TCompareWidget>("mg_compare_widget");
+    GeneralClasses::AddClass<TSequenceWidget>("simon_widget");
 }
