@@ -3,6 +3,7 @@
 #include "tools/imagegen/FontSheet.h"
 #include "tools/imagegen/PixelFont.h"
 #include "tools/imagegen/SceneArt.h"
+#include "tools/imagegen/MiniGameArt_SequenceGallery.h"
 
 #include <cmath>
 #include <cstdint>
@@ -919,6 +920,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     // The game content: scenes, close-up views, object sheets, avatars, category pictures and the
     // sprite geometry the scene definitions take in at build time.
     AddSceneArt(files);
+    AddSequenceGalleryArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)
