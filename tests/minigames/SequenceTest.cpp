@@ -9,10 +9,8 @@
 
 namespace {
 
-using SequenceRules::TBoard;
-using SequenceRules::TJudgement;
-using TInts = std::vector<std::int32_t>;
-using TNames = std::vector<std::string>;
+using TSeqInts = std::vector<std::int32_t>;
+using TSeqNames = std::vector<std::string>;
 
 class SequenceRulesTest : public testing::Test {
 protected:
@@ -27,47 +25,47 @@ protected:
 
 TEST_F(SequenceRulesTest, DealingKeepsNeighboursDifferent)
 {
-    TBoard board;
+    SequenceRules::TBoard board;
     board.SetElements("a;b;c");
     board.Start(3);
     R->Draw(1, 3).Draw(1, 3).Draw(2, 3);
     ASSERT_TRUE(board.Deal());
-    EXPECT_EQ(board.Sequence(), (TInts{1, 2, 0}));
+    EXPECT_EQ(board.Sequence(), (TSeqInts{1, 2, 0}));
     // One element: every entry is it.
-    TBoard single;
+    SequenceRules::TBoard single;
     single.SetElements("a");
     single.Start(3);
     R->Draws({0, 0, 0});
     ASSERT_TRUE(single.Deal());
-    EXPECT_EQ(single.Sequence(), (TInts{0, 0, 0}));
+    EXPECT_EQ(single.Sequence(), (TSeqInts{0, 0, 0}));
 }
 
 TEST_F(SequenceRulesTest, ClicksAreJudgedByNameInOrder)
 {
-    TBoard board;
+    SequenceRules::TBoard board;
     board.SetElements("a;b;c");
     board.Start(2);
     R->Draws({2, 0});
     board.Deal();
-    EXPECT_EQ(board.Judge("c"), TJudgement::Right);
-    EXPECT_EQ(board.Judge("zz"), TJudgement::Wrong);  // no element
+    EXPECT_EQ(board.Judge("c"), SequenceRules::TJudgement::Right);
+    EXPECT_EQ(board.Judge("zz"), SequenceRules::TJudgement::Wrong);  // no element
     EXPECT_EQ(board.Picked(), -1);
-    EXPECT_EQ(board.Judge("b"), TJudgement::Wrong);
-    EXPECT_EQ(board.Judge("a"), TJudgement::Right);
+    EXPECT_EQ(board.Judge("b"), SequenceRules::TJudgement::Wrong);
+    EXPECT_EQ(board.Judge("a"), SequenceRules::TJudgement::Right);
     EXPECT_TRUE(board.Complete());
-    EXPECT_EQ(board.Judge("a"), TJudgement::Ignored);
+    EXPECT_EQ(board.Judge("a"), SequenceRules::TJudgement::Ignored);
 }
 
 TEST_F(SequenceRulesTest, SnowballKeepsTheSequenceAndGrowsItWithFreshDraws)
 {
-    TBoard board;
+    SequenceRules::TBoard board;
     board.SetElements("a;b;c");
     board.Start(2);
     R->Draws({0, 2});
     board.Deal();
     // "increase" 0 replays the same sequence.
     board.NextStage();
-    EXPECT_EQ(board.Sequence(), (TInts{0, 2}));
+    EXPECT_EQ(board.Sequence(), (TSeqInts{0, 2}));
     // "increase" 1: the kept entries stay and each new one differs from its neighbour.
     board.Increase = 1;
     R->Draw(2, 3);
@@ -75,13 +73,13 @@ TEST_F(SequenceRulesTest, SnowballKeepsTheSequenceAndGrowsItWithFreshDraws)
     R->Draw(0, 3);
     board.NextStage();
     EXPECT_EQ(board.Stage(), 4);
-    EXPECT_EQ(board.Sequence(), (TInts{0, 2, 0, 1}));
+    EXPECT_EQ(board.Sequence(), (TSeqInts{0, 2, 0, 1}));
     EXPECT_EQ(board.Length(), 4);
 }
 
 TEST_F(SequenceRulesTest, ShootoutTakesAnElementOutAvoidingALockedOneOnce)
 {
-    TBoard board;
+    SequenceRules::TBoard board;
     board.Shootout = true;
     board.Snowball = false;
     board.SetElements("a;b;c;d");
@@ -91,9 +89,9 @@ TEST_F(SequenceRulesTest, ShootoutTakesAnElementOutAvoidingALockedOneOnce)
     board.Deal();  // a b d
     R->Draw(1, 3);
     EXPECT_EQ(board.NextStage(), std::optional<std::string>("d"));
-    EXPECT_EQ(board.Elements(), (TNames{"a", "b", "c"}));
+    EXPECT_EQ(board.Elements(), (TSeqNames{"a", "b", "c"}));
     // An empty sequence removes nothing.
-    TBoard empty;
+    SequenceRules::TBoard empty;
     empty.Shootout = true;
     empty.SetElements("a;b");
     empty.Start(0);
@@ -104,25 +102,25 @@ TEST_F(SequenceRulesTest, ShootoutTakesAnElementOutAvoidingALockedOneOnce)
 
 TEST_F(SequenceRulesTest, SnowballWithShootoutRedrawsTheRemovedEntriesAndShiftsTheOthers)
 {
-    TBoard board;
+    SequenceRules::TBoard board;
     board.Shootout = true;
     board.SetElements("a;b;c;d");
     board.Start(4);
     R->Draws({1, 3, 1, 2});
     board.Deal();  // b d b c
-    EXPECT_EQ(board.SequenceNames(), (TNames{"b", "d", "b", "c"}));
+    EXPECT_EQ(board.SequenceNames(), (TSeqNames{"b", "d", "b", "c"}));
     R->Draw(0, 4);  // entry 0: b goes
     R->Draws({0, 0});  // the two b entries drawn again among a c d
     EXPECT_EQ(board.NextStage(), std::optional<std::string>("b"));
-    EXPECT_EQ(board.Elements(), (TNames{"a", "c", "d"}));
-    EXPECT_EQ(board.SequenceNames(), (TNames{"a", "d", "a", "c"}));
+    EXPECT_EQ(board.Elements(), (TSeqNames{"a", "c", "d"}));
+    EXPECT_EQ(board.SequenceNames(), (TSeqNames{"a", "d", "a", "c"}));
     for (std::int32_t entry : board.Sequence())
         EXPECT_LT(entry, 3);
 }
 
 TEST_F(SequenceRulesTest, IndexBufferDealsPerStageAndJudgesNames)
 {
-    TBoard board;
+    SequenceRules::TBoard board;
     board.SetElements("a;b;c");
     // An unknown name stands for the first loaded element; "b" twice in the second entry.
     board.SetIndexBuffer("c,zz;b,a,b");
@@ -130,21 +128,21 @@ TEST_F(SequenceRulesTest, IndexBufferDealsPerStageAndJudgesNames)
     board.Start(2);
     R->Draws({0, 0});
     ASSERT_TRUE(board.Deal());
-    EXPECT_EQ(board.Elements(), (TNames{"c", "a"}));
-    EXPECT_EQ(board.SequenceNames(), (TNames{"c", "a"}));
+    EXPECT_EQ(board.Elements(), (TSeqNames{"c", "a"}));
+    EXPECT_EQ(board.SequenceNames(), (TSeqNames{"c", "a"}));
     board.NextStage();
     R->Draws({0, 1});
     ASSERT_TRUE(board.Deal());
     // The entry holds the first "b": a click on "b" (which finds the last one) is right.
-    EXPECT_EQ(board.Sequence(), (TInts{0, 1}));
-    EXPECT_EQ(board.Judge("b"), TJudgement::Right);
-    EXPECT_EQ(board.Judge("a"), TJudgement::Right);
+    EXPECT_EQ(board.Sequence(), (TSeqInts{0, 1}));
+    EXPECT_EQ(board.Judge("b"), SequenceRules::TJudgement::Right);
+    EXPECT_EQ(board.Judge("a"), SequenceRules::TJudgement::Right);
     // No buffer entry for the third stage: nothing is dealt, nothing can be clicked.
     board.NextStage();
     board.ResetInput();
     EXPECT_FALSE(board.Deal());
     EXPECT_TRUE(board.Sequence().empty());
-    EXPECT_EQ(board.Judge("a"), TJudgement::Ignored);
+    EXPECT_EQ(board.Judge("a"), SequenceRules::TJudgement::Ignored);
     EXPECT_FALSE(board.Complete());
 }
 
@@ -241,7 +239,7 @@ TEST_F(SequenceGameTest, AWrongClickDealsTheSameLengthAgainOnTheSameStage)
     random->Draws({3, 2, 1});
     H->Click(CentreOf("c"));
     EXPECT_EQ(game->State(), TSequenceWidget::TState::Wrong);
-    EXPECT_EQ(game->Rules().SequenceNames(), (TNames{"d", "c", "b"}));
+    EXPECT_EQ(game->Rules().SequenceNames(), (TSeqNames{"d", "c", "b"}));
     // Shown again from the start once "wrong" has ended.
     EXPECT_FALSE(game->GetWidget("show_4"));
     ASSERT_TRUE(RunToIdle(*game));

@@ -8,12 +8,10 @@
 
 namespace {
 
-using GalleryRules::TGallery;
-using GalleryRules::TTargetState;
 
-TGallery GalleryOf(int targets)
+GalleryRules::TGallery GalleryOf(int targets)
 {
-    TGallery gallery;
+    GalleryRules::TGallery gallery;
     gallery.Targets.resize(static_cast<std::size_t>(targets));
     for (int i = 0; i < targets; ++i)
         gallery.Targets[static_cast<std::size_t>(i)].Name = "t" + std::to_string(i);
@@ -37,9 +35,9 @@ TEST(GalleryRules, SpawningSearchesAfterIndexZero)
     };
     auto random = TStrictRandom::Install();
     for (const TCase& c : cases) {
-        TGallery gallery = GalleryOf(c.targets);
+        GalleryRules::TGallery gallery = GalleryOf(c.targets);
         for (int busy : c.busy)
-            gallery.Targets[static_cast<std::size_t>(busy)].State = TTargetState::Idle;
+            gallery.Targets[static_cast<std::size_t>(busy)].State = GalleryRules::TTargetState::Idle;
         random->Draw(c.draw, c.targets);
         EXPECT_EQ(gallery.SpawnIndex(), c.spawned) << c.targets << " targets, draw " << c.draw;
     }
@@ -51,7 +49,7 @@ TEST(GalleryRules, SpawningSearchesAfterIndexZero)
 
 TEST(GalleryRules, HitsShortenThePeriodAMissRestoresItAndMaxscoreIsAFloor)
 {
-    TGallery gallery = GalleryOf(1);
+    GalleryRules::TGallery gallery = GalleryOf(1);
     gallery.Reset(500, 0.5, 10);
     gallery.Targets[0].Cost = 9;
     EXPECT_FALSE(gallery.Hit(0));
@@ -72,15 +70,15 @@ TEST(GalleryRules, HitsShortenThePeriodAMissRestoresItAndMaxscoreIsAFloor)
 
 TEST(GalleryRules, ATargetIsHitOnTheBoardAndFoundByItsLastName)
 {
-    TGallery gallery = GalleryOf(3);
+    GalleryRules::TGallery gallery = GalleryOf(3);
     gallery.Targets[2].Name = "t0";
     EXPECT_EQ(gallery.Number("t0"), 2);
     EXPECT_EQ(gallery.Number("zz"), -1);
-    for (auto [state, shootable] : std::vector<std::pair<TTargetState, bool>>{{TTargetState::Free, false},
-                                                                            {TTargetState::Init, true},
-                                                                            {TTargetState::Idle, true},
-                                                                            {TTargetState::Leave, true},
-                                                                            {TTargetState::Dead, false}}) {
+    for (auto [state, shootable] : std::vector<std::pair<GalleryRules::TTargetState, bool>>{{GalleryRules::TTargetState::Free, false},
+                                                                            {GalleryRules::TTargetState::Init, true},
+                                                                            {GalleryRules::TTargetState::Idle, true},
+                                                                            {GalleryRules::TTargetState::Leave, true},
+                                                                            {GalleryRules::TTargetState::Dead, false}}) {
         gallery.Targets[1].State = state;
         EXPECT_EQ(gallery.Shootable(1), shootable) << static_cast<int>(state);
     }
@@ -122,7 +120,7 @@ protected:
         SetGlobalRandom(nullptr);
         MiniGameTest::TearDown();
     }
-    TTargetState StateOf(TShootingGalleryWidget& game, int i)
+    GalleryRules::TTargetState StateOf(TShootingGalleryWidget& game, int i)
     {
         return game.Rules().Targets[static_cast<std::size_t>(i)].State;
     }
@@ -137,12 +135,12 @@ TEST_F(GalleryGameTest, HitsScoreUntilMaxscoreThenTargetsFinishAndNoneSpawns)
     random->Draw(0, 2);
     H->Frame(20);
     ASSERT_TRUE(game->GetWidget("time"));
-    EXPECT_EQ(StateOf(*game, 1), TTargetState::Init);
+    EXPECT_EQ(StateOf(*game, 1), GalleryRules::TTargetState::Init);
     // A double click neither shoots nor misses.
     game->ProcessMouse(MM_LeftDouble, CentreOf("t1"), 0);
     EXPECT_EQ(game->ShotName(), "NONE_WIDGET");
     H->Click(CentreOf("t1"));
-    EXPECT_EQ(StateOf(*game, 1), TTargetState::Dead);
+    EXPECT_EQ(StateOf(*game, 1), GalleryRules::TTargetState::Dead);
     EXPECT_EQ(game->Rules().Score(), 2);
     EXPECT_EQ(game->Rules().Period(), 250.0);
     EXPECT_EQ(game->ShotName(), "shot");
@@ -158,9 +156,9 @@ TEST_F(GalleryGameTest, HitsScoreUntilMaxscoreThenTargetsFinishAndNoneSpawns)
     EXPECT_EQ(VarToStr(game->GetWidget("score")->GetPropertyValue("text")), "2");
     // The timer ends after its period; t0 comes next.
     random->Draw(1, 2);
-    for (int i = 0; i < 100 && StateOf(*game, 0) == TTargetState::Free; ++i)
+    for (int i = 0; i < 100 && StateOf(*game, 0) == GalleryRules::TTargetState::Free; ++i)
         H->Frame(20);
-    ASSERT_EQ(StateOf(*game, 0), TTargetState::Init);
+    ASSERT_EQ(StateOf(*game, 0), GalleryRules::TTargetState::Init);
     H->Click(CentreOf("t0"));
     EXPECT_TRUE(game->GetWin());
     EXPECT_FALSE(game->GetActive());
@@ -168,7 +166,7 @@ TEST_F(GalleryGameTest, HitsScoreUntilMaxscoreThenTargetsFinishAndNoneSpawns)
     // Won: the boxes are killed as the dead states pass, no timer and no spawn follow.
     game->GetWidget("t0")->SetDead(true);
     H->Frames(60, 20);
-    EXPECT_EQ(StateOf(*game, 0), TTargetState::Free);
+    EXPECT_EQ(StateOf(*game, 0), GalleryRules::TTargetState::Free);
     EXPECT_FALSE(game->GetWidget("time"));
     EXPECT_EQ(random->Left(), 0u);
 }
@@ -180,13 +178,13 @@ TEST_F(GalleryGameTest, TargetsWithoutTemplatesPassAStatePerUpdate)
     ASSERT_TRUE(game);
     random->Draw(0, 1);
     H->Frame(20);
-    EXPECT_EQ(StateOf(*game, 0), TTargetState::Init);
+    EXPECT_EQ(StateOf(*game, 0), GalleryRules::TTargetState::Init);
     H->Frame(20);
-    EXPECT_EQ(StateOf(*game, 0), TTargetState::Idle);
+    EXPECT_EQ(StateOf(*game, 0), GalleryRules::TTargetState::Idle);
     H->Frame(20);
-    EXPECT_EQ(StateOf(*game, 0), TTargetState::Leave);
+    EXPECT_EQ(StateOf(*game, 0), GalleryRules::TTargetState::Leave);
     H->Frame(20);
-    EXPECT_EQ(StateOf(*game, 0), TTargetState::Free);
+    EXPECT_EQ(StateOf(*game, 0), GalleryRules::TTargetState::Free);
     EXPECT_EQ(random->Left(), 0u);
 }
 
@@ -208,6 +206,30 @@ TEST_F(GalleryGameTest, NoTargetsOrNoScoreChildOnlySkipEndsIt)
         EXPECT_TRUE(game->GetWin());
         EXPECT_FALSE(game->GetActive());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GalleryGameTest, TargetAnimationsGetTheCursorWithTheXOffset)
+{
+    auto random = TStrictRandom::Install();
+    const std::string flash = "<widget type=\"flash_scenario\" name=\"%name%\" paused=\"yes\" actiontype=\"idle\" "
+                              "duration=\"100\" dead_on_end=\"yes\" extraparams=\"\\mx=%mouse_x%\\my=%mouse_y%\"/>";
+    ASSERT_TRUE(H->Load("<widget type=\"shooter_widget\" name=\"minigame\" visible=\"yes\" anchor_left=\"30\" "
+                        "anchor_top=\"20\" targetcount=\"1\"><widgetfactories>" +
+                        FactoryXml("appear", flash) +
+                        "</widgetfactories><target name=\"t\" init=\"appear\"/><widgets/></widget>"));
+    auto game = Supports<TShootingGalleryWidget>(H->Root());
+    ASSERT_TRUE(game);
+    H->Move(TPoint{100, 80});
+    random->Draw(0, 1);
+    H->Frame(20);
+    IWidgetPtr appear = game->GetWidget("t");
+    ASSERT_TRUE(appear);
+    EXPECT_EQ(VarToStr(appear->GetPropertyValue("mx")), std::to_string(100 - 30 + TShootingGalleryWidget::MouseXOffset));
+    EXPECT_EQ(VarToStr(appear->GetPropertyValue("my")), "60");
 }
 
 }  // namespace
