@@ -11,6 +11,8 @@
 #include "minigames/PyramidWidget.h"
 #include "minigames/ThimbleWidget.h"
 #include "minigames/XMatchWidget.h"
+#include "minigames/SequenceWidget.h"
+#include "minigames/ShootingGalleryWidget.h"
 
 void RegisterMiniGameClasses()
 {
@@ -24,4 +26,6 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<TPyramidWidget>("pyramid_widget");
     GeneralClasses::AddClass<TThimbleWidget>("mg_thimble_widget");
     GeneralClasses::AddClass<TXMatchWidget>("mg_xmatch_widget");
+    GeneralClasses::AddClass<TSequenceWidget>("simon_widget");
+    GeneralClasses::AddClass<TShootingGalleryWidget>("shooter_widget");
 }

@@ -7,6 +7,7 @@
 #include "tools/imagegen/MiniGameArt_xmatch.h"
 #include "tools/imagegen/PixelFont.h"
 #include "tools/imagegen/SceneArt.h"
+#include "tools/imagegen/MiniGameArt_SequenceGallery.h"
 
 #include <cmath>
 #include <cstdint>
@@ -928,6 +929,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     // The mini-game bench's pyramid and shell game.
     AddPyramidShellArt(files);
     AddXMatchArt(files);
+    AddSequenceGalleryArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)
