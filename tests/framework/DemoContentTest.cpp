@@ -22,6 +22,8 @@
 #include "foundation/core/Variant.h"
 #include "foundation/objects/AbstractObject.h"
 #include "foundation/objects/Attributes.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/FoundationClasses.h"
 #include "foundation/objects/Params.h"
 #include "foundation/storage/XMLStorage.h"
 #include "foundation/text/Strings.h"
@@ -173,7 +175,10 @@ TEST_F(DemoContent, EverySceneResolvesItsPicturesViewsFactoriesAndActions)
 {
     const std::set<int> widgetSteps{2, 3, 4, 5, 6, 7, 10, 11};
     int completeObjects = 0, parts = 0, voodoo = 0, disposable = 0, areas = 0;
-    for (const auto& [scene, root] : Scenes()) {
+    for (const auto& sceneEntry : Scenes()) {
+        // Named references: the lambdas below capture them, which clang before 16 refuses for a structured binding.
+        const auto& scene = sceneEntry.first;
+        const auto& root = sceneEntry.second;
         ASSERT_TRUE(root) << scene;
         const IHierStoragePtr resources = root->GetSingleElement("resource_defs");
         ASSERT_TRUE(resources) << scene;
@@ -305,7 +310,10 @@ TEST_F(DemoContent, EverySceneResolvesItsPicturesViewsFactoriesAndActions)
 // whole's first location: the rectangles, the cuts and the anchors come from one geometry.
 TEST_F(DemoContent, ThePartsAreCutFromTheWholeWhereTheirSpecAnchorsPutThem)
 {
-    for (const auto& [scene, root] : Scenes()) {
+    for (const auto& sceneEntry : Scenes()) {
+        // Named references: the lambdas below capture them, which clang before 16 refuses for a structured binding.
+        const auto& scene = sceneEntry.first;
+        const auto& root = sceneEntry.second;
         ASSERT_TRUE(root);
         IHierStoragePtr whole;
         std::vector<IHierStoragePtr> partList;
@@ -438,6 +446,9 @@ TEST_F(DemoContent, ParticipantsCategoriesAndTheStoryFitTogether)
 // and draws its rectangle through "inner_widget"; a close-up view holds its "background_widget".
 TEST_F(DemoContent, TheLevelTemplatesMakeSceneObjectsAndViews)
 {
+    // The executable's earlier tests may have registered these already.
+    GeneralClasses::ResetRegistry();
+    RegisterFoundationClasses();
     RegisterEngineClasses();
     RegisterFunctionClasses();
     RegisterWidgetClasses();
@@ -481,7 +492,10 @@ TEST_F(DemoContent, TheLevelTemplatesMakeSceneObjectsAndViews)
     EXPECT_TRUE(templates->GetItem(TVariant(std::string("background_widget")))->CreateWidget(nullptr));
 
     // Each scene's own factories make their widgets as the level asks for them, without parameters.
-    for (const auto& [scene, root] : Scenes()) {
+    for (const auto& sceneEntry : Scenes()) {
+        // Named references: the lambdas below capture them, which clang before 16 refuses for a structured binding.
+        const auto& scene = sceneEntry.first;
+        const auto& root = sceneEntry.second;
         ASSERT_TRUE(root);
         auto factories = TAbstractObject::Create<TWidgetFactoryCollection>();
         factories->Load(root->GetSingleElement("widgetfactories"));
