@@ -15,35 +15,18 @@
 #include "foundation/core/Rounding.h"
 #include "minigames/Puzzle15Widget.h"
 #include "minigames/PuzzleWidget.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/BenchSupport.h"
 
 namespace {
 
 using S = TMiniGame15PuzzleState;
 
-class DemoBenchPuzzles : public testing::Test {
+class DemoBenchPuzzles : public TBenchTest {
 protected:
-    void SetUp() override
-    {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
-    }
-    void TearDown() override
-    {
-        Run.reset();
-        SetGlobalRandom(nullptr);
-    }
-    std::shared_ptr<TDemoMiniGameBench> Bench() const
-    {
-        return std::dynamic_pointer_cast<TDemoMiniGameBench>(Run->Screen("GS_MiniGameBench"));
-    }
     // The bench shown, then the game of that button made with a seeded source.
     void OpenGame(const std::string& button)
     {
-        ASSERT_TRUE(Run->Start());
-        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }));
-        Run->Frames(30);
+        ASSERT_TRUE(StartToMain());
         Run->ClickWidget("button_bench");
         ASSERT_EQ(Run->Top(), "GS_MiniGameBench");
         Run->Frames(30);
@@ -53,24 +36,6 @@ protected:
         ASSERT_TRUE(Bench());
         EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
         EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
-    }
-    // The game ended as the bench and the play screen see it.
-    void ExpectEnded(TBenchStatus status)
-    {
-        auto bench = Bench();
-        ASSERT_TRUE(bench);
-        IWidgetPtr game = bench->HostedGame();
-        ASSERT_TRUE(game);
-        EXPECT_EQ(bench->Status(), status);
-        EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean());
-        EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
-        int wins = 0;
-        for (int i = 0; i < game->GetWidgets()->GetCount(); ++i)
-            wins += game->GetWidgets()->GetItemsI(i)->GetName() == "win";
-        EXPECT_EQ(wins, 1);
-        EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
-        const char* line = status == TBenchStatus::bs_Won ? "status_won" : "status_skipped";
-        EXPECT_TRUE(Run->Widget("GS_MiniGameBench", line)->GetVisible()) << line;
     }
     // Restart, then skip: ended as skipped, then back to the main screen.
     void RestartAndSkip()
@@ -86,9 +51,6 @@ protected:
         Run->ClickWidget("button_back");
         EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
     }
-
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
 };
 
 // A point of the piece that the game's hit test gives to the piece itself (others may lie over

@@ -10,40 +10,17 @@
 #include "foundation/core/Random.h"
 #include "minigames/MoverWidget.h"
 #include "minigames/TwainPickWidget.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/BenchSupport.h"
 
 namespace {
 
-class DemoBenchTwainMove : public testing::Test {
+class DemoBenchTwainMove : public TBenchTest {
 protected:
-    void SetUp() override
-    {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
-    }
-    void TearDown() override
-    {
-        Run.reset();
-        SetGlobalRandom(nullptr);
-    }
-    std::shared_ptr<TDemoMiniGameBench> Bench() const
-    {
-        return std::dynamic_pointer_cast<TDemoMiniGameBench>(Run->Screen("GS_MiniGameBench"));
-    }
     // The bench opened from the main screen with a seeded source, the game of that button made.
     IWidgetPtr OpenOn(const std::string& button)
     {
-        if (!Run->Start() || !Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }))
+        if (!StartToMain() || !EnterBenchOn(button))
             return nullptr;
-        Run->Frames(30);
-        SetGlobalRandom(std::make_shared<TRandom>(20261215u));
-        Run->ClickWidget("button_bench");
-        if (Run->Top() != "GS_MiniGameBench")
-            return nullptr;
-        Run->Frames(30);
-        Run->ClickWidget(button);
-        Run->Frames(2);
         return Bench() ? Bench()->HostedGame() : nullptr;
     }
     void ExpectPlaying()
@@ -52,22 +29,6 @@ protected:
         EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
         EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "status_playing")->GetVisible());
     }
-    // The game ended as the bench and the play screen see it.
-    void ExpectOver(TBenchStatus status)
-    {
-        IWidgetPtr game = Bench()->HostedGame();
-        ASSERT_TRUE(game);
-        EXPECT_EQ(Bench()->Status(), status);
-        EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean());
-        EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
-        int wins = 0;
-        for (int i = 0; i < game->GetWidgets()->GetCount(); ++i)
-            wins += game->GetWidgets()->GetItemsI(i)->GetName() == "win";
-        EXPECT_EQ(wins, 1);
-        EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
-        const char* line = status == TBenchStatus::bs_Won ? "status_won" : "status_skipped";
-        EXPECT_TRUE(Run->Widget("GS_MiniGameBench", line)->GetVisible()) << line;
-    }
     void RestartAndSkip()
     {
         Run->ClickWidget("button_restart");
@@ -75,11 +36,8 @@ protected:
         ExpectPlaying();
         Run->ClickWidget("button_skip");
         Run->Frames(40);
-        ExpectOver(TBenchStatus::bs_Skipped);
+        ExpectEnded(TBenchStatus::bs_Skipped);
     }
-
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
 };
 
 TEST_F(DemoBenchTwainMove, PairPickIsWonByClicksOnThePairsThenRestartedAndSkipped)
@@ -104,7 +62,7 @@ TEST_F(DemoBenchTwainMove, PairPickIsWonByClicksOnThePairsThenRestartedAndSkippe
         EXPECT_EQ(game->Rules().Groups().size(), before - 1) << first << "-" << second;
     }
     Run->Frames(60);
-    ExpectOver(TBenchStatus::bs_Won);
+    ExpectEnded(TBenchStatus::bs_Won);
 
     RestartAndSkip();
     game = std::dynamic_pointer_cast<TTwainPickWidget>(Bench()->HostedGame());

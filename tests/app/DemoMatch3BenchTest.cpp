@@ -6,7 +6,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "minigames/Match3Widget.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/BenchSupport.h"
 
 namespace {
 
@@ -49,23 +49,8 @@ TMatch3Swap BestMatch3Swap(const T3MatchWidget& game, std::int32_t minsize)
     return best;
 }
 
-class DemoMatch3Bench : public testing::Test {
+class DemoMatch3Bench : public TBenchTest {
 protected:
-    void SetUp() override
-    {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
-    }
-    void TearDown() override
-    {
-        Run.reset();
-        SetGlobalRandom(nullptr);
-    }
-    std::shared_ptr<TDemoMiniGameBench> Bench() const
-    {
-        return std::dynamic_pointer_cast<TDemoMiniGameBench>(Run->Screen("GS_MiniGameBench"));
-    }
     // The screen point of a visible cell's centre, from the centre of the board (its cells square).
     TPoint CellCentre(T3MatchWidget& game, Match3Rules::TCellPos cell) const
     {
@@ -75,31 +60,11 @@ protected:
         return TPoint{centre.X - pitch * deskx / 2 + pitch * cell.X + pitch / 2,
                       centre.Y - pitch * game.Board().DeskY() / 2 + pitch * (cell.Y - game.Board().DeskY()) + pitch / 2};
     }
-    void ExpectEnded(TBenchStatus status)
-    {
-        auto bench = Bench();
-        ASSERT_TRUE(bench);
-        IWidgetPtr game = bench->HostedGame();
-        ASSERT_TRUE(game);
-        EXPECT_EQ(bench->Status(), status);
-        EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean());
-        EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
-        int wins = 0;
-        for (int i = 0; i < game->GetWidgets()->GetCount(); ++i)
-            wins += game->GetWidgets()->GetItemsI(i)->GetName() == "win";
-        EXPECT_EQ(wins, 1);
-        EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
-    }
-
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
 };
 
 TEST_F(DemoMatch3Bench, PlayedToItsTargetsByClicksThenRestartedAndSkipped)
 {
-    ASSERT_TRUE(Run->Start());
-    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }));
-    Run->Frames(30);
+    ASSERT_TRUE(StartToMain());
     Diagnostics::TCapture capture;
     SetGlobalRandom(std::make_shared<TRandom>(20261215u));
     Run->ClickWidget("button_bench");

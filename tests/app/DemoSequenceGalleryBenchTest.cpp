@@ -8,60 +8,23 @@
 #include "foundation/core/Random.h"
 #include "minigames/SequenceWidget.h"
 #include "minigames/ShootingGalleryWidget.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/BenchSupport.h"
 
 namespace {
 
-class SequenceGalleryBench : public testing::Test {
+class SequenceGalleryBench : public TBenchTest {
 protected:
-    void SetUp() override
-    {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
-    }
-    void TearDown() override
-    {
-        Run.reset();
-        SetGlobalRandom(nullptr);
-    }
-    std::shared_ptr<TDemoMiniGameBench> Bench() const
-    {
-        return std::dynamic_pointer_cast<TDemoMiniGameBench>(Run->Screen("GS_MiniGameBench"));
-    }
     // The bench opened on the game of that button with a seeded source.
     IWidgetPtr Open(const std::string& button)
     {
-        EXPECT_TRUE(Run->Start());
-        EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }));
-        Run->Frames(30);
-        SetGlobalRandom(std::make_shared<TRandom>(20261215u));
-        Run->ClickWidget("button_bench");
-        EXPECT_EQ(Run->Top(), "GS_MiniGameBench");
-        Run->Frames(30);
-        Run->ClickWidget(button);
-        Run->Frames(2);
+        EXPECT_TRUE(StartToMain());
+        EXPECT_TRUE(EnterBenchOn(button));
         auto bench = Bench();
         if (!bench)
             return nullptr;
         EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
         EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
         return bench->HostedGame();
-    }
-    void ExpectEnded(TBenchStatus status)
-    {
-        auto bench = Bench();
-        ASSERT_TRUE(bench);
-        IWidgetPtr game = bench->HostedGame();
-        ASSERT_TRUE(game);
-        EXPECT_EQ(bench->Status(), status);
-        EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean());
-        EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
-        int wins = 0;
-        for (int i = 0; i < game->GetWidgets()->GetCount(); ++i)
-            wins += game->GetWidgets()->GetItemsI(i)->GetName() == "win";
-        EXPECT_EQ(wins, 1);
-        EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
     }
     // Restart, then skip: ended as skipped.
     void RestartAndSkip()
@@ -76,9 +39,6 @@ protected:
         Run->Frames(40);
         ExpectEnded(TBenchStatus::bs_Skipped);
     }
-
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
 };
 
 TEST_F(SequenceGalleryBench, TheSequenceIsRepeatedToItsWinThenRestartedAndSkipped)

@@ -6,7 +6,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "minigames/XMatchWidget.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/BenchSupport.h"
 
 namespace {
 
@@ -29,23 +29,8 @@ std::pair<std::int32_t, std::int32_t> XMatchFindSwap(const XMatchRules::TBoard& 
     return {-1, -1};
 }
 
-class XMatchBench : public testing::Test {
+class XMatchBench : public TBenchTest {
 protected:
-    void SetUp() override
-    {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
-    }
-    void TearDown() override
-    {
-        Run.reset();
-        SetGlobalRandom(nullptr);
-    }
-    std::shared_ptr<TDemoMiniGameBench> Bench() const
-    {
-        return std::dynamic_pointer_cast<TDemoMiniGameBench>(Run->Screen("GS_MiniGameBench"));
-    }
     std::shared_ptr<TXMatchWidget> Game() const
     {
         auto bench = Bench();
@@ -55,40 +40,13 @@ protected:
     {
         return game.GetState() == TMiniGameXMatchState::sIDLE || game.GetState() == TMiniGameXMatchState::sWIN;
     }
-    void ExpectEnded(TBenchStatus status)
-    {
-        auto bench = Bench();
-        ASSERT_TRUE(bench);
-        IWidgetPtr game = bench->HostedGame();
-        ASSERT_TRUE(game);
-        EXPECT_EQ(bench->Status(), status);
-        EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean());
-        EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
-        int wins = 0;
-        for (int i = 0; i < game->GetWidgets()->GetCount(); ++i)
-            wins += game->GetWidgets()->GetItemsI(i)->GetName() == "win";
-        EXPECT_EQ(wins, 1);
-        EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
-        const char* line = status == TBenchStatus::bs_Won ? "status_won" : "status_skipped";
-        EXPECT_TRUE(Run->Widget("GS_MiniGameBench", line)->GetVisible()) << line;
-    }
-
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
 };
 
 TEST_F(XMatchBench, LinkedCellsAreWonBySwapsThenRestartedAndSkipped)
 {
-    ASSERT_TRUE(Run->Start());
-    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }));
-    Run->Frames(30);
+    ASSERT_TRUE(StartToMain());
     Diagnostics::TCapture capture;
-    SetGlobalRandom(std::make_shared<TRandom>(20261215u));
-    Run->ClickWidget("button_bench");
-    ASSERT_EQ(Run->Top(), "GS_MiniGameBench");
-    Run->Frames(30);
-    Run->ClickWidget("button_game_xmatch");
-    Run->Frames(2);
+    ASSERT_TRUE(EnterBenchOn("button_game_xmatch"));
     auto game = Game();
     ASSERT_TRUE(game);
     EXPECT_EQ(game->Rules().CellCount(), 19);

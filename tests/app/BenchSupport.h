@@ -1,0 +1,75 @@
+// The running demo's mini-game bench, headless: a fixture that starts the demo over a temporary
+// preferences folder and checks a hosted game's end as the bench and the play screen see it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/DemoMiniGameBench.h"
+#include "foundation/core/Random.h"
+#include "tests/app/DemoHarness.h"
+
+class TBenchTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TDemoRun::DataStaged())
+            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
+        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+    }
+    void TearDown() override
+    {
+        Run.reset();
+        SetGlobalRandom(nullptr);
+    }
+    std::shared_ptr<TDemoMiniGameBench> Bench() const
+    {
+        return std::dynamic_pointer_cast<TDemoMiniGameBench>(Run->Screen("GS_MiniGameBench"));
+    }
+    // The demo started and its main screen shown.
+    testing::AssertionResult StartToMain()
+    {
+        if (!Run->Start())
+            return testing::AssertionFailure() << "the demo did not start";
+        if (!Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }))
+            return testing::AssertionFailure() << "no main screen, top is " << Run->Top();
+        Run->Frames(30);
+        return testing::AssertionSuccess();
+    }
+    // From the main screen onto the bench with a seeded source, then the game of that button made.
+    testing::AssertionResult EnterBenchOn(const std::string& button)
+    {
+        SetGlobalRandom(std::make_shared<TRandom>(20261215u));
+        Run->ClickWidget("button_bench");
+        if (Run->Top() != "GS_MiniGameBench")
+            return testing::AssertionFailure() << "no bench, top is " << Run->Top();
+        Run->Frames(30);
+        Run->ClickWidget(button);
+        Run->Frames(2);
+        return testing::AssertionSuccess();
+    }
+    // The game ended as the bench and the play screen see it: won, no skip asked, one "win" child,
+    // the skip button hidden and the status line of that end shown.
+    void ExpectEnded(TBenchStatus status)
+    {
+        auto bench = Bench();
+        ASSERT_TRUE(bench);
+        IWidgetPtr game = bench->HostedGame();
+        ASSERT_TRUE(game);
+        EXPECT_EQ(bench->Status(), status);
+        EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean());
+        EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
+        int wins = 0;
+        for (int i = 0; i < game->GetWidgets()->GetCount(); ++i)
+            wins += game->GetWidgets()->GetItemsI(i)->GetName() == "win";
+        EXPECT_EQ(wins, 1);
+        EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+        const char* line = status == TBenchStatus::bs_Won ? "status_won" : "status_skipped";
+        EXPECT_TRUE(Run->Widget("GS_MiniGameBench", line)->GetVisible()) << line;
+    }
+
+    TTempDir m_prefs;
+    std::unique_ptr<TDemoRun> Run;
+};
