@@ -15,56 +15,21 @@
 #include "framework/GameScreen.h"
 #include "model/SceneInterfaces.h"
 #include "level/PanelManagers.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/LabSupport.h"
 #include "tools/imagefile/ImageFile.h"
 
 namespace {
 
-// The last presented frame written to build/panels/<name>.png for a person to look at.
-void WritePanelFrame(const TDemoRun& run, const std::string& name)
-{
-    const TVideoFrame& frame = run.Video().LastFrame();
-    ImageFile::TPixels pixels;
-    pixels.Width = frame.Width;
-    pixels.Height = frame.Height;
-    pixels.Channels = 3;
-    pixels.Data.reserve(static_cast<std::size_t>(frame.Width) * frame.Height * 3);
-    for (std::int32_t y = 0; y < frame.Height; ++y)
-        for (std::int32_t x = 0; x < frame.Width; ++x) {
-            const TRGBQuad p = frame.At(x, y);
-            pixels.Data.insert(pixels.Data.end(), {p.rgbRed, p.rgbGreen, p.rgbBlue});
-        }
-    const std::filesystem::path folder = VELMORA_LAB_PANEL_PICTURES;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    std::ofstream(folder / (name + ".png"), std::ios::binary) << ImageFile::EncodePng(pixels);
-}
-
-class DemoLabFalls : public testing::Test {
+class DemoLabFalls : public TLabRunTest {
 protected:
-    void SetUp() override
-    {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
-    }
-    void TearDown() override { Run.reset(); }
-
     // The lab open with its first single-scene task chosen; the name of a chosen hidden object whose
     // centre the lab finds under the mouse, and that centre.
     void OpenLab()
     {
         ASSERT_TRUE(Run->Start());
-        const auto settled = [&](const std::string& name) {
-            return Run->FramesUntil([&] {
-                const auto screen = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(name));
-                return Run->Top() == name && screen && screen->GetState() == gss_Normal &&
-                       screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs;
-            });
-        };
-        ASSERT_TRUE(settled("GS_Main"));
+        ASSERT_TRUE(SettledOn("GS_Main"));
         Run->ClickWidget("button_lab");
-        ASSERT_TRUE(settled("GS_Lab"));
+        ASSERT_TRUE(SettledOn("GS_Lab"));
         Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
         ASSERT_TRUE(Lab);
         ASSERT_FALSE(Lab->GetTaskNames().empty());
@@ -103,8 +68,6 @@ protected:
         return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(call, 0) == 0; });
     }
 
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
     std::shared_ptr<TDemoLevelLab> Lab;
     std::string Name;
     TPoint Centre{};
@@ -251,7 +214,7 @@ TEST_F(DemoLabPanels, ClickingEveryHiddenObjectEmptiesTheShapesPanel)
             if (!view.empty())
                 Lab->ToggleView(view);
             if (++finds == 3)
-                WritePanelFrame(*Run, type == tt_HiddenShapes ? "shapes" : "names");
+                WriteLabFramePng(*Run, VELMORA_LAB_PANEL_PICTURES, type == tt_HiddenShapes ? "shapes" : "names");
         }
         EXPECT_TRUE(slid);
         EXPECT_TRUE(Run->FramesUntil([&] { return manager->GetItemsCount() == 0; })) << [&] {

@@ -23,30 +23,10 @@
 #include "framework/GameScreen.h"
 #include "model/SceneInterfaces.h"
 #include "platform/KeyCodes.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/LabSupport.h"
 #include "tools/imagefile/ImageFile.h"
 
 namespace {
-
-// The last presented frame as a PNG file.
-void WriteLabFrame(const TDemoRun& run, const std::string& name)
-{
-    const TVideoFrame& frame = run.Video().LastFrame();
-    ImageFile::TPixels pixels;
-    pixels.Width = frame.Width;
-    pixels.Height = frame.Height;
-    pixels.Channels = 3;
-    pixels.Data.reserve(static_cast<std::size_t>(frame.Width) * frame.Height * 3);
-    for (std::int32_t y = 0; y < frame.Height; ++y)
-        for (std::int32_t x = 0; x < frame.Width; ++x) {
-            const TRGBQuad p = frame.At(x, y);
-            pixels.Data.insert(pixels.Data.end(), {p.rgbRed, p.rgbGreen, p.rgbBlue});
-        }
-    const std::filesystem::path folder = VELMORA_LAB_SCENE_PICTURES;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    std::ofstream(folder / (name + ".png"), std::ios::binary) << ImageFile::EncodePng(pixels);
-}
 
 bool LabPixelNear(TRGBQuad a, TRGBQuad b, int tolerance)
 {
@@ -64,16 +44,8 @@ TRGBQuad LabPicturePixel(TDemoRun& run, const std::string& resource, std::int32_
     return surface->GetPixel(x, y);
 }
 
-class DemoLabScenes : public testing::Test {
+class DemoLabScenes : public TLabRunTest {
 protected:
-    void SetUp() override
-    {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
-    }
-    void TearDown() override { Run.reset(); }
-
     // Starts the demo and opens the lab from the main screen.
     void OpenLab()
     {
@@ -87,8 +59,6 @@ protected:
         ASSERT_TRUE(Lab);
     }
 
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
     std::shared_ptr<TDemoLevelLab> Lab;
 };
 
@@ -106,7 +76,7 @@ TEST_F(DemoLabScenes, EachSceneFromItsButtonShowsItsObjectsOverItsBackground)
         const IWidgetPtr objects = Run->Widget("GS_Lab", "objects_group");
         ASSERT_TRUE(objects);
         ASSERT_GT(objects->GetWidgets()->GetCount(), 0) << "the scene's objects stand";
-        WriteLabFrame(*Run, scenes[i]);
+        WriteLabFramePng(*Run, VELMORA_LAB_SCENE_PICTURES, scenes[i]);
 
         // An upright object at its own size: the middle of its picture shows in the frame, in
         // the sprite's colour and not the background's.
@@ -200,27 +170,20 @@ using DemoLabGenerate = DemoLabScenes;
 TEST_F(DemoLabGenerate, ANewPlayersTasksShowTheirStoredChoiceWhichThePlayersFileKeeps)
 {
     ASSERT_TRUE(Run->Start());
-    const auto settled = [&](const std::string& name) {
-        return Run->FramesUntil([&] {
-            const auto screen = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(name));
-            return Run->Top() == name && screen && screen->GetState() == gss_Normal &&
-                   screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs;
-        });
-    };
-    ASSERT_TRUE(settled("GS_Main"));
+    ASSERT_TRUE(SettledOn("GS_Main"));
     // A new player, through the players' screens.
     Run->ClickWidget("button_players");
-    ASSERT_TRUE(settled("GS_Users"));
+    ASSERT_TRUE(SettledOn("GS_Users"));
     Run->ClickWidget("button_create");
-    ASSERT_TRUE(settled("GS_NewUser"));
+    ASSERT_TRUE(SettledOn("GS_NewUser"));
     for (const std::uint32_t key : {std::uint32_t{'A'}, std::uint32_t{'n'}, std::uint32_t{'n'}, KEY_Return})
         Run->Key(key);
-    ASSERT_TRUE(settled("GS_Main"));
+    ASSERT_TRUE(SettledOn("GS_Main"));
     ASSERT_EQ(Run->Game()->GetUserProfiles()->GetCurrentUserProfile()->GetName(), "Ann");
 
     Diagnostics::TCapture capture;
     Run->ClickWidget("button_lab");
-    ASSERT_TRUE(settled("GS_Lab"));
+    ASSERT_TRUE(SettledOn("GS_Lab"));
     Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
     ASSERT_TRUE(Lab);
     const IGameManagersOwnerPtr owner = Supports<IGameManagersOwner>(Lab->GetWindow());
@@ -257,12 +220,12 @@ TEST_F(DemoLabGenerate, ANewPlayersTasksShowTheirStoredChoiceWhichThePlayersFile
     // Back to the main screen and into the lab again: the first task shows the same choice, and
     // the player's file holds it.
     Run->ClickWidget("button_back");
-    ASSERT_TRUE(settled("GS_Main"));
+    ASSERT_TRUE(SettledOn("GS_Main"));
     const std::string users = LabUsersFile(m_prefs.Path());
     for (const auto& [list, text] : firstLists)
         EXPECT_NE(users.find(text), std::string::npos) << list << " " << text << " in users.dat";
     Run->ClickWidget("button_lab");
-    ASSERT_TRUE(settled("GS_Lab"));
+    ASSERT_TRUE(SettledOn("GS_Lab"));
     Run->ClickWidget("lab_menu/task_buttons/task_0");
     Run->Frames(3);
     std::set<std::string> standing;

@@ -5,23 +5,11 @@
 #include "app/DemoLevelLab.h"
 #include "foundation/core/Diagnostics.h"
 #include "model/LevelInterfaces.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/LabSupport.h"
 
 namespace {
 
-class DemoLab : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
-    }
-    void TearDown() override { Run.reset(); }
-
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
-};
+using DemoLab = TLabRunTest;
 
 TEST_F(DemoLab, TheMainScreensLabButtonOpensTheLabWhoseWindowAnswersTheOwnerInterfaceAndBackReturns)
 {
