@@ -50,6 +50,17 @@ protected:
         Run->Frames(2);
         return testing::AssertionSuccess();
     }
+    // Skipped while playing: the bench playing with its skip button shown, then the game ended as skipped.
+    void SkipWhilePlaying()
+    {
+        auto bench = Bench();
+        ASSERT_TRUE(bench);
+        EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
+        ASSERT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+        Run->ClickWidget("button_skip");
+        Run->Frames(40);
+        ExpectEnded(TBenchStatus::bs_Skipped);
+    }
     // The game ended as the bench and the play screen see it: won, no skip asked, one "win" child,
     // the skip button hidden and the status line of that end shown.
     void ExpectEnded(TBenchStatus status)

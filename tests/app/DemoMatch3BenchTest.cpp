@@ -104,11 +104,7 @@ TEST_F(DemoMatch3Bench, PlayedToItsTargetsByClicksThenRestartedAndSkipped)
     game = std::dynamic_pointer_cast<T3MatchWidget>(bench->HostedGame());
     ASSERT_TRUE(game);
     EXPECT_EQ(game->GetScore(), 0);
-    EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
-    ASSERT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
-    Run->ClickWidget("button_skip");
-    Run->Frames(40);
-    ExpectEnded(TBenchStatus::bs_Skipped);
+    ASSERT_NO_FATAL_FAILURE(SkipWhilePlaying());
 
     Run->ClickWidget("button_back");
     EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));

@@ -58,11 +58,7 @@ TEST_F(DemoMiniGameBench, FindThePairsIsWonByClicksThenRestartedAndSkipped)
     game = std::dynamic_pointer_cast<TCompareWidget>(bench->HostedGame());
     ASSERT_TRUE(game);
     EXPECT_EQ(game->Rules().GroupCount(), 4);
-    EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
-    ASSERT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
-    Run->ClickWidget("button_skip");
-    Run->Frames(40);
-    ExpectEnded(TBenchStatus::bs_Skipped);
+    ASSERT_NO_FATAL_FAILURE(SkipWhilePlaying());
 
     Run->ClickWidget("button_back");
     EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
@@ -144,11 +140,7 @@ TEST_F(DemoMiniGameBench, TheShellGameIsWonByFollowingTheBallThenRestartedAndSki
     game = std::dynamic_pointer_cast<TThimbleWidget>(bench->HostedGame());
     ASSERT_TRUE(game);
     EXPECT_EQ(game->CurrentTask(), 0);
-    EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
-    ASSERT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
-    Run->ClickWidget("button_skip");
-    Run->Frames(40);
-    ExpectEnded(TBenchStatus::bs_Skipped);
+    ASSERT_NO_FATAL_FAILURE(SkipWhilePlaying());
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

@@ -33,11 +33,7 @@ protected:
         Run->Frames(2);
         auto bench = Bench();
         ASSERT_TRUE(bench);
-        EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
-        ASSERT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
-        Run->ClickWidget("button_skip");
-        Run->Frames(40);
-        ExpectEnded(TBenchStatus::bs_Skipped);
+        ASSERT_NO_FATAL_FAILURE(SkipWhilePlaying());
     }
 };
 

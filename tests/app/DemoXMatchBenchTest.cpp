@@ -75,11 +75,7 @@ TEST_F(XMatchBench, LinkedCellsAreWonBySwapsThenRestartedAndSkipped)
     game = Game();
     ASSERT_TRUE(game);
     EXPECT_EQ(game->Rules().Elements[0].Collected, 0);
-    EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
-    ASSERT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
-    Run->ClickWidget("button_skip");
-    Run->Frames(40);
-    ExpectEnded(TBenchStatus::bs_Skipped);
+    ASSERT_NO_FATAL_FAILURE(SkipWhilePlaying());
 
     Run->ClickWidget("button_back");
     EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
