@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -113,7 +114,8 @@ TEST_F(DemoLabScenarios, AClickedObjectSwellsAndSettlesBeforeItArrives)
     ASSERT_TRUE(Run->FramesUntil([&] {
         const IWidgetPtr clone = Run->Widget("GS_Lab", still);
         if (clone) {
-            const double zoom = VarToFloat(clone->GetPropertyValue("zoomx"));
+            // A mirrored object swells to -1.43 and back to -1: the size is what counts.
+            const double zoom = std::abs(VarToFloat(clone->GetPropertyValue("zoomx")));
             highest = std::max(highest, zoom);
             if (highest > 1.2)
                 afterPeak = std::min(afterPeak, zoom);
