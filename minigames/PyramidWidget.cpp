@@ -21,6 +21,8 @@ std::int32_t IntProperty(const IWidgetPtr& widget, const std::string& name)
     try {
         return value.AsInteger();
     } catch (...) {
+        Diagnostics::Warning("pyramid: widget \"" + widget->GetFullName() + "\": property \"" + name + "\" is not a number (" +
+                             Diagnostics::CurrentExceptionText() + "); 0 is used");
         return 0;
     }
 }
