@@ -10,6 +10,13 @@
 
 class TCompareWidget : public TMiniGameWidget {
 public:
+    // The base's, then its own (see IMiniGameTemplates).
+    TStrArray NeededTemplates() const override
+    {
+        TStrArray names = TMiniGameWidget::NeededTemplates();
+        names.insert(names.end(), {"pick"});
+        return names;
+    }
     // The base's, then "elements"; the game is active once loaded.
     void DoLoad(const IHierStoragePtr& storage) override;
     const TWidgetAttributes& Attributes() const override { return AttributeList(); }

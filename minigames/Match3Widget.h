@@ -16,6 +16,13 @@ enum TMiniGame3MatchState : std::int32_t { sBEGIN, sIDLE, sMOVE, sUNMOVE, sBOOM,
 
 class T3MatchWidget : public TMiniGameWidget {
 public:
+    // The base's, then its own (see IMiniGameTemplates).
+    TStrArray NeededTemplates() const override
+    {
+        TStrArray names = TMiniGameWidget::NeededTemplates();
+        names.insert(names.end(), {"desk_item", "begin_animation", "select_animation", "deselect_animation", "move_animation", "move_animation_i", "boom_animation", "boom_animation_i", "fall_animation", "fall_animation_i", "scoring"});
+        return names;
+    }
     // The piece in a cell: its widget's path from the game ("delete" when it holds no live piece),
     // the widget and its current animation.
     struct TItem {

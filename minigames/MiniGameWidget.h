@@ -25,7 +25,15 @@ struct TFollower {
     double Dy = 0.0;
 };
 
-class TMiniGameWidget : public TVisualGroupWidget {
+// The templates a game makes by name and plays wrongly without, as loaded: its own "widgetfactories"
+// must hold each, since a game makes templates while it loads, before it has an owner. Feedback
+// templates that a game plays only when present are not listed.
+class IMiniGameTemplates : public virtual IInterface {
+public:
+    virtual TStrArray NeededTemplates() const = 0;
+};
+
+class TMiniGameWidget : public TVisualGroupWidget, public IMiniGameTemplates {
 public:
     // The group's load, then the counters and the follow and block areas.
     void DoLoad(const IHierStoragePtr& storage) override;
@@ -45,6 +53,8 @@ public:
     virtual bool IsAnimate();
     // The player's request to end the game: Win without parameters.
     virtual void Skip();
+    // "win"; a game adds its own.
+    TStrArray NeededTemplates() const override { return {"win"}; }
 
     // The id counter, then it grows by one.
     std::int32_t GetSuf_ID() { return m_idCounter++; }

@@ -16,6 +16,13 @@ enum class TMiniGame15PuzzleState : std::uint8_t { sIDLE, sMOVE, sSHUFFLE, sFIN 
 
 class T15PuzzleWidget : public TMiniGameWidget {
 public:
+    // The base's, then its own (see IMiniGameTemplates).
+    TStrArray NeededTemplates() const override
+    {
+        TStrArray names = TMiniGameWidget::NeededTemplates();
+        names.insert(names.end(), {"shuffle", "move"});
+        return names;
+    }
     // The base's, then the board, its shuffle and the active flag.
     void DoLoad(const IHierStoragePtr& storage) override;
     const TWidgetAttributes& Attributes() const override { return AttributeList(); }

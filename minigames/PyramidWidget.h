@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "minigames/MiniGameWidget.h"
 #include "minigames/PyramidRules.h"
 #include "widgets/core/GroupWidget.h"
 
-class TPyramidWidget : public TVisualGroupWidget {
+class TPyramidWidget : public TVisualGroupWidget, public IMiniGameTemplates {
 public:
+    TStrArray NeededTemplates() const override { return {"pyramiditem", "win"}; }
     void DoLoad(const IHierStoragePtr& storage) override;
     const TWidgetAttributes& Attributes() const override { return AttributeList(); }
     static const TWidgetAttributes& AttributeList();

@@ -14,6 +14,13 @@
 
 class TSequenceWidget : public TMiniGameWidget {
 public:
+    // The base's, then its own (see IMiniGameTemplates).
+    TStrArray NeededTemplates() const override
+    {
+        TStrArray names = TMiniGameWidget::NeededTemplates();
+        names.insert(names.end(), {"show", "pick", "remove", "wrong", "next"});
+        return names;
+    }
     enum class TState : std::uint8_t { Init, Show, Idle, Wrong, Next, Win };
 
     void DoLoad(const IHierStoragePtr& storage) override;

@@ -139,3 +139,14 @@ bool TShootingGalleryWidget::ProcessMouse(std::uint32_t message, TPoint point, s
         Win(nullptr);
     return result;
 }
+
+TStrArray TShootingGalleryWidget::NeededTemplates() const
+{
+    TStrArray names = TMiniGameWidget::NeededTemplates();
+    names.insert(names.end(), {"time", "shoot"});
+    for (const GalleryRules::TTarget& target : m_gallery.Targets)
+        for (const std::string* name : {&target.Init, &target.Idle, &target.Leave, &target.Dead})
+            if (!name->empty() && *name != "null_widget")
+                names.push_back(*name);
+    return names;
+}

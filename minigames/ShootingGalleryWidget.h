@@ -13,6 +13,8 @@
 
 class TShootingGalleryWidget : public TMiniGameWidget {
 public:
+    // The base's, then its own and those its data names (see IMiniGameTemplates).
+    TStrArray NeededTemplates() const override;
     // Added to "mouse_x" of every target animation; the templates are written to match it.
     static constexpr std::int32_t MouseXOffset = 171;
     // More targets than this are not read (one warning).

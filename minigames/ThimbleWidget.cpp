@@ -234,3 +234,13 @@ void TThimbleWidget::Pick(const std::string& name)
     const bool right = ThimbleRules::GetId(m_elements, name) == ThimbleRules::GetBallThimbleId(m_elements);
     ChangeState(right ? sSUCCESS : sFAIL);
 }
+
+TStrArray TThimbleWidget::NeededTemplates() const
+{
+    TStrArray names = TMiniGameWidget::NeededTemplates();
+    names.push_back("begin_animation");
+    for (const TGameAction& action : m_actions)
+        if (!action.AnimName.empty() && action.AnimName != "null_widget")
+            names.push_back(action.AnimName);
+    return names;
+}

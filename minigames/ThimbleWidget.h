@@ -14,6 +14,8 @@
 
 class TThimbleWidget : public TMiniGameWidget {
 public:
+    // The base's, then its own and those its data names (see IMiniGameTemplates).
+    TStrArray NeededTemplates() const override;
     // Inside the class: other games name their states alike.
     enum TMiniGameThimbleState { sBEGIN, sSHOWBALL, sSHUFFLE, sIDLE, sFAIL, sSUCCESS, sWIN };
     struct TGameAction {

@@ -13,6 +13,13 @@
 
 class TTwainPickWidget : public TMiniGameWidget {
 public:
+    // The base's, then its own (see IMiniGameTemplates).
+    TStrArray NeededTemplates() const override
+    {
+        TStrArray names = TMiniGameWidget::NeededTemplates();
+        names.insert(names.end(), {"pick_animation", "unpick_animation", "remove_animation", "wrong"});
+        return names;
+    }
     // The base's, then the groups, the shuffle and the end check; active unless already won.
     void DoLoad(const IHierStoragePtr& storage) override;
     void DoSave(const IHierStoragePtr& storage) override;

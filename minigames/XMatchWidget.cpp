@@ -442,3 +442,14 @@ void TXMatchWidget::ShowScores()
         element.NewlyCollected = 0;
     }
 }
+
+TStrArray TXMatchWidget::NeededTemplates() const
+{
+    TStrArray names = TMiniGameWidget::NeededTemplates();
+    names.insert(names.end(), {"select_animation", "deselect_animation", "move_animation", "boom_animation"});
+    for (const auto& element : m_board.Elements) {
+        names.push_back(element.PieceTemplate);
+        names.push_back(element.ScoreTemplate);
+    }
+    return names;
+}

@@ -14,6 +14,8 @@ enum class TMiniGameXMatchState : std::uint8_t { sINIT, sBEGIN, sIDLE, sMOVE, sU
 
 class TXMatchWidget : public TMiniGameWidget {
 public:
+    // The base's, then its own and those its data names (see IMiniGameTemplates).
+    TStrArray NeededTemplates() const override;
     // The base's, then the cells, the elements and "min_length"; then the board is dealt.
     void DoLoad(const IHierStoragePtr& storage) override;
     void Done() override;

@@ -167,6 +167,22 @@ const char* const CleanLabScreen = R"(<gamescreen name="GS_Lab"><window><widgets
 </widgets></window></gamescreen>
 )";
 
+// One game on the bench: find-the-pairs with its effect templates paused, one run at once on purpose.
+const char* const CleanBench = R"(<gamescreen type="DemoMiniGameBench" name="GS_MiniGameBench"><minigames>
+  <minigame button="button_game_compare" template="mg_compare_widget"/>
+</minigames><window><widgetfactories>
+  <widgetfactory type="WidgetFactory" name="mg_compare_widget"><widgetstring>
+    <widget type="mg_compare_widget" name="minigame_compare" elements="a,b"><widgetfactories>
+      <widgetfactory type="WidgetFactory" name="pick"><widgetstring><widget type="flash_scenario" name="pick_%id%" paused="yes"/></widgetstring></widgetfactory>
+      <widgetfactory type="WidgetFactory" name="win"><widgetstring><widget type="group_widget" name="win" paused="yes" aliases="\x=y\next=appear/next"/></widgetstring></widgetfactory>
+      <widgetfactory type="WidgetFactory" name="glow" starts_at_once="yes"><widgetstring><widget type="flash_scenario" name="glow"/></widgetstring></widgetfactory>
+    </widgetfactories><widgets>
+      <widget type="image_widget" name="a"/><widget type="image_widget" name="b"/>
+    </widgets></widget>
+  </widgetstring></widgetfactory>
+</widgetfactories></window></gamescreen>
+)";
+
 std::string LanguageFile(const std::string& id, const std::string& name)
 {
     return "<language id=\"" + id + "\" name=\"" + name + "\"><strings>\n"
@@ -192,6 +208,7 @@ std::map<std::string, std::string> CleanFiles()
         {"data/widgets/level_templates.xml", CleanTemplates},
         {"data/ini/resources.ini", CleanResources},
         {"data/screens/GS_Lab.xml", CleanLabScreen},
+        {"data/screens/GS_MiniGameBench.xml", CleanBench},
         {"data/sounds/hide.wav", "RIFF"},
         {"data/sounds/move.wav", "RIFF"},
         {"lang/default.lng", LanguageFile("en", "English")},
@@ -264,6 +281,8 @@ const std::string Hall = "data/scenes/hall.xml";
 const std::string Mirror = "data/scenes/mirror.xml";
 const std::string Story = "data/ini/scenarios/default.ini";
 const std::string People = "data/ini/participants.ini";
+const std::string Bench = "data/screens/GS_MiniGameBench.xml";
+const std::string BenchLine = "minigames: data\\screens\\GS_MiniGameBench.xml: ";
 
 std::vector<TFaultCase> FaultCases()
 {
@@ -394,6 +413,22 @@ std::vector<TFaultCase> FaultCases()
          "sounds: data\\ini\\resources.ini: resource \"snd_panel_item_hide\": the level code's sound is no"},
         {"level sound file missing", {{"data/ini/resources.ini", "hide.wav", "gone.wav"}},
          "sounds: data\\ini\\resources.ini: resource \"snd_panel_item_hide\": the file \"data\\sounds\\gone.wav\" is missing"},
+        // Mini-games.
+        {"game entry without its template", {{Bench, "template=\"mg_compare_widget\"", "template=\"mg_pairs\""}},
+         BenchLine + "minigame \"mg_pairs\": no template of the window makes the game"},
+        {"game type not registered", {{Bench, "type=\"mg_compare_widget\"", "type=\"mg_pairs_widget\""}},
+         BenchLine + "widgetfactory \"mg_compare_widget\": the game's type \"mg_pairs_widget\" is not registered"},
+        {"flash scenario template not paused", {{Bench, "name=\"pick_%id%\" paused=\"yes\"", "name=\"pick_%id%\""}},
+         BenchLine + "widgetfactory \"mg_compare_widget\" widgetfactory \"pick\": the effect template is not made paused"},
+        {"group chaining next not paused", {{Bench, "name=\"win\" paused=\"yes\"", "name=\"win\" paused=\"no\""}},
+         BenchLine + "widgetfactory \"mg_compare_widget\" widgetfactory \"win\": the effect template is not made paused"},
+        // The game's template in the window's factories, where the loading game cannot reach it.
+        {"needed template outside the game's factories",
+         {{Bench, "<widgetfactory type=\"WidgetFactory\" name=\"pick\">", "<widgetfactory type=\"WidgetFactory\" name=\"picks\">"},
+          {Bench, "<widgetfactories>\n  <widgetfactory", "<widgetfactories>\n  <widgetfactory type=\"WidgetFactory\" name=\"pick\"><widgetstring><widget type=\"flash_scenario\" name=\"p\" paused=\"yes\"/></widgetstring></widgetfactory><widgetfactory"}},
+         BenchLine + "widgetfactory \"mg_compare_widget\": the game makes the template \"pick\", which its own factories lack"},
+        {"game reports its loading", {{Bench, "elements=\"a,b\"", "elements=\"a,b\" follow_widgets=\"a:q\""}},
+         BenchLine + "widgetfactory \"mg_compare_widget\": "},
     };
 }
 

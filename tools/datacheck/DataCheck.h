@@ -53,6 +53,8 @@ struct TDemoData {
 namespace DataCheck {
 
 inline constexpr const char* LevelTemplatesFile = "data\\widgets\\level_templates.xml";
+// The screen that holds the mini-games' content.
+inline constexpr const char* BenchScreenFile = "data\\screens\\GS_MiniGameBench.xml";
 
 // Registers the classes the loaders create (once per process).
 void RegisterClasses();
@@ -66,6 +68,9 @@ struct TDataRule {
 };
 // Every rule, in the order the lines are printed.
 const std::vector<TDataRule>& Rules();
+
+// The mini-games' rules over the bench screen (tools/datacheck/MiniGameRules.cpp).
+void CheckMiniGames(const TDemoData& data, std::vector<TViolation>& out);
 
 // Every rule over the data.
 std::vector<TViolation> CheckData(const TDemoData& data);

@@ -783,6 +783,7 @@ const std::vector<TDataRule>& Rules()
         {"identical", CheckIdenticalPairs},  {"templates", CheckTemplates},
         {"templates", CheckAnimationMouse},  {"panel", CheckPanelSettings},
         {"sounds", CheckSounds},
+        {"minigames", DataCheck::CheckMiniGames},
     };
     return rules;
 }

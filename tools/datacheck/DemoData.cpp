@@ -1,14 +1,11 @@
 #include <memory>
 #include <string>
 
-#include "effects/EffectClasses.h"
-#include "engine/EngineClasses.h"
+#include "app/DemoClasses.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/files/ResourceReader.h"
-#include "foundation/objects/FoundationClasses.h"
 #include "foundation/text/MultiLanguages.h"
-#include "functions/FunctionClasses.h"
 #include "model/Categories.h"
 #include "model/DataFiles.h"
 #include "model/Declarations.h"
@@ -17,7 +14,6 @@
 #include "model/LoadSourceScope.h"
 #include "model/UserGameData.h"
 #include "tools/datacheck/DataCheck.h"
-#include "widgets/WidgetClasses.h"
 #include "widgets/core/WidgetFactory.h"
 
 namespace {
@@ -112,11 +108,8 @@ void RegisterClasses()
     if (registered)
         return;
     registered = true;
-    RegisterFoundationClasses();
-    RegisterEngineClasses();
-    RegisterFunctionClasses();
-    RegisterWidgetClasses();
-    RegisterEffectClasses();
+    // Every class the program registers: the mini-games' rule asks whether a game's type is one.
+    RegisterProgramClasses();
 }
 
 TDemoData LoadDemoData()
