@@ -1,9 +1,12 @@
 #include "app/DemoMiniGameBench.h"
 
+#include <algorithm>
+
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
 #include "framework/GameCursors.h"
+#include "foundation/text/Strings.h"
 
 using namespace EngineGeneralClasses;
 
@@ -13,6 +16,23 @@ void TDemoMiniGameBench::DoLoad(const IHierStoragePtr& storage)
     m_entries.clear();
     IHierStoragePtr list = storage && storage->GetElementCount("minigames") > 0 ? storage->GetElement("minigames", 0)
                                                                                  : nullptr;
+    m_slots.clear();
+    const std::string slots = list ? GetStrAttr(list, "slots", "") : std::string();
+    for (std::size_t start = 0; start < slots.size();) {
+        std::size_t end = slots.find(';', start);
+        if (end == std::string::npos)
+            end = slots.size();
+        const std::string slot = slots.substr(start, end - start);
+        start = end + 1;
+        std::int32_t left = 0, top = 0;
+        const std::size_t comma = slot.find(',');
+        if (comma != std::string::npos && TryStrToInt(Trim(slot.substr(0, comma)), left) &&
+            TryStrToInt(Trim(slot.substr(comma + 1)), top))
+            m_slots.push_back(TPoint{left, top});
+        else if (!Trim(slot).empty())
+            Diagnostics::Warning("screen '" + GetName() + "': the button slot \"" + slot +
+                                 "\" of \"minigames\" is no left,top pair and is skipped");
+    }
     const int count = list ? list->GetElementCount("minigame") : 0;
     for (int i = 0; i < count; ++i) {
         IHierStoragePtr element = list->GetElement("minigame", i);
@@ -43,11 +63,43 @@ void TDemoMiniGameBench::BeforeShow(const IParamCollectionPtr& params)
     for (const TEntry& entry : m_entries) {
         if (wanted.empty() || entry.Template == wanted) {
             MakeGame(entry);
+            // The page that holds the game's button.
+            ShowPage(m_slots.empty() ? 0 : m_current / static_cast<int>(m_slots.size()));
             return;
         }
     }
     KillGame();
     ShowState();
+    ShowPage(0);
+}
+
+int TDemoMiniGameBench::PageCount() const
+{
+    const int slots = static_cast<int>(m_slots.size());
+    return slots == 0 || m_entries.empty() ? 1 : (static_cast<int>(m_entries.size()) + slots - 1) / slots;
+}
+
+void TDemoMiniGameBench::ShowPage(int page)
+{
+    m_page = std::clamp(page, 0, PageCount() - 1);
+    if (!m_slots.empty()) {
+        const std::size_t slots = m_slots.size();
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            IWidgetPtr button = GetWidget(m_entries[i].Button);
+            if (!button)
+                continue;
+            const bool shown = static_cast<int>(i / slots) == m_page;
+            button->SetVisible(shown);
+            if (shown) {
+                button->SetAnchorLeft(m_slots[i % slots].X);
+                button->SetAnchorTop(m_slots[i % slots].Y);
+            }
+        }
+    }
+    if (IWidgetPtr previous = GetWidget("button_page_previous"))
+        previous->SetVisible(m_page > 0);
+    if (IWidgetPtr next = GetWidget("button_page_next"))
+        next->SetVisible(m_page + 1 < PageCount());
 }
 
 void TDemoMiniGameBench::Update(std::int32_t elapsed)
@@ -82,6 +134,10 @@ void TDemoMiniGameBench::ProcessEvent(const IWidgetPtr& sender, std::int32_t eve
     const std::string name = sender->GetName();
     if (name == "button_restart" && m_current >= 0) {
         MakeGame(m_entries[static_cast<std::size_t>(m_current)]);
+        return;
+    }
+    if (name == "button_page_next" || name == "button_page_previous") {
+        ShowPage(m_page + (name == "button_page_next" ? 1 : -1));
         return;
     }
     if (name == "button_skip") {

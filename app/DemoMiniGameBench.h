@@ -5,7 +5,10 @@
 // "button_restart" makes the game afresh; "button_skip" shows while the game's "need_skip" reads
 // true and writes it; the status line (the texts "status_playing", "status_won",
 // "status_skipped") says how the game stands. Shown with "minigame" = a template name it opens
-// on that game, else on the first.
+// on that game, else on the first. The list's "slots" ("left,top;…") are where the game buttons
+// stand: the bench places them in list order, one page of slots at a time, and
+// "button_page_next" and "button_page_previous" turn the pages (each shown only when there is a
+// page that way).
 #pragma once
 
 #include <string>
@@ -35,13 +38,20 @@ public:
     const std::vector<TEntry>& Entries() const { return m_entries; }
     const IWidgetPtr& HostedGame() const { return m_game; }
     TBenchStatus Status() const { return m_status; }
+    // The page of game buttons shown (from 0), and how many pages there are.
+    int Page() const { return m_page; }
+    int PageCount() const;
 
 private:
     void KillGame();
     // The skip button and the status line after the game's state.
     void ShowState();
+    // The buttons of the page's games on their slots, the others hidden, and the page buttons.
+    void ShowPage(int page);
 
     std::vector<TEntry> m_entries;
+    std::vector<TPoint> m_slots;
+    int m_page = 0;
     int m_current = -1;
     IWidgetPtr m_game;
     TBenchStatus m_status = TBenchStatus::bs_None;

@@ -38,7 +38,14 @@ protected:
         Run->Frames(30);
         return testing::AssertionSuccess();
     }
-    // From the main screen onto the bench with a seeded source, then the game of that button made.
+    // Whether the bench's widget exists and is shown.
+    bool Shown(const std::string& path) const
+    {
+        IWidgetPtr widget = Run->Widget("GS_MiniGameBench", path);
+        return widget && widget->GetVisible();
+    }
+    // From the main screen onto the bench with a seeded source, the pages turned by "Next" until
+    // the button shows, then the game of that button made.
     testing::AssertionResult EnterBenchOn(const std::string& button)
     {
         SetGlobalRandom(std::make_shared<TRandom>(20261215u));
@@ -46,6 +53,12 @@ protected:
         if (Run->Top() != "GS_MiniGameBench")
             return testing::AssertionFailure() << "no bench, top is " << Run->Top();
         Run->Frames(30);
+        for (int turns = 0; turns < 32 && !Shown(button) && Shown("button_page_next"); ++turns) {
+            Run->ClickWidget("button_page_next");
+            Run->Frames(2);
+        }
+        if (!Shown(button))
+            return testing::AssertionFailure() << "the button " << button << " is on no page";
         Run->ClickWidget(button);
         Run->Frames(2);
         return testing::AssertionSuccess();

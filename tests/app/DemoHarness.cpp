@@ -69,9 +69,9 @@ bool TScriptedEvents::Take(TPlatformEvent& event)
     return true;
 }
 
-TDemoRun::TDemoRun(const std::string& prefsFolder, const std::string& language)
+TDemoRun::TDemoRun(const std::string& prefsFolder, const std::string& language, const std::string& appFolder)
     : m_back(std::filesystem::current_path()),
-      m_data("VELMORA2_DATA", VELMORA_APP_FOLDER),
+      m_data("VELMORA2_DATA", appFolder),
       m_config("XDG_CONFIG_HOME", prefsFolder)
 {
     ResetEngineConstants();

@@ -47,8 +47,10 @@ private:
 
 class TDemoRun {
 public:
-    // Modules started, every class registered, the language chosen ("en" unless given).
-    explicit TDemoRun(const std::string& prefsFolder, const std::string& language = "en");
+    // Modules started, every class registered, the language chosen ("en" unless given), the
+    // application folder the staged demo unless given.
+    explicit TDemoRun(const std::string& prefsFolder, const std::string& language = "en",
+                      const std::string& appFolder = VELMORA_APP_FOLDER);
     ~TDemoRun();
     TDemoRun(const TDemoRun&) = delete;
     TDemoRun& operator=(const TDemoRun&) = delete;
