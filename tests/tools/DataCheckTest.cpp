@@ -259,6 +259,16 @@ protected:
         return run;
     }
 
+    // The run's line at that place starts with `start` ("rule: file: element").
+    static testing::AssertionResult LineStarts(const TCheckRun& run, std::size_t index, const std::string& start)
+    {
+        if (index >= run.Lines.size())
+            return testing::AssertionFailure() << "no line " << index << " in:\n" << run.Text;
+        if (run.Lines[index].rfind(start, 0) != 0)
+            return testing::AssertionFailure() << "line " << index << " does not start with " << start << ":\n" << run.Text;
+        return testing::AssertionSuccess();
+    }
+
     TTempDir m_dir;
     std::filesystem::path m_cwd = std::filesystem::current_path();
 };
@@ -438,9 +448,7 @@ TEST_F(DataCheckFixture, EachPlantedFaultIsItsOneLine)
         const TCheckRun run = Check(c.Plants);
         EXPECT_EQ(run.Exit, 1) << c.Name;
         EXPECT_EQ(run.Lines.size(), 1u) << c.Name << "\n" << run.Text;
-        if (run.Lines.size() == 1) {
-            EXPECT_EQ(run.Lines[0].rfind(c.LineStart, 0), 0u) << c.Name << "\n" << run.Text;
-        }
+        EXPECT_TRUE(LineStarts(run, 0, c.LineStart)) << c.Name;
     }
 }
 
@@ -450,16 +458,14 @@ TEST_F(DataCheckFixture, FileThatDoesNotParseIsOneLineAndTheRestIsChecked)
     const TCheckRun run = Check({{Hall, "<scene_def>", "<scene_def"}, {People, "categories=\"sport\"", "categories=\"chess\""}});
     EXPECT_EQ(run.Exit, 1);
     ASSERT_EQ(run.Lines.size(), 2u) << run.Text;
-    EXPECT_EQ(run.Lines[0].rfind("files: data\\scenes\\hall.xml: ", 0), 0u) << run.Text;
-    EXPECT_NE(run.Lines[0].find("hall.xml"), std::string::npos) << run.Text;
-    EXPECT_EQ(run.Lines[1].rfind("participants: data\\ini\\participants.ini: participant \"boris\"", 0), 0u) << run.Text;
+    EXPECT_TRUE(LineStarts(run, 0, "files: data\\scenes\\hall.xml: "));
+    EXPECT_TRUE(LineStarts(run, 1, "participants: data\\ini\\participants.ini: participant \"boris\""));
 
     for (const std::string& list : {std::string("data/ini/participants.ini"), Story, std::string("data/ini/categories.ini"),
                                     std::string("data/widgets/level_templates.xml")}) {
         const TCheckRun broken = Check({{list, ">", ""}});
         EXPECT_EQ(broken.Exit, 1) << list;
-        ASSERT_FALSE(broken.Lines.empty()) << list;
-        EXPECT_EQ(broken.Lines[0].rfind("files: ", 0), 0u) << list << "\n" << broken.Text;
+        EXPECT_TRUE(LineStarts(broken, 0, "files: ")) << list;
     }
 }
 
