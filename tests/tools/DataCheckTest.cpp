@@ -167,9 +167,11 @@ const char* const CleanLabScreen = R"(<gamescreen name="GS_Lab"><window><widgets
 </widgets></window></gamescreen>
 )";
 
-// One game on the bench: find-the-pairs with its effect templates paused, one run at once on purpose.
+// Two games on the bench: find-the-pairs with its effect templates paused and one run at once on
+// purpose, and a shooting gallery whose target names its entry template.
 const char* const CleanBench = R"(<gamescreen type="DemoMiniGameBench" name="GS_MiniGameBench"><minigames>
   <minigame button="button_game_compare" template="mg_compare_widget"/>
+  <minigame button="button_game_gallery" template="shooter_widget"/>
 </minigames><window><widgetfactories>
   <widgetfactory type="WidgetFactory" name="mg_compare_widget"><widgetstring>
     <widget type="mg_compare_widget" name="minigame_compare" elements="a,b"><widgetfactories>
@@ -179,6 +181,17 @@ const char* const CleanBench = R"(<gamescreen type="DemoMiniGameBench" name="GS_
     </widgetfactories><widgets>
       <widget type="image_widget" name="a"/><widget type="image_widget" name="b"/>
     </widgets></widget>
+  </widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="shooter_widget"><widgetstring>
+    <widget type="shooter_widget" name="minigame_gallery" targetcount="1">
+      <target name="duck" init="duck_enter"/>
+      <widgetfactories>
+        <widgetfactory type="WidgetFactory" name="duck_enter"><widgetstring><widget type="group_widget" name="duck"/></widgetstring></widgetfactory>
+        <widgetfactory type="WidgetFactory" name="time"><widgetstring><widget type="flash_scenario" name="time" paused="yes"/></widgetstring></widgetfactory>
+        <widgetfactory type="WidgetFactory" name="shoot"><widgetstring><widget type="flash_scenario" name="shoot" paused="yes"/></widgetstring></widgetfactory>
+        <widgetfactory type="WidgetFactory" name="win"><widgetstring><widget type="group_widget" name="win" paused="yes"/></widgetstring></widgetfactory>
+      </widgetfactories>
+    </widget>
   </widgetstring></widgetfactory>
 </widgetfactories></window></gamescreen>
 )";
@@ -437,6 +450,8 @@ std::vector<TFaultCase> FaultCases()
          {{Bench, "<widgetfactory type=\"WidgetFactory\" name=\"pick\">", "<widgetfactory type=\"WidgetFactory\" name=\"picks\">"},
           {Bench, "<widgetfactories>\n  <widgetfactory", "<widgetfactories>\n  <widgetfactory type=\"WidgetFactory\" name=\"pick\"><widgetstring><widget type=\"flash_scenario\" name=\"p\" paused=\"yes\"/></widgetstring></widgetfactory><widgetfactory"}},
          BenchLine + "widgetfactory \"mg_compare_widget\": the game makes the template \"pick\", which its own factories lack"},
+        {"template named by the game's data missing", {{Bench, "name=\"duck_enter\"", "name=\"duck_in\""}},
+         BenchLine + "widgetfactory \"shooter_widget\": the game makes the template \"duck_enter\", which its own factories lack"},
         {"game reports its loading", {{Bench, "elements=\"a,b\"", "elements=\"a,b\" follow_widgets=\"a:q\""}},
          BenchLine + "widgetfactory \"mg_compare_widget\": "},
     };
