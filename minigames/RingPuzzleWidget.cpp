@@ -212,5 +212,6 @@ void TRingPuzzleWidget::PlayTemplate(const std::string& name, std::int32_t sign)
 TPoint TRingPuzzleWidget::CursorPoint()
 {
     IWidgetOwnerPtr owner = Owner();
-    return ScreenToWidget(owner ? owner->GetCursorPos() : TPoint{});
+    // Where the game's children are anchored, as the rings' centres are.
+    return ScreenToWidgetOwner(owner ? owner->GetCursorPos() : TPoint{});
 }

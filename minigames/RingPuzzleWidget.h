@@ -46,7 +46,7 @@ private:
     void TurnRing(std::int32_t ring, double degrees);
     // The template made with "sign" and a fresh "id", added and queued.
     void PlayTemplate(const std::string& name, std::int32_t sign);
-    // The owner's cursor in the game's own coordinates.
+    // The owner's cursor where the game's children are anchored.
     TPoint CursorPoint();
 
     RingRules::TBoard m_board;

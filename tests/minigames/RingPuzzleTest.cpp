@@ -166,7 +166,8 @@ std::string RingXml(const std::string& name, int x, int y, const std::string& at
 // The rings below list neighbours that no drag lines up: a board without neighbours is won at once.
 class RingPuzzleTest : public MiniGameTest {
 protected:
-    // A game with the rings "a" at (100, 100) and "b" at (300, 100) and a box "other" at (180, 220);
+    // A game anchored off the screen's origin with the rings "a" at (100, 100) and "b" at (300, 100) and
+    // a box "other" at (180, 220), where its children are anchored;
     // `rings` are its "ring" elements. Every template is a paused group carrying its "sign".
     std::shared_ptr<TRingPuzzleWidget> LoadGame(const std::string& rings, const std::string& attributes = "",
                                                 const std::string& more = "")
@@ -176,7 +177,8 @@ protected:
             factories += FactoryXml(name, std::string("<widget type=\"group_widget\" name=\"") + name +
                                               "_%id%\" paused=\"yes\" extraparams=\"\\sign=%sign%\"/>");
         const bool loaded =
-            H->Load("<widget type=\"mg_ring_widget\" name=\"minigame\" visible=\"yes\" mousestop=\"yes\" " + attributes +
+            H->Load("<widget type=\"mg_ring_widget\" name=\"minigame\" visible=\"yes\" mousestop=\"yes\" anchor_left=\"" +
+                    std::to_string(GameLeft) + "\" anchor_top=\"" + std::to_string(GameTop) + "\" " + attributes +
                     "><widgetfactories>" + factories + "</widgetfactories><widgets>" + RingXml("a", 100, 100) +
                     RingXml("b", 300, 100, "angle=\"30\"") + BoxXml("other", 180, 220) + more +
                     "</widgets><rings>" + rings + "</rings></widget>");
@@ -206,6 +208,11 @@ protected:
             H->Frame(20);
         }
     }
+
+    // A screen point from a point where the game's children are anchored.
+    static TPoint P(int x, int y) { return TPoint{x + GameLeft, y + GameTop}; }
+    static constexpr int GameLeft = 30;
+    static constexpr int GameTop = 5;
 
     std::shared_ptr<TRingPuzzleWidget> Game;
 };
@@ -250,16 +257,16 @@ TEST_F(RingPuzzleTest, DraggingTurnsTheRingAndItsCoupledRings)
     ASSERT_TRUE(LoadGame("<ring widget=\"a\" weight=\"2\" weights=\"1:-1;1:0.5_1\" neibours=\"1\"/><ring widget=\"b\"/>"));
     // A quarter turn counter-clockwise around a, from its right to its top: twice the pointer for a;
     // b the opposite way and, counter-clockwise only, half of it more.
-    DragThrough(TPoint{130, 100}, {TPoint{100, 70}});
+    DragThrough(P(130, 100), {P(100, 70)});
     EXPECT_EQ(Game->GetHeldRing(), 0);
     EXPECT_NEAR(WidgetAngle("a"), 180, 1e-9);
     EXPECT_NEAR(Game->Rules().At(0).Angle, 180, 1e-9);
     EXPECT_NEAR(WidgetAngle("b"), 30 - 90 + 45, 1e-9);
     // Back clockwise past a's start, to just below its right: the mode 1 coupling stays out, and
     // crossing the ±180° line gives a small turn.
-    H->Move(TPoint{130, 100}, MB_Left);
+    H->Move(P(130, 100), MB_Left);
     H->Frame(20);
-    H->Move(TPoint{130, 101}, MB_Left);
+    H->Move(P(130, 101), MB_Left);
     H->Frame(20);
     const double small = -std::atan(1.0 / 30) * 180 / std::numbers::pi;
     EXPECT_NEAR(WidgetAngle("a"), 2 * small, 1e-9);
@@ -269,7 +276,7 @@ TEST_F(RingPuzzleTest, DraggingTurnsTheRingAndItsCoupledRings)
     EXPECT_EQ(Signs("rotate"), "1 -1 -1 ");
     // The press's own frame turned nothing either.
     EXPECT_EQ(Signs("turn"), "0 1 -1 0 ");
-    H->Release(TPoint{130, 101});
+    H->Release(P(130, 101));
     EXPECT_EQ(Game->GetHeldRing(), -1);
     EXPECT_FALSE(Game->GetDragging());
     EXPECT_EQ(Signs("turn"), "0 1 -1 0 0 ");
@@ -281,17 +288,17 @@ TEST_F(RingPuzzleTest, DraggingTurnsTheRingAndItsCoupledRings)
 TEST_F(RingPuzzleTest, LockedRingsAndOtherChildrenDoNotTurnWhenDragged)
 {
     ASSERT_TRUE(LoadGame("<ring widget=\"a\" locked=\"yes\" neibours=\"1\"/><ring widget=\"b\" weights=\"0:1\"/>"));
-    DragThrough(TPoint{130, 100}, {TPoint{100, 70}});
+    DragThrough(P(130, 100), {P(100, 70)});
     EXPECT_EQ(WidgetAngle("a"), 0);
     EXPECT_EQ(Signs("rotate"), "");
-    H->Release(TPoint{100, 70});
+    H->Release(P(100, 70));
     // A ring that drags the locked one along turns it.
-    DragThrough(TPoint{330, 100}, {TPoint{300, 70}});
+    DragThrough(P(330, 100), {P(300, 70)});
     EXPECT_NEAR(WidgetAngle("a"), 90, 1e-9);
     EXPECT_NEAR(WidgetAngle("b"), 120, 1e-9);
-    H->Release(TPoint{300, 70});
+    H->Release(P(300, 70));
     // A press on a child that is no ring drags nothing.
-    H->Press(TPoint{190, 230});
+    H->Press(P(190, 230));
     EXPECT_TRUE(Game->GetDragging());
     EXPECT_EQ(Game->GetHeldRing(), -1);
 }
@@ -299,16 +306,16 @@ TEST_F(RingPuzzleTest, LockedRingsAndOtherChildrenDoNotTurnWhenDragged)
 TEST_F(RingPuzzleTest, LeavingTheRingsTurnsOneStepAndLetsGo)
 {
     ASSERT_TRUE(LoadGame("<ring widget=\"a\" neibours=\"1\"/><ring widget=\"b\" step=\"0\"/>"));
-    DragThrough(TPoint{130, 100}, {TPoint{200, 290}});
+    DragThrough(P(130, 100), {P(200, 290)});
     EXPECT_NEAR(WidgetAngle("a"), 36, 1e-9);
     EXPECT_EQ(Game->GetHeldRing(), -1);
     EXPECT_TRUE(Game->GetDragging()) << "until the button comes up";
-    H->Move(TPoint{130, 100}, MB_Left);
+    H->Move(P(130, 100), MB_Left);
     H->Frame(20);
     EXPECT_NEAR(WidgetAngle("a"), 36, 1e-9);
-    H->Release(TPoint{130, 100});
+    H->Release(P(130, 100));
     // A ring whose step is 0 is let go without a turn.
-    DragThrough(TPoint{330, 100}, {TPoint{200, 290}});
+    DragThrough(P(330, 100), {P(200, 290)});
     EXPECT_EQ(WidgetAngle("b"), 30);
     EXPECT_EQ(Game->GetHeldRing(), -1);
 }
@@ -318,10 +325,10 @@ TEST_F(RingPuzzleTest, LiningUpTheNeighboursWinsWhileARingIsHeld)
     ASSERT_TRUE(LoadGame("<ring widget=\"a\" neibours=\"1\"/><ring widget=\"b\"/>", "infelicity=\"1\""));
     // b from 30° back to 0°: a little short, then lined up.
     const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
-    const TPoint start{300 + static_cast<int>(std::lround(30 * c)), 100 - static_cast<int>(std::lround(30 * s))};
-    DragThrough(start, {TPoint{328, 97}});
+    const TPoint start = P(300 + static_cast<int>(std::lround(30 * c)), 100 - static_cast<int>(std::lround(30 * s)));
+    DragThrough(start, {P(328, 97)});
     EXPECT_FALSE(Game->GetWin());
-    H->Move(TPoint{330, 100}, MB_Left);
+    H->Move(P(330, 100), MB_Left);
     H->Frame(20);
     EXPECT_NEAR(Game->Rules().At(1).Angle, 30 - std::atan2(15.0, 26.0) * 180 / std::numbers::pi, 1e-9);
     EXPECT_TRUE(Game->GetWin());
@@ -337,7 +344,7 @@ TEST_F(RingPuzzleTest, WithoutNeighboursTheFirstHeldUpdateWinsAndTheTextsShowThe
     H->Frame(20);
     EXPECT_EQ(VarToStr(H->Widget("r1")->GetPropertyValue("text")), "30");
     EXPECT_FALSE(Game->GetWin()) << "no ring held yet";
-    H->Press(TPoint{130, 100});
+    H->Press(P(130, 100));
     H->Frame(20);
     EXPECT_TRUE(Game->GetWin());
 }
