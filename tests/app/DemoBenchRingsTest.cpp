@@ -16,7 +16,7 @@
 namespace {
 
 // An angle difference in degrees taken the short way round: (−180, 180].
-double Short(double degrees)
+double ShortTurn(double degrees)
 {
     double d = std::fmod(degrees, 360.0);
     if (d > 180)
@@ -80,16 +80,16 @@ TEST_F(DemoBenchRings, RingsAreDraggedIntoLineThenRestartedAndSkipped)
 
     // The disc back by its scramble's turn; the middle band turns half along.
     const double middle = rules.At(1).Angle;
-    const double asked = -Short(inner);
+    const double asked = -ShortTurn(inner);
     DragRing(*game, 0, asked, 48);
-    EXPECT_NEAR(Short(rules.At(0).Angle), 0, 2.0) << Angles(*game);
-    const double turned = asked + Short(rules.At(0).Angle - inner - asked);
-    EXPECT_NEAR(Short(rules.At(1).Angle - middle - turned / 2), 0, 1e-6) << Angles(*game);
+    EXPECT_NEAR(ShortTurn(rules.At(0).Angle), 0, 2.0) << Angles(*game);
+    const double turned = asked + ShortTurn(rules.At(0).Angle - inner - asked);
+    EXPECT_NEAR(ShortTurn(rules.At(1).Angle - middle - turned / 2), 0, 1e-6) << Angles(*game);
     // Then the bands to the disc's angle, in fine steps on their wider circles.
     if (!game->GetWin())
-        DragRing(*game, 2, Short(rules.At(0).Angle - rules.At(2).Angle), 148);
+        DragRing(*game, 2, ShortTurn(rules.At(0).Angle - rules.At(2).Angle), 148);
     if (!game->GetWin())
-        DragRing(*game, 1, Short(rules.At(0).Angle - rules.At(1).Angle), 88);
+        DragRing(*game, 1, ShortTurn(rules.At(0).Angle - rules.At(1).Angle), 88);
     ASSERT_TRUE(game->GetWin()) << Angles(*game);
     Run->Frames(60);
     ExpectEnded(TBenchStatus::bs_Won);
