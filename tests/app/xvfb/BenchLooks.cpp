@@ -83,11 +83,16 @@ void RestartAndSkip(TXvfbRun& run)
     CheckEnded(run, TBenchStatus::bs_Skipped);
 }
 
-// The win settled and shown, then restarted and skipped.
+// The win settled and shown (its caption's fade-in, "appear", over), then restarted and skipped.
 void WonThenSkipped(TXvfbRun& run, const std::string& look)
 {
     run.Frames(60);
     CheckEnded(run, TBenchStatus::bs_Won);
+    const IWidgetPtr game = Bench(run) ? Bench(run)->HostedGame() : nullptr;
+    run.FramesUntil([&] {
+        const IWidgetPtr win = game ? game->GetWidget("win") : nullptr;
+        return !win || !win->GetWidget("appear");
+    }, 500);
     run.Screenshot(look + "_won");
     RestartAndSkip(run);
 }
