@@ -3,10 +3,7 @@
 // by a breadth-first search over the seeded board; then each restarted and skipped.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <deque>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "app/DemoMiniGameBench.h"
@@ -15,6 +12,7 @@
 #include "foundation/core/Rounding.h"
 #include "minigames/Puzzle15Widget.h"
 #include "minigames/PuzzleWidget.h"
+#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
 
 namespace {
@@ -53,21 +51,6 @@ protected:
     }
 };
 
-// A point of the piece that the game's hit test gives to the piece itself (others may lie over
-// parts of it); {-1, -1} when none of the tried points does.
-TPoint GrabPoint(TDemoRun& run, TPuzzleWidget& game, const std::string& piece)
-{
-    const TPoint centre = run.Centre(game.GetName() + "/" + piece);
-    for (const TPoint d : {TPoint{0, 0}, TPoint{-36, -36}, TPoint{36, -36}, TPoint{-36, 36}, TPoint{36, 36},
-                           TPoint{0, -36}, TPoint{0, 36}, TPoint{-36, 0}, TPoint{36, 0}}) {
-        const TPoint at{centre.X + d.X, centre.Y + d.Y};
-        game.GetWidgetByPos(game.ScreenToWidget(at));
-        if (game.GetPickedWidget() && game.GetPickedWidget()->GetName() == piece)
-            return at;
-    }
-    return TPoint{-1, -1};
-}
-
 TEST_F(DemoBenchPuzzles, JigsawIsSolvedByDragsThenRestartedAndSkipped)
 {
     Diagnostics::TCapture capture;
@@ -83,23 +66,15 @@ TEST_F(DemoBenchPuzzles, JigsawIsSolvedByDragsThenRestartedAndSkipped)
     // neighbour there.
     for (int drags = 0; drags < 40 && !rules.IsComplete(); ++drags) {
         bool dragged = false;
-        for (std::int32_t i = 0; i < rules.Count() && !dragged; ++i) {
-            const PuzzleRules::TElement& piece = rules.At(i);
-            if (piece.Group == rules.At(anchor).Group)
+        for (const BenchMoves::TJigsawDrag& drag : BenchMoves::JigsawDrags(rules, anchor)) {
+            const TPoint from =
+                BenchMoves::JigsawGrabPoint(*game, drag.Piece, Run->Centre(game->GetName() + "/" + drag.Piece));
+            if (from.X < 0)
                 continue;
-            for (const PuzzleRules::TNeighbour& n : piece.Neighbours) {
-                const PuzzleRules::TElement& placed = rules.At(n.Index);
-                if (placed.Group != rules.At(anchor).Group)
-                    continue;
-                const TPoint from = GrabPoint(*Run, *game, piece.Name);
-                if (from.X < 0)
-                    break;
-                const TPoint to{from.X + placed.X + n.Offset.X - piece.X, from.Y + placed.Y + n.Offset.Y - piece.Y};
-                Run->QueueDrag(from, to);
-                Run->Frames(12);
-                dragged = true;
-                break;
-            }
+            Run->QueueDrag(from, TPoint{from.X + drag.Offset.X, from.Y + drag.Offset.Y});
+            Run->Frames(12);
+            dragged = true;
+            break;
         }
         ASSERT_TRUE(dragged) << "no piece to drag";
     }
@@ -108,47 +83,6 @@ TEST_F(DemoBenchPuzzles, JigsawIsSolvedByDragsThenRestartedAndSkipped)
     ExpectEnded(TBenchStatus::bs_Won);
     RestartAndSkip();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
-}
-
-// The home numbers of the board, row by row.
-std::string TilesState(const TilesRules::TBoard& board)
-{
-    std::string state;
-    for (std::int32_t y = 0; y < board.Rows(); ++y) {
-        for (std::int32_t x = 0; x < board.Columns(); ++x)
-            state += static_cast<char>('0' + board.At(TPoint{x, y}).Home);
-    }
-    return state;
-}
-
-// The tiles (by home number) to click, in order, to take a 3 × 3 board with the hole '8' home;
-// a tile beside the hole clicked twice when the board is solved already.
-std::vector<int> SolveTiles(const std::string& start)
-{
-    const std::string goal = "012345678";
-    std::unordered_map<std::string, std::pair<std::string, int>> from{{start, {"", -1}}};
-    std::deque<std::string> queue{start};
-    while (!queue.empty() && !from.count(goal)) {
-        const std::string state = queue.front();
-        queue.pop_front();
-        const int hole = static_cast<int>(state.find('8'));
-        for (const int d : {-1, 1, -3, 3}) {
-            const int cell = hole + d;
-            if (cell < 0 || cell > 8 || ((d == -1 || d == 1) && cell / 3 != hole / 3))
-                continue;
-            std::string next = state;
-            std::swap(next[static_cast<std::size_t>(hole)], next[static_cast<std::size_t>(cell)]);
-            if (from.emplace(next, std::make_pair(state, state[static_cast<std::size_t>(cell)] - '0')).second)
-                queue.push_back(next);
-        }
-    }
-    std::vector<int> clicks;
-    for (std::string at = goal; at != start; at = from.at(at).first)
-        clicks.push_back(from.at(at).second);
-    std::reverse(clicks.begin(), clicks.end());
-    if (clicks.empty())
-        clicks = {7, 7};
-    return clicks;
 }
 
 TEST_F(DemoBenchPuzzles, SlidingTilesAreSolvedByClicksThenRestartedAndSkipped)
@@ -171,7 +105,7 @@ TEST_F(DemoBenchPuzzles, SlidingTilesAreSolvedByClicksThenRestartedAndSkipped)
     };
     Run->Frames(2);
     ExpectTilesInTheirCells();
-    const std::vector<int> clicks = SolveTiles(TilesState(game->Rules()));
+    const std::vector<int> clicks = BenchMoves::SolveTiles(BenchMoves::TilesState(game->Rules()));
     ASSERT_LT(clicks.size(), 40u);
     for (const int tile : clicks) {
         ASSERT_FALSE(game->GetWin());

@@ -3,13 +3,12 @@
 // restarted and skipped.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "minigames/MoverWidget.h"
 #include "minigames/TwainPickWidget.h"
+#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
 
 namespace {
@@ -50,11 +49,8 @@ TEST_F(DemoBenchTwainMove, PairPickIsWonByClicksOnThePairsThenRestartedAndSkippe
     // A small solver: the first two items of the first group that still has a pair.
     const std::string path = game->GetName() + "/";
     for (int moves = 0; game->Rules().HaveTwain() && moves < 10; ++moves) {
-        const auto& groups = game->Rules().Groups();
-        const std::size_t before = groups.size();
-        const auto group = std::find_if(groups.begin(), groups.end(), [](const auto& g) { return g.HaveTwain(); });
-        const std::string first = group->Items()[0];
-        const std::string second = group->Items()[1];
+        const std::size_t before = game->Rules().Groups().size();
+        const auto [first, second] = BenchMoves::TwainPickNext(*game);
         Run->ClickWidget(path + first);
         Run->Frames(5);
         Run->ClickWidget(path + second);

@@ -30,6 +30,46 @@ public:
 
 }  // namespace
 
+void StartDemoModules(const std::string& language)
+{
+    ResetEngineConstants();
+    ResetGameDeclarations();
+    GeneralClasses::ResetRegistry();
+    RegisterProgramClasses();
+    StartModules();
+    TDummyPreferredLanguages languages({language});
+    EngineRoutines::PrepareParamsAndLanguages(languages);
+}
+
+void FinishDemoModules()
+{
+    FinishModules();
+    GeneralClasses::ResetRegistry();
+    ResetGameDeclarations();
+    ResetEngineConstants();
+}
+
+TPoint WidgetScreenCentre(const IWidgetPtr& widget)
+{
+    if (!widget)
+        return TPoint{-1, -1};
+    TRect rect;
+    widget->GetBoundRect(rect);
+    const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+    return TPoint{(rect.Left + rect.Right) / 2 - origin.X, (rect.Top + rect.Bottom) / 2 - origin.Y};
+}
+
+TPoint SurfaceToWindow(TPoint point, const TRect& view, std::int32_t width, std::int32_t height)
+{
+    if (width <= 0 || height <= 0 || view.Right <= view.Left || view.Bottom <= view.Top)
+        return point;
+    // The middle of the window pixels that show the surface pixel.
+    const auto map = [](std::int32_t v, std::int32_t from, std::int32_t to, std::int32_t size) {
+        return from + static_cast<std::int32_t>((2 * std::int64_t{v} + 1) * (to - from) / (2 * std::int64_t{size}));
+    };
+    return TPoint{map(point.X, view.Left, view.Right, width), map(point.Y, view.Top, view.Bottom, height)};
+}
+
 bool TScriptedEvents::WaitEvent(TPlatformEvent& event, std::uint32_t timeoutMs)
 {
     if (Take(event))
@@ -74,23 +114,14 @@ TDemoRun::TDemoRun(const std::string& prefsFolder, const std::string& language, 
       m_data("VELMORA2_DATA", appFolder),
       m_config("XDG_CONFIG_HOME", prefsFolder)
 {
-    ResetEngineConstants();
-    ResetGameDeclarations();
-    GeneralClasses::ResetRegistry();
-    RegisterProgramClasses();
-    StartModules();
-    TDummyPreferredLanguages languages({language});
-    EngineRoutines::PrepareParamsAndLanguages(languages);
+    StartDemoModules(language);
 }
 
 TDemoRun::~TDemoRun()
 {
     Finish();
     m_engine.reset();
-    FinishModules();
-    GeneralClasses::ResetRegistry();
-    ResetGameDeclarations();
-    ResetEngineConstants();
+    FinishDemoModules();
     std::error_code ec;
     std::filesystem::current_path(m_back, ec);
 }
@@ -170,15 +201,7 @@ bool TDemoRun::FramesUntil(const std::function<bool()>& predicate, int limit)
 TPoint TDemoRun::ToWindow(TPoint point) const
 {
     const TVideoFrame& frame = m_video.LastFrame();
-    const TRect& view = m_video.LastView();
-    if (frame.Width <= 0 || frame.Height <= 0 || view.Right <= view.Left || view.Bottom <= view.Top)
-        return point;
-    // The middle of the window pixels that show the game pixel.
-    const auto map = [](std::int32_t v, std::int32_t from, std::int32_t to, std::int32_t size) {
-        return from + static_cast<std::int32_t>((2 * std::int64_t{v} + 1) * (to - from) / (2 * std::int64_t{size}));
-    };
-    const TPoint at = Surface(point);
-    return TPoint{map(at.X, view.Left, view.Right, frame.Width), map(at.Y, view.Top, view.Bottom, frame.Height)};
+    return SurfaceToWindow(Surface(point), m_video.LastView(), frame.Width, frame.Height);
 }
 
 // A click is a drag that does not move.
@@ -319,13 +342,7 @@ IWidgetPtr TDemoRun::Widget(const std::string& screen, const std::string& path) 
 
 TPoint TDemoRun::Centre(const std::string& path)
 {
-    const IWidgetPtr widget = Widget(Top(), path);
-    if (!widget)
-        return TPoint{-1, -1};
-    TRect rect;
-    widget->GetBoundRect(rect);
-    const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
-    return TPoint{(rect.Left + rect.Right) / 2 - origin.X, (rect.Top + rect.Bottom) / 2 - origin.Y};
+    return WidgetScreenCentre(Widget(Top(), path));
 }
 
 TPoint TDemoRun::Surface(TPoint point) const

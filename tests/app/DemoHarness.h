@@ -45,6 +45,16 @@ private:
     int m_frame = 0;
 };
 
+// The program's classes registered and its modules started over reset registries, the language
+// chosen, as the program starts; and the same undone. Shared by every run of the demo in tests.
+void StartDemoModules(const std::string& language);
+void FinishDemoModules();
+// The centre of a widget in screen coordinates; {-1, -1} without one.
+TPoint WidgetScreenCentre(const IWidgetPtr& widget);
+// The middle of the window pixels that show a surface pixel, for a surface of width × height
+// shown scaled into `view`; the point itself before a frame was shown.
+TPoint SurfaceToWindow(TPoint point, const TRect& view, std::int32_t width, std::int32_t height);
+
 class TDemoRun {
 public:
     // Modules started, every class registered, the language chosen ("en" unless given), the

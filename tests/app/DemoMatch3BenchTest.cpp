@@ -6,59 +6,17 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "minigames/Match3Widget.h"
+#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
 
 namespace {
 
-struct TMatch3Swap {
-    Match3Rules::TCellPos First;
-    Match3Rules::TCellPos Second;
-    int Gain = -1;
-};
-
-// The swap that bursts the most pieces whose kind still has a target to meet (then the most pieces).
-TMatch3Swap BestMatch3Swap(const T3MatchWidget& game, std::int32_t minsize)
-{
-    Match3Rules::TBoard board = game.Board();
-    const auto& targets = game.Targets();
-    TMatch3Swap best;
-    for (std::int32_t x = 0; x < board.DeskX(); ++x) {
-        for (std::int32_t y = board.DeskY(); y < 2 * board.DeskY(); ++y) {
-            for (const Match3Rules::TCellPos other : {Match3Rules::TCellPos{x + 1, y}, Match3Rules::TCellPos{x, y + 1}}) {
-                if (!board.IsVisible(other.X, other.Y))
-                    continue;
-                const Match3Rules::TCellPos cell{x, y};
-                board.Swap(cell, other);
-                if (board.Check(minsize)) {
-                    int gain = 0;
-                    for (std::int32_t cx = 0; cx < board.DeskX(); ++cx) {
-                        for (std::int32_t cy = board.DeskY(); cy < 2 * board.DeskY(); ++cy) {
-                            if (!board.Mark(cx, cy))
-                                continue;
-                            const auto kind = static_cast<std::size_t>(board.Kind(cx, cy));
-                            gain += kind < targets.size() && targets[kind].Count > 0 ? 100 : 1;
-                        }
-                    }
-                    if (gain > best.Gain)
-                        best = TMatch3Swap{cell, other, gain};
-                }
-                board.Swap(cell, other);
-            }
-        }
-    }
-    return best;
-}
-
 class DemoMatch3Bench : public TBenchTest {
 protected:
-    // The screen point of a visible cell's centre, from the centre of the board (its cells square).
+    // The screen point of a visible cell's centre.
     TPoint CellCentre(T3MatchWidget& game, Match3Rules::TCellPos cell) const
     {
-        const std::int32_t pitch = game.GetPitch();
-        const std::int32_t deskx = game.Board().DeskX();
-        const TPoint centre = Run->Centre(game.GetName() + "/board");
-        return TPoint{centre.X - pitch * deskx / 2 + pitch * cell.X + pitch / 2,
-                      centre.Y - pitch * game.Board().DeskY() / 2 + pitch * (cell.Y - game.Board().DeskY()) + pitch / 2};
+        return BenchMoves::Match3CellCentre(game, Run->Centre(game.GetName() + "/board"), cell);
     }
 };
 
@@ -85,7 +43,7 @@ TEST_F(DemoMatch3Bench, PlayedToItsTargetsByClicksThenRestartedAndSkipped)
 
     int moves = 0;
     for (; game->GetState() != sFIN && moves < 150; ++moves) {
-        const TMatch3Swap swap = BestMatch3Swap(*game, 3);
+        const BenchMoves::TMatch3Swap swap = BenchMoves::BestMatch3Swap(*game, 3);
         ASSERT_GE(swap.Gain, 0) << "no move on an idle board";
         const std::int32_t score = game->GetScore();
         Run->Click(CellCentre(*game, swap.First));

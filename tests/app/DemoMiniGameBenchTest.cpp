@@ -8,9 +8,9 @@
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/storage/XMLStorage.h"
 #include "minigames/CompareWidget.h"
-#include "minigames/PyramidRules.h"
 #include "minigames/PyramidWidget.h"
 #include "minigames/ThimbleWidget.h"
+#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
 
 namespace {
@@ -44,7 +44,7 @@ TEST_F(DemoMiniGameBench, FindThePairsIsWonByClicksThenRestartedAndSkipped)
     // A small solver: a click on the first member of the first group left, until none is left.
     const std::string path = game->GetName() + "/";
     for (int moves = 0; game->Rules().GroupCount() > 0 && moves < 10; ++moves) {
-        const std::string member = game->Rules().Groups().front().Members().front();
+        const std::string member = BenchMoves::CompareNext(*game);
         const std::int32_t before = game->Rules().GroupCount();
         Run->ClickWidget(path + member);
         Run->Frames(5);
@@ -79,14 +79,7 @@ TEST_F(DemoMiniGameBench, ThePyramidIsBuiltFromItsDisplayedTargetsToItsWinChild)
     const std::string path = board->GetName() + "/";
     for (int stage = 0; stage < 2; ++stage) {
         // The target as displayed: display 0's pieces, bottom first by their index.
-        IWidgetCollectionPtr shown = board->GetWidget("tasks/task0/inner")->GetWidgets();
-        std::vector<std::string> kinds(static_cast<std::size_t>(shown->GetCount()));
-        for (int i = 0; i < shown->GetCount(); ++i) {
-            const std::string name = shown->GetItemsI(i)->GetName();
-            const std::size_t index = std::stoul(name.substr(name.find('_') + 1));
-            ASSERT_LT(index, kinds.size()) << name;
-            kinds[index] = PyramidRules::GetNam(name);
-        }
+        const std::vector<std::string> kinds = BenchMoves::PyramidShownKinds(*board);
         ASSERT_EQ(static_cast<std::int32_t>(kinds.size()), board->Target(stage).size()) << stage;
         for (const std::string& kind : kinds) {
             Run->ClickWidget(path + "menu/" + kind);
@@ -123,9 +116,8 @@ TEST_F(DemoMiniGameBench, TheShellGameIsWonByFollowingTheBallThenRestartedAndSki
     for (int task = 0; task < game->TaskCount(); ++task) {
         ASSERT_TRUE(Run->FramesUntil([&] { return game->State() == TThimbleWidget::sIDLE; }, 2000)) << task;
         // The ball's cup as the core reports it, clicked where the exchanges have moved it.
-        const std::int32_t ball = ThimbleRules::GetBallThimbleId(game->Slots());
-        ASSERT_GE(ball, 0);
-        const std::string cup = game->Slots()[static_cast<std::size_t>(ball)].Widget;
+        const std::string cup = BenchMoves::ShellBallCup(*game);
+        ASSERT_FALSE(cup.empty());
         Run->ClickWidget(path + cup);
         Run->Frames(2);
         EXPECT_EQ(game->CurrentTask(), task + 1) << cup;

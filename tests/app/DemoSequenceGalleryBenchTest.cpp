@@ -8,6 +8,7 @@
 #include "foundation/core/Random.h"
 #include "minigames/SequenceWidget.h"
 #include "minigames/ShootingGalleryWidget.h"
+#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
 
 namespace {
@@ -66,18 +67,11 @@ TEST_F(SequenceGalleryBench, TheTargetsAreShotToMaxscoreThenRestartedAndSkipped)
     auto game = std::dynamic_pointer_cast<TShootingGalleryWidget>(Open("button_game_gallery"));
     ASSERT_TRUE(game);
     const std::string path = game->GetName() + "/";
-    using GalleryRules::TTargetState;
     for (int frames = 0; !game->GetWin() && frames < 3000; ++frames) {
-        bool shot = false;
-        for (const GalleryRules::TTarget& target : game->Rules().Targets) {
-            // Only a target that has just come up: it stands for the whole click.
-            if (target.State == TTargetState::Init && game->GetWidget(target.Name)) {
-                Run->ClickWidget(path + target.Name);
-                shot = true;
-                break;
-            }
-        }
-        if (!shot)
+        const std::string target = BenchMoves::GalleryFreshTarget(*game);
+        if (!target.empty())
+            Run->ClickWidget(path + target);
+        else
             Run->Frame();
     }
     EXPECT_GE(game->Rules().Score(), 8);

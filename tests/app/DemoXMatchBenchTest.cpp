@@ -6,28 +6,10 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "minigames/XMatchWidget.h"
+#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
 
 namespace {
-
-// A swap that makes a line on the current board: the two cells, or {-1, -1}.
-std::pair<std::int32_t, std::int32_t> XMatchFindSwap(const XMatchRules::TBoard& rules)
-{
-    for (std::int32_t i = 0; i < rules.CellCount(); ++i) {
-        const XMatchRules::TCell& cell = rules.Cells[i];
-        if (cell.Respawn || cell.Piece.Group < 0)
-            continue;
-        for (const XMatchRules::TLink& link : cell.Links) {
-            if (!rules.IsCell(link.Cell) || rules.Cells[link.Cell].Respawn || rules.Cells[link.Cell].Piece.Group < 0)
-                continue;
-            XMatchRules::TBoard trial = rules;
-            trial.SwitchBlip(i, link.Cell);
-            if (trial.MarkLine())
-                return {i, link.Cell};
-        }
-    }
-    return {-1, -1};
-}
 
 class XMatchBench : public TBenchTest {
 protected:
@@ -55,16 +37,14 @@ TEST_F(XMatchBench, LinkedCellsAreWonBySwapsThenRestartedAndSkipped)
 
     const std::string path = game->GetName() + "/";
     for (int moves = 0; game->GetState() != TMiniGameXMatchState::sWIN && moves < 80; ++moves) {
-        const auto [a, b] = XMatchFindSwap(game->Rules());
+        const auto [a, b] = BenchMoves::XMatchFindSwap(game->Rules());
         ASSERT_GE(a, 0) << "no swap after " << moves << " moves";
-        const std::int32_t collected = game->Rules().Elements[0].Collected + game->Rules().Elements[1].Collected +
-                                       game->Rules().Elements[2].Collected + game->Rules().Elements[3].Collected;
+        const std::int32_t collected = BenchMoves::XMatchCollected(game->Rules());
         Run->ClickWidget(path + game->Rules().Cells[a].Piece.Widget);
         Run->ClickWidget(path + game->Rules().Cells[b].Piece.Widget);
         ASSERT_EQ(game->GetState(), TMiniGameXMatchState::sMOVE) << moves;
         ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 1000)) << moves;
-        const std::int32_t after = game->Rules().Elements[0].Collected + game->Rules().Elements[1].Collected +
-                                   game->Rules().Elements[2].Collected + game->Rules().Elements[3].Collected;
+        const std::int32_t after = BenchMoves::XMatchCollected(game->Rules());
         EXPECT_GE(after, collected + 3) << moves;
     }
     Run->Frames(60);

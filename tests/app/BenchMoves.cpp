@@ -1,0 +1,208 @@
+#include "tests/app/BenchMoves.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+
+#include "minigames/PyramidRules.h"
+#include "minigames/ThimbleRules.h"
+
+namespace BenchMoves {
+
+std::string CompareNext(const TCompareWidget& game)
+{
+    for (const auto& group : game.Rules().Groups()) {
+        if (!group.Members().empty())
+            return group.Members().front();
+    }
+    return {};
+}
+
+std::pair<std::string, std::string> TwainPickNext(const TTwainPickWidget& game)
+{
+    const auto& groups = game.Rules().Groups();
+    const auto group = std::find_if(groups.begin(), groups.end(), [](const auto& g) { return g.HaveTwain(); });
+    if (group == groups.end())
+        return {};
+    return {group->Items()[0], group->Items()[1]};
+}
+
+std::vector<TJigsawDrag> JigsawDrags(const PuzzleRules::TBoard& rules, std::int32_t anchor)
+{
+    std::vector<TJigsawDrag> drags;
+    const std::int32_t placedGroup = rules.At(anchor).Group;
+    for (std::int32_t i = 0; i < rules.Count(); ++i) {
+        const PuzzleRules::TElement& piece = rules.At(i);
+        if (piece.Group == placedGroup)
+            continue;
+        for (const PuzzleRules::TNeighbour& n : piece.Neighbours) {
+            const PuzzleRules::TElement& placed = rules.At(n.Index);
+            if (placed.Group != placedGroup)
+                continue;
+            drags.push_back({piece.Name, TPoint{placed.X + n.Offset.X - piece.X, placed.Y + n.Offset.Y - piece.Y}});
+            break;
+        }
+    }
+    return drags;
+}
+
+TPoint JigsawGrabPoint(TPuzzleWidget& game, const std::string& piece, TPoint centre)
+{
+    for (const TPoint d : {TPoint{0, 0}, TPoint{-36, -36}, TPoint{36, -36}, TPoint{-36, 36}, TPoint{36, 36},
+                           TPoint{0, -36}, TPoint{0, 36}, TPoint{-36, 0}, TPoint{36, 0}}) {
+        const TPoint at{centre.X + d.X, centre.Y + d.Y};
+        game.GetWidgetByPos(game.ScreenToWidget(at));
+        if (game.GetPickedWidget() && game.GetPickedWidget()->GetName() == piece)
+            return at;
+    }
+    return TPoint{-1, -1};
+}
+
+std::string TilesState(const TilesRules::TBoard& board)
+{
+    std::string state;
+    for (std::int32_t y = 0; y < board.Rows(); ++y) {
+        for (std::int32_t x = 0; x < board.Columns(); ++x)
+            state += static_cast<char>('0' + board.At(TPoint{x, y}).Home);
+    }
+    return state;
+}
+
+std::vector<int> SolveTiles(const std::string& start)
+{
+    const std::string goal = "012345678";
+    std::unordered_map<std::string, std::pair<std::string, int>> from{{start, {"", -1}}};
+    std::deque<std::string> queue{start};
+    while (!queue.empty() && !from.count(goal)) {
+        const std::string state = queue.front();
+        queue.pop_front();
+        const int hole = static_cast<int>(state.find('8'));
+        for (const int d : {-1, 1, -3, 3}) {
+            const int cell = hole + d;
+            if (cell < 0 || cell > 8 || ((d == -1 || d == 1) && cell / 3 != hole / 3))
+                continue;
+            std::string next = state;
+            std::swap(next[static_cast<std::size_t>(hole)], next[static_cast<std::size_t>(cell)]);
+            if (from.emplace(next, std::make_pair(state, state[static_cast<std::size_t>(cell)] - '0')).second)
+                queue.push_back(next);
+        }
+    }
+    std::vector<int> clicks;
+    if (!from.count(goal))
+        return clicks;
+    for (std::string at = goal; at != start; at = from.at(at).first)
+        clicks.push_back(from.at(at).second);
+    std::reverse(clicks.begin(), clicks.end());
+    if (clicks.empty())
+        clicks = {7, 7};
+    return clicks;
+}
+
+TMatch3Swap BestMatch3Swap(const T3MatchWidget& game, std::int32_t minsize)
+{
+    Match3Rules::TBoard board = game.Board();
+    const auto& targets = game.Targets();
+    TMatch3Swap best;
+    for (std::int32_t x = 0; x < board.DeskX(); ++x) {
+        for (std::int32_t y = board.DeskY(); y < 2 * board.DeskY(); ++y) {
+            for (const Match3Rules::TCellPos other : {Match3Rules::TCellPos{x + 1, y}, Match3Rules::TCellPos{x, y + 1}}) {
+                if (!board.IsVisible(other.X, other.Y))
+                    continue;
+                const Match3Rules::TCellPos cell{x, y};
+                board.Swap(cell, other);
+                if (board.Check(minsize)) {
+                    int gain = 0;
+                    for (std::int32_t cx = 0; cx < board.DeskX(); ++cx) {
+                        for (std::int32_t cy = board.DeskY(); cy < 2 * board.DeskY(); ++cy) {
+                            if (!board.Mark(cx, cy))
+                                continue;
+                            const auto kind = static_cast<std::size_t>(board.Kind(cx, cy));
+                            gain += kind < targets.size() && targets[kind].Count > 0 ? 100 : 1;
+                        }
+                    }
+                    if (gain > best.Gain)
+                        best = TMatch3Swap{cell, other, gain};
+                }
+                board.Swap(cell, other);
+            }
+        }
+    }
+    return best;
+}
+
+TPoint Match3CellCentre(const T3MatchWidget& game, TPoint boardCentre, Match3Rules::TCellPos cell)
+{
+    const std::int32_t pitch = game.GetPitch();
+    const std::int32_t deskx = game.Board().DeskX();
+    const std::int32_t desky = game.Board().DeskY();
+    return TPoint{boardCentre.X - pitch * deskx / 2 + pitch * cell.X + pitch / 2,
+                  boardCentre.Y - pitch * desky / 2 + pitch * (cell.Y - desky) + pitch / 2};
+}
+
+std::pair<std::int32_t, std::int32_t> XMatchFindSwap(const XMatchRules::TBoard& rules)
+{
+    for (std::int32_t i = 0; i < rules.CellCount(); ++i) {
+        const XMatchRules::TCell& cell = rules.Cells[i];
+        if (cell.Respawn || cell.Piece.Group < 0)
+            continue;
+        for (const XMatchRules::TLink& link : cell.Links) {
+            if (!rules.IsCell(link.Cell) || rules.Cells[link.Cell].Respawn || rules.Cells[link.Cell].Piece.Group < 0)
+                continue;
+            XMatchRules::TBoard trial = rules;
+            trial.SwitchBlip(i, link.Cell);
+            if (trial.MarkLine())
+                return {i, link.Cell};
+        }
+    }
+    return {-1, -1};
+}
+
+std::int32_t XMatchCollected(const XMatchRules::TBoard& rules)
+{
+    std::int32_t collected = 0;
+    for (const auto& element : rules.Elements)
+        collected += element.Collected;
+    return collected;
+}
+
+std::vector<std::string> PyramidShownKinds(TPyramidWidget& board)
+{
+    const IWidgetPtr inner = board.GetWidget("tasks/task0/inner");
+    if (!inner)
+        return {};
+    IWidgetCollectionPtr shown = inner->GetWidgets();
+    std::vector<std::string> kinds(static_cast<std::size_t>(shown->GetCount()));
+    for (int i = 0; i < shown->GetCount(); ++i) {
+        const std::string name = shown->GetItemsI(i)->GetName();
+        // The index: the digits after the first '_'.
+        const std::size_t mark = name.find('_');
+        std::size_t index = 0;
+        std::size_t digits = 0;
+        for (std::size_t i = mark == std::string::npos ? name.size() : mark + 1;
+             i < name.size() && name[i] >= '0' && name[i] <= '9' && index < kinds.size(); ++i, ++digits)
+            index = index * 10 + static_cast<std::size_t>(name[i] - '0');
+        if (digits == 0 || index >= kinds.size())
+            return {};
+        kinds[index] = PyramidRules::GetNam(name);
+    }
+    return kinds;
+}
+
+std::string ShellBallCup(const TThimbleWidget& game)
+{
+    const std::int32_t ball = ThimbleRules::GetBallThimbleId(game.Slots());
+    if (ball < 0 || static_cast<std::size_t>(ball) >= game.Slots().size())
+        return {};
+    return game.Slots()[static_cast<std::size_t>(ball)].Widget;
+}
+
+std::string GalleryFreshTarget(TShootingGalleryWidget& game)
+{
+    for (const GalleryRules::TTarget& target : game.Rules().Targets) {
+        if (target.State == GalleryRules::TTargetState::Init && game.GetWidget(target.Name))
+            return target.Name;
+    }
+    return {};
+}
+
+}  // namespace BenchMoves

@@ -1,0 +1,25 @@
+// The title's own screens on the real window.
+#include "tests/app/xvfb/XvfbScripts.h"
+
+void LookNewPlayer(TXvfbRun& run)
+{
+    run.SetScript("new_player");
+    run.ClickWidget("button_players");
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Users"; }, 50), "no players' screen"))
+        return;
+    run.Frames(30);
+    run.ClickWidget("button_create");
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_NewUser"; }, 50), "no new player's screen"))
+        return;
+    run.Frames(30);
+    // The typed text, not the key, makes the name: "I" from the key i.
+    for (const auto& [key, text] : {std::pair{SDLK_i, "I"}, std::pair{SDLK_d, ""}, std::pair{SDLK_x, ""}})
+        run.Key(key, text);
+    run.Key(SDLK_BACKSPACE);
+    run.Key(SDLK_a);
+    const IWidgetPtr edit = run.Widget("GS_NewUser", "edit_name");
+    const std::string name = edit ? VarToStr(edit->GetPropertyValue("text_utf8")) : std::string();
+    run.Check(name == "Ida", "the name box reads \"" + name + "\", not \"Ida\"");
+    run.Frames(10);
+    run.Screenshot("new_player");
+}

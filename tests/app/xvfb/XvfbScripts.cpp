@@ -1,0 +1,21 @@
+#include "tests/app/xvfb/XvfbScripts.h"
+
+const std::vector<TXvfbScript>& XvfbScripts()
+{
+    static const std::vector<TXvfbScript> scripts = {
+        {"bench", "every mini-game of the bench, played and skipped", &LookBench},
+        {"bench_compare", "find-the-pairs", &LookFindThePairs},
+        {"bench_twainpick", "pair-pick", &LookPairPick},
+        {"bench_move", "free-drag", &LookFreeDrag},
+        {"bench_jigsaw", "the jigsaw", &LookJigsaw},
+        {"bench_tiles", "sliding tiles", &LookSlidingTiles},
+        {"bench_match3", "match-three", &LookMatchThree},
+        {"bench_xmatch", "linked cells", &LookLinkedCells},
+        {"bench_pyramid", "the pyramid", &LookPyramid},
+        {"bench_shell", "the shell game", &LookShell},
+        {"bench_sequence", "repeat-the-sequence", &LookSequence},
+        {"bench_gallery", "the shooting gallery", &LookShootingGallery},
+        {"new_player", "a player's name typed on a fresh preferences folder", &LookNewPlayer},
+    };
+    return scripts;
+}

@@ -1,0 +1,37 @@
+// The runner's scripts: each drives the demo from its main screen on the real window, checks the
+// game's state with TXvfbRun::Check and keeps its screenshots. A new script is one function and
+// one line in the table of XvfbScripts.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/app/xvfb/XvfbRun.h"
+
+struct TXvfbScript {
+    std::string Name;
+    std::string About;
+    void (*Run)(TXvfbRun& run);
+};
+
+// Every script, in the order the "all" of a family runs them.
+const std::vector<TXvfbScript>& XvfbScripts();
+
+// The mini-game bench: each game played to its win (or a few moves where only skip ends it), then
+// restarted and skipped; screenshots <game>_start and <game>_won.
+void LookFindThePairs(TXvfbRun& run);
+void LookPairPick(TXvfbRun& run);
+void LookFreeDrag(TXvfbRun& run);
+void LookJigsaw(TXvfbRun& run);
+void LookSlidingTiles(TXvfbRun& run);
+void LookMatchThree(TXvfbRun& run);
+void LookLinkedCells(TXvfbRun& run);
+void LookPyramid(TXvfbRun& run);
+void LookShell(TXvfbRun& run);
+void LookSequence(TXvfbRun& run);
+void LookShootingGallery(TXvfbRun& run);
+// All of the above in one run.
+void LookBench(TXvfbRun& run);
+
+// A new player's name typed on the keyboard into the players' screens; screenshot new_player.
+void LookNewPlayer(TXvfbRun& run);
