@@ -36,6 +36,16 @@ std::shared_ptr<T> OpenGame(TXvfbRun& run, const std::string& script, const std:
             return nullptr;
         run.Frames(30);
     }
+    const auto shown = [&](const std::string& path) {
+        IWidgetPtr widget = run.Widget(kBench, path);
+        return widget && widget->GetVisible();
+    };
+    for (int turns = 0; turns < 32 && !shown(button) && shown("button_page_next"); ++turns) {
+        run.ClickWidget("button_page_next");
+        run.Frames(2);
+    }
+    if (!run.Check(shown(button), "the button " + button + " is on no page"))
+        return nullptr;
     SetGlobalRandom(std::make_shared<TRandom>(20261215u));
     run.ClickWidget(button);
     run.Frames(2);
