@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,9 @@
 namespace {
 
 constexpr const char* SingleSceneSequenceParam = "names_activate_sequence";
+// The scene record's generated lists.
+constexpr const char* SingleSceneGeneratedLists[] = {"ho_names", "io_names", "hp_names", "co_names", "do_names",
+                                                     "ip_names", "aa_names", "vd_names", "ng_names"};
 constexpr const char* KindFindAnimation = "gamefield_find_obj_offset";
 constexpr const char* KindScoreFactory = "focus_object_find_score";
 
@@ -128,11 +132,23 @@ void TSingleSceneLevelManager::SetAsDiscovered(const IWidgetPtr& widget, const I
     bool remove = true;
     const ISceneObjectLocationCollectionPtr locations = object->GetLocations();
     if (object->GetLocationsAllEnabled() && locations && locations->GetCount() > 0) {
+        // The places the level stands the object at; every place when it stands at none of them (a
+        // level that chose it at some places only would otherwise never clear its item).
+        std::string listed;
+        for (const char* list : SingleSceneGeneratedLists)
+            listed += m_ugdScene ? VarToStr(m_ugdScene->GetParam(list)) + ";" : std::string();
+        std::vector<std::string> places;
+        for (int i = 0; i < locations->GetCount(); ++i)
+            if (const ISceneObjectLocationPtr each = locations->GetItems(TVariant(std::int32_t(i))))
+                places.push_back(object->GetName() + "/" + each->GetName());
+        const bool anyListed = std::any_of(places.begin(), places.end(), [&](const std::string& place) {
+            return (";" + listed).find(";" + place + ";") != std::string::npos;
+        });
         const std::string recorded = GetDiscoveredObjectsNames(m_ugdScene);
-        for (int i = 0; i < locations->GetCount() && remove; ++i) {
-            const ISceneObjectLocationPtr each = locations->GetItems(TVariant(std::int32_t(i)));
-            remove = !each ||
-                     recorded.find(";" + object->GetName() + "/" + each->GetName() + ";") != std::string::npos;
+        for (const std::string& place : places) {
+            const bool counts = !anyListed || (";" + listed).find(";" + place + ";") != std::string::npos;
+            if (counts && recorded.find(";" + place + ";") == std::string::npos)
+                remove = false;
         }
     }
     if (remove && m_panelManager)

@@ -443,6 +443,20 @@ TEST_F(LevelClicks, AnObjectWithEveryPlaceEnabledKeepsItsItemUntilTheLastPlaceIs
     EXPECT_EQ(Kind->GetCurentFocusObjCount(), left);
 }
 
+// The generator may choose such an object at some of its places only: those are the ones to find.
+TEST_F(LevelBuildShapes, AnObjectWithEveryPlaceEnabledChosenAtSomePlacesLeavesThePanelWhenThoseAreFound)
+{
+    Open(ClickScene, {{"ho_names", ";flower/l1;flower/l3;"}});
+    StrictRandom();
+    Kind->BuildLevel();
+    const auto count = [&] { return Layout->Item(Layout->ItemNum(Object("flower"))).Count; };
+    Kind->SetAsDiscovered(Built("flower_l1"), Object("flower"), Location("flower", "l1"));
+    EXPECT_EQ(count(), 1);
+    Kind->SetAsDiscovered(Built("flower_l3"), Object("flower"), Location("flower", "l3"));
+    EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(Kind->CompleteTask());
+}
+
 TEST_F(LevelClicks, InVoodooModeOnlyTheDollIsFoundAndItLeavesTheListWhenItsDialogDies)
 {
     H->Lab->VoodooModeOn();
