@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/DemoLabLevelManager.h"
 #include "engine/IEngine.h"
 #include "engine/InputCodes.h"
+#include "engine/ResourceInterfaces.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ObjectLoading.h"
@@ -448,23 +448,52 @@ void TDemoLevelLab::ProcessSceneObjectNearWidgetShowing(const IWidgetPtr& nearWi
 {
     Record("ProcessSceneObjectNearWidgetShowing " + LabNameOf(nearWidget) + " " + name + " " + approachName + " " +
            std::to_string(delay) + " " + LabFlag(show) + " " + LabFlag(smooth));
+    if (const IWidgetPtr widget = FindNearWidgetByName(nearWidget, name, approachName))
+        m_delayedShows.push_back({widget, show, std::max<std::int32_t>(delay, 0)});
 }
 
 void TDemoLevelLab::AddDelayedShowObject(const IWidgetPtr& widget, bool show, std::int32_t delay, bool isApproach)
 {
     Record("AddDelayedShowObject " + LabNameOf(widget) + " " + LabFlag(show) + " " + std::to_string(delay) + " " +
            LabFlag(isApproach));
+    if (widget)
+        m_delayedShows.push_back({widget, show, std::max<std::int32_t>(delay, 0)});
+}
+
+void TDemoLevelLab::StepDelayedShows(std::int32_t elapsed)
+{
+    // Shows due now are taken out first: showing one may queue another.
+    std::vector<TDelayedShow> due;
+    for (auto it = m_delayedShows.begin(); it != m_delayedShows.end();) {
+        it->left -= std::max<std::int32_t>(elapsed, 0);
+        if (it->left <= 0) {
+            due.push_back(*it);
+            it = m_delayedShows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const TDelayedShow& entry : due) {
+        entry.widget->SetVisible(entry.show);
+        if (entry.show)
+            entry.widget->SetPaused(false);
+    }
 }
 
 void TDemoLevelLab::ShowApproach(const std::string& approachName, std::int32_t delay)
 {
     Record("ShowApproach " + approachName + " " + std::to_string(delay));
+    // The play screen opens it after the delay; the lab at once.
+    if (GetApproachWidget(approachName))
+        ShowView(approachName);
 }
 
 IWidgetPtr TDemoLevelLab::GetCurrentApproachWidget()
 {
     Record("GetCurrentApproachWidget");
-    return m_currentApproach;
+    if (m_currentApproach)
+        return m_currentApproach;
+    return m_shownView.empty() ? nullptr : GetApproachWidget(m_shownView);
 }
 
 void TDemoLevelLab::SoundPlay(const std::string& soundName)
@@ -479,12 +508,6 @@ void TDemoLevelLab::BeforeShow(const IParamCollectionPtr& params)
     TGameScreen::BeforeShow(params);
     if (std::exchange(m_prepared, true))
         return;
-    if (!m_levelManager) {
-        auto standIn = TAbstractObject::Create<TDemoLabLevelManager>();
-        standIn->SetName("LabLevelManager");
-        standIn->SetLab(std::dynamic_pointer_cast<TDemoLevelLab>(SelfAs<IGameManagersOwner>(this)));
-        m_levelManager = standIn;
-    }
     LoadLists();
     PrepareStory();
     MakeButtons();
@@ -500,6 +523,7 @@ void TDemoLevelLab::Done()
 {
     LeaveScene();
     m_pendingPress = nullptr;
+    m_delayedShows.clear();
     if (m_categories) {
         m_categories->Done();
         m_categories.reset();
@@ -523,32 +547,66 @@ void TDemoLevelLab::Update(std::int32_t elapsed)
 {
     if (std::function<void()> press = std::exchange(m_pendingPress, nullptr))
         press();
-    if (m_fallManager)
-        m_fallManager->Update();
+    StepDelayedShows(elapsed);
+    if (m_levelManager && m_levelPlayed) {
+        m_levelManager->Update(elapsed);
+        StepCompletion();
+    }
     TGameScreen::Update(elapsed);
+}
+
+void TDemoLevelLab::StepCompletion()
+{
+    if (m_completeReported)
+        return;
+    if (!m_completeShown) {
+        if (!m_levelManager->CompleteTask())
+            return;
+        m_completeShown = true;
+        m_completeWidget = m_levelManager->CreateWidget("complete_scene", nullptr);
+        if (m_completeWidget)
+            if (const IWidgetPtr animations = GetGroupWidget(gt_LevelAnim); animations && animations->GetWidgets())
+                animations->GetWidgets()->Add(m_completeWidget);
+    }
+    if (m_completeWidget && !m_completeWidget->GetDead())
+        return;
+    m_completeWidget = nullptr;
+    m_completeReported = true;
+    Record("complete");
 }
 
 bool TDemoLevelLab::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
 {
     if (TGameScreen::ProcessMouse(message, point, buttons))
         return true;
-    if (message != MM_LeftDown)
+    if (message != MM_LeftDown || !m_levelPlayed || !m_levelManager)
         return false;
-    const IWidgetPtr widget = SceneObjectAt(point);
-    if (!widget)
-        return false;
-    m_pendingPress = [this, widget] { PressSceneObject(widget); };
+    if (const IWidgetPtr widget = SceneObjectAt(point, true)) {
+        m_pendingPress = [this, widget, point] { PressSceneObject(widget, point); };
+        return true;
+    }
+    // A press on the open view's own picture closes it; one beside it is a press on nothing.
+    const IWidgetPtr view = m_shownView.empty() ? nullptr : GetApproachWidget(m_shownView);
+    const IWidgetPtr background = view ? view->GetWidget("background_widget") : nullptr;
+    if (background && background->CheckPointInWidget(background->ScreenToWidget(point), false)) {
+        m_pendingPress = [this] { ShowView(""); };
+        return true;
+    }
+    m_pendingPress = [this] {
+        if (m_levelManager)
+            m_levelManager->ClickOnCleenPartOfGameField();
+    };
     return true;
 }
 
-IWidgetPtr TDemoLevelLab::SceneObjectAt(TPoint point)
+IWidgetPtr TDemoLevelLab::SceneObjectAt(TPoint point, bool takingMouse)
 {
     const auto topmostIn = [&](const IWidgetPtr& group) -> IWidgetPtr {
         const IWidgetCollectionPtr children = group && group->GetVisible() ? group->GetWidgets() : nullptr;
         for (int i = children ? children->GetCount() - 1 : -1; i >= 0; --i) {
             const IWidgetPtr child = children->GetItemsI(i);
-            if (child && !child->GetDead() && child->GetVisible() && GetObjectDefFromWidget(child) &&
-                child->CheckPointInWidget(child->ScreenToWidget(point), false))
+            if (child && !child->GetDead() && child->GetVisible() && (!takingMouse || child->GetMouseStop()) &&
+                GetObjectDefFromWidget(child) && child->CheckPointInWidget(child->ScreenToWidget(point), false))
                 return child;
         }
         return nullptr;
@@ -561,22 +619,18 @@ IWidgetPtr TDemoLevelLab::SceneObjectAt(TPoint point)
     return nullptr;
 }
 
-bool TDemoLevelLab::PressSceneObject(const IWidgetPtr& widget)
+bool TDemoLevelLab::PressSceneObject(const IWidgetPtr& widget, TPoint point)
 {
-    if (!widget || widget->GetDead() || !GetObjectDefFromWidget(widget) || !widget->GetOwner())
+    ISceneObjectDefPtr object;
+    ISceneObjectLocationPtr location;
+    if (!m_levelPlayed || !m_levelManager || !widget || widget->GetDead() || !widget->GetOwner() ||
+        !GetObjectDefFromWidget(widget) || !GetObjectDefAndLocationFromWidget(widget, object, location))
         return false;
-    if (!m_fallManager) {
-        m_fallManager = Supports<IFallObjManager>(
-            EngineGeneralClasses::CreateNamedObject("AbstractFallObjManager", "FallManager"));
-        if (!m_fallManager) {
-            Diagnostics::Warning("screen '" + GetName() +
-                                 "': no fall manager: the class \"AbstractFallObjManager\" is not registered");
-            return false;
-        }
-        m_fallManager->Init(SelfAs<IGameManagersOwner>(this));
-    }
-    Record("AddFallObj " + widget->GetName());
-    m_fallManager->AddFallObj(widget, nullptr);
+    const bool area = object->GetObjectType() == sot_ActiveArea;
+    const bool found = area ? m_levelManager->ClickActiveAreaWidget(widget, object, location, point)
+                            : m_levelManager->ClickSceneObjectWidget(widget, object, location, point);
+    Record(std::string(area ? "ClickActiveAreaWidget " : "ClickSceneObjectWidget ") + widget->GetName() + " " +
+           LabFlag(found));
     return true;
 }
 
@@ -597,7 +651,15 @@ void TDemoLevelLab::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, c
         return at < names.size() ? at : names.size();
     };
     // The press acts at the next update, outside the tree's event handling.
-    if (const std::size_t i = index("scene_buttons", "scene_", m_sceneNames); i < m_sceneNames.size()) {
+    if (sender->GetName() == "voodoo_dialog" && GetGroupWidget(gt_LevelAnim) &&
+        LabChild(GetGroupWidget(gt_LevelAnim), "voodoo_dialog") == sender) {
+        m_pendingPress = [sender] { sender->SetDead(true); };
+    } else if (sender == GetWidget("ui_group/button_amulet")) {
+        m_pendingPress = [this] {
+            if (m_levelPlayed)
+                VoodooModeOn();
+        };
+    } else if (const std::size_t i = index("scene_buttons", "scene_", m_sceneNames); i < m_sceneNames.size()) {
         m_pendingPress = [this, scene = m_sceneNames[i]] { ShowScene(scene); };
     } else if (const std::size_t j = index("task_buttons", "task_", m_taskNames); j < m_taskNames.size()) {
         m_pendingPress = [this, j] { ChooseTaskAt(j); };
@@ -754,9 +816,8 @@ ISceneDefPtr TDemoLevelLab::OpenSceneDef(const std::string& name)
 
 void TDemoLevelLab::ClearSceneGroups()
 {
-    if (const IFallObjManagerPtr fall = std::exchange(m_fallManager, nullptr))
-        fall->Done();
     ClearPanel();
+    m_delayedShows.clear();
     for (const TGroupType group : {gt_Background, gt_MainScene, gt_LeftScene, gt_RightScene, gt_Approaches, gt_LevelAnim})
         LabClearChildren(GetGroupWidget(group));
     LabClearChildren(GetWidget("lab_menu/view_buttons"));
@@ -767,7 +828,13 @@ void TDemoLevelLab::ClearSceneGroups()
 void TDemoLevelLab::LeaveScene()
 {
     m_taskShown = false;
+    const bool level = m_levelPlayed;
+    FinishLevel();
     ClearSceneGroups();
+    if (level) {
+        if (const std::shared_ptr<IEngine> engine = GetEngine())
+            engine->UnloadResources("scene");
+    }
     if (m_shownDefs.empty())
         return;
     for (const ISceneDefPtr& sceneDef : m_shownDefs) {
@@ -804,7 +871,12 @@ void TDemoLevelLab::MakeViews(const ISceneDefPtr& sceneDef)
 
 void TDemoLevelLab::ToggleView(const std::string& approachName)
 {
-    m_shownView = m_shownView == approachName ? std::string() : approachName;
+    ShowView(m_shownView == approachName ? std::string() : approachName);
+}
+
+void TDemoLevelLab::ShowView(const std::string& approachName)
+{
+    m_shownView = approachName;
     const IWidgetPtr approaches = GetGroupWidget(gt_Approaches);
     const IWidgetCollectionPtr views = approaches ? approaches->GetWidgets() : nullptr;
     for (int i = 0; views && i < views->GetCount(); ++i)
@@ -868,6 +940,10 @@ void TDemoLevelLab::ChooseTaskAt(std::size_t index)
     m_case = chosen->taskCase;
     m_stage = chosen->stage;
     m_task = chosen->task;
+    if (StartLevel()) {
+        m_taskShown = true;
+        return;
+    }
     const std::vector<IUGDScenePtr> scenes = TaskScenes();
     if (scenes.empty()) {
         Diagnostics::Warning("screen '" + GetName() + "': task '" + name +
@@ -884,6 +960,19 @@ void TDemoLevelLab::ChooseTaskAt(std::size_t index)
 
 void TDemoLevelLab::Again()
 {
+    if (m_taskShown && m_levelPlayed && m_task) {
+        const std::vector<IUGDScenePtr> scenes = TaskScenes();
+        LeaveScene();
+        for (const IUGDScenePtr& scene : scenes) {
+            auto generator = TAbstractObject::Create<TVelmora2SceneGenerator>();
+            generator->Init(SelfAs<IGameManagersOwner>(this));
+            if (!generator->GenerateScene(scene, static_cast<std::int32_t>(m_task->GetTaskType())))
+                Record("GenerateScene " + scene->GetName() + " failed");
+            generator->Done();
+        }
+        m_taskShown = StartLevel();
+        return;
+    }
     if (!m_taskShown || !m_task || m_shownDefs.empty())
         return;
     const std::vector<IUGDScenePtr> scenes = TaskScenes();
@@ -906,8 +995,6 @@ void TDemoLevelLab::Again()
         }
         BuildStoredEntries(scenes[i], shown[i], pair ? (i == 0 ? gt_LeftScene : gt_RightScene) : gt_MainScene,
                            pair ? shown[i]->GetIdenticalPartShiftLeft() : 0);
-        if (!pair)
-            FillPanel(scenes[i], shown[i]);
     }
     m_shownDefs = std::move(shown);
 }
@@ -930,8 +1017,82 @@ void TDemoLevelLab::ShowTaskScenes(const std::vector<IUGDScenePtr>& scenes)
         }
         BuildStoredEntries(scenes[i], sceneDef, pair ? (i == 0 ? gt_LeftScene : gt_RightScene) : gt_MainScene,
                            pair ? sceneDef->GetIdenticalPartShiftLeft() : 0);
-        if (!pair)
-            FillPanel(scenes[i], sceneDef);
+    }
+}
+
+bool TDemoLevelLab::StartLevel()
+{
+    const TUGDTaskType type = m_task->GetTaskType();
+    const std::string levelName(LevelManagerClassName(type));
+    const std::string panelName(PanelManagerClassName(type));
+    const ILevelManagerPtr level = Supports<ILevelManager>(EngineGeneralClasses::CreateNamedObject(levelName, "LevelManager"));
+    if (!level) {
+        Record("LevelManager \"" + levelName + "\" is not registered: task " + m_task->GetName() +
+               " is shown without its level");
+        return false;
+    }
+    const std::vector<IUGDScenePtr> scenes = TaskScenes();
+    if (!scenes.empty())
+        m_scene = scenes.front();
+    const IGameManagersOwnerPtr self = SelfAs<IGameManagersOwner>(this);
+    const IItemListPanelWidgetPtr panel = GetPanelGroup();
+    const IPanelManagerPtr panelManager =
+        Supports<IPanelManager>(EngineGeneralClasses::CreateNamedObject(panelName, "PanelManager"));
+    if (panel && panelManager) {
+        panel->SetManager(panelManager);
+        panelManager->Init(self, -1);
+    } else {
+        Record("PanelManager \"" + panelName + "\" is not registered: the level has no panel");
+    }
+    m_levelManager = level;
+    m_levelPlayed = true;
+    m_completeShown = false;
+    m_completeReported = false;
+    m_completeWidget = nullptr;
+    level->Init(self);
+    if (const std::shared_ptr<IResourceDefCollection> resources = level->LoadLevel())
+        resources->LoadResources();
+    else
+        Record("LoadLevel " + m_task->GetName() + " gave no resources");
+    level->BuildLevel();
+    level->PlayMusic();
+    MakeLevelViewButtons();
+    Record("StartLevel " + m_task->GetName() + " " + levelName);
+    return true;
+}
+
+void TDemoLevelLab::FinishLevel()
+{
+    if (!m_levelPlayed)
+        return;
+    m_levelPlayed = false;
+    m_voodooMode = false;
+    m_voodooWidget = nullptr;
+    m_completeWidget = nullptr;
+    if (const ILevelManagerPtr level = std::exchange(m_levelManager, nullptr)) {
+        level->StopMusic();
+        level->Done();
+    }
+    if (const IWidgetPtr amulet = GetWidget("ui_group/button_amulet")) {
+        amulet->SetMouseStop(false);
+        amulet->SetEnabled(true);
+        if (const IWidgetPtr sign = amulet->GetWidget("sign"))
+            sign->SetVisible(false);
+    }
+}
+
+void TDemoLevelLab::MakeLevelViewButtons()
+{
+    const IWidgetPtr approaches = GetGroupWidget(gt_Approaches);
+    const IWidgetCollectionPtr views = approaches ? approaches->GetWidgets() : nullptr;
+    std::int32_t x = kLabViewRowLeft, y = kLabViewRowTop;
+    for (int i = 0; views && i < views->GetCount(); ++i) {
+        const IWidgetPtr view = views->GetItemsI(i);
+        if (!view)
+            continue;
+        AddButton("view_buttons", "view_" + std::to_string(m_viewNames.size()), view->GetName(), kLabViewRowLeft,
+                  kLabRowRight, x, y);
+        m_viewNames.push_back(view->GetName());
     }
 }
 
@@ -946,37 +1107,6 @@ void TDemoLevelLab::ClearPanel()
     }
     LabClearChildren(panel);
     LabClearChildren(GetWidget("ui_group/item_labels"));
-}
-
-void TDemoLevelLab::FillPanel(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef)
-{
-    const TUGDTaskType type = m_task ? m_task->GetTaskType() : tt_FindIdenticalObjects;
-    const IItemListPanelWidgetPtr panel = GetPanelGroup();
-    if ((type != tt_HiddenShapes && type != tt_HiddenNames) || !panel || !scene || !sceneDef)
-        return;
-    const std::string className(PanelManagerClassName(type));
-    const IPanelManagerPtr manager =
-        Supports<IPanelManager>(EngineGeneralClasses::CreateNamedObject(className, "PanelManager"));
-    if (!manager) {
-        Diagnostics::Warning("screen '" + GetName() + "': no panel for task '" + m_task->GetName() +
-                             "': the class \"" + className + "\" is not registered");
-        return;
-    }
-    panel->SetManager(manager);
-    manager->Init(SelfAs<IGameManagersOwner>(this), -1);
-    const ISceneObjectDefCollectionPtr objects = sceneDef->GetSceneObjectDefs();
-    for (const std::string& entry : LabEntries(LabText(scene, "ho_names"))) {
-        const std::size_t slash = entry.find('/');
-        const ISceneObjectDefPtr object = objects ? objects->GetItems(TVariant(entry.substr(0, slash))) : nullptr;
-        const ISceneObjectLocationCollectionPtr locations = object ? object->GetLocations() : nullptr;
-        const ISceneObjectLocationPtr location =
-            locations && slash != std::string::npos ? locations->GetItems(TVariant(entry.substr(slash + 1))) : nullptr;
-        // An entry that names nothing was reported when the widgets were made.
-        if (!location)
-            continue;
-        manager->AddItemForObj(object);
-        manager->ProcessLastItemLocation(location);
-    }
 }
 
 void TDemoLevelLab::BuildStoredEntries(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef, TGroupType group,

@@ -5,8 +5,9 @@
 // (one plain line per call, such as "UpdateScores 224") and the last line shows in "lab_log".
 // At its first show it loads the scene list, the categories and the participants and publishes
 // them, prepares the current player's story record and makes a button per scene and per task:
-// a scene shows every object at all its locations, a task generates the player's scene(s) and
-// shows exactly the chosen objects.
+// a scene shows every object at all its locations; a task whose level kind is registered is played
+// through its level manager and panel manager as the play screen plays it; another task generates
+// the player's scene(s) and shows exactly the chosen objects.
 #pragma once
 
 #include <cstddef>
@@ -26,38 +27,45 @@ public:
     void Hide() override;
     // Leaves the scene shown and lets go of the lists it published.
     void Done() override;
-    // A pending press runs first; then the fall manager's step.
+    // A pending press runs first; then the delayed shows, the level manager's step and the
+    // level's completion ("complete_scene" of the manager, "complete" in the log once it has died).
     void Update(std::int32_t elapsed) override;
-    // A left press that no control takes, over a shown scene object, hands that object's widget
-    // to the lab's fall manager at the next Update.
+    // During a level, a left press that no control takes goes to the level manager at the next
+    // Update: over a scene object that takes the mouse as a click on it (PressSceneObject), over an
+    // open close-up view's background as closing it, elsewhere as a click on nothing.
     bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
-    // A press of one of the lab's buttons acts at the next Update.
+    // A press of one of the lab's buttons acts at the next Update; "button_amulet" switches voodoo
+    // mode on and a press on "voodoo_dialog" ends the dialog.
     void ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params) override;
 
     // What the buttons do. A scene of the list: its definition read, initialised and its resources
     // loaded, its background and close-up views made, and one widget per location of every
     // object; false for a name the list does not hold.
     bool ShowScene(const std::string& name);
-    // The (first) task of that name in the story record: the case, stage, task and scene set, the
-    // task's scene(s) generated through GenerateScene and a widget made per stored entry; false
-    // without such a task.
+    // The (first) task of that name in the story record: the case, stage, task and scene set; a
+    // level kind registered by the task type's name is played (StartLevel); otherwise (a line in
+    // the log) the task's scene(s) are generated through GenerateScene and a widget made per stored
+    // entry. False without such a task.
     bool ChooseTask(const std::string& name);
     // The shown task's scene(s) generated anew with the task's type, not saved; nothing while no
     // task is shown.
     void Again();
-    // Clears the scene groups and the view buttons, frees the definitions shown and unloads the
-    // group "scene".
+    // Stops the music and finishes the level manager, clears the scene groups and the view
+    // buttons, frees the definitions shown and unloads the group "scene".
     void LeaveScene();
     // Shows the close-up view of that name and hides the others; the view shown hides.
     void ToggleView(const std::string& approachName);
     // The shown scene object whose picture is under a point of the screen (the open close-up view's
-    // first, then the field's, topmost first); nothing where none is.
-    IWidgetPtr SceneObjectAt(TPoint point);
-    // Hands a scene object's widget to the fall manager, as a level manager does with a find: made
-    // by its registered name at the first press (after the level manager it reports to) and kept
-    // until the scene is left; false for a widget that is no live scene object.
-    bool PressSceneObject(const IWidgetPtr& widget);
-    IFallObjManagerPtr GetFallManager() const { return m_fallManager; }
+    // first, then the field's, topmost first), with `takingMouse` only one that takes the mouse;
+    // nothing where none is.
+    IWidgetPtr SceneObjectAt(TPoint point, bool takingMouse = false);
+    // A click on a scene object's widget judged by the level manager: ClickActiveAreaWidget for an
+    // active area, ClickSceneObjectWidget otherwise; false without a level or for a widget that is
+    // no live scene object.
+    bool PressSceneObject(const IWidgetPtr& widget, TPoint point = TPoint{-1, -1});
+    // A level is played (its kind was registered) and it has reported "complete".
+    bool LevelPlayed() const { return m_levelPlayed; }
+    bool LevelComplete() const { return m_completeReported; }
     // Scenes and tasks in button order.
     const std::vector<std::string>& GetSceneNames() const { return m_sceneNames; }
     const std::vector<std::string>& GetTaskNames() const { return m_taskNames; }
@@ -82,7 +90,7 @@ public:
     // The recorded calls, oldest first.
     const std::vector<std::string>& GetCallLog() const { return m_callLog; }
     void ClearCallLog() { m_callLog.clear(); }
-    // Adds a line to the call log, as the lab's stand-ins do (app/DemoLabLevelManager.h).
+    // Adds a line to the call log.
     void RecordCall(const std::string& line) { Record(line); }
 
     // IGameManagersOwner.
@@ -112,7 +120,6 @@ public:
                                                TGroupType group) override;
     IWidgetPtr GetOneOfObjectWidgets(const ISceneObjectDefPtr& object, TGroupType group,
                                      const ISceneObjectLocationPtr& location) override;
-    // The lab opens no close-up view, so the search starts as with none open.
     IWidgetPtr FindNearWidgetByName(const IWidgetPtr& nearWidget, const std::string& name,
                                     const std::string& approachName) override;
     void GetActiveObjectWidget(std::string& groupPath, IWidgetPtr& widget, bool atRandom) override;
@@ -160,6 +167,18 @@ private:
 
     // The task of that place in button order (tasks of different stages may share a name).
     void ChooseTaskAt(std::size_t index);
+    // The chosen task played through the managers of its type: false (a line in the log) when its
+    // level kind is not registered. The panel manager gets the panel and Init(lab, -1), the level
+    // manager Init(lab), LoadLevel (the resources loaded at once), BuildLevel and PlayMusic.
+    bool StartLevel();
+    // The level manager finished and let go.
+    void FinishLevel();
+    // A view button per close-up view the level made.
+    void MakeLevelViewButtons();
+    // Shows the close-up view of that name (none for an empty name) and hides the others.
+    void ShowView(const std::string& approachName);
+    void StepDelayedShows(std::int32_t elapsed);
+    void StepCompletion();
     void LoadLists();
     void PrepareStory();
     void AddTaskScenes();
@@ -170,15 +189,12 @@ private:
                    std::int32_t left, std::int32_t right, std::int32_t& x, std::int32_t& y);
     // The definition of a listed scene, initialised with its resources loaded and kept until leaving.
     ISceneDefPtr OpenSceneDef(const std::string& name);
-    // Finishes the fall manager's items, then clears the scene and animation groups and the view buttons.
+    // Clears the panel, the scene and animation groups and the view buttons.
     void ClearSceneGroups();
     void MakeViews(const ISceneDefPtr& sceneDef);
     // A widget per entry of the scene record's nine lists, and the lists in the call log.
     void BuildStoredEntries(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef, TGroupType group,
                             std::int32_t shiftLeft);
-    // For a task whose type has a panel layout, the layout made by its registered name, given to
-    // the panel and filled with the scene record's hidden objects ("ho_names"); nothing otherwise.
-    void FillPanel(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef);
     // The panel's layout finished and taken away, its items and labels cleared.
     void ClearPanel();
     // The chosen task's scene records (the second for a find-identical task).
@@ -204,7 +220,17 @@ private:
     IUGDTaskPtr m_task;
     IUGDScenePtr m_scene;
     ILevelManagerPtr m_levelManager;
-    IFallObjManagerPtr m_fallManager;
+    // A pending show or hide of a widget (a scripted action's, after its delay).
+    struct TDelayedShow {
+        IWidgetPtr widget;
+        bool show = true;
+        std::int32_t left = 0;
+    };
+    std::vector<TDelayedShow> m_delayedShows;
+    bool m_levelPlayed = false;
+    IWidgetPtr m_completeWidget;
+    bool m_completeShown = false;
+    bool m_completeReported = false;
     IItemListPanelWidgetPtr m_panelGroup;
     IWidgetPtr m_voodooWidget;
     bool m_voodooMode = false;

@@ -4,6 +4,7 @@
 #include "level/FallObjManager.h"
 #include "level/FlyWidget.h"
 #include "level/ItemListPanelWidget.h"
+#include "level/LevelManagers.h"
 #include "level/PanelLayouts.h"
 #include "level/StateScenariosBaseAnim.h"
 #include "level/StateScenariosFindObj.h"
@@ -16,6 +17,9 @@ void RegisterLevelClasses()
     GeneralClasses::AddClass<TAbstractFallObjManager>("AbstractFallObjManager");
     GeneralClasses::AddClass<THiddenShapesPanelManager>("PanelManagerHiddenShapes");
     GeneralClasses::AddClass<THiddenNamesPanelManager>("PanelManagerHiddenNames");
+    GeneralClasses::AddClass<THiddenShapesLevelManager>("LevelManagerHiddenShapes");
+    GeneralClasses::AddClass<THiddenNamesLevelManager>("LevelManagerHiddenNames");
+    GeneralClasses::AddClass<TQuestLevelManager>("LevelManagerQuest");
     GeneralClasses::AddClass<TStateScenarioSimpleMoveWidget>("state_scenario_move_widget");
     GeneralClasses::AddClass<TStateScenarioFindObj>("state_scenario_find_obj");
     GeneralClasses::AddClass<TStateScenarioMovePanelItem>("state_scenario_panel_item_move");

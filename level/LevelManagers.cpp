@@ -11,12 +11,17 @@
 #include "foundation/objects/Params.h"
 #include "model/Declarations.h"
 #include "widgets/core/GameScreenInterfaces.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
 constexpr std::int32_t InitialFocusEntries = 20;
 constexpr std::int32_t FocusGrowth = 3;
 constexpr const char* ActivateSequenceParam = "names_activate_sequence";
+// The scene record's generated lists in the order a build reads them; the last is scenery.
+constexpr const char* GeneratedLists[] = {"ho_names", "io_names", "hp_names", "co_names", "do_names",
+                                          "ip_names", "aa_names", "vd_names", "ng_names"};
+constexpr std::uint8_t VoodooTransparency = 2;
 // The design width the score popup is kept inside, 30 pixels from its right edge.
 constexpr double PopupRightLimit = 1024.0;
 constexpr double PopupRightMargin = 30.0;
@@ -721,4 +726,211 @@ IWidgetPtr TAbstractLevelManager::FindActiveLocation(const ISceneObjectDefPtr& o
             return widget;
     }
     return nullptr;
+}
+
+// ---- the scene build
+
+void TAbstractLevelManager::CreateSceneWidgets(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef,
+                                               TGroupType group)
+{
+    if (!scene)
+        return;
+    FreeDiscoveredProperty(scene);
+    const IGameManagersOwnerPtr owner = Owner();
+    if (!owner)
+        return;
+    if (!scene->GetGenerated() && !owner->GenerateScene(scene))
+        return;
+    if (!sceneDef)
+        return;
+    if (const ISceneApproachCollectionPtr approaches = sceneDef->GetApproaches();
+        approaches && approaches->GetCount() > 0) {
+        const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
+        for (int i = 0; i < approaches->GetCount(); ++i) {
+            const ISceneApproachPtr approach = approaches->GetItems(TVariant(std::int32_t(i)));
+            if (!approach)
+                continue;
+            approach->PrepareCreationParams(params);
+            if (const IWidgetPtr view = owner->CreateWidget("widget_sceneapproach", params))
+                owner->AddWidgetToGroup(view, gt_Approaches, "");
+        }
+    }
+    for (const char* list : GeneratedLists) {
+        const bool scenery = std::string(list) == "ng_names";
+        const std::vector<std::string> entries = ListedNames(ParamText(scene, list, ""));
+        if (scenery) {
+            const ISceneObjectDefCollectionPtr objects = sceneDef->GetSceneObjectDefs();
+            for (const std::string& entry : entries) {
+                std::string objectName, locationName;
+                WidgetRoutines::SplitName(entry, objectName, locationName);
+                if (const ISceneObjectDefPtr object = objects ? objects->GetItems(TVariant(objectName)) : nullptr)
+                    object->SetObjectType(sot_Interior);
+            }
+        }
+        for (const std::string& entry : entries)
+            BuildEntry(owner, sceneDef, entry, group, scenery);
+    }
+    StartSceneAnimations();
+    const std::string sequence = GetDiscoveredObjectsNames(scene);
+    if (const ISceneObjectActionCollectionPtr actions = sceneDef->GetActions()) {
+        for (int i = 0; i < actions->GetCount(); ++i)
+            ActivateAction(actions->GetItems(TVariant(std::int32_t(i))), sceneDef, "", nullptr, group, sequence,
+                           nullptr, false, false);
+    }
+}
+
+void TAbstractLevelManager::BuildEntry(const IGameManagersOwnerPtr& owner, const ISceneDefPtr& sceneDef,
+                                       const std::string& entry, TGroupType group, bool scenery)
+{
+    std::string objectName, locationName;
+    WidgetRoutines::SplitName(entry, objectName, locationName);
+    const ISceneObjectDefCollectionPtr objects = sceneDef->GetSceneObjectDefs();
+    const ISceneObjectDefPtr object = objects ? objects->GetItems(TVariant(objectName)) : nullptr;
+    const ISceneObjectLocationCollectionPtr locations = object ? object->GetLocations() : nullptr;
+    if (!locations)
+        return;
+    const ISceneObjectLocationPtr location = locations->GetItems(TVariant(locationName));
+    const TSceneObjectType type = object->GetObjectType();
+    const bool disabled = object->GetDisabledOnStart();
+    switch (type) {
+    case sot_HiddenObject:
+    case sot_IdenticalObject: {
+        const IWidgetPtr widget = location ? owner->CreateWidgetForObjectAndLocation(object, location, group, 0) : nullptr;
+        if (widget)
+            widget->SetVisible(!disabled);
+        if (type == m_focusType) {
+            AddFocusObjectInList(object);
+            AddToPanel(object, widget, location);
+        }
+        break;
+    }
+    case sot_DisposableObject: {
+        if (!location)
+            return;
+        const IWidgetPtr widget = owner->CreateWidgetForObjectAndLocation(object, location, group, 0);
+        std::vector<IWidgetPtr> made{widget};
+        for (int i = 0; i < locations->GetCount(); ++i) {
+            const ISceneObjectLocationPtr other = locations->GetItems(TVariant(std::int32_t(i)));
+            if (other)
+                made.push_back(owner->CreateWidgetForObjectAndLocation(object, other, group, 0));
+        }
+        for (const IWidgetPtr& each : made) {
+            if (!each)
+                continue;
+            each->SetVisible(false);
+            each->SetMouseStop(!disabled);
+            if (disabled)
+                each->SetPaused(true);
+        }
+        AddFocusObjectInList(object);
+        if (!disabled)
+            AddToPanel(object, widget, location);
+        break;
+    }
+    case sot_Interior:
+    case sot_ActiveArea: {
+        const IWidgetPtr widget = location ? owner->CreateWidgetForObjectAndLocation(object, location, group, 0) : nullptr;
+        if (widget) {
+            widget->SetVisible(scenery || !disabled);
+            widget->SetMouseStop(type == sot_ActiveArea);
+        }
+        break;
+    }
+    case sot_Voodoo: {
+        if (m_focusType != sot_HiddenObject && m_focusType != sot_DisposableObject)
+            return;
+        const IWidgetPtr widget = location ? owner->CreateWidgetForObjectAndLocation(object, location, group, 0) : nullptr;
+        if (widget) {
+            widget->SetVisible(true);
+            widget->SetTransparentLevel(VoodooTransparency);
+            widget->SetMouseStop(true);
+        }
+        AddFocusObjectInList(object);
+        if (widget) {
+            owner->SetVoodoo(widget);
+            const IWidgetPtr ui = owner->GetGroupWidget(gt_UIGroup);
+            if (const IWidgetPtr amulet = ui ? ui->GetWidget("button_amulet") : nullptr)
+                amulet->SetMouseStop(true);
+        }
+        break;
+    }
+    case sot_HiddenPart:
+    case sot_CompleteObject:
+        break;
+    }
+}
+
+void TAbstractLevelManager::AddToPanel(const ISceneObjectDefPtr& object, const IWidgetPtr& widget,
+                                       const ISceneObjectLocationPtr& location)
+{
+    if (!m_panelManager)
+        return;
+    m_panelManager->AddItemForObj(object);
+    if (widget)
+        widget->SetMouseStop(m_panelManager->IsObjActive(object));
+    m_panelManager->ProcessLastItemLocation(location);
+}
+
+void TAbstractLevelManager::StartSceneAnimations(const ISceneDefPtr& sceneDef, TGroupType group,
+                                                 std::int32_t shiftLeft)
+{
+    const IGameManagersOwnerPtr owner = Owner();
+    if (!sceneDef || !owner)
+        return;
+    const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
+    if (const IUserGameDataPtr story = owner->GetUserGameData())
+        params->Replace("play_mode", TVariant(static_cast<std::int32_t>(story->GetPlayMode())));
+    const IUGDTaskPtr task = owner->GetUGDTask();
+    const ISceneApproachCollectionPtr approaches = sceneDef->GetApproaches();
+    if (!(task && task->GetTaskType() == tt_FindIdenticalObjects)) {
+        for (int i = 0; approaches && i < approaches->GetCount(); ++i) {
+            const ISceneApproachPtr approach = approaches->GetItems(TVariant(std::int32_t(i)));
+            if (!approach)
+                continue;
+            for (const std::string& factory : ListedNames(approach->GetApproachShowFactories()))
+                if (const IWidgetPtr made = sceneDef->CreateWidget(factory, params))
+                    owner->AddWidgetToGroup(made, gt_Approaches, approach->GetName());
+        }
+    }
+    const std::string factories =
+        shiftLeft == 0 ? sceneDef->GetSceneShowFactories() : sceneDef->GetIdenticalShowFactories();
+    for (const std::string& factory : ListedNames(factories)) {
+        const IWidgetPtr made = sceneDef->CreateWidget(factory, params);
+        if (!made)
+            continue;
+        made->SetAnchorLeft(made->GetAnchorLeft() - shiftLeft);
+        owner->AddWidgetToGroup(made, group, "");
+    }
+}
+
+void TAbstractLevelManager::ShuffleFocusObjectsInPanel()
+{
+    if (!m_panelManager)
+        return;
+    std::vector<std::int32_t> eligible;
+    bool firstGeneration = false;
+    const std::size_t count = std::min(static_cast<std::size_t>(std::max(m_focusTotal, 0)), m_focusObjects.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const ISceneObjectDefPtr& object = m_focusObjects[i];
+        const IWidgetPtr item = object ? m_panelManager->GetWidgetInPanelByObj(object) : nullptr;
+        if (!item || !item->GetVisible())
+            continue;
+        eligible.push_back(static_cast<std::int32_t>(i));
+        firstGeneration = firstGeneration || object->GetFirstGeneration();
+    }
+    if (!firstGeneration)
+        return;
+    const auto n = static_cast<std::int32_t>(eligible.size());
+    for (std::int32_t j = 0; j < n; ++j)
+        SwitchItems(eligible[static_cast<std::size_t>(j)], eligible[static_cast<std::size_t>(Random(n))]);
+}
+
+void TAbstractLevelManager::SwitchItems(std::int32_t first, std::int32_t second)
+{
+    const auto size = static_cast<std::int32_t>(m_focusObjects.size());
+    if (!m_panelManager || first < 0 || second < 0 || first >= size || second >= size)
+        return;
+    std::swap(m_focusObjects[static_cast<std::size_t>(first)], m_focusObjects[static_cast<std::size_t>(second)]);
+    m_panelManager->SwitchItem(m_focusObjects[static_cast<std::size_t>(first)],
+                               m_focusObjects[static_cast<std::size_t>(second)]);
 }

@@ -14,6 +14,8 @@
 #include "foundation/objects/PersistObject.h"
 #include "model/LevelInterfaces.h"
 
+class IMusic;
+
 class TAbstractLevelManager : public TNamedObject, public virtual ILevelManager {
 public:
     // Keeps the owner (a back reference), takes the panel group's manager, sets 20 empty focus
@@ -58,6 +60,8 @@ public:
     {
     }
     virtual void WrongWidgetClick(const IWidgetPtr&) {}
+    // The level kind's own scene animations (the protected overload below makes them).
+    using ILevelManager::StartSceneAnimations;
 
     // Nesting limit of at_Call chains.
     static constexpr int MaxCallDepth = 16;
@@ -101,6 +105,19 @@ protected:
     // close-up view (else the main scene) takes the mouse, one draw among them.
     IWidgetPtr SingleSceneHintTarget();
 
+    // The whole build of one scene into one group: the sequence reset to ";", the scene generated
+    // when it was not, the close-up view groups, a widget per entry of the record's nine lists with
+    // the focus list and the panel items, the scene animations and the scene's own actions.
+    void CreateSceneWidgets(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef, TGroupType group);
+    // The close-up views' show factories (not in a find-identical task) and the scene's show
+    // factories (the identical ones for a shift other than 0), made with "play_mode".
+    void StartSceneAnimations(const ISceneDefPtr& sceneDef, TGroupType group, std::int32_t shiftLeft);
+    // The focus entries with a visible panel item put into a random order, one draw per entry, when
+    // one of them is first-generation. Nothing without a panel manager.
+    void ShuffleFocusObjectsInPanel();
+    // Exchanges two focus entries and tells the panel manager. Nothing without a panel manager.
+    void SwitchItems(std::int32_t first, std::int32_t second);
+
     // The owner while it lives.
     IGameManagersOwnerPtr Owner() const { return m_owner.lock(); }
     const std::vector<ISceneObjectDefPtr>& FocusObjects() const { return m_focusObjects; }
@@ -133,7 +150,94 @@ private:
     IWidgetPtr ShineSearch(bool retry);
     // The open close-up view, else the main scene.
     IWidgetPtr HintScope(const IGameManagersOwnerPtr& owner);
+    // One entry "object/location" of a generated list, by the object's type.
+    void BuildEntry(const IGameManagersOwnerPtr& owner, const ISceneDefPtr& sceneDef, const std::string& entry,
+                    TGroupType group, bool scenery);
+    // The panel item of a focus object; its widget takes the mouse as the panel reports it active.
+    void AddToPanel(const ISceneObjectDefPtr& object, const IWidgetPtr& widget,
+                    const ISceneObjectLocationPtr& location);
 
     // The actions now running, innermost last: at_Call runs none of them again.
     std::vector<const ISceneObjectAction*> m_runningActions;
+};
+
+// A level played in one scene: the task's "scenename" loaded and built into the main scene group,
+// clicks judged on objects and active areas, the voodoo doll's find with its dialog, and the
+// scene's music.
+class TSingleSceneLevelManager : public TAbstractLevelManager {
+public:
+    // The scene definition and record of the task's "scenename" and the definition's resources;
+    // nothing when the scene cannot be resolved.
+    std::shared_ptr<IResourceDefCollection> LoadLevel() override;
+    // The level counts as built; "background_widget" into the background group.
+    void BuildLevel() override;
+    void StartSceneAnimations() override;
+    using TAbstractLevelManager::StartSceneAnimations;
+    IWidgetPtr CreateWidget(const std::string& factoryName, const IParamCollectionPtr& params) override;
+    // Then the pending voodoo find completes once its dialog has died.
+    void Update(std::int32_t elapsed) override;
+    void Done() override;
+    // Voodoo mode: only the doll, found and scored (false); otherwise a focus object falls, is
+    // activated and answers true; anything else is a wrong click (false).
+    bool ClickSceneObjectWidget(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
+                                const ISceneObjectLocationPtr& location, TPoint point) override;
+    // True only at the area's first click in the level; activated at every click.
+    bool ClickActiveAreaWidget(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
+                               const ISceneObjectLocationPtr& location, TPoint point) override;
+    // Off the focus list and out of the panel (an object with all locations enabled only once every
+    // location is recorded).
+    void SetAsDiscovered(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
+                         const ISceneObjectLocationPtr& location) override;
+    // With the level's own scene record when none is given.
+    IWidgetPtr FindActiveLocation(const ISceneObjectDefPtr& object, TPoint point, const std::string& approachName,
+                                  const IUGDScenePtr& scene) override;
+    IWidgetPtr GetHintTarget() override { return SingleSceneHintTarget(); }
+    // The screen's music named by the scene's "scene_music_name".
+    void PlayMusic() override;
+    void StopMusic() override;
+
+protected:
+    void FreeScene(ISceneDefPtr& sceneDef, IUGDScenePtr& scene) override;
+    // The doll recorded and made pending; its dialog, the diary's blink and shine shown.
+    void FindVoodoo(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
+                    const ISceneObjectLocationPtr& location);
+    // Builds this manager's scene into the main scene group.
+    void CreateOwnSceneWidgets() { CreateSceneWidgets(m_ugdScene, m_sceneDef, gt_MainScene); }
+
+    IUGDScenePtr m_ugdScene;
+    ISceneDefPtr m_sceneDef;
+
+private:
+    std::shared_ptr<IMusic> SceneMusic(const IGameManagersOwnerPtr& owner);
+    // A widget made by the screen put into the UI group in place of its namesake.
+    void ReplaceInUIGroup(const IGameManagersOwnerPtr& owner, const IWidgetPtr& widget);
+
+    IWidgetPtr m_voodooDialog;
+    bool m_discoverPending = false;
+    IWidgetPtr m_pendingWidget;
+    ISceneObjectDefPtr m_pendingObject;
+    ISceneObjectLocationPtr m_pendingLocation;
+};
+
+// Hidden objects found by their pictures: shuffled panel, an object counted when its picture
+// reaches the panel.
+class THiddenShapesLevelManager : public TSingleSceneLevelManager {
+public:
+    void BuildLevel() override;
+    void ObjectArrivedInPanel(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
+                              const ISceneObjectLocationPtr& location) override;
+};
+
+// Hidden objects found by their names: as the hidden-shapes kind.
+class THiddenNamesLevelManager : public TSingleSceneLevelManager {
+public:
+    void BuildLevel() override;
+    void ObjectArrivedInPanel(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
+                              const ISceneObjectLocationPtr& location) override;
+};
+
+// Disposable objects to find; no shuffle, nothing on arrival.
+class TQuestLevelManager : public TSingleSceneLevelManager {
+public:
+    void BuildLevel() override;
 };

@@ -26,6 +26,17 @@ int LabContentChildren(const IWidgetPtr& group)
     return group && group->GetWidgets() ? group->GetWidgets()->GetCount() : -1;
 }
 
+// The scene-object widgets among a group's children (a level's animations stand beside them).
+int LabContentObjects(const IWidgetPtr& group)
+{
+    const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
+    int count = 0;
+    for (int i = 0; children && i < children->GetCount(); ++i)
+        if (const IWidgetPtr child = children->GetItemsI(i); child && !child->GetPropertyValue("sceneobjectdef").IsUnassigned())
+            ++count;
+    return count;
+}
+
 // One player whose story text is kept in memory.
 class TLabProfile : public TNamedObject, public virtual IUserProfile {
 public:
@@ -350,10 +361,10 @@ TEST_F(DemoLabStory, EveryTaskGeneratesItsScenesWithSeveralSeedsAndExactlyTheCho
             EXPECT_GT(entries, 0);
             int standing = 0;
             for (const char* path : {"objects_group", "left_part/objects_group", "right_part/objects_group"})
-                standing += LabContentChildren(H->Widget(path));
+                standing += LabContentObjects(H->Widget(path));
             const IWidgetCollectionPtr views = H->Widget("approaches_group")->GetWidgets();
             for (int i = 0; i < views->GetCount(); ++i)
-                standing += LabContentChildren(views->GetItemsI(i)) - 1;
+                standing += LabContentObjects(views->GetItemsI(i));
             EXPECT_EQ(standing, entries) << "exactly the chosen objects";
         }
     }

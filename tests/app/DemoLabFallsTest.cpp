@@ -1,6 +1,6 @@
-// A found object in the running demo's lab: a click on an object of a chosen task hands it to the
-// lab's fall manager; its moving clone stands in the animation group, its static clone swells and
-// settles again, and its arrival in the panel reaches the lab's log.
+// A found object in the running demo's lab: a click on an object of a chosen task is judged by the
+// task's level manager, whose fall manager shows the fall; its moving clone stands in the animation
+// group, its static clone swells and settles again, and its arrival in the panel records the find.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,13 +54,25 @@ protected:
             TRect bound{};
             widget->GetBoundRect(bound);
             const TPoint centre{(bound.Left + bound.Right) / 2, (bound.Top + bound.Bottom) / 2};
-            if (hidden.find(";" + widget->GetName() + ";") != std::string::npos && Lab->SceneObjectAt(centre) == widget) {
+            ISceneObjectDefPtr object;
+            ISceneObjectLocationPtr location;
+            if (hidden.find(";" + widget->GetName() + ";") != std::string::npos &&
+                Lab->SceneObjectAt(centre, true) == widget &&
+                Lab->GetObjectDefAndLocationFromWidget(widget, object, location)) {
                 Name = widget->GetName();
+                Entry = object->GetName() + "/" + location->GetName();
                 Centre = centre;
             }
         }
         ASSERT_FALSE(Name.empty()) << "no chosen object is hit at its centre";
         Lab->ClearCallLog();
+    }
+
+    // The find of the object/location entry is recorded in the scene's activation sequence.
+    bool Arrived(const std::string& entry) const
+    {
+        return VarToStr(Lab->GetUGDScene()->GetParam("names_activate_sequence")).find(";" + entry + ";") !=
+               std::string::npos;
     }
 
     bool Logged(const std::string& call) const
@@ -71,6 +83,7 @@ protected:
 
     std::shared_ptr<TDemoLevelLab> Lab;
     std::string Name;
+    std::string Entry;
     TPoint Centre{};
 };
 
@@ -89,9 +102,9 @@ TEST_F(DemoLabFalls, AClickedObjectFallsAndItsArrivalIsLogged)
     const std::string clone = "kill_" + Name + "_clone0";
     ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Lab", "animation_group/" + clone) != nullptr; }, 20));
     EXPECT_FALSE(Run->Widget("GS_Lab", "objects_group/" + Name));
-    EXPECT_TRUE(Logged("AddFallObj " + Name));
-    ASSERT_TRUE(Run->FramesUntil([&] { return Logged("ObjectArrivedInPanel"); }));
-    EXPECT_TRUE(Logged("ObjectArrivedInPanel " + Name + " "));
+    EXPECT_TRUE(Logged("ClickSceneObjectWidget " + Name + " true"));
+    EXPECT_FALSE(Arrived(Entry)) << "counted when it arrives";
+    ASSERT_TRUE(Run->FramesUntil([&] { return Arrived(Entry); }));
     EXPECT_TRUE(Run->FramesUntil([&] { return !manager->GetWidgetInPanelByObj(object); }));
     // The item is over: its clones go.
     EXPECT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Lab", "animation_group/" + clone); }, 20));
@@ -120,24 +133,23 @@ TEST_F(DemoLabScenarios, AClickedObjectSwellsAndSettlesBeforeItArrives)
             if (highest > 1.2)
                 afterPeak = std::min(afterPeak, zoom);
         }
-        return Logged("ObjectArrivedInPanel");
+        return Arrived(Entry);
     }));
     EXPECT_GT(highest, 1.2);
     EXPECT_LT(afterPeak, 1.05);
-    EXPECT_TRUE(Logged("ObjectArrivedInPanel " + Name + " "));
 }
 
 using DemoLabPanels = DemoLabFalls;
 
-// The hidden-shapes task played by clicking every generated hidden object (opening its close-up
-// view first) until the panel is empty; after the first removal the items behind it slide over
-// several frames.
-TEST_F(DemoLabPanels, ClickingEveryHiddenObjectEmptiesTheShapesPanel)
+// The hidden-shapes and the hidden-names tasks played by clicking every generated hidden object
+// (opening its close-up view first) until the panel is empty; after the first removal the items
+// behind it move (a row's over several frames).
+TEST_F(DemoLabPanels, ClickingEveryHiddenObjectEmptiesThePanel)
 {
     OpenLab();
     if (HasFatalFailure() || IsSkipped())
         return;
-    for (const TUGDTaskType type : {tt_HiddenShapes}) {
+    for (const TUGDTaskType type : {tt_HiddenShapes, tt_HiddenNames}) {
         SCOPED_TRACE(static_cast<int>(type));
         // The first task of the type, chosen by its button.
         std::size_t index = 0;
@@ -155,7 +167,7 @@ TEST_F(DemoLabPanels, ClickingEveryHiddenObjectEmptiesTheShapesPanel)
         std::string entry;
         for (const char c : VarToStr(Lab->GetUGDScene()->GetParam("ho_names")) + ";") {
             if (c != ';') {
-                entry += c == '/' ? '_' : c;
+                entry += c;
             } else if (!entry.empty()) {
                 hidden.push_back(entry);
                 entry.clear();
@@ -163,7 +175,9 @@ TEST_F(DemoLabPanels, ClickingEveryHiddenObjectEmptiesTheShapesPanel)
         }
         int finds = 0;
         bool slid = false;
-        for (const std::string& name : hidden) {
+        for (const std::string& found : hidden) {
+            std::string name = found;
+            name[name.find('/')] = '_';
             SCOPED_TRACE(name);
             const IWidgetPtr widget = Lab->FindNearWidgetByName(nullptr, name, "");
             ASSERT_TRUE(widget);
@@ -179,7 +193,7 @@ TEST_F(DemoLabPanels, ClickingEveryHiddenObjectEmptiesTheShapesPanel)
             const TPoint centre{(bound.Left + bound.Right) / 2 - origin.X, (bound.Top + bound.Bottom) / 2 - origin.Y};
             // An object another covers at its centre, or standing under the lab's buttons (from y 600),
             // is handed over as its click would.
-            if (centre.Y < 600 && Lab->SceneObjectAt(centre) == widget)
+            if (centre.Y < 600 && Lab->SceneObjectAt(centre, true) == widget)
                 Run->QueueClick(centre);
             else
                 EXPECT_TRUE(Lab->PressSceneObject(widget));
@@ -189,7 +203,7 @@ TEST_F(DemoLabPanels, ClickingEveryHiddenObjectEmptiesTheShapesPanel)
                 for (const TPanelItem& item : manager->GetItems())
                     if (item.Widget && item.Obj != object)
                         before.push_back(item.Widget->GetAnchorLeft() + item.Widget->GetAnchorTop());
-            ASSERT_TRUE(Run->FramesUntil([&] { return Logged("ObjectArrivedInPanel " + name + " "); }))
+            ASSERT_TRUE(Run->FramesUntil([&] { return Arrived(found); }))
                 << Lab->GetCallLog().size() << " " << (Lab->GetCallLog().empty() ? "" : Lab->GetCallLog().back())
                 << " at " << centre.X << "," << centre.Y;
             if (finds == 0) {
@@ -204,7 +218,8 @@ TEST_F(DemoLabPanels, ClickingEveryHiddenObjectEmptiesTheShapesPanel)
                     before = now;
                     Run->Frame();
                 }
-                slid = moving >= 2;
+                // A row slides its items; a column sends a name's picture up and moves the name at its end.
+                slid = moving >= (type == tt_HiddenShapes ? 2 : 1);
             }
             // The player's next find comes when the panel has settled.
             ASSERT_TRUE(Run->FramesUntil([&] {

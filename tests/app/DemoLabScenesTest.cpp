@@ -233,12 +233,18 @@ TEST_F(DemoLabGenerate, ANewPlayersTasksShowTheirStoredChoiceWhichThePlayersFile
     EXPECT_EQ(standing, firstStanding);
     for (const auto& [list, text] : firstLists)
         EXPECT_EQ(VarToStr(Lab->GetUGDScene()->GetParam(list)), text) << list;
-    // Nothing else stands: the scene's group and its close-up views (each with its background) hold
-    // only the chosen objects.
-    int shown = Run->Widget("GS_Lab", "objects_group")->GetWidgets()->GetCount();
+    // No other object stands: the scene's group and its close-up views hold only the chosen objects
+    // (beside the level's animations and the views' backgrounds).
+    const auto objects = [](const IWidgetPtr& group) {
+        int count = 0;
+        for (int i = 0; i < group->GetWidgets()->GetCount(); ++i)
+            count += group->GetWidgets()->GetItemsI(i)->GetPropertyValue("sceneobjectdef").IsUnassigned() ? 0 : 1;
+        return count;
+    };
+    int shown = objects(Run->Widget("GS_Lab", "objects_group"));
     const IWidgetCollectionPtr views = Run->Widget("GS_Lab", "approaches_group")->GetWidgets();
     for (int i = 0; i < views->GetCount(); ++i)
-        shown += views->GetItemsI(i)->GetWidgets()->GetCount() - 1;
+        shown += objects(views->GetItemsI(i));
     EXPECT_EQ(shown, static_cast<int>(firstStanding.size()));
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }

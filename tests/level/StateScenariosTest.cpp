@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/DemoLabLevelManager.h"
+#include "tests/levelsupport/RecordingLevelManager.h"
 #include "engine/IEngine.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ClassRegistry.h"
@@ -97,7 +97,7 @@ protected:
         TLabTest::TearDown();
     }
     // The lab with the scenario templates (its panel turned into a plain group when `panel` is
-    // off), the test panel layout and the stand-in level manager.
+    // off), the test panel layout and a recording level manager.
     void Start(bool panel = true)
     {
         std::string xml = TestPanelLabXml(ScenarioFactories());
@@ -110,7 +110,7 @@ protected:
             H->Owner()->GetPanelGroup()->SetManager(Layout);
             Layout->Init(H->Owner(), -1);
         }
-        Level = TAbstractObject::Create<TDemoLabLevelManager>();
+        Level = TAbstractObject::Create<TRecordingLevelManager>();
         Level->SetLab(H->Lab);
         H->Lab->SetLevelManager(Level);
         H->Lab->ClearCallLog();
@@ -167,7 +167,7 @@ protected:
     }
 
     std::shared_ptr<TTestPanelLayout> Layout;
-    std::shared_ptr<TDemoLabLevelManager> Level;
+    std::shared_ptr<TRecordingLevelManager> Level;
     std::vector<std::shared_ptr<TStubSceneObjectDef>> Objects;
 };
 

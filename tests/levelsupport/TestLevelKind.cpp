@@ -35,6 +35,8 @@ std::string TestLevelLabXml(const std::string& factories)
           <widget type="group_widget" name="button_amulet" visible="yes"><widgets>
             <widget type="group_widget" name="sign" visible="no" paused="yes"><widgets/></widget>
           </widgets></widget>)");
+    ReplaceOnce(xml, "<window>", R"(<window>
+    <musics><music name="hall_music" resourcename="mus_hall"/></musics>)");
     ReplaceOnce(xml, R"(<widget type="text_widget" name="lab_log")",
                 R"(<widget type="group_widget" name="texthint" visible="yes"><widgets>
         <widget type="text_widget" name="text" visible="yes" width="300" height="20"/>

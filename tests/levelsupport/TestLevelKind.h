@@ -47,7 +47,8 @@ public:
 };
 
 // The panel lab (TestPanelLabXml) with "texthint" (children "text" and a paused "show"),
-// "ui_group/button_amulet/sign" (hidden), and the templates "score_popup" (a group at "x", "y"
+// "ui_group/button_amulet/sign" (hidden), the music "hall_music" (resource "mus_hall"), and the
+// templates "score_popup" (a group at "x", "y"
 // with a child "text" as wide as its "textwidth") and "diary_shine", then `factories`.
 std::string TestLevelLabXml(const std::string& factories = "");
 

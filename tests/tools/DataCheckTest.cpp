@@ -141,6 +141,10 @@ const char* const CleanTemplates = R"(<widgetfactories>
   <widgetfactory type="WidgetFactory" name="widget_sceneobject"><widgetstring><widget type="image_widget" name="o"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="widget_sceneapproach"><widgetstring><widget type="group_widget" name="a"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="background_widget"><widgetstring><widget type="image_widget" name="b"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="focus_object_find_score"><widgetstring><widget type="group_widget" name="fs"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="voodoo_dialog"><widgetstring><widget type="group_widget" name="vd"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="blink_diary"><widgetstring><widget type="group_widget" name="bd"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="diary_shine"><widgetstring><widget type="group_widget" name="ds"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="gamefield_find_obj_show"><widgetstring><widget type="group_widget" name="s"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="gamefield_find_obj_fall"><widgetstring><widget type="group_widget" name="f" mousestop="no"><widgets><widget type="group_widget" name="g"/></widgets></widget></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="fly_picture"><widgetstring><widget type="fly_widget" name="p" mousestop="no"/></widgetstring></widgetfactory>
@@ -157,11 +161,16 @@ const char* const CleanResources = R"(<resources><content>
   <resource name="snd_panel_items_move" type="SoundResource" file="data\sounds\move.wav"/>
   <resource name="snd_find_object_zoom" type="SoundResource" file="data\sounds\move.wav"/>
   <resource name="snd_find_object_fly" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="mus_default" type="MusicResource" file="data\music\tune.mod"/>
 </content></resources>
 )";
 
-const char* const CleanLabScreen = R"(<gamescreen name="GS_Lab"><window><widgets>
+const char* const CleanLabScreen = R"(<gamescreen name="GS_Lab"><window>
+  <musics><music name="default_music" resourcename="mus_default"/></musics>
+  <widgets>
+  <widget type="group_widget" name="texthint"><widgets><widget type="text_widget" name="text"/><widget type="group_widget" name="show"/></widgets></widget>
   <widget type="group_widget" name="ui_group"><widgets>
+    <widget type="ButtonControl" name="button_amulet"><widgets><widget type="group_widget" name="sign"/></widgets></widget>
     <widget type="obj_list_panel" name="ui_obj_list_panel" extraparams="\shapes_items_interval=12\shapes_all_items_max_width=750\shapes_max_height=100\shapes_max_width=110\shapes_items_add_type=1\shapes_items_move_speed=2\names_col_interval=0\names_row_height=26\names_col_width=180\names_max_in_column=5\names_left_shift=10\names_top_shift=8\names_max_columns_num=4\names_items_add_type=2"/>
   </widgets></widget>
 </widgets></window></gamescreen>
@@ -224,6 +233,7 @@ std::map<std::string, std::string> CleanFiles()
         {"data/screens/GS_MiniGameBench.xml", CleanBench},
         {"data/sounds/hide.wav", "RIFF"},
         {"data/sounds/move.wav", "RIFF"},
+        {"data/music/tune.mod", "M.K."},
         {"lang/default.lng", LanguageFile("en", "English")},
         {"de.lng", LanguageFile("de", "German")},
     };
@@ -429,6 +439,17 @@ std::vector<TFaultCase> FaultCases()
          "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"names_items_add_type\" 1 is out of range"},
         {"no objects panel", {{"data/screens/GS_Lab.xml", "obj_list_panel", "group_widget"}},
          "panel: data\\screens\\GS_Lab.xml: no \"obj_list_panel\" widget"},
+        // The level's find templates, the lab's level widgets and the scenes' musics.
+        {"find template missing", {{"data/widgets/level_templates.xml", "name=\"voodoo_dialog\"", "name=\"dialog\""}},
+         "templates: data\\widgets\\level_templates.xml: widgetfactory \"voodoo_dialog\": the level code's template is missing"},
+        {"lab widget missing", {{"data/screens/GS_Lab.xml", "name=\"sign\"", "name=\"signal\""}},
+         "lab: data\\screens\\GS_Lab.xml: widget \"ui_group/button_amulet/sign\": the level code's widget is missing"},
+        {"scene music not in the lab", {{"data/scenes/hall.xml", "<scene_def>", "<scene_def scene_music_name=\"hall_music\">"}},
+         "lab: data\\scenes\\hall.xml: scene_def \"hall\" scene_music_name \"hall_music\": no music of that name"},
+        {"scene music no music resource", {{"data/ini/resources.ini", "MusicResource", "SoundResource"}},
+         "lab: data\\screens\\GS_Lab.xml: music \"default_music\": the resource \"mus_default\" is no declared"},
+        {"scene music file missing", {{"data/ini/resources.ini", "music\\tune.mod", "music\\gone.mod"}},
+         "lab: data\\ini\\resources.ini: resource \"mus_default\": the file \"data\\music\\gone.mod\" is missing"},
         // Sounds.
         {"level sound not declared", {{"data/ini/resources.ini", "name=\"snd_panel_items_move\"", "name=\"snd_move\""}},
          "sounds: data\\ini\\resources.ini: resource \"snd_panel_items_move\": the level code's sound is not declared"},

@@ -1,5 +1,6 @@
 // velmora-audiogen OUTDIR: writes the demo title's music and sound effects below OUTDIR:
-// music/tune.mod (a looping four-channel module), music/ambience.ogg, and the effects
+// music/tune.mod (a looping four-channel module), the scenes' modules music/parlour.mod,
+// music/attic.mod, music/workshop.mod and music/greenhouse.mod, music/ambience.ogg, and the effects
 // sounds/click.wav, sounds/chime.wav, sounds/whoosh.wav, the objects panel's
 // sounds/panel_item_hide.wav and sounds/panel_items_move.wav, and a found object's
 // sounds/find_object_zoom.wav and sounds/find_object_fly.wav, and the match-three board's
@@ -298,6 +299,58 @@ TModSong MakeTune()
     return song;
 }
 
+// A scene's short looping module: one pattern of four bars over the chords' roots (a bass note, an
+// arpeggio of the chord and a plucked root every half bar), at `ticks` ticks a row.
+TModSong MakeSceneTune(const char* title, const char* const (&chords)[4][3], int ticks)
+{
+    TModSong song;
+    song.title = title;
+    song.samples = {TModSample{"flute", Cycle(Flute, 4), 40, 0, 128},
+                    TModSample{"bass", Cycle(Triangle, 4), 50, 0, 128}, TModSample{"pluck", Pluck(), 32, 0, 0}};
+    TModPattern p{};
+    for (int bar = 0; bar < 4; ++bar) {
+        const int first = bar * 16;
+        const char* const* chord = chords[bar];
+        p.cells[first][1] = {Period(chord[0]) * 2, 2, 0, 0};
+        for (int i = 0; i < 8; ++i)
+            p.cells[first + i * 2][0] = {Period(chord[i % 3]), 1, 0xC, i % 2 == 0 ? 36 : 24};
+        p.cells[first][2] = {Period(chord[0]), 3, 0, 0};
+        p.cells[first + 8][2] = {Period(chord[2]), 3, 0, 0};
+    }
+    p.cells[0][3] = {0, 0, 0xF, ticks};
+    song.patterns.push_back(p);
+    song.order = {0, 0};
+    return song;
+}
+
+TModSong MakeParlourTune()
+{
+    static const char* const chords[4][3] = {{"C-3", "E-3", "G-3"}, {"F-3", "A-3", "C-3"},
+                                             {"G-3", "B-2", "D-3"}, {"C-3", "E-3", "G-3"}};
+    return MakeSceneTune("velmora parlour", chords, 7);
+}
+
+TModSong MakeAtticTune()
+{
+    static const char* const chords[4][3] = {{"A-2", "C-3", "E-3"}, {"D-3", "F-3", "A-3"},
+                                             {"E-3", "G#2", "B-2"}, {"A-2", "C-3", "E-3"}};
+    return MakeSceneTune("velmora attic", chords, 8);
+}
+
+TModSong MakeWorkshopTune()
+{
+    static const char* const chords[4][3] = {{"D-3", "F#3", "A-3"}, {"G-2", "B-2", "D-3"},
+                                             {"A-2", "C#3", "E-3"}, {"D-3", "F#3", "A-3"}};
+    return MakeSceneTune("velmora workshop", chords, 6);
+}
+
+TModSong MakeGreenhouseTune()
+{
+    static const char* const chords[4][3] = {{"F-2", "A-2", "C-3"}, {"A#2", "D-3", "F-3"},
+                                             {"C-3", "E-3", "G-3"}, {"F-2", "A-2", "C-3"}};
+    return MakeSceneTune("velmora greenhouse", chords, 7);
+}
+
 bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
 {
     std::error_code ec;
@@ -324,6 +377,10 @@ int main(int argc, char** argv)
     }
     const std::pair<const char*, std::vector<std::uint8_t>> files[] = {
         {"music/tune.mod", WriteMod(MakeTune())},
+        {"music/parlour.mod", WriteMod(MakeParlourTune())},
+        {"music/attic.mod", WriteMod(MakeAtticTune())},
+        {"music/workshop.mod", WriteMod(MakeWorkshopTune())},
+        {"music/greenhouse.mod", WriteMod(MakeGreenhouseTune())},
         {"music/ambience.ogg", ogg},
         {"sounds/click.wav", WriteWav(MakeClick(), 1, kRate)},
         {"sounds/chime.wav", WriteWav(MakeChime(), 1, kRate)},

@@ -769,6 +769,94 @@ void CheckSounds(const TDemoData&, TViolations& out)
     }
 }
 
+// ---- The lab's level widgets and the scenes' musics
+
+// The templates the level managers make for a find beside the fall.
+const char* const FindTemplateNames[] = {"focus_object_find_score", "voodoo_dialog", "blink_diary", "diary_shine"};
+// The widgets of the lab's window the level managers reach by path.
+const char* const LabLevelWidgetPaths[] = {"ui_group/button_amulet", "ui_group/button_amulet/sign", "texthint/text",
+                                           "texthint/show"};
+
+void CheckFindTemplates(const TDemoData& data, TViolations& out)
+{
+    for (const char* name : FindTemplateNames)
+        if (!data.Templates->GetItem(TVariant(std::string(name))))
+            out.push_back({"templates", DataCheck::LevelTemplatesFile, "widgetfactory " + Quoted(name),
+                           "the level code's template is missing"});
+}
+
+// The child "widget" element of that name below "widgets"; nothing when there is none.
+IHierStoragePtr LabChildWidget(const IHierStoragePtr& parent, const std::string& name)
+{
+    IHierStoragePtr found;
+    if (parent)
+        ForEachChild(parent->GetSingleElement("widgets"), "widget", [&](const IHierStoragePtr& widget, int) {
+            if (!found && GetStrAttr(widget, "name", "") == name)
+                found = widget;
+        });
+    return found;
+}
+
+// The lab's window holds the widgets the level managers use, and a music of its "musics" for each
+// scene's "scene_music_name", a declared music resource whose file is there.
+void CheckLabLevel(const TDemoData& data, TViolations& out)
+{
+    const IHierStoragePtr root = DataFiles::ReadDataFile(LabScreenFile);
+    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+    for (const char* path : LabLevelWidgetPaths) {
+        IHierStoragePtr widget = window;
+        std::string rest = path;
+        while (widget && !rest.empty()) {
+            const std::size_t slash = rest.find('/');
+            widget = LabChildWidget(widget, rest.substr(0, slash));
+            rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+        }
+        if (!widget)
+            out.push_back({"lab", LabScreenFile, "widget " + Quoted(path), "the level code's widget is missing"});
+    }
+    std::map<std::string, std::string, TTextLess> musics;
+    if (window)
+        ForEachChild(window->GetSingleElement("musics"), "music", [&](const IHierStoragePtr& music, int) {
+            musics.emplace(GetStrAttr(music, "name", ""), GetStrAttr(music, "resourcename", ""));
+        });
+    std::string text = ResourceReader::GetStringForFile(ResourcesFile);
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
+    std::map<std::string, IHierStoragePtr, TTextLess> resources;
+    try {
+        if (const IHierStoragePtr list =
+                XMLStorage::CreateStorageFromUTF8(TCipher_Xtea(INI_EncryptionKey).CodeString(text, paDecode, SF_Hex)))
+            ForEachChild(list->GetSingleElement("content"), "resource", [&](const IHierStoragePtr& resource, int) {
+                resources.emplace(GetStrAttr(resource, "name", ""), resource);
+            });
+    } catch (...) {
+        out.push_back({"lab", ResourcesFile, "", "the resource list does not decipher or parse"});
+    }
+    // A music shared by scenes is checked once.
+    std::set<std::string, TTextLess> checked;
+    for (const TCheckedScene& scene : data.Scenes) {
+        if (!scene.Def)
+            continue;
+        const std::string name = scene.Def->GetSceneMusicName();
+        const std::string element = "scene_def " + Quoted(scene.Name) + " scene_music_name " + Quoted(name);
+        const auto music = musics.find(name);
+        if (music == musics.end()) {
+            out.push_back({"lab", scene.File, element, "no music of that name in the lab's \"musics\""});
+            continue;
+        }
+        if (!checked.insert(name).second)
+            continue;
+        const auto resource = resources.find(music->second);
+        if (resource == resources.end() || !SameText(GetStrAttr(resource->second, "type", ""), "MusicResource")) {
+            out.push_back({"lab", LabScreenFile, "music " + Quoted(name),
+                           "the resource " + Quoted(music->second) + " is no declared \"MusicResource\""});
+        } else if (const std::string file = GetStrAttr(resource->second, "file", "");
+                   ResourceReader::GetStringForFile(file).empty()) {
+            out.push_back({"lab", ResourcesFile, "resource " + Quoted(music->second),
+                           "the file " + Quoted(file) + " is missing"});
+        }
+    }
+}
+
 }  // namespace
 
 namespace DataCheck {
@@ -784,6 +872,7 @@ const std::vector<TDataRule>& Rules()
         {"templates", CheckAnimationMouse},  {"panel", CheckPanelSettings},
         {"sounds", CheckSounds},
         {"minigames", DataCheck::CheckMiniGames},
+        {"templates", CheckFindTemplates},   {"lab", CheckLabLevel},
     };
     return rules;
 }

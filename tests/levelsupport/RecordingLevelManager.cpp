@@ -1,31 +1,31 @@
-#include "app/DemoLabLevelManager.h"
+#include "tests/levelsupport/RecordingLevelManager.h"
 
 #include "app/DemoLevelLab.h"
 
 namespace {
 
-std::string LabManagerNameOf(const std::shared_ptr<INamedObject>& object)
+std::string RecordedNameOf(const std::shared_ptr<INamedObject>& object)
 {
     return object ? object->GetName() : std::string("nil");
 }
 
 }  // namespace
 
-void TDemoLabLevelManager::Record(const std::string& call, const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
+void TRecordingLevelManager::Record(const std::string& call, const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
                                   const ISceneObjectLocationPtr& location)
 {
     if (const std::shared_ptr<TDemoLevelLab> lab = m_lab.lock())
-        lab->RecordCall(call + " " + LabManagerNameOf(widget) + " " + LabManagerNameOf(object) + " " +
-                        LabManagerNameOf(location));
+        lab->RecordCall(call + " " + RecordedNameOf(widget) + " " + RecordedNameOf(object) + " " +
+                        RecordedNameOf(location));
 }
 
-void TDemoLabLevelManager::SetAsDiscovered(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
+void TRecordingLevelManager::SetAsDiscovered(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
                                            const ISceneObjectLocationPtr& location)
 {
     Record("SetAsDiscovered", widget, object, location);
 }
 
-void TDemoLabLevelManager::ObjectArrivedInPanel(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
+void TRecordingLevelManager::ObjectArrivedInPanel(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
                                                 const ISceneObjectLocationPtr& location)
 {
     Record("ObjectArrivedInPanel", widget, object, location);

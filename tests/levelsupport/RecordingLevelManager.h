@@ -1,5 +1,5 @@
-// The lab's stand-in level manager (TDemoLabLevelManager): answers the level manager's interface
-// with nothing to find and writes the finds reported to it, SetAsDiscovered and
+// A recording level manager for tests of level code on the lab: answers the level manager's
+// interface with nothing to find and writes the finds reported to it, SetAsDiscovered and
 // ObjectArrivedInPanel, to the lab's call log ("SetAsDiscovered cup_l1 cup l1"); an arrived object
 // is counted off its item of the lab's panel.
 #pragma once
@@ -12,7 +12,7 @@
 
 class TDemoLevelLab;
 
-class TDemoLabLevelManager : public TNamedObject, public virtual ILevelManager {
+class TRecordingLevelManager : public TNamedObject, public virtual ILevelManager {
 public:
     // The lab whose call log receives the lines; a back reference.
     void SetLab(const std::shared_ptr<TDemoLevelLab>& lab) { m_lab = lab; }
