@@ -9,8 +9,6 @@
 #include "foundation/objects/Attributes.h"
 #include "minigames/MiniGameKit.h"
 
-using namespace PackageRules;
-
 namespace {
 
 // The start (left or top) that puts a span inside the block's span: the far edge first, then the
@@ -73,7 +71,7 @@ void TPackageWidget::DoLoad(const IHierStoragePtr& storage)
     m_board.Clear();
     m_markerChains.clear();
     AttributeList().Load(*this, storage);
-    TOptions& options = m_board.Options();
+    PackageRules::TOptions& options = m_board.Options();
     options.InfelicityX = m_infelicityX;
     options.InfelicityY = m_infelicityY;
     options.EngageAlien = m_engageAlien;
@@ -98,10 +96,10 @@ void TPackageWidget::LoadCells(const IHierStoragePtr& storage)
         count = present;
     }
     // The cells from an error on stay at (0, 0), group 0, without widget, not visible.
-    std::vector<TCell> cells(static_cast<std::size_t>(count));
+    std::vector<PackageRules::TCell> cells(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         const IHierStoragePtr s = storage->GetElement("cell", i);
-        TCell cell;
+        PackageRules::TCell cell;
         cell.WidgetName = EngineGeneralClasses::GetStrAttr(s, "name", "");
         const IWidgetPtr widget = cell.WidgetName.empty() ? nullptr : m_widgets->GetItemsK(cell.WidgetName);
         const auto from = [&](double anchor) {
@@ -129,17 +127,17 @@ void TPackageWidget::LoadCells(const IHierStoragePtr& storage)
 
 void TPackageWidget::LoadItems(const IHierStoragePtr& storage)
 {
-    std::vector<TPackageItem> items;
+    std::vector<PackageRules::TPackageItem> items;
     const std::int32_t count = storage->GetElementCount("item");
     for (std::int32_t i = 0; i < count; ++i) {
         const IHierStoragePtr s = storage->GetElement("item", i);
-        TPackageItem item;
+        PackageRules::TPackageItem item;
         item.Name = EngineGeneralClasses::GetStrAttr(s, "name", "");
         const std::string where = "mini-game '" + GetFullName() + "': item " + std::to_string(i) + " (\"" + item.Name + "\"): ";
         std::string bad;
         const std::optional<std::int32_t> group = ReadWhole(s, "group", 0, bad);
         const std::string text = EngineGeneralClasses::GetStrAttr(s, "cells", "");
-        std::optional<std::vector<TPoint>> cells = group ? ParseCells(text) : std::nullopt;
+        std::optional<std::vector<TPoint>> cells = group ? PackageRules::ParseCells(text) : std::nullopt;
         if (group && !cells)
             bad = "\"cells\" = \"" + text + "\" is malformed";
         if (!cells) {
@@ -169,7 +167,7 @@ void TPackageWidget::Update(std::int32_t dt)
     TMiniGameWidget::Update(dt);
     if (!m_board.Holding())
         return;
-    for (TCell& cell : m_board.Cells()) {
+    for (PackageRules::TCell& cell : m_board.Cells()) {
         if (cell.WidgetName.empty())
             continue;
         if (const IWidgetPtr widget = m_widgets->GetItemsK(cell.WidgetName)) {
@@ -245,7 +243,7 @@ IWidgetPtr TPackageWidget::Make(const std::string& name, const IParamCollectionP
 void TPackageWidget::Marker(std::size_t cell, std::int32_t id, const std::string& templateName,
                             const std::string& occupant)
 {
-    const TCell& c = m_board.Cells()[cell];
+    const PackageRules::TCell& c = m_board.Cells()[cell];
     IParamCollectionPtr params = NewParams();
     params->Replace("id", TVariant(std::to_string(id)));
     params->Replace("x", TVariant(c.X));

@@ -12,10 +12,8 @@
 
 namespace {
 
-using namespace PackageRules;
-
 // Records what the rules ask of the widgets; item anchors are plain points.
-class TPackageFakeView : public IPackageView {
+class TPackageFakeView : public PackageRules::IPackageView {
 public:
     struct TMarker {
         std::size_t Cell = 0;
@@ -62,7 +60,7 @@ public:
     std::vector<std::string> Events;
     std::vector<TMarker> Markers;
     std::int32_t Id = 0;
-    const TBoard* Board = nullptr;
+    const PackageRules::TBoard* Board = nullptr;
 };
 
 class PackageRulesTest : public testing::Test {
@@ -72,14 +70,14 @@ protected:
     // Cells in a row 100 apart at y 0, of these groups.
     void Row(const std::vector<std::int32_t>& groups)
     {
-        std::vector<TCell> cells;
+        std::vector<PackageRules::TCell> cells;
         for (std::size_t i = 0; i < groups.size(); ++i)
-            cells.push_back(TCell{static_cast<std::int32_t>(i) * 100, 0, true, groups[i], "cell_" + std::to_string(i)});
+            cells.push_back(PackageRules::TCell{static_cast<std::int32_t>(i) * 100, 0, true, groups[i], "cell_" + std::to_string(i)});
         Board.SetCells(std::move(cells));
     }
     void Item(const std::string& name, std::int32_t group, std::vector<TPoint> cells, TPoint at)
     {
-        Items.push_back(TPackageItem{name, group, std::move(cells)});
+        Items.push_back(PackageRules::TPackageItem{name, group, std::move(cells)});
         Board.SetItems(Items);
         View.Anchors[name] = at;
     }
@@ -93,8 +91,8 @@ protected:
     std::vector<std::string> Occupants() const { return Board.Occupants(); }
 
     TPackageFakeView View;
-    TBoard Board{View};
-    std::vector<TPackageItem> Items;
+    PackageRules::TBoard Board{View};
+    std::vector<PackageRules::TPackageItem> Items;
 };
 
 TEST_F(PackageRulesTest, ItemCellsAreXxYPairs)
@@ -114,7 +112,7 @@ TEST_F(PackageRulesTest, ItemCellsAreXxYPairs)
         {"1x2x3", std::nullopt},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(ParseCells(c.text), c.want) << c.text;
+        EXPECT_EQ(PackageRules::ParseCells(c.text), c.want) << c.text;
 }
 
 TEST_F(PackageRulesTest, WithInfelicityZeroOnlyAnExactDropIsPlaced)
