@@ -303,6 +303,22 @@ TEST_F(PackageRulesTest, AFullGroupHidesItsMarksAtItsLastItem)
     EXPECT_TRUE(Board.Cells()[0].Visible);
 }
 
+TEST_F(PackageRulesTest, AGroupIsDecidedOnlyAtItsFirstItem)
+{
+    // A later item of a decided group once passed as group -1 "not full" and showed the marks of
+    // a full group -1 again.
+    Board.Options().HideFullGroup = true;
+    Row({-1, 1, 1});
+    Item("a", -1, {{0, 0}}, TPoint{500, 500});
+    Item("b", 1, {{0, 0}}, TPoint{500, 600});
+    Item("c", 1, {{0, 0}}, TPoint{500, 700});
+    Drop("a", TPoint{0, 0});
+    Drop("b", TPoint{100, 0});
+    EXPECT_FALSE(Board.Cells()[0].Visible);
+    EXPECT_TRUE(Board.Cells()[1].Visible);
+    EXPECT_EQ(std::count(View.Events.begin(), View.Events.end(), "full_group -1"), 2);
+}
+
 TEST_F(PackageRulesTest, TheDealCountsFreeCellsForwardFromCellOne)
 {
     auto random = TStrictRandom::Install();
