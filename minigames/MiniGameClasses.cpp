@@ -14,6 +14,7 @@
 #include "minigames/SequenceWidget.h"
 #include "minigames/ShootingGalleryWidget.h"
 #include "minigames/RingPuzzleWidget.h"
+#include "minigames/PackageWidget.h"
 
 void RegisterMiniGameClasses()
 {
@@ -30,4 +31,5 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<TSequenceWidget>("simon_widget");
     GeneralClasses::AddClass<TShootingGalleryWidget>("shooter_widget");
     GeneralClasses::AddClass<TRingPuzzleWidget>("mg_ring_widget");
+    GeneralClasses::AddClass<TPackageWidget>("package_widget");
 }

@@ -9,6 +9,7 @@
 #include "tools/imagegen/SceneArt.h"
 #include "tools/imagegen/MiniGameArt_SequenceGallery.h"
 #include "tools/imagegen/MiniGameArt_rings.h"
+#include "tools/imagegen/MiniGameArt_package.h"
 
 #include <cmath>
 #include <cstdint>
@@ -932,6 +933,8 @@ std::vector<TOutputFile> BuildDemoFiles() {
     AddXMatchArt(files);
     AddSequenceGalleryArt(files);
     AddRingArt(files);
+    // The mini-game bench's packing game.
+    AddPackageArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)
