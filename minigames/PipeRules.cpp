@@ -134,6 +134,7 @@ std::int32_t TBoard::IsConnect(std::int32_t from, std::int32_t to)
 {
     for (TElement& element : Elements)
         element.Visits = 0;
+    m_tooDeep = false;
     std::int32_t result = -1;
     if (from < 0 || from >= static_cast<std::int32_t>(Elements.size()))
         return result;
@@ -149,6 +150,15 @@ std::int32_t TBoard::IsConnect(std::int32_t from, std::int32_t to)
 
 bool TBoard::GetLinks(std::int32_t piece, std::int32_t from, std::int32_t target)
 {
+    return Links(piece, from, target, 0);
+}
+
+bool TBoard::Links(std::int32_t piece, std::int32_t from, std::int32_t target, std::int32_t depth)
+{
+    if (depth >= MaxDepth) {
+        m_tooDeep = true;
+        return false;
+    }
     TElement& element = Elements[static_cast<std::size_t>(piece)];
     for (const TLink& link : element.Links) {
         for (std::size_t i = 0; i < link.Openings.size(); ++i) {
@@ -161,7 +171,7 @@ bool TBoard::GetLinks(std::int32_t piece, std::int32_t from, std::int32_t target
                 continue;
             for (std::size_t j = 0; j < link.Openings.size(); ++j) {
                 const std::int32_t next = j == i ? -1 : Neighbour(piece, link.Openings[j]);
-                if (next >= 0 && GetLinks(next, piece, target))
+                if (next >= 0 && Links(next, piece, target, depth + 1))
                     return true;
             }
         }
@@ -179,13 +189,18 @@ bool TBoard::Connected()
 void TBoard::Flow(std::int32_t inlet, const TPassMaker& make)
 {
     std::set<std::pair<std::int32_t, std::int32_t>> passed;
+    m_tooDeep = false;
     if (inlet >= 0 && inlet < static_cast<std::int32_t>(Elements.size()))
-        Pass(inlet, -1, "win", make, passed);
+        Pass(inlet, -1, "win", make, passed, 0);
 }
 
 void TBoard::Pass(std::int32_t piece, std::int32_t from, const std::string& previous, const TPassMaker& make,
-                  std::set<std::pair<std::int32_t, std::int32_t>>& passed)
+                  std::set<std::pair<std::int32_t, std::int32_t>>& passed, std::int32_t depth)
 {
+    if (depth >= MaxDepth) {
+        m_tooDeep = true;
+        return;
+    }
     const std::vector<TLink>& links = Elements[static_cast<std::size_t>(piece)].Links;
     for (std::size_t k = 0; k < links.size(); ++k) {
         const std::vector<std::int32_t>& openings = links[k].Openings;
@@ -209,7 +224,7 @@ void TBoard::Pass(std::int32_t piece, std::int32_t from, const std::string& prev
         for (std::size_t j = 1; j < step.Openings.size(); ++j) {
             const std::int32_t next = Neighbour(piece, step.Openings[j]);
             if (next >= 0)
-                Pass(next, piece, *name, make, passed);
+                Pass(next, piece, *name, make, passed, depth + 1);
         }
     }
 }

@@ -63,6 +63,10 @@ struct TPassStep {
 
 class TBoard {
 public:
+    // The search and the flow go at most this many pieces deep (a bound for hostile data; a
+    // board of MaxElements pieces with four channels each stays within it).
+    static constexpr std::int32_t MaxDepth = 24000;
+
     // The index of the last piece whose widget is "desk/" + name; −1 when none.
     std::int32_t GetElemNo(const std::string& name) const;
     // Each piece's turns followed by ";".
@@ -76,6 +80,8 @@ public:
     bool GetLinks(std::int32_t piece, std::int32_t from, std::int32_t target);
     // Whether the last inlet reaches the last outlet; false without either.
     bool Connected();
+    // Whether the last search or flow stopped at MaxDepth.
+    bool TooDeep() const { return m_tooDeep; }
 
     // Called for each channel the flow passes with the name of the step before it ("win" first);
     // gives the name of the step's widget, or nothing to leave the channel out.
@@ -86,8 +92,11 @@ public:
     std::vector<TElement> Elements;
 
 private:
+    bool Links(std::int32_t piece, std::int32_t from, std::int32_t target, std::int32_t depth);
     void Pass(std::int32_t piece, std::int32_t from, const std::string& previous, const TPassMaker& make,
-              std::set<std::pair<std::int32_t, std::int32_t>>& passed);
+              std::set<std::pair<std::int32_t, std::int32_t>>& passed, std::int32_t depth);
+
+    bool m_tooDeep = false;
 };
 
 }  // namespace PipeRules

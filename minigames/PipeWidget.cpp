@@ -139,9 +139,19 @@ bool TPipeWidget::SetTurns(const std::string& text)
     return true;
 }
 
+void TPipeWidget::WarnTooDeep(const char* what)
+{
+    if (m_board.TooDeep())
+        Diagnostics::Warning("mini-game '" + GetFullName() + "': the " + what + " stopped " +
+                             std::to_string(PipeRules::TBoard::MaxDepth) + " pieces deep; check the pieces' "
+                             "\"links\" and \"neibours\"");
+}
+
 bool TPipeWidget::IsWin()
 {
-    if (!m_board.Connected())
+    const bool connected = m_board.Connected();
+    WarnTooDeep("search");
+    if (!connected)
         return false;
     // Chained after the step before it (the "win" child first) as the animation queue chains.
     m_board.Flow(m_board.Last("in"), [this](const PipeRules::TPassStep& step,
@@ -168,6 +178,7 @@ bool TPipeWidget::IsWin()
         PushAnimDestination(widget, last);
         return name;
     });
+    WarnTooDeep("flow");
     return true;
 }
 

@@ -47,6 +47,8 @@ private:
     void LoadElements(const IHierStoragePtr& storage);
     void DisposeElems();
     void TurnElement(std::int32_t index, std::int32_t steps, const std::string& templateName);
+    // One warning when the last search or flow stopped at the depth bound.
+    void WarnTooDeep(const char* what);
 
     std::string m_destPref;
     PipeRules::TBoard m_board;

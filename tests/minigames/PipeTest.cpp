@@ -9,20 +9,20 @@
 
 namespace {
 
-struct TPieceData {
+struct TPipePiece {
     std::string Kind;
     std::string Links;
     std::string Neighbours;
 };
 
 // In, straight, out in a row: the inlet's channel faces the straight piece only.
-const std::vector<TPieceData> RowOfThree = {
+const std::vector<TPipePiece> PipeRowOfThree = {
     {"in", "1", "-1,1,-1,-1"},
     {"common", "1,3", "-1,2,-1,0"},
     {"out", "3", "-1,-1,-1,1"},
 };
 
-PipeRules::TBoard BoardOf(const std::vector<TPieceData>& pieces)
+PipeRules::TBoard PipeBoardOf(const std::vector<TPipePiece>& pieces)
 {
     PipeRules::TBoard board;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -40,37 +40,53 @@ TEST(PipeRules, TheSearchJoinsPiecesOnlyWhereEachFacesTheOther)
 {
     struct TCase {
         const char* what;
-        std::vector<TPieceData> pieces;
+        std::vector<TPipePiece> pieces;
         bool connected;
     };
-    std::vector<TPieceData> turned = RowOfThree;
+    std::vector<TPipePiece> turned = PipeRowOfThree;
     turned[1].Links = "0,2";
-    std::vector<TPieceData> oneSided = RowOfThree;
+    std::vector<TPipePiece> oneSided = PipeRowOfThree;
     oneSided[2].Links = "1";
     const std::vector<TCase> cases = {
-        {"as designed", RowOfThree, true},
+        {"as designed", PipeRowOfThree, true},
         {"the straight piece turned", turned, false},
         {"the outlet facing away from a piece that faces it", oneSided, false},
         {"a crossing joined through one channel", {{"in", "1", "-1,1,-1,-1"}, {"common", "0,2;1,3", "-1,2,-1,0"},
                                                    {"out", "3", "-1,-1,-1,1"}}, true},
         {"a crossing whose channels each face one side", {{"in", "1", "-1,1,-1,-1"}, {"common", "1,0;2,3", "-1,2,-1,0"},
                                                           {"out", "3", "-1,-1,-1,1"}}, false},
-        {"no inlet", {{"common", "1", "-1,1,-1,-1"}, RowOfThree[1], RowOfThree[2]}, false},
-        {"no outlet", {RowOfThree[0], RowOfThree[1], {"common", "3", "-1,-1,-1,1"}}, false},
+        {"no inlet", {{"common", "1", "-1,1,-1,-1"}, PipeRowOfThree[1], PipeRowOfThree[2]}, false},
+        {"no outlet", {PipeRowOfThree[0], PipeRowOfThree[1], {"common", "3", "-1,-1,-1,1"}}, false},
         {"a neighbour index outside the board", {{"in", "1", "-1,7,-1,-1"}, {"out", "3", "-1,-1,-1,0"}}, false},
     };
     for (const TCase& c : cases) {
-        PipeRules::TBoard board = BoardOf(c.pieces);
+        PipeRules::TBoard board = PipeBoardOf(c.pieces);
         EXPECT_EQ(board.Connected(), c.connected) << c.what;
     }
     // The last inlet and the last outlet are the ends.
-    PipeRules::TBoard board = BoardOf({RowOfThree[0], RowOfThree[1], RowOfThree[2], {"out", "", ""}});
+    PipeRules::TBoard board = PipeBoardOf({PipeRowOfThree[0], PipeRowOfThree[1], PipeRowOfThree[2], {"out", "", ""}});
     EXPECT_FALSE(board.Connected());
+}
+
+TEST(PipeRules, TheSearchStopsAtItsDepthBound)
+{
+    // A line of straight pieces from the inlet to the outlet, longer or shorter than the bound.
+    for (const std::int32_t length : {PipeRules::TBoard::MaxDepth - 10, PipeRules::TBoard::MaxDepth + 10}) {
+        std::vector<TPipePiece> line;
+        for (std::int32_t i = 0; i < length; ++i) {
+            const std::string kind = i == 0 ? "in" : i == length - 1 ? "out" : "common";
+            line.push_back({kind, "0,2", std::to_string(i + 1) + ",-1," + std::to_string(i - 1) + ",-1"});
+        }
+        PipeRules::TBoard board = PipeBoardOf(line);
+        const bool within = length < PipeRules::TBoard::MaxDepth;
+        EXPECT_EQ(board.Connected(), within) << length;
+        EXPECT_EQ(board.TooDeep(), !within) << length;
+    }
 }
 
 TEST(PipeRules, TurningMovesTheOpeningsAndCountsTheSteps)
 {
-    PipeRules::TBoard board = BoardOf({{"common", "0,2;1", "-1,-1,-1,-1"}});
+    PipeRules::TBoard board = PipeBoardOf({{"common", "0,2;1", "-1,-1,-1,-1"}});
     PipeRules::TElement& piece = board.Elements[0];
     EXPECT_EQ(piece.Code(0), "1010");
     EXPECT_EQ(piece.Code(1), "0100");
@@ -113,7 +129,7 @@ TEST(PipeRules, BadNumbersAndDirectionsAreDroppedWithAWarningNamingTheBoard)
 // A board on the harness: the pieces p0… (groups 20 px wide, 30 px apart) under "desk", with
 // "widget" = "desk/p<i>"; the channel pictures "c<code>_<layer>"; "turn", "shuffle" and the pass
 // template (`passName`) flash scenarios that carry their parameters, and a "win" group with "turns".
-std::string PipeXml(const std::vector<TPieceData>& pieces, const std::string& attributes = "",
+std::string PipeXml(const std::vector<TPipePiece>& pieces, const std::string& attributes = "",
                     const std::string& passName = "pass_%id%_%layer%")
 {
     auto carrier = [](const std::string& name, const std::string& extra) {
@@ -147,16 +163,16 @@ std::string PipeXml(const std::vector<TPieceData>& pieces, const std::string& at
 }
 
 // The row of three whose inlet also opens to the edge, so the flow has an entry.
-std::vector<TPieceData> FlowingRow()
+std::vector<TPipePiece> PipeFlowingRow()
 {
-    std::vector<TPieceData> pieces = RowOfThree;
+    std::vector<TPipePiece> pieces = PipeRowOfThree;
     pieces[0].Links = "2,1";
     return pieces;
 }
 
 class PipeTest : public MiniGameTest {
 protected:
-    std::shared_ptr<TPipeWidget> Load(const std::vector<TPieceData>& pieces, const std::string& attributes = "",
+    std::shared_ptr<TPipeWidget> Load(const std::vector<TPipePiece>& pieces, const std::string& attributes = "",
                                       const std::string& passName = "pass_%id%_%layer%")
     {
         if (!H->Load(PipeXml(pieces, attributes, passName)))
@@ -197,7 +213,7 @@ TEST_F(PipeTest, PipeLoadingPlacesAChannelPicturePerChannelUnderEachPiece)
 
 TEST_F(PipeTest, PipeWinIsTheLiveSearchAndATrueReadStartsTheFlowOnce)
 {
-    ASSERT_TRUE(Load(FlowingRow()));
+    ASSERT_TRUE(Load(PipeFlowingRow()));
     EXPECT_TRUE(Win());
     const std::vector<IWidgetPtr> passes = Children("pass_");
     ASSERT_EQ(passes.size(), 3u);
@@ -233,7 +249,7 @@ TEST_F(PipeTest, PipeWinIsTheLiveSearchAndATrueReadStartsTheFlowOnce)
 
 TEST_F(PipeTest, PipePressesTurnThePieceUnderTheCursor)
 {
-    ASSERT_TRUE(Load(RowOfThree));
+    ASSERT_TRUE(Load(PipeRowOfThree));
     for (int i = 0; i < 5; ++i)
         Press(1, mbLeft);
     EXPECT_EQ(Game->Rules().Elements[1].Turns, 5);
@@ -257,7 +273,7 @@ TEST_F(PipeTest, PipePressesTurnThePieceUnderTheCursor)
 
 TEST_F(PipeTest, PipeTurnsTextSetsPiecesAndSearchesOnlyWhenEveryValueApplied)
 {
-    ASSERT_TRUE(Load(FlowingRow()));
+    ASSERT_TRUE(Load(PipeFlowingRow()));
     Press(0, mbRight);
     Press(1, mbLeft);
     EXPECT_EQ(Turns(), "-1;1;0;");
@@ -282,7 +298,7 @@ TEST_F(PipeTest, PipeShuffleTurnsEveryPieceByARandomDraw)
 {
     auto random = TStrictRandom::Install();
     random->Draw(3, 10).Draw(0, 10).Draw(9, 10);
-    ASSERT_TRUE(Load(RowOfThree, "shuffle=\"yes\""));
+    ASSERT_TRUE(Load(PipeRowOfThree, "shuffle=\"yes\""));
     EXPECT_EQ(random->Left(), 0u);
     SetGlobalRandom(nullptr);
     EXPECT_EQ(Turns(), "3;0;9;");
@@ -298,7 +314,7 @@ TEST_F(PipeTest, PipeSkipWritesZerosOnTheOwnerAndWinsWithTheTurns)
     ASSERT_TRUE(H->Load("<widget type=\"group_widget\" name=\"host\" visible=\"yes\" mousestop=\"yes\" "
                         "aliases=\"\\turns=rec/seen\"><widgets><widget type=\"group_widget\" name=\"rec\" "
                         "extraparams=\"\\seen=none\"/>" +
-                        PipeXml(RowOfThree) + "</widgets></widget>"));
+                        PipeXml(PipeRowOfThree) + "</widgets></widget>"));
     Game = Supports<TPipeWidget>(H->Widget("minigame_pipe"));
     ASSERT_TRUE(Game);
     H->Click(CentreOf("minigame_pipe/desk/p1"));
@@ -318,7 +334,7 @@ TEST_F(PipeTest, PipeSkipWritesZerosOnTheOwnerAndWinsWithTheTurns)
     // An owner whose alias routes "turns" to the board: the skip shows the designed layout.
     ASSERT_TRUE(H->Load("<widget type=\"group_widget\" name=\"host\" visible=\"yes\" mousestop=\"yes\" "
                         "aliases=\"\\turns=minigame_pipe/turns\"><widgets>" +
-                        PipeXml(RowOfThree) + "</widgets></widget>"));
+                        PipeXml(PipeRowOfThree) + "</widgets></widget>"));
     Game = Supports<TPipeWidget>(H->Widget("minigame_pipe"));
     ASSERT_TRUE(Game);
     H->Click(CentreOf("minigame_pipe/desk/p1"));
@@ -333,7 +349,7 @@ TEST_F(PipeTest, PipeTheFlowEndsOnALoopWhateverThePassWidgetsAreNamed)
 {
     // A square: the inlet (top left, open upwards to the edge) → top right → bottom right → the
     // outlet (bottom left), which joins the inlet again.
-    const std::vector<TPieceData> square = {
+    const std::vector<TPipePiece> square = {
         {"in", "1,0,3", "1,-1,-1,3"},
         {"common", "2,3", "-1,-1,0,2"},
         {"common", "1,2", "-1,1,3,-1"},
