@@ -90,6 +90,13 @@ TEST(PipeRules, TurningMovesTheOpeningsAndCountsTheSteps)
     PipeRules::TElement& piece = board.Elements[0];
     EXPECT_EQ(piece.Code(0), "1010");
     EXPECT_EQ(piece.Code(1), "0100");
+    // Entered from 2 (its last opening facing no neighbour), the channel's pass code is 2_0.
+    std::vector<std::string> codes;
+    board.Flow(0, [&](const PipeRules::TPassStep& step, const std::string&) -> std::optional<std::string> {
+        codes.push_back(step.PassCode());
+        return "pass";
+    });
+    EXPECT_EQ(codes, (std::vector<std::string>{"2_0", "1"}));
     piece.Turn(5);
     EXPECT_EQ(piece.Turns, 5);
     EXPECT_EQ(piece.Links[0].Openings, (std::vector<std::int32_t>{1, 3}));
