@@ -341,7 +341,7 @@ TEST_F(PipeTest, PipeSkipWritesZerosOnTheOwnerAndWinsWithTheTurns)
     // An owner whose alias routes "turns" to the board: the skip shows the designed layout.
     ASSERT_TRUE(H->Load("<widget type=\"group_widget\" name=\"host\" visible=\"yes\" mousestop=\"yes\" "
                         "aliases=\"\\turns=minigame_pipe/turns\"><widgets>" +
-                        PipeXml(PipeRowOfThree) + "</widgets></widget>"));
+                        PipeXml(PipeFlowingRow()) + "</widgets></widget>"));
     Game = Supports<TPipeWidget>(H->Widget("minigame_pipe"));
     ASSERT_TRUE(Game);
     H->Click(CentreOf("minigame_pipe/desk/p1"));
@@ -350,6 +350,10 @@ TEST_F(PipeTest, PipeSkipWritesZerosOnTheOwnerAndWinsWithTheTurns)
     EXPECT_EQ(Turns(), "0;0;0;");
     EXPECT_EQ(VarToStr(Game->GetWidget("win")->GetPropertyValue("turns")), "0;0;0;");
     EXPECT_TRUE(Win());
+    // The "win" child carries no "next" list: the flow starts at once rather than wait on it.
+    const std::vector<IWidgetPtr> passes = Children("pass_");
+    ASSERT_EQ(passes.size(), 3u);
+    EXPECT_FALSE(passes[0]->GetPaused());
 }
 
 TEST_F(PipeTest, PipeTheFlowEndsOnALoopWhateverThePassWidgetsAreNamed)
