@@ -15,6 +15,7 @@
 #include "minigames/ShootingGalleryWidget.h"
 #include "minigames/RingPuzzleWidget.h"
 #include "minigames/PackageWidget.h"
+#include "minigames/PipeWidget.h"
 
 void RegisterMiniGameClasses()
 {
@@ -32,4 +33,5 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<TShootingGalleryWidget>("shooter_widget");
     GeneralClasses::AddClass<TRingPuzzleWidget>("mg_ring_widget");
     GeneralClasses::AddClass<TPackageWidget>("package_widget");
+    GeneralClasses::AddClass<TPipeWidget>("mg_pipe_widget");
 }

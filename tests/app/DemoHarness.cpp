@@ -205,9 +205,24 @@ TPoint TDemoRun::ToWindow(TPoint point) const
 }
 
 // A click is a drag that does not move.
-void TDemoRun::QueueClick(TPoint point)
+void TDemoRun::QueueClick(TPoint point, TPlatformButton button)
 {
-    QueueDrag(point, point, 0);
+    if (button == pb_Left) {
+        QueueDrag(point, point, 0);
+        return;
+    }
+    m_mouseAt = point;
+    TPlatformEvent move;
+    move.Kind = pe_MouseMove;
+    move.Position = ToWindow(point);
+    Push(move);
+    TPlatformEvent press = move;
+    press.Kind = pe_MouseDown;
+    press.Button = button;
+    Push(press, 1);
+    TPlatformEvent release = press;
+    release.Kind = pe_MouseUp;
+    Push(release, 2);
 }
 
 void TDemoRun::QueueDrag(TPoint from, TPoint to, int steps)
@@ -292,9 +307,9 @@ void TDemoRun::MoveTo(TPoint point)
     Frame();
 }
 
-void TDemoRun::Click(TPoint point)
+void TDemoRun::Click(TPoint point, TPlatformButton button)
 {
-    QueueClick(point);
+    QueueClick(point, button);
     Frames(3);
 }
 

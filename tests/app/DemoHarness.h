@@ -90,9 +90,9 @@ public:
     // No event waits.
     bool InputDone() const { return m_events.Empty(); }
     // Input a frame apart, at game coordinates (mapped to the window as the frame was last shown):
-    // a move, a press and a release of the left button; a drag from one point to another; a move
-    // alone; a key pressed and released.
-    void QueueClick(TPoint point);
+    // a move, a press and a release of a button (the left one unless told); a drag from one point
+    // to another; a move alone; a key pressed and released.
+    void QueueClick(TPoint point, TPlatformButton button = pb_Left);
     // A drag moves in steps with the button held; no steps is a click.
     void QueueDrag(TPoint from, TPoint to, int steps = 4);
     void QueueMove(TPoint point);
@@ -105,7 +105,7 @@ public:
     void QueueCloseRequest();
     // The same, each followed by its frames.
     void MoveTo(TPoint point);
-    void Click(TPoint point);
+    void Click(TPoint point, TPlatformButton button = pb_Left);
     void Key(std::uint32_t character, std::uint32_t modifiers = 0, const std::string& text = "");
     void CloseRequest();
     // A point of the game area in window pixels, through the view the last frame was shown in.

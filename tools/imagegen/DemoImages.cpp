@@ -10,6 +10,7 @@
 #include "tools/imagegen/MiniGameArt_SequenceGallery.h"
 #include "tools/imagegen/MiniGameArt_rings.h"
 #include "tools/imagegen/MiniGameArt_package.h"
+#include "tools/imagegen/MiniGameArt_pipe.h"
 
 #include <cmath>
 #include <cstdint>
@@ -935,6 +936,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     AddRingArt(files);
     // The mini-game bench's packing game.
     AddPackageArt(files);
+    AddPipeArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)
