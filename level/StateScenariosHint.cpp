@@ -7,9 +7,12 @@
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
 
-using namespace StateScenariosHint;
-
 namespace {
+
+using StateScenariosHint::ArrowPhaseMax;
+using StateScenariosHint::ArrowSpeed;
+using StateScenariosHint::ArrowStartX;
+using StateScenariosHint::ArrowStartY;
 
 constexpr double HintZoomFactor = 1.2;
 constexpr std::int32_t StarLines = 5;
