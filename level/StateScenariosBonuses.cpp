@@ -50,7 +50,7 @@ void TStateScenarioFlyBonus::EnterStateEnter(TState&)
     std::string align;
     if (SubSaturate32(width, origin.X) > FlyBonusRightEdge) {
         align = GetStrAttr(storage, "textalign", "right");
-        x = -width;
+        x = SubSaturate32(0, width);
         if (GetBoolAttr(storage, "push_down_in_right", false))
             y = -10;
     } else {
@@ -78,9 +78,10 @@ void TStateScenarioFlyBonus::EnterStateEnter(TState&)
         m_flyingWidget->SetPropertyValue("currenttime", TVariant(-FlyBonusDelay));
         m_flyingWidget->SetPropertyValue("surface", TVariant(IInterfacePtr(m_textWidget->GetImage())));
     }
-    const std::int32_t textWidth = m_textWidget->GetWidth();
-    if (m_textWidget->GetAnchorLeft() + textWidth + FlyBonusMargin > DV_ScreenWidth)
-        m_textWidget->SetAnchorLeft(m_textWidget->GetAnchorLeft() - (textWidth + FlyBonusMargin));
+    // In doubles: a hostile width cannot overflow.
+    const double pull = static_cast<double>(m_textWidget->GetWidth()) + FlyBonusMargin;
+    if (m_textWidget->GetAnchorLeft() + pull > DV_ScreenWidth)
+        m_textWidget->SetAnchorLeft(m_textWidget->GetAnchorLeft() - pull);
     // Only its picture lives on, in the flying widget.
     m_textWidget->SetDead(true);
 }

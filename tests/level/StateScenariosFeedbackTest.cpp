@@ -47,7 +47,7 @@ const char* const FeedbackTemplateNames[] = {
 // A fly bonus standing at screen x "%x%" (the animation group is at the screen's origin).
 const char* const FlyBonusTestTemplate = R"(<widgetfactory type="WidgetFactory" name="fly_bonus_test">
   <widgetstring><widget type="state_scenario_fly_bonus" name="%name%" visible="yes" mousestop="no"
-    anchor_left="%x%" anchor_top="300" text="+250" width="400"><widgets/></widget></widgetstring>
+    anchor_left="%x%" anchor_top="300" text="+250" width="%width%"><widgets/></widget></widgetstring>
 </widgetfactory>
 )";
 
@@ -307,7 +307,8 @@ TEST_F(LevelFeedback, FlyBonusAlignsBySpaceLeftOnScreenAndFliesAfterASecond)
     Start();
     for (const TCase& c : {TCase{"1000", "right", -400}, TCase{"900", "left", 0}}) {
         SCOPED_TRACE(c.x);
-        const auto bonus = Make<TStateScenarioFlyBonus>("fly_bonus_test", {{"x", c.x}, {"name", std::string("b") + c.x}});
+        const auto bonus = Make<TStateScenarioFlyBonus>(
+            "fly_bonus_test", {{"x", c.x}, {"name", std::string("b") + c.x}, {"width", "400"}});
         ASSERT_TRUE(bonus);
         H->Frame(10);
         const IWidgetPtr text = bonus->GetTextWidget();
@@ -330,10 +331,23 @@ TEST_F(LevelFeedback, FlyBonusAlignsBySpaceLeftOnScreenAndFliesAfterASecond)
 TEST_F(LevelFeedback, FlyBonusWithoutItsTextTemplateSendsNothing)
 {
     Start({"gamefield_fly_bonus_text"});
-    const auto bonus = Make<TStateScenarioFlyBonus>("fly_bonus_test", {{"x", "100"}, {"name", "bonus"}});
+    const auto bonus =
+        Make<TStateScenarioFlyBonus>("fly_bonus_test", {{"x", "100"}, {"name", "bonus"}, {"width", "400"}});
     ASSERT_TRUE(bonus);
     EXPECT_LE(RunUntil([&] { return bonus->GetDead(); }), 3);
     EXPECT_FALSE(bonus->GetFlyingWidget());
+}
+
+TEST_F(LevelFeedback, FlyBonusOfAnExtremeWidthStaysInRange)
+{
+    Start();
+    for (const char* width : {"-2147483648", "2147483647"}) {
+        SCOPED_TRACE(width);
+        const auto bonus = Make<TStateScenarioFlyBonus>(
+            "fly_bonus_test", {{"x", "1000"}, {"name", std::string("b") + width}, {"width", width}});
+        ASSERT_TRUE(bonus);
+        EXPECT_GT(RunUntil([&] { return bonus->GetDead(); }, 100), 0);
+    }
 }
 
 TEST_F(LevelFeedback, PenaltyBlocksTheFieldForItsDurationWhileItsChildrenOutlastIt)
@@ -347,7 +361,8 @@ TEST_F(LevelFeedback, PenaltyBlocksTheFieldForItsDurationWhileItsChildrenOutlast
     EXPECT_EQ(unblocked, 30);
     EXPECT_FALSE(penalty->GetDead()) << "its text still plays";
     EXPECT_GT(RunUntil([&] { return penalty->GetDead(); }, 100), 0);
-    EXPECT_EQ(Calls("SetBlockGameField"), (std::vector<std::string>{"SetBlockGameField true", "SetBlockGameField false"}));
+    EXPECT_EQ(Calls("SetBlockGameField"),
+              (std::vector<std::string>{"SetBlockGameField true", "SetBlockGameField false"}));
 }
 
 TEST_F(LevelFeedback, EndLevelAsksForTheStatisticsTwiceAfterItsDelay)
