@@ -7,7 +7,10 @@
 #include "level/LevelManagers.h"
 #include "level/PanelLayouts.h"
 #include "level/StateScenariosBaseAnim.h"
+#include "level/StateScenariosBonuses.h"
 #include "level/StateScenariosFindObj.h"
+#include "level/StateScenariosHint.h"
+#include "level/StateScenariosLevel.h"
 #include "level/StateScenariosPanelAnim.h"
 
 void RegisterLevelClasses()
@@ -24,4 +27,10 @@ void RegisterLevelClasses()
     GeneralClasses::AddClass<TStateScenarioFindObj>("state_scenario_find_obj");
     GeneralClasses::AddClass<TStateScenarioMovePanelItem>("state_scenario_panel_item_move");
     GeneralClasses::AddClass<TStateScenarioMovePanelItemPicture>("state_scenario_panel_item_picture_move");
+    GeneralClasses::AddClass<TStateScenarioFlyBonus>("state_scenario_fly_bonus");
+    GeneralClasses::AddClass<TStateScenarioPenalty>("state_scenario_penalty");
+    GeneralClasses::AddClass<TStateScenarioHint>("state_scenario_hint");
+    GeneralClasses::AddClass<TStateScenarioGameStartLevel>("state_scenario_game_start_level");
+    GeneralClasses::AddClass<TStateScenarioEndLevel>("state_scenario_end_level");
+    GeneralClasses::AddClass<TStateScenarioCloseGameScreen>("state_scenario_close_screen");
 }

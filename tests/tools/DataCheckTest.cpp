@@ -153,6 +153,19 @@ const char* const CleanTemplates = R"(<widgetfactories>
   <widgetfactory type="WidgetFactory" name="panel_item_move"><widgetstring><widget type="group_widget" name="m"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="panel_item_name_move"><widgetstring><widget type="group_widget" name="nm"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="panel_item_hide"><widgetstring><widget type="group_widget" name="h"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="start_level_anim" blocking="yes"><widgetstring><widget type="group_widget" name="st" mousestop="yes"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="win_level_anim"><widgetstring><widget type="group_widget" name="w"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="win_first_date_level_anim"><widgetstring><widget type="group_widget" name="wd"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="loose_level_anim"><widgetstring><widget type="group_widget" name="l"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="close_gamescreen_anim"><widgetstring><widget type="group_widget" name="c"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="wrong_clicks_penalty"><widgetstring><widget type="group_widget" name="wp"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="hint_scenario"><widgetstring><widget type="group_widget" name="hs"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="hint_arrow"><widgetstring><widget type="group_widget" name="ha"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="hint_arrow_move"><widgetstring><widget type="group_widget" name="hm"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="ps_star_line"><widgetstring><widget type="group_widget" name="sl"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="ps_star_circle_wide"><widgetstring><widget type="group_widget" name="sc"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="gamefield_fly_bonus_text"><widgetstring><widget type="group_widget" name="bt"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="gamefield_fly_bonus"><widgetstring><widget type="group_widget" name="bp"/></widgetstring></widgetfactory>
 </widgetfactories>
 )";
 
@@ -162,6 +175,7 @@ const char* const CleanResources = R"(<resources><content>
   <resource name="snd_find_object_zoom" type="SoundResource" file="data\sounds\move.wav"/>
   <resource name="snd_find_object_fly" type="SoundResource" file="data\sounds\move.wav"/>
   <resource name="mus_default" type="MusicResource" file="data\music\tune.mod"/>
+  <resource name="snd_hint_indicate" type="SoundResource" file="data\sounds\move.wav"/>
 </content></resources>
 )";
 
@@ -426,6 +440,11 @@ std::vector<TFaultCase> FaultCases()
           {"data/widgets/level_templates.xml", "name=\"gamefield_find_obj_show\"><widgetstring><widget type=\"group_widget\" name=\"s\"",
            "name=\"gamefield_find_obj_show\" blocking=\"yes\"><widgetstring><widget type=\"group_widget\" name=\"s\" mousestop=\"yes\""}},
          "templates: data\\widgets\\level_templates.xml: widgetfactory \"gamefield_find_obj_fall\": the widget \"f/g\" takes the mouse"},
+        {"start animation takes the mouse unmarked",
+         {{"data/widgets/level_templates.xml", "name=\"start_level_anim\" blocking=\"yes\"", "name=\"start_level_anim\""}},
+         "templates: data\\widgets\\level_templates.xml: widgetfactory \"start_level_anim\": the widget \"st\" takes the mouse"},
+        {"hint template missing", {{"data/widgets/level_templates.xml", "name=\"hint_scenario\"", "name=\"hint\""}},
+         "templates: data\\widgets\\level_templates.xml: widgetfactory \"hint_scenario\": "},
         // Panel.
         {"panel setting missing", {{"data/screens/GS_Lab.xml", "\\names_top_shift=8", ""}},
          "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"names_top_shift\" is missing"},
@@ -453,6 +472,8 @@ std::vector<TFaultCase> FaultCases()
         // Sounds.
         {"level sound not declared", {{"data/ini/resources.ini", "name=\"snd_panel_items_move\"", "name=\"snd_move\""}},
          "sounds: data\\ini\\resources.ini: resource \"snd_panel_items_move\": the level code's sound is not declared"},
+        {"hint sound not declared", {{"data/ini/resources.ini", "name=\"snd_hint_indicate\"", "name=\"snd_hint\""}},
+         "sounds: data\\ini\\resources.ini: resource \"snd_hint_indicate\": the level code's sound is not declared"},
         {"level sound of another kind", {{"data/ini/resources.ini", "type=\"SoundResource\" file=\"data\\sounds\\hide.wav\"", "type=\"ImageResource\" file=\"data\\sounds\\hide.wav\""}},
          "sounds: data\\ini\\resources.ini: resource \"snd_panel_item_hide\": the level code's sound is no"},
         {"level sound file missing", {{"data/ini/resources.ini", "hide.wav", "gone.wav"}},

@@ -3,8 +3,8 @@
 // music/attic.mod, music/workshop.mod and music/greenhouse.mod, music/ambience.ogg, and the effects
 // sounds/click.wav, sounds/chime.wav, sounds/whoosh.wav, the objects panel's
 // sounds/panel_item_hide.wav and sounds/panel_items_move.wav, and a found object's
-// sounds/find_object_zoom.wav and sounds/find_object_fly.wav, and the match-three board's
-// sounds/match3_*.wav. Same bytes on every run.
+// sounds/find_object_zoom.wav and sounds/find_object_fly.wav, a hint's sounds/hint_indicate.wav,
+// and the match-three board's sounds/match3_*.wav. Same bytes on every run.
 #include "tools/audiogen/AudioGen.h"
 
 #include <algorithm>
@@ -174,6 +174,25 @@ std::vector<float> MakeFindObjectFly()
         band += f * high;
         const double env = std::sin(kPi * pos);
         out[i] = float(0.4 * env * band);
+    }
+    return out;
+}
+
+// A hinted object starting to swell: three bell notes rising, each ringing out under the next.
+std::vector<float> MakeHintIndicate()
+{
+    const int frames = kRate * 700 / 1000;
+    std::vector<float> out(frames);
+    const double notes[] = {880.0, 1108.7, 1318.5};
+    for (int n = 0; n < 3; ++n) {
+        const int start = kRate * 90 * n / 1000;
+        for (int i = start; i < frames; ++i) {
+            const double t = double(i - start) / kRate;
+            const double attack = std::min(1.0, t / 0.005);
+            const double env = attack * std::exp(-t * 6.0);
+            const double w = 2 * kPi * notes[n] * t;
+            out[i] += float(0.22 * env * (std::sin(w) + 0.25 * std::sin(2 * w)));
+        }
     }
     return out;
 }
@@ -389,6 +408,7 @@ int main(int argc, char** argv)
         {"sounds/panel_items_move.wav", WriteWav(MakePanelItemsMove(), 1, kRate)},
         {"sounds/find_object_zoom.wav", WriteWav(MakeFindObjectZoom(), 1, kRate)},
         {"sounds/find_object_fly.wav", WriteWav(MakeFindObjectFly(), 1, kRate)},
+        {"sounds/hint_indicate.wav", WriteWav(MakeHintIndicate(), 1, kRate)},
         {"sounds/match3_select.wav", WriteWav(MakeMatch3Cue(900.0, 1300.0, 90, 30.0, 0.0), 1, kRate)},
         {"sounds/match3_deselect.wav", WriteWav(MakeMatch3Cue(1100.0, 700.0, 90, 30.0, 0.0), 1, kRate)},
         {"sounds/match3_no_turn.wav", WriteWav(MakeMatch3Cue(500.0, 220.0, 450, 5.0, 0.1), 1, kRate)},

@@ -50,6 +50,14 @@ const char* const AnimationTemplateNames[] = {"gamefield_find_obj_show", "gamefi
 // The sounds the level code plays (the panel's and the found object's), by their resources.
 const char* const LevelSoundResources[] = {"snd_panel_item_hide", "snd_panel_items_move", "snd_find_object_zoom",
                                            "snd_find_object_fly"};
+// The templates of the level's frame and feedback (start, end, close, penalty, hint, fly bonus), all of
+// them animations under the same mouse rule; "start_level_anim" takes the mouse on purpose (a click ends
+// it), so it is marked blocking. Their sound is the hint's.
+const char* const LevelFrameTemplateNames[] = {
+    "start_level_anim",      "win_level_anim", "win_first_date_level_anim", "loose_level_anim",
+    "close_gamescreen_anim", "wrong_clicks_penalty", "hint_scenario", "hint_arrow", "hint_arrow_move",
+    "ps_star_line",          "ps_star_circle_wide", "gamefield_fly_bonus_text", "gamefield_fly_bonus"};
+const char* const LevelFrameSoundResources[] = {"snd_hint_indicate"};
 constexpr const char* ResourcesFile = "data\\ini\\resources.ini";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -631,6 +639,10 @@ void CheckTemplates(const TDemoData& data, TViolations& out)
         if (!data.Templates->GetItem(TVariant(std::string(name))))
             out.push_back({"templates", DataCheck::LevelTemplatesFile, "widgetfactory " + Quoted(name),
                            "the level code's template is missing"});
+    for (const char* name : LevelFrameTemplateNames)
+        if (!data.Templates->GetItem(TVariant(std::string(name))))
+            out.push_back({"templates", DataCheck::LevelTemplatesFile, "widgetfactory " + Quoted(name),
+                           "the level code's template is missing"});
 }
 
 // The widgets of an animation template that take the mouse, by their path in the template.
@@ -648,8 +660,10 @@ void CheckAnimationMouse(const TDemoData&, TViolations& out)
     const IHierStoragePtr root = DataFiles::ReadDataFile(DataCheck::LevelTemplatesFile);
     ForEachChild(root, "widgetfactory", [&](const IHierStoragePtr& factory, int) {
         const std::string name = GetStrAttr(factory, "name", "");
-        const bool animation = std::any_of(std::begin(AnimationTemplateNames), std::end(AnimationTemplateNames),
-                                           [&](const char* listed) { return name == listed; });
+        const auto listed = [&](const char* entry) { return name == entry; };
+        const bool animation =
+            std::any_of(std::begin(AnimationTemplateNames), std::end(AnimationTemplateNames), listed) ||
+            std::any_of(std::begin(LevelFrameTemplateNames), std::end(LevelFrameTemplateNames), listed);
         if (!animation || GetBoolAttr(factory, "blocking", false))
             return;
         std::vector<std::string> takers;
@@ -755,7 +769,9 @@ void CheckSounds(const TDemoData&, TViolations& out)
         ForEachChild(root->GetSingleElement("content"), "resource", [&](const IHierStoragePtr& resource, int) {
             resources.emplace(GetStrAttr(resource, "name", ""), resource);
         });
-    for (const char* name : LevelSoundResources) {
+    std::vector<const char*> sounds(std::begin(LevelSoundResources), std::end(LevelSoundResources));
+    sounds.insert(sounds.end(), std::begin(LevelFrameSoundResources), std::end(LevelFrameSoundResources));
+    for (const char* name : sounds) {
         const auto found = resources.find(name);
         const std::string element = "resource " + Quoted(name);
         if (found == resources.end()) {
