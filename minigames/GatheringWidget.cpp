@@ -81,6 +81,12 @@ void TMiniGameGathering::LoadElement(const IHierStoragePtr& storage)
             element.PopWidget = GetStrAttr(s, "pop_widget", "null_widget");
             element.UserPop = GetStrAttr(s, "user_pop", "null_widget");
             element.GamePop = GetStrAttr(s, "game_pop", element.UserPop);
+            // A picture's id is positive for taking and negative for putting back.
+            if (element.Id < 1) {
+                Diagnostics::Warning(where + ": \"element\" " + std::to_string(e) + " has the \"id\" " +
+                                     std::to_string(element.Id) + ", which is not positive; the element is dropped");
+                continue;
+            }
             group.Elements.push_back(std::move(element));
         }
         m_board.Groups.push_back(std::move(group));
@@ -157,6 +163,8 @@ bool TMiniGameGathering::Pick(const std::string& name)
         return false;
     const IWidgetPtr sequence = SequenceWidget();
     const TElement* element = m_board.GetElement(pick.Id);
+    if (!element)
+        return true;
     switch (pick.Kind) {
     case TPickKind::Taken:
         PlayElem(element->UserPush, *element, pick.Size, pick.GroupCount, sequence, true);

@@ -361,6 +361,10 @@ TEST_F(GatheringTest, BrokenBoardsLoadWithOneWarningEach)
         {"a malformed task", GatheringXml("", GatheringGroups("", "") + "<task element=\"1;x\"/><task element=\"2\"/>"),
          "1;x"},
         {"an unknown element", GatheringXml("", GatheringGroups("", "") + "<task element=\"1;99\"/>"), "99"},
+        {"an element id below 1",
+         GatheringXml("", "<element_group><element id=\"-2\" push_widget=\"p1\"/><element/></element_group>"
+                          "<task element=\"2\"/>"),
+         "not positive"},
         {"an empty display name", GatheringXml("task_widgets=\"d0;\"", GatheringGroups("", "") + "<task element=\"1\"/>"),
          "task_widgets"},
     };
