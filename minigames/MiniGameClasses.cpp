@@ -16,6 +16,7 @@
 #include "minigames/RingPuzzleWidget.h"
 #include "minigames/PackageWidget.h"
 #include "minigames/PipeWidget.h"
+#include "minigames/GatheringWidget.h"
 
 void RegisterMiniGameClasses()
 {
@@ -34,4 +35,5 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<TRingPuzzleWidget>("mg_ring_widget");
     GeneralClasses::AddClass<TPackageWidget>("package_widget");
     GeneralClasses::AddClass<TPipeWidget>("mg_pipe_widget");
+    GeneralClasses::AddClass<TMiniGameGathering>("mg_gathering_widget");
 }

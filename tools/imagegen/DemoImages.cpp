@@ -11,6 +11,7 @@
 #include "tools/imagegen/MiniGameArt_rings.h"
 #include "tools/imagegen/MiniGameArt_package.h"
 #include "tools/imagegen/MiniGameArt_pipe.h"
+#include "tools/imagegen/MiniGameArt_gathering.h"
 
 #include <cmath>
 #include <cstdint>
@@ -937,6 +938,8 @@ std::vector<TOutputFile> BuildDemoFiles() {
     // The mini-game bench's packing game.
     AddPackageArt(files);
     AddPipeArt(files);
+    // The gathering game.
+    AddGatheringArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)

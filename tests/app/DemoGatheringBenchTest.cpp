@@ -1,0 +1,57 @@
+// The mini-game bench in the running demo: the gathering game's tasks are gathered by clicks on the
+// source pictures of each task's ids, read from the game's rule core, to the win; the game is then
+// restarted and skipped.
+#include <gtest/gtest.h>
+
+#include "app/DemoMiniGameBench.h"
+#include "foundation/core/Diagnostics.h"
+#include "minigames/GatheringWidget.h"
+#include "tests/app/BenchSupport.h"
+
+namespace {
+
+class GatheringBench : public TBenchTest {};
+
+TEST_F(GatheringBench, EveryTaskIsGatheredToTheWinThenRestartedAndSkipped)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_gathering"));
+    auto bench = Bench();
+    ASSERT_TRUE(bench);
+    auto game = std::dynamic_pointer_cast<TMiniGameGathering>(bench->HostedGame());
+    ASSERT_TRUE(game);
+    EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
+    EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+    const GatheringRules::TBoard& rules = game->Rules();
+    ASSERT_EQ(rules.TaskCount(), 3);
+    const std::string path = game->GetName() + "/";
+    for (int task = 0; task < 3; ++task) {
+        // The tray emptied after the last match before the next task is gathered.
+        ASSERT_TRUE(Run->FramesUntil([&] { return !game->GetWidget("remove") && !game->IsAnimate(); }))
+            << "task " << task;
+        ASSERT_EQ(rules.CurrentTask(), task);
+        const GatheringRules::TiArray ids = *rules.Current();
+        ASSERT_FALSE(ids.empty());
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            const GatheringRules::TElement* element = rules.GetElement(ids[k]);
+            ASSERT_TRUE(element);
+            Run->ClickWidget(path + element->PushWidget);
+            Run->Frames(2);
+            // Each taken element shows its picture in the tray (until the task is matched).
+            if (k + 1 < ids.size()) {
+                EXPECT_TRUE(game->GetWidget("sequence/" + element->PopWidget)->GetVisible()) << element->PopWidget;
+            }
+        }
+    }
+    Run->Frames(60);
+    EXPECT_EQ(rules.CurrentTask(), 3);
+    ExpectEnded(TBenchStatus::bs_Won);
+
+    Run->ClickWidget("button_restart");
+    Run->Frames(2);
+    ASSERT_NO_FATAL_FAILURE(SkipWhilePlaying());
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+}  // namespace
