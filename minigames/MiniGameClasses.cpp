@@ -13,6 +13,7 @@
 #include "minigames/XMatchWidget.h"
 #include "minigames/SequenceWidget.h"
 #include "minigames/ShootingGalleryWidget.h"
+#include "minigames/MiniGameGear.h"
 
 void RegisterMiniGameClasses()
 {
@@ -28,4 +29,5 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<TXMatchWidget>("mg_xmatch_widget");
     GeneralClasses::AddClass<TSequenceWidget>("simon_widget");
     GeneralClasses::AddClass<TShootingGalleryWidget>("shooter_widget");
+    GeneralClasses::AddClass<TMiniGameGear>("mg_gear_widget");
 }
