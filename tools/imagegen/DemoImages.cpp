@@ -8,6 +8,7 @@
 #include "tools/imagegen/PixelFont.h"
 #include "tools/imagegen/SceneArt.h"
 #include "tools/imagegen/MiniGameArt_SequenceGallery.h"
+#include "tools/imagegen/MiniGameArt_gear.h"
 
 #include <cmath>
 #include <cstdint>
@@ -930,6 +931,8 @@ std::vector<TOutputFile> BuildDemoFiles() {
     AddPyramidShellArt(files);
     AddXMatchArt(files);
     AddSequenceGalleryArt(files);
+    // The gear train.
+    AddGearArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)
