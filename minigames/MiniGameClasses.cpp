@@ -17,6 +17,7 @@
 #include "minigames/PackageWidget.h"
 #include "minigames/PipeWidget.h"
 #include "minigames/GatheringWidget.h"
+#include "minigames/MiniGameGear.h"
 
 void RegisterMiniGameClasses()
 {
@@ -36,4 +37,5 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<TPackageWidget>("package_widget");
     GeneralClasses::AddClass<TPipeWidget>("mg_pipe_widget");
     GeneralClasses::AddClass<TMiniGameGathering>("mg_gathering_widget");
+    GeneralClasses::AddClass<TMiniGameGear>("mg_gear_widget");
 }

@@ -12,6 +12,7 @@
 #include "tools/imagegen/MiniGameArt_package.h"
 #include "tools/imagegen/MiniGameArt_pipe.h"
 #include "tools/imagegen/MiniGameArt_gathering.h"
+#include "tools/imagegen/MiniGameArt_gear.h"
 
 #include <cmath>
 #include <cstdint>
@@ -940,6 +941,8 @@ std::vector<TOutputFile> BuildDemoFiles() {
     AddPipeArt(files);
     // The gathering game.
     AddGatheringArt(files);
+    // The gear train.
+    AddGearArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)

@@ -1,0 +1,67 @@
+// The gear train on the running demo's mini-game bench, by mouse input alone: each loose gear
+// carried with click, move, click onto the pin that passes the turning on, until the ringed pin
+// turns and the game is won; then restarted and skipped.
+#include <gtest/gtest.h>
+
+#include "app/DemoMiniGameBench.h"
+#include "foundation/core/Diagnostics.h"
+#include "minigames/MiniGameGear.h"
+#include "tests/app/BenchSupport.h"
+
+namespace {
+
+class DemoBenchGear : public TBenchTest {};
+
+TEST_F(DemoBenchGear, TheTrainIsWonByCarryingTheGearsOntoThePinsThenRestartedAndSkipped)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_gear"));
+    auto game = std::dynamic_pointer_cast<TMiniGameGear>(Bench()->HostedGame());
+    ASSERT_TRUE(game);
+    EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
+    EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+    // The known route: the small gear next to the driver, the medium one, the large one on the goal.
+    struct TMove {
+        const char* gear;
+        std::int32_t pin;
+    };
+    const TMove moves[] = {{"gear_small", 1}, {"gear_medium", 2}, {"gear_large", 4}};
+    const std::string path = game->GetName() + "/";
+    for (const TMove& move : moves) {
+        SCOPED_TRACE(move.gear);
+        EXPECT_FALSE(game->GetWin());
+        IWidgetPtr gear = game->GetWidget(move.gear);
+        ASSERT_TRUE(gear);
+        // Where the gear's anchor shows on the screen gives where the pin shows.
+        const TPoint centre = Run->Centre(path + move.gear);
+        const TPoint pin = game->Train().Pins()[static_cast<std::size_t>(move.pin)].Position;
+        const TPoint to{centre.X - static_cast<std::int32_t>(gear->GetAnchorLeft()) + pin.X,
+                        centre.Y - static_cast<std::int32_t>(gear->GetAnchorTop()) + pin.Y};
+        Run->Click(centre);
+        Run->Frames(5);
+        EXPECT_TRUE(game->Carrying());
+        Run->MoveTo(to);
+        Run->Frames(5);
+        Run->Click(to);
+        Run->Frames(10);
+        EXPECT_EQ(game->GetPinID(game->GetGearId(move.gear)), move.pin);
+        EXPECT_NE(gear->GetPropertyValue("time_rate").AsDouble(), 0.0);
+    }
+    Run->Frames(60);
+    ExpectEnded(TBenchStatus::bs_Won);
+    // The last gear's "unpick", chained after the win, has run: every gear shows whole again.
+    for (const char* name : {"gear_small", "gear_medium", "gear_large"})
+        EXPECT_EQ(game->GetWidget(name)->GetPropertyValue("transparentlevel").AsInteger(), 255) << name;
+
+    Run->ClickWidget("button_restart");
+    Run->Frames(2);
+    game = std::dynamic_pointer_cast<TMiniGameGear>(Bench()->HostedGame());
+    ASSERT_TRUE(game);
+    EXPECT_FALSE(game->GetWin());
+    EXPECT_EQ(game->GetPinID(game->GetGearId("gear_small")), -1);
+    SkipWhilePlaying();
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+}  // namespace
