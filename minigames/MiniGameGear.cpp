@@ -11,9 +11,9 @@
 using EngineGeneralClasses::GetBoolAttr;
 using EngineGeneralClasses::GetStrAttr;
 
-namespace {
+using MiniGameKit::NullWidgetName;
 
-const char* const NullWidgetName = "null_widget";
+namespace {
 
 // A number attribute of a "gear" or "pin" element: the default when it is absent, nothing (with one
 // warning naming the game, the element and the attribute) when it is no decimal number.

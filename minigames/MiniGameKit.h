@@ -12,6 +12,9 @@
 
 namespace MiniGameKit {
 
+// The widget name that stands for no widget in the games' data.
+inline constexpr const char* NullWidgetName = "null_widget";
+
 // Random(n) of the process-wide source, 0 … n − 1; 0 without a draw for a bound below 1.
 std::int32_t RandomBelow(std::int32_t n);
 

@@ -7,9 +7,9 @@
 #include "minigames/MiniGameKit.h"
 #include "widgets/core/GameScreenInterfaces.h"
 
-namespace {
+using MiniGameKit::NullWidgetName;
 
-const char* const NullWidgetName = "null_widget";
+namespace {
 
 // The entry's numbers after its ":" (kx, then "_" dx, "x" ky, "_" dy); false when malformed.
 bool ParseFollowerNumbers(std::string_view rest, TFollower& follower)

@@ -119,7 +119,7 @@ std::string TThimbleWidget::CupWidget(std::int32_t slot) const
     return m_elements[static_cast<std::size_t>(slot)].Widget;
 }
 
-void TThimbleWidget::Play(const std::string& name, const IParamCollectionPtr& params)
+void TThimbleWidget::PlayTemplate(const std::string& name, const IParamCollectionPtr& params)
 {
     if (IWidgetPtr widget = CreateWidget(name, params)) {
         m_widgets->Add(widget);
@@ -134,7 +134,7 @@ void TThimbleWidget::ChangeState(TMiniGameThimbleState state)
     case sBEGIN: {
         IParamCollectionPtr params = NewParams();
         params->Replace("id", TVariant(GetSuf_ID()));
-        Play("begin_animation", params);
+        PlayTemplate("begin_animation", params);
         break;
     }
     case sSHOWBALL: StageShowBall(); break;
@@ -148,7 +148,7 @@ void TThimbleWidget::ChangeState(TMiniGameThimbleState state)
             InitAnimParams(params, GetWidget(cup.Widget), "fail_");
             params->Replace("elem_widget", TVariant(cup.Widget));
             params->Replace("ball_widget", TVariant(CupWidget(ThimbleRules::GetBallThimbleId(m_elements))));
-            Play(cup.FailAnim, params);
+            PlayTemplate(cup.FailAnim, params);
         }
         ChangeState(sSHOWBALL);
         break;
@@ -163,7 +163,7 @@ void TThimbleWidget::ChangeState(TMiniGameThimbleState state)
             params->Replace("curr_task", TVariant(m_currentTask));
             params->Replace("task_count", TVariant(TaskCount()));
             params->Replace("task_need", TVariant(TaskCount() - m_currentTask));
-            Play(cup.SuccessAnim, params);
+            PlayTemplate(cup.SuccessAnim, params);
         }
         ++m_currentTask;
         ChangeState(m_currentTask >= TaskCount() ? sWIN : sSHOWBALL);
@@ -185,7 +185,7 @@ void TThimbleWidget::StageShowBall()
     IParamCollectionPtr params = NewParams();
     InitAnimParams(params, GetWidget(cup.Widget), "show_ball_");
     params->Replace("elem_widget", TVariant(cup.Widget));
-    Play(cup.ShowBallAnim, params);
+    PlayTemplate(cup.ShowBallAnim, params);
 }
 
 void TThimbleWidget::StageShuffle()

@@ -47,7 +47,7 @@ private:
     void StageShowBall();
     void StageShuffle();
     // Makes the template, adds it and queues it; nothing when it yields no widget.
-    void Play(const std::string& name, const IParamCollectionPtr& params);
+    void PlayTemplate(const std::string& name, const IParamCollectionPtr& params);
     std::string CupWidget(std::int32_t slot) const;
 
     std::vector<ThimbleRules::TElement> m_elements;
