@@ -65,7 +65,7 @@ class TBoard {
 public:
     // The search and the flow go at most this many pieces deep (a bound for hostile data; a
     // board of MaxElements pieces with four channels each stays within it).
-    static constexpr std::int32_t MaxDepth = 24000;
+    static constexpr std::int32_t MaxDepth = 16384;
 
     // The index of the last piece whose widget is "desk/" + name; −1 when none.
     std::int32_t GetElemNo(const std::string& name) const;
