@@ -274,6 +274,11 @@ void LookLinkedCells(TXvfbRun& run)
         run.ClickWidget(path + game->Rules().Cells[b].Piece.Widget);
         if (!run.Check(run.FramesUntil(waiting, 1000), "the board never settles"))
             return;
+        // The selection's mark ends itself: no cell stays darkened.
+        run.Check(run.FramesUntil([&] { return ChildrenNamed(*game, "select_") == 0; }, 50),
+                  "a selection mark outlives its move");
+        if (moves == 5)
+            run.Screenshot("xmatch_midgame");
     }
     WonThenSkipped(run, "xmatch");
 }
