@@ -1,5 +1,6 @@
 #include "minigames/GatheringWidget.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/InputCodes.h"
@@ -126,6 +127,24 @@ void TMiniGameGathering::LoadTasks(const IHierStoragePtr& storage)
             }
         m_board.Tasks.push_back(std::move(task));
     }
+}
+
+TStrArray TMiniGameGathering::NeededTemplates() const
+{
+    TStrArray names = TMiniGameWidget::NeededTemplates();
+    const auto add = [&names](const std::string& name) {
+        if (!name.empty() && name != "null_widget" && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    };
+    add("remove");
+    for (const GatheringRules::TElemGroup& group : m_board.Groups) {
+        for (const GatheringRules::TElement& element : group.Elements) {
+            add(element.UserPush);
+            add(element.UserPop);
+            add(element.GamePush);
+        }
+    }
+    return names;
 }
 
 void TMiniGameGathering::Done()

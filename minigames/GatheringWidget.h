@@ -17,6 +17,10 @@ class TMiniGameGathering : public TMiniGameWidget {
 public:
     void DoLoad(const IHierStoragePtr& storage) override;
     void Done() override;
+    // The base's, each element's push, pop and task-display templates (they show the gathered
+    // sequence and the tasks) and "remove" (it empties the gathered pictures); "next" only
+    // embellishes.
+    TStrArray NeededTemplates() const override;
     bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
 
     // Takes or puts back the element of that picture and compares; false when it names none.

@@ -232,6 +232,17 @@ void TPackageWidget::SetItemZ(const std::string& name, std::int32_t z)
         item->SetZ(z);
 }
 
+TStrArray TPackageWidget::NeededTemplates() const
+{
+    TStrArray names = TMiniGameWidget::NeededTemplates();
+    names.push_back("green_cell");
+    if (m_engageAlien)
+        names.push_back("red_cell");
+    if (m_hideFullGroup)
+        names.push_back("full_group");
+    return names;
+}
+
 IWidgetPtr TPackageWidget::Make(const std::string& name, const IParamCollectionPtr& params)
 {
     IWidgetPtr widget = CreateWidget(name, params);

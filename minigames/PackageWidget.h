@@ -24,6 +24,10 @@ public:
     bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
     // Drops what is held, then the base's.
     void Win(const IParamCollectionPtr& params) override;
+    // The base's and the markers that show each placement's verdict ("red_cell" only with
+    // "engage_alien", "full_group" only with "hide_full_group", which hides a full group's marks);
+    // "pick" and "no_cell" only embellish.
+    TStrArray NeededTemplates() const override;
 
     const PackageRules::TBoard& Rules() const { return m_board; }
     // The child's anchors, when a child of that (non-empty) name exists.

@@ -66,7 +66,13 @@ void TPipeWidget::LoadElements(const IHierStoragePtr& storage)
 
 void TPipeWidget::DisposeElems()
 {
+    m_pictures.clear();
     for (const PipeRules::TElement& element : m_board.Elements) {
+        for (std::size_t k = 0; k < element.Links.size(); ++k) {
+            const std::string name = "element_" + element.Code(k);
+            if (std::find(m_pictures.begin(), m_pictures.end(), name) == m_pictures.end())
+                m_pictures.push_back(name);
+        }
         IWidgetPtr piece = element.Links.empty() ? nullptr : GetWidget(m_destPref + element.Widget);
         IWidgetCollectionPtr children = piece ? piece->GetWidgets() : nullptr;
         if (!children)
@@ -80,10 +86,29 @@ void TPipeWidget::DisposeElems()
     }
 }
 
+TStrArray TPipeWidget::NeededTemplates() const
+{
+    TStrArray names = TMiniGameWidget::NeededTemplates();
+    const auto add = [&names](const std::string& name) {
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    };
+    add("turn");
+    add("shuffle");
+    for (const std::string& picture : m_pictures)
+        add(picture);
+    for (const PipeRules::TElement& element : m_board.Elements) {
+        if (!element.Links.empty())
+            add(element.PassTemplate);
+    }
+    return names;
+}
+
 void TPipeWidget::Done()
 {
     TMiniGameWidget::Done();
     m_board.Elements.clear();
+    m_pictures.clear();
 }
 
 bool TPipeWidget::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)

@@ -29,6 +29,9 @@ public:
     void Win(const IParamCollectionPtr& params) override;
     // The owner gets "turns" = 45 × "0;", then the base's skip.
     void Skip() override;
+    // The base's, "turn" and "shuffle" (they turn the pictures with the pieces), each channel's
+    // picture as loaded and the pass templates of the pieces with channels (the flow).
+    TStrArray NeededTemplates() const override;
 
     // Turns a piece with the "turn" template; nothing for an index outside the board.
     void Turn(std::int32_t index, std::int32_t steps);
@@ -52,5 +55,7 @@ private:
 
     std::string m_destPref;
     PipeRules::TBoard m_board;
+    // The channel pictures' templates as loaded (the shuffle turns the channels after).
+    TStrArray m_pictures;
     bool m_shuffle = false;
 };

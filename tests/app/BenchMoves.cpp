@@ -1,9 +1,12 @@
 #include "tests/app/BenchMoves.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
+#include <numbers>
 #include <unordered_map>
 
+#include "minigames/MiniGameKit.h"
 #include "minigames/PyramidRules.h"
 #include "minigames/ThimbleRules.h"
 
@@ -203,6 +206,118 @@ std::string GalleryFreshTarget(TShootingGalleryWidget& game)
             return target.Name;
     }
     return {};
+}
+
+std::vector<TPackageMove> PackageMoves()
+{
+    return {
+        {"bar", {64, 72}, 0},        // the left column
+        {"corner", {128, 72}, 1},    // the top of the second and third columns
+        {"square", {192, 200}, 15},  // the bottom right
+    };
+}
+
+TPoint PackageGrabPoint(IWidget& item, TPoint boardCentre)
+{
+    return TPoint{boardCentre.X - 360 + static_cast<std::int32_t>(item.GetAnchorLeft()) + 32,
+                  boardCentre.Y - 200 + static_cast<std::int32_t>(item.GetAnchorTop()) + 32};
+}
+
+TPoint PackageDropPoint(const TPackageMove& move, TPoint boardCentre)
+{
+    return TPoint{boardCentre.X - 360 + move.Target.X + 32 + 4, boardCentre.Y - 200 + move.Target.Y + 32 - 3};
+}
+
+std::vector<TPipeClicks> PipeClicksBack(TPipeWidget& game)
+{
+    const std::vector<std::string> turns = MiniGameKit::Split(VarToStr(game.GetPropertyValue("turns")), ';');
+    const std::size_t count = game.Rules().Elements.size();
+    // "turns" ends in ';': one empty text after the last piece.
+    if (turns.size() != count + 1)
+        return {};
+    std::vector<TPipeClicks> clicks;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<std::int32_t> value = MiniGameKit::ParseInteger(turns[i]);
+        if (!value)
+            return {};
+        const int r = ((*value % 4) + 4) % 4;
+        if (r != 0)
+            clicks.push_back({static_cast<std::int32_t>(i), r >= 2 ? 4 - r : r, r < 2});
+    }
+    return clicks;
+}
+
+std::vector<GatheringRules::TElement> GatheringTask(const TMiniGameGathering& game)
+{
+    const GatheringRules::TiArray* ids = game.Rules().Current();
+    if (!ids)
+        return {};
+    std::vector<GatheringRules::TElement> elements;
+    for (const std::int32_t id : *ids) {
+        const GatheringRules::TElement* element = game.Rules().GetElement(id);
+        if (!element)
+            return {};
+        elements.push_back(*element);
+    }
+    return elements;
+}
+
+std::vector<TGearMove> GearRoute()
+{
+    // The small gear next to the driver, the medium one, the large one on the goal.
+    return {{"gear_small", 1}, {"gear_medium", 2}, {"gear_large", 4}};
+}
+
+TPoint GearPinPoint(TMiniGameGear& game, const std::string& gear, std::int32_t pin, TPoint gearCentre)
+{
+    const IWidgetPtr widget = game.GetWidget(gear);
+    const auto& pins = game.Train().Pins();
+    if (!widget || pin < 0 || static_cast<std::size_t>(pin) >= pins.size())
+        return TPoint{-1, -1};
+    const TPoint at = pins[static_cast<std::size_t>(pin)].Position;
+    return TPoint{gearCentre.X - static_cast<std::int32_t>(widget->GetAnchorLeft()) + at.X,
+                  gearCentre.Y - static_cast<std::int32_t>(widget->GetAnchorTop()) + at.Y};
+}
+
+double RingShortTurn(double degrees)
+{
+    double d = std::fmod(degrees, 360.0);
+    if (d > 180)
+        d -= 360;
+    else if (d <= -180)
+        d += 360;
+    return d;
+}
+
+TRingDrag RingStep(const RingRules::TBoard& rules, int step)
+{
+    const double disc = rules.At(0).Angle;
+    switch (step) {
+    case 0:
+        return {0, -RingShortTurn(disc), 48};
+    case 1:
+        return {2, RingShortTurn(disc - rules.At(2).Angle), 148};
+    default:
+        return {1, RingShortTurn(disc - rules.At(1).Angle), 88};
+    }
+}
+
+std::vector<TPoint> RingDragPath(TRingPuzzleWidget& game, const TRingDrag& drag)
+{
+    // The screen's origin where the game's children (and the rings' centres) are anchored.
+    const TPoint origin = game.ScreenToWidgetOwner(TPoint{0, 0});
+    const TPoint centre = game.Rules().At(drag.Ring).Centre;
+    const TPoint c{centre.X - origin.X, centre.Y - origin.Y};
+    const auto at = [&](double deg) {
+        const double a = deg * std::numbers::pi / 180;
+        return TPoint{c.X + static_cast<int>(std::lround(drag.Radius * std::cos(a))),
+                      c.Y - static_cast<int>(std::lround(drag.Radius * std::sin(a)))};
+    };
+    const int pieces = static_cast<int>(std::ceil(std::abs(drag.Degrees) / 10));
+    std::vector<TPoint> path{at(0)};
+    for (int i = 1; i <= pieces; ++i)
+        path.push_back(at(drag.Degrees * i / pieces));
+    return path;
 }
 
 }  // namespace BenchMoves

@@ -9,10 +9,15 @@
 
 #include "foundation/core/Types.h"
 #include "minigames/CompareWidget.h"
+#include "minigames/GatheringWidget.h"
 #include "minigames/Match3Widget.h"
+#include "minigames/MiniGameGear.h"
+#include "minigames/PackageWidget.h"
+#include "minigames/PipeWidget.h"
 #include "minigames/Puzzle15Widget.h"
 #include "minigames/PuzzleWidget.h"
 #include "minigames/PyramidWidget.h"
+#include "minigames/RingPuzzleWidget.h"
 #include "minigames/ShootingGalleryWidget.h"
 #include "minigames/ThimbleWidget.h"
 #include "minigames/TwainPickWidget.h"
@@ -68,5 +73,58 @@ std::string ShellBallCup(const TThimbleWidget& game);
 
 // Shooting gallery: a target that has just come up (it stands for the whole click); empty when none.
 std::string GalleryFreshTarget(TShootingGalleryWidget& game);
+
+// Packing: a known solution of the demo's mask: each item, the anchor that lays it on its own
+// group's cells and a cell it then occupies.
+struct TPackageMove {
+    std::string Item;
+    TPoint Target;
+    std::size_t Cell = 0;
+};
+std::vector<TPackageMove> PackageMoves();
+// The press that takes an item up (inside its first square, on a painted pixel) and the point of
+// its drop (4 px off the target's cells, within the demo's tolerance), in screen coordinates from
+// the screen centre of the board (its background, 720 × 400).
+TPoint PackageGrabPoint(IWidget& item, TPoint boardCentre);
+TPoint PackageDropPoint(const TPackageMove& move, TPoint boardCentre);
+
+// Pipes: the clicks that turn every piece back to its start, read from "turns": a piece turned r
+// steps (mod 4) takes r right clicks, or 4 − r left ones when that is fewer. Empty when "turns"
+// does not read as one whole number per piece.
+struct TPipeClicks {
+    std::int32_t Piece = 0;
+    int Count = 0;
+    bool Right = false;
+};
+std::vector<TPipeClicks> PipeClicksBack(TPipeWidget& game);
+
+// Gathering: the elements of the current task's ids, in order (a click on each one's push widget
+// takes it); empty when there is no current task or an id names no element.
+std::vector<GatheringRules::TElement> GatheringTask(const TMiniGameGathering& game);
+
+// Gear train: the demo's known route, each loose gear and the pin it goes on.
+struct TGearMove {
+    std::string Gear;
+    std::int32_t Pin = -1;
+};
+std::vector<TGearMove> GearRoute();
+// Where the pin shows on the screen, from where the gear's own anchor shows (its screen centre).
+TPoint GearPinPoint(TMiniGameGear& game, const std::string& gear, std::int32_t pin, TPoint gearCentre);
+
+// Ring puzzle: an angle difference in degrees taken the short way round, in (−180, 180].
+double RingShortTurn(double degrees);
+// The turn to drag at each step, from the rings' angles then: 0 the inner disc back by its
+// scramble (it takes the middle band half along), 1 the outer band, 2 the middle band to the
+// disc's angle; the radius of the circle to drag on fits the demo's rings.
+struct TRingDrag {
+    std::int32_t Ring = 0;
+    double Degrees = 0.0;
+    int Radius = 0;
+};
+constexpr int RingSteps = 3;
+TRingDrag RingStep(const RingRules::TBoard& rules, int step);
+// The screen points of the drag: from right of the ring's centre along the circle, at most 10° a
+// piece (each consecutive pair is one drag).
+std::vector<TPoint> RingDragPath(TRingPuzzleWidget& game, const TRingDrag& drag);
 
 }  // namespace BenchMoves

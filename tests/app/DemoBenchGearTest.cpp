@@ -6,6 +6,7 @@
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
 #include "minigames/MiniGameGear.h"
+#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
 
 namespace {
@@ -21,23 +22,14 @@ TEST_F(DemoBenchGear, TheTrainIsWonByCarryingTheGearsOntoThePinsThenRestartedAnd
     ASSERT_TRUE(game);
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
     EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
-    // The known route: the small gear next to the driver, the medium one, the large one on the goal.
-    struct TMove {
-        const char* gear;
-        std::int32_t pin;
-    };
-    const TMove moves[] = {{"gear_small", 1}, {"gear_medium", 2}, {"gear_large", 4}};
     const std::string path = game->GetName() + "/";
-    for (const TMove& move : moves) {
-        SCOPED_TRACE(move.gear);
+    for (const BenchMoves::TGearMove& move : BenchMoves::GearRoute()) {
+        SCOPED_TRACE(move.Gear);
         EXPECT_FALSE(game->GetWin());
-        IWidgetPtr gear = game->GetWidget(move.gear);
+        IWidgetPtr gear = game->GetWidget(move.Gear);
         ASSERT_TRUE(gear);
-        // Where the gear's anchor shows on the screen gives where the pin shows.
-        const TPoint centre = Run->Centre(path + move.gear);
-        const TPoint pin = game->Train().Pins()[static_cast<std::size_t>(move.pin)].Position;
-        const TPoint to{centre.X - static_cast<std::int32_t>(gear->GetAnchorLeft()) + pin.X,
-                        centre.Y - static_cast<std::int32_t>(gear->GetAnchorTop()) + pin.Y};
+        const TPoint centre = Run->Centre(path + move.Gear);
+        const TPoint to = BenchMoves::GearPinPoint(*game, move.Gear, move.Pin, centre);
         Run->Click(centre);
         Run->Frames(5);
         EXPECT_TRUE(game->Carrying());
@@ -45,7 +37,7 @@ TEST_F(DemoBenchGear, TheTrainIsWonByCarryingTheGearsOntoThePinsThenRestartedAnd
         Run->Frames(5);
         Run->Click(to);
         Run->Frames(10);
-        EXPECT_EQ(game->GetPinID(game->GetGearId(move.gear)), move.pin);
+        EXPECT_EQ(game->GetPinID(game->GetGearId(move.Gear)), move.Pin);
         EXPECT_NE(gear->GetPropertyValue("time_rate").AsDouble(), 0.0);
     }
     Run->Frames(60);

@@ -5,50 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <sstream>
 
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
 #include "minigames/RingPuzzleWidget.h"
+#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
 
 namespace {
 
-// An angle difference in degrees taken the short way round: (−180, 180].
-double ShortTurn(double degrees)
-{
-    double d = std::fmod(degrees, 360.0);
-    if (d > 180)
-        d -= 360;
-    else if (d <= -180)
-        d += 360;
-    return d;
-}
-
 class DemoBenchRings : public TBenchTest {
 protected:
-    // Turns a ring by about `degrees` (counter-clockwise positive): drags of at most 10° each on a
-    // circle of `radius` around its centre, starting right of it.
-    void DragRing(TRingPuzzleWidget& game, std::int32_t ring, double degrees, int radius)
+    // Turns a ring as the step says: drags of at most 10° each around its centre.
+    void DragRing(TRingPuzzleWidget& game, const BenchMoves::TRingDrag& drag)
     {
-        // The screen's origin where the game's children (and the rings' centres) are anchored.
-        const TPoint origin = game.ScreenToWidgetOwner(TPoint{0, 0});
-        const TPoint centre = game.Rules().At(ring).Centre;
-        const TPoint c{centre.X - origin.X, centre.Y - origin.Y};
-        auto at = [&](double deg) {
-            const double a = deg * std::numbers::pi / 180;
-            return TPoint{c.X + static_cast<int>(std::lround(radius * std::cos(a))),
-                          c.Y - static_cast<int>(std::lround(radius * std::sin(a)))};
-        };
-        const int pieces = static_cast<int>(std::ceil(std::abs(degrees) / 10));
-        TPoint from = at(0);
-        for (int i = 1; i <= pieces; ++i) {
-            const TPoint to = at(degrees * i / pieces);
-            Run->QueueDrag(from, to, 2);
+        const std::vector<TPoint> path = BenchMoves::RingDragPath(game, drag);
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            Run->QueueDrag(path[i - 1], path[i], 2);
             ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 20));
             Run->Frames(1);
-            from = to;
         }
     }
     std::string Angles(const TRingPuzzleWidget& game)
@@ -80,16 +56,16 @@ TEST_F(DemoBenchRings, RingsAreDraggedIntoLineThenRestartedAndSkipped)
 
     // The disc back by its scramble's turn; the middle band turns half along.
     const double middle = rules.At(1).Angle;
-    const double asked = -ShortTurn(inner);
-    DragRing(*game, 0, asked, 48);
-    EXPECT_NEAR(ShortTurn(rules.At(0).Angle), 0, 2.0) << Angles(*game);
-    const double turned = asked + ShortTurn(rules.At(0).Angle - inner - asked);
-    EXPECT_NEAR(ShortTurn(rules.At(1).Angle - middle - turned / 2), 0, 1e-6) << Angles(*game);
+    const BenchMoves::TRingDrag back = BenchMoves::RingStep(rules, 0);
+    ASSERT_EQ(back.Ring, 0);
+    const double asked = back.Degrees;
+    DragRing(*game, back);
+    EXPECT_NEAR(BenchMoves::RingShortTurn(rules.At(0).Angle), 0, 2.0) << Angles(*game);
+    const double turned = asked + BenchMoves::RingShortTurn(rules.At(0).Angle - inner - asked);
+    EXPECT_NEAR(BenchMoves::RingShortTurn(rules.At(1).Angle - middle - turned / 2), 0, 1e-6) << Angles(*game);
     // Then the bands to the disc's angle, in fine steps on their wider circles.
-    if (!game->GetWin())
-        DragRing(*game, 2, ShortTurn(rules.At(0).Angle - rules.At(2).Angle), 148);
-    if (!game->GetWin())
-        DragRing(*game, 1, ShortTurn(rules.At(0).Angle - rules.At(1).Angle), 88);
+    for (int step = 1; step < BenchMoves::RingSteps && !game->GetWin(); ++step)
+        DragRing(*game, BenchMoves::RingStep(rules, step));
     ASSERT_TRUE(game->GetWin()) << Angles(*game);
     Run->Frames(60);
     ExpectEnded(TBenchStatus::bs_Won);

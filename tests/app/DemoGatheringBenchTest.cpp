@@ -6,6 +6,7 @@
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
 #include "minigames/GatheringWidget.h"
+#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
 
 namespace {
@@ -31,16 +32,14 @@ TEST_F(GatheringBench, EveryTaskIsGatheredToTheWinThenRestartedAndSkipped)
         ASSERT_TRUE(Run->FramesUntil([&] { return !game->GetWidget("remove") && !game->IsAnimate(); }))
             << "task " << task;
         ASSERT_EQ(rules.CurrentTask(), task);
-        const GatheringRules::TiArray ids = *rules.Current();
-        ASSERT_FALSE(ids.empty());
-        for (std::size_t k = 0; k < ids.size(); ++k) {
-            const GatheringRules::TElement* element = rules.GetElement(ids[k]);
-            ASSERT_TRUE(element);
-            Run->ClickWidget(path + element->PushWidget);
+        const std::vector<GatheringRules::TElement> elements = BenchMoves::GatheringTask(*game);
+        ASSERT_FALSE(elements.empty());
+        for (std::size_t k = 0; k < elements.size(); ++k) {
+            Run->ClickWidget(path + elements[k].PushWidget);
             Run->Frames(2);
             // Each taken element shows its picture in the tray (until the task is matched).
-            if (k + 1 < ids.size()) {
-                EXPECT_TRUE(game->GetWidget("sequence/" + element->PopWidget)->GetVisible()) << element->PopWidget;
+            if (k + 1 < elements.size()) {
+                EXPECT_TRUE(game->GetWidget("sequence/" + elements[k].PopWidget)->GetVisible()) << elements[k].PopWidget;
             }
         }
     }

@@ -5,8 +5,8 @@
 
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
-#include "minigames/MiniGameKit.h"
 #include "minigames/PipeWidget.h"
+#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
 
 namespace {
@@ -38,21 +38,16 @@ TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
     Run->Frames(20);
 
-    // Each piece back to its start: r = turns mod 4 steps backwards (right clicks), or three or
-    // two steps forwards (one or two left clicks).
+    // Each piece back to its start by the turns "turns" reads, with left and right clicks.
     const std::string path = game->GetName() + "/desk/p";
-    const std::vector<std::string> turns = MiniGameKit::Split(VarToStr(game->GetPropertyValue("turns")), ';');
-    ASSERT_EQ(turns.size(), 17u);
+    const std::vector<BenchMoves::TPipeClicks> clicks = BenchMoves::PipeClicksBack(*game);
+    ASSERT_FALSE(clicks.empty()) << VarToStr(game->GetPropertyValue("turns"));
     int left = 0;
     int right = 0;
-    for (int i = 0; i < 16; ++i) {
-        const std::optional<std::int32_t> value = MiniGameKit::ParseInteger(turns[static_cast<std::size_t>(i)]);
-        ASSERT_TRUE(value) << turns[static_cast<std::size_t>(i)];
-        const int r = ((*value % 4) + 4) % 4;
-        const bool forwards = r >= 2;
-        for (int k = 0; k < (forwards ? 4 - r : r); ++k)
-            Run->Click(Run->Centre(path + std::to_string(i)), forwards ? pb_Left : pb_Right);
-        (forwards ? left : right) += forwards ? 4 - r : r;
+    for (const BenchMoves::TPipeClicks& click : clicks) {
+        for (int k = 0; k < click.Count; ++k)
+            Run->Click(Run->Centre(path + std::to_string(click.Piece)), click.Right ? pb_Right : pb_Left);
+        (click.Right ? right : left) += click.Count;
     }
     EXPECT_GT(left, 0);
     EXPECT_GT(right, 0);

@@ -1,5 +1,6 @@
 // The linked-cell match game on the running demo's bench: played to its targets by clicks whose
-// swaps a small solver finds with the game's rules, then restarted and skipped.
+// swaps a small solver finds with the game's rules (each selection's mark ending itself), then
+// restarted and skipped.
 #include <gtest/gtest.h>
 
 #include "app/DemoMiniGameBench.h"
@@ -17,6 +18,14 @@ protected:
     {
         auto bench = Bench();
         return bench ? std::dynamic_pointer_cast<TXMatchWidget>(bench->HostedGame()) : nullptr;
+    }
+    // The selection pulses the game has made and that have not ended yet.
+    int SelectMarks(TXMatchWidget& game) const
+    {
+        int count = 0;
+        for (int i = 0; i < game.GetWidgets()->GetCount(); ++i)
+            count += game.GetWidgets()->GetItemsI(i)->GetName().rfind("select_", 0) == 0;
+        return count;
     }
     bool Waiting(const TXMatchWidget& game) const
     {
@@ -41,9 +50,12 @@ TEST_F(XMatchBench, LinkedCellsAreWonBySwapsThenRestartedAndSkipped)
         ASSERT_GE(a, 0) << "no swap after " << moves << " moves";
         const std::int32_t collected = BenchMoves::XMatchCollected(game->Rules());
         Run->ClickWidget(path + game->Rules().Cells[a].Piece.Widget);
+        EXPECT_EQ(SelectMarks(*game), 1) << moves;
         Run->ClickWidget(path + game->Rules().Cells[b].Piece.Widget);
         ASSERT_EQ(game->GetState(), TMiniGameXMatchState::sMOVE) << moves;
         ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 1000)) << moves;
+        // The selection's mark ends itself: no cell stays darkened.
+        EXPECT_TRUE(Run->FramesUntil([&] { return SelectMarks(*game) == 0; }, 50)) << moves;
         const std::int32_t after = BenchMoves::XMatchCollected(game->Rules());
         EXPECT_GE(after, collected + 3) << moves;
     }

@@ -282,6 +282,17 @@ TEST_F(GatheringTest, DefaultIdsRunOnAcrossGroupsAndDisplaysShowTheTasks)
     EXPECT_TRUE(game->GetActive());
 }
 
+// The data check's list: "remove" and each element's templates once, "null_widget" (none) left out.
+TEST_F(GatheringTest, NeedsEachElementsTemplatesOnceButNone)
+{
+    auto game = Load(GatheringXml("sequence=\"seq\"",
+                                  GatheringGroups("max=\"2\"", "max=\"2\"") +
+                                      "<element_group><element push_widget=\"p7\" user_push=\"flash\"/></element_group>"
+                                      "<task element=\"1\"/>"));
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->NeededTemplates(), (TStrArray{"win", "remove", "push", "pop", "show", "flash"}));
+}
+
 TEST_F(GatheringTest, TasksAreGatheredInTurnAndTheLastWinsWithoutEmptying)
 {
     auto game = Load(GatheringXml("sequence=\"seq\" reset_widget=\"reset\" task_widgets=\"d0;d1\"",

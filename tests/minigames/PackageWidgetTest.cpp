@@ -107,6 +107,24 @@ TEST_F(PackageWidget, ReadsCellsFromWidgetsOrAttributesAndItemsFromEveryItemElem
     EXPECT_TRUE(game->GetActive());
 }
 
+// The data check's list: the verdict markers the options make; the embellishments are left out.
+TEST_F(PackageWidget, NeedsTheMarkersItsOptionsMake)
+{
+    struct TCase {
+        const char* attributes;
+        TStrArray needed;
+    };
+    const TCase cases[] = {
+        {"", {"win", "green_cell", "red_cell"}},
+        {"engage_alien=\"no\" hide_full_group=\"yes\"", {"win", "green_cell", "full_group"}},
+    };
+    for (const TCase& c : cases) {
+        auto game = LoadPackage(*H, c.attributes, std::string(PackageTwoCells) + PackageTwoItems);
+        ASSERT_TRUE(game) << c.attributes;
+        EXPECT_EQ(game->NeededTemplates(), c.needed) << c.attributes;
+    }
+}
+
 TEST_F(PackageWidget, AnErrorStopsTheReadingAtItsEntryWithOneWarning)
 {
     struct TCase {

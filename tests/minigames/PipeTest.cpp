@@ -218,6 +218,23 @@ TEST_F(PipeTest, PipeLoadingPlacesAChannelPicturePerChannelUnderEachPiece)
     EXPECT_TRUE(Game->Rules().Elements[1].Lock);
 }
 
+// The data check's list: the turns, each channel picture once and each piece's pass template.
+TEST_F(PipeTest, PipeNeedsEachChannelPictureAndPassTemplateOnce)
+{
+    std::vector<TPipePiece> pieces = {{"in", "2,1", "-1,1,-1,-1"}, {"common", "0,2;1,3", "-1,2,-1,0"},
+                                      {"common", "0,2", "-1,3,-1,1"}, {"out", "3", "-1,-1,-1,2"}};
+    ASSERT_TRUE(Load(pieces));
+    const TStrArray needed{"win", "turn", "shuffle", "element_0110", "element_1010", "element_0101", "element_0001", "pass"};
+    EXPECT_EQ(Game->NeededTemplates(), needed);
+    // The channels as loaded, whatever the shuffle turned them to.
+    auto random = TStrictRandom::Install();
+    random->Draw(1, 10).Draw(2, 10).Draw(3, 10).Draw(1, 10);
+    ASSERT_TRUE(Load(pieces, "shuffle=\"yes\""));
+    EXPECT_EQ(random->Left(), 0u);
+    SetGlobalRandom(nullptr);
+    EXPECT_EQ(Game->NeededTemplates(), needed);
+}
+
 TEST_F(PipeTest, PipeWinIsTheLiveSearchAndATrueReadStartsTheFlowOnce)
 {
     ASSERT_TRUE(Load(PipeFlowingRow()));

@@ -5,6 +5,7 @@
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Random.h"
 #include "minigames/MoverWidget.h"
+#include "minigames/RingRules.h"
 #include "minigames/SequenceWidget.h"
 #include "tests/app/BenchMoves.h"
 #include "tests/app/xvfb/XvfbScripts.h"
@@ -105,6 +106,16 @@ void WonThenSkipped(TXvfbRun& run, const std::string& look)
     }, 500);
     run.Screenshot(look + "_won");
     RestartAndSkip(run);
+}
+
+// How many of the game's children have names that start with the prefix.
+int ChildrenNamed(IWidget& game, const std::string& prefix)
+{
+    const IWidgetCollectionPtr children = game.GetWidgets();
+    int count = 0;
+    for (int i = 0; children && i < children->GetCount(); ++i)
+        count += children->GetItemsI(i)->GetName().rfind(prefix, 0) == 0;
+    return count;
 }
 
 }  // namespace
@@ -263,6 +274,11 @@ void LookLinkedCells(TXvfbRun& run)
         run.ClickWidget(path + game->Rules().Cells[b].Piece.Widget);
         if (!run.Check(run.FramesUntil(waiting, 1000), "the board never settles"))
             return;
+        // The selection's mark ends itself: no cell stays darkened.
+        run.Check(run.FramesUntil([&] { return ChildrenNamed(*game, "select_") == 0; }, 50),
+                  "a selection mark outlives its move");
+        if (moves == 5)
+            run.Screenshot("xmatch_midgame");
     }
     WonThenSkipped(run, "xmatch");
 }
@@ -356,6 +372,181 @@ void LookShootingGallery(TXvfbRun& run)
     }
     run.Check(game->Rules().Score() >= 8, "the gallery's score is below 8");
     WonThenSkipped(run, "gallery");
+}
+
+// The packing game: each item carried onto its cells with click, move, click; the pick, marker and
+// full-group effects end themselves.
+void LookPacking(TXvfbRun& run)
+{
+    auto game = OpenGame<TPackageWidget>(run, "bench_package", "button_game_package");
+    if (!game)
+        return;
+    run.Frames(10);
+    run.Screenshot("package_start");
+    const TPoint board = run.Centre(game->GetName() + "/board");
+    for (const BenchMoves::TPackageMove& move : BenchMoves::PackageMoves()) {
+        const IWidgetPtr item = game->GetWidget(move.Item);
+        if (!run.Check(item != nullptr, "no item " + move.Item))
+            return;
+        run.Click(BenchMoves::PackageGrabPoint(*item, board));
+        if (!run.Check(game->Rules().Holding() && game->Rules().HeldName() == move.Item, move.Item + " not taken up"))
+            return;
+        const TPoint to = BenchMoves::PackageDropPoint(move, board);
+        run.QueueMove(to);
+        run.Frames(3);
+        run.Click(to);
+        run.Frames(20);
+        run.Check(!game->Rules().Holding() && game->Rules().Occupants()[move.Cell] == move.Item &&
+                      item->GetAnchorLeft() == move.Target.X && item->GetAnchorTop() == move.Target.Y,
+                  move.Item + " not laid on its cells");
+    }
+    run.Frames(80);
+    for (const char* effect : {"pick_", "mark_", "full_"})
+        run.Check(ChildrenNamed(*game, effect) == 0, std::string("an effect ") + effect + " outlived the win");
+    WonThenSkipped(run, "package");
+}
+
+// The pipe game never calls Win: the bench counts it won at the first "win" read true (after a
+// left click), the flow runs and "need_skip" stays; the skip turns every piece to its start. The
+// water stays drawn in the line after the flow.
+void LookPipes(TXvfbRun& run)
+{
+    auto game = OpenGame<TPipeWidget>(run, "bench_pipe", "button_game_pipe");
+    if (!game)
+        return;
+    run.Frames(20);
+    run.Screenshot("pipe_start");
+    const std::string path = game->GetName() + "/desk/p";
+    const std::vector<BenchMoves::TPipeClicks> clicks = BenchMoves::PipeClicksBack(*game);
+    if (!run.Check(!clicks.empty(), "no turns to take back"))
+        return;
+    for (const BenchMoves::TPipeClicks& click : clicks) {
+        for (int k = 0; k < click.Count; ++k)
+            run.Click(run.Centre(path + std::to_string(click.Piece)), click.Right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
+    }
+    for (const PipeRules::TElement& element : game->Rules().Elements)
+        run.Check(element.Turns % 4 == 0, element.Widget + " is not back at its start");
+    // The bench reads "win" after a left click on the game; a click beside the pieces when the
+    // last click was a right one.
+    auto bench = Bench(run);
+    TPoint beside = run.Centre(game->GetName() + "/board");
+    beside.X -= 300;
+    if (bench->Status() == TBenchStatus::bs_Playing)
+        run.Click(beside);
+    run.Check(bench->Status() == TBenchStatus::bs_Won, "the bench did not count the pipes won");
+    run.Check(Shown(run, "status_won"), "no status line won");
+    run.Check(run.FramesUntil([&] { return ChildrenNamed(*game, "pass_") == 0; }, 200), "the flow never ends");
+    // Read once more: true, the flow runs through the line's seven pieces; the base is not won.
+    run.Check(game->GetPropertyValue("win").AsBoolean(), "\"win\" reads false on the line");
+    run.Check(ChildrenNamed(*game, "pass_") == 7, "the flow does not run through seven pieces");
+    run.Check(game->GetPropertyValue("need_skip").AsBoolean() && !game->GetWin() && !game->GetWidget("win"),
+              "the pipe game called Win");
+    run.Check(run.FramesUntil([&] { return ChildrenNamed(*game, "pass_") == 0; }, 200), "the flow never ends");
+    run.Frames(5);
+    run.Screenshot("pipe_won");
+    RestartAndSkip(run);
+    auto skipped = std::dynamic_pointer_cast<TPipeWidget>(Bench(run)->HostedGame());
+    std::string zeros;
+    for (std::size_t i = 0; skipped && i < skipped->Rules().Elements.size(); ++i)
+        zeros += "0;";
+    run.Check(skipped && skipped->GetTurns() == zeros, "the skip did not turn the pieces to their start");
+}
+
+// The gathering game: each task's elements taken by clicks on their source pictures.
+void LookGathering(TXvfbRun& run)
+{
+    auto game = OpenGame<TMiniGameGathering>(run, "bench_gathering", "button_game_gathering");
+    if (!game)
+        return;
+    run.Frames(10);
+    run.Screenshot("gathering_start");
+    const std::string path = game->GetName() + "/";
+    const std::int32_t tasks = game->Rules().TaskCount();
+    for (std::int32_t task = 0; task < tasks; ++task) {
+        const std::string which = "task " + std::to_string(task);
+        if (!run.Check(run.FramesUntil([&] { return !game->GetWidget("remove") && !game->IsAnimate(); }),
+                       "the tray never empties before " + which) ||
+            !run.Check(game->Rules().CurrentTask() == task, "not at " + which))
+            return;
+        const std::vector<GatheringRules::TElement> elements = BenchMoves::GatheringTask(*game);
+        if (!run.Check(!elements.empty(), "no elements for " + which))
+            return;
+        for (std::size_t k = 0; k < elements.size(); ++k) {
+            run.ClickWidget(path + elements[k].PushWidget);
+            run.Frames(2);
+            if (k + 1 == elements.size())
+                break;
+            const IWidgetPtr got = game->GetWidget("sequence/" + elements[k].PopWidget);
+            run.Check(got && got->GetVisible(), elements[k].PopWidget + " is not shown in the tray");
+            if (task == 1 && k + 2 == elements.size()) {
+                run.Frames(20);
+                run.Screenshot("gathering_tray");
+            }
+        }
+    }
+    run.Frames(60);
+    run.Check(game->Rules().CurrentTask() == tasks, "the tasks are not all gathered");
+    WonThenSkipped(run, "gathering");
+}
+
+// The gear train: each loose gear carried onto its pin with click, move, click until the ringed
+// pin turns; the last gear's "unpick", chained after the win, shows every gear whole.
+void LookGearTrain(TXvfbRun& run)
+{
+    auto game = OpenGame<TMiniGameGear>(run, "bench_gear", "button_game_gear");
+    if (!game)
+        return;
+    run.Frames(10);
+    run.Screenshot("gear_start");
+    const std::string path = game->GetName() + "/";
+    for (const BenchMoves::TGearMove& move : BenchMoves::GearRoute()) {
+        const IWidgetPtr gear = game->GetWidget(move.Gear);
+        if (!run.Check(gear && !game->GetWin(), "no loose " + move.Gear + " before the win"))
+            return;
+        const TPoint centre = run.Centre(path + move.Gear);
+        const TPoint to = BenchMoves::GearPinPoint(*game, move.Gear, move.Pin, centre);
+        run.Click(centre);
+        run.Frames(5);
+        if (!run.Check(game->Carrying(), move.Gear + " not picked up"))
+            return;
+        run.QueueMove(to);
+        run.Frames(5);
+        run.Click(to);
+        run.Frames(10);
+        run.Check(game->GetPinID(game->GetGearId(move.Gear)) == move.Pin, move.Gear + " not on pin " + std::to_string(move.Pin));
+        run.Check(gear->GetPropertyValue("time_rate").AsDouble() != 0.0, move.Gear + " does not turn");
+    }
+    run.Frames(60);
+    for (const char* name : {"gear_small", "gear_medium", "gear_large"}) {
+        const IWidgetPtr gear = game->GetWidget(name);
+        run.Check(gear && gear->GetPropertyValue("transparentlevel").AsInteger() == 255,
+                  std::string(name) + " does not show whole after the win");
+    }
+    WonThenSkipped(run, "gear");
+}
+
+// The ring puzzle: the inner disc dragged back by its scramble, then the bands to its angle, in
+// small drags around the centre.
+void LookRingPuzzle(TXvfbRun& run)
+{
+    auto game = OpenGame<TRingPuzzleWidget>(run, "bench_rings", "button_game_rings");
+    if (!game)
+        return;
+    run.Frames(10);
+    run.Check(!game->Rules().Check(game->GetTolerance()), "the rings start lined up");
+    run.Screenshot("rings_start");
+    for (int step = 0; step < BenchMoves::RingSteps && !game->GetWin(); ++step) {
+        const std::vector<TPoint> path = BenchMoves::RingDragPath(*game, BenchMoves::RingStep(game->Rules(), step));
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            run.QueueDrag(path[i - 1], path[i], 2);
+            if (!run.Check(run.FramesUntil([&] { return run.InputDone(); }, 20), "a drag was not taken"))
+                return;
+            run.Frame();
+        }
+    }
+    if (!run.Check(game->GetWin(), "the rings are not lined up"))
+        return;
+    WonThenSkipped(run, "rings");
 }
 
 void LookBench(TXvfbRun& run)

@@ -124,7 +124,7 @@ void TXvfbRun::Push(const SDL_Event& event, int afterFrames)
     m_pending.push_back({event, m_frame + 1 + afterFrames});
 }
 
-SDL_Event TXvfbRun::MouseEvent(Uint32 type, TPoint window, Uint32 buttons) const
+SDL_Event TXvfbRun::MouseEvent(Uint32 type, TPoint window, Uint32 buttons, Uint8 button) const
 {
     SDL_Event event{};
     event.type = type;
@@ -135,24 +135,24 @@ SDL_Event TXvfbRun::MouseEvent(Uint32 type, TPoint window, Uint32 buttons) const
     } else {
         event.button.x = window.X;
         event.button.y = window.Y;
-        event.button.button = SDL_BUTTON_LEFT;
+        event.button.button = button;
         event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.button.clicks = 1;
     }
     return event;
 }
 
-void TXvfbRun::QueueDrag(TPoint from, TPoint to, int steps)
+void TXvfbRun::QueuePress(TPoint from, TPoint to, int steps, Uint8 button)
 {
     const TPoint start = ToWindow(from);
     const TPoint end = ToWindow(to);
     Push(MouseEvent(SDL_MOUSEMOTION, start, 0), 0);
-    Push(MouseEvent(SDL_MOUSEBUTTONDOWN, start, 0), 1);
+    Push(MouseEvent(SDL_MOUSEBUTTONDOWN, start, 0, button), 1);
     for (int i = 1; i <= steps; ++i) {
         const TPoint step{start.X + (end.X - start.X) * i / steps, start.Y + (end.Y - start.Y) * i / steps};
-        Push(MouseEvent(SDL_MOUSEMOTION, step, SDL_BUTTON_LMASK), 1 + i);
+        Push(MouseEvent(SDL_MOUSEMOTION, step, SDL_BUTTON(button)), 1 + i);
     }
-    Push(MouseEvent(SDL_MOUSEBUTTONUP, end, 0), 2 + steps);
+    Push(MouseEvent(SDL_MOUSEBUTTONUP, end, 0, button), 2 + steps);
 }
 
 void TXvfbRun::QueueMove(TPoint point)

@@ -93,15 +93,15 @@ public:
 
     // Input at game coordinates, pushed a frame apart as TDemoRun queues it: a click, a drag in
     // steps with the button held, a move; a key pressed and released with its typed text.
-    void QueueClick(TPoint point) { QueueDrag(point, point, 0); }
-    void QueueDrag(TPoint from, TPoint to, int steps = 4);
+    void QueueClick(TPoint point, Uint8 button = SDL_BUTTON_LEFT) { QueuePress(point, point, 0, button); }
+    void QueueDrag(TPoint from, TPoint to, int steps = 4) { QueuePress(from, to, steps, SDL_BUTTON_LEFT); }
     void QueueMove(TPoint point);
     void QueueKey(SDL_Keycode key, const std::string& text = "");
     bool InputDone() const { return m_pending.empty(); }
     // The same, each followed by its frames.
-    void Click(TPoint point)
+    void Click(TPoint point, Uint8 button = SDL_BUTTON_LEFT)
     {
-        QueueClick(point);
+        QueueClick(point, button);
         Frames(3);
     }
     void ClickWidget(const std::string& path) { Click(Centre(path)); }
@@ -137,7 +137,10 @@ private:
         int due = 0;
     };
     void Push(const SDL_Event& event, int afterFrames);
-    SDL_Event MouseEvent(Uint32 type, TPoint window, Uint32 buttons) const;
+    // A press of the button at `from`, moves in steps with it held, its release at `to`.
+    void QueuePress(TPoint from, TPoint to, int steps, Uint8 button);
+    // A motion with the buttons held, or a press or release of the button.
+    SDL_Event MouseEvent(Uint32 type, TPoint window, Uint32 buttons, Uint8 button = SDL_BUTTON_LEFT) const;
 
     TEnvVar m_data;
     TEnvVar m_config;

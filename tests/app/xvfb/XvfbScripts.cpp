@@ -15,6 +15,11 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_shell", "the shell game", &LookShell},
         {"bench_sequence", "repeat-the-sequence", &LookSequence},
         {"bench_gallery", "the shooting gallery", &LookShootingGallery},
+        {"bench_package", "the packing game", &LookPacking},
+        {"bench_pipe", "the pipes", &LookPipes},
+        {"bench_gathering", "the gathering game", &LookGathering},
+        {"bench_gear", "the gear train", &LookGearTrain},
+        {"bench_rings", "the ring puzzle", &LookRingPuzzle},
         {"new_player", "a player's name typed on a fresh preferences folder", &LookNewPlayer},
     };
     return scripts;

@@ -30,6 +30,11 @@ void LookPyramid(TXvfbRun& run);
 void LookShell(TXvfbRun& run);
 void LookSequence(TXvfbRun& run);
 void LookShootingGallery(TXvfbRun& run);
+void LookPacking(TXvfbRun& run);
+void LookPipes(TXvfbRun& run);
+void LookGathering(TXvfbRun& run);
+void LookGearTrain(TXvfbRun& run);
+void LookRingPuzzle(TXvfbRun& run);
 // All of the above in one run.
 void LookBench(TXvfbRun& run);
 
