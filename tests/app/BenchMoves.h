@@ -17,6 +17,7 @@
 #include "minigames/ThimbleWidget.h"
 #include "minigames/TwainPickWidget.h"
 #include "minigames/XMatchWidget.h"
+#include "minigames/RhythmLanesWidget.h"
 
 namespace BenchMoves {
 
@@ -68,5 +69,9 @@ std::string ShellBallCup(const TThimbleWidget& game);
 
 // Shooting gallery: a target that has just come up (it stands for the whole click); empty when none.
 std::string GalleryFreshTarget(TShootingGalleryWidget& game);
+
+// Rhythm lanes: the control of the first lane that has a blip in its hit zone, read from the blips'
+// widgets (anchor and size) and the zone's widget (or rectangle); empty when no lane has one.
+std::string RhythmControlToPress(TRhythmLanesWidget& game);
 
 }  // namespace BenchMoves
