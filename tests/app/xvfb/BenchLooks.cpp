@@ -5,6 +5,7 @@
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Random.h"
 #include "minigames/MoverWidget.h"
+#include "minigames/RhythmLanesWidget.h"
 #include "minigames/SequenceWidget.h"
 #include "tests/app/BenchMoves.h"
 #include "tests/app/xvfb/XvfbScripts.h"
@@ -356,6 +357,38 @@ void LookShootingGallery(TXvfbRun& run)
     }
     run.Check(game->Rules().Score() >= 8, "the gallery's score is below 8");
     WonThenSkipped(run, "gallery");
+}
+
+// Rhythm lanes: the collision game won by watching, then the program game by pressing each pad
+// while a note is on it (BenchMoves); a screenshot of each during play and after its win.
+void LookRhythmLanes(TXvfbRun& run)
+{
+    auto game = OpenGame<TRhythmLanesWidget>(run, "bench_rhythm", "button_game_rhythm");
+    if (!game)
+        return;
+    run.Frames(60);
+    run.Screenshot("rhythm_start");
+    run.Check(run.FramesUntil([&] { return game->GetWin(); }, 3000), "the collision game is not won");
+    WonThenSkipped(run, "rhythm");
+
+    game = OpenGame<TRhythmLanesWidget>(run, "bench_rhythm", "button_game_rhythm_program");
+    if (!game)
+        return;
+    const std::string path = game->GetName() + "/";
+    bool shot = false;
+    for (int frames = 0; !game->GetWin() && frames < 4000; ++frames) {
+        const std::string control = BenchMoves::RhythmControlToPress(*game);
+        if (!shot && game->Rules().Total >= 4) {
+            run.Screenshot("rhythm_program_start");
+            shot = true;
+        }
+        if (!control.empty())
+            run.ClickWidget(path + control);
+        else
+            run.Frame();
+    }
+    run.Check(game->GetWin(), "the program game is not won");
+    WonThenSkipped(run, "rhythm_program");
 }
 
 void LookBench(TXvfbRun& run)
