@@ -133,15 +133,19 @@ TEST_F(RhythmLanes, RecordedPressesOnTheFirstLanePlayBack)
     EXPECT_EQ(game->Rules().Lanes[0].Blips.size(), 1u);
 }
 
-TEST_F(RhythmLanes, LanesWhoseReadingStopsAreLeftOut)
+TEST_F(RhythmLanes, LanesAndKindsWhoseReadingStopsAreLeftOut)
 {
     Diagnostics::TCapture capture;
     std::string xml = RhythmXml("");
     xml.replace(xml.find("score=\"1\" control_widget=\"control_1\""), 9, "score=\"a\"");
+    // Lane 0's second kind does not read: the lane keeps its first.
+    xml.replace(xml.find("<blip />"), 8, "<blip /><blip cost=\"z\"/>");
     ASSERT_TRUE(H->Load(xml));
     auto game = Supports<TRhythmLanesWidget>(H->Root());
     ASSERT_TRUE(game);
     EXPECT_EQ(game->Rules().LaneCount(), 1);
+    EXPECT_EQ(game->Rules().Lanes[0].Kinds.size(), 1u);
+    EXPECT_TRUE(capture.Contains("lane 0 kind 1")) << capture.Text();
     EXPECT_TRUE(capture.Contains("lane 1") && capture.Contains("\"score\" = \"a\"")) << capture.Text();
 }
 

@@ -76,7 +76,7 @@ public:
 
 // Lanes spawning at y 0 (x 0 … 0: no draw), hit zone y 100 … 120, miss zone y 200 … 220, one
 // kind of cost 1; every lane's target `target`.
-RhythmRules::TGame Lanes(int count, std::int32_t target = 5)
+RhythmRules::TGame RhythmLanesOf(int count, std::int32_t target = 5)
 {
     RhythmRules::TGame game;
     for (int i = 0; i < count; ++i) {
@@ -111,7 +111,7 @@ protected:
 
 TEST_F(RhythmRulesTest, ProgramTextReadsWritesBackAndStopsAtAFault)
 {
-    RhythmRules::TGame game = Lanes(3);
+    RhythmRules::TGame game = RhythmLanesOf(3);
     EXPECT_FALSE(game.ParseProgram("2:500;0:250"));
     ASSERT_EQ(game.Program.size(), 2u);
     EXPECT_EQ(game.Program[0].Lane, 2);
@@ -144,7 +144,7 @@ TEST_F(RhythmRulesTest, ProgramTextReadsWritesBackAndStopsAtAFault)
 
 TEST_F(RhythmRulesTest, AShorterProgramPutsThePositionBackInside)
 {
-    RhythmRules::TGame game = Lanes(3);
+    RhythmRules::TGame game = RhythmLanesOf(3);
     game.ParseProgram("0:0;1:0;2:0");
     game.Position = 2;
     game.ParseProgram("1:10;2:10;0:10;1:10");
@@ -158,7 +158,7 @@ TEST_F(RhythmRulesTest, AShorterProgramPutsThePositionBackInside)
 
 TEST_F(RhythmRulesTest, RecordedPressesGiveLaneAndTheTimeSinceTheLast)
 {
-    RhythmRules::TGame game = Lanes(3);
+    RhythmRules::TGame game = RhythmLanesOf(3);
     ASSERT_FALSE(game.Press(View, "record"));
     EXPECT_EQ(game.Mode, RhythmRules::TGameMode::Record);
     game.Update(View, 150, true);
@@ -178,7 +178,7 @@ TEST_F(RhythmRulesTest, RecordedPressesGiveLaneAndTheTimeSinceTheLast)
 
 TEST_F(RhythmRulesTest, CostsExcludeTheMaximumUnlessItIsTheMinimum)
 {
-    RhythmRules::TGame game = Lanes(1);
+    RhythmRules::TGame game = RhythmLanesOf(1);
     RhythmRules::TKind& kind = game.Lanes[0].Kinds[0];
     kind.MinCost = 1;
     kind.MaxCost = 3;
@@ -201,7 +201,7 @@ TEST_F(RhythmRulesTest, CostsExcludeTheMaximumUnlessItIsTheMinimum)
 
 TEST_F(RhythmRulesTest, RandomIntervalsStartAtTheMinimumAndLaterExcludeTheMaximum)
 {
-    RhythmRules::TGame game = Lanes(2);
+    RhythmRules::TGame game = RhythmLanesOf(2);
     game.MinInterval = 100;
     game.MaxInterval = 300;
     game.Interval = 100;
@@ -229,7 +229,7 @@ TEST_F(RhythmRulesTest, RandomIntervalsStartAtTheMinimumAndLaterExcludeTheMaximu
 
 TEST_F(RhythmRulesTest, ZonesCountTheirEdgesAndAWidgetTakesThePlaceOfTheRectangle)
 {
-    RhythmRules::TGame game = Lanes(1);
+    RhythmRules::TGame game = RhythmLanesOf(1);
     const std::string blip = Spawn(game, 0);
     const RhythmRules::TZone hit = game.ZoneOf(View, 0, RhythmRules::TZoneKind::Hit);
     struct TCase {
@@ -253,7 +253,7 @@ TEST_F(RhythmRulesTest, ZonesCountTheirEdgesAndAWidgetTakesThePlaceOfTheRectangl
 
 TEST_F(RhythmRulesTest, CollisionPlayTakesOneBlipPerLaneAndUpdateTheLaterFirst)
 {
-    RhythmRules::TGame game = Lanes(1);
+    RhythmRules::TGame game = RhythmLanesOf(1);
     game.Control = RhythmRules::TControlMode::Collision;
     game.Mode = RhythmRules::TGameMode::Record;  // nothing spawns by itself
     const std::string first = Spawn(game, 0);
@@ -280,7 +280,7 @@ TEST_F(RhythmRulesTest, CollisionPlayTakesOneBlipPerLaneAndUpdateTheLaterFirst)
 
 TEST_F(RhythmRulesTest, StopFullStopsRandomSpawnsAtTheTargetUntilAResetBringsTheScoreDown)
 {
-    RhythmRules::TGame game = Lanes(2, 1);
+    RhythmRules::TGame game = RhythmLanesOf(2, 1);
     game.Control = RhythmRules::TControlMode::Collision;
     game.Lanes[0].StopFull = true;
     game.Lanes[1].Target = 3;
@@ -314,7 +314,7 @@ TEST_F(RhythmRulesTest, StopFullStopsRandomSpawnsAtTheTargetUntilAResetBringsThe
 
 TEST_F(RhythmRulesTest, AProgramGamePressScoresEveryBlipInTheZoneOrMakesACheck)
 {
-    RhythmRules::TGame game = Lanes(2);
+    RhythmRules::TGame game = RhythmLanesOf(2);
     game.ParseProgram("0:0;0:50;1:50");
     game.Mode = RhythmRules::TGameMode::ProgramGame;
     // The first lane plays: one entry per update, once its delay has passed.
@@ -346,7 +346,7 @@ TEST_F(RhythmRulesTest, AProgramGamePressScoresEveryBlipInTheZoneOrMakesACheck)
 
 TEST_F(RhythmRulesTest, ProgramPlaySucceedsByItselfAndScoresNothing)
 {
-    RhythmRules::TGame game = Lanes(1);
+    RhythmRules::TGame game = RhythmLanesOf(1);
     game.ParseProgram("0:0;0:1000");
     game.Mode = RhythmRules::TGameMode::ProgramPlay;
     Random->Draw(0, 1);
@@ -366,7 +366,7 @@ TEST_F(RhythmRulesTest, ZeroTargetsWinAtTheFirstActiveUpdate)
     for (int lanes : {0, 2}) {
         SCOPED_TRACE(lanes);
         TRhythmFakeView view;
-        RhythmRules::TGame game = Lanes(lanes, 0);
+        RhythmRules::TGame game = RhythmLanesOf(lanes, 0);
         game.Mode = RhythmRules::TGameMode::Record;
         game.Update(view, 0, false);
         EXPECT_FALSE(view.Won);
@@ -377,7 +377,7 @@ TEST_F(RhythmRulesTest, ZeroTargetsWinAtTheFirstActiveUpdate)
 
 TEST_F(RhythmRulesTest, AtTheWinEveryBlipIsSentOffDeadAndLaterDeathsScoreNothing)
 {
-    RhythmRules::TGame game = Lanes(2);
+    RhythmRules::TGame game = RhythmLanesOf(2);
     game.Lanes[0].Kinds[0].MinDeadCost = game.Lanes[0].Kinds[0].MaxDeadCost = 3;
     Spawn(game, 0);
     Spawn(game, 1);
