@@ -318,6 +318,26 @@ std::vector<TPoint> RingDragPath(TRingPuzzleWidget& game, const TRingDrag& drag)
     for (int i = 1; i <= pieces; ++i)
         path.push_back(at(drag.Degrees * i / pieces));
     return path;
+std::string RhythmControlToPress(TRhythmLanesWidget& game)
+{
+    for (const RhythmRules::TLane& lane : game.Rules().Lanes) {
+        RhythmRules::TZone zone = lane.Hit;
+        if (IWidgetPtr hit = lane.HitWidget.empty() ? nullptr : game.GetWidget(lane.HitWidget)) {
+            TRect rect;
+            hit->GetBoundRect(rect);
+            zone = RhythmRules::TZone{rect.Left, rect.Top, rect.Right, rect.Bottom};
+        }
+        for (const RhythmRules::TBlip& blip : lane.Blips) {
+            IWidgetPtr w = blip.Widget.empty() ? nullptr : game.GetWidget(blip.Widget);
+            if (!w || lane.Control.empty())
+                continue;
+            const auto x = static_cast<std::int32_t>(w->GetAnchorLeft());
+            const auto y = static_cast<std::int32_t>(w->GetAnchorTop());
+            if (zone.Left <= x + w->GetWidth() && x <= zone.Right && zone.Top <= y + w->GetHeight() && y <= zone.Bottom)
+                return lane.Control;
+        }
+    }
+    return std::string();
 }
 
 }  // namespace BenchMoves

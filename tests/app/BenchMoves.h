@@ -22,6 +22,7 @@
 #include "minigames/ThimbleWidget.h"
 #include "minigames/TwainPickWidget.h"
 #include "minigames/XMatchWidget.h"
+#include "minigames/RhythmLanesWidget.h"
 
 namespace BenchMoves {
 
@@ -126,5 +127,8 @@ TRingDrag RingStep(const RingRules::TBoard& rules, int step);
 // The screen points of the drag: from right of the ring's centre along the circle, at most 10° a
 // piece (each consecutive pair is one drag).
 std::vector<TPoint> RingDragPath(TRingPuzzleWidget& game, const TRingDrag& drag);
+// Rhythm lanes: the control of the first lane that has a blip in its hit zone, read from the blips'
+// widgets (anchor and size) and the zone's widget (or rectangle); empty when no lane has one.
+std::string RhythmControlToPress(TRhythmLanesWidget& game);
 
 }  // namespace BenchMoves

@@ -6,6 +6,7 @@
 #include "foundation/core/Random.h"
 #include "minigames/MoverWidget.h"
 #include "minigames/RingRules.h"
+#include "minigames/RhythmLanesWidget.h"
 #include "minigames/SequenceWidget.h"
 #include "tests/app/BenchMoves.h"
 #include "tests/app/xvfb/XvfbScripts.h"
@@ -547,6 +548,36 @@ void LookRingPuzzle(TXvfbRun& run)
     if (!run.Check(game->GetWin(), "the rings are not lined up"))
         return;
     WonThenSkipped(run, "rings");
+// Rhythm lanes: the collision game won by watching, then the program game by pressing each pad
+// while a note is on it (BenchMoves); a screenshot of each during play and after its win.
+void LookRhythmLanes(TXvfbRun& run)
+{
+    auto game = OpenGame<TRhythmLanesWidget>(run, "bench_rhythm", "button_game_rhythm");
+    if (!game)
+        return;
+    run.Frames(60);
+    run.Screenshot("rhythm_start");
+    run.Check(run.FramesUntil([&] { return game->GetWin(); }, 3000), "the collision game is not won");
+    WonThenSkipped(run, "rhythm");
+
+    game = OpenGame<TRhythmLanesWidget>(run, "bench_rhythm", "button_game_rhythm_program");
+    if (!game)
+        return;
+    const std::string path = game->GetName() + "/";
+    bool shot = false;
+    for (int frames = 0; !game->GetWin() && frames < 4000; ++frames) {
+        const std::string control = BenchMoves::RhythmControlToPress(*game);
+        if (!shot && game->Rules().Total >= 4) {
+            run.Screenshot("rhythm_program_start");
+            shot = true;
+        }
+        if (!control.empty())
+            run.ClickWidget(path + control);
+        else
+            run.Frame();
+    }
+    run.Check(game->GetWin(), "the program game is not won");
+    WonThenSkipped(run, "rhythm_program");
 }
 
 void LookBench(TXvfbRun& run)

@@ -20,6 +20,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_gathering", "the gathering game", &LookGathering},
         {"bench_gear", "the gear train", &LookGearTrain},
         {"bench_rings", "the ring puzzle", &LookRingPuzzle},
+        {"bench_rhythm", "the rhythm lanes, collision and program games", &LookRhythmLanes},
         {"new_player", "a player's name typed on a fresh preferences folder", &LookNewPlayer},
     };
     return scripts;

@@ -35,6 +35,7 @@ void LookPipes(TXvfbRun& run);
 void LookGathering(TXvfbRun& run);
 void LookGearTrain(TXvfbRun& run);
 void LookRingPuzzle(TXvfbRun& run);
+void LookRhythmLanes(TXvfbRun& run);
 // All of the above in one run.
 void LookBench(TXvfbRun& run);
 

@@ -1,0 +1,96 @@
+// The rhythm lanes on the running demo's mini-game bench, by mouse input alone: the collision game
+// won by watching, the program game by pressing each lane's pad while a note is on it; a program
+// recorded on the first and the last lane plays back both; each game restarted and skipped.
+#include <gtest/gtest.h>
+
+#include "app/DemoMiniGameBench.h"
+#include "foundation/core/Diagnostics.h"
+#include "minigames/RhythmLanesWidget.h"
+#include "tests/app/BenchMoves.h"
+#include "tests/app/BenchSupport.h"
+
+namespace {
+
+class DemoRhythmBench : public TBenchTest {
+protected:
+    std::shared_ptr<TRhythmLanesWidget> Game() const
+    {
+        return std::dynamic_pointer_cast<TRhythmLanesWidget>(Bench()->HostedGame());
+    }
+};
+
+TEST_F(DemoRhythmBench, TheCollisionGameIsWonByWatchingThenRestartedAndSkipped)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_rhythm"));
+    auto game = Game();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->Rules().Control, RhythmRules::TControlMode::Collision);
+    EXPECT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 3000));
+    Run->Frames(60);
+    ExpectEnded(TBenchStatus::bs_Won);
+    for (int lane = 0; lane < 3; ++lane) {
+        EXPECT_EQ(game->Rules().Lanes[static_cast<std::size_t>(lane)].Score, 5) << lane;
+        EXPECT_EQ(VarToStr(game->GetWidget("score_" + std::to_string(lane))->GetPropertyValue("text")), "5");
+    }
+
+    Run->ClickWidget("button_restart");
+    Run->Frames(2);
+    ASSERT_TRUE(Game());
+    EXPECT_FALSE(Game()->GetWin());
+    SkipWhilePlaying();
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+TEST_F(DemoRhythmBench, TheProgramGameRecordsBothOuterLanesAndIsWonByPressingInTime)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_rhythm_program"));
+    auto game = Game();
+    ASSERT_TRUE(game);
+    const std::string path = game->GetName() + "/";
+    EXPECT_EQ(game->Rules().Mode, RhythmRules::TGameMode::ProgramGame);
+
+    // Recorded: the first lane, then the last; played back as a game, both spawn.
+    Run->ClickWidget(path + "record");
+    EXPECT_EQ(game->Rules().Mode, RhythmRules::TGameMode::Record);
+    Run->ClickWidget(path + "pad_0");
+    Run->Frames(10);
+    Run->ClickWidget(path + "pad_2");
+    const std::string recorded = VarToStr(game->GetPropertyValue("programm"));
+    ASSERT_EQ(game->Rules().Program.size(), 2u) << recorded;
+    EXPECT_EQ(recorded.substr(0, 2), "0:");
+    EXPECT_NE(recorded.find(";2:"), std::string::npos) << recorded;
+    Run->ClickWidget(path + "game");
+    EXPECT_TRUE(Run->FramesUntil([&] { return !game->Rules().Lanes[0].Blips.empty(); }, 100));
+    EXPECT_TRUE(Run->FramesUntil([&] { return !game->Rules().Lanes[2].Blips.empty(); }, 100));
+
+    // Afresh with the data's track, won by pressing each pad while a note is on it.
+    Run->ClickWidget("button_restart");
+    Run->Frames(2);
+    game = Game();
+    ASSERT_TRUE(game);
+    for (int frames = 0; !game->GetWin() && frames < 4000; ++frames) {
+        const std::string control = BenchMoves::RhythmControlToPress(*game);
+        if (!control.empty())
+            Run->ClickWidget(path + control);
+        else
+            Run->Frame();
+    }
+    EXPECT_TRUE(game->GetWin());
+    Run->Frames(60);
+    ExpectEnded(TBenchStatus::bs_Won);
+    for (const RhythmRules::TLane& lane : game->Rules().Lanes)
+        EXPECT_GE(lane.Score, 5);
+    EXPECT_EQ(VarToStr(game->GetWidget("total_text")->GetPropertyValue("text")), std::to_string(game->Rules().Total));
+
+    Run->ClickWidget("button_restart");
+    Run->Frames(2);
+    ASSERT_TRUE(Game());
+    SkipWhilePlaying();
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The rhythm lanes on the headless harness: the track, the "programm" property, templates made
+// through the lane control's owner with their parameters, presses on lane controls, and the skip.
+#include "tests/minigames/MiniGameFixture.h"
+
+#include <algorithm>
+
+#include "foundation/core/Diagnostics.h"
+#include "minigames/RhythmLanesWidget.h"
+#include "tests/support/StrictRandom.h"
+
+namespace {
+
+// A template making a hidden box `name` that answers `extra` ("\key=%param%…").
+std::string MarkXml(const std::string& factory, const std::string& name, const std::string& extra)
+{
+    return FactoryXml(factory, "<widget type=\"test_box\" name=\"" + name + "\" visible=\"no\" extraparams=\"" + extra +
+                                   "\"/>");
+}
+
+// Two lanes at x 0 and 100: spawn at y 0, hit zone y 100 … 120, miss zone y 200 … 220, target 1
+// each; lane 1's blips come from a template that does not exist. The game sits at (30, 20).
+std::string RhythmXml(const std::string& program)
+{
+    const std::string factories =
+        FactoryXml("blip", "<widget type=\"test_box\" name=\"blip_%id%\" visible=\"yes\" anchor_left=\"%start_x%\" "
+                           "anchor_top=\"%start_y%\" width=\"10\" height=\"10\"/>") +
+        MarkXml("update_blip", "upd_%id%", "\\blip=%name%\\kind=%layer%") +
+        MarkXml("success_blip", "ok_%id%", "\\blip=%name%\\control=%widget%\\lane=%layer%") +
+        MarkXml("dead_blip", "dead_%id%", "\\blip=%name%\\lane=%layer%") +
+        MarkXml("check_blip", "check_%id%", "\\lane=%layer%\\control=%name%") +
+        MarkXml("update_score", "total_%id%", "\\score=%score%\\togo=%reverse_score%") +
+        FactoryXml("win", "<widget type=\"test_box\" name=\"win\" visible=\"no\"/>");
+    std::string lanes;
+    for (int i = 0; i < 2; ++i) {
+        const std::string x = std::to_string(i * 100);
+        lanes += "<layer respawn_left=\"" + x + "\" check_left=\"" + x + "\" check_top=\"100\" check_right=\"" +
+                 std::to_string(i * 100 + 50) + "\" check_bottom=\"120\" dead_left=\"" + x +
+                 "\" dead_top=\"200\" dead_right=\"" + std::to_string(i * 100 + 50) +
+                 "\" dead_bottom=\"220\" score=\"1\" control_widget=\"control_" + std::to_string(i) +
+                 "\"><blips><blip " + (i == 1 ? "blip=\"nope\"" : "") + "/></blips></layer>";
+    }
+    return "<widget type=\"mg_guitarhero_widget\" name=\"minigame\" visible=\"yes\" mousestop=\"yes\" "
+           "anchor_left=\"30\" anchor_top=\"20\" score=\"2\"><widgetfactories>" +
+           factories + "</widgetfactories><layers>" + lanes + "</layers>" + program + "<widgets>" +
+           BoxXml("control_0", 0, 240) + BoxXml("control_1", 100, 240) + BoxXml("record", 200, 240) +
+           BoxXml("game", 250, 240) + "</widgets></widget>";
+}
+
+class RhythmLanes : public MiniGameTest {
+protected:
+    void SetUp() override
+    {
+        MiniGameTest::SetUp();
+        Random = TStrictRandom::Install();
+    }
+    void TearDown() override
+    {
+        SetGlobalRandom(nullptr);
+        MiniGameTest::TearDown();
+    }
+    std::string Param(const std::string& widget, const std::string& name) const
+    {
+        IWidgetPtr w = H->Widget(widget);
+        return w ? VarToStr(w->GetPropertyValue(name)) : std::string("<no " + widget + ">");
+    }
+    std::shared_ptr<TStrictRandom> Random;
+};
+
+TEST_F(RhythmLanes, AMalformedTrackKeepsItsFirstEntriesAndTheFirstLanePlaysThem)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(H->Load(RhythmXml("<program track=\"0:20;1:x;1:5\"/>")));
+    auto game = Supports<TRhythmLanesWidget>(H->Root());
+    ASSERT_TRUE(game);
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains("minigame") && capture.Contains("1:x")) << capture.Text();
+    EXPECT_EQ(game->Rules().Mode, RhythmRules::TGameMode::ProgramGame);
+    EXPECT_EQ(VarToStr(game->GetPropertyValue("programm")), "0:20;");
+    TStrArray needed = game->NeededTemplates();
+    std::sort(needed.begin(), needed.end());
+    EXPECT_EQ(needed, (TStrArray{"blip", "dead_blip", "nope", "success_blip", "update_blip", "win"}));
+
+    Random->Draw(0, 1);
+    H->Frame(20);
+    ASSERT_TRUE(H->Widget("blip_0"));
+    EXPECT_EQ(Param("upd_1", "blip"), "blip_0");
+    EXPECT_EQ(Param("upd_1", "kind"), "0");
+    // A write replaces the program; the position stays inside it.
+    game->SetPropertyValue("programm", TVariant(std::string("1:500;")));
+    EXPECT_EQ(VarToStr(game->GetPropertyValue("programm")), "1:500;");
+
+    H->Widget("blip_0")->SetAnchorTop(105);
+    H->Click(CentreOf("control_0"));
+    EXPECT_EQ(Param("ok_2", "blip"), "blip_0");
+    EXPECT_EQ(Param("ok_2", "control"), "control_0");
+    EXPECT_EQ(Param("ok_2", "lane"), "0");
+    EXPECT_EQ(Param("total_3", "score"), "1");
+    EXPECT_EQ(Param("total_3", "togo"), "1");
+    H->Click(CentreOf("control_1"));
+    EXPECT_EQ(Param("check_4", "lane"), "1");
+    EXPECT_EQ(Param("check_4", "control"), "control_1");
+
+    // Lane 1's blip has no widget; the skip sends it off with an empty name and ends the game.
+    Random->Draw(0, 1);
+    H->Frames(25, 20);
+    ASSERT_EQ(game->Rules().Lanes[1].Blips.size(), 1u);
+    game->SetPropertyValue("need_skip", TVariant(true));
+    EXPECT_TRUE(game->GetWin());
+    EXPECT_TRUE(game->Rules().Lanes[1].Blips.empty());
+    EXPECT_EQ(Param("dead_7", "blip"), "");
+    EXPECT_EQ(Param("dead_7", "lane"), "1");
+    EXPECT_TRUE(H->Widget("win"));
+    EXPECT_EQ(Random->Left(), 0u);
+}
+
+TEST_F(RhythmLanes, RecordedPressesOnTheFirstLanePlayBack)
+{
+    ASSERT_TRUE(H->Load(RhythmXml("")));
+    auto game = Supports<TRhythmLanesWidget>(H->Root());
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->Rules().Mode, RhythmRules::TGameMode::Random);
+    H->Click(CentreOf("record"));
+    H->Frames(3, 20);
+    H->Click(CentreOf("control_0"));
+    H->Frames(2, 20);
+    H->Click(CentreOf("control_1"));
+    EXPECT_EQ(VarToStr(game->GetPropertyValue("programm")), "0:60;1:40;");
+    EXPECT_EQ(Param("check_0", "lane"), "0");
+    H->Click(CentreOf("game"));
+    Random->Draw(0, 1);
+    H->Frames(3, 20);
+    EXPECT_TRUE(H->Widget("blip_2"));
+    EXPECT_EQ(game->Rules().Lanes[0].Blips.size(), 1u);
+}
+
+TEST_F(RhythmLanes, LanesAndKindsWhoseReadingStopsAreLeftOut)
+{
+    Diagnostics::TCapture capture;
+    std::string xml = RhythmXml("");
+    xml.replace(xml.find("score=\"1\" control_widget=\"control_1\""), 9, "score=\"a\"");
+    // Lane 0's second kind does not read: the lane keeps its first.
+    xml.replace(xml.find("<blip />"), 8, "<blip /><blip cost=\"z\"/>");
+    ASSERT_TRUE(H->Load(xml));
+    auto game = Supports<TRhythmLanesWidget>(H->Root());
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->Rules().LaneCount(), 1);
+    EXPECT_EQ(game->Rules().Lanes[0].Kinds.size(), 1u);
+    EXPECT_TRUE(capture.Contains("lane 0 kind 1")) << capture.Text();
+    EXPECT_TRUE(capture.Contains("lane 1") && capture.Contains("\"score\" = \"a\"")) << capture.Text();
+}
+
+}  // namespace
