@@ -318,6 +318,8 @@ std::vector<TPoint> RingDragPath(TRingPuzzleWidget& game, const TRingDrag& drag)
     for (int i = 1; i <= pieces; ++i)
         path.push_back(at(drag.Degrees * i / pieces));
     return path;
+}
+
 std::string RhythmControlToPress(TRhythmLanesWidget& game)
 {
     for (const RhythmRules::TLane& lane : game.Rules().Lanes) {

@@ -17,12 +17,12 @@
 #include "minigames/Puzzle15Widget.h"
 #include "minigames/PuzzleWidget.h"
 #include "minigames/PyramidWidget.h"
+#include "minigames/RhythmLanesWidget.h"
 #include "minigames/RingPuzzleWidget.h"
 #include "minigames/ShootingGalleryWidget.h"
 #include "minigames/ThimbleWidget.h"
 #include "minigames/TwainPickWidget.h"
 #include "minigames/XMatchWidget.h"
-#include "minigames/RhythmLanesWidget.h"
 
 namespace BenchMoves {
 
@@ -127,6 +127,7 @@ TRingDrag RingStep(const RingRules::TBoard& rules, int step);
 // The screen points of the drag: from right of the ring's centre along the circle, at most 10° a
 // piece (each consecutive pair is one drag).
 std::vector<TPoint> RingDragPath(TRingPuzzleWidget& game, const TRingDrag& drag);
+
 // Rhythm lanes: the control of the first lane that has a blip in its hit zone, read from the blips'
 // widgets (anchor and size) and the zone's widget (or rectangle); empty when no lane has one.
 std::string RhythmControlToPress(TRhythmLanesWidget& game);

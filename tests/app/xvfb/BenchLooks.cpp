@@ -6,7 +6,6 @@
 #include "foundation/core/Random.h"
 #include "minigames/MoverWidget.h"
 #include "minigames/RingRules.h"
-#include "minigames/RhythmLanesWidget.h"
 #include "minigames/SequenceWidget.h"
 #include "tests/app/BenchMoves.h"
 #include "tests/app/xvfb/XvfbScripts.h"
@@ -527,27 +526,6 @@ void LookGearTrain(TXvfbRun& run)
 }
 
 // The ring puzzle: the inner disc dragged back by its scramble, then the bands to its angle, in
-// small drags around the centre.
-void LookRingPuzzle(TXvfbRun& run)
-{
-    auto game = OpenGame<TRingPuzzleWidget>(run, "bench_rings", "button_game_rings");
-    if (!game)
-        return;
-    run.Frames(10);
-    run.Check(!game->Rules().Check(game->GetTolerance()), "the rings start lined up");
-    run.Screenshot("rings_start");
-    for (int step = 0; step < BenchMoves::RingSteps && !game->GetWin(); ++step) {
-        const std::vector<TPoint> path = BenchMoves::RingDragPath(*game, BenchMoves::RingStep(game->Rules(), step));
-        for (std::size_t i = 1; i < path.size(); ++i) {
-            run.QueueDrag(path[i - 1], path[i], 2);
-            if (!run.Check(run.FramesUntil([&] { return run.InputDone(); }, 20), "a drag was not taken"))
-                return;
-            run.Frame();
-        }
-    }
-    if (!run.Check(game->GetWin(), "the rings are not lined up"))
-        return;
-    WonThenSkipped(run, "rings");
 // Rhythm lanes: the collision game won by watching, then the program game by pressing each pad
 // while a note is on it (BenchMoves); a screenshot of each during play and after its win.
 void LookRhythmLanes(TXvfbRun& run)
@@ -578,6 +556,29 @@ void LookRhythmLanes(TXvfbRun& run)
     }
     run.Check(game->GetWin(), "the program game is not won");
     WonThenSkipped(run, "rhythm_program");
+}
+
+// small drags around the centre.
+void LookRingPuzzle(TXvfbRun& run)
+{
+    auto game = OpenGame<TRingPuzzleWidget>(run, "bench_rings", "button_game_rings");
+    if (!game)
+        return;
+    run.Frames(10);
+    run.Check(!game->Rules().Check(game->GetTolerance()), "the rings start lined up");
+    run.Screenshot("rings_start");
+    for (int step = 0; step < BenchMoves::RingSteps && !game->GetWin(); ++step) {
+        const std::vector<TPoint> path = BenchMoves::RingDragPath(*game, BenchMoves::RingStep(game->Rules(), step));
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            run.QueueDrag(path[i - 1], path[i], 2);
+            if (!run.Check(run.FramesUntil([&] { return run.InputDone(); }, 20), "a drag was not taken"))
+                return;
+            run.Frame();
+        }
+    }
+    if (!run.Check(game->GetWin(), "the rings are not lined up"))
+        return;
+    WonThenSkipped(run, "rings");
 }
 
 void LookBench(TXvfbRun& run)
