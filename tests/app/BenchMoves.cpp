@@ -205,4 +205,36 @@ std::string GalleryFreshTarget(TShootingGalleryWidget& game)
     return {};
 }
 
+std::vector<std::string> ScalesWeighing(const ScalesRules::TBoard& rules)
+{
+    const auto within = [](std::int64_t a, std::int64_t b, std::int32_t tolerance) {
+        return (a > b ? a - b : b - a) <= tolerance;
+    };
+    const std::size_t plummets = rules.Plummets.size();
+    for (const ScalesRules::TPattern& pattern : rules.Patterns) {
+        const std::int32_t c = rules.GetCargoById(pattern.Id);
+        if (pattern.Done || c < 0)
+            continue;
+        const ScalesRules::TCargo& cargo = rules.Cargos[static_cast<std::size_t>(c)];
+        for (std::int32_t pieces = 1; pieces <= cargo.Amount; ++pieces) {
+            const std::int64_t load = std::int64_t{pieces} * cargo.Weight;
+            if (!within(pattern.Target, load, pattern.Tolerance))
+                continue;
+            for (std::size_t set = 1; plummets < 16 && set < (std::size_t{1} << plummets); ++set) {
+                std::int64_t weight = 0;
+                for (std::size_t p = 0; p < plummets; ++p)
+                    weight += (set >> p & 1) ? rules.Plummets[p].Weight : 0;
+                if (!within(load, weight, pattern.Tolerance))
+                    continue;
+                std::vector<std::string> clicks(static_cast<std::size_t>(pieces), cargo.Name);
+                for (std::size_t p = 0; p < plummets; ++p)
+                    if (set >> p & 1)
+                        clicks.push_back(rules.Plummets[p].Name);
+                return clicks;
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace BenchMoves

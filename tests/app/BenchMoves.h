@@ -17,6 +17,7 @@
 #include "minigames/ThimbleWidget.h"
 #include "minigames/TwainPickWidget.h"
 #include "minigames/XMatchWidget.h"
+#include "minigames/ScalesRules.h"
 
 namespace BenchMoves {
 
@@ -68,5 +69,9 @@ std::string ShellBallCup(const TThimbleWidget& game);
 
 // Shooting gallery: a target that has just come up (it stands for the whole click); empty when none.
 std::string GalleryFreshTarget(TShootingGalleryWidget& game);
+
+// Scales: the clicks (pieces of one cargo, then plummets) of a weighing that an undone pattern
+// accepts, from empty bowls; empty when no pattern is left or none can be met.
+std::vector<std::string> ScalesWeighing(const ScalesRules::TBoard& rules);
 
 }  // namespace BenchMoves

@@ -5,6 +5,7 @@
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Random.h"
 #include "minigames/MoverWidget.h"
+#include "minigames/ScalesWidget.h"
 #include "minigames/SequenceWidget.h"
 #include "tests/app/BenchMoves.h"
 #include "tests/app/xvfb/XvfbScripts.h"
@@ -364,4 +365,25 @@ void LookBench(TXvfbRun& run)
         if (script.Name.rfind("bench_", 0) == 0)
             script.Run(run);
     }
+}
+
+void LookScales(TXvfbRun& run)
+{
+    auto game = OpenGame<TScalesWidget>(run, "bench_scales", "button_game_scales");
+    if (!game)
+        return;
+    run.Frames(10);
+    run.Screenshot("scales_start");
+    const std::string path = game->GetName() + "/";
+    for (int weighing = 1; weighing <= game->Rules().PatternCount() && !game->GetWin(); ++weighing) {
+        const std::vector<std::string> clicks = BenchMoves::ScalesWeighing(game->Rules());
+        if (!run.Check(!clicks.empty(), "no weighing left to make"))
+            return;
+        for (const std::string& name : clicks) {
+            run.ClickWidget(path + name);
+            run.Frames(5);
+        }
+        run.Check(game->Rules().DoneCount() == weighing, "weighing " + std::to_string(weighing) + " was not accepted");
+    }
+    WonThenSkipped(run, "scales");
 }
