@@ -19,6 +19,7 @@
 #include "minigames/GatheringWidget.h"
 #include "minigames/MiniGameGear.h"
 #include "minigames/ScalesWidget.h"
+#include "minigames/FindWordsWidget.h"
 
 void RegisterMiniGameClasses()
 {
@@ -40,4 +41,5 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<TMiniGameGathering>("mg_gathering_widget");
     GeneralClasses::AddClass<TMiniGameGear>("mg_gear_widget");
     GeneralClasses::AddClass<TScalesWidget>("mg_scales_widget");
+    GeneralClasses::AddClass<TFindWordsWidget>("mg_FindWords_widget");
 }

@@ -237,4 +237,35 @@ std::vector<std::string> ScalesWeighing(const ScalesRules::TBoard& rules)
     return {};
 }
 
+std::pair<std::string, std::string> WordsNextDrag(const FindWordsRules::TGrid& grid)
+{
+    const auto& found = grid.Found();
+    for (const std::string& word : grid.Words()) {
+        if (std::find(found.begin(), found.end(), word) != found.end())
+            continue;
+        const auto length = static_cast<std::int32_t>(word.size());
+        for (const FindWordsRules::TCell& start : grid.Cells())
+            for (const TPoint d : {TPoint{1, 0}, TPoint{0, 1}, TPoint{1, 1}, TPoint{-1, 1}, TPoint{-1, 0},
+                                   TPoint{0, -1}, TPoint{-1, -1}, TPoint{1, -1}}) {
+                const FindWordsRules::TCell* end =
+                    grid.CellAt(start.Row + d.Y * (length - 1), start.Column + d.X * (length - 1));
+                if (!end || end->Name.empty())
+                    continue;
+                // The letters in id order, both ways, as the game reads them.
+                std::vector<std::pair<std::int32_t, std::string>> line;
+                for (std::int32_t k = 0; k < length; ++k) {
+                    const FindWordsRules::TCell* cell = grid.CellAt(start.Row + d.Y * k, start.Column + d.X * k);
+                    line.emplace_back(cell->Id, cell->Symbol);
+                }
+                std::stable_sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+                std::string forwards;
+                for (const auto& letter : line)
+                    forwards += letter.second;
+                if (forwards == word || std::string(forwards.rbegin(), forwards.rend()) == word)
+                    return {start.Name, end->Name};
+            }
+    }
+    return {};
+}
+
 }  // namespace BenchMoves

@@ -18,6 +18,7 @@
 #include "minigames/TwainPickWidget.h"
 #include "minigames/XMatchWidget.h"
 #include "minigames/ScalesRules.h"
+#include "minigames/FindWordsRules.h"
 
 namespace BenchMoves {
 
@@ -73,5 +74,9 @@ std::string GalleryFreshTarget(TShootingGalleryWidget& game);
 // Scales: the clicks (pieces of one cargo, then plummets) of a weighing that an undone pattern
 // accepts, from empty bowls; empty when no pattern is left or none can be met.
 std::vector<std::string> ScalesWeighing(const ScalesRules::TBoard& rules);
+
+// Word search: the first and last cells (widget names) of a straight line whose reading spells a
+// listed word not found yet; empty names when none is left.
+std::pair<std::string, std::string> WordsNextDrag(const FindWordsRules::TGrid& grid);
 
 }  // namespace BenchMoves

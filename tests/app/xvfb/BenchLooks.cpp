@@ -6,6 +6,7 @@
 #include "foundation/core/Random.h"
 #include "minigames/MoverWidget.h"
 #include "minigames/ScalesWidget.h"
+#include "minigames/FindWordsWidget.h"
 #include "minigames/SequenceWidget.h"
 #include "tests/app/BenchMoves.h"
 #include "tests/app/xvfb/XvfbScripts.h"
@@ -386,4 +387,24 @@ void LookScales(TXvfbRun& run)
         run.Check(game->Rules().DoneCount() == weighing, "weighing " + std::to_string(weighing) + " was not accepted");
     }
     WonThenSkipped(run, "scales");
+}
+
+void LookWordSearch(TXvfbRun& run)
+{
+    auto game = OpenGame<TFindWordsWidget>(run, "bench_words", "button_game_words");
+    if (!game)
+        return;
+    run.Frames(10);
+    run.Screenshot("words_start");
+    const std::string path = game->GetName() + "/";
+    for (std::size_t found = 1; found <= game->Rules().Words().size() && !game->GetWin(); ++found) {
+        const auto [first, last] = BenchMoves::WordsNextDrag(game->Rules());
+        if (!run.Check(!first.empty(), "no word left to drag"))
+            return;
+        run.QueueDrag(run.Centre(path + first), run.Centre(path + last), 6);
+        run.Check(run.FramesUntil([&] { return run.InputDone(); }), "the drag was not taken");
+        run.Frames(5);
+        run.Check(game->Rules().Found().size() == found, "the drag from " + first + " to " + last + " found no word");
+    }
+    WonThenSkipped(run, "words");
 }

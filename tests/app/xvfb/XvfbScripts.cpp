@@ -16,6 +16,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_sequence", "repeat-the-sequence", &LookSequence},
         {"bench_gallery", "the shooting gallery", &LookShootingGallery},
         {"bench_scales", "the scales", &LookScales},
+        {"bench_words", "the word search", &LookWordSearch},
         {"new_player", "a player's name typed on a fresh preferences folder", &LookNewPlayer},
     };
     return scripts;

@@ -31,6 +31,7 @@ void LookShell(TXvfbRun& run);
 void LookSequence(TXvfbRun& run);
 void LookShootingGallery(TXvfbRun& run);
 void LookScales(TXvfbRun& run);
+void LookWordSearch(TXvfbRun& run);
 // All of the above in one run.
 void LookBench(TXvfbRun& run);
 
