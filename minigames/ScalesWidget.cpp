@@ -136,7 +136,7 @@ void TScalesWidget::LoadPatterns(const IHierStoragePtr& list)
         const std::optional<std::int32_t> target = MiniGameKit::ParseInteger(parts[0]);
         const std::optional<std::int32_t> tolerance =
             parts.size() > 1 ? MiniGameKit::ParseInteger(parts[1]) : std::optional<std::int32_t>(0);
-        if (!target || !tolerance || parts.size() > 2) {
+        if (!target || !tolerance) {
             reader.Stop(i, "\"weight\" = \"" + text + "\" is not target[:tolerance] in whole numbers");
             return;
         }
