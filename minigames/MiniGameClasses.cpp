@@ -19,6 +19,8 @@
 #include "minigames/GatheringWidget.h"
 #include "minigames/MiniGameGear.h"
 #include "minigames/RhythmLanesWidget.h"
+#include "minigames/ScalesWidget.h"
+#include "minigames/FindWordsWidget.h"
 
 void RegisterMiniGameClasses()
 {
@@ -40,4 +42,6 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<TMiniGameGathering>("mg_gathering_widget");
     GeneralClasses::AddClass<TMiniGameGear>("mg_gear_widget");
     GeneralClasses::AddClass<TRhythmLanesWidget>("mg_guitarhero_widget");
+    GeneralClasses::AddClass<TScalesWidget>("mg_scales_widget");
+    GeneralClasses::AddClass<TFindWordsWidget>("mg_FindWords_widget");
 }

@@ -342,4 +342,67 @@ std::string RhythmControlToPress(TRhythmLanesWidget& game)
     return std::string();
 }
 
+std::vector<std::string> ScalesWeighing(const ScalesRules::TBoard& rules)
+{
+    const auto within = [](std::int64_t a, std::int64_t b, std::int32_t tolerance) {
+        return (a > b ? a - b : b - a) <= tolerance;
+    };
+    const std::size_t plummets = rules.Plummets.size();
+    for (const ScalesRules::TPattern& pattern : rules.Patterns) {
+        const std::int32_t c = rules.GetCargoById(pattern.Id);
+        if (pattern.Done || c < 0)
+            continue;
+        const ScalesRules::TCargo& cargo = rules.Cargos[static_cast<std::size_t>(c)];
+        for (std::int32_t pieces = 1; pieces <= cargo.Amount; ++pieces) {
+            const std::int64_t load = std::int64_t{pieces} * cargo.Weight;
+            if (!within(pattern.Target, load, pattern.Tolerance))
+                continue;
+            for (std::size_t set = 1; plummets < 16 && set < (std::size_t{1} << plummets); ++set) {
+                std::int64_t weight = 0;
+                for (std::size_t p = 0; p < plummets; ++p)
+                    weight += (set >> p & 1) ? rules.Plummets[p].Weight : 0;
+                if (!within(load, weight, pattern.Tolerance))
+                    continue;
+                std::vector<std::string> clicks(static_cast<std::size_t>(pieces), cargo.Name);
+                for (std::size_t p = 0; p < plummets; ++p)
+                    if (set >> p & 1)
+                        clicks.push_back(rules.Plummets[p].Name);
+                return clicks;
+            }
+        }
+    }
+    return {};
+}
+
+std::pair<std::string, std::string> WordsNextDrag(const FindWordsRules::TGrid& grid)
+{
+    const auto& found = grid.Found();
+    for (const std::string& word : grid.Words()) {
+        if (std::find(found.begin(), found.end(), word) != found.end())
+            continue;
+        const auto length = static_cast<std::int32_t>(word.size());
+        for (const FindWordsRules::TCell& start : grid.Cells())
+            for (const TPoint d : {TPoint{1, 0}, TPoint{0, 1}, TPoint{1, 1}, TPoint{-1, 1}, TPoint{-1, 0},
+                                   TPoint{0, -1}, TPoint{-1, -1}, TPoint{1, -1}}) {
+                const FindWordsRules::TCell* end =
+                    grid.CellAt(start.Row + d.Y * (length - 1), start.Column + d.X * (length - 1));
+                if (!end || end->Name.empty())
+                    continue;
+                // The letters in id order, both ways, as the game reads them.
+                std::vector<std::pair<std::int32_t, std::string>> line;
+                for (std::int32_t k = 0; k < length; ++k) {
+                    const FindWordsRules::TCell* cell = grid.CellAt(start.Row + d.Y * k, start.Column + d.X * k);
+                    line.emplace_back(cell->Id, cell->Symbol);
+                }
+                std::stable_sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+                std::string forwards;
+                for (const auto& letter : line)
+                    forwards += letter.second;
+                if (forwards == word || std::string(forwards.rbegin(), forwards.rend()) == word)
+                    return {start.Name, end->Name};
+            }
+    }
+    return {};
+}
+
 }  // namespace BenchMoves

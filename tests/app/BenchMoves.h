@@ -23,6 +23,8 @@
 #include "minigames/ThimbleWidget.h"
 #include "minigames/TwainPickWidget.h"
 #include "minigames/XMatchWidget.h"
+#include "minigames/ScalesRules.h"
+#include "minigames/FindWordsRules.h"
 
 namespace BenchMoves {
 
@@ -131,5 +133,13 @@ std::vector<TPoint> RingDragPath(TRingPuzzleWidget& game, const TRingDrag& drag)
 // Rhythm lanes: the control of the first lane that has a blip in its hit zone, read from the blips'
 // widgets (anchor and size) and the zone's widget (or rectangle); empty when no lane has one.
 std::string RhythmControlToPress(TRhythmLanesWidget& game);
+
+// Scales: the clicks (pieces of one cargo, then plummets) of a weighing that an undone pattern
+// accepts, from empty bowls; empty when no pattern is left or none can be met.
+std::vector<std::string> ScalesWeighing(const ScalesRules::TBoard& rules);
+
+// Word search: the first and last cells (widget names) of a straight line whose reading spells a
+// listed word not found yet; empty names when none is left.
+std::pair<std::string, std::string> WordsNextDrag(const FindWordsRules::TGrid& grid);
 
 }  // namespace BenchMoves

@@ -14,6 +14,8 @@
 #include "tools/imagegen/MiniGameArt_gathering.h"
 #include "tools/imagegen/MiniGameArt_gear.h"
 #include "tools/imagegen/MiniGameArt_rhythm.h"
+#include "tools/imagegen/MiniGameArt_scales.h"
+#include "tools/imagegen/MiniGameArt_words.h"
 
 #include <cmath>
 #include <cstdint>
@@ -946,6 +948,10 @@ std::vector<TOutputFile> BuildDemoFiles() {
     AddGearArt(files);
     // The rhythm lanes.
     AddRhythmArt(files);
+    // The scales.
+    AddScalesArt(files);
+    // The word search.
+    AddWordsArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)

@@ -6,6 +6,8 @@
 #include "foundation/core/Random.h"
 #include "minigames/MoverWidget.h"
 #include "minigames/RingRules.h"
+#include "minigames/ScalesWidget.h"
+#include "minigames/FindWordsWidget.h"
 #include "minigames/SequenceWidget.h"
 #include "tests/app/BenchMoves.h"
 #include "tests/app/xvfb/XvfbScripts.h"
@@ -587,4 +589,45 @@ void LookBench(TXvfbRun& run)
         if (script.Name.rfind("bench_", 0) == 0)
             script.Run(run);
     }
+}
+
+void LookScales(TXvfbRun& run)
+{
+    auto game = OpenGame<TScalesWidget>(run, "bench_scales", "button_game_scales");
+    if (!game)
+        return;
+    run.Frames(10);
+    run.Screenshot("scales_start");
+    const std::string path = game->GetName() + "/";
+    for (int weighing = 1; weighing <= game->Rules().PatternCount() && !game->GetWin(); ++weighing) {
+        const std::vector<std::string> clicks = BenchMoves::ScalesWeighing(game->Rules());
+        if (!run.Check(!clicks.empty(), "no weighing left to make"))
+            return;
+        for (const std::string& name : clicks) {
+            run.ClickWidget(path + name);
+            run.Frames(5);
+        }
+        run.Check(game->Rules().DoneCount() == weighing, "weighing " + std::to_string(weighing) + " was not accepted");
+    }
+    WonThenSkipped(run, "scales");
+}
+
+void LookWordSearch(TXvfbRun& run)
+{
+    auto game = OpenGame<TFindWordsWidget>(run, "bench_words", "button_game_words");
+    if (!game)
+        return;
+    run.Frames(10);
+    run.Screenshot("words_start");
+    const std::string path = game->GetName() + "/";
+    for (std::size_t found = 1; found <= game->Rules().Words().size() && !game->GetWin(); ++found) {
+        const auto [first, last] = BenchMoves::WordsNextDrag(game->Rules());
+        if (!run.Check(!first.empty(), "no word left to drag"))
+            return;
+        run.QueueDrag(run.Centre(path + first), run.Centre(path + last), 6);
+        run.Check(run.FramesUntil([&] { return run.InputDone(); }), "the drag was not taken");
+        run.Frames(5);
+        run.Check(game->Rules().Found().size() == found, "the drag from " + first + " to " + last + " found no word");
+    }
+    WonThenSkipped(run, "words");
 }

@@ -21,6 +21,8 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_gear", "the gear train", &LookGearTrain},
         {"bench_rings", "the ring puzzle", &LookRingPuzzle},
         {"bench_rhythm", "the rhythm lanes, collision and program games", &LookRhythmLanes},
+        {"bench_scales", "the scales", &LookScales},
+        {"bench_words", "the word search", &LookWordSearch},
         {"new_player", "a player's name typed on a fresh preferences folder", &LookNewPlayer},
     };
     return scripts;

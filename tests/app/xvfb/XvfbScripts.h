@@ -36,6 +36,8 @@ void LookGathering(TXvfbRun& run);
 void LookGearTrain(TXvfbRun& run);
 void LookRingPuzzle(TXvfbRun& run);
 void LookRhythmLanes(TXvfbRun& run);
+void LookScales(TXvfbRun& run);
+void LookWordSearch(TXvfbRun& run);
 // All of the above in one run.
 void LookBench(TXvfbRun& run);
 

@@ -1,0 +1,117 @@
+#include "minigames/FindWordsWidget.h"
+
+#include <optional>
+
+#include "engine/InputCodes.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/objects/Attributes.h"
+#include "minigames/MiniGameKit.h"
+
+using EngineGeneralClasses::GetIntAttr;
+using EngineGeneralClasses::GetStrAttr;
+using FindWordsRules::TEvent;
+using FindWordsRules::TEventKind;
+
+void TFindWordsWidget::DoLoad(const IHierStoragePtr& storage)
+{
+    TMiniGameWidget::DoLoad(storage);
+    if (!storage)
+        return;
+    m_grid = FindWordsRules::TGrid();
+    m_grid.SetSize(GetIntAttr(storage, "row_count", 0), GetIntAttr(storage, "column_count", 0));
+    const std::string list = GetStrAttr(storage, "list", "");
+    m_grid.SetWords(ParseStringToArray(list, ';'));
+    if (m_grid.Words().empty())
+        Diagnostics::Warning("word search '" + GetFullName() + "': \"list\" = \"" + list +
+                             "\" holds no word to find; it can only be skipped");
+    LoadCells(storage->GetElement("cells", 0));
+    SetActive(true);
+}
+
+void TFindWordsWidget::LoadCells(const IHierStoragePtr& cells)
+{
+    const int count = cells ? cells->GetElementCount("cell") : 0;
+    if (count <= 0)
+        return;
+    const std::string game = "word search '" + GetFullName() + "': ";
+    if (m_grid.Rows() <= 0 || m_grid.Columns() <= 0) {
+        Diagnostics::Warning(game + "\"row_count\" " + std::to_string(m_grid.Rows()) + " and \"column_count\" " +
+                             std::to_string(m_grid.Columns()) + " give no place for its " + std::to_string(count) +
+                             " cells; none is read");
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!m_grid.HasRoom()) {
+            Diagnostics::Warning(game + std::to_string(count - i) + " \"cell\" elements beyond " +
+                                 std::to_string(m_grid.Rows()) + " × " + std::to_string(m_grid.Columns()) +
+                                 " have no place in the grid; they are left out");
+            return;
+        }
+        const IHierStoragePtr e = cells->GetElement("cell", i);
+        std::int32_t id = i;
+        const TVariant idValue = e->GetAttr("id", TVariant::Null());
+        if (!idValue.IsNull()) {
+            const std::optional<std::int32_t> parsed = MiniGameKit::ParseInteger(VarToStr(idValue));
+            if (!parsed) {
+                Diagnostics::Warning(game + "\"cell\" " + std::to_string(i) + ": \"id\" = \"" + VarToStr(idValue) +
+                                     "\" is not an integer; it and the later cells are left out");
+                return;
+            }
+            id = *parsed;
+        }
+        m_grid.AddCell(id, GetStrAttr(e, "name", ""), GetStrAttr(e, "symbol", " "));
+    }
+}
+
+void TFindWordsWidget::Done()
+{
+    m_grid = FindWordsRules::TGrid();
+    TMiniGameWidget::Done();
+}
+
+void TFindWordsWidget::Update(std::int32_t dt)
+{
+    TMiniGameWidget::Update(dt);
+    if (!m_grid.Selecting())
+        return;
+    const std::string name = PickedWidgetName();
+    Play(m_grid.Hover(GetPickedWidget() && m_grid.IsCell(name) ? name : std::string()));
+}
+
+bool TFindWordsWidget::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
+{
+    const bool result = TMiniGameWidget::ProcessMouse(message, point, buttons);
+    if (!GetActive())
+        return result;
+    if (message == MM_LeftDown)
+        Play(m_grid.Press(PickedWidgetName()));
+    else if (message == MM_LeftUp)
+        Play(m_grid.Release(PickedWidgetName()));
+    return result;
+}
+
+void TFindWordsWidget::Play(const std::vector<TEvent>& events)
+{
+    for (const TEvent& event : events) {
+        if (event.Kind == TEventKind::Won) {
+            Win(nullptr);
+            continue;
+        }
+        IParamCollectionPtr params = NewParams();
+        params->Replace("id", TVariant(std::to_string(GetSuf_ID())));
+        const char* templ = "select_animation";
+        if (event.Kind == TEventKind::Correct) {
+            templ = "correct_animation";
+            params->Replace("word", TVariant(event.Text));
+        } else {
+            if (event.Kind == TEventKind::Deselect)
+                templ = "deselect_animation";
+            if (event.Named)
+                params->Replace("name", TVariant(event.Text));
+        }
+        if (IWidgetPtr widget = CreateWidget(templ, params)) {
+            m_widgets->Add(widget);
+            PushAnim(widget);
+        }
+    }
+}
