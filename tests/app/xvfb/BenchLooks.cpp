@@ -43,6 +43,11 @@ std::shared_ptr<T> OpenGame(TXvfbRun& run, const std::string& script, const std:
         IWidgetPtr widget = run.Widget(kBench, path);
         return widget && widget->GetVisible();
     };
+    // Back to the first page, then forward to the button's.
+    for (int turns = 0; turns < 32 && !shown(button) && shown("button_page_previous"); ++turns) {
+        run.ClickWidget("button_page_previous");
+        run.Frames(2);
+    }
     for (int turns = 0; turns < 32 && !shown(button) && shown("button_page_next"); ++turns) {
         run.ClickWidget("button_page_next");
         run.Frames(2);
