@@ -1,7 +1,9 @@
 // The fixed-places layout and the hidden-parts panel on the lab: the outline's zoom from its
 // orientation's maxima, the centring shift, a lying outline's top shift, parts placed, scaled and
 // shifted with the outline, a part without a "spec" place, found parts that never leave, the
-// reading order of the "complete_…" settings, an empty outline and Done.
+// reading order of the "complete_…" settings, an empty outline and Done. And the hidden-parts
+// level kind: its build (outline first, parts as focus objects on the scene), its settings and its
+// completion when the last part's picture arrives.
 #include "tests/levelsupport/LabHarness.h"
 
 #include <cmath>
@@ -10,7 +12,10 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "level/HiddenPartsLevelManager.h"
+#include "level/LevelClasses.h"
 #include "level/PanelFixedPlaces.h"
+#include "tests/levelsupport/TestLevelKind.h"
 #include "tests/levelsupport/SceneStubs.h"
 #include "tests/levelsupport/TestPanelLayout.h"
 #include "tests/widgetsupport/WidgetHarness.h"
@@ -296,6 +301,184 @@ TEST_F(HiddenPartsPanel, DoneTakesTheOutlineAndThePartsOutOfThePanel)
     EXPECT_EQ(Panel->GetWidgets()->GetCount(), 0);
     EXPECT_EQ(Manager->GetSpecObjectsNames(), ";whole;");
     Manager.reset();
+}
+
+// --- The level kind --------------------------------------------------------------------------
+
+// The whole (a complete object 100 x 100 at (500, 300)) and three parts: "rim" and "foot" with
+// their "spec" places on it, "chip" without one; a first-generation part (no shuffle may draw), a
+// doll (none in this kind) and a rug.
+const std::string PartsScene = R"(<scene_def>
+  <object_defs>
+    <object_def name="whole" objecttype="3" width="100" height="100"><locations><location name="l1" anchor_left="500" anchor_top="300"/></locations></object_def>
+    <object_def name="rim" objecttype="2" width="100" height="20" first_generation="yes"><locations>
+      <location name="spec" anchor_left="500" anchor_top="300" z="3"/><location name="l1" anchor_left="100" anchor_top="100"/></locations></object_def>
+    <object_def name="foot" objecttype="2" width="60" height="20"><locations>
+      <location name="spec" anchor_left="520" anchor_top="380"/><location name="l1" anchor_left="200" anchor_top="100"/><location name="l2" anchor_left="300" anchor_top="100"/></locations></object_def>
+    <object_def name="chip" objecttype="2" width="10" height="10" disabled_on_start="yes"><locations><location name="l1" anchor_left="400" anchor_top="100"/></locations></object_def>
+    <object_def name="doll" objecttype="7"><locations><location name="l1"/></locations></object_def>
+    <object_def name="rug" objecttype="5"><locations><location name="l1"/></locations></object_def>
+  </object_defs>
+</scene_def>)";
+
+// The kind over a given scene.
+class TPartsOpenKind : public THiddenPartsLevelManager {
+public:
+    void Use(const ISceneDefPtr& sceneDef, const IUGDScenePtr& scene)
+    {
+        m_sceneDef = sceneDef;
+        m_ugdScene = scene;
+    }
+    using THiddenPartsLevelManager::FocusObjects;
+    std::string FindAnimation() const { return m_findAnimationName; }
+    std::string ScoreFactory() const { return m_scoreFactoryName; }
+};
+
+class HiddenPartsLevel : public TLabTest {
+protected:
+    void TearDown() override
+    {
+        if (Kind)
+            Kind->Done();
+        Kind.reset();
+        TLabTest::TearDown();
+    }
+    void Open(const std::vector<std::pair<std::string, std::string>>& lists)
+    {
+        GeneralClasses::AddClass<TPartsExactZoom>("parts_test_zoom");
+        GeneralClasses::AddClass<TPartsExactOutline>("parts_test_outline");
+        std::string xml = TestLevelLabXml(PartsFactories);
+        const std::string panel = R"(<widget type="obj_list_panel" name="ui_obj_list_panel" visible="yes")";
+        xml.replace(xml.find(panel), panel.size(),
+                    panel + " extraparams=\"" + PartsSettings(150, 200, 300, 150, 0, 10) + "\"");
+        ASSERT_TRUE(H->LoadXml(xml));
+        H->Show();
+        Def = SceneDefFromXml(PartsScene);
+        ASSERT_TRUE(Def);
+        Panel = std::dynamic_pointer_cast<THiddenPartsPanelManager>(
+            EngineGeneralClasses::CreateNamedObject("PanelManagerHiddenParts", "Panel"));
+        ASSERT_TRUE(Panel);
+        H->Owner()->GetPanelGroup()->SetManager(Panel);
+        Panel->Init(H->Owner(), -1);
+        Story = TAbstractObject::Create<TUserGameData>();
+        Scene = TAbstractObject::Create<TUGDScene>();
+        Scene->SetName("hall");
+        Scene->SetGenerated(true);
+        for (const auto& [name, value] : lists)
+            Scene->SetParam(name, TVariant(value));
+        Story->GetScenes()->Add(Scene);
+        H->Lab->SetUserGameData(Story);
+        H->Lab->SetUGDScene(Scene);
+        Kind = TAbstractObject::Create<TPartsOpenKind>();
+        H->Lab->SetLevelManager(Kind);
+        Kind->Init(H->Owner());
+        Kind->Use(Def, Scene);
+    }
+    ISceneObjectDefPtr Object(const std::string& name) const { return Def->GetSceneObjectDefs()->GetItems(TVariant(name)); }
+    ISceneObjectLocationPtr Location(const std::string& object, const std::string& location) const
+    {
+        return Object(object)->GetLocations()->GetItems(TVariant(location));
+    }
+    IWidgetPtr Built(const std::string& name) { return H->Widget("objects_group/" + name); }
+    std::vector<std::string> FocusNames() const
+    {
+        std::vector<std::string> names;
+        for (const ISceneObjectDefPtr& object : Kind->FocusObjects())
+            if (object)
+                names.push_back(object->GetName());
+        return names;
+    }
+
+    ISceneDefPtr Def;
+    std::shared_ptr<THiddenPartsPanelManager> Panel;
+    std::shared_ptr<TUserGameData> Story;
+    std::shared_ptr<TUGDScene> Scene;
+    std::shared_ptr<TPartsOpenKind> Kind;
+};
+
+// The generator's lists put the parts before the whole: the build still makes the outline first.
+const std::vector<std::pair<std::string, std::string>> PartsLists = {
+    {"hp_names", ";rim/l1;foot/l2;chip/l1;"}, {"co_names", ";whole/l1;"}, {"vd_names", ";doll/l1;"},
+    {"ip_names", ";rug/l1;"}};
+
+TEST_F(HiddenPartsLevel, TheOutlineComesFirstThenThePartsAsFocusObjectsWithVisibleWidgetsAndPanelPlaces)
+{
+    Open(PartsLists);
+    StrictRandom();
+    Kind->BuildLevel();
+    EXPECT_EQ(Kind->GetFocusObjectType(), sot_HiddenPart);
+    EXPECT_EQ(Kind->FindAnimation(), "gamefield_find_obj");
+    EXPECT_EQ(Kind->ScoreFactory(), "focus_object_find_score");
+
+    // The whole: the outline, no scene widget, no focus entry, named for the statistics.
+    ASSERT_TRUE(Panel->GetCompleteWidget());
+    EXPECT_FALSE(Built("whole_l1"));
+    EXPECT_EQ(Panel->GetSpecObjectsNames(), ";whole;");
+    EXPECT_EQ(FocusNames(), (std::vector<std::string>{"rim", "foot", "chip"})) << "in list order, no shuffle";
+    EXPECT_EQ(Kind->GetAllFocusObjOnSceneCount(), 3);
+    EXPECT_FALSE(Built("doll_l1"));
+    EXPECT_TRUE(Built("rug_l1"));
+
+    struct TRow {
+        const char* widget;
+        bool visible;
+    };
+    for (const TRow& row : {TRow{"rim_l1", true}, TRow{"foot_l2", true}, TRow{"chip_l1", false}}) {
+        SCOPED_TRACE(row.widget);
+        const IWidgetPtr widget = Built(row.widget);
+        ASSERT_TRUE(widget);
+        EXPECT_EQ(widget->GetVisible(), row.visible);
+        EXPECT_TRUE(widget->GetMouseStop()) << "the panel reports every part active";
+    }
+    // The parts sit on the outline (unscaled, shifted 10 + 150 - 50 = 110 with it); chip has no place.
+    EXPECT_EQ(Panel->GetCompleteWidget()->GetAnchorLeft(), 1 + 110);
+    const IWidgetPtr rim = Panel->GetWidgetInPanelByObj(Object("rim"));
+    const IWidgetPtr foot = Panel->GetWidgetInPanelByObj(Object("foot"));
+    ASSERT_TRUE(rim);
+    ASSERT_TRUE(foot);
+    EXPECT_EQ(rim->GetAnchorLeft(), 1 + 110);
+    EXPECT_EQ(rim->GetAnchorTop(), 1);
+    EXPECT_EQ(rim->GetZ(), 5 + 3);
+    EXPECT_EQ(foot->GetAnchorLeft(), 1 + 20 + 110);
+    EXPECT_EQ(foot->GetAnchorTop(), 1 + 80);
+    EXPECT_FALSE(Panel->GetWidgetInPanelByObj(Object("chip")));
+    EXPECT_EQ(Panel->GetItemsCount(), 3);
+}
+
+TEST_F(HiddenPartsLevel, TheLevelCompletesWhenTheLastPartsPictureArrives)
+{
+    Open(PartsLists);
+    StrictRandom();
+    Kind->BuildLevel();
+    EXPECT_FALSE(Kind->CompleteTask()) << "built with parts to find";
+    const std::pair<const char*, const char*> finds[] = {{"rim", "l1"}, {"foot", "l2"}, {"chip", "l1"}};
+    for (const auto& [object, location] : finds) {
+        EXPECT_FALSE(Kind->CompleteTask());
+        Kind->ObjectArrivedInPanel(Built(std::string(object) + "_" + location), Object(object),
+                                   Location(object, location));
+        H->Frame();
+        EXPECT_EQ(Panel->GetItemsCount(), 3) << "items stay";
+    }
+    EXPECT_TRUE(Kind->CompleteTask());
+    EXPECT_EQ(Kind->GetCurentFocusObjCount(), 0);
+    // The found parts show in their places.
+    EXPECT_TRUE(Panel->GetWidgetInPanelByObj(Object("rim"))->GetVisible());
+    EXPECT_TRUE(Panel->GetWidgetInPanelByObj(Object("foot"))->GetVisible());
+    EXPECT_EQ(Panel->GetItemsCount(), 3);
+}
+
+TEST(HiddenPartsKind, IsRegisteredWithItsPanelByTheirNames)
+{
+    RegisterLevelClasses();
+    const ILevelManagerPtr level =
+        Supports<ILevelManager>(EngineGeneralClasses::CreateNamedObject("LevelManagerHiddenParts", "Level"));
+    ASSERT_TRUE(level);
+    level->Init(nullptr);
+    level->BuildLevel();
+    EXPECT_EQ(level->GetFocusObjectType(), sot_HiddenPart);
+    level->Done();
+    EXPECT_TRUE(std::dynamic_pointer_cast<THiddenPartsPanelManager>(
+        EngineGeneralClasses::CreateNamedObject("PanelManagerHiddenParts", "Panel")));
 }
 
 }  // namespace
