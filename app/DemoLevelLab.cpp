@@ -1057,6 +1057,7 @@ bool TDemoLevelLab::StartLevel()
     level->BuildLevel();
     level->PlayMusic();
     MakeLevelViewButtons();
+    ShowPartsBackdrop(type == tt_HiddenParts);
     Record("StartLevel " + m_task->GetName() + " " + levelName);
     return true;
 }
@@ -1066,6 +1067,7 @@ void TDemoLevelLab::FinishLevel()
     if (!m_levelPlayed)
         return;
     m_levelPlayed = false;
+    ShowPartsBackdrop(false);
     m_voodooMode = false;
     m_voodooWidget = nullptr;
     m_completeWidget = nullptr;
@@ -1079,6 +1081,14 @@ void TDemoLevelLab::FinishLevel()
         if (const IWidgetPtr sign = amulet->GetWidget("sign"))
             sign->SetVisible(false);
     }
+}
+
+// ---- the hidden-parts backdrop
+
+void TDemoLevelLab::ShowPartsBackdrop(bool shown)
+{
+    if (const IWidgetPtr backdrop = GetWidget("ui_group/panel_complete_part_back"))
+        backdrop->SetVisible(shown);
 }
 
 void TDemoLevelLab::MakeLevelViewButtons()

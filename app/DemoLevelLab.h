@@ -173,6 +173,8 @@ private:
     bool StartLevel();
     // The level manager finished and let go.
     void FinishLevel();
+    // The backdrop under the hidden-parts outline ("ui_group/panel_complete_part_back") shown or hidden.
+    void ShowPartsBackdrop(bool shown);
     // A view button per close-up view the level made.
     void MakeLevelViewButtons();
     // Shows the close-up view of that name (none for an empty name) and hides the others.

@@ -3,8 +3,10 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "level/FallObjManager.h"
 #include "level/FlyWidget.h"
+#include "level/HiddenPartsLevelManager.h"
 #include "level/ItemListPanelWidget.h"
 #include "level/LevelManagers.h"
+#include "level/PanelFixedPlaces.h"
 #include "level/PanelLayouts.h"
 #include "level/StateScenariosBaseAnim.h"
 #include "level/StateScenariosBonuses.h"
@@ -23,6 +25,8 @@ void RegisterLevelClasses()
     GeneralClasses::AddClass<THiddenShapesLevelManager>("LevelManagerHiddenShapes");
     GeneralClasses::AddClass<THiddenNamesLevelManager>("LevelManagerHiddenNames");
     GeneralClasses::AddClass<TQuestLevelManager>("LevelManagerQuest");
+    GeneralClasses::AddClass<THiddenPartsPanelManager>("PanelManagerHiddenParts");
+    GeneralClasses::AddClass<THiddenPartsLevelManager>("LevelManagerHiddenParts");
     GeneralClasses::AddClass<TStateScenarioSimpleMoveWidget>("state_scenario_move_widget");
     GeneralClasses::AddClass<TStateScenarioFindObj>("state_scenario_find_obj");
     GeneralClasses::AddClass<TStateScenarioMovePanelItem>("state_scenario_panel_item_move");

@@ -755,8 +755,8 @@ void TAbstractLevelManager::CreateSceneWidgets(const IUGDScenePtr& scene, const 
                 owner->AddWidgetToGroup(view, gt_Approaches, "");
         }
     }
-    for (const char* list : GeneratedLists) {
-        const bool scenery = std::string(list) == "ng_names";
+    for (const std::string& list : SceneListOrder()) {
+        const bool scenery = list == "ng_names";
         const std::vector<std::string> entries = ListedNames(ParamText(scene, list, ""));
         if (scenery) {
             const ISceneObjectDefCollectionPtr objects = sceneDef->GetSceneObjectDefs();
@@ -856,8 +856,14 @@ void TAbstractLevelManager::BuildEntry(const IGameManagersOwnerPtr& owner, const
     }
     case sot_HiddenPart:
     case sot_CompleteObject:
+        BuildPartEntry(owner, object, location, group);
         break;
     }
+}
+
+std::vector<std::string> TAbstractLevelManager::SceneListOrder() const
+{
+    return {std::begin(GeneratedLists), std::end(GeneratedLists)};
 }
 
 void TAbstractLevelManager::AddToPanel(const ISceneObjectDefPtr& object, const IWidgetPtr& widget,

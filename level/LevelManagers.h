@@ -117,6 +117,16 @@ protected:
     void ShuffleFocusObjectsInPanel();
     // Exchanges two focus entries and tells the panel manager. Nothing without a panel manager.
     void SwitchItems(std::int32_t first, std::int32_t second);
+    // The generated lists in the order the build reads them (the nine, "ho_names" first).
+    virtual std::vector<std::string> SceneListOrder() const;
+    // An entry of a hidden part or a complete object, which the base build leaves out: nothing.
+    virtual void BuildPartEntry(const IGameManagersOwnerPtr&, const ISceneObjectDefPtr&,
+                                const ISceneObjectLocationPtr&, TGroupType)
+    {
+    }
+    // The panel item of a focus object; its widget takes the mouse as the panel reports it active.
+    void AddToPanel(const ISceneObjectDefPtr& object, const IWidgetPtr& widget,
+                    const ISceneObjectLocationPtr& location);
 
     // The owner while it lives.
     IGameManagersOwnerPtr Owner() const { return m_owner.lock(); }
@@ -153,10 +163,6 @@ private:
     // One entry "object/location" of a generated list, by the object's type.
     void BuildEntry(const IGameManagersOwnerPtr& owner, const ISceneDefPtr& sceneDef, const std::string& entry,
                     TGroupType group, bool scenery);
-    // The panel item of a focus object; its widget takes the mouse as the panel reports it active.
-    void AddToPanel(const ISceneObjectDefPtr& object, const IWidgetPtr& widget,
-                    const ISceneObjectLocationPtr& location);
-
     // The actions now running, innermost last: at_Call runs none of them again.
     std::vector<const ISceneObjectAction*> m_runningActions;
 };

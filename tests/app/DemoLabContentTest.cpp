@@ -302,7 +302,7 @@ TEST_F(DemoLabStory, ThePlayersRecordIsSeededOnceAndSavedWithEachNewlyGeneratedS
 
 // Every entry the generator stored names an object and a location of the scene, an object stands
 // twice in a list only when all its locations are enabled, and exactly the stored entries stand in
-// the lab.
+// the lab (a played hidden-parts level's complete object in the panel only).
 TEST_F(DemoLabStory, EveryTaskGeneratesItsScenesWithSeveralSeedsAndExactlyTheChosenObjectsStand)
 {
     H->Show();
@@ -350,6 +350,12 @@ TEST_F(DemoLabStory, EveryTaskGeneratesItsScenesWithSeveralSeedsAndExactlyTheCho
                         ASSERT_TRUE(location) << list << ": " << entry;
                         if (++perObject[object->GetName()] > 1) {
                             EXPECT_TRUE(object->GetLocationsAllEnabled()) << list << ": " << object->GetName() << " twice";
+                        }
+                        // A played hidden-parts level shows its complete object only as the panel's outline.
+                        if (H->Lab->LevelPlayed() && std::string(list) == "co_names") {
+                            EXPECT_FALSE(H->Owner()->GetWidgetByObjectDefAndLocation(object, location, group))
+                                << entry << " stands only in the panel";
+                            continue;
                         }
                         distinct.insert(entry);
                         EXPECT_TRUE(H->Owner()->GetWidgetByObjectDefAndLocation(object, location, group))

@@ -207,7 +207,16 @@ TEST_F(DemoLabGenerate, ANewPlayersTasksShowTheirStoredChoiceWhichThePlayersFile
             ASSERT_TRUE(scene);
             EXPECT_TRUE(scene->GetGenerated()) << scene->GetName();
             std::set<std::string> standing;
-            EXPECT_EQ(LabMissingEntries(owner, scene, standing), std::set<std::string>{}) << scene->GetName();
+            // A played hidden-parts level shows its complete objects only as the panel's outline.
+            std::set<std::string> outlines;
+            if (Lab->LevelPlayed() && Lab->GetUGDTask()->GetTaskType() == tt_HiddenParts) {
+                std::istringstream entries(VarToStr(scene->GetParam("co_names")));
+                for (std::string entry; std::getline(entries, entry, ';');)
+                    if (!entry.empty())
+                        outlines.insert(entry);
+                EXPECT_FALSE(outlines.empty());
+            }
+            EXPECT_EQ(LabMissingEntries(owner, scene, standing), outlines) << scene->GetName();
             EXPECT_FALSE(standing.empty()) << scene->GetName();
             if (i == 0) {
                 firstStanding = standing;

@@ -331,9 +331,10 @@ TEST_F(DemoContent, ThePartsAreCutFromTheWholeWhereTheirSpecAnchorsPutThem)
             if (GetStrAttr(def, "typeparams", "") == "format=png")
                 DecodePng(ContentFileText(ContentPath(GetStrAttr(def, "file", ""))), pictures[GetStrAttr(def, "name", "")]);
         const IHierStoragePtr place = whole->GetSingleElement("locations")->GetElement("location", 0);
-        // The whole's top-left corner in the scene, its pivot being its picture's centre.
-        const int wholeX = GetIntAttr(place, "anchor_left", 0) - GetIntAttr(whole, "width", 0) / 2;
-        const int wholeY = GetIntAttr(place, "anchor_top", 0) - GetIntAttr(whole, "height", 0) / 2;
+        // The whole's top-left corner in the scene, from its pivot ("centerx", "centery"; the
+        // picture's centre unless given).
+        const int wholeX = GetIntAttr(place, "anchor_left", 0) - GetIntAttr(whole, "centerx", GetIntAttr(whole, "width", 0) / 2);
+        const int wholeY = GetIntAttr(place, "anchor_top", 0) - GetIntAttr(whole, "centery", GetIntAttr(whole, "height", 0) / 2);
         const TDecodedImage& wholeSheet = pictures[GetStrAttr(whole, "resourcename", "")];
         for (const IHierStoragePtr& part : partList) {
             IHierStoragePtr spec;

@@ -456,8 +456,8 @@ const std::vector<TSpriteSpec>& SpriteSpecs() {
     return specs;
 }
 
-// The amphora's parts: horizontal bands of the whole (top, height), and where the whole stands at
-// its first location in the workshop (its pivot, the picture's centre).
+// The amphora's parts: horizontal bands of the whole (top, height), and where the whole's centre
+// stands in the workshop.
 struct TPartCut {
     const char* id;
     int top, height;
@@ -809,10 +809,11 @@ std::vector<std::string> SceneGeometryLines(const std::vector<TSceneSheet>& shee
             lines.push_back("resourcename=\"@" + sheet.scene + "/" + r.id + "@\"\tresourcename=\"" + sheet.resourceName +
                             "\" " + Attr("resourceleft", r.left) + " " + Attr("resourcetop", r.top) + " " +
                             Attr("width", r.width) + " " + Attr("height", r.height));
-    // The whole's first location, and each part's "spec" location: the part's centre in the scene
-    // while the whole stands at its first location unzoomed and unturned.
-    lines.push_back("anchor=\"@workshop/place/amphora@\"\t" + Attr("anchor_left", kAmphoraPlaceLeft) + " " +
-                    Attr("anchor_top", kAmphoraPlaceTop));
+    // The whole's first location, its top-left corner (the whole is pivoted there, as the panel's
+    // outline is placed by its corner), and each part's "spec" location: the part's centre (its pivot)
+    // in the scene while the whole stands at its first location unzoomed and unturned.
+    lines.push_back("anchor=\"@workshop/place/amphora@\"\t" + Attr("anchor_left", kAmphoraPlaceLeft - kAmphoraWidth / 2) +
+                    " " + Attr("anchor_top", kAmphoraPlaceTop - kAmphoraHeight / 2));
     for (const TPartCut& cut : kAmphoraParts)
         lines.push_back("anchor=\"@workshop/spec/" + std::string(cut.id) + "@\"\t" +
                         Attr("anchor_left", kAmphoraPlaceLeft) + " " +
