@@ -18,6 +18,7 @@
 #include "minigames/PipeWidget.h"
 #include "minigames/GatheringWidget.h"
 #include "minigames/MiniGameGear.h"
+#include "minigames/GraphWidget.h"
 
 void RegisterMiniGameClasses()
 {
@@ -38,4 +39,5 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<TPipeWidget>("mg_pipe_widget");
     GeneralClasses::AddClass<TMiniGameGathering>("mg_gathering_widget");
     GeneralClasses::AddClass<TMiniGameGear>("mg_gear_widget");
+    GeneralClasses::AddClass<TGraphWidget>("mg_graph_widget");
 }

@@ -9,6 +9,7 @@
 
 #include "foundation/core/Types.h"
 #include "minigames/CompareWidget.h"
+#include "minigames/GraphWidget.h"
 #include "minigames/Match3Widget.h"
 #include "minigames/Puzzle15Widget.h"
 #include "minigames/PuzzleWidget.h"
@@ -68,5 +69,12 @@ std::string ShellBallCup(const TThimbleWidget& game);
 
 // Shooting gallery: a target that has just come up (it stands for the whole click); empty when none.
 std::string GalleryFreshTarget(TShootingGalleryWidget& game);
+
+// Untangling graph: the bench's vertices by widget name and where each anchor goes for a layout
+// without crossings (the cycle on a convex hexagon, its chords from one corner), in drag order.
+std::vector<std::pair<std::string, TPoint>> GraphPlanarLayout();
+// The screen point a vertex grabbed at `grab` (its screen centre) is dragged to so that its anchor
+// lands on `target`.
+TPoint GraphDropPoint(const TGraphWidget& game, const std::string& vertex, TPoint grab, TPoint target);
 
 }  // namespace BenchMoves

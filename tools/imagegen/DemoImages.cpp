@@ -13,6 +13,7 @@
 #include "tools/imagegen/MiniGameArt_pipe.h"
 #include "tools/imagegen/MiniGameArt_gathering.h"
 #include "tools/imagegen/MiniGameArt_gear.h"
+#include "tools/imagegen/MiniGameArt_graph.h"
 
 #include <cmath>
 #include <cstdint>
@@ -943,6 +944,8 @@ std::vector<TOutputFile> BuildDemoFiles() {
     AddGatheringArt(files);
     // The gear train.
     AddGearArt(files);
+    // The untangling graph.
+    AddGraphArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)
