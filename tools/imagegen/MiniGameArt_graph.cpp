@@ -18,11 +18,12 @@ TCanvas PaintVertex(bool crossed)
     return c;
 }
 
-// The edge brush: a soft white dot the curve colours with its fill colour.
+// The edge brush: a white dot the curve colours with its fill colour, 16 px right of and below the
+// brush's corner, so that a line between two vertices' anchors runs through their centres.
 TCanvas PaintBrush()
 {
-    TCanvas c(8, 8);
-    c.FillCircle(4, 4, 3.2f, TPaint(0xFFFFFFFFu));
+    TCanvas c(24, 24);
+    c.FillCircle(16, 16, 3.2f, TPaint(0xFFFFFFFFu));
     return c;
 }
 

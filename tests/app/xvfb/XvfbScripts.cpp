@@ -15,6 +15,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_shell", "the shell game", &LookShell},
         {"bench_sequence", "repeat-the-sequence", &LookSequence},
         {"bench_gallery", "the shooting gallery", &LookShootingGallery},
+        {"bench_graph", "the untangling graph", &LookGraph},
         {"new_player", "a player's name typed on a fresh preferences folder", &LookNewPlayer},
     };
     return scripts;

@@ -30,6 +30,7 @@ void LookPyramid(TXvfbRun& run);
 void LookShell(TXvfbRun& run);
 void LookSequence(TXvfbRun& run);
 void LookShootingGallery(TXvfbRun& run);
+void LookGraph(TXvfbRun& run);
 // All of the above in one run.
 void LookBench(TXvfbRun& run);
 
