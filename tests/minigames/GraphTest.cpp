@@ -283,6 +283,32 @@ TEST_F(Graph, ADragFollowsTheCursorWithItsGrabOffsetAndStopsOnTheAreasRightEdge)
     EXPECT_EQ(Anchor("b").X, 310);
 }
 
+TEST_F(Graph, ADropAtTheAreasEdgeTestsTheLayoutWhereTheVertexLands)
+{
+    auto game = Load(Untangle);
+    ASSERT_TRUE(game);
+    // d straight past the right edge: it lands on (310, 120), where nothing crosses any more.
+    H->Press(Screen(Anchor("d")));
+    H->Move(Screen(TPoint{400, 120}), MB_Left);
+    H->Frame(20);
+    EXPECT_EQ(Anchor("d").X, 310);
+    EXPECT_EQ(Anchor("d").Y, 120);
+    EXPECT_TRUE(game->Graph().NoneCrossed());
+    EXPECT_TRUE(game->GetWin());
+}
+
+TEST_F(Graph, AReleaseWhenThePathNamesNoVertexMakesNoDragAnimation)
+{
+    // Ids 5 and 6, none the start: the path's first entry, 0, names nothing.
+    auto game = Load(Untangle, VertexXml("id=\"5\" name=\"a\" neighbors=\"6\"") + VertexXml("id=\"6\" name=\"b\""),
+                     BoxXml("a", 40, 40) + BoxXml("b", 200, 40));
+    ASSERT_TRUE(game);
+    H->Release(Screen(TPoint{100, 100}));
+    EXPECT_TRUE(Made("drag_").empty());
+    EXPECT_EQ(Made("unpick_").size(), 1u);
+    EXPECT_TRUE(game->GetWin());
+}
+
 TEST_F(Graph, MovingStateIsReportedAtOnceThenOnlyAfterTheDeltaLimit)
 {
     auto game = Load(Untangle + "delta_limit=\"500\"");
