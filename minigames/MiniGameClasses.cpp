@@ -21,6 +21,7 @@
 #include "minigames/RhythmLanesWidget.h"
 #include "minigames/ScalesWidget.h"
 #include "minigames/FindWordsWidget.h"
+#include "minigames/GraphWidget.h"
 
 void RegisterMiniGameClasses()
 {
@@ -44,4 +45,5 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<TRhythmLanesWidget>("mg_guitarhero_widget");
     GeneralClasses::AddClass<TScalesWidget>("mg_scales_widget");
     GeneralClasses::AddClass<TFindWordsWidget>("mg_FindWords_widget");
+    GeneralClasses::AddClass<TGraphWidget>("mg_graph_widget");
 }

@@ -405,4 +405,19 @@ std::pair<std::string, std::string> WordsNextDrag(const FindWordsRules::TGrid& g
     return {};
 }
 
+std::vector<std::pair<std::string, TPoint>> GraphPlanarLayout()
+{
+    return {{"v0", {350, 50}},  {"v1", {600, 120}}, {"v2", {600, 270}},
+            {"v3", {350, 330}}, {"v4", {100, 270}}, {"v5", {100, 120}}};
+}
+
+TPoint GraphDropPoint(const TGraphWidget& game, const std::string& vertex, TPoint grab, TPoint target)
+{
+    const std::int32_t index = game.Graph().GetVertexByWidget(vertex);
+    if (index < 0)
+        return grab;
+    const GraphRules::TVertex& v = game.Graph().Vertices()[static_cast<std::size_t>(index)];
+    return TPoint{grab.X + target.X - v.X, grab.Y + target.Y - v.Y};
+}
+
 }  // namespace BenchMoves

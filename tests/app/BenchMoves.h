@@ -10,6 +10,7 @@
 #include "foundation/core/Types.h"
 #include "minigames/CompareWidget.h"
 #include "minigames/GatheringWidget.h"
+#include "minigames/GraphWidget.h"
 #include "minigames/Match3Widget.h"
 #include "minigames/MiniGameGear.h"
 #include "minigames/PackageWidget.h"
@@ -141,5 +142,12 @@ std::vector<std::string> ScalesWeighing(const ScalesRules::TBoard& rules);
 // Word search: the first and last cells (widget names) of a straight line whose reading spells a
 // listed word not found yet; empty names when none is left.
 std::pair<std::string, std::string> WordsNextDrag(const FindWordsRules::TGrid& grid);
+
+// Untangling graph: the bench's vertices by widget name and where each anchor goes for a layout
+// without crossings (the cycle on a convex hexagon, its chords from one corner), in drag order.
+std::vector<std::pair<std::string, TPoint>> GraphPlanarLayout();
+// The screen point a vertex grabbed at `grab` (its screen centre) is dragged to so that its anchor
+// lands on `target`.
+TPoint GraphDropPoint(const TGraphWidget& game, const std::string& vertex, TPoint grab, TPoint target);
 
 }  // namespace BenchMoves

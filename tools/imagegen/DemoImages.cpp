@@ -16,6 +16,7 @@
 #include "tools/imagegen/MiniGameArt_rhythm.h"
 #include "tools/imagegen/MiniGameArt_scales.h"
 #include "tools/imagegen/MiniGameArt_words.h"
+#include "tools/imagegen/MiniGameArt_graph.h"
 
 #include <cmath>
 #include <cstdint>
@@ -952,6 +953,8 @@ std::vector<TOutputFile> BuildDemoFiles() {
     AddScalesArt(files);
     // The word search.
     AddWordsArt(files);
+    // The untangling graph.
+    AddGraphArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)

@@ -588,6 +588,32 @@ void LookRingPuzzle(TXvfbRun& run)
     WonThenSkipped(run, "rings");
 }
 
+// The scattered vertices dragged one by one onto the planar layout until the game is won.
+void LookGraph(TXvfbRun& run)
+{
+    auto game = OpenGame<TGraphWidget>(run, "bench_graph", "button_game_graph");
+    if (!game)
+        return;
+    run.Frames(10);
+    run.Check(!game->Graph().NoneCrossed(), "the scattered graph is not tangled");
+    run.Screenshot("graph_start");
+    const std::string path = game->GetName() + "/";
+    for (const auto& [vertex, target] : BenchMoves::GraphPlanarLayout()) {
+        if (game->GetWin())
+            break;
+        const TPoint grab = run.Centre(path + vertex);
+        run.QueueDrag(grab, BenchMoves::GraphDropPoint(*game, vertex, grab, target), 6);
+        run.Check(run.FramesUntil([&] { return run.InputDone(); }, 50), "the drag of " + vertex + " was not taken");
+        run.Frames(3);
+        const std::int32_t index = game->Graph().GetVertexByWidget(vertex);
+        run.Check(index >= 0 && game->Graph().Vertices()[static_cast<std::size_t>(index)].X == target.X &&
+                      game->Graph().Vertices()[static_cast<std::size_t>(index)].Y == target.Y,
+                  "the vertex " + vertex + " did not land on its place");
+    }
+    run.Check(game->Graph().NoneCrossed(), "an edge still crosses another");
+    WonThenSkipped(run, "graph");
+}
+
 void LookBench(TXvfbRun& run)
 {
     for (const TXvfbScript& script : XvfbScripts()) {

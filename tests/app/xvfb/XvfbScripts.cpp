@@ -23,6 +23,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_rhythm", "the rhythm lanes, collision and program games", &LookRhythmLanes},
         {"bench_scales", "the scales", &LookScales},
         {"bench_words", "the word search", &LookWordSearch},
+        {"bench_graph", "the untangling graph", &LookGraph},
         {"new_player", "a player's name typed on a fresh preferences folder", &LookNewPlayer},
     };
     return scripts;

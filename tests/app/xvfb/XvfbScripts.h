@@ -38,6 +38,7 @@ void LookRingPuzzle(TXvfbRun& run);
 void LookRhythmLanes(TXvfbRun& run);
 void LookScales(TXvfbRun& run);
 void LookWordSearch(TXvfbRun& run);
+void LookGraph(TXvfbRun& run);
 // All of the above in one run.
 void LookBench(TXvfbRun& run);
 

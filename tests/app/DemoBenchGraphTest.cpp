@@ -1,0 +1,61 @@
+// The untangling graph on the running demo's mini-game bench, by mouse input alone: the scattered
+// vertices dragged one by one onto a layout without crossings until the game is won; then
+// restarted and skipped.
+#include <gtest/gtest.h>
+
+#include "app/DemoMiniGameBench.h"
+#include "foundation/core/Diagnostics.h"
+#include "minigames/GraphWidget.h"
+#include "tests/app/BenchMoves.h"
+#include "tests/app/BenchSupport.h"
+
+namespace {
+
+class DemoBenchGraph : public TBenchTest {};
+
+TEST_F(DemoBenchGraph, TheScatteredGraphIsDraggedToAPlanarLayoutAndWonThenRestartedAndSkipped)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_graph"));
+    auto game = std::dynamic_pointer_cast<TGraphWidget>(Bench()->HostedGame());
+    ASSERT_TRUE(game);
+    ASSERT_EQ(game->Graph().Vertices().size(), 6u);
+    ASSERT_EQ(game->Graph().Edges().size(), 8u);
+    EXPECT_FALSE(game->Graph().NoneCrossed()) << "the seeded scatter is not tangled";
+    const std::string path = game->GetName() + "/";
+    for (const auto& [vertex, target] : BenchMoves::GraphPlanarLayout()) {
+        SCOPED_TRACE(vertex);
+        if (game->GetWin())
+            break;
+        const TPoint grab = Run->Centre(path + vertex);
+        Run->QueueDrag(grab, BenchMoves::GraphDropPoint(*game, vertex, grab, target), 6);
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 50));
+        Run->Frames(3);
+        const auto& v = game->Graph().Vertices()[static_cast<std::size_t>(game->Graph().GetVertexByWidget(vertex))];
+        EXPECT_EQ(v.X, target.X);
+        EXPECT_EQ(v.Y, target.Y);
+        EXPECT_FALSE(game->Dragging());
+    }
+    EXPECT_TRUE(game->Graph().NoneCrossed());
+    Run->Frames(60);
+    ExpectEnded(TBenchStatus::bs_Won);
+    // Every edge drawn in the uncrossed colour, every vertex without its ring.
+    for (std::size_t i = 0; i < game->Graph().Edges().size(); ++i) {
+        IWidgetPtr edge = game->GetWidget(game->Graph().Edges()[i].WidgetName);
+        ASSERT_TRUE(edge);
+        EXPECT_EQ(static_cast<std::uint32_t>(edge->GetPropertyValue("fillcolor").AsInteger()), 0xFF70D890u);
+    }
+    for (const auto& v : game->Graph().Vertices())
+        EXPECT_EQ(VarToStr(game->GetWidget(v.Name)->GetPropertyValue("resourcename")), "img_graph_vertex_False") << v.Name;
+
+    Run->ClickWidget("button_restart");
+    Run->Frames(2);
+    game = std::dynamic_pointer_cast<TGraphWidget>(Bench()->HostedGame());
+    ASSERT_TRUE(game);
+    EXPECT_FALSE(game->GetWin());
+    SkipWhilePlaying();
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+}  // namespace
