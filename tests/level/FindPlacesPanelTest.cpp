@@ -5,6 +5,8 @@
 #include "tests/levelsupport/LabHarness.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ClassRegistry.h"
@@ -60,7 +62,12 @@ protected:
     }
     void Start(const std::string& settings = PlacesSettings)
     {
-        std::string xml = TestPanelLabXml(PlacesFactories);
+        std::string factories = PlacesFactories;
+        if (!PlacesScrollTemplate.empty()) {
+            const std::size_t at = factories.find("<widgetfactory type=\"WidgetFactory\" name=\"panel_item_scroll\"");
+            factories.replace(at, factories.find("</widgetfactory>", at) + 16 - at, PlacesScrollTemplate);
+        }
+        std::string xml = TestPanelLabXml(factories);
         const std::string panel = R"(<widget type="obj_list_panel" name="ui_obj_list_panel" visible="yes")";
         xml.replace(xml.find(panel), panel.size(), panel + " extraparams=\"" + settings + "\"");
         const std::string labels = R"(<widget type="group_widget" name="item_labels" visible="yes"><widgets/></widget>)";
@@ -107,6 +114,8 @@ protected:
     // A point of the screen over the panel's point (x, y).
     static TPoint OverPanel(std::int32_t x, std::int32_t y) { return TPoint{16 + x, 612 + y}; }
 
+    // The demo's scroll template in place of the recorder, when set.
+    std::string PlacesScrollTemplate;
     IItemListPanelWidgetPtr Panel;
     std::shared_ptr<TFindPlacesPanelManager> Manager;
     std::vector<std::shared_ptr<TStubSceneObjectDef>> Objects;
@@ -324,6 +333,28 @@ TEST_F(FindPlacesPanel, CopiesStillInTheSceneAreCountedFromTheSequenceAlsoOnTheD
     Manager->UpdateCountersOfItem();
     EXPECT_FALSE(item->GetWidget("count_bar")->GetVisible());
     EXPECT_EQ(VarToStr(moving->GetWidget("inner/count_text")->GetPropertyValue("text")), "1");
+}
+
+TEST_F(FindPlacesPanel, TheDemoScrollTemplateMovesTheItemToItsNewPlace)
+{
+    std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/data/widgets/level_templates.xml", std::ios::binary);
+    std::ostringstream all;
+    all << file.rdbuf();
+    const std::string text = all.str();
+    const std::size_t open = text.find("<widgetfactory type=\"WidgetFactory\" name=\"panel_item_scroll\"");
+    const std::size_t close = text.find("</widgetfactory>", open);
+    ASSERT_NE(open, std::string::npos);
+    PlacesScrollTemplate = text.substr(open, close + 16 - open);
+    Start();
+    AddFive();
+    Manager->ScrollInit();
+    Manager->ScrollRight(nullptr);
+    Manager->ScrollRight(nullptr);
+    Manager->ScrollLeft(nullptr);
+    H->Frames(20);
+    const double places[] = {-110, 10, 120, 230, 340};
+    for (std::int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(Item(i)->GetAnchorLeft(), places[i]) << i;
 }
 
 TEST_F(FindPlacesPanel, AnAddTypeOtherThanZeroOrOneReadsAsReplacing)
