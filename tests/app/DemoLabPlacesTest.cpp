@@ -60,15 +60,17 @@ protected:
         Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
         ASSERT_TRUE(Lab);
     }
-    void ChooseQuestTask()
+    // The places tasks in button order.
+    std::vector<std::size_t> QuestTasks()
     {
+        std::vector<std::size_t> found;
         for (std::size_t i = 0; i < Lab->GetTaskNames().size(); ++i) {
             Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(i));
             Run->Frames(3);
             if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == tt_Quest)
-                return;
+                found.push_back(i);
         }
-        FAIL() << "no places task";
+        return found;
     }
     std::string Param(const std::string& name) { return VarToStr(Lab->GetUGDScene()->GetParam(name)); }
     bool Recorded(const std::string& entry)
@@ -97,6 +99,9 @@ protected:
                       << text;
     }
 
+    // The chosen places task: its areas clicked, its inventory scrolled, each object put on its place.
+    void PlayToTheEnd();
+
     std::shared_ptr<TDemoLevelLab> Lab;
 };
 
@@ -105,9 +110,21 @@ TEST_F(DemoLabPlaces, APlacesTaskIsPlayedByClickingTheAreasAndDraggingEachObject
     OpenLab();
     if (HasFatalFailure() || IsSkipped())
         return;
+    const std::vector<std::size_t> tasks = QuestTasks();
+    ASSERT_EQ(tasks.size(), 2u);
     Diagnostics::TCapture capture;
-    ChooseQuestTask();
-    ASSERT_FALSE(HasFatalFailure());
+    for (const std::size_t task : tasks) {
+        SCOPED_TRACE(Lab->GetTaskNames()[task]);
+        Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(task));
+        Run->Frames(3);
+        PlayToTheEnd();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+void DemoLabPlaces::PlayToTheEnd()
+{
     const auto manager = std::dynamic_pointer_cast<TFindPlacesPanelManager>(Lab->GetPanelGroup()->GetManager());
     ASSERT_TRUE(manager);
     const ILevelManagerPtr level = Lab->GetLevelManager();
@@ -191,8 +208,14 @@ TEST_F(DemoLabPlaces, APlacesTaskIsPlayedByClickingTheAreasAndDraggingEachObject
             Run->Frames(12);
             dragged = true;
         }
-        if (!dragged)
-            Run->Frames(10);
+        if (dragged)
+            continue;
+        // The item still to place is out of view: the arrows bring it in.
+        if (Run->Widget("GS_Lab", "ui_group/button_inventory_scroll_right")->GetVisible())
+            Run->ClickWidget("ui_group/button_inventory_scroll_right");
+        else if (Run->Widget("GS_Lab", "ui_group/button_inventory_scroll_left")->GetVisible())
+            Run->ClickWidget("ui_group/button_inventory_scroll_left");
+        Run->Frames(15);
     }
     EXPECT_TRUE(Run->FramesUntil([&] { return Lab->LevelComplete(); }));
     if (!Lab->LevelComplete())
@@ -201,7 +224,6 @@ TEST_F(DemoLabPlaces, APlacesTaskIsPlayedByClickingTheAreasAndDraggingEachObject
         EXPECT_TRUE(Recorded(entry)) << entry;
     EXPECT_EQ(level->GetCurentFocusObjCount(), 0);
     EXPECT_FALSE(Lab->IsDragging());
-    EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
 }  // namespace
