@@ -183,8 +183,9 @@ void DemoLabPlaces::PlayToTheEnd()
             Run->QueueDrag(TPoint{500, 300}, place ? TPoint{static_cast<std::int32_t>(place->GetAnchorLeft()),
                                                              static_cast<std::int32_t>(place->GetAnchorTop())}
                                                     : TPoint{500, 700});
-            if (place)
+            if (place) {
                 ASSERT_TRUE(Run->FramesUntil([&] { return Recorded(entry); })) << Lab->GetCallLog().back();
+            }
             Run->Frames(12);
             continue;
         }
