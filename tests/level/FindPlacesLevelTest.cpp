@@ -101,6 +101,20 @@ TEST_F(FindPlacesLevel, AClickStartsNoFallAndNoPopup)
     EXPECT_EQ(animations->GetCount(), 0);
 }
 
+TEST_F(FindPlacesLevel, OnArrivalTheItemIsShownAgainWhereItIsInView)
+{
+    Open({{"do_names", ";cup/shelf;"}});
+    const IWidgetPtr item = Layout->GetWidgetInPanelByObj(Object("cup"));
+    ASSERT_TRUE(item);
+    item->SetVisible(false);
+    Kind->ObjectArrivedInPanel(nullptr, Object("cup"), Location("cup", "shelf"));
+    EXPECT_TRUE(item->GetVisible());
+    // Still carried: it stays out of view.
+    item->SetPropertyValue("fly_obj", TVariant(1));
+    Kind->ObjectArrivedInPanel(nullptr, Object("cup"), Location("cup", "shelf"));
+    EXPECT_FALSE(item->GetVisible());
+}
+
 TEST_F(FindPlacesLevel, DoNamesFollowsWhereTheObjectWasReallyPut)
 {
     struct TCase {
