@@ -372,7 +372,15 @@ bool TDemoLevelLab::TryDragWidget(const IWidgetPtr& widget, const IWidgetPtr& so
     Record("TryDragWidget " + LabNameOf(widget) + " " + LabNameOf(source) + " " + std::to_string(point.X) + " " +
            std::to_string(point.Y) + " " + std::to_string(offset.X) + " " + std::to_string(offset.Y) + " " +
            LabFlag(force));
-    return false;
+    if (!m_levelPlayed)
+        return false;
+    // A drag in progress goes back first.
+    EndDrag(true);
+    const ISceneObjectDefPtr object = GetObjectDefFromWidget(widget);
+    if (!StartDrag(object, point))
+        return false;
+    CheckMouseStopForObjectWidgets(object, force);
+    return true;
 }
 
 IWidgetPtr TDemoLevelLab::GetMovingWidget()
@@ -435,6 +443,7 @@ void TDemoLevelLab::AfterStartLevelAnimation()
 void TDemoLevelLab::CheckMouseStopForObjectWidgets(const ISceneObjectDefPtr& object, bool flag)
 {
     Record("CheckMouseStopForObjectWidgets " + LabNameOf(object) + " " + LabFlag(flag));
+    GiveMouseStopBack(object, flag);
 }
 
 void TDemoLevelLab::WidgetVisible(const IWidgetPtr& widget, bool visible)
@@ -547,6 +556,8 @@ void TDemoLevelLab::Update(std::int32_t elapsed)
 {
     if (std::function<void()> press = std::exchange(m_pendingPress, nullptr))
         press();
+    for (const std::function<void()>& step : std::exchange(m_placesSteps, {}))
+        step();
     StepDelayedShows(elapsed);
     if (m_levelManager && m_levelPlayed) {
         m_levelManager->Update(elapsed);
@@ -578,6 +589,8 @@ void TDemoLevelLab::StepCompletion()
 bool TDemoLevelLab::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
 {
     if (TGameScreen::ProcessMouse(message, point, buttons))
+        return true;
+    if (PlacesMouse(message, point))
         return true;
     if (message != MM_LeftDown || !m_levelPlayed || !m_levelManager)
         return false;
@@ -637,7 +650,7 @@ bool TDemoLevelLab::PressSceneObject(const IWidgetPtr& widget, TPoint point)
 void TDemoLevelLab::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params)
 {
     TGameScreen::ProcessEvent(sender, event, params);
-    if (!sender || event != ce_ButtonClick)
+    if (!sender || event != ce_ButtonClick || PlacesEvent(sender))
         return;
     const std::string name = sender->GetName();
     const auto index = [&](const std::string& group, const std::string& prefix,
@@ -1055,6 +1068,8 @@ bool TDemoLevelLab::StartLevel()
     else
         Record("LoadLevel " + m_task->GetName() + " gave no resources");
     level->BuildLevel();
+    if (panel && panelManager)
+        panelManager->ScrollInit();
     level->PlayMusic();
     MakeLevelViewButtons();
     ShowPartsBackdrop(type == tt_HiddenParts);
@@ -1066,6 +1081,8 @@ void TDemoLevelLab::FinishLevel()
 {
     if (!m_levelPlayed)
         return;
+    EndDrag(false);
+    m_placesSteps.clear();
     m_levelPlayed = false;
     ShowPartsBackdrop(false);
     m_voodooMode = false;

@@ -243,4 +243,33 @@ private:
     ISceneObjectDefPtr m_movingObjDef;
     IWidgetPtr m_currentApproach;
     std::vector<std::string> m_callLog;
+
+    // Places levels, a simple form of the play screen's dragging (DemoLevelLabPlaces.cpp): a press
+    // on an inventory item or a scripted take starts a drag of a "moving_object" copy that follows
+    // the mouse; its release over the scene is judged as a drop on a place, elsewhere it puts the
+    // item back. Mouse moves reach the panel manager; the arrow buttons scroll the inventory.
+public:
+    bool IsDragging() const { return m_dragging; }
+
+private:
+    // True when the message was taken (a press or release of a drag).
+    bool PlacesMouse(std::uint32_t message, TPoint point);
+    // The arrow buttons; true when the sender was one.
+    bool PlacesEvent(const IWidgetPtr& sender);
+    // The inventory item under a point of the screen (the panel's own child), else nothing.
+    IWidgetPtr InventoryItemAt(TPoint point);
+    bool StartDrag(const ISceneObjectDefPtr& object, TPoint point);
+    void PressInventory(TPoint point);
+    void DropAt(TPoint point);
+    // During a level, the mouse stop back to the object's widgets whose places are still open (all
+    // of them for a disposable object); a paused one only when forced.
+    void GiveMouseStopBack(const ISceneObjectDefPtr& object, bool force);
+    // Ends the drag; with `putBack` the panel item is shown again and the row laid out.
+    void EndDrag(bool putBack);
+
+    bool m_dragging = false;
+    bool m_dragPending = false;
+    TPoint m_dragLast{};
+    // The lab's mouse steps of a places level, run in order at the next Update.
+    std::vector<std::function<void()>> m_placesSteps;
 };

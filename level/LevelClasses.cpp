@@ -2,6 +2,8 @@
 
 #include "foundation/objects/ClassRegistry.h"
 #include "level/FallObjManager.h"
+#include "level/FindPlacesLevelManager.h"
+#include "level/FindPlacesPanel.h"
 #include "level/FlyWidget.h"
 #include "level/HiddenPartsLevelManager.h"
 #include "level/ItemListPanelWidget.h"
@@ -22,11 +24,13 @@ void RegisterLevelClasses()
     GeneralClasses::AddClass<TAbstractFallObjManager>("AbstractFallObjManager");
     GeneralClasses::AddClass<THiddenShapesPanelManager>("PanelManagerHiddenShapes");
     GeneralClasses::AddClass<THiddenNamesPanelManager>("PanelManagerHiddenNames");
+    GeneralClasses::AddClass<TFindPlacesPanelManager>("PanelManagerFindPlaces");
     GeneralClasses::AddClass<THiddenShapesLevelManager>("LevelManagerHiddenShapes");
     GeneralClasses::AddClass<THiddenNamesLevelManager>("LevelManagerHiddenNames");
     GeneralClasses::AddClass<TQuestLevelManager>("LevelManagerQuest");
     GeneralClasses::AddClass<THiddenPartsPanelManager>("PanelManagerHiddenParts");
     GeneralClasses::AddClass<THiddenPartsLevelManager>("LevelManagerHiddenParts");
+    GeneralClasses::AddClass<TFindPlacesLevelManager>("LevelManagerFindPlaces");
     GeneralClasses::AddClass<TStateScenarioSimpleMoveWidget>("state_scenario_move_widget");
     GeneralClasses::AddClass<TStateScenarioFindObj>("state_scenario_find_obj");
     GeneralClasses::AddClass<TStateScenarioMovePanelItem>("state_scenario_panel_item_move");

@@ -358,6 +358,13 @@ TEST_F(DemoLabStory, EveryTaskGeneratesItsScenesWithSeveralSeedsAndExactlyTheCho
                             continue;
                         }
                         distinct.insert(entry);
+                        // A places level builds a disposable object at every one of its locations.
+                        if (task->GetTaskType() == tt_Quest && std::string(list) == "do_names") {
+                            const ISceneObjectLocationCollectionPtr all = object->GetLocations();
+                            for (int k = 0; k < all->GetCount(); ++k)
+                                distinct.insert(object->GetName() + "/" +
+                                                all->GetItems(TVariant(std::int32_t(k)))->GetName());
+                        }
                         EXPECT_TRUE(H->Owner()->GetWidgetByObjectDefAndLocation(object, location, group))
                             << list << ": " << entry << " stands in the lab";
                     }

@@ -154,6 +154,10 @@ const char* const CleanTemplates = R"(<widgetfactories>
   <widgetfactory type="WidgetFactory" name="panel_item_name_move"><widgetstring><widget type="group_widget" name="nm"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="panel_item_hide"><widgetstring><widget type="group_widget" name="h"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="panel_item_part_create"><widgetstring><widget type="group_widget" name="pp"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="panel_item_disposable_create"><widgetstring><widget type="group_widget" name="di"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="panel_item_scroll"><widgetstring><widget type="group_widget" name="sr"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="item_name_label"><widgetstring><widget type="group_widget" name="il"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="moving_object"><widgetstring><widget type="group_widget" name="mo"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="start_level_anim" blocking="yes"><widgetstring><widget type="group_widget" name="st" mousestop="yes"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="win_level_anim"><widgetstring><widget type="group_widget" name="w"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="win_first_date_level_anim"><widgetstring><widget type="group_widget" name="wd"/></widgetstring></widgetfactory>
@@ -186,7 +190,10 @@ const char* const CleanLabScreen = R"(<gamescreen name="GS_Lab"><window>
   <widget type="group_widget" name="texthint"><widgets><widget type="text_widget" name="text"/><widget type="group_widget" name="show"/></widgets></widget>
   <widget type="group_widget" name="ui_group"><widgets>
     <widget type="ButtonControl" name="button_amulet"><widgets><widget type="group_widget" name="sign"/></widgets></widget>
-    <widget type="obj_list_panel" name="ui_obj_list_panel" extraparams="\shapes_items_interval=12\shapes_all_items_max_width=750\shapes_max_height=100\shapes_max_width=110\shapes_items_add_type=1\shapes_items_move_speed=2\names_col_interval=0\names_row_height=26\names_col_width=180\names_max_in_column=5\names_left_shift=10\names_top_shift=8\names_max_columns_num=4\names_items_add_type=2\complete_vertical_obj_max_width=200\complete_vertical_obj_max_height=140\complete_horizontal_obj_max_width=200\complete_horizontal_obj_max_height=100\complete_horizontal_obj_top_shift=20\complete_obj_left_shift=600"/>
+    <widget type="group_widget" name="item_labels"/>
+    <widget type="ButtonControl" name="button_inventory_scroll_left"/>
+    <widget type="ButtonControl" name="button_inventory_scroll_right"/>
+    <widget type="obj_list_panel" name="ui_obj_list_panel" extraparams="\shapes_items_interval=12\shapes_all_items_max_width=750\shapes_max_height=100\shapes_max_width=110\shapes_items_add_type=1\shapes_items_move_speed=2\names_col_interval=0\names_row_height=26\names_col_width=180\names_max_in_column=5\names_left_shift=10\names_top_shift=8\names_max_columns_num=4\names_items_add_type=2\complete_vertical_obj_max_width=200\complete_vertical_obj_max_height=140\complete_horizontal_obj_max_width=200\complete_horizontal_obj_max_height=100\complete_horizontal_obj_top_shift=20\complete_obj_left_shift=600\disposable_items_interval=12\disposable_all_items_max_width=140\disposable_max_height=100\disposable_max_width=110\disposable_items_add_type=1\disposable_items_move_speed=2"/>
     <widget type="rect_widget" name="panel_complete_part_back"/>
   </widgets></widget>
 </widgets></window></gamescreen>

@@ -43,11 +43,14 @@ const char* const LevelTemplateNames[] = {"widget_sceneobject", "widget_sceneapp
                                           "gamefield_find_obj_show", "gamefield_find_obj_fall", "fly_picture",
                                           "panel_item_shape_create", "panel_item_name_create", "panel_item_move",
                                           "panel_item_name_move", "panel_item_hide",
-                                          "panel_item_part_create"};
+                                          "panel_item_part_create",
+                                          "panel_item_disposable_create", "panel_item_scroll", "item_name_label",
+                                          "moving_object"};
 // The level's animation templates: none of their widgets takes the mouse unless the template is
 // marked blocking="yes" on purpose (an animation that takes the mouse swallows clicks near it).
 const char* const AnimationTemplateNames[] = {"gamefield_find_obj_show", "gamefield_find_obj_fall", "fly_picture",
-                                              "panel_item_move", "panel_item_name_move", "panel_item_hide"};
+                                              "panel_item_move", "panel_item_name_move", "panel_item_hide",
+                                              "panel_item_scroll"};
 // The sounds the level code plays (the panel's and the found object's), by their resources.
 const char* const LevelSoundResources[] = {"snd_panel_item_hide", "snd_panel_items_move", "snd_find_object_zoom",
                                            "snd_find_object_fly"};
@@ -679,7 +682,7 @@ void CheckAnimationMouse(const TDemoData&, TViolations& out)
 // ---- Panel
 
 // The objects panel's settings the layouts read, with their ranges; the add types as each layout
-// takes them (0 or 1 for the row of shapes, 0 or 2 for the columns of names).
+// takes them (0 or 1 for the rows of shapes and of the inventory, 0 or 2 for the columns of names).
 struct TPanelSetting {
     const char* Name;
     std::int64_t Min;
@@ -694,6 +697,9 @@ constexpr TPanelSetting PanelSettings[] = {
     {"complete_vertical_obj_max_width", 1, 1024}, {"complete_vertical_obj_max_height", 1, 768},
     {"complete_horizontal_obj_max_width", 1, 1024}, {"complete_horizontal_obj_max_height", 1, 768},
     {"complete_horizontal_obj_top_shift", 0, 768}, {"complete_obj_left_shift", 0, 1024},
+    {"disposable_items_interval", 0, 1024}, {"disposable_all_items_max_width", 1, 1024},
+    {"disposable_max_height", 1, 768},      {"disposable_max_width", 1, 1024},
+    {"disposable_items_add_type", 0, 1},    {"disposable_items_move_speed", 1, 1000},
 };
 // The screen whose objects panel the lab plays on.
 constexpr const char* LabScreenFile = "data\\screens\\GS_Lab.xml";
@@ -795,7 +801,10 @@ void CheckSounds(const TDemoData&, TViolations& out)
 const char* const FindTemplateNames[] = {"focus_object_find_score", "voodoo_dialog", "blink_diary", "diary_shine"};
 // The widgets of the lab's window the level managers reach by path.
 const char* const LabLevelWidgetPaths[] = {"ui_group/button_amulet", "ui_group/button_amulet/sign", "texthint/text",
-                                           "texthint/show", "ui_group/panel_complete_part_back"};
+                                           "texthint/show", "ui_group/panel_complete_part_back",
+                                           "ui_group/item_labels",
+                                           "ui_group/button_inventory_scroll_left",
+                                           "ui_group/button_inventory_scroll_right"};
 
 void CheckFindTemplates(const TDemoData& data, TViolations& out)
 {

@@ -1,0 +1,230 @@
+// A places task of the demo played to its end in the lab of the running demo: the active areas are
+// clicked until the inventory holds what they give, the inventory is scrolled, each object is
+// dragged from it (or, when an area handed it over directly, from where it is carried) onto its
+// place, and the lab reports the level complete.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DemoLevelLab.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/Variant.h"
+#include "level/FindPlacesPanel.h"
+#include "model/SceneInterfaces.h"
+#include "platform/KeyCodes.h"
+#include "tests/app/LabSupport.h"
+
+namespace {
+
+std::vector<std::string> PlacesEntries(const std::string& list)
+{
+    std::vector<std::string> entries;
+    std::string entry;
+    for (const char c : list + ";") {
+        if (c != ';') {
+            entry += c;
+        } else if (!entry.empty()) {
+            entries.push_back(entry);
+            entry.clear();
+        }
+    }
+    return entries;
+}
+
+TPoint PlacesCentre(const IWidgetPtr& widget)
+{
+    TRect bound{};
+    widget->GetBoundRect(bound);
+    const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+    return TPoint{(bound.Left + bound.Right) / 2 - origin.X, (bound.Top + bound.Bottom) / 2 - origin.Y};
+}
+
+class DemoLabPlaces : public TLabRunTest {
+protected:
+    void OpenLab()
+    {
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        Run->ClickWidget("button_players");
+        ASSERT_TRUE(SettledOn("GS_Users"));
+        Run->ClickWidget("button_create");
+        ASSERT_TRUE(SettledOn("GS_NewUser"));
+        for (const std::uint32_t key : {std::uint32_t{'P'}, std::uint32_t{'i'}, std::uint32_t{'a'}, KEY_Return})
+            Run->Key(key);
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        Run->ClickWidget("button_lab");
+        ASSERT_TRUE(SettledOn("GS_Lab"));
+        Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
+        ASSERT_TRUE(Lab);
+    }
+    // The places tasks in button order.
+    std::vector<std::size_t> QuestTasks()
+    {
+        std::vector<std::size_t> found;
+        for (std::size_t i = 0; i < Lab->GetTaskNames().size(); ++i) {
+            Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(i));
+            Run->Frames(3);
+            if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == tt_Quest)
+                found.push_back(i);
+        }
+        return found;
+    }
+    std::string Param(const std::string& name) { return VarToStr(Lab->GetUGDScene()->GetParam(name)); }
+    bool Recorded(const std::string& entry)
+    {
+        return Param("names_activate_sequence").find(";" + entry + ";") != std::string::npos;
+    }
+    // The place of the object still to fill: its first entry of "do_names" not yet recorded.
+    IWidgetPtr PlaceFor(const ISceneObjectDefPtr& object)
+    {
+        for (const std::string& entry : PlacesEntries(Param("do_names"))) {
+            if (entry.rfind(object->GetName() + "/", 0) != 0 || Recorded(entry))
+                continue;
+            std::string name = entry;
+            name[name.find('/')] = '_';
+            return Lab->FindNearWidgetByName(nullptr, name, "");
+        }
+        return nullptr;
+    }
+    void Dump()
+    {
+        std::string text;
+        for (const std::string& line : Lab->GetCallLog())
+            text += line + "\n";
+        ADD_FAILURE() << "do_names " << Param("do_names") << " seq " << Param("names_activate_sequence")
+                      << " aa " << Param("aa_names") << "\n"
+                      << text;
+    }
+
+    // The chosen places task: its areas clicked, its inventory scrolled, each object put on its place.
+    void PlayToTheEnd();
+
+    std::shared_ptr<TDemoLevelLab> Lab;
+};
+
+TEST_F(DemoLabPlaces, APlacesTaskIsPlayedByClickingTheAreasAndDraggingEachObjectOntoItsPlace)
+{
+    OpenLab();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const std::vector<std::size_t> tasks = QuestTasks();
+    ASSERT_EQ(tasks.size(), 2u);
+    Diagnostics::TCapture capture;
+    for (const std::size_t task : tasks) {
+        SCOPED_TRACE(Lab->GetTaskNames()[task]);
+        Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(task));
+        Run->Frames(3);
+        PlayToTheEnd();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+void DemoLabPlaces::PlayToTheEnd()
+{
+    const auto manager = std::dynamic_pointer_cast<TFindPlacesPanelManager>(Lab->GetPanelGroup()->GetManager());
+    ASSERT_TRUE(manager);
+    const ILevelManagerPtr level = Lab->GetLevelManager();
+    ASSERT_TRUE(level);
+    const std::vector<std::string> places = PlacesEntries(Param("do_names"));
+    ASSERT_FALSE(places.empty());
+
+    // The areas hand their objects over; one handed over directly is carried onto its place.
+    for (const std::string& entry : PlacesEntries(Param("aa_names"))) {
+        SCOPED_TRACE(entry);
+        std::string name = entry;
+        name[name.find('/')] = '_';
+        const IWidgetPtr area = Lab->FindNearWidgetByName(nullptr, name, "");
+        ASSERT_TRUE(area);
+        const TPoint centre = PlacesCentre(area);
+        if (centre.Y < 600 && Lab->SceneObjectAt(centre, true) == area)
+            Run->QueueClick(centre);
+        else
+            EXPECT_TRUE(Lab->PressSceneObject(area, centre));
+        Run->Frames(3);
+        if (Lab->IsDragging()) {
+            const IWidgetPtr place = PlaceFor(Lab->GetMovingObjDef());
+            ASSERT_TRUE(place) << Lab->GetMovingObjDef()->GetName();
+            Run->QueueDrag(TPoint{500, 300}, TPoint{static_cast<std::int32_t>(place->GetAnchorLeft()),
+                                                     static_cast<std::int32_t>(place->GetAnchorTop())});
+            Run->Frames(6);
+            EXPECT_FALSE(Lab->IsDragging());
+        }
+    }
+    // The pictures the areas sent fly into the inventory.
+    Run->Frames(150);
+    ASSERT_GT(manager->GetItemsCount(), 0);
+
+    // The inventory is wider than its visible part: it scrolls by whole items with its arrows.
+    if (Run->Widget("GS_Lab", "ui_group/button_inventory_scroll_right")->GetVisible()) {
+        Run->ClickWidget("ui_group/button_inventory_scroll_right");
+        Run->Frames(3);
+        EXPECT_EQ(manager->GetShift(), 1);
+        EXPECT_TRUE(Run->Widget("GS_Lab", "ui_group/button_inventory_scroll_left")->GetVisible());
+        Run->ClickWidget("ui_group/button_inventory_scroll_left");
+        Run->Frames(3);
+        EXPECT_EQ(manager->GetShift(), 0);
+    } else {
+        ADD_FAILURE() << "the demo's inventory does not overflow its visible part";
+    }
+    Run->Frames(15);
+
+    // Each object dragged from the inventory onto its place.
+    for (int round = 0; round < 20 && !Lab->LevelComplete(); ++round) {
+        bool dragged = false;
+        // An object of several places stays carried after a drop while a place is left.
+        if (Lab->IsDragging()) {
+            const ISceneObjectDefPtr carried = Lab->GetMovingObjDef();
+            const IWidgetPtr place = PlaceFor(carried);
+            const std::string entry = place ? carried->GetName() + "/" + place->GetName().substr(carried->GetName().size() + 1) : "";
+            Run->QueueDrag(TPoint{500, 300}, place ? TPoint{static_cast<std::int32_t>(place->GetAnchorLeft()),
+                                                             static_cast<std::int32_t>(place->GetAnchorTop())}
+                                                    : TPoint{500, 700});
+            if (place) {
+                ASSERT_TRUE(Run->FramesUntil([&] { return Recorded(entry); })) << Lab->GetCallLog().back();
+            }
+            Run->Frames(12);
+            continue;
+        }
+        for (std::int32_t i = 0; i < manager->GetItemsCount() && !dragged; ++i) {
+            const TPanelItem& item = manager->GetItems()[static_cast<std::size_t>(i)];
+            if (!item.Widget || !item.Active || !item.Widget->GetVisible())
+                continue;
+            const IWidgetPtr place = PlaceFor(item.Obj);
+            if (!place)
+                continue;
+            const std::string entry = item.Obj->GetName() + "/" + VarToStr(place->GetName()).substr(item.Obj->GetName().size() + 1);
+            SCOPED_TRACE(entry);
+            // The hover label names the item first.
+            Run->QueueMove(PlacesCentre(item.Widget));
+            Run->Frames(2);
+            EXPECT_EQ(manager->GetHoverName(), item.Widget->GetName());
+            Run->QueueDrag(PlacesCentre(item.Widget), TPoint{static_cast<std::int32_t>(place->GetAnchorLeft()),
+                                                             static_cast<std::int32_t>(place->GetAnchorTop())});
+            ASSERT_TRUE(Run->FramesUntil([&] { return Recorded(entry); })) << Lab->GetCallLog().back();
+            Run->QueueMove(TPoint{500, 100});
+            Run->Frames(12);
+            dragged = true;
+        }
+        if (dragged)
+            continue;
+        // The item still to place is out of view: the arrows bring it in.
+        if (Run->Widget("GS_Lab", "ui_group/button_inventory_scroll_right")->GetVisible())
+            Run->ClickWidget("ui_group/button_inventory_scroll_right");
+        else if (Run->Widget("GS_Lab", "ui_group/button_inventory_scroll_left")->GetVisible())
+            Run->ClickWidget("ui_group/button_inventory_scroll_left");
+        Run->Frames(15);
+    }
+    EXPECT_TRUE(Run->FramesUntil([&] { return Lab->LevelComplete(); }));
+    if (!Lab->LevelComplete())
+        Dump();
+    for (const std::string& entry : places)
+        EXPECT_TRUE(Recorded(entry)) << entry;
+    EXPECT_EQ(level->GetCurentFocusObjCount(), 0);
+    EXPECT_FALSE(Lab->IsDragging());
+}
+
+}  // namespace
