@@ -20,8 +20,10 @@ void RegisterLevelClasses()
     GeneralClasses::AddClass<TAbstractFallObjManager>("AbstractFallObjManager");
     GeneralClasses::AddClass<THiddenShapesPanelManager>("PanelManagerHiddenShapes");
     GeneralClasses::AddClass<THiddenNamesPanelManager>("PanelManagerHiddenNames");
+    GeneralClasses::AddClass<TFindIdenticalPanelManager>("PanelManagerFindIdentical");
     GeneralClasses::AddClass<THiddenShapesLevelManager>("LevelManagerHiddenShapes");
     GeneralClasses::AddClass<THiddenNamesLevelManager>("LevelManagerHiddenNames");
+    GeneralClasses::AddClass<TFindIdenticalLevelManager>("LevelManagerFindIdentical");
     GeneralClasses::AddClass<TQuestLevelManager>("LevelManagerQuest");
     GeneralClasses::AddClass<TStateScenarioSimpleMoveWidget>("state_scenario_move_widget");
     GeneralClasses::AddClass<TStateScenarioFindObj>("state_scenario_find_obj");
