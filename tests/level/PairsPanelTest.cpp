@@ -8,6 +8,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/Params.h"
 #include "level/PanelLayouts.h"
 #include "tests/levelsupport/SceneStubs.h"
