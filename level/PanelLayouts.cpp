@@ -748,3 +748,14 @@ void TFindIdenticalPanelManager::PreparePlaceParamsForObj(const ISceneObjectDefP
         m_foundNames += ";" + widget->GetName();
     params->Replace("endposx", TVariant(SubSaturate32(SubSaturate32(x, origin.X), widget->GetWidth() / 2)));
 }
+
+IWidgetPtr TFindIdenticalPanelManager::CreateNewItemWidget(const ISceneObjectDefPtr& object, std::int32_t left,
+                                                           std::int32_t top)
+{
+    const IWidgetPtr widget = TVariateIntervalsPanelManager::CreateNewItemWidget(object, left, top);
+    if (const IWidgetPtr picture = widget ? widget->GetWidget("inner_widget") : nullptr) {
+        picture->SetPropertyValue("resourceleft", TVariant(object->GetResourceLeft()));
+        picture->SetPropertyValue("resourcetop", TVariant(object->GetResourceTop()));
+    }
+    return widget;
+}

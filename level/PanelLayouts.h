@@ -179,6 +179,8 @@ public:
 
 protected:
     void DeleteObjByNumAndStartMoving(std::int32_t) override {}
+    // The base's item widget, whose picture then takes the object's rectangle of its image.
+    IWidgetPtr CreateNewItemWidget(const ISceneObjectDefPtr& object, std::int32_t left, std::int32_t top) override;
 
 private:
     // Names of the item widgets placed, each preceded by ";".

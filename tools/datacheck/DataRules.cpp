@@ -42,7 +42,8 @@ constexpr int ClickableAlpha = 10;
 const char* const LevelTemplateNames[] = {"widget_sceneobject", "widget_sceneapproach", "background_widget",
                                           "gamefield_find_obj_show", "gamefield_find_obj_fall", "fly_picture",
                                           "panel_item_shape_create", "panel_item_name_create", "panel_item_move",
-                                          "panel_item_name_move", "panel_item_hide"};
+                                          "panel_item_name_move", "panel_item_hide", "left_background_part_widget",
+                                          "right_background_part_widget", "panel_item_place_only_create"};
 // The level's animation templates: none of their widgets takes the mouse unless the template is
 // marked blocking="yes" on purpose (an animation that takes the mouse swallows clicks near it).
 const char* const AnimationTemplateNames[] = {"gamefield_find_obj_show", "gamefield_find_obj_fall", "fly_picture",
@@ -690,6 +691,8 @@ constexpr TPanelSetting PanelSettings[] = {
     {"names_col_interval", 0, 1024},      {"names_row_height", 1, 768},            {"names_col_width", 1, 1024},
     {"names_max_in_column", 1, 100},      {"names_left_shift", 0, 1024},           {"names_top_shift", 0, 768},
     {"names_max_columns_num", 1, 100},    {"names_items_add_type", 0, 2},
+    {"identical_items_interval", 0, 1024}, {"identical_left_coord", 0, 1024}, {"identical_top_coord", 0, 768},
+    {"identical_all_items_max_width", 1, 1024}, {"identical_max_height", 1, 768}, {"identical_max_width", 1, 1024},
 };
 // The screen whose objects panel the lab plays on.
 constexpr const char* LabScreenFile = "data\\screens\\GS_Lab.xml";
@@ -791,7 +794,8 @@ void CheckSounds(const TDemoData&, TViolations& out)
 const char* const FindTemplateNames[] = {"focus_object_find_score", "voodoo_dialog", "blink_diary", "diary_shine"};
 // The widgets of the lab's window the level managers reach by path.
 const char* const LabLevelWidgetPaths[] = {"ui_group/button_amulet", "ui_group/button_amulet/sign", "texthint/text",
-                                           "texthint/show"};
+                                           "texthint/show", "left_part/objects_group", "right_part/objects_group",
+                                           "interface_middle_line"};
 
 void CheckFindTemplates(const TDemoData& data, TViolations& out)
 {
