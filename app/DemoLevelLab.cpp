@@ -626,10 +626,34 @@ IWidgetPtr TDemoLevelLab::SceneObjectAt(TPoint point, bool takingMouse)
     };
     if (!m_shownView.empty())
         return topmostIn(GetApproachWidget(m_shownView));
-    for (const TGroupType group : {gt_MainScene, gt_RightScene, gt_LeftScene})
+    for (const TGroupType group : {gt_MainScene, gt_RightScene, gt_LeftScene}) {
+        // A half takes the presses inside its own window only.
+        if ((group == gt_LeftScene || group == gt_RightScene) && !PointInHalf(group, point))
+            continue;
         if (IWidgetPtr widget = topmostIn(GetGroupWidget(group)))
             return widget;
+    }
     return nullptr;
+}
+
+// ---- levels of identical pairs
+
+bool TDemoLevelLab::PointInHalf(TGroupType group, TPoint point)
+{
+    const IWidgetPtr objects = GetGroupWidget(group);
+    const IWidgetPtr half = objects ? Supports<IWidget>(objects->GetOwner()) : nullptr;
+    if (!half || !half->GetVisible())
+        return false;
+    TRect bound{};
+    half->GetBoundRect(bound);
+    const TPoint origin = half->ScreenToWidget(TPoint{0, 0});
+    return PtInRect(bound, TPoint{point.X + origin.X, point.Y + origin.Y});
+}
+
+void TDemoLevelLab::ShowPairsInterface(bool pairs)
+{
+    if (const IWidgetPtr line = GetWidget("interface_middle_line"))
+        line->SetVisible(pairs);
 }
 
 bool TDemoLevelLab::PressSceneObject(const IWidgetPtr& widget, TPoint point)
@@ -841,6 +865,7 @@ void TDemoLevelLab::ClearSceneGroups()
 void TDemoLevelLab::LeaveScene()
 {
     m_taskShown = false;
+    ShowPairsInterface(false);
     const bool level = m_levelPlayed;
     FinishLevel();
     ClearSceneGroups();
@@ -1057,6 +1082,7 @@ bool TDemoLevelLab::StartLevel()
     } else {
         Record("PanelManager \"" + panelName + "\" is not registered: the level has no panel");
     }
+    ShowPairsInterface(type == tt_FindIdenticalObjects);
     m_levelManager = level;
     m_levelPlayed = true;
     m_completeShown = false;

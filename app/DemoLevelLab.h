@@ -56,7 +56,7 @@ public:
     // Shows the close-up view of that name and hides the others; the view shown hides.
     void ToggleView(const std::string& approachName);
     // The shown scene object whose picture is under a point of the screen (the open close-up view's
-    // first, then the field's, topmost first), with `takingMouse` only one that takes the mouse;
+    // first, then the field's, topmost first; a half's only inside its window), with `takingMouse` only one that takes the mouse;
     // nothing where none is.
     IWidgetPtr SceneObjectAt(TPoint point, bool takingMouse = false);
     // A click on a scene object's widget judged by the level manager: ClickActiveAreaWidget for an
@@ -199,6 +199,10 @@ private:
                             std::int32_t shiftLeft);
     // The panel's layout finished and taken away, its items and labels cleared.
     void ClearPanel();
+    // The point lies in the window of the half whose objects group that is.
+    bool PointInHalf(TGroupType group, TPoint point);
+    // "interface_middle_line" shown for a level of identical pairs only.
+    void ShowPairsInterface(bool pairs);
     // The chosen task's scene records (the second for a find-identical task).
     std::vector<IUGDScenePtr> TaskScenes();
     void ShowTaskScenes(const std::vector<IUGDScenePtr>& scenes);

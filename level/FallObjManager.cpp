@@ -169,7 +169,9 @@ void TAbstractFallObjManager::Clones(std::int32_t index)
         const std::int32_t dy = 0;
         if (identical && group && group->GetName() == "objects_group") {
             dx = -TruncSaturate32(group->GetAnchorLeft());
-            if (const IWidgetPtr half = GroupOf(group))
+            // The right half's offset stays: its clones stand on the object, and the moving clone's
+            // start (which holds the half's anchor) is in the screen's coordinates.
+            if (const IWidgetPtr half = GroupOf(group); half && !InRightHalf(group))
                 dx = SubSaturate32(dx, TruncSaturate32(half->GetAnchorLeft()));
         }
         params->Replace("name", TVariant(name + Suffix(j)));
@@ -231,12 +233,8 @@ void TAbstractFallObjManager::Show(std::int32_t index)
         params->Replace("endangle", TVariant(std::int32_t{0}));
         if (m_panelManager)
             m_panelManager->PreparePlaceParamsForObj(entry.ObjectDef, params);
-        if (still) {
-            const std::string groupName = GroupName(GroupOf(still));
-            params->Replace("near" + suffix, TVariant(groupName == "objects_group"
-                                                          ? "objects_group/" + still->GetName()
-                                                          : "approaches_group/" + groupName + "/" + still->GetName()));
-        }
+        if (still)
+            params->Replace("near" + suffix, TVariant(NearPath(still)));
         if (moving)
             params->Replace("anim" + suffix, TVariant(moving->GetName()));
     }
@@ -363,6 +361,27 @@ void TAbstractFallObjManager::DoneItems()
         if (const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr)
             children->RemoveDeadWidgets();
     }
+}
+
+bool TAbstractFallObjManager::InRightHalf(const IWidgetPtr& group)
+{
+    const IGameManagersOwnerPtr owner = m_owner.lock();
+    return owner && group && owner->GetGroupWidget(gt_RightScene) == group;
+}
+
+std::string TAbstractFallObjManager::NearPath(const IWidgetPtr& still)
+{
+    const IWidgetPtr group = GroupOf(still);
+    const std::string groupName = GroupName(group);
+    if (groupName != "objects_group")
+        return "approaches_group/" + groupName + "/" + still->GetName();
+    // A half's objects group lies below its half: the path names it from the screen's root.
+    const IGameManagersOwnerPtr owner = m_owner.lock();
+    if (owner && group == owner->GetGroupWidget(gt_LeftScene))
+        return "left_part/objects_group/" + still->GetName();
+    if (InRightHalf(group))
+        return "right_part/objects_group/" + still->GetName();
+    return "objects_group/" + still->GetName();
 }
 
 void TAbstractFallObjManager::ShiftDoubleStart(TFallItem::TItem& entry)

@@ -64,6 +64,10 @@ private:
     TSceneObjectType FocusType();
     // The moving clone of that name in the animation group.
     IWidgetPtr AnimationChild(const std::string& name);
+    // The group is the right half's objects group.
+    bool InRightHalf(const IWidgetPtr& group);
+    // The static clone's path from the screen's root for the show template.
+    std::string NearPath(const IWidgetPtr& still);
     // Corrects an entry's start for a twin in a half or a close-up view of a double scene.
     void ShiftDoubleStart(TFallItem::TItem& entry);
 

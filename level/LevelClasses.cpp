@@ -25,8 +25,10 @@ void RegisterLevelClasses()
     GeneralClasses::AddClass<THiddenShapesPanelManager>("PanelManagerHiddenShapes");
     GeneralClasses::AddClass<THiddenNamesPanelManager>("PanelManagerHiddenNames");
     GeneralClasses::AddClass<TFindPlacesPanelManager>("PanelManagerFindPlaces");
+    GeneralClasses::AddClass<TFindIdenticalPanelManager>("PanelManagerFindIdentical");
     GeneralClasses::AddClass<THiddenShapesLevelManager>("LevelManagerHiddenShapes");
     GeneralClasses::AddClass<THiddenNamesLevelManager>("LevelManagerHiddenNames");
+    GeneralClasses::AddClass<TFindIdenticalLevelManager>("LevelManagerFindIdentical");
     GeneralClasses::AddClass<TQuestLevelManager>("LevelManagerQuest");
     GeneralClasses::AddClass<THiddenPartsPanelManager>("PanelManagerHiddenParts");
     GeneralClasses::AddClass<THiddenPartsLevelManager>("LevelManagerHiddenParts");

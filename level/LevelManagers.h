@@ -247,3 +247,84 @@ class TQuestLevelManager : public TSingleSceneLevelManager {
 public:
     void BuildLevel() override;
 };
+
+// A level played in two scenes side by side: the task's "scenename" in the left half
+// ("left_part/objects_group") and its "scenename2" in the right half. Objects of the same widget
+// name in both halves are twins: a click on either finds both and the pair counts as one.
+class TDoubleSceneLevelManager : public TAbstractLevelManager {
+public:
+    // Both scenes' resource definitions in the first scene's list (the second background renamed
+    // "img_SceneBackground_right"); nothing when either scene cannot be resolved.
+    std::shared_ptr<IResourceDefCollection> LoadLevel() override;
+    // The level counts as built; each half gets its shift ("scene1_shiftleft", "scene2_shiftleft")
+    // as "shiftleft" and, unless a close-up view opens over it, its background part.
+    void BuildLevel() override;
+    // Each loaded scene's animations in its half with its shift.
+    void StartSceneAnimations() override;
+    using TAbstractLevelManager::StartSceneAnimations;
+    // Frees both scenes, puts the background group's z back to 0, then the base's Done.
+    void Done() override;
+    // A focus object activates both twins (the right one unscored) and starts one double fall
+    // (true); a twin without a partner answers true and changes nothing; anything else is a wrong
+    // click (false).
+    bool ClickSceneObjectWidget(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
+                                const ISceneObjectLocationPtr& location, TPoint point) override;
+    // Only recorded in its half's sequence: true when newly recorded.
+    bool ClickActiveAreaWidget(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
+                               const ISceneObjectLocationPtr& location, TPoint point) override;
+    // A found twin recorded in its own half's scene record; the panel item goes with the left one.
+    void SetAsDiscovered(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
+                         const ISceneObjectLocationPtr& location) override;
+    // The base counts halved (each pair is two entries), ties to even.
+    std::int32_t GetCurentFocusObjCount() override;
+    std::int32_t GetAllFocusObjOnSceneCount() override;
+    // In the given record, else in the first scene and then the second.
+    IWidgetPtr FindActiveLocation(const ISceneObjectDefPtr& object, TPoint point, const std::string& approachName,
+                                  const IUGDScenePtr& scene) override;
+    // A twin counts as found when its copy reaches the panel.
+    void ObjectArrivedInPanel(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
+                              const ISceneObjectLocationPtr& location) override;
+    // A random visible twin that takes the mouse: the open view's, then the left's, then the right's.
+    IWidgetPtr GetHintTarget() override;
+    // The first scene's music.
+    void PlayMusic() override;
+    void StopMusic() override;
+
+    // The scene's resource definition named `oldName` takes `newName`.
+    static void ChangeSceneResourceName(const ISceneDefPtr& sceneDef, const std::string& oldName,
+                                        const std::string& newName);
+    // The second list's definitions whose names the first lacks added to the first (a failed
+    // addition is reported and skipped); the first list, or nothing, is the result.
+    static std::shared_ptr<IResourceDefCollection> CombineResources(
+        const std::shared_ptr<IResourceDefCollection>& first, const std::shared_ptr<IResourceDefCollection>& second);
+
+protected:
+    // The twin of a widget name in a half ("left_part/objects_group/" or "right_part/objects_group/"),
+    // else in the open close-up view.
+    IWidgetPtr FindTwin(const IGameManagersOwnerPtr& owner, const std::string& halfPath, const std::string& name);
+    // A text parameter of the task; `def` without one.
+    std::string TaskText(const std::string& name, const std::string& def);
+    std::int32_t ShiftOf(const ISceneDefPtr& sceneDef) const;
+
+    IUGDScenePtr m_scene1;
+    IUGDScenePtr m_scene2;
+    ISceneDefPtr m_sceneDef1;
+    ISceneDefPtr m_sceneDef2;
+
+private:
+    std::shared_ptr<IMusic> SceneMusic(const IGameManagersOwnerPtr& owner);
+};
+
+// "LevelManagerFindIdentical": both halves built, the twins paired, close-up zones opened over a
+// half when the task asks for them ("scene1_app", "scene2_app").
+class TFindIdenticalLevelManager : public TDoubleSceneLevelManager {
+public:
+    void BuildLevel() override;
+
+    // Every pair of equal names in the focus list (left then right); a name in one scene only drops
+    // out. The focus total keeps its old value.
+    void RemoveNotTwianObjects();
+    // Opens the close-up view over one half: that half sinks below the background group, the other
+    // rises above it. Nothing for "none" or a view that does not open.
+    void ShowAppZone(bool leftHalf, const std::string& approachName);
+};

@@ -1,5 +1,7 @@
 #include "level/PanelLayouts.h"
 
+#include <algorithm>
+
 #include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
@@ -614,4 +616,146 @@ void THiddenNamesPanelManager::PreparePlaceParamsForObj(const ISceneObjectDefPtr
                     TVariant(AddSaturate32(SubSaturate32(WidgetLeft(widget), origin.X), widget->GetWidth() / 2)));
     params->Replace("endposy",
                     TVariant(AddSaturate32(SubSaturate32(WidgetTop(widget), origin.Y), widget->GetHeight() / 2)));
+}
+
+// --- Variable intervals ------------------------------------------------------------------
+
+void TVariateIntervalsPanelManager::AddItemForObj(const ISceneObjectDefPtr& object)
+{
+    if (!object)
+        return;
+    for (std::int32_t i = 0; i < m_itemsCount; ++i) {
+        TPanelItem& item = m_items[static_cast<std::size_t>(i)];
+        if (item.Obj && item.Obj->GetName() == object->GetName()) {
+            item.AnotherObj = object;
+            return;
+        }
+    }
+    const IWidgetPtr widget = CreateNewItemWidget(object, m_startX, m_startY);
+    if (static_cast<std::size_t>(m_itemsCount) < m_items.size())
+        m_items[static_cast<std::size_t>(m_itemsCount)].Widget = widget;
+    TZoomItemsPanelManager::AddItemForObj(object);
+    m_rowWidth = AddSaturate32(m_rowWidth, m_curX);
+    m_curX = 0;
+    if (SubSaturate32(m_rowWidth, m_startX) > m_visibleWidth) {
+        // A single item has no gap to shrink.
+        if (m_itemsCount > 1)
+            m_interval = SubSaturate32(m_interval, SubSaturate32(m_rowWidth, m_visibleWidth) / (m_itemsCount - 1));
+        m_rowWidth = m_visibleWidth;
+    }
+}
+
+void TVariateIntervalsPanelManager::HighlightItemByObj(const ISceneObjectDefPtr& object)
+{
+    const IWidgetPtr widget = ItemAt(GetItemNum(object)).Widget;
+    if (m_rowWidth <= m_startX || !widget || widget->GetVisible())
+        return;
+    widget->SetAnchorLeft(AddSaturate32(m_curX, m_startX));
+    widget->SetVisible(true);
+    m_curX = AddSaturate32(m_curX, AddSaturate32(widget->GetWidth(), m_interval));
+}
+
+void TVariateIntervalsPanelManager::SetFindObjTime(const ISceneObjectDefPtr& object, std::int32_t& delay,
+                                                   double& x, double& y)
+{
+    const std::int32_t n = GetItemNum(object);
+    if (!IsItem(n))
+        return;
+    if (const IItemListPanelWidgetPtr panel = GetPanelWidget()) {
+        const std::int32_t now = RoundHalfEven32(LayoutNumber(panel, "currenttime", 0.0));
+        m_items[static_cast<std::size_t>(n)].FindTime = AddSaturate32(now, delay);
+    }
+    const IWidgetPtr widget = m_items[static_cast<std::size_t>(n)].Widget;
+    if (!widget)
+        return;
+    TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+    for (std::int32_t i = 0; i < m_itemsCount; ++i) {
+        const TPanelItem& other = m_items[static_cast<std::size_t>(i)];
+        if (i != n && other.FindTime > -1 && other.Widget)
+            origin.X = SubSaturate32(origin.X, AddSaturate32(other.Widget->GetWidth(), m_interval));
+    }
+    if (m_rowWidth < m_visibleWidth) {
+        const std::int32_t spread =
+            RoundHalfEven32((static_cast<double>(m_visibleWidth) - m_rowWidth) / (static_cast<double>(m_itemsCount) + 1));
+        m_interval = AddSaturate32(m_interval, spread);
+        m_startX = AddSaturate32(m_startX, spread);
+        m_rowWidth = m_visibleWidth;
+    }
+    x = static_cast<double>(m_startX) - origin.X;
+    y = widget->GetAnchorTop() - origin.Y;
+}
+
+// --- Identical pairs ---------------------------------------------------------------------
+
+namespace {
+
+constexpr std::int32_t PairsInterval = 15;
+
+}  // namespace
+
+void TFindIdenticalPanelManager::Init(const IGameManagersOwnerPtr& owner, std::int32_t itemCapacity)
+{
+    TAbstractPanelManager::Init(owner, itemCapacity);
+    m_maxHeight = m_maxWidth = 0;
+    m_foundNames.clear();
+    m_addType = iat_Replace;
+    m_itemFactory = "panel_item_place_only_create";
+    m_moveFactory = "panel_item_move";
+    m_hideFactory.clear();
+    if (const IItemListPanelWidgetPtr panel = GetPanelWidget()) {
+        TPanelSettingsReader settings(panel);
+        settings.Read("identical_items_interval", m_interval) && settings.Read("identical_left_coord", m_startX) &&
+            settings.Read("identical_top_coord", m_startY) &&
+            settings.Read("identical_all_items_max_width", m_visibleWidth) &&
+            settings.Read("identical_max_height", m_maxHeight) && settings.Read("identical_max_width", m_maxWidth);
+    }
+    m_rowWidth = m_startX;
+}
+
+void TFindIdenticalPanelManager::AddItemForObj(const ISceneObjectDefPtr& object)
+{
+    // A pair's second object changes nothing, the gap included: the right scene's objects come
+    // after all the left one's and would otherwise undo every shrink.
+    const bool twin = object && std::any_of(m_items.begin(), m_items.begin() + m_itemsCount, [&](const TPanelItem& item) {
+                          return item.Obj && item.Obj->GetName() == object->GetName();
+                      });
+    if (!twin)
+        m_interval = PairsInterval;
+    TVariateIntervalsPanelManager::AddItemForObj(object);
+}
+
+void TFindIdenticalPanelManager::PreparePlaceParamsForObj(const ISceneObjectDefPtr& object,
+                                                          const IParamCollectionPtr& params)
+{
+    TZoomItemsPanelManager::PreparePlaceParamsForObj(object, params);
+    const std::int32_t n = GetItemNum(object);
+    const IWidgetPtr widget = ItemAt(n).Widget;
+    if (!params || !widget)
+        return;
+    const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+    // The pairs placed before this one, each counted once by its whole name: a pair is asked for
+    // its place several times on its way and keeps one place.
+    const std::string found = m_foundNames + ";";
+    std::int32_t x = 0;
+    for (std::int32_t i = 0; i < m_itemsCount; ++i) {
+        const IWidgetPtr other = m_items[static_cast<std::size_t>(i)].Widget;
+        if (i != n && other && found.find(";" + other->GetName() + ";") != std::string::npos)
+            x = AddSaturate32(x, AddSaturate32(other->GetWidth(), PairsInterval));
+    }
+    widget->SetAnchorLeft(x);
+    widget->SetVisible(false);
+    if (found.find(";" + widget->GetName() + ";") == std::string::npos)
+        m_foundNames += ";" + widget->GetName();
+    params->Replace("endposx", TVariant(SubSaturate32(SubSaturate32(x, origin.X), widget->GetWidth() / 2)));
+}
+
+IWidgetPtr TFindIdenticalPanelManager::CreateNewItemWidget(const ISceneObjectDefPtr& object, std::int32_t left,
+                                                           std::int32_t top)
+{
+    const IWidgetPtr widget = TVariateIntervalsPanelManager::CreateNewItemWidget(object, left, top);
+    if (const IWidgetPtr picture = widget ? widget->GetWidget("inner_widget") : nullptr) {
+        picture->SetPropertyValue("resourceleft", TVariant(object->GetResourceLeft()));
+        picture->SetPropertyValue("resourcetop", TVariant(object->GetResourceTop()));
+    }
+    return widget;
 }

@@ -141,3 +141,48 @@ protected:
     IWidgetPtr CreateNewItemWidget(const ISceneObjectDefPtr& object, std::int32_t left, std::int32_t top) override;
     void UpdateItemByNumCountWidget(std::int32_t index) override;
 };
+
+// One row whose gaps vary: every picture starts at the row's start and shows only when found, at
+// the next place of the found row; the gap shrinks when the pictures would not fit and spare room
+// is spread over the gaps at the first landing.
+class TVariateIntervalsPanelManager : public TZoomItemsPanelManager {
+public:
+    // An object whose name an item already has becomes that item's twin (AnotherObj); otherwise a
+    // new item at the row's start, the gap shrunk to fit (left as it is for a single item).
+    void AddItemForObj(const ISceneObjectDefPtr& object) override;
+    // A found, hidden item shows at the next place of the found row.
+    void HighlightItemByObj(const ISceneObjectDefPtr& object) override;
+    // The found time, and the landing place at the next place of the found row.
+    void SetFindObjTime(const ISceneObjectDefPtr& object, std::int32_t& delay, double& x, double& y) override;
+
+    std::int32_t GetRowWidth() const { return m_rowWidth; }
+    std::int32_t GetInterval() const { return m_interval; }
+    std::int32_t GetStartX() const { return m_startX; }
+    std::int32_t GetCurX() const { return m_curX; }
+
+protected:
+    std::int32_t m_rowWidth = 0;
+};
+
+// "PanelManagerFindIdentical": the pairs of an identical-pairs level, one item a pair, pictures
+// ("panel_item_place_only_create") shown in the order found; found pairs never leave.
+class TFindIdenticalPanelManager : public TVariateIntervalsPanelManager {
+public:
+    void Init(const IGameManagersOwnerPtr& owner, std::int32_t itemCapacity) override;
+    // The gap starts again from 15 at every add of an item (a pair's second object changes nothing).
+    void AddItemForObj(const ISceneObjectDefPtr& object) override;
+    // The zoom layer's values, "endposx" then at the pair's place after the pairs found before it
+    // (gaps of 15, from the panel's left, less half the picture); the item hidden there until found.
+    void PreparePlaceParamsForObj(const ISceneObjectDefPtr& object, const IParamCollectionPtr& params) override;
+
+    const std::string& GetFoundNames() const { return m_foundNames; }
+
+protected:
+    void DeleteObjByNumAndStartMoving(std::int32_t) override {}
+    // The base's item widget, whose picture then takes the object's rectangle of its image.
+    IWidgetPtr CreateNewItemWidget(const ISceneObjectDefPtr& object, std::int32_t left, std::int32_t top) override;
+
+private:
+    // Names of the item widgets placed, each preceded by ";".
+    std::string m_foundNames;
+};

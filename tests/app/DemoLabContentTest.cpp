@@ -267,14 +267,14 @@ TEST_F(DemoLabStory, ThePlayersRecordIsSeededOnceAndSavedWithEachNewlyGeneratedS
     const std::string stored = VarToStr(H->Lab->GetUGDScene()->GetParam("io_names"));
     EXPECT_NE(Players->Player->GetCustomData().find(stored), std::string::npos) << "the choice is in the profile";
 
-    // A scene generated already is not generated again: the same choice, nothing saved.
+    // A scene generated already is not generated again: the same choice, nothing saved (the task
+    // is played as a level of identical pairs).
     H->Lab->ClearCallLog();
     ASSERT_TRUE(H->Lab->ChooseTask("identical_pairs"));
     EXPECT_EQ(Players->Saves, 3);
-    EXPECT_EQ(VarToStr(H->Lab->GetUGDScene()->GetParam("io_names")), stored);
-    EXPECT_EQ(std::count(H->Lab->GetCallLog().begin(), H->Lab->GetCallLog().end(), "attic_left ho_names " +
-                         VarToStr(H->Lab->GetPreviousScene()->GetParam("ho_names"))), 1)
-        << "the lists show in the log";
+    EXPECT_TRUE(H->Lab->LevelPlayed());
+    EXPECT_EQ(VarToStr(Record()->GetScenes()->GetItems(TVariant("attic_right"))->GetParam("io_names")), stored);
+    EXPECT_EQ(std::count(H->Lab->GetCallLog().begin(), H->Lab->GetCallLog().end(), "GenerateScene attic_left"), 0);
 
     H->Lab->Again();
     EXPECT_EQ(Players->Saves, 3) << "a new choice is not saved";

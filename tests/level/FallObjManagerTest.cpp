@@ -323,6 +323,31 @@ TEST_F(FallManager, PairsClonesFaceTheSameWayAndArriveLeftFirst)
     EXPECT_EQ(Fall->GetCount(), 1);
 }
 
+// A right-half twin's clones stand on it and its flight starts where the screen shows it; the show
+// finds each static clone by its half's path.
+TEST_F(FallManager, RightHalfClonesStandOnTheTwinAndTheShowFindsThemByTheirHalf)
+{
+    Start(R"(<widgetfactory type="WidgetFactory" name="gamefield_find_obj_show"><widgetstring>
+        <widget type="group_widget" name="%name_clone0%_show" visible="no" extraparams="\near0=%near_clone0%\near1=%near_clone1%"><widgets/></widget>
+        </widgetstring></widgetfactory>)");
+    Level->FocusType = sot_IdenticalObject;
+    H->Widget("right_part")->AddProperty("shiftleft", TVariant(std::int32_t(100)));
+    const IWidgetPtr left = Place("vase", gt_LeftScene, 140, 30);
+    const IWidgetPtr right = Place("vase", gt_RightScene, 150, 40);
+    Fall->AddDoubleFallObj(left, right, left, right);
+    const IWidgetPtr still = H->Widget("right_part/objects_group/kill_vase_l1_clone1");
+    ASSERT_TRUE(still);
+    EXPECT_EQ(still->GetAnchorLeft(), 150);
+    EXPECT_EQ(H->Widget("left_part/objects_group/kill_vase_l1_clone0")->GetAnchorLeft(), 140);
+    EXPECT_EQ(Anim("kill_vase_l1_clone1")->GetAnchorLeft(), 512 + 150 - 100);
+    EXPECT_EQ(Anim("kill_vase_l1_clone0")->GetAnchorLeft(), 140);
+    const IWidgetPtr show = Anim("kill_vase_l1_0_show");
+    ASSERT_TRUE(show);
+    EXPECT_EQ(VarToStr(show->GetPropertyValue("near0")), "left_part/objects_group/kill_vase_l1_clone0");
+    EXPECT_EQ(VarToStr(show->GetPropertyValue("near1")), "right_part/objects_group/kill_vase_l1_clone1");
+    EXPECT_EQ(H->Widget(VarToStr(show->GetPropertyValue("near1"))), still);
+}
+
 TEST_F(FallManager, DoneEndsEveryItemWithoutReportingAndIsSafeTwice)
 {
     Start();

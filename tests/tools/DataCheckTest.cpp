@@ -158,6 +158,9 @@ const char* const CleanTemplates = R"(<widgetfactories>
   <widgetfactory type="WidgetFactory" name="panel_item_scroll"><widgetstring><widget type="group_widget" name="sr"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="item_name_label"><widgetstring><widget type="group_widget" name="il"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="moving_object"><widgetstring><widget type="group_widget" name="mo"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="left_background_part_widget"><widgetstring><widget type="group_widget" name="lb"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="right_background_part_widget"><widgetstring><widget type="group_widget" name="rb"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="panel_item_place_only_create"><widgetstring><widget type="group_widget" name="po"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="start_level_anim" blocking="yes"><widgetstring><widget type="group_widget" name="st" mousestop="yes"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="win_level_anim"><widgetstring><widget type="group_widget" name="w"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="win_first_date_level_anim"><widgetstring><widget type="group_widget" name="wd"/></widgetstring></widgetfactory>
@@ -193,9 +196,12 @@ const char* const CleanLabScreen = R"(<gamescreen name="GS_Lab"><window>
     <widget type="group_widget" name="item_labels"/>
     <widget type="ButtonControl" name="button_inventory_scroll_left"/>
     <widget type="ButtonControl" name="button_inventory_scroll_right"/>
-    <widget type="obj_list_panel" name="ui_obj_list_panel" extraparams="\shapes_items_interval=12\shapes_all_items_max_width=750\shapes_max_height=100\shapes_max_width=110\shapes_items_add_type=1\shapes_items_move_speed=2\names_col_interval=0\names_row_height=26\names_col_width=180\names_max_in_column=5\names_left_shift=10\names_top_shift=8\names_max_columns_num=4\names_items_add_type=2\complete_vertical_obj_max_width=200\complete_vertical_obj_max_height=140\complete_horizontal_obj_max_width=200\complete_horizontal_obj_max_height=100\complete_horizontal_obj_top_shift=20\complete_obj_left_shift=600\disposable_items_interval=12\disposable_all_items_max_width=140\disposable_max_height=100\disposable_max_width=110\disposable_items_add_type=1\disposable_items_move_speed=2"/>
+    <widget type="obj_list_panel" name="ui_obj_list_panel" extraparams="\shapes_items_interval=12\shapes_all_items_max_width=750\shapes_max_height=100\shapes_max_width=110\shapes_items_add_type=1\shapes_items_move_speed=2\names_col_interval=0\names_row_height=26\names_col_width=180\names_max_in_column=5\names_left_shift=10\names_top_shift=8\names_max_columns_num=4\names_items_add_type=2\complete_vertical_obj_max_width=200\complete_vertical_obj_max_height=140\complete_horizontal_obj_max_width=200\complete_horizontal_obj_max_height=100\complete_horizontal_obj_top_shift=20\complete_obj_left_shift=600\disposable_items_interval=12\disposable_all_items_max_width=140\disposable_max_height=100\disposable_max_width=110\disposable_items_add_type=1\disposable_items_move_speed=2\identical_items_interval=15\identical_left_coord=20\identical_top_coord=6\identical_all_items_max_width=740\identical_max_height=90\identical_max_width=110"/>
     <widget type="rect_widget" name="panel_complete_part_back"/>
   </widgets></widget>
+  <widget type="scrollarea_widget" name="left_part"><widgets><widget type="group_widget" name="objects_group"/></widgets></widget>
+  <widget type="scrollarea_widget" name="right_part"><widgets><widget type="group_widget" name="objects_group"/></widgets></widget>
+  <widget type="rect_widget" name="interface_middle_line"/>
 </widgets></window></gamescreen>
 )";
 
@@ -469,6 +475,11 @@ std::vector<TFaultCase> FaultCases()
          "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"names_items_add_type\" 1 is out of range"},
         {"no objects panel", {{"data/screens/GS_Lab.xml", "obj_list_panel", "group_widget"}},
          "panel: data\\screens\\GS_Lab.xml: no \"obj_list_panel\" widget"},
+        // The settings and widgets of a level of identical pairs.
+        {"pairs setting missing", {{"data/screens/GS_Lab.xml", "\\identical_max_width=110", ""}},
+         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"identical_max_width\" is missing"},
+        {"middle line missing", {{"data/screens/GS_Lab.xml", "name=\"interface_middle_line\"", "name=\"line\""}},
+         "lab: data\\screens\\GS_Lab.xml: widget \"interface_middle_line\": the level code's widget is missing"},
         // The level's find templates, the lab's level widgets and the scenes' musics.
         {"find template missing", {{"data/widgets/level_templates.xml", "name=\"voodoo_dialog\"", "name=\"dialog\""}},
          "templates: data\\widgets\\level_templates.xml: widgetfactory \"voodoo_dialog\": the level code's template is missing"},

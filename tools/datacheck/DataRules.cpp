@@ -45,7 +45,9 @@ const char* const LevelTemplateNames[] = {"widget_sceneobject", "widget_sceneapp
                                           "panel_item_name_move", "panel_item_hide",
                                           "panel_item_part_create",
                                           "panel_item_disposable_create", "panel_item_scroll", "item_name_label",
-                                          "moving_object"};
+                                          "moving_object",
+                                          "left_background_part_widget",
+                                          "right_background_part_widget", "panel_item_place_only_create"};
 // The level's animation templates: none of their widgets takes the mouse unless the template is
 // marked blocking="yes" on purpose (an animation that takes the mouse swallows clicks near it).
 const char* const AnimationTemplateNames[] = {"gamefield_find_obj_show", "gamefield_find_obj_fall", "fly_picture",
@@ -700,6 +702,8 @@ constexpr TPanelSetting PanelSettings[] = {
     {"disposable_items_interval", 0, 1024}, {"disposable_all_items_max_width", 1, 1024},
     {"disposable_max_height", 1, 768},      {"disposable_max_width", 1, 1024},
     {"disposable_items_add_type", 0, 1},    {"disposable_items_move_speed", 1, 1000},
+    {"identical_items_interval", 0, 1024}, {"identical_left_coord", 0, 1024}, {"identical_top_coord", 0, 768},
+    {"identical_all_items_max_width", 1, 1024}, {"identical_max_height", 1, 768}, {"identical_max_width", 1, 1024},
 };
 // The screen whose objects panel the lab plays on.
 constexpr const char* LabScreenFile = "data\\screens\\GS_Lab.xml";
@@ -804,7 +808,9 @@ const char* const LabLevelWidgetPaths[] = {"ui_group/button_amulet", "ui_group/b
                                            "texthint/show", "ui_group/panel_complete_part_back",
                                            "ui_group/item_labels",
                                            "ui_group/button_inventory_scroll_left",
-                                           "ui_group/button_inventory_scroll_right"};
+                                           "ui_group/button_inventory_scroll_right",
+                                           "left_part/objects_group", "right_part/objects_group",
+                                           "interface_middle_line"};
 
 void CheckFindTemplates(const TDemoData& data, TViolations& out)
 {
