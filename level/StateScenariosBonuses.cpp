@@ -25,7 +25,7 @@ const TWidgetAttributes& TStateScenarioFlyBonus::AttributeList()
 {
     using W = TStateScenarioFlyBonus;
     static const TWidgetAttributes list(&TStateScenarioWaitWidgetsGameManager::AttributeList(), {
-        TAttribute<W, std::string>("text").Field(&W::m_text).Saved(ESaved::WhenChanged),
+        TAttribute<W, std::string>("text").Field(&W::m_text).FieldProperty().Saved(ESaved::WhenChanged),
     });
     return list;
 }

@@ -169,17 +169,21 @@ TEST_F(DemoLabFeedback, AHintHidesItsButtonSwellsItsTargetAndGivesTheButtonBack)
     if (HasFatalFailure() || IsSkipped())
         return;
     ASSERT_TRUE(SkipStartAnimation());
-    const IWidgetPtr target = Lab->GetLevelManager()->GetHintTarget();
-    ASSERT_TRUE(target);
-    const double zoom = std::abs(VarToFloat(target->GetPropertyValue("zoomx")));
     const IWidgetPtr button = Run->Widget("GS_Lab", "lab_menu/button_hint");
     ASSERT_TRUE(button && button->GetVisible());
 
     Diagnostics::TCapture capture;
+    Lab->ClearCallLog();
     Run->ClickWidget("lab_menu/button_hint");
+    // The level manager's target (drawn at random), named by its path in the log.
+    ASSERT_TRUE(Run->FramesUntil([&] { return Logged("Hint "); }, 10));
+    const auto line = std::find_if(Lab->GetCallLog().begin(), Lab->GetCallLog().end(),
+                                   [](const std::string& call) { return call.rfind("Hint ", 0) == 0; });
+    const IWidgetPtr target = Run->Widget("GS_Lab", line->substr(5));
+    ASSERT_TRUE(target) << *line;
+    const double zoom = std::abs(VarToFloat(target->GetPropertyValue("zoomx")));
     const std::string hint = "animation_group/hint_scenario_" + target->GetName();
-    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Lab", hint) != nullptr; }, 10));
-    EXPECT_TRUE(Logged("Hint ")) << Lab->GetCallLog().back();
+    EXPECT_TRUE(Run->Widget("GS_Lab", hint));
     EXPECT_TRUE(Run->FramesUntil([&] { return !button->GetVisible(); }, 10));
     double highest = 0.0;
     ASSERT_TRUE(Run->FramesUntil([&] {
