@@ -187,6 +187,10 @@ const char* const CleanLabScreen = R"(<gamescreen name="GS_Lab"><window>
     <widget type="ButtonControl" name="button_amulet"><widgets><widget type="group_widget" name="sign"/></widgets></widget>
     <widget type="obj_list_panel" name="ui_obj_list_panel" extraparams="\shapes_items_interval=12\shapes_all_items_max_width=750\shapes_max_height=100\shapes_max_width=110\shapes_items_add_type=1\shapes_items_move_speed=2\names_col_interval=0\names_row_height=26\names_col_width=180\names_max_in_column=5\names_left_shift=10\names_top_shift=8\names_max_columns_num=4\names_items_add_type=2"/>
   </widgets></widget>
+  <widget type="group_widget" name="lab_menu"><widgets>
+    <widget type="ButtonControl" name="button_hint"/><widget type="ButtonControl" name="button_penalty"/>
+    <widget type="ButtonControl" name="button_leave"/>
+  </widgets></widget>
 </widgets></window></gamescreen>
 )";
 
@@ -463,6 +467,8 @@ std::vector<TFaultCase> FaultCases()
          "templates: data\\widgets\\level_templates.xml: widgetfactory \"voodoo_dialog\": the level code's template is missing"},
         {"lab widget missing", {{"data/screens/GS_Lab.xml", "name=\"sign\"", "name=\"signal\""}},
          "lab: data\\screens\\GS_Lab.xml: widget \"ui_group/button_amulet/sign\": the level code's widget is missing"},
+        {"lab hint button missing", {{"data/screens/GS_Lab.xml", "name=\"button_hint\"", "name=\"button_help\""}},
+         "lab: data\\screens\\GS_Lab.xml: widget \"lab_menu/button_hint\": the level code's widget is missing"},
         {"scene music not in the lab", {{"data/scenes/hall.xml", "<scene_def>", "<scene_def scene_music_name=\"hall_music\">"}},
          "lab: data\\scenes\\hall.xml: scene_def \"hall\" scene_music_name \"hall_music\": no music of that name"},
         {"scene music no music resource", {{"data/ini/resources.ini", "MusicResource", "SoundResource"}},

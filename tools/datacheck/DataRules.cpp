@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -792,6 +793,8 @@ const char* const FindTemplateNames[] = {"focus_object_find_score", "voodoo_dial
 // The widgets of the lab's window the level managers reach by path.
 const char* const LabLevelWidgetPaths[] = {"ui_group/button_amulet", "ui_group/button_amulet/sign", "texthint/text",
                                            "texthint/show"};
+// The lab's buttons that frame a level: the hint scenario hides "button_hint" by its path.
+const char* const LabFrameWidgetPaths[] = {"lab_menu/button_hint", "lab_menu/button_penalty", "lab_menu/button_leave"};
 
 void CheckFindTemplates(const TDemoData& data, TViolations& out)
 {
@@ -819,7 +822,9 @@ void CheckLabLevel(const TDemoData& data, TViolations& out)
 {
     const IHierStoragePtr root = DataFiles::ReadDataFile(LabScreenFile);
     const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
-    for (const char* path : LabLevelWidgetPaths) {
+    std::vector<const char*> paths(std::begin(LabLevelWidgetPaths), std::end(LabLevelWidgetPaths));
+    paths.insert(paths.end(), std::begin(LabFrameWidgetPaths), std::end(LabFrameWidgetPaths));
+    for (const char* path : paths) {
         IHierStoragePtr widget = window;
         std::string rest = path;
         while (widget && !rest.empty()) {
