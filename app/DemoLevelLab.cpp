@@ -1063,15 +1063,15 @@ void TDemoLevelLab::FinishLevel()
     if (!m_levelPlayed)
         return;
     m_levelPlayed = false;
+    m_voodooMode = false;
+    m_voodooWidget = nullptr;
+    m_completeWidget = nullptr;
     m_winPlaying = false;
     m_closing = false;
     m_levelEnding = false;
     // A pause or block whose scenario went with the level is over.
     m_paused = false;
     m_blockGameField = false;
-    m_voodooMode = false;
-    m_voodooWidget = nullptr;
-    m_completeWidget = nullptr;
     if (const ILevelManagerPtr level = std::exchange(m_levelManager, nullptr)) {
         level->StopMusic();
         level->Done();

@@ -793,8 +793,6 @@ const char* const FindTemplateNames[] = {"focus_object_find_score", "voodoo_dial
 // The widgets of the lab's window the level managers reach by path.
 const char* const LabLevelWidgetPaths[] = {"ui_group/button_amulet", "ui_group/button_amulet/sign", "texthint/text",
                                            "texthint/show"};
-// The lab's buttons that frame a level: the hint scenario hides "button_hint" by its path.
-const char* const LabFrameWidgetPaths[] = {"lab_menu/button_hint", "lab_menu/button_penalty", "lab_menu/button_leave"};
 
 void CheckFindTemplates(const TDemoData& data, TViolations& out)
 {
@@ -815,6 +813,9 @@ IHierStoragePtr LabChildWidget(const IHierStoragePtr& parent, const std::string&
         });
     return found;
 }
+
+// The lab's buttons that frame a level: the hint scenario hides "button_hint" by its path.
+const char* const LabFrameWidgetPaths[] = {"lab_menu/button_hint", "lab_menu/button_penalty", "lab_menu/button_leave"};
 
 // The lab's window holds the widgets the level managers use, and a music of its "musics" for each
 // scene's "scene_music_name", a declared music resource whose file is there.
