@@ -76,6 +76,11 @@ constexpr std::int32_t kLabViewRowLeft = 548, kLabViewRowTop = 634;
 constexpr std::int32_t kLabTaskRowLeft = 24, kLabTaskRowTop = 694, kLabTaskRowRight = 776;
 constexpr std::int32_t kLabRowRight = 1016;
 
+// The button a hint hides while it flies.
+constexpr const char* kLabHintButton = "lab_menu/button_hint";
+// Owner steps walked from a widget towards the window at most.
+constexpr int kLabMaxDepth = 64;
+
 // Every child of the group marked dead and removed.
 void LabClearChildren(const IWidgetPtr& group)
 {
@@ -410,11 +415,6 @@ void TDemoLevelLab::UpdateLevelTime(std::int32_t elapsed)
     Record("UpdateLevelTime " + std::to_string(elapsed));
 }
 
-void TDemoLevelLab::CreateNamedScenario(const std::string& name, const IParamCollectionPtr& params)
-{
-    Record("CreateNamedScenario " + name + " " + LabParamsText(params));
-}
-
 void TDemoLevelLab::LooseTask()
 {
     Record("LooseTask");
@@ -423,16 +423,6 @@ void TDemoLevelLab::LooseTask()
 void TDemoLevelLab::WinTask()
 {
     Record("WinTask");
-}
-
-void TDemoLevelLab::ShowLevelStat(bool completed)
-{
-    Record("ShowLevelStat " + LabFlag(completed));
-}
-
-void TDemoLevelLab::CloseGameScreen(const IParamCollectionPtr& params)
-{
-    Record("CloseGameScreen " + LabParamsText(params));
 }
 
 void TDemoLevelLab::AfterStartLevelAnimation()
@@ -554,6 +544,9 @@ void TDemoLevelLab::Done()
 
 void TDemoLevelLab::Update(std::int32_t elapsed)
 {
+    // Asked for inside the tree's update, so acted on here.
+    if (std::exchange(m_levelEnding, false))
+        LeaveScene();
     if (std::function<void()> press = std::exchange(m_pendingPress, nullptr))
         press();
     for (const std::function<void()>& step : std::exchange(m_placesSteps, {}))
@@ -568,7 +561,7 @@ void TDemoLevelLab::Update(std::int32_t elapsed)
 
 void TDemoLevelLab::StepCompletion()
 {
-    if (m_completeReported)
+    if (m_completeReported || m_winPlaying)
         return;
     if (!m_completeShown) {
         if (!m_levelManager->CompleteTask())
@@ -582,8 +575,7 @@ void TDemoLevelLab::StepCompletion()
     if (m_completeWidget && !m_completeWidget->GetDead())
         return;
     m_completeWidget = nullptr;
-    m_completeReported = true;
-    Record("complete");
+    PlayWinAnimation();
 }
 
 bool TDemoLevelLab::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
@@ -592,7 +584,7 @@ bool TDemoLevelLab::ProcessMouse(std::uint32_t message, TPoint point, std::int32
         return true;
     if (PlacesMouse(message, point))
         return true;
-    if (message != MM_LeftDown || !m_levelPlayed || !m_levelManager)
+    if (message != MM_LeftDown || !m_levelPlayed || !m_levelManager || !FieldTakesPress(point))
         return false;
     if (const IWidgetPtr widget = SceneObjectAt(point, true)) {
         m_pendingPress = [this, widget, point] { PressSceneObject(widget, point); };
@@ -703,7 +695,11 @@ void TDemoLevelLab::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, c
     } else if (const std::size_t k = index("view_buttons", "view_", m_viewNames); k < m_viewNames.size()) {
         m_pendingPress = [this, view = m_viewNames[k]] { ToggleView(view); };
     } else if (sender == GetWidget("lab_menu/button_leave")) {
-        m_pendingPress = [this] { LeaveScene(); };
+        m_pendingPress = [this] { PlayCloseAnimation(); };
+    } else if (sender == GetWidget(kLabHintButton)) {
+        m_pendingPress = [this] { StartHint(); };
+    } else if (sender == GetWidget("lab_menu/button_penalty")) {
+        m_pendingPress = [this] { StartPenalty(); };
     } else if (sender == GetWidget("lab_menu/button_again")) {
         m_pendingPress = [this] { Again(); };
     }
@@ -1096,6 +1092,7 @@ bool TDemoLevelLab::StartLevel()
     level->BuildLevel();
     if (panel && panelManager)
         panelManager->ScrollInit();
+    StartLevelAnimation();
     level->PlayMusic();
     MakeLevelViewButtons();
     ShowPartsBackdrop(type == tt_HiddenParts);
@@ -1114,6 +1111,12 @@ void TDemoLevelLab::FinishLevel()
     m_voodooMode = false;
     m_voodooWidget = nullptr;
     m_completeWidget = nullptr;
+    m_winPlaying = false;
+    m_closing = false;
+    m_levelEnding = false;
+    // A pause or block whose scenario went with the level is over.
+    m_paused = false;
+    m_blockGameField = false;
     if (const ILevelManagerPtr level = std::exchange(m_levelManager, nullptr)) {
         level->StopMusic();
         level->Done();
@@ -1207,4 +1210,146 @@ bool TDemoLevelLab::GenerateScene(const IUGDScenePtr& scene)
         m_scene = scene;
     }
     return result;
+}
+
+// ---- the level's frame
+
+void TDemoLevelLab::StartLevelAnimation()
+{
+    // As on the play screen, the level waits paused for the start animation's handover.
+    m_paused = true;
+    const IWidgetPtr widget = CreateWidget("start_level_anim", m_task ? m_task->GetParams() : nullptr);
+    if (!widget) {
+        Diagnostics::Warning("screen '" + GetName() +
+                             "': the template \"start_level_anim\" is missing or made none; the level starts without it");
+        m_paused = false;
+        return;
+    }
+    AddWidgetToGroup(widget, gt_LevelAnim, "");
+}
+
+void TDemoLevelLab::PlayWinAnimation()
+{
+    m_winPlaying = true;
+    SetPaused(true);
+    const std::string name =
+        m_task && m_task->GetTaskType() == tt_Quest ? "win_first_date_level_anim" : "win_level_anim";
+    const IWidgetPtr widget = CreateWidget(name, nullptr);
+    if (!widget) {
+        Diagnostics::Warning("screen '" + GetName() + "': the template \"" + name +
+                             "\" is missing or made none; the level ends without its winning animation");
+        ReportLevelWon();
+        return;
+    }
+    AddWidgetToGroup(widget, gt_LevelAnim, "");
+}
+
+void TDemoLevelLab::ReportLevelWon()
+{
+    if (std::exchange(m_completeReported, true))
+        return;
+    Record("complete");
+    m_levelEnding = true;
+}
+
+void TDemoLevelLab::ShowLevelStat(bool completed)
+{
+    Record("ShowLevelStat " + LabFlag(completed));
+    if (m_levelPlayed && m_winPlaying)
+        ReportLevelWon();
+}
+
+void TDemoLevelLab::CloseGameScreen(const IParamCollectionPtr& params)
+{
+    Record("CloseGameScreen " + LabParamsText(params));
+    if (m_levelPlayed)
+        m_levelEnding = true;
+}
+
+void TDemoLevelLab::CreateNamedScenario(const std::string& name, const IParamCollectionPtr& params)
+{
+    Record("CreateNamedScenario " + name + " " + LabParamsText(params));
+    const IParamCollectionPtr given = params ? params : TAbstractObject::Create<TParamCollection>();
+    given->Replace("name", TVariant(FindUniqueAnimName(name)));
+    const IWidgetPtr widget = CreateWidget(name, given);
+    if (!widget) {
+        Diagnostics::Warning("screen '" + GetName() + "': no scenario '" + name + "': the template \"" + name +
+                             "\" is missing or made none");
+        return;
+    }
+    AddWidgetToGroup(widget, gt_LevelAnim, "");
+}
+
+void TDemoLevelLab::StartHint()
+{
+    if (!m_levelPlayed || !m_levelManager || m_paused)
+        return;
+    const IWidgetPtr target = m_levelManager->GetHintTarget();
+    const std::string path = PathOf(target);
+    if (path.empty()) {
+        Record("Hint: nothing to point at");
+        return;
+    }
+    const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
+    params->Replace("hint_object_widgetname", TVariant(path));
+    params->Replace("button_widgetname", TVariant(std::string(kLabHintButton)));
+    params->Replace("name", TVariant("hint_scenario_" + target->GetName()));
+    const IWidgetPtr widget = CreateWidget("hint_scenario", params);
+    if (!widget) {
+        Diagnostics::Warning("screen '" + GetName() + "': no hint at '" + path +
+                             "': the template \"hint_scenario\" is missing or made none");
+        return;
+    }
+    AddWidgetToGroup(widget, gt_LevelAnim, "");
+    Record("Hint " + path);
+}
+
+void TDemoLevelLab::StartPenalty()
+{
+    if (m_levelPlayed)
+        CreateNamedScenario("wrong_clicks_penalty", nullptr);
+}
+
+void TDemoLevelLab::PlayCloseAnimation()
+{
+    if (!m_levelPlayed) {
+        LeaveScene();
+        return;
+    }
+    if (std::exchange(m_closing, true))
+        return;
+    SetPaused(true);
+    const IWidgetPtr widget = CreateWidget("close_gamescreen_anim", TAbstractObject::Create<TParamCollection>());
+    if (!widget) {
+        Diagnostics::Warning("screen '" + GetName() +
+                             "': the template \"close_gamescreen_anim\" is missing or made none; the level ends at once");
+        m_levelEnding = true;
+        return;
+    }
+    AddWidgetToGroup(widget, gt_LevelAnim, "");
+}
+
+bool TDemoLevelLab::FieldTakesPress(TPoint point)
+{
+    if (m_paused || m_blockGameField)
+        return false;
+    // An animation that takes the mouse on purpose covers the field.
+    const IWidgetPtr animations = GetGroupWidget(gt_LevelAnim);
+    IWidgetPtr at = animations ? GetWidgetByPos(point) : nullptr;
+    for (int depth = 0; at && depth < kLabMaxDepth; ++depth, at = Supports<IWidget>(at->GetOwner()))
+        if (at == animations)
+            return false;
+    return true;
+}
+
+std::string TDemoLevelLab::PathOf(const IWidgetPtr& widget)
+{
+    std::string path;
+    IWidgetPtr at = widget;
+    for (int depth = 0; at && depth < kLabMaxDepth; ++depth, at = Supports<IWidget>(at->GetOwner())) {
+        path = path.empty() ? at->GetName() : at->GetName() + "/" + path;
+        if (GetWidget(path) == widget)
+            return path;
+    }
+    return {};
 }

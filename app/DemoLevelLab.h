@@ -6,8 +6,10 @@
 // At its first show it loads the scene list, the categories and the participants and publishes
 // them, prepares the current player's story record and makes a button per scene and per task:
 // a scene shows every object at all its locations; a task whose level kind is registered is played
-// through its level manager and panel manager as the play screen plays it; another task generates
-// the player's scene(s) and shows exactly the chosen objects.
+// through its level manager and panel manager as the play screen plays it, framed as the play screen
+// frames it (a start animation, a winning animation before the level ends, a hint, a penalty and a
+// closing animation on leaving); another task generates the player's scene(s) and shows exactly the
+// chosen objects.
 #pragma once
 
 #include <cstddef>
@@ -27,15 +29,19 @@ public:
     void Hide() override;
     // Leaves the scene shown and lets go of the lists it published.
     void Done() override;
-    // A pending press runs first; then the delayed shows, the level manager's step and the
-    // level's completion ("complete_scene" of the manager, "complete" in the log once it has died).
+    // An ended level is left first, then a pending press runs; then the delayed shows, the level
+    // manager's step and the level's completion ("complete_scene" of the manager, then once it has
+    // died the winning animation, whose first ShowLevelStat logs "complete" and ends the level).
     void Update(std::int32_t elapsed) override;
     // During a level, a left press that no control takes goes to the level manager at the next
     // Update: over a scene object that takes the mouse as a click on it (PressSceneObject), over an
-    // open close-up view's background as closing it, elsewhere as a click on nothing.
+    // open close-up view's background as closing it, elsewhere as a click on nothing. Ignored while
+    // the lab is paused or the field blocked, and under an animation that takes the mouse (the start
+    // animation, which a click ends).
     bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
     // A press of one of the lab's buttons acts at the next Update; "button_amulet" switches voodoo
-    // mode on and a press on "voodoo_dialog" ends the dialog.
+    // mode on and a press on "voodoo_dialog" ends the dialog. During a level "Hint" starts a hint,
+    // "Penalty" a wrong-clicks penalty and "Leave" the closing animation.
     void ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params) override;
 
     // What the buttons do. A scene of the list: its definition read, initialised and its resources
@@ -63,7 +69,8 @@ public:
     // active area, ClickSceneObjectWidget otherwise; false without a level or for a widget that is
     // no live scene object.
     bool PressSceneObject(const IWidgetPtr& widget, TPoint point = TPoint{-1, -1});
-    // A level is played (its kind was registered) and it has reported "complete".
+    // A level is played (its kind was registered) and it has reported "complete" (its winning
+    // animation asked for the statistics).
     bool LevelPlayed() const { return m_levelPlayed; }
     bool LevelComplete() const { return m_completeReported; }
     // Scenes and tasks in button order.
@@ -136,10 +143,15 @@ public:
     void SetBlockGameField(bool blocked) override;
     bool GetBlockGameField() override { return m_blockGameField; }
     std::string FindUniqueAnimName(const std::string& name) override;
+    // Logged; the widget of the template `name` made with the parameters (a new collection when none)
+    // whose "name" is FindUniqueAnimName(name), added to the animation group; a missing template is
+    // one warning.
     void CreateNamedScenario(const std::string& name, const IParamCollectionPtr& params) override;
     void LooseTask() override;
     void WinTask() override;
+    // Logged; the first request of the winning animation ends the level.
     void ShowLevelStat(bool completed) override;
+    // Logged; during a level it ends the level (at the next Update).
     void CloseGameScreen(const IParamCollectionPtr& params) override;
     void AfterStartLevelAnimation() override;
     void CheckMouseStopForObjectWidgets(const ISceneObjectDefPtr& object, bool flag) override;
@@ -206,6 +218,30 @@ private:
     // The chosen task's scene records (the second for a find-identical task).
     std::vector<IUGDScenePtr> TaskScenes();
     void ShowTaskScenes(const std::vector<IUGDScenePtr>& scenes);
+
+    // ---- The level's frame, as the play screen frames it.
+    // "start_level_anim" made with the task's parameters in the animation group; the level paused
+    // until it hands over (a missing template: a warning and the level un-paused).
+    void StartLevelAnimation();
+    // Once "complete_scene" has died: paused, "win_level_anim" ("win_first_date_level_anim" for a
+    // quest) in the animation group (a missing template: a warning and the level ended).
+    void PlayWinAnimation();
+    // "complete" logged once, the level ended at the next Update.
+    void ReportLevelWon();
+    // "hint_scenario" for the level manager's hint target, hiding "lab_menu/button_hint" meanwhile.
+    void StartHint();
+    // "wrong_clicks_penalty" through CreateNamedScenario.
+    void StartPenalty();
+    // Paused, "close_gamescreen_anim" in the animation group; its CloseGameScreen ends the level.
+    // Without a level it leaves at once.
+    void PlayCloseAnimation();
+    // A press at the point is the field's: no pause, no block and no animation taking the mouse there.
+    bool FieldTakesPress(TPoint point);
+    // The path at which the screen's GetWidget finds the widget; empty when there is none.
+    std::string PathOf(const IWidgetPtr& widget);
+    bool m_winPlaying = false;
+    bool m_closing = false;
+    bool m_levelEnding = false;
 
     bool m_prepared = false;
     // The field shows the chosen task's scenes (not a scene of the list).

@@ -21,10 +21,22 @@ constexpr std::int32_t FlyBonusMargin = 20;
 
 // --- TStateScenarioFlyBonus --------------------------------------------------------------
 
+const TWidgetAttributes& TStateScenarioFlyBonus::AttributeList()
+{
+    using W = TStateScenarioFlyBonus;
+    static const TWidgetAttributes list(&TStateScenarioWaitWidgetsGameManager::AttributeList(), {
+        TAttribute<W, std::string>("text").Field(&W::m_text).FieldProperty().Saved(ESaved::WhenChanged),
+    });
+    return list;
+}
+
 void TStateScenarioFlyBonus::DoLoad(const IHierStoragePtr& storage)
 {
     TStateScenarioWaitWidgetsGameManager::DoLoad(storage);
     m_storage = storage;
+    m_text.clear();
+    if (storage)
+        AttributeList().Load(*this, storage);
 }
 
 void TStateScenarioFlyBonus::Done()
@@ -64,7 +76,7 @@ void TStateScenarioFlyBonus::EnterStateEnter(TState&)
     params->Replace("height", TVariant(height));
     params->Replace("y1", TVariant(y));
     params->Replace("y2", TVariant(GetIntAttr(storage, "endposy", SubSaturate32(y, 50))));
-    params->Replace("text", TVariant(GetStrAttr(storage, "text", "")));
+    params->Replace("text", TVariant(m_text));
     params->Replace("font", TVariant(GetStrAttr(storage, "font", "")));
     params->Replace("drawmode", TVariant(GetStrAttr(storage, "drawmode", "copyrect")));
     params->Replace("color", TVariant(static_cast<std::int32_t>(ColorToARGB(GetColorAttr(storage, "color", 0)))));

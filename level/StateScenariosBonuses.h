@@ -1,17 +1,22 @@
 // "state_scenario_fly_bonus" (TStateScenarioFlyBonus): a short text rendered once and its picture
-// sent flying up from where the scenario stands, a second later. "state_scenario_penalty"
+// sent flying up from where the scenario stands, a second later. Its "text" is also a property, so a
+// template can set it after creation (a caption never read as XML). "state_scenario_penalty"
 // (TStateScenarioPenalty): the game field blocked for "duration" ms, then given back while the
 // scenario's children still play.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "level/StateScenariosBaseAnim.h"
 
 class TStateScenarioFlyBonus : public TStateScenarioWaitWidgetsGameManager {
 public:
-    // Keeps the element: "enter" reads the bonus's attributes from it.
+    // Keeps the element: "enter" reads the bonus's attributes from it, the text from the property
+    // "text" (the element's, unless set since).
     void DoLoad(const IHierStoragePtr& storage) override;
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void Done() override;
 
     // The text from "gamefield_fly_bonus_text", rendered once, and its picture through
@@ -23,6 +28,7 @@ public:
 
 private:
     IHierStoragePtr m_storage;
+    std::string m_text;
     IWidgetPtr m_textWidget;
     IWidgetPtr m_flyingWidget;
 };

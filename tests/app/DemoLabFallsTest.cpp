@@ -45,6 +45,7 @@ protected:
         Run->Frames(3);
         ASSERT_TRUE(Lab->GetUGDTask());
         ASSERT_NE(Lab->GetUGDTask()->GetTaskType(), tt_FindIdenticalObjects);
+        ASSERT_TRUE(SkipStartAnimation());
         // A hidden object of the generated scene ("ho_names": object/location, its widget object_location).
         std::string hidden = ";" + VarToStr(Lab->GetUGDScene()->GetParam("ho_names")) + ";";
         std::replace(hidden.begin(), hidden.end(), '/', '_');
@@ -160,6 +161,7 @@ TEST_F(DemoLabPanels, ClickingEveryHiddenObjectEmptiesThePanel)
                 break;
         }
         ASSERT_LT(index, Lab->GetTaskNames().size());
+        ASSERT_TRUE(SkipStartAnimation());
         const auto manager = std::dynamic_pointer_cast<TAbstractPanelManager>(Lab->GetPanelGroup()->GetManager());
         ASSERT_TRUE(manager);
         ASSERT_GT(manager->GetItemsCount(), 1);

@@ -63,6 +63,7 @@ protected:
             Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(i));
             Run->Frames(3);
             if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == type) {
+                ASSERT_TRUE(SkipStartAnimation());
                 Lab->ClearCallLog();
                 return;
             }

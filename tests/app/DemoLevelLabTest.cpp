@@ -242,6 +242,30 @@ TEST_F(DemoLevelLab, AddingToAGroupReplacesANamesakeAndAnimationNamesAreMadeUniq
     EXPECT_EQ(owner->FindUniqueAnimName(""), "");
 }
 
+// A named scenario is made from its template under a name no animation has yet, into the animation
+// group; a template that is not there is one warning and nothing made.
+TEST_F(DemoLevelLab, NamedScenariosStandSideBySideInTheAnimationGroupAndAMissingTemplateIsOneWarning)
+{
+    ASSERT_TRUE(H->LoadFile());
+    H->Show();
+    const IGameManagersOwnerPtr owner = H->Owner();
+    const IWidgetPtr animations = H->Widget("animation_group");
+    const IParamCollectionPtr given = Params::CreateParamsByString("x=5");
+    owner->CreateNamedScenario("wrong_clicks_penalty", nullptr);
+    owner->CreateNamedScenario("wrong_clicks_penalty", given);
+    EXPECT_EQ(H->Lab->GetCallLog().back(), "CreateNamedScenario wrong_clicks_penalty x=5");
+    EXPECT_EQ(VarToStr(given->GetParamValue("name", TVariant())), "wrong_clicks_penalty1");
+    EXPECT_TRUE(H->Widget("animation_group/wrong_clicks_penalty"));
+    EXPECT_TRUE(H->Widget("animation_group/wrong_clicks_penalty1"));
+    EXPECT_EQ(animations->GetWidgets()->GetCount(), 2);
+
+    Diagnostics::TCapture capture;
+    owner->CreateNamedScenario("bonus", Params::CreateParamsByString("points=300"));
+    EXPECT_EQ(capture.Count(), 1);
+    EXPECT_TRUE(capture.Contains("\"bonus\" is missing")) << capture.Text();
+    EXPECT_EQ(animations->GetWidgets()->GetCount(), 2);
+}
+
 TEST_F(DemoLevelLab, NearWidgetsAreLookedForInTheViewTheScenesAndAtLastEveryView)
 {
     ASSERT_TRUE(H->LoadXml(kLabWithDrawer));
@@ -302,8 +326,6 @@ TEST_F(DemoLevelLab, RecordedCallsShowInTheLogLineAndTheStatesKeepWhatIsSet)
     EXPECT_EQ(H->Lab->GetCallLog(), (std::vector<std::string>{"UpdateScores 224", "ShowApproach drawer 0"}));
     H->Frame();
     EXPECT_EQ(VarToStr(H->Widget("lab_log")->GetPropertyValue("text")), "ShowApproach drawer 0");
-    owner->CreateNamedScenario("bonus", Params::CreateParamsByString("points=300"));
-    EXPECT_EQ(H->Lab->GetCallLog().back(), "CreateNamedScenario bonus points=300");
 
     EXPECT_FALSE(owner->GetPaused());
     owner->SetPaused(true);

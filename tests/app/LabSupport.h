@@ -1,5 +1,6 @@
 // The running demo headless for the level lab's tests: a fixture over a temporary preferences
-// folder, a wait for a screen settled past its click guard, and the presented frame as a PNG file.
+// folder, a wait for a screen settled past its click guard, a level's start animation skipped, and
+// the presented frame as a PNG file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/DemoLevelLab.h"
 #include "framework/GameScreen.h"
 #include "tests/app/DemoHarness.h"
 #include "tools/imagefile/ImageFile.h"
@@ -31,6 +33,19 @@ protected:
             return Run->Top() == name && screen && screen->GetState() == gss_Normal &&
                    screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs;
         });
+    }
+
+    // The lab's start animation, while one plays, ended by a click on the field; frames run until
+    // it is gone and the level is no longer paused.
+    bool SkipStartAnimation()
+    {
+        const auto lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
+        if (!lab)
+            return false;
+        if (Run->Widget("GS_Lab", "animation_group/start_level_anim"))
+            Run->QueueClick(TPoint{512, 300});
+        return Run->FramesUntil(
+            [&] { return !Run->Widget("GS_Lab", "animation_group/start_level_anim") && !lab->GetPaused(); });
     }
 
     TTempDir m_prefs;

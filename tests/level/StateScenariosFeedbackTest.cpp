@@ -42,7 +42,8 @@ std::string FeedbackDemoTemplate(const std::string& name)
 const char* const FeedbackTemplateNames[] = {
     "start_level_anim", "win_level_anim",      "loose_level_anim",         "close_gamescreen_anim",
     "wrong_clicks_penalty", "hint_scenario",   "hint_arrow",               "hint_arrow_move",
-    "ps_star_line",     "ps_star_circle_wide", "gamefield_fly_bonus_text", "gamefield_fly_bonus"};
+    "ps_star_line",     "ps_star_circle_wide", "gamefield_fly_bonus_text", "gamefield_fly_bonus",
+    "focus_object_find_score"};
 
 // A fly bonus standing at screen x "%x%" (the animation group is at the screen's origin).
 const char* const FlyBonusTestTemplate = R"(<widgetfactory type="WidgetFactory" name="fly_bonus_test">
@@ -326,6 +327,27 @@ TEST_F(LevelFeedback, FlyBonusAlignsBySpaceLeftOnScreenAndFliesAfterASecond)
         EXPECT_EQ(flying->GetAnchorTop(), -50) << "the picture waits a second";
         EXPECT_GT(RunUntil([&] { return bonus->GetDead(); }), 0);
     }
+}
+
+// The demo's score popup hands the caption to its fly bonus as a property, so markup in a caption
+// is text; the popup lives until its bonus has flown.
+TEST_F(LevelFeedback, ScorePopupFliesItsCaptionAsPlainTextAndOutlivesTheFlight)
+{
+    Start();
+    const std::string caption = "Tom & \"Jerry\" <cat/> %x%";
+    const auto popup = Make<IWidget>("focus_object_find_score",
+                                     {{"name", "vase_l1"}, {"x", "300"}, {"y", "200"}, {"caption", caption}});
+    ASSERT_TRUE(popup);
+    const auto bonus = std::dynamic_pointer_cast<TStateScenarioFlyBonus>(popup->GetWidget("text"));
+    ASSERT_TRUE(bonus);
+    EXPECT_EQ(popup->GetAnchorLeft(), 300);
+    H->Frame(10);
+    ASSERT_TRUE(bonus->GetTextWidget());
+    EXPECT_EQ(VarToStr(bonus->GetTextWidget()->GetPropertyValue("text_utf8")), caption);
+    ASSERT_TRUE(bonus->GetFlyingWidget());
+    EXPECT_GT(RunUntil([&] { return bonus->GetDead(); }), 0);
+    EXPECT_FALSE(popup->GetDead()) << "the flight is not cut short";
+    EXPECT_GT(RunUntil([&] { return popup->GetDead(); }), 0);
 }
 
 TEST_F(LevelFeedback, FlyBonusWithoutItsTextTemplateSendsNothing)

@@ -202,6 +202,10 @@ const char* const CleanLabScreen = R"(<gamescreen name="GS_Lab"><window>
   <widget type="scrollarea_widget" name="left_part"><widgets><widget type="group_widget" name="objects_group"/></widgets></widget>
   <widget type="scrollarea_widget" name="right_part"><widgets><widget type="group_widget" name="objects_group"/></widgets></widget>
   <widget type="rect_widget" name="interface_middle_line"/>
+  <widget type="group_widget" name="lab_menu"><widgets>
+    <widget type="ButtonControl" name="button_hint"/><widget type="ButtonControl" name="button_penalty"/>
+    <widget type="ButtonControl" name="button_leave"/>
+  </widgets></widget>
 </widgets></window></gamescreen>
 )";
 
@@ -485,6 +489,8 @@ std::vector<TFaultCase> FaultCases()
          "templates: data\\widgets\\level_templates.xml: widgetfactory \"voodoo_dialog\": the level code's template is missing"},
         {"lab widget missing", {{"data/screens/GS_Lab.xml", "name=\"sign\"", "name=\"signal\""}},
          "lab: data\\screens\\GS_Lab.xml: widget \"ui_group/button_amulet/sign\": the level code's widget is missing"},
+        {"lab hint button missing", {{"data/screens/GS_Lab.xml", "name=\"button_hint\"", "name=\"button_help\""}},
+         "lab: data\\screens\\GS_Lab.xml: widget \"lab_menu/button_hint\": the level code's widget is missing"},
         {"scene music not in the lab", {{"data/scenes/hall.xml", "<scene_def>", "<scene_def scene_music_name=\"hall_music\">"}},
          "lab: data\\scenes\\hall.xml: scene_def \"hall\" scene_music_name \"hall_music\": no music of that name"},
         {"scene music no music resource", {{"data/ini/resources.ini", "MusicResource", "SoundResource"}},

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -832,13 +833,18 @@ IHierStoragePtr LabChildWidget(const IHierStoragePtr& parent, const std::string&
     return found;
 }
 
+// The lab's buttons that frame a level: the hint scenario hides "button_hint" by its path.
+const char* const LabFrameWidgetPaths[] = {"lab_menu/button_hint", "lab_menu/button_penalty", "lab_menu/button_leave"};
+
 // The lab's window holds the widgets the level managers use, and a music of its "musics" for each
 // scene's "scene_music_name", a declared music resource whose file is there.
 void CheckLabLevel(const TDemoData& data, TViolations& out)
 {
     const IHierStoragePtr root = DataFiles::ReadDataFile(LabScreenFile);
     const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
-    for (const char* path : LabLevelWidgetPaths) {
+    std::vector<const char*> paths(std::begin(LabLevelWidgetPaths), std::end(LabLevelWidgetPaths));
+    paths.insert(paths.end(), std::begin(LabFrameWidgetPaths), std::end(LabFrameWidgetPaths));
+    for (const char* path : paths) {
         IHierStoragePtr widget = window;
         std::string rest = path;
         while (widget && !rest.empty()) {
