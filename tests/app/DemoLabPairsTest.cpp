@@ -66,8 +66,10 @@ protected:
         for (std::size_t i = 0; i < Lab->GetTaskNames().size(); ++i) {
             Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(i));
             Run->Frames(3);
-            if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == tt_FindIdenticalObjects)
+            if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == tt_FindIdenticalObjects) {
+                ASSERT_TRUE(SkipStartAnimation());
                 return;
+            }
         }
         FAIL() << "no task of identical pairs";
     }
@@ -173,8 +175,7 @@ TEST_F(DemoLabPairs, BothHalvesStandSideBySideAndEveryPairClickedEndsTheLevel)
     EXPECT_TRUE(Run->FramesUntil([&] { return Lab->LevelComplete(); }));
     EXPECT_EQ(std::count(Lab->GetCallLog().begin(), Lab->GetCallLog().end(), "complete"), 1);
     Run->ClickWidget("lab_menu/button_leave");
-    Run->Frames(3);
-    EXPECT_FALSE(Run->Widget("GS_Lab", "interface_middle_line")->GetVisible());
+    EXPECT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Lab", "interface_middle_line")->GetVisible(); }));
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

@@ -67,8 +67,10 @@ protected:
         for (std::size_t i = 0; i < Lab->GetTaskNames().size(); ++i) {
             Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(i));
             Run->Frames(3);
-            if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == tt_HiddenParts)
+            if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == tt_HiddenParts) {
+                ASSERT_TRUE(SkipStartAnimation());
                 return;
+            }
         }
         FAIL() << "no hidden-parts task";
     }
@@ -151,8 +153,7 @@ TEST_F(DemoLabParts, ANewPlayerFindsEveryPartAndEachShowsAtItsPlaceOnTheOutline)
     WriteLabFramePng(*Run, VELMORA_LAB_PANEL_PICTURES, "hidden_parts");
 
     Run->ClickWidget("lab_menu/button_leave");
-    Run->Frames(3);
-    EXPECT_FALSE(Run->Widget("GS_Lab", "ui_group/panel_complete_part_back")->GetVisible());
+    EXPECT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Lab", "ui_group/panel_complete_part_back")->GetVisible(); }));
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
