@@ -18,30 +18,9 @@
 #include "tests/app/LabSupport.h"
 
 namespace {
+
 class DemoLabLevels : public TLabRunTest {
 protected:
-    // The centre of a widget on the screen.
-    static TPoint CentreOf(const IWidgetPtr& widget)
-    {
-        TRect bound{};
-        widget->GetBoundRect(bound);
-        const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
-        return TPoint{(bound.Left + bound.Right) / 2 - origin.X, (bound.Top + bound.Bottom) / 2 - origin.Y};
-    }
-
-    // A click at the widget's centre when the lab finds it there (and the lab's buttons do not
-    // cover it), else the press the click would make.
-    void ClickObject(const IWidgetPtr& widget)
-    {
-        const TPoint centre = CentreOf(widget);
-        if (centre.Y < 600 && Lab->SceneObjectAt(centre, true) == widget) {
-            Run->QueueClick(centre);
-            Run->Frames(3);
-        } else {
-            EXPECT_TRUE(Lab->PressSceneObject(widget, centre));
-        }
-    }
-
     // The close-up view opened by a click on the room's active area that opens it, or by its button.
     void OpenView(const std::string& view)
     {
@@ -49,7 +28,7 @@ protected:
             std::string name = entry;
             name[name.find('/')] = '_';
             if (const IWidgetPtr area = Lab->FindNearWidgetByName(nullptr, name, ""))
-                ClickObject(area);
+                ClickSceneObject(area);
             if (Lab->GetCurrentApproachWidget() && Lab->GetCurrentApproachWidget()->GetName() == view)
                 return;
         }
@@ -80,7 +59,7 @@ protected:
             const std::string view = location->GetApproachName();
             if (!view.empty())
                 OpenView(view);
-            ClickObject(widget);
+            ClickSceneObject(widget);
             ASSERT_TRUE(Run->FramesUntil([&] { return Arrived(entry); })) << Lab->GetCallLog().back();
             if (!view.empty())
                 Lab->ToggleView(view);
@@ -93,7 +72,7 @@ protected:
             ASSERT_TRUE(doll);
             Run->ClickWidget("ui_group/button_amulet");
             ASSERT_TRUE(Lab->IsVoodooMode()) << Lab->GetCallLog().back();
-            ClickObject(doll);
+            ClickSceneObject(doll);
             EXPECT_FALSE(Lab->IsVoodooMode());
             ASSERT_TRUE(Run->Widget("GS_Lab", "animation_group/voodoo_dialog"));
             EXPECT_FALSE(Lab->LevelComplete());

@@ -32,27 +32,19 @@ protected:
         return Run->Widget("GS_Lab", half + "/objects_group/" + name);
     }
 
-    static TPoint CentreOf(const IWidgetPtr& widget)
-    {
-        TRect bound{};
-        widget->GetBoundRect(bound);
-        const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
-        return TPoint{(bound.Left + bound.Right) / 2 - origin.X, (bound.Top + bound.Bottom) / 2 - origin.Y};
-    }
-
     // A click on whichever twin the lab finds under its centre above the panel, else the press a
     // click on the left twin would make.
     void ClickPair(const IWidgetPtr& left, const IWidgetPtr& right)
     {
         for (const IWidgetPtr& twin : {left, right}) {
-            const TPoint centre = CentreOf(twin);
+            const TPoint centre = WidgetScreenCentre(twin);
             if (centre.Y < 600 && Lab->SceneObjectAt(centre, true) == twin) {
                 Run->QueueClick(centre);
                 Run->Frames(3);
                 return;
             }
         }
-        EXPECT_TRUE(Lab->PressSceneObject(left, CentreOf(left)));
+        EXPECT_TRUE(Lab->PressSceneObject(left, WidgetScreenCentre(left)));
         Run->Frames(3);
     }
 

@@ -28,22 +28,7 @@ TRect PartsScreenBounds(const IWidgetPtr& widget)
     return TRect{bound.Left - origin.X, bound.Top - origin.Y, bound.Right - origin.X, bound.Bottom - origin.Y};
 }
 
-class DemoLabParts : public TLabRunTest {
-protected:
-    // A click at the widget's centre when the lab finds it there, else the press the click makes.
-    void ClickPart(const IWidgetPtr& widget)
-    {
-        const TRect bounds = PartsScreenBounds(widget);
-        const TPoint centre{(bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2};
-        if (centre.Y < 600 && Lab->SceneObjectAt(centre, true) == widget) {
-            Run->QueueClick(centre);
-            Run->Frames(3);
-        } else {
-            EXPECT_TRUE(Lab->PressSceneObject(widget, centre));
-        }
-    }
-
-};
+using DemoLabParts = TLabRunTest;
 
 TEST_F(DemoLabParts, ANewPlayerFindsEveryPartAndEachShowsAtItsPlaceOnTheOutline)
 {
@@ -78,7 +63,7 @@ TEST_F(DemoLabParts, ANewPlayerFindsEveryPartAndEachShowsAtItsPlaceOnTheOutline)
         const IWidgetPtr item = panel->GetWidgetInPanelByObj(object);
         ASSERT_TRUE(item);
         EXPECT_FALSE(item->GetVisible()) << "not found yet";
-        ClickPart(widget);
+        ClickSceneObject(widget);
         ASSERT_TRUE(Run->FramesUntil([&] { return Arrived(entry); })) << Lab->GetCallLog().back();
         EXPECT_TRUE(item->GetVisible()) << "found: shown in its place";
         // Its place: its "spec" anchor relative to the whole's first location, scaled and shifted

@@ -18,15 +18,6 @@
 
 namespace {
 
-
-TPoint PlacesCentre(const IWidgetPtr& widget)
-{
-    TRect bound{};
-    widget->GetBoundRect(bound);
-    const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
-    return TPoint{(bound.Left + bound.Right) / 2 - origin.X, (bound.Top + bound.Bottom) / 2 - origin.Y};
-}
-
 class DemoLabPlaces : public TLabRunTest {
 protected:
     // The places tasks in button order.
@@ -103,7 +94,7 @@ void DemoLabPlaces::PlayToTheEnd()
         name[name.find('/')] = '_';
         const IWidgetPtr area = Lab->FindNearWidgetByName(nullptr, name, "");
         ASSERT_TRUE(area);
-        const TPoint centre = PlacesCentre(area);
+        const TPoint centre = WidgetScreenCentre(area);
         if (centre.Y < 600 && Lab->SceneObjectAt(centre, true) == area)
             Run->QueueClick(centre);
         else
@@ -163,10 +154,10 @@ void DemoLabPlaces::PlayToTheEnd()
             const std::string entry = item.Obj->GetName() + "/" + VarToStr(place->GetName()).substr(item.Obj->GetName().size() + 1);
             SCOPED_TRACE(entry);
             // The hover label names the item first.
-            Run->QueueMove(PlacesCentre(item.Widget));
+            Run->QueueMove(WidgetScreenCentre(item.Widget));
             Run->Frames(2);
             EXPECT_EQ(manager->GetHoverName(), item.Widget->GetName());
-            Run->QueueDrag(PlacesCentre(item.Widget), TPoint{static_cast<std::int32_t>(place->GetAnchorLeft()),
+            Run->QueueDrag(WidgetScreenCentre(item.Widget), TPoint{static_cast<std::int32_t>(place->GetAnchorLeft()),
                                                              static_cast<std::int32_t>(place->GetAnchorTop())});
             ASSERT_TRUE(Run->FramesUntil([&] { return Arrived(entry); })) << Lab->GetCallLog().back();
             Run->QueueMove(TPoint{500, 100});

@@ -117,6 +117,19 @@ protected:
                std::string::npos;
     }
 
+    // A click at the widget's centre when the lab finds it there (and the lab's buttons do not
+    // cover it), else the press the click would make.
+    void ClickSceneObject(const IWidgetPtr& widget)
+    {
+        const TPoint centre = WidgetScreenCentre(widget);
+        if (centre.Y < 600 && Lab->SceneObjectAt(centre, true) == widget) {
+            Run->QueueClick(centre);
+            Run->Frames(3);
+        } else {
+            EXPECT_TRUE(Lab->PressSceneObject(widget, centre));
+        }
+    }
+
     // A line of the lab's call log starts with the call.
     bool Logged(const std::string& call) const
     {
