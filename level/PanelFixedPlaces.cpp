@@ -11,21 +11,6 @@ namespace {
 // An outline wider than its height by more than this lies.
 constexpr std::int32_t LyingMargin = 32;
 
-// A widget property as a decimal number; `def` when it is missing or no number.
-double PlacesNumber(const IWidgetPtr& widget, const std::string& name, double def)
-{
-    if (!widget)
-        return def;
-    const TVariant value = widget->GetPropertyValue(name);
-    if (value.IsUnassigned())
-        return def;
-    try {
-        return VarToFloat(value);
-    } catch (const EConvertError&) {
-        return def;
-    }
-}
-
 // The object's location named "spec", if it has one.
 ISceneObjectLocationPtr SpecPlace(const ISceneObjectDefPtr& object)
 {
@@ -94,7 +79,7 @@ void TFixedPlacedItemsPanelManager::AddItemForObj(const ISceneObjectDefPtr& obje
 double TFixedPlacedItemsPanelManager::GetParamOfObjWidget(const ISceneObjectDefPtr& object, const std::string& name)
 {
     const double value = TAbstractPanelManager::GetParamOfObjWidget(object, name);
-    return PlacesNumber(ItemAt(GetItemNum(object)).Widget, name, value);
+    return LayoutNumber(ItemAt(GetItemNum(object)).Widget, name, value);
 }
 
 // --- Hidden parts ------------------------------------------------------------------------
@@ -152,8 +137,8 @@ void THiddenPartsPanelManager::AddItemForObj(const ISceneObjectDefPtr& object)
     if (m_partsZoom != 1.0) {
         widget->SetAnchorLeft(widget->GetAnchorLeft() * m_partsZoom + m_leftShift);
         widget->SetAnchorTop(widget->GetAnchorTop() * m_partsZoom);
-        widget->SetPropertyValue("zoomx", TVariant(PlacesNumber(widget, "zoomx", 1.0) * m_partsZoom));
-        widget->SetPropertyValue("zoomy", TVariant(PlacesNumber(widget, "zoomy", 1.0) * m_partsZoom));
+        widget->SetPropertyValue("zoomx", TVariant(LayoutNumber(widget, "zoomx", 1.0) * m_partsZoom));
+        widget->SetPropertyValue("zoomy", TVariant(LayoutNumber(widget, "zoomy", 1.0) * m_partsZoom));
     } else if (m_outlineShifted) {
         // An unscaled outline moved by the shift: its parts move with it, so they sit on it.
         widget->SetAnchorLeft(widget->GetAnchorLeft() + m_leftShift);
@@ -188,8 +173,8 @@ void THiddenPartsPanelManager::AddOutline(const ISceneObjectDefPtr& object, cons
         const std::int32_t zoomedWidth = outline->GetWidth();
         if (zoomedWidth > m_maxWidth[o] && zoomedWidth > 0)
             inner->SetPropertyValue(
-                "zoom", TVariant(PlacesNumber(inner, "zoom", 1.0) * m_maxWidth[o] / zoomedWidth));
-        m_partsZoom = PlacesNumber(inner, "zoom", 1.0);
+                "zoom", TVariant(LayoutNumber(inner, "zoom", 1.0) * m_maxWidth[o] / zoomedWidth));
+        m_partsZoom = LayoutNumber(inner, "zoom", 1.0);
     }
     const std::int32_t shownWidth = outline->GetWidth();
     if (shownWidth < m_maxWidth[1]) {

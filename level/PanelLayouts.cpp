@@ -21,21 +21,6 @@ constexpr std::int32_t SlideDelaySpread = 140;
 constexpr std::int32_t MoveUpDelay = 200;
 constexpr std::int32_t RiseDelay = 320;
 
-// A widget property as a decimal number; `def` when it is missing or no number.
-double LayoutNumber(const IWidgetPtr& widget, const std::string& name, double def)
-{
-    if (!widget)
-        return def;
-    const TVariant value = widget->GetPropertyValue(name);
-    if (value.IsUnassigned())
-        return def;
-    try {
-        return VarToFloat(value);
-    } catch (const EConvertError&) {
-        return def;
-    }
-}
-
 std::int32_t WidgetLeft(const IWidgetPtr& widget)
 {
     return RoundHalfEven32(widget->GetAnchorLeft());
@@ -65,6 +50,21 @@ std::string PanelName(const IItemListPanelWidgetPtr& panel)
 }
 
 }  // namespace
+
+// A widget property as a decimal number; `def` when it is missing or no number.
+double LayoutNumber(const IWidgetPtr& widget, const std::string& name, double def)
+{
+    if (!widget)
+        return def;
+    const TVariant value = widget->GetPropertyValue(name);
+    if (value.IsUnassigned())
+        return def;
+    try {
+        return VarToFloat(value);
+    } catch (const EConvertError&) {
+        return def;
+    }
+}
 
 // --- Settings ----------------------------------------------------------------------------
 

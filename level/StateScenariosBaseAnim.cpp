@@ -280,10 +280,8 @@ void TStateScenarioSimpleMoveWidget::CreateStructure()
 
 // --- TStateScenarioZoomRotateWidget ------------------------------------------------------
 
-namespace {
-
 // A widget property as a decimal number; `def` when missing, no number or not finite.
-double ZoomNumber(const IWidgetPtr& widget, const std::string& name, double def)
+double ScenarioNumber(const IWidgetPtr& widget, const std::string& name, double def)
 {
     const TVariant value = widget->GetPropertyValue(name);
     if (value.IsUnassigned() || value.IsNull())
@@ -295,8 +293,6 @@ double ZoomNumber(const IWidgetPtr& widget, const std::string& name, double def)
         return def;
     }
 }
-
-}  // namespace
 
 void TStateScenarioZoomRotateWidget::CreateStructure()
 {
@@ -384,8 +380,8 @@ bool TStateScenarioZoomRotateWidget::ChangeWidgetParams(TState&)
         // A frame without time leaves a running zoom as it is.
         done = m_zoomRateX == 0.0 && m_zoomRateY == 0.0;
     } else {
-        const double zx = ZoomNumber(m_widget, "zoomx", 1.0);
-        const double zy = ZoomNumber(m_widget, "zoomy", 1.0);
+        const double zx = ScenarioNumber(m_widget, "zoomx", 1.0);
+        const double zy = ScenarioNumber(m_widget, "zoomy", 1.0);
         if (m_zoomingIn) {
             done = std::abs(zx) >= std::abs(m_zoomInX) || std::abs(zy) >= std::abs(m_zoomInY);
         } else {
@@ -404,7 +400,7 @@ bool TStateScenarioZoomRotateWidget::ChangeWidgetParams(TState&)
     }
     // A frame without time turns nothing.
     if (m_rotating && m_angle != 0.0) {
-        const double a = m_angle + ZoomNumber(m_widget, "angle", 0.0);
+        const double a = m_angle + ScenarioNumber(m_widget, "angle", 0.0);
         m_rotating = (a > m_targetAngle && m_angle < 0.0) || (a < m_targetAngle && m_angle > 0.0);
         if (m_rotating) {
             m_widget->SetPropertyValue("angle", TVariant(a));

@@ -101,6 +101,9 @@ public:
     void CreateStructure() override;
 };
 
+// A widget property as a decimal number; `def` when missing, no number or not finite.
+double ScenarioNumber(const IWidgetPtr& widget, const std::string& name, double def);
+
 // The zoom, rotation and fade of the animated widget; subclasses fill the starting values before
 // the zoom-in state is entered and add the states.
 class TStateScenarioZoomRotateWidget : public TStateScenarioAbstractAnimWidget {

@@ -9,20 +9,6 @@ namespace {
 constexpr std::int32_t FindObjStayTime = 200;
 constexpr std::int32_t FindObjZ = 700;
 
-// A widget property as a decimal number; `def` when missing, no number or not finite.
-double FindObjNumber(const IWidgetPtr& widget, const std::string& name, double def)
-{
-    const TVariant value = widget->GetPropertyValue(name);
-    if (value.IsUnassigned() || value.IsNull())
-        return def;
-    try {
-        const double number = VarToFloat(value);
-        return std::isfinite(number) ? number : def;
-    } catch (const EConvertError&) {
-        return def;
-    }
-}
-
 }  // namespace
 
 void TStateScenarioFindObj::CreateStructure()
@@ -85,8 +71,8 @@ void TStateScenarioFindObj::EnterStateEnter(TState&)
     m_objectDef = screen->GetObjectDefFromWidget(m_widget);
     m_widget->SetMouseStop(false);
     m_zoomOutX = m_zoomOutY = 1.0;
-    m_zoomInX = FindObjNumber(m_widget, "zoomx", 1.0);
-    m_zoomInY = FindObjNumber(m_widget, "zoomy", 1.0);
+    m_zoomInX = ScenarioNumber(m_widget, "zoomx", 1.0);
+    m_zoomInY = ScenarioNumber(m_widget, "zoomy", 1.0);
     m_zoomFactor = 1.3;
     // A mirrored object stays mirrored.
     if (m_zoomInX < 0.0)
@@ -95,7 +81,7 @@ void TStateScenarioFindObj::EnterStateEnter(TState&)
         m_zoomOutY = -1.0;
     m_widget->SetZ(FindObjZ);
     m_targetAngle = m_panelManager->GetParamOfObjWidget(m_objectDef, "angle");
-    m_angle = FindObjNumber(m_widget, "angle", 0.0);
+    m_angle = ScenarioNumber(m_widget, "angle", 0.0);
     if ((std::abs(std::abs(m_zoomInX) - std::abs(m_zoomOutX)) <= 0.01 ||
          std::abs(std::abs(m_zoomInY) - std::abs(m_zoomOutY)) <= 0.01) &&
         std::abs(m_angle) <= 10.0)

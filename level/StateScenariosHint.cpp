@@ -21,20 +21,6 @@ constexpr double StarLineLag = 10.0;
 constexpr std::int32_t StarCircleRadius = 70;
 constexpr std::int32_t StarCircleDuration = 2000;
 
-// A widget property as a decimal number; `def` when missing, no number or not finite.
-double HintNumber(const IWidgetPtr& widget, const std::string& name, double def)
-{
-    const TVariant value = widget->GetPropertyValue(name);
-    if (value.IsUnassigned() || value.IsNull())
-        return def;
-    try {
-        const double number = VarToFloat(value);
-        return std::isfinite(number) ? number : def;
-    } catch (const EConvertError&) {
-        return def;
-    }
-}
-
 }  // namespace
 
 void TStateScenarioHint::CreateStructure()
@@ -124,8 +110,8 @@ void TStateScenarioHint::EnterStateEnter(TState&)
     m_wasVisible = m_widget->GetVisible();
     // What a death before the activation gives back: the object as it is now.
     m_ownTransparency = m_widget->GetTransparentLevel();
-    m_zoomOutX = HintNumber(m_widget, "zoomx", 1.0);
-    m_zoomOutY = HintNumber(m_widget, "zoomy", 1.0);
+    m_zoomOutX = ScenarioNumber(m_widget, "zoomx", 1.0);
+    m_zoomOutY = ScenarioNumber(m_widget, "zoomy", 1.0);
 }
 
 void TStateScenarioHint::EnterStateArrow(TState&)
@@ -183,8 +169,8 @@ void TStateScenarioHint::EnterStateActivationHint(TState&)
         m_button.reset();
     }
     if (m_widget) {
-        m_zoomOutX = m_zoomInX = HintNumber(m_widget, "zoomx", 1.0);
-        m_zoomOutY = m_zoomInY = HintNumber(m_widget, "zoomy", 1.0);
+        m_zoomOutX = m_zoomInX = ScenarioNumber(m_widget, "zoomx", 1.0);
+        m_zoomOutY = m_zoomInY = ScenarioNumber(m_widget, "zoomy", 1.0);
         m_zoomFactor = HintZoomFactor;
         m_ownTransparency = m_widget->GetTransparentLevel();
         m_transparencyStep = 1;

@@ -59,6 +59,31 @@ TPoint WidgetScreenCentre(const IWidgetPtr& widget)
     return TPoint{(rect.Left + rect.Right) / 2 - origin.X, (rect.Top + rect.Bottom) / 2 - origin.Y};
 }
 
+std::shared_ptr<TGame> EngineGame(const std::shared_ptr<TEngine>& engine)
+{
+    return engine ? std::dynamic_pointer_cast<TGame>(engine->GetGame()) : nullptr;
+}
+
+std::string EngineTopScreen(const std::shared_ptr<TEngine>& engine)
+{
+    const auto game = EngineGame(engine);
+    return game ? game->GetTopGSName() : std::string();
+}
+
+IGameScreenSlavePtr EngineScreen(const std::shared_ptr<TEngine>& engine, const std::string& name)
+{
+    const auto game = EngineGame(engine);
+    return game ? game->GameScreens()->GetItems(TVariant(name)) : nullptr;
+}
+
+IWidgetPtr EngineScreenWidget(const std::shared_ptr<TEngine>& engine, const std::string& screen,
+                              const std::string& path)
+{
+    const IGameScreenSlavePtr slave = EngineScreen(engine, screen);
+    const IWidgetPtr root = slave ? slave->GetWindowWidget() : nullptr;
+    return root ? root->GetWidget(path) : nullptr;
+}
+
 TPoint SurfaceToWindow(TPoint point, const TRect& view, std::int32_t width, std::int32_t height)
 {
     if (width <= 0 || height <= 0 || view.Right <= view.Left || view.Bottom <= view.Top)
@@ -333,26 +358,22 @@ bool TDemoRun::Closed() const
 
 std::shared_ptr<TGame> TDemoRun::Game() const
 {
-    return m_engine ? std::dynamic_pointer_cast<TGame>(m_engine->GetGame()) : nullptr;
+    return EngineGame(m_engine);
 }
 
 std::string TDemoRun::Top() const
 {
-    const auto game = Game();
-    return game ? game->GetTopGSName() : std::string();
+    return EngineTopScreen(m_engine);
 }
 
 IGameScreenSlavePtr TDemoRun::Screen(const std::string& name) const
 {
-    const auto game = Game();
-    return game ? game->GameScreens()->GetItems(TVariant(name)) : nullptr;
+    return EngineScreen(m_engine, name);
 }
 
 IWidgetPtr TDemoRun::Widget(const std::string& screen, const std::string& path) const
 {
-    const IGameScreenSlavePtr slave = Screen(screen);
-    const IWidgetPtr root = slave ? slave->GetWindowWidget() : nullptr;
-    return root ? root->GetWidget(path) : nullptr;
+    return EngineScreenWidget(m_engine, screen, path);
 }
 
 TPoint TDemoRun::Centre(const std::string& path)

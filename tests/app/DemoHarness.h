@@ -51,6 +51,13 @@ void StartDemoModules(const std::string& language);
 void FinishDemoModules();
 // The centre of a widget in screen coordinates; {-1, -1} without one.
 TPoint WidgetScreenCentre(const IWidgetPtr& widget);
+// The game an engine runs, the name of its top screen, a screen by its name and a widget of a
+// screen by its path; empty where there is none.
+std::shared_ptr<TGame> EngineGame(const std::shared_ptr<TEngine>& engine);
+std::string EngineTopScreen(const std::shared_ptr<TEngine>& engine);
+IGameScreenSlavePtr EngineScreen(const std::shared_ptr<TEngine>& engine, const std::string& name);
+IWidgetPtr EngineScreenWidget(const std::shared_ptr<TEngine>& engine, const std::string& screen,
+                              const std::string& path);
 // The middle of the window pixels that show a surface pixel, for a surface of width × height
 // shown scaled into `view`; the point itself before a frame was shown.
 TPoint SurfaceToWindow(TPoint point, const TRect& view, std::int32_t width, std::int32_t height);

@@ -27,12 +27,9 @@ protected:
     // centre the lab finds under the mouse, and that centre.
     void OpenLab()
     {
-        ASSERT_TRUE(Run->Start());
-        ASSERT_TRUE(SettledOn("GS_Main"));
-        Run->ClickWidget("button_lab");
-        ASSERT_TRUE(SettledOn("GS_Lab"));
-        Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
-        ASSERT_TRUE(Lab);
+        TLabRunTest::OpenLab();
+        if (HasFatalFailure())
+            return;
         ASSERT_FALSE(Lab->GetTaskNames().empty());
     }
 
@@ -69,20 +66,6 @@ protected:
         Lab->ClearCallLog();
     }
 
-    // The find of the object/location entry is recorded in the scene's activation sequence.
-    bool Arrived(const std::string& entry) const
-    {
-        return VarToStr(Lab->GetUGDScene()->GetParam("names_activate_sequence")).find(";" + entry + ";") !=
-               std::string::npos;
-    }
-
-    bool Logged(const std::string& call) const
-    {
-        const auto& log = Lab->GetCallLog();
-        return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(call, 0) == 0; });
-    }
-
-    std::shared_ptr<TDemoLevelLab> Lab;
     std::string Name;
     std::string Entry;
     TPoint Centre{};
@@ -152,29 +135,12 @@ TEST_F(DemoLabPanels, ClickingEveryHiddenObjectEmptiesThePanel)
         return;
     for (const TUGDTaskType type : {tt_HiddenShapes, tt_HiddenNames}) {
         SCOPED_TRACE(static_cast<int>(type));
-        // The first task of the type, chosen by its button.
-        std::size_t index = 0;
-        for (; index < Lab->GetTaskNames().size(); ++index) {
-            Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(index));
-            Run->Frames(3);
-            if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == type)
-                break;
-        }
-        ASSERT_LT(index, Lab->GetTaskNames().size());
-        ASSERT_TRUE(SkipStartAnimation());
+        ChooseTask(type);
+        ASSERT_FALSE(HasFatalFailure());
         const auto manager = std::dynamic_pointer_cast<TAbstractPanelManager>(Lab->GetPanelGroup()->GetManager());
         ASSERT_TRUE(manager);
         ASSERT_GT(manager->GetItemsCount(), 1);
-        std::vector<std::string> hidden;
-        std::string entry;
-        for (const char c : VarToStr(Lab->GetUGDScene()->GetParam("ho_names")) + ";") {
-            if (c != ';') {
-                entry += c;
-            } else if (!entry.empty()) {
-                hidden.push_back(entry);
-                entry.clear();
-            }
-        }
+        const std::vector<std::string> hidden = LabEntries(VarToStr(Lab->GetUGDScene()->GetParam("ho_names")));
         int finds = 0;
         bool slid = false;
         for (const std::string& found : hidden) {

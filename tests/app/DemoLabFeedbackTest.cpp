@@ -20,22 +20,6 @@
 
 namespace {
 
-// The entries object/location of a ";"-list.
-std::vector<std::string> FeedbackEntries(const std::string& list)
-{
-    std::vector<std::string> entries;
-    std::string entry;
-    for (const char c : list + ";") {
-        if (c != ';') {
-            entry += c;
-        } else if (!entry.empty()) {
-            entries.push_back(entry);
-            entry.clear();
-        }
-    }
-    return entries;
-}
-
 // The widget name object_location of an entry object/location.
 std::string FeedbackWidgetName(std::string entry)
 {
@@ -48,22 +32,14 @@ protected:
     // The lab open on the hidden-shapes task, chosen by its button; its start animation plays.
     void OpenShapesTask()
     {
-        ASSERT_TRUE(Run->Start());
-        ASSERT_TRUE(SettledOn("GS_Main"));
-        Run->ClickWidget("button_lab");
-        ASSERT_TRUE(SettledOn("GS_Lab"));
-        Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
-        ASSERT_TRUE(Lab);
-        for (std::size_t i = 0; i < Lab->GetTaskNames().size(); ++i) {
-            Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(i));
-            Run->Frames(3);
-            if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == tt_HiddenShapes)
-                break;
-        }
+        OpenLab();
+        if (HasFatalFailure())
+            return;
+        SelectTask(tt_HiddenShapes);
         ASSERT_TRUE(Lab->LevelPlayed());
         ASSERT_EQ(Lab->GetUGDTask()->GetTaskType(), tt_HiddenShapes);
         // A hidden object of the main scene that a click at its centre reaches.
-        for (const std::string& entry : FeedbackEntries(VarToStr(Lab->GetUGDScene()->GetParam("ho_names")))) {
+        for (const std::string& entry : LabEntries(VarToStr(Lab->GetUGDScene()->GetParam("ho_names")))) {
             const IWidgetPtr widget = Run->Widget("GS_Lab", "objects_group/" + FeedbackWidgetName(entry));
             if (!widget)
                 continue;
@@ -78,22 +54,10 @@ protected:
         ASSERT_FALSE(Name.empty()) << "no hidden object is hit at its centre";
     }
 
-    bool Logged(const std::string& call) const
-    {
-        const auto& log = Lab->GetCallLog();
-        return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(call, 0) == 0; });
-    }
-
     std::size_t Count(const std::string& line) const
     {
         const auto& log = Lab->GetCallLog();
         return static_cast<std::size_t>(std::count(log.begin(), log.end(), line));
-    }
-
-    bool Arrived(const std::string& entry) const
-    {
-        return VarToStr(Lab->GetUGDScene()->GetParam("names_activate_sequence")).find(";" + entry + ";") !=
-               std::string::npos;
     }
 
     // The click at the chosen object is judged by the level manager.
@@ -108,7 +72,7 @@ protected:
     // clock when the last one arrived.
     std::uint32_t FindEverything()
     {
-        for (const std::string& entry : FeedbackEntries(VarToStr(Lab->GetUGDScene()->GetParam("ho_names")))) {
+        for (const std::string& entry : LabEntries(VarToStr(Lab->GetUGDScene()->GetParam("ho_names")))) {
             SCOPED_TRACE(entry);
             const IWidgetPtr widget = Lab->FindNearWidgetByName(nullptr, FeedbackWidgetName(entry), "");
             ISceneObjectDefPtr object;
@@ -122,7 +86,7 @@ protected:
             if (!view.empty())
                 Lab->ToggleView(view);
         }
-        for (const std::string& entry : FeedbackEntries(VarToStr(Lab->GetUGDScene()->GetParam("vd_names")))) {
+        for (const std::string& entry : LabEntries(VarToStr(Lab->GetUGDScene()->GetParam("vd_names")))) {
             SCOPED_TRACE(entry);
             Lab->VoodooModeOn();
             EXPECT_TRUE(Lab->PressSceneObject(Lab->FindNearWidgetByName(nullptr, FeedbackWidgetName(entry), "")));
@@ -133,7 +97,6 @@ protected:
         return Run->Clock().Milliseconds();
     }
 
-    std::shared_ptr<TDemoLevelLab> Lab;
     std::string Entry;
     std::string Name;
     TPoint Centre{};

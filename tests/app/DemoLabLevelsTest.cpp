@@ -15,98 +15,20 @@
 #include "framework/GameScreen.h"
 #include "level/PanelManagers.h"
 #include "model/SceneInterfaces.h"
-#include "platform/KeyCodes.h"
 #include "tests/app/LabSupport.h"
 
 namespace {
 
-// The entries object/location of a ";"-list.
-std::vector<std::string> LevelsEntries(const std::string& list)
-{
-    std::vector<std::string> entries;
-    std::string entry;
-    for (const char c : list + ";") {
-        if (c != ';') {
-            entry += c;
-        } else if (!entry.empty()) {
-            entries.push_back(entry);
-            entry.clear();
-        }
-    }
-    return entries;
-}
-
 class DemoLabLevels : public TLabRunTest {
 protected:
-    // A new player made through the players' screens, then the lab.
-    void OpenLabAsNewPlayer()
-    {
-        ASSERT_TRUE(Run->Start());
-        ASSERT_TRUE(SettledOn("GS_Main"));
-        Run->ClickWidget("button_players");
-        ASSERT_TRUE(SettledOn("GS_Users"));
-        Run->ClickWidget("button_create");
-        ASSERT_TRUE(SettledOn("GS_NewUser"));
-        for (const std::uint32_t key : {std::uint32_t{'B'}, std::uint32_t{'e'}, std::uint32_t{'a'}, KEY_Return})
-            Run->Key(key);
-        ASSERT_TRUE(SettledOn("GS_Main"));
-        Run->ClickWidget("button_lab");
-        ASSERT_TRUE(SettledOn("GS_Lab"));
-        Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
-        ASSERT_TRUE(Lab);
-    }
-
-    // The first task of the type, chosen by its button.
-    void ChooseTask(TUGDTaskType type)
-    {
-        for (std::size_t i = 0; i < Lab->GetTaskNames().size(); ++i) {
-            Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(i));
-            Run->Frames(3);
-            if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == type) {
-                ASSERT_TRUE(SkipStartAnimation());
-                Lab->ClearCallLog();
-                return;
-            }
-        }
-        FAIL() << "no task of type " << static_cast<int>(type);
-    }
-
-    bool Arrived(const std::string& entry) const
-    {
-        return VarToStr(Lab->GetUGDScene()->GetParam("names_activate_sequence")).find(";" + entry + ";") !=
-               std::string::npos;
-    }
-
-    // The centre of a widget on the screen.
-    static TPoint CentreOf(const IWidgetPtr& widget)
-    {
-        TRect bound{};
-        widget->GetBoundRect(bound);
-        const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
-        return TPoint{(bound.Left + bound.Right) / 2 - origin.X, (bound.Top + bound.Bottom) / 2 - origin.Y};
-    }
-
-    // A click at the widget's centre when the lab finds it there (and the lab's buttons do not
-    // cover it), else the press the click would make.
-    void ClickObject(const IWidgetPtr& widget)
-    {
-        const TPoint centre = CentreOf(widget);
-        if (centre.Y < 600 && Lab->SceneObjectAt(centre, true) == widget) {
-            Run->QueueClick(centre);
-            Run->Frames(3);
-        } else {
-            EXPECT_TRUE(Lab->PressSceneObject(widget, centre));
-        }
-    }
-
     // The close-up view opened by a click on the room's active area that opens it, or by its button.
     void OpenView(const std::string& view)
     {
-        for (const std::string& entry : LevelsEntries(VarToStr(Lab->GetUGDScene()->GetParam("aa_names")))) {
+        for (const std::string& entry : LabEntries(VarToStr(Lab->GetUGDScene()->GetParam("aa_names")))) {
             std::string name = entry;
             name[name.find('/')] = '_';
             if (const IWidgetPtr area = Lab->FindNearWidgetByName(nullptr, name, ""))
-                ClickObject(area);
+                ClickSceneObject(area);
             if (Lab->GetCurrentApproachWidget() && Lab->GetCurrentApproachWidget()->GetName() == view)
                 return;
         }
@@ -121,8 +43,8 @@ protected:
         ASSERT_TRUE(manager);
         const ILevelManagerPtr level = Lab->GetLevelManager();
         ASSERT_TRUE(level);
-        const std::vector<std::string> hidden = LevelsEntries(VarToStr(Lab->GetUGDScene()->GetParam("ho_names")));
-        const std::vector<std::string> dolls = LevelsEntries(VarToStr(Lab->GetUGDScene()->GetParam("vd_names")));
+        const std::vector<std::string> hidden = LabEntries(VarToStr(Lab->GetUGDScene()->GetParam("ho_names")));
+        const std::vector<std::string> dolls = LabEntries(VarToStr(Lab->GetUGDScene()->GetParam("vd_names")));
         ASSERT_FALSE(hidden.empty());
         EXPECT_EQ(level->GetCurentFocusObjCount(), static_cast<std::int32_t>(hidden.size() + dolls.size()));
         for (const std::string& entry : hidden) {
@@ -137,7 +59,7 @@ protected:
             const std::string view = location->GetApproachName();
             if (!view.empty())
                 OpenView(view);
-            ClickObject(widget);
+            ClickSceneObject(widget);
             ASSERT_TRUE(Run->FramesUntil([&] { return Arrived(entry); })) << Lab->GetCallLog().back();
             if (!view.empty())
                 Lab->ToggleView(view);
@@ -150,7 +72,7 @@ protected:
             ASSERT_TRUE(doll);
             Run->ClickWidget("ui_group/button_amulet");
             ASSERT_TRUE(Lab->IsVoodooMode()) << Lab->GetCallLog().back();
-            ClickObject(doll);
+            ClickSceneObject(doll);
             EXPECT_FALSE(Lab->IsVoodooMode());
             ASSERT_TRUE(Run->Widget("GS_Lab", "animation_group/voodoo_dialog"));
             EXPECT_FALSE(Lab->LevelComplete());
@@ -163,12 +85,11 @@ protected:
         EXPECT_TRUE(Run->FramesUntil([&] { return manager->GetItemsCount() == 0; }));
     }
 
-    std::shared_ptr<TDemoLevelLab> Lab;
 };
 
 TEST_F(DemoLabLevels, ANewPlayerPlaysTheHiddenShapesAndHiddenNamesTasksToTheirEnd)
 {
-    OpenLabAsNewPlayer();
+    OpenLab("Bea");
     if (HasFatalFailure() || IsSkipped())
         return;
     Diagnostics::TCapture capture;
@@ -176,6 +97,7 @@ TEST_F(DemoLabLevels, ANewPlayerPlaysTheHiddenShapesAndHiddenNamesTasksToTheirEn
         SCOPED_TRACE(static_cast<int>(type));
         ChooseTask(type);
         ASSERT_FALSE(HasFatalFailure());
+        Lab->ClearCallLog();
         PlayToTheEnd();
         ASSERT_FALSE(HasFatalFailure());
     }

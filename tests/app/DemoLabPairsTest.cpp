@@ -14,26 +14,9 @@
 #include "framework/GameScreen.h"
 #include "level/PanelManagers.h"
 #include "model/SceneInterfaces.h"
-#include "platform/KeyCodes.h"
 #include "tests/app/LabSupport.h"
 
 namespace {
-
-// The entries object/location of a ";"-list.
-std::vector<std::string> PairsEntries(const std::string& list)
-{
-    std::vector<std::string> entries;
-    std::string entry;
-    for (const char c : list + ";") {
-        if (c != ';') {
-            entry += c;
-        } else if (!entry.empty()) {
-            entries.push_back(entry);
-            entry.clear();
-        }
-    }
-    return entries;
-}
 
 // The widget name of an entry object/location.
 std::string PairsWidgetName(std::string entry)
@@ -44,47 +27,9 @@ std::string PairsWidgetName(std::string entry)
 
 class DemoLabPairs : public TLabRunTest {
 protected:
-    void OpenLabAsNewPlayer()
-    {
-        ASSERT_TRUE(Run->Start());
-        ASSERT_TRUE(SettledOn("GS_Main"));
-        Run->ClickWidget("button_players");
-        ASSERT_TRUE(SettledOn("GS_Users"));
-        Run->ClickWidget("button_create");
-        ASSERT_TRUE(SettledOn("GS_NewUser"));
-        for (const std::uint32_t key : {std::uint32_t{'P'}, std::uint32_t{'i'}, std::uint32_t{'a'}, KEY_Return})
-            Run->Key(key);
-        ASSERT_TRUE(SettledOn("GS_Main"));
-        Run->ClickWidget("button_lab");
-        ASSERT_TRUE(SettledOn("GS_Lab"));
-        Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
-        ASSERT_TRUE(Lab);
-    }
-
-    void ChoosePairsTask()
-    {
-        for (std::size_t i = 0; i < Lab->GetTaskNames().size(); ++i) {
-            Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(i));
-            Run->Frames(3);
-            if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == tt_FindIdenticalObjects) {
-                ASSERT_TRUE(SkipStartAnimation());
-                return;
-            }
-        }
-        FAIL() << "no task of identical pairs";
-    }
-
     IWidgetPtr Twin(const std::string& half, const std::string& name)
     {
         return Run->Widget("GS_Lab", half + "/objects_group/" + name);
-    }
-
-    static TPoint CentreOf(const IWidgetPtr& widget)
-    {
-        TRect bound{};
-        widget->GetBoundRect(bound);
-        const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
-        return TPoint{(bound.Left + bound.Right) / 2 - origin.X, (bound.Top + bound.Bottom) / 2 - origin.Y};
     }
 
     // A click on whichever twin the lab finds under its centre above the panel, else the press a
@@ -92,27 +37,26 @@ protected:
     void ClickPair(const IWidgetPtr& left, const IWidgetPtr& right)
     {
         for (const IWidgetPtr& twin : {left, right}) {
-            const TPoint centre = CentreOf(twin);
+            const TPoint centre = WidgetScreenCentre(twin);
             if (centre.Y < 600 && Lab->SceneObjectAt(centre, true) == twin) {
                 Run->QueueClick(centre);
                 Run->Frames(3);
                 return;
             }
         }
-        EXPECT_TRUE(Lab->PressSceneObject(left, CentreOf(left)));
+        EXPECT_TRUE(Lab->PressSceneObject(left, WidgetScreenCentre(left)));
         Run->Frames(3);
     }
 
-    std::shared_ptr<TDemoLevelLab> Lab;
 };
 
 TEST_F(DemoLabPairs, BothHalvesStandSideBySideAndEveryPairClickedEndsTheLevel)
 {
-    OpenLabAsNewPlayer();
+    OpenLab("Pia");
     if (HasFatalFailure() || IsSkipped())
         return;
     Diagnostics::TCapture capture;
-    ChoosePairsTask();
+    ChooseTask(tt_FindIdenticalObjects);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Lab->LevelPlayed());
     const IUGDSceneCollectionPtr scenes = Lab->GetUserGameData()->GetScenes();
@@ -126,8 +70,8 @@ TEST_F(DemoLabPairs, BothHalvesStandSideBySideAndEveryPairClickedEndsTheLevel)
 
     // The pairs: objects of the left scene that the right one holds too, in the left's order.
     std::vector<std::pair<IWidgetPtr, IWidgetPtr>> pairs;
-    const std::vector<std::string> rights = PairsEntries(VarToStr(rightScene->GetParam("io_names")));
-    for (const std::string& entry : PairsEntries(VarToStr(leftScene->GetParam("io_names")))) {
+    const std::vector<std::string> rights = LabEntries(VarToStr(rightScene->GetParam("io_names")));
+    for (const std::string& entry : LabEntries(VarToStr(leftScene->GetParam("io_names")))) {
         const std::string object = entry.substr(0, entry.find('/'));
         const auto twin = std::find_if(rights.begin(), rights.end(), [&](const std::string& right) {
             return right.substr(0, right.find('/')) == object;

@@ -15,25 +15,9 @@
 #include "foundation/core/Variant.h"
 #include "level/PanelFixedPlaces.h"
 #include "model/SceneInterfaces.h"
-#include "platform/KeyCodes.h"
 #include "tests/app/LabSupport.h"
 
 namespace {
-
-std::vector<std::string> PartsEntries(const std::string& list)
-{
-    std::vector<std::string> entries;
-    std::string entry;
-    for (const char c : list + ";") {
-        if (c != ';') {
-            entry += c;
-        } else if (!entry.empty()) {
-            entries.push_back(entry);
-            entry.clear();
-        }
-    }
-    return entries;
-}
 
 // A widget's bounds on the screen.
 TRect PartsScreenBounds(const IWidgetPtr& widget)
@@ -44,64 +28,15 @@ TRect PartsScreenBounds(const IWidgetPtr& widget)
     return TRect{bound.Left - origin.X, bound.Top - origin.Y, bound.Right - origin.X, bound.Bottom - origin.Y};
 }
 
-class DemoLabParts : public TLabRunTest {
-protected:
-    void OpenLab()
-    {
-        ASSERT_TRUE(Run->Start());
-        ASSERT_TRUE(SettledOn("GS_Main"));
-        Run->ClickWidget("button_players");
-        ASSERT_TRUE(SettledOn("GS_Users"));
-        Run->ClickWidget("button_create");
-        ASSERT_TRUE(SettledOn("GS_NewUser"));
-        for (const std::uint32_t key : {std::uint32_t{'P'}, std::uint32_t{'i'}, std::uint32_t{'a'}, KEY_Return})
-            Run->Key(key);
-        ASSERT_TRUE(SettledOn("GS_Main"));
-        Run->ClickWidget("button_lab");
-        ASSERT_TRUE(SettledOn("GS_Lab"));
-        Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
-        ASSERT_TRUE(Lab);
-    }
-    void ChoosePartsTask()
-    {
-        for (std::size_t i = 0; i < Lab->GetTaskNames().size(); ++i) {
-            Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(i));
-            Run->Frames(3);
-            if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == tt_HiddenParts) {
-                ASSERT_TRUE(SkipStartAnimation());
-                return;
-            }
-        }
-        FAIL() << "no hidden-parts task";
-    }
-    bool Arrived(const std::string& entry) const
-    {
-        return VarToStr(Lab->GetUGDScene()->GetParam("names_activate_sequence")).find(";" + entry + ";") !=
-               std::string::npos;
-    }
-    // A click at the widget's centre when the lab finds it there, else the press the click makes.
-    void ClickPart(const IWidgetPtr& widget)
-    {
-        const TRect bounds = PartsScreenBounds(widget);
-        const TPoint centre{(bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2};
-        if (centre.Y < 600 && Lab->SceneObjectAt(centre, true) == widget) {
-            Run->QueueClick(centre);
-            Run->Frames(3);
-        } else {
-            EXPECT_TRUE(Lab->PressSceneObject(widget, centre));
-        }
-    }
-
-    std::shared_ptr<TDemoLevelLab> Lab;
-};
+using DemoLabParts = TLabRunTest;
 
 TEST_F(DemoLabParts, ANewPlayerFindsEveryPartAndEachShowsAtItsPlaceOnTheOutline)
 {
-    OpenLab();
+    OpenLab("Pia");
     if (HasFatalFailure() || IsSkipped())
         return;
     Diagnostics::TCapture capture;
-    ChoosePartsTask();
+    ChooseTask(tt_HiddenParts);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Lab->LevelPlayed()) << Lab->GetCallLog().back();
     const auto panel = std::dynamic_pointer_cast<THiddenPartsPanelManager>(Lab->GetPanelGroup()->GetManager());
@@ -113,7 +48,7 @@ TEST_F(DemoLabParts, ANewPlayerFindsEveryPartAndEachShowsAtItsPlaceOnTheOutline)
     const TRect whole = PartsScreenBounds(outline);
 
     const ILevelManagerPtr level = Lab->GetLevelManager();
-    const std::vector<std::string> parts = PartsEntries(VarToStr(Lab->GetUGDScene()->GetParam("hp_names")));
+    const std::vector<std::string> parts = LabEntries(VarToStr(Lab->GetUGDScene()->GetParam("hp_names")));
     ASSERT_EQ(parts.size(), 4u);
     EXPECT_EQ(level->GetCurentFocusObjCount(), 4);
     for (const std::string& entry : parts) {
@@ -128,7 +63,7 @@ TEST_F(DemoLabParts, ANewPlayerFindsEveryPartAndEachShowsAtItsPlaceOnTheOutline)
         const IWidgetPtr item = panel->GetWidgetInPanelByObj(object);
         ASSERT_TRUE(item);
         EXPECT_FALSE(item->GetVisible()) << "not found yet";
-        ClickPart(widget);
+        ClickSceneObject(widget);
         ASSERT_TRUE(Run->FramesUntil([&] { return Arrived(entry); })) << Lab->GetCallLog().back();
         EXPECT_TRUE(item->GetVisible()) << "found: shown in its place";
         // Its place: its "spec" anchor relative to the whole's first location, scaled and shifted

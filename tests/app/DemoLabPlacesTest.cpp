@@ -14,52 +14,12 @@
 #include "foundation/core/Variant.h"
 #include "level/FindPlacesPanel.h"
 #include "model/SceneInterfaces.h"
-#include "platform/KeyCodes.h"
 #include "tests/app/LabSupport.h"
 
 namespace {
 
-std::vector<std::string> PlacesEntries(const std::string& list)
-{
-    std::vector<std::string> entries;
-    std::string entry;
-    for (const char c : list + ";") {
-        if (c != ';') {
-            entry += c;
-        } else if (!entry.empty()) {
-            entries.push_back(entry);
-            entry.clear();
-        }
-    }
-    return entries;
-}
-
-TPoint PlacesCentre(const IWidgetPtr& widget)
-{
-    TRect bound{};
-    widget->GetBoundRect(bound);
-    const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
-    return TPoint{(bound.Left + bound.Right) / 2 - origin.X, (bound.Top + bound.Bottom) / 2 - origin.Y};
-}
-
 class DemoLabPlaces : public TLabRunTest {
 protected:
-    void OpenLab()
-    {
-        ASSERT_TRUE(Run->Start());
-        ASSERT_TRUE(SettledOn("GS_Main"));
-        Run->ClickWidget("button_players");
-        ASSERT_TRUE(SettledOn("GS_Users"));
-        Run->ClickWidget("button_create");
-        ASSERT_TRUE(SettledOn("GS_NewUser"));
-        for (const std::uint32_t key : {std::uint32_t{'P'}, std::uint32_t{'i'}, std::uint32_t{'a'}, KEY_Return})
-            Run->Key(key);
-        ASSERT_TRUE(SettledOn("GS_Main"));
-        Run->ClickWidget("button_lab");
-        ASSERT_TRUE(SettledOn("GS_Lab"));
-        Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
-        ASSERT_TRUE(Lab);
-    }
     // The places tasks in button order.
     std::vector<std::size_t> QuestTasks()
     {
@@ -73,15 +33,11 @@ protected:
         return found;
     }
     std::string Param(const std::string& name) { return VarToStr(Lab->GetUGDScene()->GetParam(name)); }
-    bool Recorded(const std::string& entry)
-    {
-        return Param("names_activate_sequence").find(";" + entry + ";") != std::string::npos;
-    }
     // The place of the object still to fill: its first entry of "do_names" not yet recorded.
     IWidgetPtr PlaceFor(const ISceneObjectDefPtr& object)
     {
-        for (const std::string& entry : PlacesEntries(Param("do_names"))) {
-            if (entry.rfind(object->GetName() + "/", 0) != 0 || Recorded(entry))
+        for (const std::string& entry : LabEntries(Param("do_names"))) {
+            if (entry.rfind(object->GetName() + "/", 0) != 0 || Arrived(entry))
                 continue;
             std::string name = entry;
             name[name.find('/')] = '_';
@@ -102,12 +58,11 @@ protected:
     // The chosen places task: its areas clicked, its inventory scrolled, each object put on its place.
     void PlayToTheEnd();
 
-    std::shared_ptr<TDemoLevelLab> Lab;
 };
 
 TEST_F(DemoLabPlaces, APlacesTaskIsPlayedByClickingTheAreasAndDraggingEachObjectOntoItsPlace)
 {
-    OpenLab();
+    OpenLab("Pia");
     if (HasFatalFailure() || IsSkipped())
         return;
     const std::vector<std::size_t> tasks = QuestTasks();
@@ -129,17 +84,17 @@ void DemoLabPlaces::PlayToTheEnd()
     ASSERT_TRUE(manager);
     const ILevelManagerPtr level = Lab->GetLevelManager();
     ASSERT_TRUE(level);
-    const std::vector<std::string> places = PlacesEntries(Param("do_names"));
+    const std::vector<std::string> places = LabEntries(Param("do_names"));
     ASSERT_FALSE(places.empty());
 
     // The areas hand their objects over; one handed over directly is carried onto its place.
-    for (const std::string& entry : PlacesEntries(Param("aa_names"))) {
+    for (const std::string& entry : LabEntries(Param("aa_names"))) {
         SCOPED_TRACE(entry);
         std::string name = entry;
         name[name.find('/')] = '_';
         const IWidgetPtr area = Lab->FindNearWidgetByName(nullptr, name, "");
         ASSERT_TRUE(area);
-        const TPoint centre = PlacesCentre(area);
+        const TPoint centre = WidgetScreenCentre(area);
         if (centre.Y < 600 && Lab->SceneObjectAt(centre, true) == area)
             Run->QueueClick(centre);
         else
@@ -184,7 +139,7 @@ void DemoLabPlaces::PlayToTheEnd()
                                                              static_cast<std::int32_t>(place->GetAnchorTop())}
                                                     : TPoint{500, 700});
             if (place) {
-                ASSERT_TRUE(Run->FramesUntil([&] { return Recorded(entry); })) << Lab->GetCallLog().back();
+                ASSERT_TRUE(Run->FramesUntil([&] { return Arrived(entry); })) << Lab->GetCallLog().back();
             }
             Run->Frames(12);
             continue;
@@ -199,12 +154,12 @@ void DemoLabPlaces::PlayToTheEnd()
             const std::string entry = item.Obj->GetName() + "/" + VarToStr(place->GetName()).substr(item.Obj->GetName().size() + 1);
             SCOPED_TRACE(entry);
             // The hover label names the item first.
-            Run->QueueMove(PlacesCentre(item.Widget));
+            Run->QueueMove(WidgetScreenCentre(item.Widget));
             Run->Frames(2);
             EXPECT_EQ(manager->GetHoverName(), item.Widget->GetName());
-            Run->QueueDrag(PlacesCentre(item.Widget), TPoint{static_cast<std::int32_t>(place->GetAnchorLeft()),
+            Run->QueueDrag(WidgetScreenCentre(item.Widget), TPoint{static_cast<std::int32_t>(place->GetAnchorLeft()),
                                                              static_cast<std::int32_t>(place->GetAnchorTop())});
-            ASSERT_TRUE(Run->FramesUntil([&] { return Recorded(entry); })) << Lab->GetCallLog().back();
+            ASSERT_TRUE(Run->FramesUntil([&] { return Arrived(entry); })) << Lab->GetCallLog().back();
             Run->QueueMove(TPoint{500, 100});
             Run->Frames(12);
             dragged = true;
@@ -222,7 +177,7 @@ void DemoLabPlaces::PlayToTheEnd()
     if (!Lab->LevelComplete())
         Dump();
     for (const std::string& entry : places)
-        EXPECT_TRUE(Recorded(entry)) << entry;
+        EXPECT_TRUE(Arrived(entry)) << entry;
     EXPECT_EQ(level->GetCurentFocusObjCount(), 0);
     EXPECT_FALSE(Lab->IsDragging());
 }

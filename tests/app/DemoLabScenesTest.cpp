@@ -22,7 +22,6 @@
 #include "foundation/files/Cipher.h"
 #include "framework/GameScreen.h"
 #include "model/SceneInterfaces.h"
-#include "platform/KeyCodes.h"
 #include "tests/app/LabSupport.h"
 #include "tools/imagefile/ImageFile.h"
 
@@ -44,23 +43,7 @@ TRGBQuad LabPicturePixel(TDemoRun& run, const std::string& resource, std::int32_
     return surface->GetPixel(x, y);
 }
 
-class DemoLabScenes : public TLabRunTest {
-protected:
-    // Starts the demo and opens the lab from the main screen.
-    void OpenLab()
-    {
-        ASSERT_TRUE(Run->Start());
-        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }));
-        Run->Frames(30);
-        Run->ClickWidget("button_lab");
-        ASSERT_EQ(Run->Top(), "GS_Lab");
-        Run->Frames(30);
-        Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
-        ASSERT_TRUE(Lab);
-    }
-
-    std::shared_ptr<TDemoLevelLab> Lab;
-};
+using DemoLabScenes = TLabRunTest;
 
 TEST_F(DemoLabScenes, EachSceneFromItsButtonShowsItsObjectsOverItsBackground)
 {
@@ -171,21 +154,13 @@ TEST_F(DemoLabGenerate, ANewPlayersTasksShowTheirStoredChoiceWhichThePlayersFile
 {
     ASSERT_TRUE(Run->Start());
     ASSERT_TRUE(SettledOn("GS_Main"));
-    // A new player, through the players' screens.
-    Run->ClickWidget("button_players");
-    ASSERT_TRUE(SettledOn("GS_Users"));
-    Run->ClickWidget("button_create");
-    ASSERT_TRUE(SettledOn("GS_NewUser"));
-    for (const std::uint32_t key : {std::uint32_t{'A'}, std::uint32_t{'n'}, std::uint32_t{'n'}, KEY_Return})
-        Run->Key(key);
-    ASSERT_TRUE(SettledOn("GS_Main"));
+    CreatePlayer("Ann");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(Run->Game()->GetUserProfiles()->GetCurrentUserProfile()->GetName(), "Ann");
 
     Diagnostics::TCapture capture;
-    Run->ClickWidget("button_lab");
-    ASSERT_TRUE(SettledOn("GS_Lab"));
-    Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
-    ASSERT_TRUE(Lab);
+    EnterLab();
+    ASSERT_FALSE(HasFatalFailure());
     const IGameManagersOwnerPtr owner = Supports<IGameManagersOwner>(Lab->GetWindow());
     const auto record = VarSupports<IUserGameData>(Run->Game()->GetParam("user_game_data"));
     ASSERT_TRUE(record);

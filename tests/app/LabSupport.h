@@ -1,17 +1,23 @@
 // The running demo headless for the level lab's tests: a fixture over a temporary preferences
-// folder, a wait for a screen settled past its click guard, a level's start animation skipped, and
-// the presented frame as a PNG file.
+// folder, a wait for a screen settled past its click guard, the lab opened (by a new player or the
+// current one), a task chosen by its type with its start animation skipped, and the presented frame
+// as a PNG file.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/DemoLevelLab.h"
+#include "foundation/core/Variant.h"
 #include "framework/GameScreen.h"
+#include "model/SceneInterfaces.h"
+#include "platform/KeyCodes.h"
 #include "tests/app/DemoHarness.h"
 #include "tools/imagefile/ImageFile.h"
 
@@ -48,9 +54,109 @@ protected:
             [&] { return !Run->Widget("GS_Lab", "animation_group/start_level_anim") && !lab->GetPaused(); });
     }
 
+    // From the main screen, a new player of that name made through the players' screens; frames run
+    // until the main screen is settled again.
+    void CreatePlayer(const std::string& name)
+    {
+        Run->ClickWidget("button_players");
+        ASSERT_TRUE(SettledOn("GS_Users"));
+        Run->ClickWidget("button_create");
+        ASSERT_TRUE(SettledOn("GS_NewUser"));
+        for (const char c : name)
+            Run->Key(static_cast<std::uint32_t>(c));
+        Run->Key(KEY_Return);
+        ASSERT_TRUE(SettledOn("GS_Main"));
+    }
+
+    // From the main screen, the lab, settled; Lab is set.
+    void EnterLab()
+    {
+        Run->ClickWidget("button_lab");
+        ASSERT_TRUE(SettledOn("GS_Lab"));
+        Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
+        ASSERT_TRUE(Lab);
+    }
+
+    // The demo started and the lab opened, by a new player of that name when one is given.
+    void OpenLab(const std::string& newPlayer = {})
+    {
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        if (!newPlayer.empty()) {
+            CreatePlayer(newPlayer);
+            if (HasFatalFailure())
+                return;
+        }
+        EnterLab();
+    }
+
+    // The tasks' buttons clicked in order until a task of the type is chosen; false when none is.
+    // Its start animation plays.
+    bool SelectTask(TUGDTaskType type)
+    {
+        for (std::size_t i = 0; i < Lab->GetTaskNames().size(); ++i) {
+            Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(i));
+            Run->Frames(3);
+            if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == type)
+                return true;
+        }
+        return false;
+    }
+
+    // The first task of the type chosen by its button, its start animation skipped.
+    void ChooseTask(TUGDTaskType type)
+    {
+        ASSERT_TRUE(SelectTask(type)) << "no task of type " << static_cast<int>(type);
+        ASSERT_TRUE(SkipStartAnimation());
+    }
+
+    // The find of the object/location entry is recorded in the scene's activation sequence.
+    bool Arrived(const std::string& entry) const
+    {
+        return VarToStr(Lab->GetUGDScene()->GetParam("names_activate_sequence")).find(";" + entry + ";") !=
+               std::string::npos;
+    }
+
+    // A click at the widget's centre when the lab finds it there (and the lab's buttons do not
+    // cover it), else the press the click would make.
+    void ClickSceneObject(const IWidgetPtr& widget)
+    {
+        const TPoint centre = WidgetScreenCentre(widget);
+        if (centre.Y < 600 && Lab->SceneObjectAt(centre, true) == widget) {
+            Run->QueueClick(centre);
+            Run->Frames(3);
+        } else {
+            EXPECT_TRUE(Lab->PressSceneObject(widget, centre));
+        }
+    }
+
+    // A line of the lab's call log starts with the call.
+    bool Logged(const std::string& call) const
+    {
+        const auto& log = Lab->GetCallLog();
+        return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(call, 0) == 0; });
+    }
+
     TTempDir m_prefs;
     std::unique_ptr<TDemoRun> Run;
+    std::shared_ptr<TDemoLevelLab> Lab;
 };
+
+// The entries object/location of a ";"-list.
+inline std::vector<std::string> LabEntries(const std::string& list)
+{
+    std::vector<std::string> entries;
+    std::string entry;
+    for (const char c : list + ";") {
+        if (c != ';') {
+            entry += c;
+        } else if (!entry.empty()) {
+            entries.push_back(entry);
+            entry.clear();
+        }
+    }
+    return entries;
+}
 
 // The last presented frame written to <folder>/<name>.png for a person to look at.
 inline void WriteLabFramePng(const TDemoRun& run, const std::filesystem::path& folder, const std::string& name)

@@ -10,6 +10,7 @@
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "level/FallObjManager.h"
+#include "tests/levelsupport/RecordingLevelManager.h"
 #include "tests/levelsupport/SceneStubs.h"
 #include "tests/levelsupport/TestPanelLayout.h"
 
@@ -38,43 +39,9 @@ std::string FallTemplateOnly()
 }
 
 // A level manager that logs the arrivals and answers its focus type; nothing else.
-class TArrivalLog : public TNamedObject, public virtual ILevelManager {
+class TArrivalLog : public TRecordingLevelManager {
 public:
-    void Init(const IGameManagersOwnerPtr&) override {}
-    void Done() override {}
-    void Update(std::int32_t) override {}
-    std::shared_ptr<IResourceDefCollection> LoadLevel() override { return nullptr; }
-    void BuildLevel() override {}
-    bool ClickSceneObjectWidget(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
-                                TPoint) override
-    {
-        return false;
-    }
-    bool ClickActiveAreaWidget(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
-                               TPoint) override
-    {
-        return false;
-    }
-    void ClickOnCleenPartOfGameField() override {}
-    void SetAsDiscovered(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&) override {}
-    std::int32_t GetCurentFocusObjCount() override { return 0; }
-    std::int32_t GetAllFocusObjOnSceneCount() override { return 0; }
-    IWidgetPtr FindActiveLocation(const ISceneObjectDefPtr&, TPoint, const std::string&, const IUGDScenePtr&) override
-    {
-        return nullptr;
-    }
-    void FreeDiscoveredProperty(const IUGDScenePtr&) override {}
-    std::string GetDiscoveredObjectsNames(const IUGDScenePtr&) override { return {}; }
-    bool IsFocusObj(const ISceneObjectDefPtr&) override { return true; }
-    void StartSceneAnimations() override {}
-    void PlayMusic() override {}
-    void StopMusic() override {}
-    bool CompleteTask() override { return false; }
-    IWidgetPtr GetHintTarget() override { return nullptr; }
-    IWidgetPtr GetShineObject() override { return nullptr; }
-    IWidgetPtr CreateWidget(const std::string&, const IParamCollectionPtr&) override { return nullptr; }
     TSceneObjectType GetFocusObjectType() override { return FocusType; }
-    void ShowInstantHint(const std::string&) override {}
     void ObjectArrivedInPanel(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
                               const ISceneObjectLocationPtr& location) override
     {

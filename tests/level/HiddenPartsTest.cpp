@@ -15,6 +15,7 @@
 #include "level/HiddenPartsLevelManager.h"
 #include "level/LevelClasses.h"
 #include "level/PanelFixedPlaces.h"
+#include "tests/levelsupport/ExactZoomBox.h"
 #include "tests/levelsupport/TestLevelKind.h"
 #include "tests/levelsupport/SceneStubs.h"
 #include "tests/levelsupport/TestPanelLayout.h"
@@ -22,37 +23,6 @@
 #include "widgets/core/GroupWidget.h"
 
 namespace {
-
-// A box whose "zoom" ("zoomx", "zoomy") scales its size exactly, so the layout's arithmetic shows
-// in whole numbers (the engine's zoom widget adds a pixel for its sub-pixel placement).
-class TPartsExactZoom : public TTestBoxWidget {
-public:
-    std::int32_t GetWidth() override { return RoundHalfEven32(TTestBoxWidget::GetWidth() * std::fabs(m_zoomX)); }
-    std::int32_t GetHeight() override { return RoundHalfEven32(TTestBoxWidget::GetHeight() * std::fabs(m_zoomY)); }
-    TVariant GetPropertyValue(const std::string& name) override
-    {
-        if (name == "zoom" || name == "zoomx")
-            return TVariant(m_zoomX);
-        if (name == "zoomy")
-            return TVariant(m_zoomY);
-        return TTestBoxWidget::GetPropertyValue(name);
-    }
-    void SetPropertyValue(const std::string& name, const TVariant& value) override
-    {
-        if (name == "zoom")
-            m_zoomX = m_zoomY = VarToFloat(value);
-        else if (name == "zoomx")
-            m_zoomX = VarToFloat(value);
-        else if (name == "zoomy")
-            m_zoomY = VarToFloat(value);
-        else
-            TTestBoxWidget::SetPropertyValue(name, value);
-    }
-
-private:
-    double m_zoomX = 1.0;
-    double m_zoomY = 1.0;
-};
 
 // An outline as large as its "inner_widget".
 class TPartsExactOutline : public TGroupWidget {
@@ -95,7 +65,7 @@ protected:
     }
     void Start(const std::string& settings)
     {
-        GeneralClasses::AddClass<TPartsExactZoom>("parts_test_zoom");
+        GeneralClasses::AddClass<TExactZoomBox>("parts_test_zoom");
         GeneralClasses::AddClass<TPartsExactOutline>("parts_test_outline");
         std::string xml = TestPanelLabXml(PartsFactories);
         const std::string panel = R"(<widget type="obj_list_panel" name="ui_obj_list_panel" visible="yes")";
@@ -345,7 +315,7 @@ protected:
     }
     void Open(const std::vector<std::pair<std::string, std::string>>& lists)
     {
-        GeneralClasses::AddClass<TPartsExactZoom>("parts_test_zoom");
+        GeneralClasses::AddClass<TExactZoomBox>("parts_test_zoom");
         GeneralClasses::AddClass<TPartsExactOutline>("parts_test_outline");
         std::string xml = TestLevelLabXml(PartsFactories);
         const std::string panel = R"(<widget type="obj_list_panel" name="ui_obj_list_panel" visible="yes")";

@@ -19,57 +19,14 @@
 #include "foundation/text/MultiLanguages.h"
 #include "level/PanelLayouts.h"
 #include "level/StateScenariosPanelAnim.h"
+#include "tests/levelsupport/DemoLevelTemplates.h"
+#include "tests/levelsupport/ExactZoomBox.h"
 #include "tests/levelsupport/SceneStubs.h"
 #include "tests/levelsupport/TestPanelLayout.h"
 #include "tests/widgetsupport/WidgetHarness.h"
 #include "widgets/transform/TransformWidget.h"
 
 namespace {
-
-// An item widget whose "zoom" scales its size exactly (the engine's zoom widget adds a pixel for
-// its sub-pixel placement), so the layouts' arithmetic shows in whole numbers.
-class TExactZoomItem : public TTestBoxWidget {
-public:
-    std::int32_t GetWidth() override { return RoundHalfEven32(TTestBoxWidget::GetWidth() * std::fabs(m_zoomX)); }
-    std::int32_t GetHeight() override { return RoundHalfEven32(TTestBoxWidget::GetHeight() * std::fabs(m_zoomY)); }
-    TVariant GetPropertyValue(const std::string& name) override
-    {
-        if (name == "zoom" || name == "zoomx")
-            return TVariant(m_zoomX);
-        if (name == "zoomy")
-            return TVariant(m_zoomY);
-        return TTestBoxWidget::GetPropertyValue(name);
-    }
-    void SetPropertyValue(const std::string& name, const TVariant& value) override
-    {
-        if (name == "zoom")
-            m_zoomX = m_zoomY = VarToFloat(value);
-        else if (name == "zoomx")
-            m_zoomX = VarToFloat(value);
-        else if (name == "zoomy")
-            m_zoomY = VarToFloat(value);
-        else
-            TTestBoxWidget::SetPropertyValue(name, value);
-    }
-
-private:
-    double m_zoomX = 1.0;
-    double m_zoomY = 1.0;
-};
-
-// One widgetfactory element of the demo's level templates, by name.
-std::string DemoLevelTemplate(const std::string& name)
-{
-    std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/data/widgets/level_templates.xml", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    const std::string all = text.str();
-    const std::size_t open = all.find("<widgetfactory type=\"WidgetFactory\" name=\"" + name + "\"");
-    const std::size_t close = all.find("</widgetfactory>", open);
-    if (open == std::string::npos || close == std::string::npos)
-        return {};
-    return all.substr(open, close + std::string("</widgetfactory>").size() - open);
-}
 
 std::string Factory(const std::string& name, const std::string& widget)
 {
@@ -116,7 +73,7 @@ protected:
     // its registered name.
     void Start(const std::string& managerName, const std::string& settings, const std::string& factories)
     {
-        GeneralClasses::AddClass<TExactZoomItem>("test_exact_zoom");
+        GeneralClasses::AddClass<TExactZoomBox>("test_exact_zoom");
         std::string xml = TestPanelLabXml(factories);
         const std::string panel = R"(<widget type="obj_list_panel" name="ui_obj_list_panel" visible="yes")";
         xml.replace(xml.find(panel), panel.size(), panel + " extraparams=\"" + settings + "\"");

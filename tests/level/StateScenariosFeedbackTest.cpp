@@ -20,24 +20,11 @@
 #include "level/StateScenariosBonuses.h"
 #include "level/StateScenariosHint.h"
 #include "level/StateScenariosLevel.h"
+#include "tests/levelsupport/DemoLevelTemplates.h"
 #include "tests/levelsupport/SceneStubs.h"
 #include "tests/levelsupport/TestPanelLayout.h"
 
 namespace {
-
-// The demo's templates of that name from data/widgets/level_templates.xml.
-std::string FeedbackDemoTemplate(const std::string& name)
-{
-    std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/data/widgets/level_templates.xml", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    const std::string all = text.str();
-    const std::size_t open = all.find("<widgetfactory type=\"WidgetFactory\" name=\"" + name + "\"");
-    const std::size_t close = all.find("</widgetfactory>", open);
-    if (open == std::string::npos || close == std::string::npos)
-        return {};
-    return all.substr(open, close + std::string("</widgetfactory>").size() - open);
-}
 
 const char* const FeedbackTemplateNames[] = {
     "start_level_anim", "win_level_anim",      "loose_level_anim",         "close_gamescreen_anim",
@@ -62,7 +49,7 @@ protected:
         std::string factories = FlyBonusTestTemplate;
         for (const char* name : FeedbackTemplateNames)
             if (std::find(without.begin(), without.end(), name) == without.end())
-                factories += FeedbackDemoTemplate(name);
+                factories += DemoLevelTemplate(name);
         ASSERT_TRUE(H->LoadXml(TestPanelLabXml(factories)));
         H->Show();
         auto button = std::dynamic_pointer_cast<IWidget>(GeneralClasses::CreateObjectByString("group_widget"));

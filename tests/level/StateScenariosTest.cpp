@@ -20,24 +20,11 @@
 #include "level/FlyWidget.h"
 #include "level/StateScenariosFindObj.h"
 #include "level/StateScenariosPanelAnim.h"
+#include "tests/levelsupport/DemoLevelTemplates.h"
 #include "tests/levelsupport/SceneStubs.h"
 #include "tests/levelsupport/TestPanelLayout.h"
 
 namespace {
-
-// One widgetfactory element of data/widgets/level_templates.xml.
-std::string ScenarioSharedTemplate(const std::string& name)
-{
-    std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/data/widgets/level_templates.xml", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    const std::string all = text.str();
-    const std::size_t open = all.find("<widgetfactory type=\"WidgetFactory\" name=\"" + name + "\"");
-    const std::size_t close = all.find("</widgetfactory>", open);
-    if (open == std::string::npos || close == std::string::npos)
-        return {};
-    return all.substr(open, close + std::string("</widgetfactory>").size() - open);
-}
 
 // A template "<kind>_test" of a scenario kind with the animated-widget attributes as parameters.
 std::string ScenarioTestTemplate(const std::string& kind)
@@ -52,7 +39,7 @@ std::string ScenarioTestTemplate(const std::string& kind)
 
 std::string ScenarioFactories()
 {
-    return ScenarioSharedTemplate("fly_picture") + ScenarioTestTemplate("state_scenario_move_widget") +
+    return DemoLevelTemplate("fly_picture") + ScenarioTestTemplate("state_scenario_move_widget") +
            ScenarioTestTemplate("state_scenario_find_obj") + ScenarioTestTemplate("state_scenario_panel_item_move") +
            ScenarioTestTemplate("state_scenario_panel_item_picture_move");
 }

@@ -197,26 +197,22 @@ TPoint TXvfbRun::Centre(const std::string& path) const
 
 std::shared_ptr<TGame> TXvfbRun::Game() const
 {
-    return m_engine ? std::dynamic_pointer_cast<TGame>(m_engine->GetGame()) : nullptr;
+    return EngineGame(m_engine);
 }
 
 std::string TXvfbRun::Top() const
 {
-    const auto game = Game();
-    return game ? game->GetTopGSName() : std::string();
+    return EngineTopScreen(m_engine);
 }
 
 IGameScreenSlavePtr TXvfbRun::Screen(const std::string& name) const
 {
-    const auto game = Game();
-    return game ? game->GameScreens()->GetItems(TVariant(name)) : nullptr;
+    return EngineScreen(m_engine, name);
 }
 
 IWidgetPtr TXvfbRun::Widget(const std::string& screen, const std::string& path) const
 {
-    const IGameScreenSlavePtr slave = Screen(screen);
-    const IWidgetPtr root = slave ? slave->GetWindowWidget() : nullptr;
-    return root ? root->GetWidget(path) : nullptr;
+    return EngineScreenWidget(m_engine, screen, path);
 }
 
 std::string TXvfbRun::WindowText() const
