@@ -46,6 +46,17 @@ protected:
         }
         return nullptr;
     }
+    // An inventory item whose centre lies in the panel's visible part (the rest is scrolled out of view).
+    bool InView(const IWidgetPtr& item) const
+    {
+        const IWidgetPtr panel = std::dynamic_pointer_cast<IWidget>(Lab->GetPanelGroup());
+        if (!panel)
+            return false;
+        const std::int32_t left = -panel->ScreenToWidget(TPoint{0, 0}).X;
+        const auto width = static_cast<std::int32_t>(VarToFloat(panel->GetPropertyValue("disposable_all_items_max_width")));
+        const std::int32_t x = WidgetScreenCentre(item).X;
+        return x > left && x < left + width;
+    }
     void Dump()
     {
         std::string text;
@@ -150,7 +161,7 @@ void DemoLabPlaces::PlayToTheEnd()
         }
         for (std::int32_t i = 0; i < manager->GetItemsCount() && !dragged; ++i) {
             const TPanelItem& item = manager->GetItems()[static_cast<std::size_t>(i)];
-            if (!item.Widget || !item.Active || !item.Widget->GetVisible())
+            if (!item.Widget || !item.Active || !item.Widget->GetVisible() || !InView(item.Widget))
                 continue;
             const IWidgetPtr place = PlaceFor(item.Obj);
             if (!place)
