@@ -75,7 +75,7 @@ void TFindWordsWidget::Update(std::int32_t dt)
     if (!m_grid.Selecting())
         return;
     const std::string name = PickedWidgetName();
-    Play(m_grid.Hover(GetPickedWidget() && m_grid.IsCell(name) ? name : std::string()));
+    PlayEvents(m_grid.Hover(GetPickedWidget() && m_grid.IsCell(name) ? name : std::string()));
 }
 
 bool TFindWordsWidget::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
@@ -84,13 +84,13 @@ bool TFindWordsWidget::ProcessMouse(std::uint32_t message, TPoint point, std::in
     if (!GetActive())
         return result;
     if (message == MM_LeftDown)
-        Play(m_grid.Press(PickedWidgetName()));
+        PlayEvents(m_grid.Press(PickedWidgetName()));
     else if (message == MM_LeftUp)
-        Play(m_grid.Release(PickedWidgetName()));
+        PlayEvents(m_grid.Release(PickedWidgetName()));
     return result;
 }
 
-void TFindWordsWidget::Play(const std::vector<TEvent>& events)
+void TFindWordsWidget::PlayEvents(const std::vector<TEvent>& events)
 {
     for (const TEvent& event : events) {
         if (event.Kind == TEventKind::Won) {

@@ -29,7 +29,7 @@ public:
 
 private:
     void LoadCells(const IHierStoragePtr& cells);
-    void Play(const std::vector<FindWordsRules::TEvent>& events);
+    void PlayEvents(const std::vector<FindWordsRules::TEvent>& events);
 
     FindWordsRules::TGrid m_grid;
 };

@@ -162,7 +162,7 @@ bool TScalesWidget::ProcessMouse(std::uint32_t message, TPoint point, std::int32
 void TScalesWidget::Pick(const std::string& name)
 {
     for (const TEvent& event : m_board.Pick(name))
-        Play(event);
+        PlayEvent(event);
 }
 
 IWidgetPtr TScalesWidget::Make(const std::string& templ, const IParamCollectionPtr& params)
@@ -173,7 +173,7 @@ IWidgetPtr TScalesWidget::Make(const std::string& templ, const IParamCollectionP
     return widget;
 }
 
-void TScalesWidget::Play(const TEvent& event)
+void TScalesWidget::PlayEvent(const TEvent& event)
 {
     if (event.Kind == TEventKind::Win) {
         Win(nullptr);

@@ -36,7 +36,7 @@ private:
     void LoadPlummets(const IHierStoragePtr& list);
     void LoadBowls(const IHierStoragePtr& list);
     void LoadPatterns(const IHierStoragePtr& list);
-    void Play(const ScalesRules::TEvent& event);
+    void PlayEvent(const ScalesRules::TEvent& event);
     // Makes the template and adds it; nothing when it yields no widget.
     IWidgetPtr Make(const std::string& templ, const IParamCollectionPtr& params);
 

@@ -76,8 +76,9 @@ TEST_F(DemoBenchPages, NextReachesAGameOnTheSecondPageWhoseButtonOpensIt)
     Run->Frames(2);
     IWidgetPtr game = bench->HostedGame();
     ASSERT_TRUE(game);
-    EXPECT_TRUE(SameText(GeneralClasses::GetClassName(typeid(*game)), entries[5].Template))
-        << GeneralClasses::GetClassName(typeid(*game));
+    const IWidget& made = *game;
+    EXPECT_TRUE(SameText(GeneralClasses::GetClassName(typeid(made)), entries[5].Template))
+        << GeneralClasses::GetClassName(typeid(made));
     EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
 
     // The last page offers no "Next"; "Previous" leads back to the first.

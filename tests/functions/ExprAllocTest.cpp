@@ -1,31 +1,9 @@
-// Evaluation allocates nothing: global operator new is replaced by a counting one
-// for this test executable.
+// Evaluation allocates nothing, counted by the test programs' counting operator new.
 #include "functions/expr/ParseExpr.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-// GCC cannot see that every pointer reaching these came from the malloc above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -50,12 +28,12 @@ TEST(ExprAlloc, EvaluationAllocatesNothing)
 
     // The first run may set up process-wide state (the random source).
     parser.EvaluateAll();
-    long before = g_allocations;
+    long before = g_testAllocations;
     for (int i = 0; i < 1000; ++i)
         parser.EvaluateAll();
     parser.GetResults(0);
     parser.EvaluateCurrent();
-    EXPECT_EQ(g_allocations - before, 0);
+    EXPECT_EQ(g_testAllocations - before, 0);
 }
 
 }  // namespace
