@@ -81,11 +81,12 @@ TEST_F(DemoLabParts, ANewPlayerFindsEveryPartAndEachShowsAtItsPlaceOnTheOutline)
             << "the part's centre " << centre.X << "," << centre.Y << " lies on the outline " << whole.Left << ","
             << whole.Top << " - " << whole.Right << "," << whole.Bottom;
     }
+    // The completed panel, before the winning animation ends the level.
+    Run->Frames(2);
+    WriteLabFramePng(*Run, VELMORA_LAB_PANEL_PICTURES, "hidden_parts");
     EXPECT_TRUE(Run->FramesUntil([&] { return Lab->LevelComplete(); }));
     EXPECT_EQ(level->GetCurentFocusObjCount(), 0);
     EXPECT_EQ(panel->GetItemsCount(), 4) << "parts never leave the panel";
-    Run->Frames(2);
-    WriteLabFramePng(*Run, VELMORA_LAB_PANEL_PICTURES, "hidden_parts");
 
     Run->ClickWidget("lab_menu/button_leave");
     EXPECT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Lab", "ui_group/panel_complete_part_back")->GetVisible(); }));

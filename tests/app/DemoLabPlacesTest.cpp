@@ -77,9 +77,9 @@ TEST_F(DemoLabPlaces, APlacesTaskIsPlayedByClickingTheAreasAndDraggingEachObject
     OpenLab("Pia");
     if (HasFatalFailure() || IsSkipped())
         return;
-    // One generated layout: with some others the lab's simple drag from the inventory does not start
-    // (seed_packet at its place beside the potting bench), an open fault of the lab's stand-in dragging.
-    SetGlobalRandom(std::make_shared<TRandom>(2u));
+    // One generated layout, so the run repeats: the one whose seed packet, handed over first, stood
+    // under the lab's Hint button when that button overlapped the inventory.
+    SetGlobalRandom(std::make_shared<TRandom>(1u));
     const std::vector<std::size_t> tasks = QuestTasks();
     ASSERT_EQ(tasks.size(), 2u);
     Diagnostics::TCapture capture;
