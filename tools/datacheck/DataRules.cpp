@@ -6,11 +6,13 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/ImageDecoders.h"
+#include "foundation/core/Diagnostics.h"
 #include "engine/ResourceInterfaces.h"
 #include "foundation/core/EngineConstants.h"
 #include "foundation/core/Variant.h"
@@ -764,26 +766,38 @@ void CheckPanelSettings(const TDemoData&, TViolations& out)
     }
 }
 
+// ---- The enciphered resource list
+
+// The resource list's entries by name; nothing, with one line of the rule naming the cause, when the list
+// does not decipher or parse. It is enciphered whole with the game's key, as the engine reads it.
+std::optional<std::map<std::string, IHierStoragePtr, TTextLess>> ResourceList(const char* rule, TViolations& out)
+{
+    std::string text = ResourceReader::GetStringForFile(ResourcesFile);
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
+    std::map<std::string, IHierStoragePtr, TTextLess> resources;
+    try {
+        if (const IHierStoragePtr list =
+                XMLStorage::CreateStorageFromUTF8(TCipher_Xtea(INI_EncryptionKey).CodeString(text, paDecode, SF_Hex)))
+            ForEachChild(list->GetSingleElement("content"), "resource", [&](const IHierStoragePtr& resource, int) {
+                resources.emplace(GetStrAttr(resource, "name", ""), resource);
+            });
+    } catch (...) {
+        out.push_back({rule, ResourcesFile, "",
+                       "the resource list does not decipher or parse: " + Diagnostics::CurrentExceptionText()});
+        return std::nullopt;
+    }
+    return resources;
+}
+
 // ---- Sounds
 
 // Each level sound is a sound resource of the resource list whose file is there.
 void CheckSounds(const TDemoData&, TViolations& out)
 {
-    // The resource list is enciphered whole with the game's key, as the engine reads it.
-    std::string text = ResourceReader::GetStringForFile(ResourcesFile);
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
-    IHierStoragePtr root;
-    try {
-        root = XMLStorage::CreateStorageFromUTF8(TCipher_Xtea(INI_EncryptionKey).CodeString(text, paDecode, SF_Hex));
-    } catch (...) {
-        out.push_back({"sounds", ResourcesFile, "", "the resource list does not decipher or parse"});
+    const auto list = ResourceList("sounds", out);
+    if (!list)
         return;
-    }
-    std::map<std::string, IHierStoragePtr, TTextLess> resources;
-    if (root)
-        ForEachChild(root->GetSingleElement("content"), "resource", [&](const IHierStoragePtr& resource, int) {
-            resources.emplace(GetStrAttr(resource, "name", ""), resource);
-        });
+    const auto& resources = *list;
     std::vector<const char*> sounds(std::begin(LevelSoundResources), std::end(LevelSoundResources));
     sounds.insert(sounds.end(), std::begin(LevelFrameSoundResources), std::end(LevelFrameSoundResources));
     for (const char* name : sounds) {
@@ -860,18 +874,8 @@ void CheckLabLevel(const TDemoData& data, TViolations& out)
         ForEachChild(window->GetSingleElement("musics"), "music", [&](const IHierStoragePtr& music, int) {
             musics.emplace(GetStrAttr(music, "name", ""), GetStrAttr(music, "resourcename", ""));
         });
-    std::string text = ResourceReader::GetStringForFile(ResourcesFile);
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
-    std::map<std::string, IHierStoragePtr, TTextLess> resources;
-    try {
-        if (const IHierStoragePtr list =
-                XMLStorage::CreateStorageFromUTF8(TCipher_Xtea(INI_EncryptionKey).CodeString(text, paDecode, SF_Hex)))
-            ForEachChild(list->GetSingleElement("content"), "resource", [&](const IHierStoragePtr& resource, int) {
-                resources.emplace(GetStrAttr(resource, "name", ""), resource);
-            });
-    } catch (...) {
-        out.push_back({"lab", ResourcesFile, "", "the resource list does not decipher or parse"});
-    }
+    const std::map<std::string, IHierStoragePtr, TTextLess> resources =
+        ResourceList("lab", out).value_or(std::map<std::string, IHierStoragePtr, TTextLess>{});
     // A music shared by scenes is checked once.
     std::set<std::string, TTextLess> checked;
     for (const TCheckedScene& scene : data.Scenes) {
