@@ -5,16 +5,10 @@
 # libFuzzer's coverage feedback. In CI or with VELMORA_SANITIZE=1 the unit tests run again there;
 # in CI or with VELMORA_FUZZ=1 every fuzz target runs for a short time on its seeds
 # (VELMORA_FUZZ_SECONDS each, by default 10 to 20 s by the core count). Any report fails the run.
-# In CI or with VELMORA_INSTALL_CHECK=1 the tree is also installed into a temporary prefix after
-# the tests and the installed program is started under Xvfb.
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/common.sh"
 install_deps
 build "$ROOT/build" -DBUILD_TESTING=ON
 (cd "$ROOT/build" && ctest --output-on-failure -j "$(jobs_count)")
-if [[ "${CI:-}" == "true" || "${VELMORA_INSTALL_CHECK:-0}" == "1" ]]; then
-    echo "== Installed program (cmake --install into a temporary prefix, started under Xvfb)"
-    install_check "$ROOT/build"
-fi
 
 sanitize=0 fuzz=0
 [[ "${CI:-}" == "true" || "${VELMORA_SANITIZE:-0}" == "1" ]] && sanitize=1

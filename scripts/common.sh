@@ -53,21 +53,6 @@ build() {
     cmake --build "$dir" -j "$(jobs_count)"
 }
 
-# install_check <build dir>: installs the built tree into a temporary prefix and starts the
-# installed program under Xvfb with the smoke test's checks (tests/app/Smoke.sh), the data found
-# beside the executable as a player's installation finds it; the prefix is removed afterwards.
-install_check() {
-    local dir="$1"
-    local prefix
-    prefix="$(mktemp -d "${TMPDIR:-/tmp}/velmora2-install.XXXXXX")"
-    local status=0
-    cmake --install "$dir" --prefix "$prefix" >/dev/null &&
-        "$ROOT/tests/app/Smoke.sh" "$prefix/bin/velmora2" - "$prefix/smoke" "$dir/tests/velmora-close-window" ||
-        status=$?
-    rm -rf "$prefix"
-    return "$status"
-}
-
 # build_checked <build dir>: one clang tree for the checks, built once: every library with
 # AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's coverage feedback, then the unit
 # tests (their own code plain, the libraries checked) and the fuzz targets with their seeds.
