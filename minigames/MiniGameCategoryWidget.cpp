@@ -18,7 +18,7 @@ const TWidgetAttributes& TMiniGameCategoryWidget::AttributeList()
           }},
         P{"test_categories", nullptr,
           [](W& w, const TVariant& v) { w.Guarded("test_categories", [&] { w.m_test.AddGroup(VarToStr(v)); }); }},
-        P{"match_client", [](W& w) { return TVariant(w.m_test.Client()); },
+        P{"match_client", nullptr,
           [](W& w, const TVariant& v) { w.Guarded("match_client", [&] { w.MatchClient(VarToStr(v)); }); }},
         P{"start_play", nullptr, [](W& w, const TVariant&) { w.Guarded("start_play", [&] { w.StartPlay(); }); }},
         P{"clear", nullptr, [](W& w, const TVariant&) { w.Guarded("clear", [&] { w.Clear(); }); }},

@@ -38,7 +38,7 @@ public:
     std::vector<std::string> Matched;
 };
 
-using TStrings = std::vector<std::string>;
+using TCategoryNames = std::vector<std::string>;
 
 // A line of a card: a group hit as itself (its size is its background's), with its two feedback children.
 std::string LineXml(const std::string& name, int top)
@@ -51,7 +51,7 @@ std::string LineXml(const std::string& name, int top)
 }
 
 // A card named after its participant, its lines in its "category" group.
-std::string CardXml(const std::string& name, int left, const TStrings& lines)
+std::string CardXml(const std::string& name, int left, const TCategoryNames& lines)
 {
     std::string xml;
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -96,7 +96,7 @@ protected:
         return H->WidgetAs<TMiniGameCategoryWidget>("minigame");
     }
     // The page's writes in its order: the client, the control categories, the candidates, the start.
-    static void SetUpTest(IWidget& game, const std::string& control, const TStrings& candidates)
+    static void SetUpTest(IWidget& game, const std::string& control, const TCategoryNames& candidates)
     {
         game.SetPropertyValue("match_client", TVariant("Cleo"));
         game.SetPropertyValue("control_categories", TVariant(control));
@@ -126,9 +126,9 @@ protected:
         }
         return std::string();
     }
-    static TStrings GroupNames(const TMiniGameCategoryWidget& game)
+    static TCategoryNames GroupNames(const TMiniGameCategoryWidget& game)
     {
-        TStrings names;
+        TCategoryNames names;
         for (const auto& group : game.Rules().Groups())
             names.push_back(group.Name);
         return names;
@@ -140,7 +140,7 @@ TEST_F(CategoryTest, AGroupTextIsANameThenItsCategoriesUpToAFurtherColon)
     struct TCase {
         const char* text;
         const char* name;
-        TStrings list;
+        TCategoryNames list;
     };
     const TCase cases[] = {
         {"Bob:a;b:c", "Bob", {"a", "b"}},
@@ -173,7 +173,7 @@ TEST_F(CategoryTest, ThePagesSetUpStartsTheOpeningWithTheClientAndTheCandidatesI
     SetUpTest(*game, "x;y", {"Ann", "Bob"});
     EXPECT_FALSE(hint->GetPaused());
     EXPECT_TRUE(game->GetActive());
-    EXPECT_EQ(game->Rules().Control(), (TStrings{"x", "y"}));
+    EXPECT_EQ(game->Rules().Control(), (TCategoryNames{"x", "y"}));
     const std::string start = StartName(*game);
     ASSERT_FALSE(start.empty());
     EXPECT_EQ(Param(*game, start, "control"), "Cleo");
@@ -202,14 +202,14 @@ TEST_F(CategoryTest, RightPicksGrowTheCardsGroupOnceWrongOnesOnlyPlayAndTheCover
     Pick("Ann", "x");
     EXPECT_EQ(Plays("Ann", "x", "succsess_click"), 2);
     EXPECT_EQ(Plays("Ann", "x", "wrong_click"), 0);
-    EXPECT_EQ(game->Rules().Groups()[0].List, TStrings{"x"});
+    EXPECT_EQ(game->Rules().Groups()[0].List, TCategoryNames{"x"});
     Pick("Ann", "z");
     EXPECT_EQ(Plays("Ann", "z", "wrong_click"), 1);
     EXPECT_EQ(Plays("Ann", "z", "succsess_click"), 0);
-    EXPECT_EQ(game->Rules().Groups()[0].List, TStrings{"x"});
+    EXPECT_EQ(game->Rules().Groups()[0].List, TCategoryNames{"x"});
     // Bob's x goes to Bob's group only.
     Pick("Bob", "x");
-    EXPECT_EQ(game->Rules().Groups()[1].List, TStrings{"x"});
+    EXPECT_EQ(game->Rules().Groups()[1].List, TCategoryNames{"x"});
     EXPECT_FALSE(game->GetWin());
 
     Pick("Ann", "y");
@@ -232,7 +232,7 @@ TEST_F(CategoryTest, PicksOnTheClientsOwnCardMakeTheClientsGroup)
     ASSERT_TRUE(game);
     SetUpTest(*game, "x;y", {"Ann", "Bob"});
     Pick("Cleo", "x");
-    EXPECT_EQ(GroupNames(*game), (TStrings{"Ann", "Bob", "Cleo"}));
+    EXPECT_EQ(GroupNames(*game), (TCategoryNames{"Ann", "Bob", "Cleo"}));
     Pick("Cleo", "y");
     EXPECT_TRUE(game->GetWin());
     EXPECT_EQ(Param(*game, "win", "ideal"), "Cleo");
@@ -256,11 +256,11 @@ TEST_F(CategoryTest, TheWonTestIsReportedOnceInTheFirstUpdateWithoutItsWinChild)
 
     game->GetWidget("win")->SetDead(true);
     H->Frame(20);
-    EXPECT_EQ(page->Matched, TStrings{"Cleo"});
+    EXPECT_EQ(page->Matched, TCategoryNames{"Cleo"});
     EXPECT_FALSE(game->GetPropertyValue("win").AsBoolean());
     EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
     H->Frames(5, 20);
-    EXPECT_EQ(page->Matched, TStrings{"Cleo"});
+    EXPECT_EQ(page->Matched, TCategoryNames{"Cleo"});
 }
 
 TEST_F(CategoryTest, SkippingWinsWithTheLastRegularIdealMatch)
@@ -323,14 +323,14 @@ TEST_F(CategoryTest, ClearKeepsOnlyChildrenNamedByAWholeEntryOfTheLockList)
     SetUpTest(*game, "x", {"Ann"});
     game->SetPropertyValue("clear", TVariant(""));
     H->Frame(20);
-    TStrings left;
+    TCategoryNames left;
     for (int i = 0; i < game->GetWidgets()->GetCount(); ++i)
         left.push_back(game->GetWidgets()->GetItemsI(i)->GetName());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (TStrings{"frame", "keep_me"}));
+    EXPECT_EQ(left, (TCategoryNames{"frame", "keep_me"}));
     // The test itself stays until the next set-up.
-    EXPECT_EQ(game->Rules().Control(), TStrings{"x"});
-    EXPECT_EQ(GroupNames(*game), TStrings{"Ann"});
+    EXPECT_EQ(game->Rules().Control(), TCategoryNames{"x"});
+    EXPECT_EQ(GroupNames(*game), TCategoryNames{"Ann"});
 }
 
 TEST_F(CategoryTest, LoadsItsAttributesAndNeedsItsTwoTemplates)
@@ -347,7 +347,7 @@ TEST_F(CategoryTest, LoadsItsAttributesAndNeedsItsTwoTemplates)
     plain->SetPropertyValue("control_categories", TVariant("x"));
     Diagnostics::TCapture capture;
     plain->SetPropertyValue("control_categories", TVariant(IInterfacePtr(plain)));
-    EXPECT_EQ(plain->Rules().Control(), TStrings{"x"});
+    EXPECT_EQ(plain->Rules().Control(), TCategoryNames{"x"});
     EXPECT_EQ(capture.Count(), 1) << capture.Text();
     EXPECT_NE(capture.Text().find("control_categories"), std::string::npos) << capture.Text();
 }
