@@ -52,6 +52,16 @@ void TDemoMiniGameBench::DoLoad(const IHierStoragePtr& storage)
                                      entry.Template + "' is no name=value pair and is skipped");
             start = end + 1;
         }
+        // Then its "write" elements, for values that hold ";".
+        for (int w = 0; w < element->GetElementCount("write"); ++w) {
+            IHierStoragePtr write = element->GetElement("write", w);
+            const std::string property = GetStrAttr(write, "property", "");
+            if (!property.empty())
+                entry.Writes.emplace_back(property, GetStrAttr(write, "value", ""));
+            else
+                Diagnostics::Warning("screen '" + GetName() + "': a \"write\" of the mini-game '" + entry.Template +
+                                     "' names no property and is skipped");
+        }
         m_entries.push_back(std::move(entry));
     }
 }

@@ -1,7 +1,8 @@
 // The demo's mini-game bench ("DemoMiniGameBench", the screen "GS_MiniGameBench"): it hosts one
 // mini-game at a time as the play screen does, made from the window's template named after the
 // game and added to the window. The screen element's "minigames" list the games: the button that
-// chooses each, its template and the property writes ("name=value;…") made on it once made.
+// chooses each, its template and the property writes ("name=value;…", then its "write" elements'
+// "property" and "value", for values that hold ";") made on it once made.
 // "button_restart" makes the game afresh; "button_skip" shows while the game's "need_skip" reads
 // true and writes it; the status line (the texts "status_playing", "status_won",
 // "status_skipped") says how the game stands. Shown with "minigame" = a template name it opens

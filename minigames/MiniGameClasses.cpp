@@ -22,6 +22,7 @@
 #include "minigames/ScalesWidget.h"
 #include "minigames/FindWordsWidget.h"
 #include "minigames/GraphWidget.h"
+#include "minigames/MiniGameCategoryWidget.h"
 
 void RegisterMiniGameClasses()
 {
@@ -46,4 +47,5 @@ void RegisterMiniGameClasses()
     GeneralClasses::AddClass<TScalesWidget>("mg_scales_widget");
     GeneralClasses::AddClass<TFindWordsWidget>("mg_FindWords_widget");
     GeneralClasses::AddClass<TGraphWidget>("mg_graph_widget");
+    GeneralClasses::AddClass<TMiniGameCategoryWidget>("mg_category_widget");
 }

@@ -96,6 +96,8 @@ protected:
     void SetGameCursor(const std::string& name);
     // A new empty parameter collection.
     static IParamCollectionPtr NewParams();
+    // "win" turned off again by a game that has reported its end.
+    void SetWin(bool value) { m_win = value; }
 
 private:
     // The child that carries the "next" list of an animation widget; nothing when it has no alias.

@@ -420,4 +420,50 @@ TPoint GraphDropPoint(const TGraphWidget& game, const std::string& vertex, TPoin
     return TPoint{grab.X + target.X - v.X, grab.Y + target.Y - v.Y};
 }
 
+namespace {
+
+// The names of a card's category lines, in order.
+std::vector<std::string> CategoryLines(TMiniGameCategoryWidget& game, const std::string& card)
+{
+    std::vector<std::string> names;
+    IWidgetPtr group = game.GetWidget(card + "/category");
+    IWidgetCollectionPtr lines = group ? group->GetWidgets() : nullptr;
+    for (int i = 0; lines && i < lines->GetCount(); ++i)
+        names.push_back(lines->GetItemsI(i)->GetName());
+    return names;
+}
+
+bool CategoryListed(const std::vector<std::string>& list, const std::string& name)
+{
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+}  // namespace
+
+std::vector<std::string> CategoryPicks(TMiniGameCategoryWidget& game)
+{
+    const std::vector<std::string>& control = game.Rules().Control();
+    for (const CategoryRules::TCategoryPickGroup& group : game.Rules().Groups()) {
+        const std::vector<std::string> lines = CategoryLines(game, group.Name);
+        if (control.empty() || !std::all_of(control.begin(), control.end(),
+                                            [&](const std::string& c) { return CategoryListed(lines, c); }))
+            continue;
+        std::vector<std::string> picks;
+        for (const std::string& category : control)
+            if (!CategoryListed(group.List, category))
+                picks.push_back(group.Name + "/category/" + category);
+        return picks;
+    }
+    return {};
+}
+
+std::string CategoryWrongPick(TMiniGameCategoryWidget& game)
+{
+    for (const CategoryRules::TCategoryPickGroup& group : game.Rules().Groups())
+        for (const std::string& line : CategoryLines(game, group.Name))
+            if (!CategoryListed(game.Rules().Control(), line))
+                return group.Name + "/category/" + line;
+    return std::string();
+}
+
 }  // namespace BenchMoves

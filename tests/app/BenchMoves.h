@@ -26,6 +26,7 @@
 #include "minigames/XMatchWidget.h"
 #include "minigames/ScalesRules.h"
 #include "minigames/FindWordsRules.h"
+#include "minigames/MiniGameCategoryWidget.h"
 
 namespace BenchMoves {
 
@@ -149,5 +150,12 @@ std::vector<std::pair<std::string, TPoint>> GraphPlanarLayout();
 // The screen point a vertex grabbed at `grab` (its screen centre) is dragged to so that its anchor
 // lands on `target`.
 TPoint GraphDropPoint(const TGraphWidget& game, const std::string& vertex, TPoint grab, TPoint target);
+
+// Category test: the lines (paths from the game, "card/category/line") to pick for the client's
+// categories not yet picked on the first announced card whose lines hold them all; empty when
+// no card does.
+std::vector<std::string> CategoryPicks(TMiniGameCategoryWidget& game);
+// A line of an announced card that is not one of the client's (a wrong pick); empty when none.
+std::string CategoryWrongPick(TMiniGameCategoryWidget& game);
 
 }  // namespace BenchMoves

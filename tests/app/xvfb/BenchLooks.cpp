@@ -8,6 +8,7 @@
 #include "minigames/RingRules.h"
 #include "minigames/ScalesWidget.h"
 #include "minigames/FindWordsWidget.h"
+#include "minigames/MiniGameCategoryWidget.h"
 #include "minigames/SequenceWidget.h"
 #include "tests/app/BenchMoves.h"
 #include "tests/app/xvfb/XvfbScripts.h"
@@ -661,4 +662,29 @@ void LookWordSearch(TXvfbRun& run)
         run.Check(game->Rules().Found().size() == found, "the drag from " + first + " to " + last + " found no word");
     }
     WonThenSkipped(run, "words");
+}
+
+void LookCategoryTest(TXvfbRun& run)
+{
+    auto game = OpenGame<TMiniGameCategoryWidget>(run, "bench_category", "button_game_category");
+    if (!game)
+        return;
+    run.FramesUntil([&] { return !game->IsAnimate(); }, 200);
+    run.Frames(10);
+    run.Screenshot("category_start");
+    const std::string path = game->GetName() + "/";
+    const std::string wrong = BenchMoves::CategoryWrongPick(*game);
+    if (run.Check(!wrong.empty(), "no wrong line to pick")) {
+        run.ClickWidget(path + wrong);
+        run.Frames(5);
+    }
+    const std::vector<std::string> picks = BenchMoves::CategoryPicks(*game);
+    if (!run.Check(!picks.empty(), "no card lists all of the client's categories"))
+        return;
+    for (const std::string& pick : picks) {
+        run.ClickWidget(path + pick);
+        run.Frames(5);
+    }
+    run.Check(game->Rules().IdealMatch() == "Bob", "the ideal match is not Bob but " + game->Rules().IdealMatch());
+    WonThenSkipped(run, "category");
 }
