@@ -44,15 +44,15 @@ std::int32_t CountBonus(std::int32_t count, bool complete)
 
 namespace {
 
-const std::string ScreenLine = "level statistics screen";
+const std::string LevelStatScreenLine = "level statistics screen";
 
-IParamCollectionPtr NewParams()
+IParamCollectionPtr NewLevelStatParams()
 {
     return TAbstractObject::Create<TParamCollection>();
 }
 
 // Each child marked dead, the dead removed, the list cleared.
-void EmptyChildren(const IWidgetCollectionPtr& children)
+void EmptyLevelStatChildren(const IWidgetCollectionPtr& children)
 {
     if (!children)
         return;
@@ -64,7 +64,7 @@ void EmptyChildren(const IWidgetCollectionPtr& children)
 }
 
 // A whole number of the parameters; empty when absent or not a number.
-std::optional<std::int32_t> IntParam(const IParamCollectionPtr& params, const std::string& name)
+std::optional<std::int32_t> LevelStatIntParam(const IParamCollectionPtr& params, const std::string& name)
 {
     const TVariant value = params->GetParamValue(name, TVariant());
     if (value.IsEmpty())
@@ -76,7 +76,7 @@ std::optional<std::int32_t> IntParam(const IParamCollectionPtr& params, const st
     }
 }
 
-std::optional<bool> BoolParam(const IParamCollectionPtr& params, const std::string& name)
+std::optional<bool> LevelStatBoolParam(const IParamCollectionPtr& params, const std::string& name)
 {
     const TVariant value = params->GetParamValue(name, TVariant());
     if (value.IsEmpty())
@@ -153,7 +153,7 @@ void TVelmora2GameScreenLevelStat::ResetShowing()
 
 void TVelmora2GameScreenLevelStat::ClearOutcome()
 {
-    EmptyChildren(m_outcome);
+    EmptyLevelStatChildren(m_outcome);
 }
 
 void TVelmora2GameScreenLevelStat::ClearPictureRows()
@@ -163,7 +163,7 @@ void TVelmora2GameScreenLevelStat::ClearPictureRows()
         const std::string name = "category_" + IntToStr(i);
         IWidgetPtr row = window ? window->GetWidget(name) : GetWidget("window/" + name);
         if (row)
-            EmptyChildren(row->GetWidgets());
+            EmptyLevelStatChildren(row->GetWidgets());
     }
 }
 
@@ -187,12 +187,12 @@ void TVelmora2GameScreenLevelStat::ProcessInParams(const IParamCollectionPtr& pa
 {
     if (!params)
         return;
-    const std::optional<std::int32_t> taskType = IntParam(params, "tasktype");
-    const std::optional<bool> complete = BoolParam(params, "complete");
+    const std::optional<std::int32_t> taskType = LevelStatIntParam(params, "tasktype");
+    const std::optional<bool> complete = LevelStatBoolParam(params, "complete");
     const TVariant statistic = params->GetParamValue("level_statistic", TVariant());
     if (!taskType || !complete || statistic.IsEmpty()) {
         const char* which = !taskType ? "tasktype" : !complete ? "complete" : "level_statistic";
-        Diagnostics::Warning(ScreenLine + " '" + GetName() + "': parameter '" + which +
+        Diagnostics::Warning(LevelStatScreenLine + " '" + GetName() + "': parameter '" + which +
                              "' is missing or of the wrong kind; the screen closes without writing anything");
         // Hiding inside the show would be undone by the show itself: the next update closes.
         m_closePending = true;
@@ -201,10 +201,10 @@ void TVelmora2GameScreenLevelStat::ProcessInParams(const IParamCollectionPtr& pa
     m_taskType = *taskType;
     m_complete = *complete;
     m_levelStatistic = statistic.AsString();
-    m_totalScore = IntParam(params, "scores").value_or(0);
-    m_time = IntParam(params, "time").value_or(0);
-    m_hintCount = IntParam(params, "hints_used").value_or(0);
-    m_mistakeCount = IntParam(params, "wrong_clicks").value_or(0);
+    m_totalScore = LevelStatIntParam(params, "scores").value_or(0);
+    m_time = LevelStatIntParam(params, "time").value_or(0);
+    m_hintCount = LevelStatIntParam(params, "hints_used").value_or(0);
+    m_mistakeCount = LevelStatIntParam(params, "wrong_clicks").value_or(0);
     m_paramsValid = true;
 
     ClearOutcome();
@@ -285,7 +285,7 @@ void TVelmora2GameScreenLevelStat::ProcessInParams(const IParamCollectionPtr& pa
     } else if (m_taskType == tt_Quest) {
         const std::string task = params->GetParamValue("task", TVariant("")).AsString();
         if (task.find("gift") != std::string::npos) {
-            IParamCollectionPtr gift = NewParams();
+            IParamCollectionPtr gift = NewLevelStatParams();
             gift->Replace("resourcename", params->GetParamValue("scenename", TVariant("")));
             GiftLevelFin(gift);
         } else {
@@ -309,7 +309,7 @@ void TVelmora2GameScreenLevelStat::UpdateLevelRecords()
     const std::shared_ptr<IEngine> engine = game->GetEngine();
 
     if (IHighScoresPtr highScores = game->GetHighScores()) {
-        IParamCollectionPtr record = NewParams();
+        IParamCollectionPtr record = NewLevelStatParams();
         record->Replace("Player", TVariant(player));
         record->Replace("Score", TVariant(m_totalScore));
         record->Replace("Level", TVariant(m_level));
@@ -341,7 +341,7 @@ void TVelmora2GameScreenLevelStat::CloseGameScreen(const std::string& buttonName
         return;
     IParamCollectionPtr params;
     if (!buttonName.empty()) {
-        params = NewParams();
+        params = NewLevelStatParams();
         params->Replace("Button", TVariant(buttonName));
     }
     game->Hide(SelfAs<IGameScreenSlave>(this), params);
@@ -364,9 +364,9 @@ void TVelmora2GameScreenLevelStat::ShowLevelLoose(const IParamCollectionPtr& par
 
 void TVelmora2GameScreenLevelStat::AddOutcome(const std::string& templateName, const IParamCollectionPtr& params)
 {
-    IWidgetPtr widget = CreateWidget(templateName, params ? params : NewParams());
+    IWidgetPtr widget = CreateWidget(templateName, params ? params : NewLevelStatParams());
     if (!widget) {
-        Diagnostics::Warning(ScreenLine + " '" + GetName() + "': template '" + templateName +
+        Diagnostics::Warning(LevelStatScreenLine + " '" + GetName() + "': template '" + templateName +
                              "' made no widget; no outcome view is shown");
         return;
     }
