@@ -444,7 +444,11 @@ TEST_F(LevelStatScreen, ParameterFailureClosesAndAShowingNeverReusesTheLastLevel
     // A value of another kind counts as missing.
     IParamCollectionPtr params = EndParams(true, 9000, 10);
     params->Replace("tasktype", TVariant("shapes"));
-    ShowStat(params);
+    {
+        Diagnostics::TCapture capture;
+        ShowStat(params);
+        EXPECT_TRUE(capture.Contains("'tasktype' is missing or of the wrong kind")) << capture.Text();
+    }
     EXPECT_EQ(Game->GetTopGSName(), "GS_Play");
 
     // Without story data the level score is 0 and nothing of the last level is written again.
@@ -615,7 +619,19 @@ TEST_F(LevelStatCard, CardTakesTheParticipantAndItsRandomFrame)
     EXPECT_EQ(slots[1], "") << "a piece naming no category leaves its slot empty";
     EXPECT_EQ(slots[2], "music");
 
-    // An unknown participant gets no card; a fresh draw per card.
+    // A fresh draw per card: the lowest angle.
+    Game->Hide(Stat(), nullptr);
+    Frame();
+    Random = TStrictRandom::Install();
+    Random->Draw(0, 5).Draw(0, 12);
+    ShowStat([&] {
+        IParamCollectionPtr params = EndParams(true, 6000, 100);
+        params->Replace("participant", TVariant("ann"));
+        return params;
+    }());
+    EXPECT_EQ(Stat()->GetWidget("specific_part_group/window")->GetPropertyValue("frame_angle").AsString(), "-5");
+
+    // An unknown participant gets no card.
     Game->Hide(Stat(), nullptr);
     Frame();
     ShowCard(";o1;", "nobody");
