@@ -184,7 +184,34 @@ const char* const CleanResources = R"(<resources><content>
   <resource name="snd_find_object_fly" type="SoundResource" file="data\sounds\move.wav"/>
   <resource name="mus_default" type="MusicResource" file="data\music\tune.mod"/>
   <resource name="snd_hint_indicate" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="img_frame_0" type="ImageResource" file="data\images\bg.png"/>
+  <resource name="img_frame_1" type="ImageResource" file="data\images\bg.png"/>
+  <resource name="img_frame_2" type="ImageResource" file="data\images\bg.png"/>
+  <resource name="img_frame_3" type="ImageResource" file="data\images\bg.png"/>
+  <resource name="img_frame_4" type="ImageResource" file="data\images\bg.png"/>
 </content></resources>
+)";
+
+// The level statistics screen and its outcome templates.
+const char* const CleanLevelStatScreen = R"(<gamescreen name="GS_LevelStat"><window><widgets>
+  <widget type="group_widget" name="specific_part_group"/>
+  <widget type="ButtonControl" name="button_close" actiontype="closegamescreen"/>
+</widgets></window></gamescreen>
+)";
+const char* const CleanLevelStatTemplates = R"(<widgetfactories>
+  <widgetfactory type="WidgetFactory" name="default_specific_part"><widgetstring><widget type="group_widget" name="v"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="gift_specific_part"><widgetstring><widget type="group_widget" name="v"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="loose_specific_part"><widgetstring><widget type="group_widget" name="v"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="ho_specific_part"><widgetstring><widget type="group_widget" name="window"><widgets>
+    <widget type="image_widget" name="frame" resourcename="img_frame_%frame_num%"/>
+    <widget type="group_widget" name="category_0"/><widget type="group_widget" name="category_1"/>
+    <widget type="group_widget" name="category_2"/><widget type="group_widget" name="category_3"/>
+    <widget type="group_widget" name="category_4"/>
+  </widgets></widget></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="obj_in_frame"><widgetstring><widget type="Control" name="%name%"><widgets>
+    <widget type="image_widget" name="image_normal"/>
+  </widgets></widget></widgetstring></widgetfactory>
+</widgetfactories>
 )";
 
 const char* const CleanLabScreen = R"(<gamescreen name="GS_Lab"><window>
@@ -264,6 +291,8 @@ std::map<std::string, std::string> CleanFiles()
         {"data/ini/resources.ini", CleanResources},
         {"data/screens/GS_Lab.xml", CleanLabScreen},
         {"data/screens/GS_MiniGameBench.xml", CleanBench},
+        {"data/screens/GS_LevelStat.xml", CleanLevelStatScreen},
+        {"data/widgets/levelstat_templates.xml", CleanLevelStatTemplates},
         {"data/sounds/hide.wav", "RIFF"},
         {"data/sounds/move.wav", "RIFF"},
         {"data/music/tune.mod", "M.K."},
@@ -524,6 +553,19 @@ std::vector<TFaultCase> FaultCases()
          BenchLine + "widgetfactory \"shooter_widget\": the game makes the template \"duck_enter\", which its own factories lack"},
         {"game reports its loading", {{Bench, "elements=\"a,b\"", "elements=\"a,b\" follow_widgets=\"a:q\""}},
          BenchLine + "widgetfactory \"mg_compare_widget\": "},
+        // The level statistics screen.
+        {"statistics outcome group missing", {{"data/screens/GS_LevelStat.xml", "specific_part_group", "outcome"}},
+         "levelstat: data\\screens\\GS_LevelStat.xml: widget \"specific_part_group\": the statistics screen's outcome group is missing"},
+        {"statistics close button missing", {{"data/screens/GS_LevelStat.xml", "closegamescreen", "showgamescreen"}},
+         "levelstat: data\\screens\\GS_LevelStat.xml: no button of action type \"closegamescreen\""},
+        {"statistics template missing", {{"data/widgets/levelstat_templates.xml", "name=\"gift_specific_part\"", "name=\"gift\""}},
+         "levelstat: data\\widgets\\levelstat_templates.xml: widgetfactory \"gift_specific_part\": the statistics screen's template is missing"},
+        {"card row missing", {{"data/widgets/levelstat_templates.xml", "name=\"category_3\"", "name=\"row_3\""}},
+         "levelstat: data\\widgets\\levelstat_templates.xml: widgetfactory \"ho_specific_part\": the card's picture row \"category_3\" is missing"},
+        {"card frame picture not declared", {{"data/ini/resources.ini", "name=\"img_frame_4\"", "name=\"img_frame_five\""}},
+         "levelstat: data\\widgets\\levelstat_templates.xml: widgetfactory \"ho_specific_part\": the frame picture \"img_frame_4\" is not declared"},
+        {"picture mask missing", {{"data/widgets/levelstat_templates.xml", "name=\"image_normal\"", "name=\"mask\""}},
+         "levelstat: data\\widgets\\levelstat_templates.xml: widgetfactory \"obj_in_frame\": the picture's mask \"image_normal\" is missing"},
     };
 }
 

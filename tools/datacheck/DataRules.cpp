@@ -902,6 +902,96 @@ void CheckLabLevel(const TDemoData& data, TViolations& out)
     }
 }
 
+// ---- The level statistics screen
+
+constexpr const char* LevelStatScreenFile = "data\\screens\\GS_LevelStat.xml";
+constexpr const char* LevelStatTemplatesFile = "data\\widgets\\levelstat_templates.xml";
+// The outcome templates the statistics screen makes.
+const char* const LevelStatTemplateNames[] = {"default_specific_part", "gift_specific_part", "loose_specific_part",
+                                              "ho_specific_part", "obj_in_frame"};
+
+// Every widget element below `widget` (itself included), depth first.
+void ForEachWidget(const IHierStoragePtr& widget, const std::function<void(const IHierStoragePtr&)>& visit)
+{
+    if (!widget)
+        return;
+    visit(widget);
+    ForEachChild(widget->GetSingleElement("widgets"), "widget",
+                 [&](const IHierStoragePtr& child, int) { ForEachWidget(child, visit); });
+}
+
+// The screen holds "specific_part_group" and a button that closes it; its templates file the
+// outcome templates, the card a "window" with the five picture rows whose frame pictures (one per
+// "%frame_num%" 0 to 4) are declared, and the picture template its mask "image_normal".
+void CheckLevelStat(const TDemoData&, TViolations& out)
+{
+    const IHierStoragePtr screen = DataFiles::ReadDataFile(LevelStatScreenFile);
+    const IHierStoragePtr window = screen ? screen->GetSingleElement("window") : nullptr;
+    if (!window) {
+        out.push_back({"levelstat", LevelStatScreenFile, "", "the statistics screen has no \"window\""});
+    } else {
+        bool group = false, close = false;
+        ForEachWidget(window, [&](const IHierStoragePtr& widget) {
+            group = group || GetStrAttr(widget, "name", "") == "specific_part_group";
+            close = close || GetStrAttr(widget, "actiontype", "") == "closegamescreen";
+        });
+        if (!group)
+            out.push_back({"levelstat", LevelStatScreenFile, "widget \"specific_part_group\"",
+                           "the statistics screen's outcome group is missing"});
+        if (!close)
+            out.push_back({"levelstat", LevelStatScreenFile, "", "no button of action type \"closegamescreen\""});
+    }
+
+    std::map<std::string, IHierStoragePtr, TTextLess> templates;
+    if (const IHierStoragePtr root = DataFiles::ReadDataFile(LevelStatTemplatesFile))
+        ForEachChild(root, "widgetfactory", [&](const IHierStoragePtr& factory, int) {
+            const IHierStoragePtr text = factory->GetSingleElement("widgetstring");
+            templates.emplace(GetStrAttr(factory, "name", ""), text ? text->GetSingleElement("widget") : nullptr);
+        });
+    for (const char* name : LevelStatTemplateNames)
+        if (!templates.count(name))
+            out.push_back({"levelstat", LevelStatTemplatesFile, "widgetfactory " + Quoted(name),
+                           "the statistics screen's template is missing"});
+
+    if (const IHierStoragePtr card = templates.count("ho_specific_part") ? templates["ho_specific_part"] : nullptr) {
+        const std::string element = "widgetfactory \"ho_specific_part\"";
+        if (GetStrAttr(card, "name", "") != "window")
+            out.push_back({"levelstat", LevelStatTemplatesFile, element, "the card's widget is not named \"window\""});
+        std::set<std::string> names;
+        std::vector<std::string> frames;
+        ForEachWidget(card, [&](const IHierStoragePtr& widget) {
+            names.insert(GetStrAttr(widget, "name", ""));
+            const std::string picture = GetStrAttr(widget, "resourcename", "");
+            if (picture.find("%frame_num%") != std::string::npos)
+                frames.push_back(picture);
+        });
+        for (int row = 0; row < 5; ++row)
+            if (!names.count("category_" + std::to_string(row)))
+                out.push_back({"levelstat", LevelStatTemplatesFile, element,
+                               "the card's picture row \"category_" + std::to_string(row) + "\" is missing"});
+        const std::map<std::string, IHierStoragePtr, TTextLess> resources =
+            frames.empty() ? std::map<std::string, IHierStoragePtr, TTextLess>{}
+                           : ResourceList("levelstat", out).value_or(std::map<std::string, IHierStoragePtr, TTextLess>{});
+        for (const std::string& picture : frames)
+            for (int frame = 0; frame < 5; ++frame) {
+                std::string name = picture;
+                name.replace(name.find("%frame_num%"), 11, std::to_string(frame));
+                if (!resources.count(name))
+                    out.push_back({"levelstat", LevelStatTemplatesFile, element,
+                                   "the frame picture " + Quoted(name) + " is not declared"});
+            }
+    }
+    if (const IHierStoragePtr picture = templates.count("obj_in_frame") ? templates["obj_in_frame"] : nullptr) {
+        bool mask = false;
+        ForEachWidget(picture, [&](const IHierStoragePtr& widget) {
+            mask = mask || GetStrAttr(widget, "name", "") == "image_normal";
+        });
+        if (!mask)
+            out.push_back({"levelstat", LevelStatTemplatesFile, "widgetfactory \"obj_in_frame\"",
+                           "the picture's mask \"image_normal\" is missing"});
+    }
+}
+
 }  // namespace
 
 namespace DataCheck {
@@ -918,6 +1008,7 @@ const std::vector<TDataRule>& Rules()
         {"sounds", CheckSounds},
         {"minigames", DataCheck::CheckMiniGames},
         {"templates", CheckFindTemplates},   {"lab", CheckLabLevel},
+        {"levelstat", CheckLevelStat},
     };
     return rules;
 }

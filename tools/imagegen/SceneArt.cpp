@@ -782,6 +782,29 @@ TCanvas PaintCategoryPicture(const TCategoryPicture& spec) {
     return c;
 }
 
+// [SECTION] level statistics
+
+// The participant card: a paper card in a coloured frame, one colour per frame number.
+constexpr TColor kCardFrames[] = {0xFF8A5A2Au, 0xFF3A6A8Au, 0xFF6A8A3Au, 0xFF8A3A5Au, 0xFF5A4A8Au};
+
+TCanvas PaintCardFrame(TColor frame) {
+    TCanvas c(460, 440);
+    c.FillRoundRect(0, 0, 460, 440, 18, Vertical(0, ScaleColor(frame, 1.2f), 440, ScaleColor(frame, 0.8f)));
+    c.FillRoundRect(12, 12, 436, 416, 10, Vertical(12, 0xFFF8F0DCu, 428, 0xFFE8DCC0u));
+    c.DrawPolyline(Closed(RoundRectContour(16.5f, 16.5f, 427, 407, 8)), 1.5f, TPaint(ScaleColor(frame, 0.7f)));
+    for (int row = 0; row < 5; ++row)
+        c.FillRect(84, 186 + row * 58, 360, 1, TPaint(0x40604830u));
+    return c;
+}
+
+// The round frame of a found object's picture; its alpha is the picture's mask.
+TCanvas PaintObjectFrame() {
+    TCanvas c(52, 52);
+    c.FillCircle(26, 26, 25, TPaint(0xFF6A4A2Au));
+    c.FillCircle(26, 26, 22, Shaded(26, 26, 22, 0xFFFFF4DCu));
+    return c;
+}
+
 std::string Attr(const std::string& name, int value) { return name + "=\"" + std::to_string(value) + "\""; }
 
 }  // namespace
@@ -838,6 +861,9 @@ void AddSceneArt(std::vector<TOutputFile>& files) {
         png(a.file, PaintAvatar(a.skin, a.hair, a.shirt, a.longHair));
     for (const TCategoryPicture& p : kCategoryPictures)
         png(p.file, PaintCategoryPicture(p));
+    for (int i = 0; i < 5; ++i)
+        png("data/images/ui/card_frame_" + std::to_string(i) + ".png", PaintCardFrame(kCardFrames[i]));
+    png("data/images/ui/obj_frame.png", PaintObjectFrame());
 
     std::string text;
     for (const std::string& line : SceneGeometryLines(sheets))

@@ -1,0 +1,125 @@
+// The demo's level statistics screen over the running lab: a new player chooses the hidden-shapes
+// task, whose scene the lab generates; the statistics are shown with the parameters the play screen
+// passes for that task won, checked on the screen and on the card, and closed by the layout's button
+// back to the lab; the three files it wrote read back with the title's keys.
+#include "tests/app/LabSupport.h"
+
+#include "app/TitleConstants.h"
+#include "foundation/files/EngineRoutines.h"
+#include "foundation/objects/Params.h"
+#include "foundation/text/MultiLanguages.h"
+#include "foundation/text/Strings.h"
+#include "framework/PreferenceFiles.h"
+#include "model/LevelInterfaces.h"
+#include "tests/support/TestSupport.h"
+#include "widgets/core/WidgetRoutines.h"
+
+namespace {
+
+using DemoLevelStatOverLab = TLabRunTest;
+
+// The preference file read back deciphered; "" when absent.
+std::string StatPrefsFile(const TDemoRun& run, const std::string& name, std::string_view key)
+{
+    const std::string path = run.Engine()->GetPreferencePath() + name;
+    return std::filesystem::exists(path) ? PreferenceFiles::Decipher(ReadTestFile(path), std::string(key)) : "";
+}
+
+TEST_F(DemoLevelStatOverLab, WonHiddenShapesTaskShowsItsBonusesAndTheCardAndWritesTheRecords)
+{
+    OpenLab("Ann");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SelectTask(tt_HiddenShapes));
+    const IUGDTaskPtr task = Lab->GetUGDTask();
+    const IUGDScenePtr scene = Lab->GetUGDScene();
+    ASSERT_TRUE(task && scene);
+    ASSERT_EQ(task->GetName(), "shapes_timed");
+    const IUserGameDataPtr story = VarSupports<IUserGameData>(Run->Game()->GetParam("user_game_data"));
+    ASSERT_TRUE(story);
+    ASSERT_EQ(story->GetPlayMode(), pm_Timed);
+    const std::int32_t stored = story->GetScores();
+    const std::string found = VarToStr(scene->GetParam("ho_names"));
+    ASSERT_FALSE(LabEntries(found).empty());
+
+    // As the play screen hands them over: 4000 points in 95 s with one hint and two mistakes.
+    auto params = TAbstractObject::Create<TParamCollection>();
+    params->Replace("scores", TVariant(stored + 4000));
+    params->Replace("time", TVariant(std::int32_t{95}));
+    params->Replace("complete", TVariant(true));
+    params->Replace("level_statistic", task->GetParam("level_statistic", TVariant("")));
+    params->Replace("tasktype", TVariant(std::int32_t{task->GetTaskType()}));
+    params->Replace("task", TVariant(task->GetName()));
+    params->Replace("participant", task->GetParam("participant", TVariant("")));
+    params->Replace("scenename", scene->GetParam("scenename", TVariant("")));
+    params->Replace("object_names", TVariant(found));
+    params->Replace("hints_used", TVariant(std::int32_t{1}));
+    params->Replace("wrong_clicks", TVariant(std::int32_t{2}));
+    ASSERT_TRUE(Run->Game()->Show("GS_LevelStat", params));
+    ASSERT_TRUE(SettledOn("GS_LevelStat"));
+
+    auto text = [&](const std::string& path) {
+        const IWidgetPtr widget = Run->Widget("GS_LevelStat", path);
+        return widget ? widget->GetPropertyValue("text").AsString() : std::string("(missing)");
+    };
+    EXPECT_EQ(text("level_time"), "01" + ML_ExpandString("%time_separator%") + "35");
+    EXPECT_EQ(text("level_time_scores"), EngineRoutines::FormatNumber(1000));
+    EXPECT_EQ(text("level_hints_scores"), EngineRoutines::FormatNumber(1000));
+    EXPECT_EQ(text("level_mistakes_scores"), EngineRoutines::FormatNumber(500));
+    EXPECT_EQ(text("level_scores"), EngineRoutines::FormatNumber(4000));
+    EXPECT_EQ(text("total_scores"), EngineRoutines::FormatNumber(6500));
+    EXPECT_EQ(text("all_scores"), EngineRoutines::FormatNumber(stored + 6500));
+    EXPECT_EQ(story->GetScores(), stored + 6500);
+
+    // The card: each found hidden object of a chosen category in that category's row.
+    const auto participants = VarSupports<IParticipantCollection>(Run->Game()->GetParam("participants"));
+    ASSERT_TRUE(participants);
+    const std::vector<std::string> chosen = LabEntries(participants->GetItems(TVariant("anna"))->GetChosenCategories());
+    const auto defs = VarSupports<ISceneDefRefCollection>(Run->Game()->GetParam("scene_defs"));
+    const ISceneDefPtr sceneDef = defs->GetItems(TVariant("parlour"))->GetSceneDef();
+    ASSERT_TRUE(sceneDef);
+    ASSERT_TRUE(Run->Widget("GS_LevelStat", "specific_part_group/window"));
+    int pictures = 0;
+    for (const std::string& entry : LabEntries(found)) {
+        std::string name, rest;
+        WidgetRoutines::SplitName(entry, name, rest);
+        const ISceneObjectDefPtr object = sceneDef->GetSceneObjectDefs()->GetItems(TVariant(name));
+        ASSERT_TRUE(object) << entry;
+        const auto slot = std::find(chosen.begin(), chosen.end(), object->GetCategoryName());
+        if (object->GetObjectType() != sot_HiddenObject || slot == chosen.end())
+            continue;
+        const std::string row = "specific_part_group/window/category_" + std::to_string(slot - chosen.begin());
+        const IWidgetPtr picture = Run->Widget("GS_LevelStat", row + "/" + name);
+        ASSERT_TRUE(picture) << entry << " in " << row;
+        EXPECT_TRUE(picture->GetVisible());
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0) << found;
+    for (int row = 0; row < 5; ++row) {
+        const IWidgetCollectionPtr children =
+            Run->Widget("GS_LevelStat", "specific_part_group/window/category_" + std::to_string(row))->GetWidgets();
+        for (int i = 0; i < children->GetCount(); ++i)
+            EXPECT_EQ(children->GetItemsI(i)->GetPropertyValue("maskwidget").AsString(),
+                      i + 1 == children->GetCount() ? "image_normal" : "")
+                << "row " << row << " picture " << i;
+    }
+
+    // Its close button leads back to the lab.
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(SettledOn("GS_Lab"));
+
+    const std::string scores = StatPrefsFile(*Run, "highscores.dat", VL2_HighScoresKey);
+    EXPECT_NE(scores.find(R"(<recordtable name="0")"), std::string::npos) << scores;
+    EXPECT_NE(scores.find("<param name=\"Score\">" + IntToStr(stored + 6500) +
+                          "</param><param name=\"Player\">Ann</param>"),
+              std::string::npos)
+        << scores;
+    const std::string records = StatPrefsFile(*Run, "records.dat", VL2_LevelRecordsKey);
+    EXPECT_NE(records.find(R"(name="Score" value="4000")"), std::string::npos) << records;
+    EXPECT_NE(records.find(R"(name="time" value="95")"), std::string::npos) << records;
+    EXPECT_NE(records.find(R"(name="timename" value="Ann")"), std::string::npos) << records;
+    const std::string users = StatPrefsFile(*Run, "users.dat", VL2_UserProfilesKey);
+    EXPECT_NE(users.find(R"(name="ShowHighScores" value="yes")"), std::string::npos) << users;
+}
+
+}  // namespace
