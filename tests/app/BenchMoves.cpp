@@ -420,4 +420,10 @@ TPoint GraphDropPoint(const TGraphWidget& game, const std::string& vertex, TPoin
     return TPoint{grab.X + target.X - v.X, grab.Y + target.Y - v.Y};
 }
 
+std::vector<TGraphPathClick> GraphPathRoute()
+{
+    return {{"v7", {0}},          {"v1", {0, 1}},          {"button_reset", {0}},
+            {"v3", {0, 1, 3}},    {"v5", {0, 1, 3, 4, 5}}, {"v7", {0, 1, 3, 4, 5, 7}}};
+}
+
 }  // namespace BenchMoves

@@ -150,4 +150,13 @@ std::vector<std::pair<std::string, TPoint>> GraphPlanarLayout();
 // lands on `target`.
 TPoint GraphDropPoint(const TGraphWidget& game, const std::string& vertex, TPoint grab, TPoint target);
 
+// Path-finding graph: the bench's stored route, one click a step on a child of the game, with the
+// path the token has after it: a refused click (the goal three roads away), a step and the home
+// button's walk back, then through both must-visit places to the goal.
+struct TGraphPathClick {
+    std::string Child;
+    std::vector<std::int32_t> Path;
+};
+std::vector<TGraphPathClick> GraphPathRoute();
+
 }  // namespace BenchMoves

@@ -24,6 +24,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_scales", "the scales", &LookScales},
         {"bench_words", "the word search", &LookWordSearch},
         {"bench_graph", "the untangling graph", &LookGraph},
+        {"bench_graph_path", "the path-finding graph", &LookGraphPath},
         {"new_player", "a player's name typed on a fresh preferences folder", &LookNewPlayer},
     };
     return scripts;

@@ -39,6 +39,7 @@ void LookRhythmLanes(TXvfbRun& run);
 void LookScales(TXvfbRun& run);
 void LookWordSearch(TXvfbRun& run);
 void LookGraph(TXvfbRun& run);
+void LookGraphPath(TXvfbRun& run);
 // All of the above in one run.
 void LookBench(TXvfbRun& run);
 
