@@ -128,6 +128,18 @@ TEST(GraphPathRules, TheSwitchesDecideBetweenRefusalWalkBackAndAFreeReturn)
         EXPECT_EQ(plan.Kind, GraphRules::TPickKind::Forward);
         EXPECT_EQ(plan.Route, (TIds{2, 1, 0, 3}));
     }
+    {
+        // The token went on past the final vertex 2 (reached early); 4 hangs off the start. The way
+        // back to 0 would need the final vertex, which a search for another target never passes:
+        // refused rather than a step along no road.
+        GraphRules::TGraph line = PathGraph(5, {{0, 1, 1.0}, {1, 2, 1.0}, {2, 3, 1.0}, {0, 4, 1.0}});
+        GraphRules::TTrail trail = TrailFrom({0, 1, 2, 3}, 2, {4});
+        GraphRules::TPathSettings settings;
+        settings.MaxLength = 1;
+        settings.ZeroCost = true;
+        GraphRules::TPathRules rules(line, trail, settings);
+        EXPECT_EQ(rules.Pick("v4").Kind, GraphRules::TPickKind::Wrong);
+    }
 }
 
 TEST(GraphPathRules, MustVisitVerticesHoldBackTheWin)
