@@ -1,6 +1,8 @@
 #include "minigames/GraphRules.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "foundation/core/Rounding.h"
 
@@ -138,6 +140,230 @@ bool TGraph::VertexShouldBeCrossed(std::size_t vertex) const
 bool TGraph::NoneCrossed() const
 {
     return std::none_of(m_edges.begin(), m_edges.end(), [](const TEdge& e) { return e.Crossed; });
+}
+
+bool TPathRules::OnPath(std::int32_t id) const
+{
+    return std::find(m_trail.Path.begin(), m_trail.Path.end(), id) != m_trail.Path.end();
+}
+
+std::int32_t TPathRules::FindNodeByVertex(std::int32_t id) const
+{
+    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+        if (m_nodes[i].Vertex == id)
+            return static_cast<std::int32_t>(i);
+    }
+    return -1;
+}
+
+TIds TPathRules::FindShortPath(std::int32_t maxLength, double maxCost, std::int32_t start, std::int32_t target)
+{
+    m_nodes.clear();
+    m_nodes.push_back(TNode{start, 0, 0.0, -1});
+    std::int32_t level = 0;
+    std::size_t from = 0;
+    std::size_t to = 1;
+    bool found = false;
+    double leastCost = 0.0;
+    while (!found && from < to && (maxLength <= 0 || level < maxLength) && (maxCost <= 0.0 || leastCost <= maxCost)) {
+        ++level;
+        // Every node of the level is expanded, even after the target turned up.
+        for (std::size_t k = from; k < to; ++k)
+            found = AddNeighbors(m_nodes[k].Vertex, target, level, static_cast<std::int32_t>(k)) || found;
+        const std::size_t added = m_nodes.size();
+        if (added > to) {
+            leastCost = m_nodes[to].Cost;
+            for (std::size_t k = to + 1; k < added; ++k)
+                leastCost = std::min(leastCost, m_nodes[k].Cost);
+        }
+        from = to;
+        to = added;
+    }
+    if (target == -1)
+        return BuildAccessibleList(maxLength, maxCost);
+    const std::int32_t node = FindNodeByVertex(target);
+    if (!found || node < 0)
+        return {};
+    const TNode& n = m_nodes[static_cast<std::size_t>(node)];
+    if ((maxCost > 0.0 && n.Cost > maxCost) || (maxLength > 0 && n.Depth > maxLength))
+        return {};
+    return BuildMoveList(node);
+}
+
+bool TPathRules::AddNeighbors(std::int32_t vertex, std::int32_t target, std::int32_t level, std::int32_t parent)
+{
+    const std::int32_t index = m_graph.GetVertexById(vertex);
+    if (index < 0)
+        return false;
+    bool found = false;
+    for (const std::int32_t m : m_graph.Vertices()[static_cast<std::size_t>(index)].Neighbours) {
+        // A search for another target never passes the final vertex, nor, without revisiting, the path.
+        if (target != m_trail.Final && (m == m_trail.Final || (!m_settings.Revisiting && OnPath(m))))
+            continue;
+        // A neighbour that names no vertex has no edge.
+        const std::int32_t edge = m_graph.GetEdgeByVertice(vertex, m);
+        if (edge < 0)
+            continue;
+        const double cost = m_nodes[static_cast<std::size_t>(parent)].Cost + m_graph.Edges()[static_cast<std::size_t>(edge)].Cost;
+        const std::int32_t node = FindNodeByVertex(m);
+        bool changed = false;
+        if (node < 0) {
+            m_nodes.push_back(TNode{m, level, cost, parent});
+            changed = true;
+        } else {
+            // Only a node of this same level takes a cheaper parent; the start (depth 0) never.
+            TNode& n = m_nodes[static_cast<std::size_t>(node)];
+            if (n.Depth == level && n.Cost > cost) {
+                n.Parent = parent;
+                n.Cost = cost;
+                changed = true;
+            }
+        }
+        if (changed && m == target)
+            found = true;
+    }
+    return found;
+}
+
+TIds TPathRules::BuildMoveList(std::int32_t node) const
+{
+    TIds route;
+    // Parents lie on earlier levels, so the chain ends; the bound only guards it.
+    for (std::size_t steps = 0; node >= 0 && steps <= m_nodes.size(); ++steps) {
+        const TNode& n = m_nodes[static_cast<std::size_t>(node)];
+        route.push_back(n.Vertex);
+        node = n.Parent;
+    }
+    std::reverse(route.begin(), route.end());
+    return route;
+}
+
+TIds TPathRules::BuildAccessibleList(std::int32_t maxLength, double maxCost) const
+{
+    TIds list;
+    for (const TNode& n : m_nodes) {
+        if ((maxCost > 0.0 && n.Cost > maxCost) || (maxLength > 0 && n.Depth > maxLength))
+            continue;
+        list.push_back(n.Vertex);
+    }
+    return list;
+}
+
+bool TPathRules::AllVisited(const TIds& list) const
+{
+    for (const std::int32_t id : m_trail.MustVisit) {
+        if (!OnPath(id) && std::find(list.begin(), list.end(), id) == list.end())
+            return false;
+    }
+    return true;
+}
+
+TPickPlan TPathRules::Pick(const std::string& name)
+{
+    TPickPlan plan;
+    if (m_trail.Path.empty() || name.empty())
+        return plan;
+    std::int32_t p = -1;
+    if (name == "button_reset") {
+        const std::vector<TVertex>& vertices = m_graph.Vertices();
+        for (std::size_t i = 0; i < vertices.size() && p < 0; ++i) {
+            if (vertices[i].IsStart && vertices[i].Id == m_trail.Start)
+                p = static_cast<std::int32_t>(i);
+        }
+    } else {
+        p = m_graph.GetVertexByWidget(name);
+    }
+    // The token's vertex is the path's last entry, which names no vertex only for a path without start.
+    const std::int32_t token = m_trail.Path.back();
+    const std::int32_t c = m_graph.GetVertexById(token);
+    if (p < 0 || p == c)
+        return plan;
+    plan.Target = p;
+    const std::int32_t target = m_graph.Vertices()[static_cast<std::size_t>(p)].Id;
+    const TPathSettings& s = m_settings;
+    bool ok = false;
+    bool back = false;
+    TIds route = FindShortPath(s.MaxLength, s.MaxCost, token, target);
+    if (route.empty()) {
+        if (s.ZeroCost && !s.Revisiting) {
+            back = OnPath(target);
+        } else if (s.ZeroCost && s.Revisiting && m_trail.Path.size() > 1) {
+            // Back freely to the latest earlier vertex of the path from which the target is in reach.
+            for (std::size_t k = m_trail.Path.size() - 1; k-- > 0 && !ok;) {
+                const std::int32_t via = m_trail.Path[k];
+                TIds on = FindShortPath(s.MaxLength, s.MaxCost, via, target);
+                if (on.empty())
+                    continue;
+                // A way back that would need the final vertex does not count: the token moves by edges only.
+                TIds way = FindShortPath(0, 0.0, token, via);
+                if (way.empty())
+                    continue;
+                way.insert(way.end(), on.begin() + 1, on.end());
+                route = std::move(way);
+                ok = true;
+            }
+        }
+    } else if (target == m_trail.Final) {
+        if (!s.VisitEvery || AllVisited(route))
+            ok = true;
+        else if (!s.Revisiting && OnPath(target))
+            back = true;
+    } else if (!s.Revisiting && OnPath(target)) {
+        back = true;
+    } else {
+        ok = true;
+    }
+    if (ok) {
+        plan.Kind = TPickKind::Forward;
+        plan.Route = std::move(route);
+    } else {
+        plan.Kind = back ? TPickKind::Back : TPickKind::Wrong;
+    }
+    return plan;
+}
+
+TIds TPathRules::WalkBack(std::int32_t id)
+{
+    TIds left;
+    TIds& path = m_trail.Path;
+    // At most as many steps as the path has; a step that cannot be taken ends the walk.
+    for (std::size_t steps = path.size(); steps > 0 && path.size() > 1 && path.back() != id; --steps) {
+        const std::int32_t v = m_graph.GetVertexById(path.back());
+        if (v >= 0 && m_graph.Vertices()[static_cast<std::size_t>(v)].IsStart)
+            break;
+        left.push_back(path.back());
+        path.pop_back();
+    }
+    return left;
+}
+
+bool TPathRules::Won() const
+{
+    if (m_trail.Path.empty())
+        return false;
+    const std::int32_t v = m_graph.GetVertexById(m_trail.Path.back());
+    return v >= 0 && m_graph.Vertices()[static_cast<std::size_t>(v)].IsFinal && AllVisited(m_trail.Path);
+}
+
+double StepAngle(TPoint from, TPoint to, double last)
+{
+    const double dx = static_cast<double>(to.X) - from.X;
+    const double dy = static_cast<double>(to.Y) - from.Y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    double angle = 0.0;
+    if (length > 0.0) {
+        angle = std::acos(std::clamp(dx / length, -1.0, 1.0)) * 180.0 / std::numbers::pi;
+        if (dy > 0.0)
+            angle = -angle;
+    }
+    if (!std::isfinite(last))
+        return angle;
+    // Whole turns toward the last angle, so a turn from it goes the short way (most of them at once).
+    angle += 360.0 * std::trunc((last - angle) / 360.0);
+    const double step = std::fabs(last - (angle - 360.0)) > std::fabs(last - (angle + 360.0)) ? 360.0 : -360.0;
+    while (std::fabs(last - (angle + step)) < std::fabs(last - angle))
+        angle += step;
+    return angle;
 }
 
 }  // namespace GraphRules

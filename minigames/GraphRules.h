@@ -1,6 +1,7 @@
 // The graph game's rules without widgets: vertices and edges (one per pair of vertex ids, keyed
 // "smaller_larger"), the segment-crossing test and the crossing table that colours edges and
-// vertices.
+// vertices; for the token's kind the route search, the decision a click makes, the walk back and
+// the winning test.
 #pragma once
 
 #include <cstdint>
@@ -90,5 +91,82 @@ private:
     std::vector<TVertex> m_vertices;
     std::vector<TEdge> m_edges;
 };
+
+using TIds = std::vector<std::int32_t>;
+
+// The token's record: the vertex ids it has stood on (the first the start, the last its vertex),
+// the ids that must be visited, the start and final ids (−1 when none is marked).
+struct TTrail {
+    TIds Path;
+    TIds MustVisit;
+    std::int32_t Start = -1;
+    std::int32_t Final = -1;
+};
+
+// The limits of one click's route and of the reachable-vertex display (0 or less: no limit) and
+// the switches.
+struct TPathSettings {
+    std::int32_t MaxLength = 0;
+    double MaxCost = 0.0;
+    std::int32_t NeighborLength = 0;
+    double NeighborCost = 0.0;
+    bool Revisiting = true;
+    bool VisitEvery = false;
+    bool ZeroCost = false;
+};
+
+// What a click does: nothing, a refusal, a walk back to the target, or forward steps along the
+// route (its first entry the token's vertex).
+enum class TPickKind { Nothing, Wrong, Back, Forward };
+
+struct TPickPlan {
+    TPickKind Kind = TPickKind::Nothing;
+    // Index of the clicked vertex (the start vertex for "button_reset"); −1 for Nothing.
+    std::int32_t Target = -1;
+    TIds Route;
+};
+
+// The token's kind over a graph and a trail; made for each use.
+class TPathRules {
+public:
+    TPathRules(const TGraph& graph, TTrail& trail, const TPathSettings& settings)
+        : m_graph(graph), m_trail(trail), m_settings(settings)
+    {
+    }
+
+    // A breadth-first search level by level over the vertices' own neighbour lists within at
+    // most `maxLength` edges and `maxCost` summed cost (0 or less: no limit): the fewest edges,
+    // then the cheapest, then the first found. For another target than the final vertex the final
+    // vertex is never passed, and without revisiting no vertex of the path is used. The route from
+    // `start` to `target`, or, for the target −1, every vertex reached within the limits (start
+    // first). Empty when the target is not reached within the limits.
+    TIds FindShortPath(std::int32_t maxLength, double maxCost, std::int32_t start, std::int32_t target);
+    const std::vector<TNode>& Nodes() const { return m_nodes; }
+    // Every must-visit id is on the path or in the list.
+    bool AllVisited(const TIds& list) const;
+    // What a click on the child `name` does ("button_reset" names the start vertex).
+    TPickPlan Pick(const std::string& name);
+    // Steps back along the path until it ends on the id: never from a vertex marked as the start,
+    // never past the path's first entry. The ids left, in order.
+    TIds WalkBack(std::int32_t id);
+    // The token stands on the final vertex with every must-visit id on the path.
+    bool Won() const;
+    bool OnPath(std::int32_t id) const;
+
+private:
+    bool AddNeighbors(std::int32_t vertex, std::int32_t target, std::int32_t level, std::int32_t parent);
+    std::int32_t FindNodeByVertex(std::int32_t id) const;
+    TIds BuildMoveList(std::int32_t node) const;
+    TIds BuildAccessibleList(std::int32_t maxLength, double maxCost) const;
+
+    const TGraph& m_graph;
+    TTrail& m_trail;
+    const TPathSettings& m_settings;
+    std::vector<TNode> m_nodes;
+};
+
+// The direction of a step from `from` to `to` in degrees (0 to the right, 90 up the screen),
+// unwrapped by whole turns to lie within 180 degrees of `last`; 0 for no distance.
+double StepAngle(TPoint from, TPoint to, double last);
 
 }  // namespace GraphRules

@@ -54,11 +54,9 @@ void TGraphWidget::DoLoad(const IHierStoragePtr& storage)
         return;
     m_graph = GraphRules::TGraph();
     m_vertexWidgets.clear();
-    m_path.clear();
-    m_mustVisit.clear();
+    m_trail = GraphRules::TTrail();
+    m_lastAngle = 0.0;
     AttributeList().Load(*this, storage);
-    m_startVertex = -1;
-    m_finalVertex = -1;
     m_dragging = false;
     m_moving = false;
     m_grabX = 0;
@@ -71,6 +69,11 @@ void TGraphWidget::DoLoad(const IHierStoragePtr& storage)
     // The token's kind never scatters: its moves are steps along the edges.
     if (m_shuffle && Ravel())
         Shuffle();
+    if (m_mode == "pathfinding" && !m_graph.Vertices().empty() && m_trail.Start < 0) {
+        const bool standing = m_graph.GetVertexById(m_trail.Path.front()) >= 0;
+        Diagnostics::Warning("graph '" + GetFullName() + "': no vertex is marked \"is_original\"; the token starts " +
+                             (standing ? "on the vertex with the id 0" : "on no vertex (no vertex has the id 0) and cannot move"));
+    }
     SetActive(true);
 }
 
@@ -79,7 +82,7 @@ void TGraphWidget::LoadVertice(const IHierStoragePtr& element)
     const std::int32_t count = element ? element->GetElementCount("vertex") : 0;
     if (count <= 0)
         return;
-    m_path.assign(1, 0);
+    m_trail.Path.assign(1, 0);
     const std::string game = GetFullName();
     std::vector<std::vector<TNeighbourEntry>> neighbours;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -100,13 +103,13 @@ void TGraphWidget::LoadVertice(const IHierStoragePtr& element)
         vertex.IsFinal = GetBoolAttr(e, "is_final", false);
         vertex.VisitIt = GetBoolAttr(e, "visit_it", false);
         if (vertex.IsStart) {
-            m_startVertex = vertex.Id;
-            m_path[0] = vertex.Id;
+            m_trail.Start = vertex.Id;
+            m_trail.Path[0] = vertex.Id;
         }
         if (vertex.IsFinal)
-            m_finalVertex = vertex.Id;
+            m_trail.Final = vertex.Id;
         if (vertex.VisitIt || m_visitEvery)
-            m_mustVisit.push_back(vertex.Id);
+            m_trail.MustVisit.push_back(vertex.Id);
         m_graph.Vertices().push_back(std::move(vertex));
         m_vertexWidgets.push_back(std::move(widget));
         neighbours.emplace_back();
@@ -175,8 +178,13 @@ void TGraphWidget::LoadEdge(std::int32_t a, std::int32_t b, double cost)
 TStrArray TGraphWidget::NeededTemplates() const
 {
     TStrArray names = TMiniGameWidget::NeededTemplates();
-    if (m_mode == "ravel")
+    if (m_mode == "ravel") {
         names.push_back("graph_edge");
+    } else if (m_mode == "pathfinding") {
+        // The token is drawn only by its steps forward and back.
+        names.push_back("move_animation");
+        names.push_back("unmove_animation");
+    }
     return names;
 }
 
@@ -218,7 +226,7 @@ void TGraphWidget::Update(std::int32_t dt)
     const bool dropped = x != tx || y != ty;
     if (dropped)
         m_dragging = false;
-    const std::int32_t index = m_path.empty() ? -1 : m_graph.GetVertexById(m_path[0]);
+    const std::int32_t index = m_trail.Path.empty() ? -1 : m_graph.GetVertexById(m_trail.Path[0]);
     if (index >= 0) {
         const GraphRules::TVertex& v = m_graph.Vertices()[static_cast<std::size_t>(index)];
         const bool moved = m_dragging && (v.X != x || v.Y != y);
@@ -242,12 +250,17 @@ void TGraphWidget::Update(std::int32_t dt)
 bool TGraphWidget::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
 {
     const bool result = TMiniGameWidget::ProcessMouse(message, point, buttons);
-    if (!Ravel() || !GetActive() || m_graph.Vertices().empty())
+    if (!GetActive() || m_graph.Vertices().empty())
         return result;
-    if (message == MM_LeftDown && GetPickedWidget())
-        MDown();
-    else if (message == MM_LeftUp)
-        MUp();
+    if (Ravel()) {
+        if (message == MM_LeftDown && GetPickedWidget())
+            MDown();
+        else if (message == MM_LeftUp)
+            MUp();
+    } else if (m_mode == "pathfinding" && message == MM_LeftUp && !IsAnimate()) {
+        // A click while the queue plays is dropped, not kept for later.
+        Pick(PickedWidgetName());
+    }
     return result;
 }
 
@@ -262,7 +275,7 @@ void TGraphWidget::MDown()
     m_dragging = true;
     m_grabX = RoundHalfEven32(widget->GetAnchorLeft() - cursor.X);
     m_grabY = RoundHalfEven32(widget->GetAnchorTop() - cursor.Y);
-    m_path[0] = m_graph.Vertices()[static_cast<std::size_t>(index)].Id;
+    m_trail.Path[0] = m_graph.Vertices()[static_cast<std::size_t>(index)].Id;
     PlayTemplate("pick", NewParams());
 }
 
@@ -270,7 +283,7 @@ void TGraphWidget::MUp()
 {
     m_dragging = false;
     m_moving = false;
-    const std::int32_t index = m_path.empty() ? -1 : m_graph.GetVertexById(m_path[0]);
+    const std::int32_t index = m_trail.Path.empty() ? -1 : m_graph.GetVertexById(m_trail.Path[0]);
     if (index >= 0)
         Drag(index, false);
     PlayTemplate("unpick", NewParams());
@@ -301,6 +314,10 @@ void TGraphWidget::Shuffle()
 
 void TGraphWidget::Move(std::int32_t index, std::int32_t x, std::int32_t y)
 {
+    if (!Ravel()) {
+        StepToken(index);
+        return;
+    }
     const IWidgetPtr widget = VertexWidget(index);
     if (!widget)
         return;
@@ -375,14 +392,159 @@ void TGraphWidget::RecolorEdge(std::int32_t index)
 
 void TGraphWidget::Check()
 {
-    if (Ravel() && m_graph.NoneCrossed())
+    if (Ravel() ? m_graph.NoneCrossed() : m_mode == "pathfinding" && PathRules().Won())
         Win(nullptr);
+}
+
+GraphRules::TPathRules TGraphWidget::PathRules()
+{
+    m_settings.MaxLength = m_maxPathLength;
+    m_settings.MaxCost = m_maxPathCost;
+    m_settings.NeighborLength = m_neighborPathLength;
+    m_settings.NeighborCost = m_neighborPathCost;
+    m_settings.Revisiting = m_revisiting;
+    m_settings.VisitEvery = m_visitEvery;
+    m_settings.ZeroCost = m_zeroCost;
+    return GraphRules::TPathRules(m_graph, m_trail, m_settings);
+}
+
+void TGraphWidget::Pick(const std::string& name)
+{
+    if (m_graph.Vertices().empty())
+        return;
+    const GraphRules::TPickPlan plan = PathRules().Pick(name);
+    switch (plan.Kind) {
+    case GraphRules::TPickKind::Nothing:
+        return;
+    case GraphRules::TPickKind::Wrong:
+        Wrong(plan.Target);
+        return;
+    case GraphRules::TPickKind::Back: {
+        const GraphRules::TIds left = PathRules().WalkBack(m_graph.Vertices()[static_cast<std::size_t>(plan.Target)].Id);
+        for (std::size_t i = 0; i < left.size(); ++i)
+            Unmove(left[i], i + 1 < left.size() ? left[i + 1] : m_trail.Path.back());
+        return;
+    }
+    case GraphRules::TPickKind::Forward:
+        for (std::size_t i = 1; i < plan.Route.size(); ++i) {
+            const std::int32_t index = m_graph.GetVertexById(plan.Route[i]);
+            if (index < 0)
+                continue;
+            Move(index, 0, 0);
+            if (m_graph.Vertices()[static_cast<std::size_t>(index)].VisitIt)
+                Visit(index);
+        }
+        Check();
+        return;
+    }
+}
+
+void TGraphWidget::StepToken(std::int32_t index)
+{
+    const GraphRules::TVertex& v = m_graph.Vertices()[static_cast<std::size_t>(index)];
+    m_trail.Path.push_back(v.Id);
+    // From the vertex before; a path whose entry names no vertex steps from the target itself.
+    std::int32_t from = m_graph.GetVertexById(m_trail.Path[m_trail.Path.size() - 2]);
+    if (from < 0)
+        from = index;
+    const GraphRules::TVertex& u = m_graph.Vertices()[static_cast<std::size_t>(from)];
+    m_lastAngle = GraphRules::StepAngle(TPoint{u.X, u.Y}, TPoint{v.X, v.Y}, m_lastAngle);
+    IParamCollectionPtr params = NewParams();
+    params->Replace("name", TVariant(v.Name));
+    params->Replace("toID", TVariant(v.Id));
+    params->Replace("x2", TVariant(v.X));
+    params->Replace("y2", TVariant(v.Y));
+    params->Replace("fromID", TVariant(u.Id));
+    params->Replace("x1", TVariant(u.X));
+    params->Replace("y1", TVariant(u.Y));
+    params->Replace("angle", TVariant(m_lastAngle));
+    params->Replace("link", TVariant(v.Name));
+    const IWidgetPtr move = MakeTemplate("move_animation", params);
+    NeighborsSelect(index, move);
+    if (move) {
+        m_widgets->Add(move);
+        PushAnim(move);
+    }
+}
+
+void TGraphWidget::NeighborsSelect(std::int32_t index, const IWidgetPtr& move)
+{
+    const GraphRules::TVertex& v = m_graph.Vertices()[static_cast<std::size_t>(index)];
+    const GraphRules::TIds reach = PathRules().FindShortPath(m_neighborPathLength, m_neighborPathCost, v.Id, -1);
+    for (const std::int32_t id : reach) {
+        const std::int32_t n = m_graph.GetVertexById(id);
+        if (n < 0)
+            continue;
+        const GraphRules::TVertex& u = m_graph.Vertices()[static_cast<std::size_t>(n)];
+        IParamCollectionPtr params = NewParams();
+        params->Replace("name", TVariant(u.Name));
+        params->Replace("fromID", TVariant(v.Id));
+        params->Replace("toID", TVariant(u.Id));
+        params->Replace("x2", TVariant(u.X));
+        params->Replace("y2", TVariant(u.Y));
+        params->Replace("link", TVariant(u.Name));
+        if (IWidgetPtr widget = MakeTemplate("neighbor_animation", params)) {
+            m_widgets->Add(widget);
+            // Each from the move itself: they all start when it ends.
+            IWidgetPtr last = move;
+            PushAnimDestination(widget, last);
+        }
+    }
+}
+
+void TGraphWidget::Unmove(std::int32_t left, std::int32_t to)
+{
+    const std::int32_t vi = m_graph.GetVertexById(left);
+    const std::int32_t ui = m_graph.GetVertexById(to);
+    if (vi < 0 || ui < 0)
+        return;
+    const GraphRules::TVertex& v = m_graph.Vertices()[static_cast<std::size_t>(vi)];
+    const GraphRules::TVertex& u = m_graph.Vertices()[static_cast<std::size_t>(ui)];
+    m_lastAngle = GraphRules::StepAngle(TPoint{v.X, v.Y}, TPoint{u.X, u.Y}, m_lastAngle);
+    IParamCollectionPtr params = NewParams();
+    params->Replace("name", TVariant(v.Name));
+    params->Replace("fromID", TVariant(u.Id));
+    params->Replace("toID", TVariant(v.Id));
+    params->Replace("x1", TVariant(u.X));
+    params->Replace("y1", TVariant(u.Y));
+    params->Replace("x2", TVariant(v.X));
+    params->Replace("y2", TVariant(v.Y));
+    params->Replace("angle", TVariant(m_lastAngle));
+    params->Replace("link", TVariant(v.Name));
+    PlayTemplate("unmove_animation", params);
+}
+
+void TGraphWidget::Visit(std::int32_t index)
+{
+    const GraphRules::TVertex& v = m_graph.Vertices()[static_cast<std::size_t>(index)];
+    IParamCollectionPtr params = NewParams();
+    params->Replace("name", TVariant(v.Name));
+    params->Replace("toID", TVariant(v.Id));
+    params->Replace("x2", TVariant(v.X));
+    params->Replace("y2", TVariant(v.Y));
+    PlayTemplate("visit_animation", params);
+}
+
+void TGraphWidget::Wrong(std::int32_t index)
+{
+    const GraphRules::TVertex& p = m_graph.Vertices()[static_cast<std::size_t>(index)];
+    IParamCollectionPtr params = NewParams();
+    params->Replace("name", TVariant(p.Name));
+    params->Replace("fromID", TVariant(m_trail.Path.empty() ? 0 : m_trail.Path.back()));
+    params->Replace("toID", TVariant(p.Id));
+    params->Replace("link", TVariant(p.Name));
+    PlayTemplate("wrong_animation", params);
+}
+
+IWidgetPtr TGraphWidget::MakeTemplate(const std::string& name, const IParamCollectionPtr& params)
+{
+    params->Replace("id", TVariant(std::to_string(GetSuf_ID())));
+    return CreateWidget(name, params);
 }
 
 void TGraphWidget::PlayTemplate(const std::string& name, const IParamCollectionPtr& params)
 {
-    params->Replace("id", TVariant(std::to_string(GetSuf_ID())));
-    if (IWidgetPtr widget = CreateWidget(name, params)) {
+    if (IWidgetPtr widget = MakeTemplate(name, params)) {
         m_widgets->Add(widget);
         PushAnim(widget);
     }

@@ -1,8 +1,11 @@
 // TGraphWidget ("mg_graph_widget"): a graph of vertex widgets joined by the edges their
 // "neighbors" lists name. In the untangling kind ("mode" "ravel") each edge is a curve made from
 // "graph_edge", stretched between its vertices and coloured by whether it crosses another edge;
-// the player drags vertices inside the area, and a drop that leaves no edge crossed wins. Any
-// other mode loads but takes no input and never wins. Rules in GraphRules.
+// the player drags vertices inside the area, and a drop that leaves no edge crossed wins. In the
+// path-finding kind ("pathfinding", the default) a token stands on a vertex and a click on another
+// vertex moves it along the shortest route within the limits, walks it back or is refused; the token
+// is drawn only by the templates, the vertex widgets never move. Any other mode loads but takes no
+// input and never wins. Rules in GraphRules.
 #pragma once
 
 #include <cstdint>
@@ -25,22 +28,28 @@ public:
     void Done() override;
     // The group's update; a held vertex follows the cursor inside the area.
     void Update(std::int32_t dt) override;
-    // Untangling: a left press on a vertex picks it up, a left release drops it.
+    // Untangling: a left press on a vertex picks it up, a left release drops it. Path-finding: a
+    // left release over a child, once the last queued animation has ended, is a click on it.
     bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
-    // "win", and "graph_edge" in the untangling kind.
+    // "win"; "graph_edge" in the untangling kind; the token's "move_animation" and
+    // "unmove_animation" in the path-finding kind.
     TStrArray NeededTemplates() const override;
 
     // Each vertex to area left + Random(width), area top + Random(height), the vertical drawn first.
     void Shuffle();
-    // The vertex and its widget to (x, y), with "move_animation"; a vertex without widget stays.
+    // Untangling: the vertex and its widget to (x, y), with "move_animation"; a vertex without
+    // widget stays. Path-finding: the token steps onto the vertex (x and y unused).
     void Move(std::int32_t index, std::int32_t x, std::int32_t y);
+    // Path-finding: the reaction to a click on the child with that name.
+    void Pick(const std::string& name);
     // Every edge's crossed flag anew, then the vertex states that changed.
     void RefreshCrossTable();
     void ChangeVertexState(std::int32_t index, bool state);
     // The curve of the edge between a and b from its first vertex to its second.
     void RedrawEdge(std::int32_t a, std::int32_t b);
     void RecolorEdge(std::int32_t index);
-    // Untangling: won when no edge is crossed.
+    // Untangling: won when no edge is crossed; path-finding: when the token stands on the final
+    // vertex with every must-visit vertex on its path.
     void Check();
 
     const GraphRules::TGraph& Graph() const { return m_graph; }
@@ -50,10 +59,11 @@ public:
     bool Dragging() const { return m_dragging; }
     bool Moving() const { return m_moving; }
     double DragTimer() const { return m_dragTimer; }
-    std::int32_t StartVertex() const { return m_startVertex; }
-    std::int32_t FinalVertex() const { return m_finalVertex; }
-    const TIntArray& Path() const { return m_path; }
-    const TIntArray& MustVisit() const { return m_mustVisit; }
+    std::int32_t StartVertex() const { return m_trail.Start; }
+    std::int32_t FinalVertex() const { return m_trail.Final; }
+    const TIntArray& Path() const { return m_trail.Path; }
+    const TIntArray& MustVisit() const { return m_trail.MustVisit; }
+    double LastAngle() const { return m_lastAngle; }
     std::int32_t MaxPathLength() const { return m_maxPathLength; }
     double MaxPathCost() const { return m_maxPathCost; }
     std::int32_t NeighborPathLength() const { return m_neighborPathLength; }
@@ -75,7 +85,19 @@ private:
     void MDown();
     void MUp();
     void Drag(std::int32_t index, bool state);
-    // The template made with the parameters and a fresh "id", added and queued.
+    // The path-finding rules over this game's graph and trail.
+    GraphRules::TPathRules PathRules();
+    // The token's step onto the vertex, its move animation with the reachable vertices chained after it.
+    void StepToken(std::int32_t index);
+    // One step back from the vertex `left` to the vertex `to` (ids).
+    void Unmove(std::int32_t left, std::int32_t to);
+    void Visit(std::int32_t index);
+    void Wrong(std::int32_t index);
+    // A "neighbor_animation" for every vertex in reach of the vertex, each chained after `move`.
+    void NeighborsSelect(std::int32_t index, const IWidgetPtr& move);
+    // The template made with the parameters and a fresh "id"; nothing when it yields nothing.
+    IWidgetPtr MakeTemplate(const std::string& name, const IParamCollectionPtr& params);
+    // The template made, added and queued.
     void PlayTemplate(const std::string& name, const IParamCollectionPtr& params);
     TPoint CursorPos() const;
     // The vertex's widget; nothing for one whose name is empty or names no child.
@@ -99,10 +121,11 @@ private:
     GraphRules::TArea m_area;
     std::int32_t m_deltaLimit = 500;
     bool m_shuffle = true;
-    TIntArray m_path;
-    TIntArray m_mustVisit;
-    std::int32_t m_startVertex = -1;
-    std::int32_t m_finalVertex = -1;
+    // The path (in the untangling kind its first entry is the vertex last picked up), the
+    // must-visit list, the start and final vertices.
+    GraphRules::TTrail m_trail;
+    GraphRules::TPathSettings m_settings;
+    double m_lastAngle = 0.0;
     double m_dragTimer = 0.0;
     std::int32_t m_grabX = 0;
     std::int32_t m_grabY = 0;

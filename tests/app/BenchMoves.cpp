@@ -466,4 +466,10 @@ std::string CategoryWrongPick(TMiniGameCategoryWidget& game)
     return std::string();
 }
 
+std::vector<TGraphPathClick> GraphPathRoute()
+{
+    return {{"v7", {0}},          {"v1", {0, 1}},          {"button_reset", {0}},
+            {"v3", {0, 1, 3}},    {"v5", {0, 1, 3, 4, 5}}, {"v7", {0, 1, 3, 4, 5, 7}}};
+}
+
 }  // namespace BenchMoves

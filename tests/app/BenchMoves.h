@@ -157,5 +157,13 @@ TPoint GraphDropPoint(const TGraphWidget& game, const std::string& vertex, TPoin
 std::vector<std::string> CategoryPicks(TMiniGameCategoryWidget& game);
 // A line of an announced card that is not one of the client's (a wrong pick); empty when none.
 std::string CategoryWrongPick(TMiniGameCategoryWidget& game);
+// Path-finding graph: the bench's stored route, one click a step on a child of the game, with the
+// path the token has after it: a refused click (the goal three roads away), a step and the home
+// button's walk back, then through both must-visit places to the goal.
+struct TGraphPathClick {
+    std::string Child;
+    std::vector<std::int32_t> Path;
+};
+std::vector<TGraphPathClick> GraphPathRoute();
 
 }  // namespace BenchMoves

@@ -17,6 +17,7 @@
 #include "tools/imagegen/MiniGameArt_scales.h"
 #include "tools/imagegen/MiniGameArt_words.h"
 #include "tools/imagegen/MiniGameArt_graph.h"
+#include "tools/imagegen/MiniGameArt_graphpath.h"
 
 #include <cmath>
 #include <cstdint>
@@ -955,6 +956,8 @@ std::vector<TOutputFile> BuildDemoFiles() {
     AddWordsArt(files);
     // The untangling graph.
     AddGraphArt(files);
+    // The path-finding graph.
+    AddGraphPathArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)

@@ -615,6 +615,27 @@ void LookGraph(TXvfbRun& run)
     WonThenSkipped(run, "graph");
 }
 
+// The path-finding graph's stored route clicked a step at a time, once the animations have ended:
+// a refusal and the home button's walk back on the way, then through both flags to the star.
+void LookGraphPath(TXvfbRun& run)
+{
+    auto game = OpenGame<TGraphWidget>(run, "bench_graph_path", "button_game_graph_path");
+    if (!game)
+        return;
+    run.Frames(10);
+    run.Screenshot("graph_path_start");
+    const std::string path = game->GetName() + "/";
+    for (const BenchMoves::TGraphPathClick& click : BenchMoves::GraphPathRoute()) {
+        run.Check(run.FramesUntil([&] { return !game->IsAnimate(); }, 300), "still moving before " + click.Child);
+        run.ClickWidget(path + click.Child);
+        run.Frames(1);
+        run.Check(game->Path() == click.Path, "the path after " + click.Child + " is not the stored one");
+    }
+    if (!run.Check(game->GetWin(), "the token did not win on the goal"))
+        return;
+    WonThenSkipped(run, "graph_path");
+}
+
 void LookBench(TXvfbRun& run)
 {
     for (const TXvfbScript& script : XvfbScripts()) {

@@ -25,6 +25,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_words", "the word search", &LookWordSearch},
         {"bench_graph", "the untangling graph", &LookGraph},
         {"bench_category", "the category test", &LookCategoryTest},
+        {"bench_graph_path", "the path-finding graph", &LookGraphPath},
         {"new_player", "a player's name typed on a fresh preferences folder", &LookNewPlayer},
     };
     return scripts;

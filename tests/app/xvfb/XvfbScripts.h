@@ -40,6 +40,7 @@ void LookScales(TXvfbRun& run);
 void LookWordSearch(TXvfbRun& run);
 void LookGraph(TXvfbRun& run);
 void LookCategoryTest(TXvfbRun& run);
+void LookGraphPath(TXvfbRun& run);
 // All of the above in one run.
 void LookBench(TXvfbRun& run);
 
