@@ -13,6 +13,7 @@
 #include "functions/FunctionClasses.h"
 #include "level/LevelClasses.h"
 #include "minigames/MiniGameClasses.h"
+#include "play/PlayClasses.h"
 #include "widgets/WidgetClasses.h"
 
 void RegisterDemoClasses()
@@ -32,6 +33,7 @@ void RegisterProgramClasses()
     RegisterEffectClasses();
     RegisterFrameworkClasses();
     RegisterLevelClasses();
+    RegisterPlayClasses();
     RegisterGameClass();
     RegisterMiniGameClasses();
     RegisterDemoClasses();

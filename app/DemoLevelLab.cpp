@@ -19,6 +19,7 @@
 #include "model/SceneGenerator.h"
 #include "model/DataFiles.h"
 #include "model/UserGameData.h"
+#include "play/SceneWidgetServices.h"
 
 namespace {
 
@@ -49,14 +50,6 @@ std::string LabParamsText(const IParamCollectionPtr& params)
     return text;
 }
 
-// The direct child of that name; nothing for an empty name or a widget without children.
-IWidgetPtr LabChild(const IWidgetPtr& parent, const std::string& name)
-{
-    if (!parent || name.empty())
-        return nullptr;
-    const IWidgetCollectionPtr children = parent->GetWidgets();
-    return children ? children->GetItemsK(name) : nullptr;
-}
 
 // The widget at a path below `parent`; nothing for an empty path.
 IWidgetPtr LabBelow(const IWidgetPtr& parent, const std::string& path)
@@ -81,17 +74,6 @@ constexpr const char* kLabHintButton = "lab_menu/button_hint";
 // Owner steps walked from a widget towards the window at most.
 constexpr int kLabMaxDepth = 64;
 
-// Every child of the group marked dead and removed.
-void LabClearChildren(const IWidgetPtr& group)
-{
-    const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
-    if (!children || children->GetCount() == 0)
-        return;
-    for (int i = 0; i < children->GetCount(); ++i)
-        if (const IWidgetPtr child = children->GetItemsI(i))
-            child->SetDead(true);
-    children->RemoveDeadWidgets();
-}
 
 // The non-empty pieces of a ";"-separated list.
 std::vector<std::string> LabEntries(const std::string& list)
@@ -169,119 +151,40 @@ IWidgetPtr TDemoLevelLab::CreateWidgetForObjectAndLocation(const ISceneObjectDef
                                                            const ISceneObjectLocationPtr& location, TGroupType group,
                                                            std::int32_t shiftLeft)
 {
-    if (!object || !location)
-        return nullptr;
-    if (IWidgetPtr existing = GetOneOfObjectWidgets(object, group, location))
-        return existing;
-    const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
-    object->PrepareCreationParams(location->GetName(), params);
-    const IWidgetPtr widget = CreateWidget("widget_sceneobject", params);
-    if (!widget) {
-        Diagnostics::Warning("screen '" + GetName() + "': no widget for '" + object->GetName() + "' at '" +
-                             location->GetName() + "': the template \"widget_sceneobject\" is missing or made none");
-        return nullptr;
-    }
-    widget->AddProperty("sceneobjectdef", TVariant(IInterfacePtr(object)));
-    widget->AddProperty("location", TVariant(IInterfacePtr(location)));
-    IWidgetPtr parent;
-    const std::string approach = location->GetApproachName();
-    const IWidgetPtr approaches = GetGroupWidget(gt_Approaches);
-    if (!approach.empty() && approaches) {
-        parent = LabChild(approaches, approach);
-    } else {
-        widget->SetAnchorLeft(widget->GetAnchorLeft() - shiftLeft);
-        parent = GetGroupWidget(group);
-    }
-    if (const IWidgetCollectionPtr children = parent ? parent->GetWidgets() : nullptr)
-        children->Add(widget);
-    return widget;
+    return SceneWidgetServices::CreateWidgetForObjectAndLocation(*this, object, location, group, shiftLeft);
 }
 
 void TDemoLevelLab::AddWidgetToGroup(const IWidgetPtr& widget, TGroupType group, const std::string& approachName)
 {
-    if (!widget)
-        return;
-    IWidgetPtr parent = GetGroupWidget(group);
-    if (!approachName.empty())
-        parent = LabBelow(parent, approachName);
-    const IWidgetCollectionPtr children = parent ? parent->GetWidgets() : nullptr;
-    if (!children)
-        return;
-    if (const IWidgetPtr namesake = children->GetItemsK(widget->GetName())) {
-        namesake->SetDead(true);
-        children->RemoveDeadWidgets();
-    }
-    children->Add(widget);
+    SceneWidgetServices::AddWidgetToGroup(*this, widget, group, approachName);
 }
 
 std::string TDemoLevelLab::FindUniqueAnimName(const std::string& name)
 {
-    if (name.empty())
-        return {};
-    std::string candidate = name;
-    for (std::int64_t suffix = 1; GetWidget("animation_group/" + candidate); ++suffix)
-        candidate = name + std::to_string(suffix);
-    return candidate;
+    return SceneWidgetServices::FindUniqueAnimName(*this, name);
 }
 
 bool TDemoLevelLab::GetObjectDefAndLocationFromWidget(const IWidgetPtr& widget, ISceneObjectDefPtr& object,
                                                       ISceneObjectLocationPtr& location)
 {
-    object = nullptr;
-    location = nullptr;
-    if (!widget)
-        return false;
-    object = VarSupports<ISceneObjectDef>(widget->GetPropertyValue("sceneobjectdef"));
-    if (!object)
-        return false;
-    const TVariant value = widget->GetPropertyValue("location");
-    if (value.IsUnassigned())
-        return true;
-    location = VarSupports<ISceneObjectLocation>(value);
-    return location != nullptr;
+    return SceneWidgetServices::GetObjectDefAndLocationFromWidget(widget, object, location);
 }
 
 ISceneObjectDefPtr TDemoLevelLab::GetObjectDefFromWidget(const IWidgetPtr& widget)
 {
-    if (!widget || widget->GetName() == "background_widget")
-        return nullptr;
-    return VarSupports<ISceneObjectDef>(widget->GetPropertyValue("sceneobjectdef"));
+    return SceneWidgetServices::GetObjectDefFromWidget(widget);
 }
 
 IWidgetPtr TDemoLevelLab::GetWidgetByObjectDefAndLocation(const ISceneObjectDefPtr& object,
                                                           const ISceneObjectLocationPtr& location, TGroupType group)
 {
-    if (!location)
-        return nullptr;
-    IWidgetPtr container;
-    const std::string approach = location->GetApproachName();
-    if (!approach.empty()) {
-        container = LabChild(GetGroupWidget(gt_Approaches), approach);
-    } else {
-        container = GetGroupWidget(group);
-        if (!container)
-            container = GetGroupWidget(gt_MainScene);
-    }
-    if (!container || !object)
-        return nullptr;
-    if (IWidgetPtr widget = LabChild(container, object->GetName() + "_" + location->GetName()))
-        return widget;
-    return LabChild(container, object->GetName());
+    return SceneWidgetServices::GetWidgetByObjectDefAndLocation(*this, object, location, group);
 }
 
 IWidgetPtr TDemoLevelLab::GetOneOfObjectWidgets(const ISceneObjectDefPtr& object, TGroupType group,
                                                 const ISceneObjectLocationPtr& location)
 {
-    if (location)
-        return GetWidgetByObjectDefAndLocation(object, location, group);
-    const ISceneObjectLocationCollectionPtr locations = object ? object->GetLocations() : nullptr;
-    for (int i = 0; locations && i < locations->GetCount(); ++i) {
-        const IWidgetPtr widget =
-            GetWidgetByObjectDefAndLocation(object, locations->GetItems(TVariant(std::int32_t(i))), group);
-        if (widget && widget->GetMouseStop())
-            return widget;
-    }
-    return nullptr;
+    return SceneWidgetServices::GetOneOfObjectWidgets(*this, object, group, location);
 }
 
 IWidgetPtr TDemoLevelLab::FindNearWidgetByName(const IWidgetPtr& nearWidget, const std::string& name,
@@ -295,7 +198,7 @@ IWidgetPtr TDemoLevelLab::FindNearWidgetByName(const IWidgetPtr& nearWidget, con
     const IWidgetPtr approaches = GetGroupWidget(gt_Approaches);
     IWidgetPtr found;
     if (!approachName.empty()) {
-        found = LabBelow(LabChild(approaches, approachName), name);
+        found = LabBelow(SceneWidgetServices::ChildOf(approaches, approachName), name);
         if (!found)
             found = LabBelow(objects, name);
         if (!found)
@@ -321,7 +224,7 @@ IWidgetPtr TDemoLevelLab::FindNearWidgetByName(const IWidgetPtr& nearWidget, con
 
 IWidgetPtr TDemoLevelLab::GetApproachWidget(const std::string& approachName)
 {
-    return LabChild(GetGroupWidget(gt_Approaches), approachName);
+    return SceneWidgetServices::ChildOf(GetGroupWidget(gt_Approaches), approachName);
 }
 
 // ---- state kept
@@ -671,7 +574,7 @@ void TDemoLevelLab::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, c
     const std::string name = sender->GetName();
     const auto index = [&](const std::string& group, const std::string& prefix,
                            const std::vector<std::string>& names) -> std::size_t {
-        if (LabChild(GetWidget("lab_menu/" + group), name) != sender || name.rfind(prefix, 0) != 0)
+        if (SceneWidgetServices::ChildOf(GetWidget("lab_menu/" + group), name) != sender || name.rfind(prefix, 0) != 0)
             return names.size();
         const std::string digits = name.substr(prefix.size());
         std::size_t at = names.size();
@@ -681,7 +584,7 @@ void TDemoLevelLab::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, c
     };
     // The press acts at the next update, outside the tree's event handling.
     if (sender->GetName() == "voodoo_dialog" && GetGroupWidget(gt_LevelAnim) &&
-        LabChild(GetGroupWidget(gt_LevelAnim), "voodoo_dialog") == sender) {
+        SceneWidgetServices::ChildOf(GetGroupWidget(gt_LevelAnim), "voodoo_dialog") == sender) {
         m_pendingPress = [sender] { sender->SetDead(true); };
     } else if (sender == GetWidget("ui_group/button_amulet")) {
         m_pendingPress = [this] {
@@ -852,8 +755,8 @@ void TDemoLevelLab::ClearSceneGroups()
     ClearPanel();
     m_delayedShows.clear();
     for (const TGroupType group : {gt_Background, gt_MainScene, gt_LeftScene, gt_RightScene, gt_Approaches, gt_LevelAnim})
-        LabClearChildren(GetGroupWidget(group));
-    LabClearChildren(GetWidget("lab_menu/view_buttons"));
+        SceneWidgetServices::ClearGroupWidget(GetGroupWidget(group));
+    SceneWidgetServices::ClearGroupWidget(GetWidget("lab_menu/view_buttons"));
     m_viewNames.clear();
     m_shownView.clear();
 }
@@ -1161,8 +1064,8 @@ void TDemoLevelLab::ClearPanel()
         manager->Done();
         panel->SetManager(nullptr);
     }
-    LabClearChildren(panel);
-    LabClearChildren(GetWidget("ui_group/item_labels"));
+    SceneWidgetServices::ClearGroupWidget(panel);
+    SceneWidgetServices::ClearGroupWidget(GetWidget("ui_group/item_labels"));
 }
 
 void TDemoLevelLab::BuildStoredEntries(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef, TGroupType group,
@@ -1193,23 +1096,7 @@ void TDemoLevelLab::BuildStoredEntries(const IUGDScenePtr& scene, const ISceneDe
 bool TDemoLevelLab::GenerateScene(const IUGDScenePtr& scene)
 {
     Record("GenerateScene " + LabNameOf(scene));
-    if (!scene)
-        return false;
-    bool result = true;
-    if (!scene->GetGenerated()) {
-        auto generator = TAbstractObject::Create<TVelmora2SceneGenerator>();
-        generator->Init(SelfAs<IGameManagersOwner>(this));
-        result = generator->GenerateScene(scene, -1);
-        generator->Done();
-        if (result && m_userGameData)
-            m_userGameData->SaveUserDataToUserProfile(GetGame());
-    }
-    if (result) {
-        if (m_scene)
-            m_previousScene = m_scene;
-        m_scene = scene;
-    }
-    return result;
+    return SceneWidgetServices::GenerateScene(*this, scene, m_scene, m_previousScene);
 }
 
 // ---- the level's frame
@@ -1269,15 +1156,7 @@ void TDemoLevelLab::CloseGameScreen(const IParamCollectionPtr& params)
 void TDemoLevelLab::CreateNamedScenario(const std::string& name, const IParamCollectionPtr& params)
 {
     Record("CreateNamedScenario " + name + " " + LabParamsText(params));
-    const IParamCollectionPtr given = params ? params : TAbstractObject::Create<TParamCollection>();
-    given->Replace("name", TVariant(FindUniqueAnimName(name)));
-    const IWidgetPtr widget = CreateWidget(name, given);
-    if (!widget) {
-        Diagnostics::Warning("screen '" + GetName() + "': no scenario '" + name + "': the template \"" + name +
-                             "\" is missing or made none");
-        return;
-    }
-    AddWidgetToGroup(widget, gt_LevelAnim, "");
+    SceneWidgetServices::CreateNamedScenario(*this, name, params);
 }
 
 void TDemoLevelLab::StartHint()
