@@ -10,6 +10,7 @@
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/Params.h"
+#include "foundation/text/MultiLanguages.h"
 #include "framework/GameInterfaces.h"
 #include "model/Categories.h"
 #include "model/Declarations.h"
@@ -68,6 +69,8 @@ constexpr std::int32_t kLabSceneRowLeft = 300, kLabSceneRowTop = 604;
 constexpr std::int32_t kLabViewRowLeft = 548, kLabViewRowTop = 634;
 constexpr std::int32_t kLabTaskRowLeft = 24, kLabTaskRowTop = 694, kLabTaskRowRight = 776;
 constexpr std::int32_t kLabRowRight = 1016;
+// The "Play" buttons' column, below the play-mode buttons.
+constexpr std::int32_t kLabPlayColumnLeft = 8, kLabPlayColumnTop = 84;
 
 // The button a hint hides while it flies.
 constexpr const char* kLabHintButton = "lab_menu/button_hint";
@@ -100,6 +103,18 @@ std::string LabText(const IPersistParamsObjectPtr& object, const std::string& na
         return {};
     const TVariant value = object->GetParam(name);
     return value.IsUnassigned() ? std::string() : VarToStr(value);
+}
+
+// The participant the case's "participant_list" pairs, by position, with the task in its
+// "participant_tasks"; empty when none does.
+std::string LabParticipantOf(const IUGDCasePtr& storyCase, const std::string& taskName)
+{
+    const std::vector<std::string> names = LabEntries(LabText(storyCase, "participant_list"));
+    const std::vector<std::string> tasks = LabEntries(LabText(storyCase, "participant_tasks"));
+    for (std::size_t i = 0; i < tasks.size() && i < names.size(); ++i)
+        if (tasks[i] == taskName)
+            return names[i];
+    return {};
 }
 
 }  // namespace
@@ -408,11 +423,60 @@ void TDemoLevelLab::SoundPlay(const std::string& soundName)
 void TDemoLevelLab::BeforeShow(const IParamCollectionPtr& params)
 {
     TGameScreen::BeforeShow(params);
-    if (std::exchange(m_prepared, true))
+    if (std::exchange(m_prepared, true)) {
+        // Story data published since (by another screen) is the one to work on.
+        const IGameScreenOwnerPtr game = GetGame();
+        const IUserGameDataPtr published = game ? VarSupports<IUserGameData>(game->GetParam("user_game_data")) : nullptr;
+        if (published && published != m_userGameData) {
+            m_userGameData = published;
+            AddTaskScenes();
+            MakeButtons();
+        }
         return;
+    }
     LoadLists();
     PrepareStory();
     MakeButtons();
+}
+
+void TDemoLevelLab::HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params)
+{
+    TGameScreen::HideGameScreenEvent(name, params);
+    if (name != "GS_Game")
+        return;
+    const IGameScreenOwnerPtr game = GetGame();
+    if (m_userGameData && game)
+        m_userGameData->SaveUserDataToUserProfile(game);
+    if (game && params && params->GetItems(TVariant("task"))) {
+        game->Show("GS_Game", params);
+        return;
+    }
+    MakeButtons();
+}
+
+void TDemoLevelLab::PlayTaskAt(std::size_t index)
+{
+    const IGameScreenOwnerPtr game = GetGame();
+    if (index >= m_tasks.size() || !game)
+        return;
+    // The play screen unloads the scene group: the lab's own scene goes first.
+    LeaveScene();
+    const TLabTask& chosen = m_tasks[index];
+    const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
+    params->Replace("case", TVariant(chosen.taskCase->GetName()));
+    params->Replace("stage", TVariant(chosen.stage->GetName()));
+    params->Replace("task", TVariant(chosen.task->GetName()));
+    params->Replace("participant", TVariant(LabParticipantOf(chosen.taskCase, chosen.task->GetName())));
+    Record("Play " + chosen.task->GetName());
+    game->Show("GS_Game", params);
+}
+
+void TDemoLevelLab::SetPlayMode(TPlayMode mode)
+{
+    if (!m_userGameData)
+        return;
+    m_userGameData->SetPlayMode(mode);
+    Record(std::string("SetPlayMode ") + (mode == pm_Timed ? "timed" : "untimed"));
 }
 
 void TDemoLevelLab::Hide()
@@ -595,6 +659,12 @@ void TDemoLevelLab::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, c
         m_pendingPress = [this, scene = m_sceneNames[i]] { ShowScene(scene); };
     } else if (const std::size_t j = index("task_buttons", "task_", m_taskNames); j < m_taskNames.size()) {
         m_pendingPress = [this, j] { ChooseTaskAt(j); };
+    } else if (const std::size_t p = index("play_buttons", "play_", m_taskNames); p < m_taskNames.size()) {
+        m_pendingPress = [this, p] { PlayTaskAt(p); };
+    } else if (sender == GetWidget("lab_menu/set_play_mode_timed")) {
+        m_pendingPress = [this] { SetPlayMode(pm_Timed); };
+    } else if (sender == GetWidget("lab_menu/set_play_mode_untimed")) {
+        m_pendingPress = [this] { SetPlayMode(pm_Untimed); };
     } else if (const std::size_t k = index("view_buttons", "view_", m_viewNames); k < m_viewNames.size()) {
         m_pendingPress = [this, view = m_viewNames[k]] { ToggleView(view); };
     } else if (sender == GetWidget("lab_menu/button_leave")) {
@@ -631,6 +701,12 @@ void TDemoLevelLab::PrepareStory()
     const IGameScreenOwnerPtr game = GetGame();
     if (!game)
         return;
+    // Story data another screen published is the one to work on.
+    if (const IUserGameDataPtr published = VarSupports<IUserGameData>(game->GetParam("user_game_data"))) {
+        m_userGameData = published;
+        AddTaskScenes();
+        return;
+    }
     auto record = TAbstractObject::Create<TUserGameData>();
     const std::shared_ptr<IUserProfileCollection> profiles = game->GetUserProfiles();
     record->Init(profiles ? profiles->GetCurrentUserProfile() : nullptr);
@@ -723,6 +799,8 @@ void TDemoLevelLab::AddButton(const std::string& group, const std::string& name,
 
 void TDemoLevelLab::MakeButtons()
 {
+    for (const char* group : {"lab_menu/scene_buttons", "lab_menu/task_buttons", "lab_menu/play_buttons"})
+        SceneWidgetServices::ClearGroupWidget(GetWidget(group));
     m_sceneNames.clear();
     const ISceneDefRefCollectionPtr refs = GetSceneDefRefs();
     for (int i = 0; refs && i < refs->GetCount(); ++i)
@@ -735,6 +813,15 @@ void TDemoLevelLab::MakeButtons()
     y = kLabTaskRowTop;
     for (std::size_t i = 0; i < m_taskNames.size(); ++i)
         AddButton("task_buttons", "task_" + std::to_string(i), m_taskNames[i], kLabTaskRowLeft, kLabTaskRowRight, x, y);
+    // A column of "Play" buttons at the field's left edge, a finished task marked.
+    x = kLabPlayColumnLeft;
+    y = kLabPlayColumnTop;
+    const std::string play = ML_ExpandString("%lab_btn_play%");
+    for (std::size_t i = 0; i < m_tasks.size(); ++i) {
+        const bool done = LabText(m_tasks[i].task, "objects_left_count") == "0";
+        AddButton("play_buttons", "play_" + std::to_string(i), play + " " + m_taskNames[i] + (done ? " *" : ""),
+                  kLabPlayColumnLeft, kLabPlayColumnLeft + 1, x, y);
+    }
 }
 
 ISceneDefPtr TDemoLevelLab::OpenSceneDef(const std::string& name)
@@ -761,8 +848,16 @@ void TDemoLevelLab::ClearSceneGroups()
     m_shownView.clear();
 }
 
+void TDemoLevelLab::ShowPlayMenu(bool shown)
+{
+    for (const char* path : {"lab_menu/play_buttons", "lab_menu/set_play_mode_timed", "lab_menu/set_play_mode_untimed"})
+        if (const IWidgetPtr widget = GetWidget(path))
+            widget->SetVisible(shown);
+}
+
 void TDemoLevelLab::LeaveScene()
 {
+    ShowPlayMenu(true);
     m_taskShown = false;
     ShowPairsInterface(false);
     const bool level = m_levelPlayed;
@@ -824,6 +919,7 @@ void TDemoLevelLab::ShowView(const std::string& approachName)
 bool TDemoLevelLab::ShowScene(const std::string& name)
 {
     LeaveScene();
+    ShowPlayMenu(false);
     const ISceneDefPtr sceneDef = OpenSceneDef(name);
     if (!sceneDef)
         return false;
@@ -874,6 +970,7 @@ void TDemoLevelLab::ChooseTaskAt(std::size_t index)
     const TLabTask* chosen = &m_tasks[index];
     const std::string name = chosen->task->GetName();
     LeaveScene();
+    ShowPlayMenu(false);
     m_case = chosen->taskCase;
     m_stage = chosen->stage;
     m_task = chosen->task;
@@ -900,6 +997,7 @@ void TDemoLevelLab::Again()
     if (m_taskShown && m_levelPlayed && m_task) {
         const std::vector<IUGDScenePtr> scenes = TaskScenes();
         LeaveScene();
+        ShowPlayMenu(false);
         for (const IUGDScenePtr& scene : scenes) {
             auto generator = TAbstractObject::Create<TVelmora2SceneGenerator>();
             generator->Init(SelfAs<IGameManagersOwner>(this));

@@ -235,6 +235,19 @@ void TVelmora2GameScreenGame::Deactivate()
 void TVelmora2GameScreenGame::Update(std::int32_t elapsed)
 {
     TGameScreen::Update(elapsed);
+    if (m_levelStarted && GetActive())
+        UpdateGameFieldHide();
+}
+
+void TVelmora2GameScreenGame::UpdateGameFieldHide()
+{
+    if (m_paused || !m_loadingScreen || !m_loadingScreen->GetVisible())
+        return;
+    const std::uint8_t level = m_loadingScreen->GetTransparentLevel();
+    if (level > 30)
+        m_loadingScreen->SetTransparentLevel(static_cast<std::uint8_t>(level - 30));
+    else
+        m_loadingScreen->SetVisible(false);
 }
 
 void TVelmora2GameScreenGame::ProcessFocus(bool focused)
@@ -303,8 +316,10 @@ IWidgetPtr TVelmora2GameScreenGame::GetGroupWidget(TGroupType group)
 
 void TVelmora2GameScreenGame::SetPaused(bool paused)
 {
-    if (!m_pauseLocked)
-        m_paused = paused;
+    if (m_pauseLocked)
+        return;
+    m_paused = paused;
+    PlaySetVisible(m_obscuringWidget, m_showPauseVeil && m_paused);
 }
 
 void TVelmora2GameScreenGame::VoodooModeOff()

@@ -83,6 +83,7 @@ public:
     void UpdateObjectsCount() override {}
     void UpdateScores(std::int32_t) override {}
     void UpdateLevelTime(std::int32_t) override {}
+    // Nothing while the pause is locked; the pause veil shows while paused when the level wants it.
     void SetPaused(bool paused) override;
     bool GetPaused() override { return m_paused; }
     void SetBlockGameField(bool blocked) override { m_blockGameField = blocked; }
@@ -189,6 +190,8 @@ private:
     void ShineDiaryButton() {}
     void ShowQuest() {}
     // ---- Close-up views and delayed showing (later part).
+    // The loading picture fades by 30 a frame once the level runs, then hides; nothing while paused.
+    void UpdateGameFieldHide();
 
     // ---- Fields.
     IUserGameDataPtr m_userGameData;
