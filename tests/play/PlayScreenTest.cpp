@@ -222,6 +222,8 @@ constexpr const char* kPlayStory = R"(
   <task name="timed_default" tasktype="0"/>
   <task name="untimed" tasktype="0"><params><param name="task_time" value="4000"/></params></task>
   <task name="pairs" tasktype="2"/>
+  <task name="garbled" tasktype="0"><params><param name="task_time" value="soon"/><param name="hints_used" value="x"/>
+    <param name="scores" value="lots"/></params></task>
 </tasks></stage></stages></case></scenario>)";
 
 class PlayScreen : public testing::Test {
@@ -390,6 +392,23 @@ TEST_F(PlayScreen, ClockStartsFromTheTaskOrTheGivenTime)
         EXPECT_EQ(Play->GetLevelTime(), c.clock);
         EXPECT_EQ(Play->GetTimed(), c.mode == pm_Timed);
     }
+}
+
+TEST_F(PlayScreen, GarbledTaskNumbersTakeTheirDefaultsWithAWarning)
+{
+    Start();
+    Diagnostics::TCapture capture;
+    StartLevel("garbled");
+    EXPECT_EQ(Play->GetLevelTime(), 600000);
+    EXPECT_EQ(Play->GetHintsUsed(), 0);
+    EXPECT_TRUE(capture.Contains("task 'garbled': \"task_time\" is no whole number")) << capture.Text();
+    EXPECT_TRUE(capture.Contains("task 'garbled': \"hints_used\" is no whole number")) << capture.Text();
+    // The stored score that is no number counts as 0 when the counters are written back.
+    Play->SetCounters(1100, 0, 0, 0, 0);
+    Game->Hide(Play, nullptr);
+    Frame();
+    EXPECT_EQ(VarToStr(Task("garbled")->GetParam("scores")), "100");
+    EXPECT_TRUE(capture.Contains("task 'garbled': its \"scores\" is no whole number")) << capture.Text();
 }
 
 TEST_F(PlayScreen, ShowDiaryOpensTheDiaryAndPreparesNothing)
