@@ -25,6 +25,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_words", "the word search", &LookWordSearch},
         {"bench_graph", "the untangling graph", &LookGraph},
         {"new_player", "a player's name typed on a fresh preferences folder", &LookNewPlayer},
+        {"play_start", "a story task started on the play screen from the lab", &LookPlayStart},
     };
     return scripts;
 }
