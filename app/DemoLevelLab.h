@@ -9,7 +9,9 @@
 // through its level manager and panel manager as the play screen plays it, framed as the play screen
 // frames it (a start animation, a winning animation before the level ends, a hint, a penalty and a
 // closing animation on leaving); another task generates the player's scene(s) and shows exactly the
-// chosen objects.
+// chosen objects. A task's "Play" button starts it on the play screen "GS_Game" instead; the lab
+// works on story data already published and writes it into the profile when the play screen closes.
+// The widget operations are the shared scene-widget services (play/SceneWidgetServices.h).
 #pragma once
 
 #include <cstddef>
