@@ -10,6 +10,7 @@
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/Params.h"
+#include "foundation/text/MultiLanguages.h"
 #include "framework/GameInterfaces.h"
 #include "model/Categories.h"
 #include "model/Declarations.h"
@@ -19,6 +20,7 @@
 #include "model/SceneGenerator.h"
 #include "model/DataFiles.h"
 #include "model/UserGameData.h"
+#include "play/SceneWidgetServices.h"
 
 namespace {
 
@@ -49,14 +51,6 @@ std::string LabParamsText(const IParamCollectionPtr& params)
     return text;
 }
 
-// The direct child of that name; nothing for an empty name or a widget without children.
-IWidgetPtr LabChild(const IWidgetPtr& parent, const std::string& name)
-{
-    if (!parent || name.empty())
-        return nullptr;
-    const IWidgetCollectionPtr children = parent->GetWidgets();
-    return children ? children->GetItemsK(name) : nullptr;
-}
 
 // The widget at a path below `parent`; nothing for an empty path.
 IWidgetPtr LabBelow(const IWidgetPtr& parent, const std::string& path)
@@ -75,23 +69,14 @@ constexpr std::int32_t kLabSceneRowLeft = 300, kLabSceneRowTop = 604;
 constexpr std::int32_t kLabViewRowLeft = 548, kLabViewRowTop = 634;
 constexpr std::int32_t kLabTaskRowLeft = 24, kLabTaskRowTop = 694, kLabTaskRowRight = 776;
 constexpr std::int32_t kLabRowRight = 1016;
+// The "Play" buttons' column, below the play-mode buttons.
+constexpr std::int32_t kLabPlayColumnLeft = 8, kLabPlayColumnTop = 84;
 
 // The button a hint hides while it flies.
 constexpr const char* kLabHintButton = "lab_menu/button_hint";
 // Owner steps walked from a widget towards the window at most.
 constexpr int kLabMaxDepth = 64;
 
-// Every child of the group marked dead and removed.
-void LabClearChildren(const IWidgetPtr& group)
-{
-    const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
-    if (!children || children->GetCount() == 0)
-        return;
-    for (int i = 0; i < children->GetCount(); ++i)
-        if (const IWidgetPtr child = children->GetItemsI(i))
-            child->SetDead(true);
-    children->RemoveDeadWidgets();
-}
 
 // The non-empty pieces of a ";"-separated list.
 std::vector<std::string> LabEntries(const std::string& list)
@@ -118,6 +103,18 @@ std::string LabText(const IPersistParamsObjectPtr& object, const std::string& na
         return {};
     const TVariant value = object->GetParam(name);
     return value.IsUnassigned() ? std::string() : VarToStr(value);
+}
+
+// The participant the case's "participant_list" pairs, by position, with the task in its
+// "participant_tasks"; empty when none does.
+std::string LabParticipantOf(const IUGDCasePtr& storyCase, const std::string& taskName)
+{
+    const std::vector<std::string> names = LabEntries(LabText(storyCase, "participant_list"));
+    const std::vector<std::string> tasks = LabEntries(LabText(storyCase, "participant_tasks"));
+    for (std::size_t i = 0; i < tasks.size() && i < names.size(); ++i)
+        if (tasks[i] == taskName)
+            return names[i];
+    return {};
 }
 
 }  // namespace
@@ -169,119 +166,40 @@ IWidgetPtr TDemoLevelLab::CreateWidgetForObjectAndLocation(const ISceneObjectDef
                                                            const ISceneObjectLocationPtr& location, TGroupType group,
                                                            std::int32_t shiftLeft)
 {
-    if (!object || !location)
-        return nullptr;
-    if (IWidgetPtr existing = GetOneOfObjectWidgets(object, group, location))
-        return existing;
-    const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
-    object->PrepareCreationParams(location->GetName(), params);
-    const IWidgetPtr widget = CreateWidget("widget_sceneobject", params);
-    if (!widget) {
-        Diagnostics::Warning("screen '" + GetName() + "': no widget for '" + object->GetName() + "' at '" +
-                             location->GetName() + "': the template \"widget_sceneobject\" is missing or made none");
-        return nullptr;
-    }
-    widget->AddProperty("sceneobjectdef", TVariant(IInterfacePtr(object)));
-    widget->AddProperty("location", TVariant(IInterfacePtr(location)));
-    IWidgetPtr parent;
-    const std::string approach = location->GetApproachName();
-    const IWidgetPtr approaches = GetGroupWidget(gt_Approaches);
-    if (!approach.empty() && approaches) {
-        parent = LabChild(approaches, approach);
-    } else {
-        widget->SetAnchorLeft(widget->GetAnchorLeft() - shiftLeft);
-        parent = GetGroupWidget(group);
-    }
-    if (const IWidgetCollectionPtr children = parent ? parent->GetWidgets() : nullptr)
-        children->Add(widget);
-    return widget;
+    return SceneWidgetServices::CreateWidgetForObjectAndLocation(*this, object, location, group, shiftLeft);
 }
 
 void TDemoLevelLab::AddWidgetToGroup(const IWidgetPtr& widget, TGroupType group, const std::string& approachName)
 {
-    if (!widget)
-        return;
-    IWidgetPtr parent = GetGroupWidget(group);
-    if (!approachName.empty())
-        parent = LabBelow(parent, approachName);
-    const IWidgetCollectionPtr children = parent ? parent->GetWidgets() : nullptr;
-    if (!children)
-        return;
-    if (const IWidgetPtr namesake = children->GetItemsK(widget->GetName())) {
-        namesake->SetDead(true);
-        children->RemoveDeadWidgets();
-    }
-    children->Add(widget);
+    SceneWidgetServices::AddWidgetToGroup(*this, widget, group, approachName);
 }
 
 std::string TDemoLevelLab::FindUniqueAnimName(const std::string& name)
 {
-    if (name.empty())
-        return {};
-    std::string candidate = name;
-    for (std::int64_t suffix = 1; GetWidget("animation_group/" + candidate); ++suffix)
-        candidate = name + std::to_string(suffix);
-    return candidate;
+    return SceneWidgetServices::FindUniqueAnimName(*this, name);
 }
 
 bool TDemoLevelLab::GetObjectDefAndLocationFromWidget(const IWidgetPtr& widget, ISceneObjectDefPtr& object,
                                                       ISceneObjectLocationPtr& location)
 {
-    object = nullptr;
-    location = nullptr;
-    if (!widget)
-        return false;
-    object = VarSupports<ISceneObjectDef>(widget->GetPropertyValue("sceneobjectdef"));
-    if (!object)
-        return false;
-    const TVariant value = widget->GetPropertyValue("location");
-    if (value.IsUnassigned())
-        return true;
-    location = VarSupports<ISceneObjectLocation>(value);
-    return location != nullptr;
+    return SceneWidgetServices::GetObjectDefAndLocationFromWidget(widget, object, location);
 }
 
 ISceneObjectDefPtr TDemoLevelLab::GetObjectDefFromWidget(const IWidgetPtr& widget)
 {
-    if (!widget || widget->GetName() == "background_widget")
-        return nullptr;
-    return VarSupports<ISceneObjectDef>(widget->GetPropertyValue("sceneobjectdef"));
+    return SceneWidgetServices::GetObjectDefFromWidget(widget);
 }
 
 IWidgetPtr TDemoLevelLab::GetWidgetByObjectDefAndLocation(const ISceneObjectDefPtr& object,
                                                           const ISceneObjectLocationPtr& location, TGroupType group)
 {
-    if (!location)
-        return nullptr;
-    IWidgetPtr container;
-    const std::string approach = location->GetApproachName();
-    if (!approach.empty()) {
-        container = LabChild(GetGroupWidget(gt_Approaches), approach);
-    } else {
-        container = GetGroupWidget(group);
-        if (!container)
-            container = GetGroupWidget(gt_MainScene);
-    }
-    if (!container || !object)
-        return nullptr;
-    if (IWidgetPtr widget = LabChild(container, object->GetName() + "_" + location->GetName()))
-        return widget;
-    return LabChild(container, object->GetName());
+    return SceneWidgetServices::GetWidgetByObjectDefAndLocation(*this, object, location, group);
 }
 
 IWidgetPtr TDemoLevelLab::GetOneOfObjectWidgets(const ISceneObjectDefPtr& object, TGroupType group,
                                                 const ISceneObjectLocationPtr& location)
 {
-    if (location)
-        return GetWidgetByObjectDefAndLocation(object, location, group);
-    const ISceneObjectLocationCollectionPtr locations = object ? object->GetLocations() : nullptr;
-    for (int i = 0; locations && i < locations->GetCount(); ++i) {
-        const IWidgetPtr widget =
-            GetWidgetByObjectDefAndLocation(object, locations->GetItems(TVariant(std::int32_t(i))), group);
-        if (widget && widget->GetMouseStop())
-            return widget;
-    }
-    return nullptr;
+    return SceneWidgetServices::GetOneOfObjectWidgets(*this, object, group, location);
 }
 
 IWidgetPtr TDemoLevelLab::FindNearWidgetByName(const IWidgetPtr& nearWidget, const std::string& name,
@@ -295,7 +213,7 @@ IWidgetPtr TDemoLevelLab::FindNearWidgetByName(const IWidgetPtr& nearWidget, con
     const IWidgetPtr approaches = GetGroupWidget(gt_Approaches);
     IWidgetPtr found;
     if (!approachName.empty()) {
-        found = LabBelow(LabChild(approaches, approachName), name);
+        found = LabBelow(SceneWidgetServices::ChildOf(approaches, approachName), name);
         if (!found)
             found = LabBelow(objects, name);
         if (!found)
@@ -321,7 +239,7 @@ IWidgetPtr TDemoLevelLab::FindNearWidgetByName(const IWidgetPtr& nearWidget, con
 
 IWidgetPtr TDemoLevelLab::GetApproachWidget(const std::string& approachName)
 {
-    return LabChild(GetGroupWidget(gt_Approaches), approachName);
+    return SceneWidgetServices::ChildOf(GetGroupWidget(gt_Approaches), approachName);
 }
 
 // ---- state kept
@@ -505,11 +423,60 @@ void TDemoLevelLab::SoundPlay(const std::string& soundName)
 void TDemoLevelLab::BeforeShow(const IParamCollectionPtr& params)
 {
     TGameScreen::BeforeShow(params);
-    if (std::exchange(m_prepared, true))
+    if (std::exchange(m_prepared, true)) {
+        // Story data published since (by another screen) is the one to work on.
+        const IGameScreenOwnerPtr game = GetGame();
+        const IUserGameDataPtr published = game ? VarSupports<IUserGameData>(game->GetParam("user_game_data")) : nullptr;
+        if (published && published != m_userGameData) {
+            m_userGameData = published;
+            AddTaskScenes();
+            MakeButtons();
+        }
         return;
+    }
     LoadLists();
     PrepareStory();
     MakeButtons();
+}
+
+void TDemoLevelLab::HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params)
+{
+    TGameScreen::HideGameScreenEvent(name, params);
+    if (name != "GS_Game")
+        return;
+    const IGameScreenOwnerPtr game = GetGame();
+    if (m_userGameData && game)
+        m_userGameData->SaveUserDataToUserProfile(game);
+    if (game && params && params->GetItems(TVariant("task"))) {
+        game->Show("GS_Game", params);
+        return;
+    }
+    MakeButtons();
+}
+
+void TDemoLevelLab::PlayTaskAt(std::size_t index)
+{
+    const IGameScreenOwnerPtr game = GetGame();
+    if (index >= m_tasks.size() || !game)
+        return;
+    // The play screen unloads the scene group: the lab's own scene goes first.
+    LeaveScene();
+    const TLabTask& chosen = m_tasks[index];
+    const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
+    params->Replace("case", TVariant(chosen.taskCase->GetName()));
+    params->Replace("stage", TVariant(chosen.stage->GetName()));
+    params->Replace("task", TVariant(chosen.task->GetName()));
+    params->Replace("participant", TVariant(LabParticipantOf(chosen.taskCase, chosen.task->GetName())));
+    Record("Play " + chosen.task->GetName());
+    game->Show("GS_Game", params);
+}
+
+void TDemoLevelLab::SetPlayMode(TPlayMode mode)
+{
+    if (!m_userGameData)
+        return;
+    m_userGameData->SetPlayMode(mode);
+    Record(std::string("SetPlayMode ") + (mode == pm_Timed ? "timed" : "untimed"));
 }
 
 void TDemoLevelLab::Hide()
@@ -671,7 +638,7 @@ void TDemoLevelLab::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, c
     const std::string name = sender->GetName();
     const auto index = [&](const std::string& group, const std::string& prefix,
                            const std::vector<std::string>& names) -> std::size_t {
-        if (LabChild(GetWidget("lab_menu/" + group), name) != sender || name.rfind(prefix, 0) != 0)
+        if (SceneWidgetServices::ChildOf(GetWidget("lab_menu/" + group), name) != sender || name.rfind(prefix, 0) != 0)
             return names.size();
         const std::string digits = name.substr(prefix.size());
         std::size_t at = names.size();
@@ -681,7 +648,7 @@ void TDemoLevelLab::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, c
     };
     // The press acts at the next update, outside the tree's event handling.
     if (sender->GetName() == "voodoo_dialog" && GetGroupWidget(gt_LevelAnim) &&
-        LabChild(GetGroupWidget(gt_LevelAnim), "voodoo_dialog") == sender) {
+        SceneWidgetServices::ChildOf(GetGroupWidget(gt_LevelAnim), "voodoo_dialog") == sender) {
         m_pendingPress = [sender] { sender->SetDead(true); };
     } else if (sender == GetWidget("ui_group/button_amulet")) {
         m_pendingPress = [this] {
@@ -692,6 +659,12 @@ void TDemoLevelLab::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, c
         m_pendingPress = [this, scene = m_sceneNames[i]] { ShowScene(scene); };
     } else if (const std::size_t j = index("task_buttons", "task_", m_taskNames); j < m_taskNames.size()) {
         m_pendingPress = [this, j] { ChooseTaskAt(j); };
+    } else if (const std::size_t p = index("play_buttons", "play_", m_taskNames); p < m_taskNames.size()) {
+        m_pendingPress = [this, p] { PlayTaskAt(p); };
+    } else if (sender == GetWidget("lab_menu/set_play_mode_timed")) {
+        m_pendingPress = [this] { SetPlayMode(pm_Timed); };
+    } else if (sender == GetWidget("lab_menu/set_play_mode_untimed")) {
+        m_pendingPress = [this] { SetPlayMode(pm_Untimed); };
     } else if (const std::size_t k = index("view_buttons", "view_", m_viewNames); k < m_viewNames.size()) {
         m_pendingPress = [this, view = m_viewNames[k]] { ToggleView(view); };
     } else if (sender == GetWidget("lab_menu/button_leave")) {
@@ -728,6 +701,12 @@ void TDemoLevelLab::PrepareStory()
     const IGameScreenOwnerPtr game = GetGame();
     if (!game)
         return;
+    // Story data another screen published is the one to work on.
+    if (const IUserGameDataPtr published = VarSupports<IUserGameData>(game->GetParam("user_game_data"))) {
+        m_userGameData = published;
+        AddTaskScenes();
+        return;
+    }
     auto record = TAbstractObject::Create<TUserGameData>();
     const std::shared_ptr<IUserProfileCollection> profiles = game->GetUserProfiles();
     record->Init(profiles ? profiles->GetCurrentUserProfile() : nullptr);
@@ -820,6 +799,8 @@ void TDemoLevelLab::AddButton(const std::string& group, const std::string& name,
 
 void TDemoLevelLab::MakeButtons()
 {
+    for (const char* group : {"lab_menu/scene_buttons", "lab_menu/task_buttons", "lab_menu/play_buttons"})
+        SceneWidgetServices::ClearGroupWidget(GetWidget(group));
     m_sceneNames.clear();
     const ISceneDefRefCollectionPtr refs = GetSceneDefRefs();
     for (int i = 0; refs && i < refs->GetCount(); ++i)
@@ -832,6 +813,15 @@ void TDemoLevelLab::MakeButtons()
     y = kLabTaskRowTop;
     for (std::size_t i = 0; i < m_taskNames.size(); ++i)
         AddButton("task_buttons", "task_" + std::to_string(i), m_taskNames[i], kLabTaskRowLeft, kLabTaskRowRight, x, y);
+    // A column of "Play" buttons at the field's left edge, a finished task marked.
+    x = kLabPlayColumnLeft;
+    y = kLabPlayColumnTop;
+    const std::string play = ML_ExpandString("%lab_btn_play%");
+    for (std::size_t i = 0; i < m_tasks.size(); ++i) {
+        const bool done = LabText(m_tasks[i].task, "objects_left_count") == "0";
+        AddButton("play_buttons", "play_" + std::to_string(i), play + " " + m_taskNames[i] + (done ? " *" : ""),
+                  kLabPlayColumnLeft, kLabPlayColumnLeft + 1, x, y);
+    }
 }
 
 ISceneDefPtr TDemoLevelLab::OpenSceneDef(const std::string& name)
@@ -852,14 +842,22 @@ void TDemoLevelLab::ClearSceneGroups()
     ClearPanel();
     m_delayedShows.clear();
     for (const TGroupType group : {gt_Background, gt_MainScene, gt_LeftScene, gt_RightScene, gt_Approaches, gt_LevelAnim})
-        LabClearChildren(GetGroupWidget(group));
-    LabClearChildren(GetWidget("lab_menu/view_buttons"));
+        SceneWidgetServices::ClearGroupWidget(GetGroupWidget(group));
+    SceneWidgetServices::ClearGroupWidget(GetWidget("lab_menu/view_buttons"));
     m_viewNames.clear();
     m_shownView.clear();
 }
 
+void TDemoLevelLab::ShowPlayMenu(bool shown)
+{
+    for (const char* path : {"lab_menu/play_buttons", "lab_menu/set_play_mode_timed", "lab_menu/set_play_mode_untimed"})
+        if (const IWidgetPtr widget = GetWidget(path))
+            widget->SetVisible(shown);
+}
+
 void TDemoLevelLab::LeaveScene()
 {
+    ShowPlayMenu(true);
     m_taskShown = false;
     ShowPairsInterface(false);
     const bool level = m_levelPlayed;
@@ -921,6 +919,7 @@ void TDemoLevelLab::ShowView(const std::string& approachName)
 bool TDemoLevelLab::ShowScene(const std::string& name)
 {
     LeaveScene();
+    ShowPlayMenu(false);
     const ISceneDefPtr sceneDef = OpenSceneDef(name);
     if (!sceneDef)
         return false;
@@ -971,6 +970,7 @@ void TDemoLevelLab::ChooseTaskAt(std::size_t index)
     const TLabTask* chosen = &m_tasks[index];
     const std::string name = chosen->task->GetName();
     LeaveScene();
+    ShowPlayMenu(false);
     m_case = chosen->taskCase;
     m_stage = chosen->stage;
     m_task = chosen->task;
@@ -997,6 +997,7 @@ void TDemoLevelLab::Again()
     if (m_taskShown && m_levelPlayed && m_task) {
         const std::vector<IUGDScenePtr> scenes = TaskScenes();
         LeaveScene();
+        ShowPlayMenu(false);
         for (const IUGDScenePtr& scene : scenes) {
             auto generator = TAbstractObject::Create<TVelmora2SceneGenerator>();
             generator->Init(SelfAs<IGameManagersOwner>(this));
@@ -1161,8 +1162,8 @@ void TDemoLevelLab::ClearPanel()
         manager->Done();
         panel->SetManager(nullptr);
     }
-    LabClearChildren(panel);
-    LabClearChildren(GetWidget("ui_group/item_labels"));
+    SceneWidgetServices::ClearGroupWidget(panel);
+    SceneWidgetServices::ClearGroupWidget(GetWidget("ui_group/item_labels"));
 }
 
 void TDemoLevelLab::BuildStoredEntries(const IUGDScenePtr& scene, const ISceneDefPtr& sceneDef, TGroupType group,
@@ -1193,23 +1194,7 @@ void TDemoLevelLab::BuildStoredEntries(const IUGDScenePtr& scene, const ISceneDe
 bool TDemoLevelLab::GenerateScene(const IUGDScenePtr& scene)
 {
     Record("GenerateScene " + LabNameOf(scene));
-    if (!scene)
-        return false;
-    bool result = true;
-    if (!scene->GetGenerated()) {
-        auto generator = TAbstractObject::Create<TVelmora2SceneGenerator>();
-        generator->Init(SelfAs<IGameManagersOwner>(this));
-        result = generator->GenerateScene(scene, -1);
-        generator->Done();
-        if (result && m_userGameData)
-            m_userGameData->SaveUserDataToUserProfile(GetGame());
-    }
-    if (result) {
-        if (m_scene)
-            m_previousScene = m_scene;
-        m_scene = scene;
-    }
-    return result;
+    return SceneWidgetServices::GenerateScene(*this, scene, m_scene, m_previousScene);
 }
 
 // ---- the level's frame
@@ -1269,15 +1254,7 @@ void TDemoLevelLab::CloseGameScreen(const IParamCollectionPtr& params)
 void TDemoLevelLab::CreateNamedScenario(const std::string& name, const IParamCollectionPtr& params)
 {
     Record("CreateNamedScenario " + name + " " + LabParamsText(params));
-    const IParamCollectionPtr given = params ? params : TAbstractObject::Create<TParamCollection>();
-    given->Replace("name", TVariant(FindUniqueAnimName(name)));
-    const IWidgetPtr widget = CreateWidget(name, given);
-    if (!widget) {
-        Diagnostics::Warning("screen '" + GetName() + "': no scenario '" + name + "': the template \"" + name +
-                             "\" is missing or made none");
-        return;
-    }
-    AddWidgetToGroup(widget, gt_LevelAnim, "");
+    SceneWidgetServices::CreateNamedScenario(*this, name, params);
 }
 
 void TDemoLevelLab::StartHint()

@@ -9,7 +9,9 @@
 // through its level manager and panel manager as the play screen plays it, framed as the play screen
 // frames it (a start animation, a winning animation before the level ends, a hint, a penalty and a
 // closing animation on leaving); another task generates the player's scene(s) and shows exactly the
-// chosen objects.
+// chosen objects. A task's "Play" button starts it on the play screen "GS_Game" instead; the lab
+// works on story data already published and writes it into the profile when the play screen closes.
+// The widget operations are the shared scene-widget services (play/SceneWidgetServices.h).
 #pragma once
 
 #include <cstddef>
@@ -27,6 +29,9 @@ public:
     void BeforeShow(const IParamCollectionPtr& params) override;
     // Leaves the scene shown.
     void Hide() override;
+    // "GS_Game" closing: the published story data written into the profile; the play screen shown
+    // again when the result holds "task", else the task list made anew (finished tasks marked).
+    void HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params) override;
     // Leaves the scene shown and lets go of the lists it published.
     void Done() override;
     // An ended level is left first, then a pending press runs; then the delayed shows, the level
@@ -179,6 +184,14 @@ private:
 
     // The task of that place in button order (tasks of different stages may share a name).
     void ChooseTaskAt(std::size_t index);
+    // That task played on the play screen: "GS_Game" shown with its "case", "stage", "task" and
+    // "participant", the lab's own scene left first.
+    void PlayTaskAt(std::size_t index);
+    // The published story data's play mode.
+    void SetPlayMode(TPlayMode mode);
+    // The "Play" buttons and the play-mode buttons, which stand on the field, shown while the lab
+    // shows no scene.
+    void ShowPlayMenu(bool shown);
     // The chosen task played through the managers of its type: false (a line in the log) when its
     // level kind is not registered. The panel manager gets the panel and Init(lab, -1), the level
     // manager Init(lab), LoadLevel (the resources loaded at once), BuildLevel and PlayMusic.

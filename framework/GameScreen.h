@@ -130,6 +130,10 @@ public:
     const std::string& GetCursorName() const { return m_cursorName; }
     const IParamCollectionPtr& GetShowParams() const { return m_showParams; }
 
+protected:
+    // The screen's own cursor ("cursor_name"), made current at its next show.
+    void SetCursorName(const std::string& name) { m_cursorName = name; }
+
 private:
     TInputRouter m_router;
     TGameScreenState m_state = gss_Normal;

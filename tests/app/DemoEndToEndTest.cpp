@@ -23,24 +23,10 @@
 
 namespace {
 
-// A preference file of the folder, deciphered; empty when it is missing.
-std::string PreferenceFile(const std::string& folder, const std::string& name, std::string_view key)
-{
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.path().filename() != name)
-            continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return TCipher_Xtea(std::string(key)).CodeString(text.str(), paDecode, SF_Hex);
-    }
-    return {};
-}
-
 // A stored option's text; empty when it is not stored.
 std::string StoredOption(const std::string& folder, const std::string& name)
 {
-    const std::string options = PreferenceFile(folder, "options.dat", VL2_OptionsKey);
+    const std::string options = DemoPreferenceFile(folder, "options.dat", VL2_OptionsKey);
     std::smatch match;
     return std::regex_search(options, match, std::regex("<" + name + ">([^<]*)</" + name + ">")) ? match[1].str()
                                                                                                 : std::string();
@@ -88,13 +74,6 @@ protected:
             GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
     }
 
-    // The screen is on top, its show effect has ended, its click guard is past and no input waits.
-    bool Settled(TDemoRun& run, const std::string& name)
-    {
-        const auto screen = std::dynamic_pointer_cast<TGameScreen>(run.Screen(name));
-        return run.Top() == name && screen && screen->GetState() == gss_Normal &&
-               screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs && run.InputDone();
-    }
 
     // Runs the program's loop through the steps; the name of the step that never became ready, or
     // "" when all ran.
@@ -154,7 +133,7 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
              [&] {
                  // The garden's sky at the top left.
                  const TRGBQuad sky = run.Pixel(40, 40);
-                 return Settled(run, "GS_Main") && sky.rgbBlue > sky.rgbRed + 30;
+                 return run.Settled("GS_Main") && sky.rgbBlue > sky.rgbRed + 30;
              },
              [&] {
                  pointer("the main screen");
@@ -166,13 +145,13 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
                  mainQuitPixel = run.Pixel(280, 300);
                  run.QueueClickWidget("button_players");
              }},
-            {"players", [&] { return Settled(run, "GS_Users"); },
+            {"players", [&] { return run.Settled("GS_Users"); },
              [&] {
                  pointer("the players");
                  run.QueueClickWidget("button_create");
              }},
             {"new player",
-             [&] { return Settled(run, "GS_NewUser"); },
+             [&] { return run.Settled("GS_NewUser"); },
              [&] {
                  pointer("the new player");
                  int frame = 0;
@@ -187,14 +166,14 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
                  }
              }},
             {"Ann stored as the current player",
-             [&] { return Settled(run, "GS_Main"); },
+             [&] { return run.Settled("GS_Main"); },
              [&] {
-                 const std::string users = PreferenceFile(m_prefs.Path(), "users.dat", VL2_UserProfilesKey);
+                 const std::string users = DemoPreferenceFile(m_prefs.Path(), "users.dat", VL2_UserProfilesKey);
                  EXPECT_NE(users.find("current_user_profile_name=\"Ann\""), std::string::npos) << users;
                  run.QueueClickWidget("button_options");
              }},
             {"options",
-             [&] { return Settled(run, "GS_Options"); },
+             [&] { return run.Settled("GS_Options"); },
              [&] {
                  pointer("the options");
                  EXPECT_FALSE(SamePixel(run.Pixel(300, 300), mainPanelPixel)) << "the options' panel is drawn";
@@ -202,16 +181,16 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
                  run.QueueClickWidget("checkbox_showhints");
              }},
             {"hints off",
-             [&] { return VarToStr(run.Game()->GetParam("ShowHints")) == "no" && Settled(run, "GS_Options"); },
+             [&] { return VarToStr(run.Game()->GetParam("ShowHints")) == "no" && run.Settled("GS_Options"); },
              [&] {
                  EXPECT_FALSE(Checked(run, "GS_Options", "checkbox_showhints"));
                  run.QueueClickWidget("checkbox_widescreenmode");
              }},
             {"wide screen on",
-             [&] { return VarToStr(run.Game()->GetParam("WideScreenMode")) == "yes" && Settled(run, "GS_Options"); },
+             [&] { return VarToStr(run.Game()->GetParam("WideScreenMode")) == "yes" && run.Settled("GS_Options"); },
              [&] { run.QueueClickWidget("checkbox_screenmode"); }},
             {"full screen on",
-             [&] { return run.Video().IsFullScreen() && Settled(run, "GS_Options"); },
+             [&] { return run.Video().IsFullScreen() && run.Settled("GS_Options"); },
              [&] {
                  fullScreenSeen = true;
                  EXPECT_TRUE(Checked(run, "GS_Options", "checkbox_screenmode"));
@@ -219,10 +198,10 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
                  run.QueueMove(run.Centre("checkbox_screenmode"));
              }},
             {"the pointer in full screen",
-             [&] { return Settled(run, "GS_Options") && run.CursorMismatch(run.MouseAt()).empty(); },
+             [&] { return run.Settled("GS_Options") && run.CursorMismatch(run.MouseAt()).empty(); },
              [&] { run.QueueClickWidget("checkbox_screenmode"); }},
             {"full screen off",
-             [&] { return !run.Video().IsFullScreen() && run.Video().PresentCount() > 0 && Settled(run, "GS_Options"); },
+             [&] { return !run.Video().IsFullScreen() && run.Video().PresentCount() > 0 && run.Settled("GS_Options"); },
              [&] {
                  EXPECT_FALSE(Checked(run, "GS_Options", "checkbox_screenmode"));
                  const TPoint knob = run.Centre("trackbar_musicvolume/image_slider");
@@ -231,7 +210,7 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
             {"music volume stored",
              [&] {
                  musicVolume = StoredOption(m_prefs.Path(), "MusicVolume");
-                 return Settled(run, "GS_Options") && !musicVolume.empty() && musicVolume != "60";
+                 return run.Settled("GS_Options") && !musicVolume.empty() && musicVolume != "60";
              },
              [&] {
                  EXPECT_EQ(VarToStr(run.Engine()->GetParam("MusicVolume")), musicVolume);
@@ -241,13 +220,13 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
             {"sound volume stored",
              [&] {
                  soundVolume = StoredOption(m_prefs.Path(), "SoundVolume");
-                 return Settled(run, "GS_Options") && !soundVolume.empty() && soundVolume != "80";
+                 return run.Settled("GS_Options") && !soundVolume.empty() && soundVolume != "80";
              },
              [&] { run.QueueClickWidget("button_close"); }},
-            {"back from the options", [&] { return Settled(run, "GS_Main"); },
+            {"back from the options", [&] { return run.Settled("GS_Main"); },
              [&] { run.QueueClickWidget("button_highscores"); }},
             {"high scores",
-             [&] { return Settled(run, "GS_HighScores"); },
+             [&] { return run.Settled("GS_HighScores"); },
              [&] {
                  pointer("the high scores");
                  const auto table = VarSupports<IRecordTable>(
@@ -258,15 +237,15 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
                  EXPECT_FALSE(SamePixel(run.Pixel(300, 300), mainPanelPixel)) << "the high scores' panel is drawn";
                  run.QueueClickWidget("button_close");
              }},
-            {"back from the high scores", [&] { return Settled(run, "GS_Main"); },
+            {"back from the high scores", [&] { return run.Settled("GS_Main"); },
              [&] { run.QueueClickWidget("button_gallery"); }},
-            {"gallery", [&] { return Settled(run, "GS_Gallery"); },
+            {"gallery", [&] { return run.Settled("GS_Gallery"); },
              [&] {
                  pointer("the gallery");
                  run.QueueClickWidget("gallery/nav/next");
              }},
             {"gallery page turned",
-             [&] { return gallery()->GetPage() == 1 && Settled(run, "GS_Gallery"); },
+             [&] { return gallery()->GetPage() == 1 && run.Settled("GS_Gallery"); },
              [&] {
                  const IWidgetCollectionPtr pages = gallery()->GalleryWidget("pages")->GetWidgets();
                  for (int i = 0; i < pages->GetCount(); ++i)
@@ -278,18 +257,18 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
              }},
             {"the particles page's pictures dissolve and are sampled",
              [&] {
-                 return gallery()->GetPage() == particlesPage && Settled(run, "GS_Gallery") &&
+                 return gallery()->GetPage() == particlesPage && run.Settled("GS_Gallery") &&
                         ParticleCount(run, "pages/page_particles/particles_dissolve/particles") > 0 &&
                         ParticleCount(run, "pages/page_particles/particles_sampled/sampled") > 0;
              },
              [&] { run.QueueClickWidget("back"); }},
-            {"back from the gallery", [&] { return Settled(run, "GS_Main"); },
+            {"back from the gallery", [&] { return run.Settled("GS_Main"); },
              [&] { run.QueueClickWidget("button_loading"); }},
             {"loading demo",
              [&] {
                  const auto loading =
                      std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(run.Screen("GS_Loading"));
-                 return loading && loading->GetLoadComplete() && Settled(run, "GS_Loading");
+                 return loading && loading->GetLoadComplete() && run.Settled("GS_Loading");
              },
              [&] {
                  pointer("the loading demo");
@@ -297,10 +276,10 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
                      << "the bar's frame";
                  run.QueueClickWidget("image_loaded");
              }},
-            {"back from the loading demo", [&] { return Settled(run, "GS_Main"); },
+            {"back from the loading demo", [&] { return run.Settled("GS_Main"); },
              [&] { run.QueueCloseRequest(); }},
             {"quit screen",
-             [&] { return Settled(run, "GS_Quit"); },
+             [&] { return run.Settled("GS_Quit"); },
              [&] {
                  pointer("the quit screen");
                  EXPECT_FALSE(SamePixel(run.Pixel(280, 300), mainQuitPixel)) << "the quit screen's panel is drawn";
@@ -313,7 +292,7 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
         EXPECT_TRUE(run.Closed()) << "the quit screen's exit closed the game";
         EXPECT_TRUE(fullScreenSeen);
     }
-    const std::string users = PreferenceFile(m_prefs.Path(), "users.dat", VL2_UserProfilesKey);
+    const std::string users = DemoPreferenceFile(m_prefs.Path(), "users.dat", VL2_UserProfilesKey);
     EXPECT_NE(users.find("current_user_profile_name=\"Ann\""), std::string::npos) << "saved at the end: " << users;
     EXPECT_EQ(StoredOption(m_prefs.Path(), "MusicVolume"), musicVolume);
     EXPECT_EQ(StoredOption(m_prefs.Path(), "SoundVolume"), soundVolume);

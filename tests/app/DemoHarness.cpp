@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "app/DemoClasses.h"
 #include "app/ModuleStartup.h"
@@ -9,8 +11,10 @@
 #include "engine/ResourceInterfaces.h"
 #include "engine/Surface.h"
 #include "foundation/core/EngineConstants.h"
+#include "foundation/files/Cipher.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "framework/GameDeclarations.h"
+#include "framework/GameScreen.h"
 #include "platform/KeyCodes.h"
 #include "platform/dummy/DummyPreferredLanguages.h"
 
@@ -250,7 +254,34 @@ void TDemoRun::QueueClick(TPoint point, TPlatformButton button)
     Push(release, 2);
 }
 
-void TDemoRun::QueueDrag(TPoint from, TPoint to, int steps)
+void TDemoRun::QueueFocus(bool gained)
+{
+    TPlatformEvent focus;
+    focus.Kind = gained ? pe_FocusGained : pe_FocusLost;
+    Push(focus);
+}
+
+bool TDemoRun::Settled(const std::string& name) const
+{
+    const auto screen = std::dynamic_pointer_cast<TGameScreen>(Screen(name));
+    return Top() == name && screen && screen->GetState() == gss_Normal &&
+           screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs && InputDone();
+}
+
+std::string DemoPreferenceFile(const std::string& folder, const std::string& name, std::string_view key)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().filename() != name)
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return TCipher_Xtea(std::string(key)).CodeString(text.str(), paDecode, SF_Hex);
+    }
+    return {};
+}
+
+void TDemoRun::QueueDrag(TPoint from, TPoint to, int steps, TPlatformButton button)
 {
     m_mouseAt = to;
     const TPoint start = ToWindow(from);
@@ -262,13 +293,13 @@ void TDemoRun::QueueDrag(TPoint from, TPoint to, int steps)
     TPlatformEvent press;
     press.Kind = pe_MouseDown;
     press.Position = start;
-    press.Button = pb_Left;
+    press.Button = button;
     Push(press, 1);
     for (int i = 1; i <= steps; ++i) {
         TPlatformEvent step;
         step.Kind = pe_MouseMove;
         step.Position = TPoint{start.X + (end.X - start.X) * i / steps, start.Y + (end.Y - start.Y) * i / steps};
-        step.Buttons = pb_Left;
+        step.Buttons = button;
         Push(step, 1 + i);
     }
     TPlatformEvent release = press;

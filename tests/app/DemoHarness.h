@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "foundation/core/Clock.h"
@@ -58,6 +59,8 @@ std::string EngineTopScreen(const std::shared_ptr<TEngine>& engine);
 IGameScreenSlavePtr EngineScreen(const std::shared_ptr<TEngine>& engine, const std::string& name);
 IWidgetPtr EngineScreenWidget(const std::shared_ptr<TEngine>& engine, const std::string& screen,
                               const std::string& path);
+// A preference file of the folder (searched below it), deciphered with the key; empty when missing.
+std::string DemoPreferenceFile(const std::string& folder, const std::string& name, std::string_view key);
 // The middle of the window pixels that show a surface pixel, for a surface of width × height
 // shown scaled into `view`; the point itself before a frame was shown.
 TPoint SurfaceToWindow(TPoint point, const TRect& view, std::int32_t width, std::int32_t height);
@@ -100,8 +103,10 @@ public:
     // a move, a press and a release of a button (the left one unless told); a drag from one point
     // to another; a move alone; a key pressed and released.
     void QueueClick(TPoint point, TPlatformButton button = pb_Left);
-    // A drag moves in steps with the button held; no steps is a click.
-    void QueueDrag(TPoint from, TPoint to, int steps = 4);
+    // A drag moves in steps with the button held (the left one unless told); no steps is a click.
+    void QueueDrag(TPoint from, TPoint to, int steps = 4, TPlatformButton button = pb_Left);
+    // The window losing or regaining the input focus.
+    void QueueFocus(bool gained);
     void QueueMove(TPoint point);
     // A key makes the text a platform makes for it between its press and its release: the text
     // given, or else its own character when that is printable and neither Control nor Command
@@ -126,6 +131,8 @@ public:
     std::shared_ptr<TEngine> Engine() const { return m_engine; }
     std::shared_ptr<TGame> Game() const;
     std::string Top() const;
+    // That screen is on top, its show effect has ended, its click guard is past and no input waits.
+    bool Settled(const std::string& name) const;
     // The screen of that name from the game's registry.
     IGameScreenSlavePtr Screen(const std::string& name) const;
     IWidgetPtr Widget(const std::string& screen, const std::string& path) const;

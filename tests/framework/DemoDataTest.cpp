@@ -261,7 +261,7 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
                                                      "LoadResourcesFromStorage resources demo_build synch"}));
     EXPECT_EQ(VarToStr(engine->GetParam("MusicVolume")), "60");
     EXPECT_EQ(VarToStr(engine->GetParam("ShowHints")), "yes");
-    EXPECT_EQ(game->GetCursors()->GetCurrentCursor()->GetName(), "arrow");
+    EXPECT_EQ(game->GetCursors()->GetCurrentCursor()->GetName(), "default");
     EXPECT_NE(game->GetBorderScreen(), nullptr);
     EXPECT_EQ(game->GetTopGSName(), "GS_SplashLogos");
     engine->Log.clear();

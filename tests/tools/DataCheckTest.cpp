@@ -145,6 +145,7 @@ const char* const CleanTemplates = R"(<widgetfactories>
   <widgetfactory type="WidgetFactory" name="voodoo_dialog"><widgetstring><widget type="group_widget" name="vd"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="blink_diary"><widgetstring><widget type="group_widget" name="bd"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="diary_shine"><widgetstring><widget type="group_widget" name="ds"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="selected_task_label"><widgetstring><widget type="text_widget" name="stl" mousestop="no"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="gamefield_find_obj_show"><widgetstring><widget type="group_widget" name="s"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="gamefield_find_obj_fall"><widgetstring><widget type="group_widget" name="f" mousestop="no"><widgets><widget type="group_widget" name="g"/></widgets></widget></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="fly_picture"><widgetstring><widget type="fly_widget" name="p" mousestop="no"/></widgetstring></widgetfactory>
@@ -189,6 +190,7 @@ const char* const CleanResources = R"(<resources><content>
   <resource name="img_frame_2" type="ImageResource" file="data\images\bg.png"/>
   <resource name="img_frame_3" type="ImageResource" file="data\images\bg.png"/>
   <resource name="img_frame_4" type="ImageResource" file="data\images\bg.png"/>
+  <resource name="snd_level_start" type="SoundResource" file="data\sounds\move.wav"/>
 </content></resources>
 )";
 
@@ -235,6 +237,40 @@ const char* const CleanLabScreen = R"(<gamescreen name="GS_Lab"><window>
   </widgets></widget>
 </widgets></window></gamescreen>
 )";
+
+// The play screen's window: the widgets it binds and the lab's level widgets, its amulet kept in a
+// file of its own.
+const char* const CleanPlayScreen = R"(<gamescreen name="GS_Game"><window><widgets>
+  <widget type="group_widget" name="texthint"><widgets><widget type="text_widget" name="text"/><widget type="group_widget" name="show"/></widgets></widget>
+  <widget type="group_widget" name="background_group"/><widget type="group_widget" name="objects_group"/>
+  <widget type="group_widget" name="approaches_group"/><widget type="group_widget" name="animation_group"/>
+  <widget type="rect_widget" name="approach_obscuring_widget"/><widget type="rect_widget" name="obscuring_widget"/>
+  <widget type="rect_widget" name="black_screen"/>
+  <widget type="zoom_widget" name="loading_screen"><widgets><widget type="group_widget" name="inner_widget"/></widgets></widget>
+  <widget type="scrollarea_widget" name="left_part"><widgets><widget type="group_widget" name="objects_group"/></widgets></widget>
+  <widget type="scrollarea_widget" name="right_part"><widgets><widget type="group_widget" name="objects_group"/></widgets></widget>
+  <widget type="rect_widget" name="interface_middle_line"/>
+  <widget type="group_widget" name="ui_group"><widgets>
+    <widget type="group_widget" name="panel_scrollarea"><widgets><widget type="obj_list_panel" name="ui_obj_list_panel"/></widgets></widget>
+    <widget _outstorage="\file=data/widgets/play_amulet.xml" template="yes"/>
+    <widget type="group_widget" name="item_labels"/>
+    <widget type="ButtonControl" name="button_inventory_scroll_left"/>
+    <widget type="ButtonControl" name="button_inventory_scroll_right"/>
+    <widget type="rect_widget" name="panel_complete_part_back"/>
+    <widget type="group_widget" name="hint_group"><widgets>
+      <widget type="ButtonControl" name="button_hint"/><widget type="rect_widget" name="image_hint_front"/>
+      <widget type="rect_widget" name="image_hint_back"/><widget type="rect_widget" name="image_hint_after"/>
+    </widgets></widget>
+    <widget type="rotate_widget" name="clock_minute_arrow"/><widget type="rotate_widget" name="clock_second_arrow"/>
+    <widget type="group_widget" name="ui_level_timer"><widgets><widget type="text_widget" name="timer"/></widgets></widget>
+    <widget type="text_widget" name="ui_objects_count_text"/><widget type="text_widget" name="ui_scores_text"/>
+    <widget type="text_widget" name="ui_task_type_text"/><widget type="group_widget" name="ui_hide_clock_group"/>
+    <widget type="group_widget" name="buttons"><widgets><widget type="ButtonControl" name="button_menu"/></widgets></widget>
+  </widgets></widget>
+</widgets></window></gamescreen>
+)";
+const char* const CleanPlayAmulet =
+    R"(<widget type="ButtonControl" name="button_amulet"><widgets><widget type="group_widget" name="sign"/></widgets></widget>)";
 
 // Two games on the bench: find-the-pairs with its effect templates paused and one run at once on
 // purpose, and a shooting gallery whose target names its entry template.
@@ -290,6 +326,8 @@ std::map<std::string, std::string> CleanFiles()
         {"data/widgets/level_templates.xml", CleanTemplates},
         {"data/ini/resources.ini", CleanResources},
         {"data/screens/GS_Lab.xml", CleanLabScreen},
+        {"data/screens/GS_Game.xml", CleanPlayScreen},
+        {"data/widgets/play_amulet.xml", CleanPlayAmulet},
         {"data/screens/GS_MiniGameBench.xml", CleanBench},
         {"data/screens/GS_LevelStat.xml", CleanLevelStatScreen},
         {"data/widgets/levelstat_templates.xml", CleanLevelStatTemplates},
@@ -520,6 +558,10 @@ std::vector<TFaultCase> FaultCases()
          "lab: data\\screens\\GS_Lab.xml: widget \"ui_group/button_amulet/sign\": the level code's widget is missing"},
         {"lab hint button missing", {{"data/screens/GS_Lab.xml", "name=\"button_hint\"", "name=\"button_help\""}},
          "lab: data\\screens\\GS_Lab.xml: widget \"lab_menu/button_hint\": the level code's widget is missing"},
+        {"play screen widget missing", {{"data/screens/GS_Game.xml", "name=\"inner_widget\"", "name=\"inner\""}},
+         "play: data\\screens\\GS_Game.xml: widget \"loading_screen/inner_widget\": the level code's widget is missing"},
+        {"kept widget's child missing", {{"data/widgets/play_amulet.xml", "name=\"sign\"", "name=\"signal\""}},
+         "play: data\\screens\\GS_Game.xml: widget \"ui_group/button_amulet/sign\": the level code's widget is missing"},
         {"scene music not in the lab", {{"data/scenes/hall.xml", "<scene_def>", "<scene_def scene_music_name=\"hall_music\">"}},
          "lab: data\\scenes\\hall.xml: scene_def \"hall\" scene_music_name \"hall_music\": no music of that name"},
         {"scene music no music resource", {{"data/ini/resources.ini", "MusicResource", "SoundResource"}},

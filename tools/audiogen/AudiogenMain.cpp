@@ -4,7 +4,8 @@
 // sounds/click.wav, sounds/chime.wav, sounds/whoosh.wav, the objects panel's
 // sounds/panel_item_hide.wav and sounds/panel_items_move.wav, and a found object's
 // sounds/find_object_zoom.wav and sounds/find_object_fly.wav, a hint's sounds/hint_indicate.wav,
-// and the match-three board's sounds/match3_*.wav. Same bytes on every run.
+// the match-three board's sounds/match3_*.wav and the level start's sounds/level_start.wav. Same bytes on
+// every run.
 #include "tools/audiogen/AudioGen.h"
 
 #include <algorithm>
@@ -416,6 +417,7 @@ int main(int argc, char** argv)
         {"sounds/match3_success.wav", WriteWav(MakeMatch3Cue(660.0, 1320.0, 500, 6.0, 0.0), 1, kRate)},
         {"sounds/match3_boom.wav", WriteWav(MakeMatch3Cue(180.0, 60.0, 350, 10.0, 0.7), 1, kRate)},
         {"sounds/match3_fall.wav", WriteWav(MakeMatch3Cue(700.0, 400.0, 120, 25.0, 0.3), 1, kRate)},
+        {"sounds/level_start.wav", WriteWav(MakeMatch3Cue(440.0, 880.0, 600, 4.0, 0.0), 1, kRate)},
     };
     for (const auto& [name, bytes] : files) {
         if (!WriteBytes(dir / name, bytes)) {

@@ -66,7 +66,7 @@ const char* const LevelFrameTemplateNames[] = {
     "start_level_anim",      "win_level_anim", "win_first_date_level_anim", "loose_level_anim",
     "close_gamescreen_anim", "wrong_clicks_penalty", "hint_scenario", "hint_arrow", "hint_arrow_move",
     "ps_star_line",          "ps_star_circle_wide", "gamefield_fly_bonus_text", "gamefield_fly_bonus"};
-const char* const LevelFrameSoundResources[] = {"snd_hint_indicate"};
+const char* const LevelFrameSoundResources[] = {"snd_hint_indicate", "snd_level_start"};
 constexpr const char* ResourcesFile = "data\\ini\\resources.ini";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -711,11 +711,24 @@ constexpr TPanelSetting PanelSettings[] = {
 // The screen whose objects panel the lab plays on.
 constexpr const char* LabScreenFile = "data\\screens\\GS_Lab.xml";
 
+// A widget element kept in a file of its own ("_outstorage" naming "\\file=…") read from that file; the
+// element itself otherwise, or when the file gives nothing.
+IHierStoragePtr OutStorageWidget(const IHierStoragePtr& widget)
+{
+    const std::string link = widget ? GetStrAttr(widget, "_outstorage", "") : std::string();
+    const std::size_t at = link.find("file=");
+    if (at == std::string::npos)
+        return widget;
+    const IHierStoragePtr stored = DataFiles::ReadDataFile(link.substr(at + 5));
+    return stored ? stored : widget;
+}
+
 // The first "obj_list_panel" below the element, depth first.
 IHierStoragePtr FindPanel(const IHierStoragePtr& parent)
 {
     IHierStoragePtr found;
-    ForEachChild(parent, "widget", [&](const IHierStoragePtr& widget, int) {
+    ForEachChild(parent, "widget", [&](const IHierStoragePtr& element, int) {
+        const IHierStoragePtr widget = OutStorageWidget(element);
         if (!found && SameText(GetStrAttr(widget, "type", ""), "obj_list_panel"))
             found = widget;
         if (!found)
@@ -817,7 +830,8 @@ void CheckSounds(const TDemoData&, TViolations& out)
 // ---- The lab's level widgets and the scenes' musics
 
 // The templates the level managers make for a find beside the fall.
-const char* const FindTemplateNames[] = {"focus_object_find_score", "voodoo_dialog", "blink_diary", "diary_shine"};
+const char* const FindTemplateNames[] = {"focus_object_find_score", "voodoo_dialog", "blink_diary", "diary_shine",
+                                         "selected_task_label"};
 // The widgets of the lab's window the level managers reach by path.
 const char* const LabLevelWidgetPaths[] = {"ui_group/button_amulet", "ui_group/button_amulet/sign", "texthint/text",
                                            "texthint/show", "ui_group/panel_complete_part_back",
@@ -835,29 +849,24 @@ void CheckFindTemplates(const TDemoData& data, TViolations& out)
                            "the level code's template is missing"});
 }
 
-// The child "widget" element of that name below "widgets"; nothing when there is none.
+// The child "widget" element of that name below "widgets" (read from its own file when it is kept in
+// one); nothing when there is none.
 IHierStoragePtr LabChildWidget(const IHierStoragePtr& parent, const std::string& name)
 {
     IHierStoragePtr found;
     if (parent)
         ForEachChild(parent->GetSingleElement("widgets"), "widget", [&](const IHierStoragePtr& widget, int) {
             if (!found && GetStrAttr(widget, "name", "") == name)
-                found = widget;
+                found = OutStorageWidget(widget);
         });
     return found;
 }
 
-// The lab's buttons that frame a level: the hint scenario hides "button_hint" by its path.
-const char* const LabFrameWidgetPaths[] = {"lab_menu/button_hint", "lab_menu/button_penalty", "lab_menu/button_leave"};
-
-// The lab's window holds the widgets the level managers use, and a music of its "musics" for each
-// scene's "scene_music_name", a declared music resource whose file is there.
-void CheckLabLevel(const TDemoData& data, TViolations& out)
+// The paths missing from a screen file's window; the first missing step of a path ends it.
+void CheckWindowPaths(const char* file, const std::vector<const char*>& paths, const char* rule, TViolations& out)
 {
-    const IHierStoragePtr root = DataFiles::ReadDataFile(LabScreenFile);
+    const IHierStoragePtr root = DataFiles::ReadDataFile(file);
     const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
-    std::vector<const char*> paths(std::begin(LabLevelWidgetPaths), std::end(LabLevelWidgetPaths));
-    paths.insert(paths.end(), std::begin(LabFrameWidgetPaths), std::end(LabFrameWidgetPaths));
     for (const char* path : paths) {
         IHierStoragePtr widget = window;
         std::string rest = path;
@@ -867,11 +876,43 @@ void CheckLabLevel(const TDemoData& data, TViolations& out)
             rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
         }
         if (!widget)
-            out.push_back({"lab", LabScreenFile, "widget " + Quoted(path), "the level code's widget is missing"});
+            out.push_back({rule, file, "widget " + Quoted(path), "the level code's widget is missing"});
     }
+}
+
+// The play screen's file and the widgets it binds or looks up, beside the lab's level widgets.
+constexpr const char* PlayScreenFile = "data\\screens\\GS_Game.xml";
+const char* const PlayScreenWidgetPaths[] = {
+    "ui_group/panel_scrollarea/ui_obj_list_panel", "background_group", "objects_group", "approaches_group",
+    "left_part", "right_part", "ui_group", "animation_group", "ui_group/hint_group", "ui_group/hint_group/button_hint",
+    "ui_group/hint_group/image_hint_front", "ui_group/hint_group/image_hint_back",
+    "ui_group/hint_group/image_hint_after", "approach_obscuring_widget", "obscuring_widget", "black_screen",
+    "loading_screen", "loading_screen/inner_widget", "ui_group/clock_minute_arrow", "ui_group/clock_second_arrow",
+    "ui_group/ui_level_timer/timer", "ui_group/ui_objects_count_text", "ui_group/ui_scores_text",
+    "ui_group/ui_task_type_text", "ui_group/ui_hide_clock_group", "ui_group/buttons/button_menu"};
+
+void CheckPlayScreen(const TDemoData&, TViolations& out)
+{
+    std::vector<const char*> paths(std::begin(PlayScreenWidgetPaths), std::end(PlayScreenWidgetPaths));
+    paths.insert(paths.end(), std::begin(LabLevelWidgetPaths), std::end(LabLevelWidgetPaths));
+    CheckWindowPaths(PlayScreenFile, paths, "play", out);
+}
+
+// The lab's buttons that frame a level: the hint scenario hides "button_hint" by its path.
+const char* const LabFrameWidgetPaths[] = {"lab_menu/button_hint", "lab_menu/button_penalty", "lab_menu/button_leave"};
+
+// The lab's window holds the widgets the level managers use, and a music of its "musics" for each
+// scene's "scene_music_name", a declared music resource whose file is there.
+void CheckLabLevel(const TDemoData& data, TViolations& out)
+{
+    std::vector<const char*> paths(std::begin(LabLevelWidgetPaths), std::end(LabLevelWidgetPaths));
+    paths.insert(paths.end(), std::begin(LabFrameWidgetPaths), std::end(LabFrameWidgetPaths));
+    CheckWindowPaths(LabScreenFile, paths, "lab", out);
+    const IHierStoragePtr root = DataFiles::ReadDataFile(LabScreenFile);
+    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
     std::map<std::string, std::string, TTextLess> musics;
     if (window)
-        ForEachChild(window->GetSingleElement("musics"), "music", [&](const IHierStoragePtr& music, int) {
+        ForEachChild(OutStorageWidget(window->GetSingleElement("musics")), "music", [&](const IHierStoragePtr& music, int) {
             musics.emplace(GetStrAttr(music, "name", ""), GetStrAttr(music, "resourcename", ""));
         });
     const std::map<std::string, IHierStoragePtr, TTextLess> resources =
@@ -1009,6 +1050,7 @@ const std::vector<TDataRule>& Rules()
         {"minigames", DataCheck::CheckMiniGames},
         {"templates", CheckFindTemplates},   {"lab", CheckLabLevel},
         {"levelstat", CheckLevelStat},
+        {"play", CheckPlayScreen},
     };
     return rules;
 }

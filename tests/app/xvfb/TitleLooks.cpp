@@ -1,6 +1,8 @@
 // The title's own screens on the real window.
 #include "tests/app/xvfb/XvfbScripts.h"
 
+#include "play/Velmora2GameScreenGame.h"
+
 void LookNewPlayer(TXvfbRun& run)
 {
     run.SetScript("new_player");
@@ -22,4 +24,35 @@ void LookNewPlayer(TXvfbRun& run)
     run.Check(name == "Ida", "the name box reads \"" + name + "\", not \"Ida\"");
     run.Frames(10);
     run.Screenshot("new_player");
+}
+
+void LookPlayStart(TXvfbRun& run)
+{
+    run.SetScript("play_start");
+    run.ClickWidget("button_lab");
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Lab"; }, 100), "no lab"))
+        return;
+    run.Frames(30);
+    run.ClickWidget("lab_menu/play_buttons/play_0");
+    bool loading = false;
+    const auto play = [&] { return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game")); };
+    if (!run.Check(run.FramesUntil([&] {
+                       loading = loading || run.Top() == "GS_LevelLoading";
+                       return run.Top() == "GS_Game" && play() && play()->GetLevelStarted();
+                   }, 1500),
+                   "the level did not start on the play screen"))
+        return;
+    run.Check(loading, "no loading screen");
+    run.Check(run.Widget("GS_Game", "animation_group/start_level_anim") != nullptr, "no start animation");
+    run.Frames(10);
+    run.Screenshot("play_start");
+    const IWidgetPtr picture = run.Widget("GS_Game", "loading_screen");
+    if (!run.Check(run.FramesUntil([&] {
+                       return !run.Widget("GS_Game", "animation_group/start_level_anim") && picture &&
+                              !picture->GetVisible();
+                   }, 500),
+                   "the start animation or the loading picture stayed"))
+        return;
+    run.Frames(5);
+    run.Screenshot("play_level");
 }

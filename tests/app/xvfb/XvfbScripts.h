@@ -46,3 +46,6 @@ void LookBench(TXvfbRun& run);
 
 // A new player's name typed on the keyboard into the players' screens; screenshot new_player.
 void LookNewPlayer(TXvfbRun& run);
+// The lab's first "Play" button: the loading screen, then the level on the play screen with its start
+// animation (screenshot play_start) and without it (play_level).
+void LookPlayStart(TXvfbRun& run);

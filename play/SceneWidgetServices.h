@@ -1,0 +1,64 @@
+// The services through which the level code puts widgets into a play screen's groups, written once
+// for every screen that answers IGameManagersOwner (the play screen and the demo's level lab): the
+// scene-object widget of an object at a location, adding a widget to a group, unique names in the
+// level-animation group, named scenarios, the scene generator run once per scene, and the lookups
+// of an object's widgets. Each works only through the owner's interface and its groups.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/LevelInterfaces.h"
+
+namespace SceneWidgetServices {
+
+// Every child of the widget marked dead and removed; nothing for none or a widget without children.
+void ClearGroupWidget(const IWidgetPtr& widget);
+// The direct child of that name; nothing for an empty name or a widget without children.
+IWidgetPtr ChildOf(const IWidgetPtr& parent, const std::string& name);
+
+// The object's widget at the location: an existing one from GetOneOfObjectWidgets, else a new one
+// from the template "widget_sceneobject" with the object's creation parameters, carrying
+// "sceneobjectdef" and "location", added to the location's close-up view (when it names one and
+// the owner has views) or, moved left by `shiftLeft`, to the group. Nothing without object,
+// location or a made widget (a missing template is one warning naming `screen`).
+IWidgetPtr CreateWidgetForObjectAndLocation(IGameManagersOwner& owner, const ISceneObjectDefPtr& object,
+                                            const ISceneObjectLocationPtr& location, TGroupType group,
+                                            std::int32_t shiftLeft);
+// The widget added to the group (or the widget at `path` below it), replacing its namesake.
+void AddWidgetToGroup(IGameManagersOwner& owner, const IWidgetPtr& widget, TGroupType group,
+                      const std::string& path);
+// The first of name, name1, name2 … that names no widget at "animation_group/<candidate>"; empty
+// for an empty name.
+std::string FindUniqueAnimName(IGameManagersOwner& owner, const std::string& name);
+// The widget of the template `name`, made with the parameters (a new collection when none) whose
+// "name" is FindUniqueAnimName(name), added to the level-animation group; nothing, with one
+// warning, when the template is missing or makes none.
+IWidgetPtr CreateNamedScenario(IGameManagersOwner& owner, const std::string& name, const IParamCollectionPtr& params);
+// The level-animation group's child of that name marked dead and removed.
+void FindAndSetDeadAnimation(IGameManagersOwner& owner, const std::string& name);
+
+// The scene generated once: true at once for a generated scene; otherwise a new generator with
+// level -1, whose success writes the story data into the player's profile. On success `previous`
+// takes `current` (when set) and `current` the scene.
+bool GenerateScene(IGameManagersOwner& owner, const IUGDScenePtr& scene, IUGDScenePtr& current,
+                   IUGDScenePtr& previous);
+
+// The widget of an object at a location: in the location's close-up view, else in the group
+// (the main scene's when the group has no widget), named object_location, else object.
+IWidgetPtr GetWidgetByObjectDefAndLocation(IGameManagersOwner& owner, const ISceneObjectDefPtr& object,
+                                           const ISceneObjectLocationPtr& location, TGroupType group);
+// With a location, that widget; without, the first of the object's locations' widgets that takes
+// the mouse.
+IWidgetPtr GetOneOfObjectWidgets(IGameManagersOwner& owner, const ISceneObjectDefPtr& object, TGroupType group,
+                                 const ISceneObjectLocationPtr& location);
+
+// The object definition and location a scene widget carries ("sceneobjectdef", "location"): false
+// without an object; a widget without "location" answers true with no location, one whose
+// "location" holds no location false.
+bool GetObjectDefAndLocationFromWidget(const IWidgetPtr& widget, ISceneObjectDefPtr& object,
+                                       ISceneObjectLocationPtr& location);
+// The object definition a scene widget carries; nothing for a "background_widget".
+ISceneObjectDefPtr GetObjectDefFromWidget(const IWidgetPtr& widget);
+
+}  // namespace SceneWidgetServices

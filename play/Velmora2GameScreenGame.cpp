@@ -1,0 +1,377 @@
+#include "play/Velmora2GameScreenGame.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "engine/IEngine.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/Variant.h"
+#include "foundation/objects/Params.h"
+#include "framework/GameCursors.h"
+#include "play/SceneWidgetServices.h"
+#include "widgets/text/TextWidget.h"
+
+namespace {
+
+// The widget at the path when it is a text widget; nothing otherwise.
+IWidgetPtr PlayTextAt(TVelmora2GameScreenGame& screen, const std::string& path)
+{
+    const IWidgetPtr widget = screen.GetWidget(path);
+    return Supports<ITextWidget>(widget) ? widget : nullptr;
+}
+
+void PlaySetProperty(const IWidgetPtr& widget, const std::string& name, const TVariant& value)
+{
+    if (widget)
+        widget->SetPropertyValue(name, value);
+}
+
+void PlaySetVisible(const IWidgetPtr& widget, bool visible)
+{
+    if (widget)
+        widget->SetVisible(visible);
+}
+
+}  // namespace
+
+void TVelmora2GameScreenGame::Init(const IGameScreenOwnerPtr& owner)
+{
+    TGameScreen::Init(owner);
+    m_panelGroup = Supports<IItemListPanelWidget>(GetWidget("ui_group/panel_scrollarea/ui_obj_list_panel"));
+    m_backgroundGroup = GetWidget("background_group");
+    m_objectsGroup = GetWidget("objects_group");
+    m_approachesGroup = GetWidget("approaches_group");
+    m_leftObjectsGroup = GetWidget("left_part/objects_group");
+    m_rightObjectsGroup = GetWidget("right_part/objects_group");
+    m_leftPart = GetWidget("left_part");
+    m_rightPart = GetWidget("right_part");
+    m_uiGroup = GetWidget("ui_group");
+    m_animationGroup = GetWidget("animation_group");
+    m_hintGroup = GetWidget("ui_group/hint_group");
+    m_hintButton = GetWidget("ui_group/hint_group/button_hint");
+    m_hintImageFront = GetWidget("ui_group/hint_group/image_hint_front");
+    m_hintImageBack = GetWidget("ui_group/hint_group/image_hint_back");
+    m_hintImageAfter = GetWidget("ui_group/hint_group/image_hint_after");
+    m_approachObscuringWidget = GetWidget("approach_obscuring_widget");
+    m_obscuringWidget = GetWidget("obscuring_widget");
+    m_blackScreen = GetWidget("black_screen");
+    m_loadingScreen = GetWidget("loading_screen");
+    m_clockMinuteArrow = GetWidget("ui_group/clock_minute_arrow");
+    m_clockSecondArrow = GetWidget("ui_group/clock_second_arrow");
+    m_timerText = PlayTextAt(*this, "ui_group/ui_level_timer/timer");
+    m_objectsCountText = PlayTextAt(*this, "ui_group/ui_objects_count_text");
+    m_scoresText = PlayTextAt(*this, "ui_group/ui_scores_text");
+    m_currentApproachWidget = nullptr;
+}
+
+void TVelmora2GameScreenGame::Done()
+{
+    ClearGameScreen();
+    Hide();
+    for (IWidgetPtr* field :
+         {&m_backgroundGroup, &m_objectsGroup, &m_approachesGroup, &m_approachObscuringWidget, &m_leftObjectsGroup,
+          &m_rightObjectsGroup, &m_leftPart, &m_rightPart, &m_uiGroup, &m_animationGroup, &m_obscuringWidget,
+          &m_blackScreen, &m_loadingScreen, &m_clockMinuteArrow, &m_clockSecondArrow, &m_timerText,
+          &m_objectsCountText, &m_scoresText, &m_movingWidget, &m_dragSourceWidget, &m_hintButton, &m_hintGroup,
+          &m_hintImageFront, &m_hintImageBack, &m_hintImageAfter, &m_hintTarget, &m_menuButton,
+          &m_hintScenarioWidget, &m_voodooWidget, &m_completeSceneWidget, &m_lastShineObject, &m_shineEffect,
+          &m_currentApproachWidget})
+        field->reset();
+    m_userGameData.reset();
+    m_case.reset();
+    m_stage.reset();
+    m_task.reset();
+    m_scene.reset();
+    m_previousScene.reset();
+    m_levelManager.reset();
+    m_panelGroup.reset();
+    m_movingObjDef.reset();
+    m_delayedShowCount = 0;
+    TGameScreen::Done();
+}
+
+void TVelmora2GameScreenGame::ClearGroupWidget(const IWidgetPtr& widget)
+{
+    SceneWidgetServices::ClearGroupWidget(widget);
+}
+
+void TVelmora2GameScreenGame::ClearGameScreen()
+{
+    if (const std::shared_ptr<IEngine> engine = GetEngine())
+        engine->UnloadResources("scene");
+    ClearGroupWidget(m_objectsGroup);
+    ClearGroupWidget(m_leftObjectsGroup);
+    ClearGroupWidget(m_rightObjectsGroup);
+    PlaySetVisible(m_approachesGroup, false);
+    if (m_objectsGroup)
+        m_objectsGroup->SetPaused(false);
+    m_currentApproachWidget = nullptr;
+    PlaySetVisible(m_approachObscuringWidget, false);
+    ClearGroupWidget(m_approachesGroup);
+    ClearGroupWidget(m_animationGroup);
+    ClearGroupWidget(m_backgroundGroup);
+    ClearGroupWidget(m_loadingScreen);
+    ClearGroupWidget(m_panelGroup);
+    PlaySetProperty(m_objectsCountText, "text", TVariant(std::string()));
+    PlaySetProperty(m_objectsCountText, "Count", TVariant(std::int32_t(0)));
+    PlaySetProperty(m_scoresText, "text", TVariant(std::string()));
+    FreeMovingObjectPointers();
+    PlaySetProperty(m_clockMinuteArrow, "angle", TVariant(std::int32_t(180)));
+    PlaySetProperty(m_clockSecondArrow, "angle", TVariant(std::int32_t(180)));
+    PlaySetProperty(m_timerText, "text", TVariant(std::string()));
+    if (m_timerText)
+        m_timerText->SetTransparentLevel(255);
+    m_scene.reset();
+    m_previousScene.reset();
+    PlaySetVisible(m_obscuringWidget, true);
+    if (m_blackScreen) {
+        m_blackScreen->SetTransparentLevel(0);
+        m_blackScreen->SetVisible(false);
+    }
+    if (m_loadingScreen) {
+        m_loadingScreen->SetTransparentLevel(255);
+        m_loadingScreen->SetVisible(true);
+    }
+    if (const ILevelManagerPtr level = std::exchange(m_levelManager, nullptr))
+        level->Done();
+    m_blockGameField = false;
+    m_pauseLocked = true;
+    m_paused = true;
+    m_firstClockTick = false;
+    m_successStreak = 0;
+    m_wrongClickHeat = 0;
+    m_hintPeriod = 30000;
+    m_hintActivation = false;
+    m_hintElapsed = -1;
+    m_streakClickTime = -1;
+    m_lastSuccessClickTime = -1;
+    m_timerBlinkStep = 0;
+    m_hintsUsed = 0;
+    m_wrongClicks = 0;
+    m_successClicks = 0;
+    m_timeBacklog = 0;
+    m_pendingScore = 0;
+    m_hintAngle = 0.0;
+    m_delayedShowCount = 0;
+    m_completeScenePending = false;
+    m_levelEnded = false;
+    m_notLost = true;
+    for (IWidgetPtr* effect : {&m_lastShineObject, &m_shineEffect})
+        if (const IWidgetPtr widget = std::exchange(*effect, nullptr))
+            widget->SetDead(true);
+    m_voodooWidget.reset();
+    m_completeSceneWidget.reset();
+    m_hintScenarioWidget.reset();
+    m_dragSourceWidget.reset();
+    m_movingWidget.reset();
+    m_movingObjDef.reset();
+    // A layout without the objects panel is skipped.
+    if (const IPanelManagerPtr manager = m_panelGroup ? m_panelGroup->GetManager() : nullptr) {
+        manager->Done();
+        m_panelGroup->SetManager(nullptr);
+    }
+}
+
+void TVelmora2GameScreenGame::AfterShow(const IParamCollectionPtr& params)
+{
+    TGameScreen::AfterShow(params);
+    const TVariant diary = params ? params->GetParamValue("show_diary", TVariant(std::int32_t(0)))
+                                  : TVariant(std::int32_t(0));
+    if (VarToStr(diary) != "0")
+        return;
+    const bool prepared = PrepareLevelData();
+    if (const IWidgetPtr amulet = SceneWidgetServices::ChildOf(m_uiGroup, "button_amulet"))
+        amulet->SetEnabled(false);
+    if (!prepared && m_noTask) {
+        // No level to play: the screen below takes over.
+        if (const IGameScreenOwnerPtr game = GetGame())
+            game->Hide(SelfAs<IGameScreenSlave>(this), TAbstractObject::Create<TParamCollection>());
+    }
+}
+
+void TVelmora2GameScreenGame::Hide()
+{
+    if (m_levelTime < 0)
+        m_levelTime = 0;
+    if (const IParamCollectionPtr counters = m_task ? m_task->GetParams() : nullptr) {
+        m_totalScore += m_pendingScore;
+        m_pendingScore = 0;
+        if (m_totalScore > 0 && m_userGameData) {
+            std::int64_t stored = 0;
+            try {
+                stored = counters->GetParamValue("scores", TVariant(std::int32_t(0))).AsInteger();
+            } catch (...) {
+                Diagnostics::Warning("screen '" + GetName() + "': task '" + m_task->GetName() +
+                                     "': its \"scores\" is no whole number, taken as 0: " +
+                                     Diagnostics::CurrentExceptionText());
+            }
+            const std::int64_t scores = stored + m_totalScore - m_userGameData->GetScores();
+            counters->Replace("scores", TVariant(static_cast<std::int32_t>(
+                                            std::clamp<std::int64_t>(scores, INT32_MIN, INT32_MAX))));
+            m_userGameData->SetScores(m_totalScore);
+        } else {
+            counters->Replace("scores", TVariant(std::int32_t(0)));
+        }
+        if (m_levelManager)
+            counters->Replace("objects_left_count", TVariant(m_levelManager->GetCurentFocusObjCount()));
+        counters->Replace("hints_used", TVariant(m_hintsUsed));
+        counters->Replace("success_clicks", TVariant(m_successClicks));
+        counters->Replace("wrong_clicks", TVariant(m_wrongClicks));
+        m_task.reset();
+    }
+    if (const IGameScreenOwnerPtr game = GetGame())
+        if (const ICursorCollectionPtr cursors = game->GetCursors())
+            cursors->SetCurrentCursor("default");
+    ClearGameScreen();
+    TGameScreen::Hide();
+}
+
+void TVelmora2GameScreenGame::Deactivate()
+{
+    TGameScreen::Deactivate();
+}
+
+void TVelmora2GameScreenGame::Update(std::int32_t elapsed)
+{
+    TGameScreen::Update(elapsed);
+    if (m_levelStarted && GetActive())
+        UpdateGameFieldHide();
+}
+
+void TVelmora2GameScreenGame::UpdateGameFieldHide()
+{
+    if (m_paused || !m_loadingScreen || !m_loadingScreen->GetVisible())
+        return;
+    const std::uint8_t level = m_loadingScreen->GetTransparentLevel();
+    if (level > 30)
+        m_loadingScreen->SetTransparentLevel(static_cast<std::uint8_t>(level - 30));
+    else
+        m_loadingScreen->SetVisible(false);
+}
+
+void TVelmora2GameScreenGame::ProcessFocus(bool focused)
+{
+    TGameScreen::ProcessFocus(focused);
+}
+
+bool TVelmora2GameScreenGame::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
+{
+    return TGameScreen::ProcessMouse(message, point, buttons);
+}
+
+bool TVelmora2GameScreenGame::ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers)
+{
+    return TGameScreen::ProcessKeyboard(kind, key, modifiers);
+}
+
+void TVelmora2GameScreenGame::HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params)
+{
+    TGameScreen::HideGameScreenEvent(name, params);
+    if (name == "GS_LevelLoading") {
+        StartGameLevel();
+        m_pauseLocked = false;
+        if (const IPanelManagerPtr manager = m_panelGroup ? m_panelGroup->GetManager() : nullptr)
+            manager->ScrollInit();
+        ShowSkip();
+    }
+}
+
+void TVelmora2GameScreenGame::ProcessEvent(const IWidgetPtr& sender, std::int32_t event,
+                                           const IParamCollectionPtr& params)
+{
+    TGameScreen::ProcessEvent(sender, event, params);
+}
+
+// ---- IGameManagersOwner
+
+ISceneDefRefCollectionPtr TVelmora2GameScreenGame::GetSceneDefRefs()
+{
+    const IGameScreenOwnerPtr game = GetGame();
+    return game ? VarSupports<ISceneDefRefCollection>(game->GetParam("scene_defs")) : nullptr;
+}
+
+IWidgetPtr TVelmora2GameScreenGame::GetGroupWidget(TGroupType group)
+{
+    switch (group) {
+    case gt_LevelAnim:
+        return m_animationGroup;
+    case gt_MainScene:
+        return m_objectsGroup;
+    case gt_Approaches:
+        return m_approachesGroup;
+    case gt_LeftScene:
+        return m_leftObjectsGroup;
+    case gt_RightScene:
+        return m_rightObjectsGroup;
+    case gt_Background:
+        return m_backgroundGroup;
+    case gt_UIGroup:
+        return m_uiGroup;
+    case gt_NoGroup:
+        break;
+    }
+    return nullptr;
+}
+
+void TVelmora2GameScreenGame::SetPaused(bool paused)
+{
+    if (m_pauseLocked)
+        return;
+    m_paused = paused;
+    PlaySetVisible(m_obscuringWidget, m_showPauseVeil && m_paused);
+}
+
+void TVelmora2GameScreenGame::VoodooModeOff()
+{
+    m_voodooMode = false;
+}
+
+bool TVelmora2GameScreenGame::GetObjectDefAndLocationFromWidget(const IWidgetPtr& widget, ISceneObjectDefPtr& object,
+                                                                ISceneObjectLocationPtr& location)
+{
+    return SceneWidgetServices::GetObjectDefAndLocationFromWidget(widget, object, location);
+}
+
+ISceneObjectDefPtr TVelmora2GameScreenGame::GetObjectDefFromWidget(const IWidgetPtr& widget)
+{
+    return SceneWidgetServices::GetObjectDefFromWidget(widget);
+}
+
+IWidgetPtr TVelmora2GameScreenGame::GetApproachWidget(const std::string& approachName)
+{
+    return SceneWidgetServices::ChildOf(m_approachesGroup, approachName);
+}
+
+void TVelmora2GameScreenGame::SoundPlay(const std::string& soundName)
+{
+    PlaySound(soundName);
+}
+
+void TVelmora2GameScreenGame::FreeMovingObjectPointers()
+{
+    m_dragging = false;
+    m_movingObjDef.reset();
+    m_movingWidget.reset();
+    m_dragSourceWidget.reset();
+}
+
+TVelmora2GameScreenGame::TLevelState TVelmora2GameScreenGame::GetLevelState() const
+{
+    return TLevelState{m_blockGameField, m_pauseLocked,    m_paused,          m_firstClockTick,
+                       m_successStreak,  m_wrongClickHeat, m_hintPeriod,      m_hintActivation,
+                       m_hintElapsed,    m_streakClickTime, m_lastSuccessClickTime, m_timerBlinkStep,
+                       m_hintsUsed,      m_wrongClicks,    m_successClicks,   m_timeBacklog,
+                       m_pendingScore,   m_hintAngle,      m_delayedShowCount, m_completeScenePending,
+                       m_levelEnded,     m_notLost};
+}
+
+void TVelmora2GameScreenGame::SetCounters(std::int32_t totalScore, std::int32_t pendingScore, std::int32_t hintsUsed,
+                                          std::int32_t successClicks, std::int32_t wrongClicks)
+{
+    m_totalScore = totalScore;
+    m_pendingScore = pendingScore;
+    m_hintsUsed = hintsUsed;
+    m_successClicks = successClicks;
+    m_wrongClicks = wrongClicks;
+}
