@@ -6,5 +6,5 @@
 void RegisterDemoClasses();
 
 // Every class the program uses: each layer's in layer order, the framework's "Game", the
-// mini-games', then the demo's.
+// diary's, the mini-games', then the demo's.
 void RegisterProgramClasses();

@@ -24,7 +24,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_scales", "the scales", &LookScales},
         {"bench_words", "the word search", &LookWordSearch},
         {"bench_graph", "the untangling graph", &LookGraph},
-        {"new_player", "a player's name typed on a fresh preferences folder", &LookNewPlayer},
+        {"new_player", "a player's name typed into the new player's box", &LookNewPlayer},
     };
     return scripts;
 }
