@@ -175,7 +175,8 @@ TEST_F(MainMenu, ThePlayModeScreensReturnMakesThePlayerCurrentAndStoresItsMode)
     };
     const TCase cases[] = {{"Timid", TVariant(std::int32_t{0}), 0},
                            {"Relaxed", TVariant(std::int32_t{1}), 1},
-                           {"Unsaid", TVariant(), 0}};
+                           {"Unsaid", TVariant(), 0},
+                           {"Nulled", TVariant::Null(), 0}};
     Start({{"Ann*", ""}}, MenuGame());
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +192,7 @@ TEST_F(MainMenu, ThePlayModeScreensReturnMakesThePlayerCurrentAndStoresItsMode)
     // Cancelled: nothing changes.
     ASSERT_TRUE(Game->Show("GS_Dificult", Params({{"user_name", TVariant("Gone")}})));
     Return("GS_Dificult", nullptr);
-    EXPECT_EQ(Stored()->GetCount(), 4);
+    EXPECT_EQ(Stored()->GetCount(), 5);
     EXPECT_FALSE(Stored()->GetItems(TVariant("Gone")));
 }
 
@@ -274,6 +275,13 @@ TEST_F(MainMenu, TheStartButtonShowsThePlayScreenInDiaryModeOnItsClickOnly)
         EXPECT_EQ(got.Type(), varInt8) << name;
         EXPECT_EQ(got.AsInteger(), value) << name;
     }
+    // The game refuses a screen already shown: said, nothing else changes.
+    Diagnostics::TCapture capture;
+    ClickStart();
+    EXPECT_EQ(Stack(), "GS_Main,GS_Game");
+    EXPECT_EQ(Screen("GS_Game")->GetShowParams(), shown);
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_NE(capture.Text().find("\"gs_game\""), std::string::npos) << capture.Text();
 }
 
 TEST_F(MainMenu, WithoutMusicEntriesTheStartButtonAndTheReturnSkipTheMusic)
