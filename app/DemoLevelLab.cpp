@@ -12,10 +12,8 @@
 #include "foundation/objects/Params.h"
 #include "foundation/text/MultiLanguages.h"
 #include "framework/GameInterfaces.h"
-#include "model/Categories.h"
 #include "model/Declarations.h"
 #include "model/ManagerClassNames.h"
-#include "model/Participants.h"
 #include "model/SceneDefs.h"
 #include "model/SceneGenerator.h"
 #include "model/DataFiles.h"
@@ -434,7 +432,6 @@ void TDemoLevelLab::BeforeShow(const IParamCollectionPtr& params)
         }
         return;
     }
-    LoadLists();
     PrepareStory();
     MakeButtons();
 }
@@ -490,14 +487,6 @@ void TDemoLevelLab::Done()
     LeaveScene();
     m_pendingPress = nullptr;
     m_delayedShows.clear();
-    if (m_categories) {
-        m_categories->Done();
-        m_categories.reset();
-        if (const IGameScreenOwnerPtr game = GetGame()) {
-            game->SetParam("categories", TVariant());
-            game->SetParam("scene_defs", TVariant());
-        }
-    }
     m_userGameData.reset();
     m_case.reset();
     m_stage.reset();
@@ -676,24 +665,6 @@ void TDemoLevelLab::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, c
     } else if (sender == GetWidget("lab_menu/button_again")) {
         m_pendingPress = [this] { Again(); };
     }
-}
-
-void TDemoLevelLab::LoadLists()
-{
-    const IGameScreenOwnerPtr game = GetGame();
-    if (!game)
-        return;
-    auto scenes = TAbstractObject::Create<TSceneDefRefCollection>();
-    scenes->LoadSceneDefRefs();
-    auto categories = TAbstractObject::Create<TCategoryCollection>();
-    categories->LoadCategories();
-    categories->Init(GetEngine());
-    m_categories = categories;
-    auto participants = TAbstractObject::Create<TParticipantCollection>();
-    DataFiles::LoadFromFile(*participants, std::string(FS_ParticipantsListFileName));
-    game->SetParam("scene_defs", TVariant(IInterfacePtr(scenes)));
-    game->SetParam("categories", TVariant(IInterfacePtr(categories)));
-    game->SetParam("participants", TVariant(IInterfacePtr(participants)));
 }
 
 void TDemoLevelLab::PrepareStory()

@@ -3,8 +3,8 @@
 // play screen's groups at their paths; the story context and the managers are set by code. The
 // widget operations work as the play screen's; every other operation is written to a call log
 // (one plain line per call, such as "UpdateScores 224") and the last line shows in "lab_log".
-// At its first show it loads the scene list, the categories and the participants and publishes
-// them, prepares the current player's story record and makes a button per scene and per task:
+// It reads the scene list the main menu publishes ("scene_defs"). At its first show it prepares the
+// current player's story record and makes a button per scene and per task:
 // a scene shows every object at all its locations; a task whose level kind is registered is played
 // through its level manager and panel manager as the play screen plays it, framed as the play screen
 // frames it (a start animation, a winning animation before the level ends, a hint, a penalty and a
@@ -25,14 +25,14 @@
 
 class TDemoLevelLab : public TGameScreen, public virtual IGameManagersOwner {
 public:
-    // The lists, the story record and the buttons at the first show.
+    // The story record and the buttons at the first show.
     void BeforeShow(const IParamCollectionPtr& params) override;
     // Leaves the scene shown.
     void Hide() override;
     // "GS_Game" closing: the published story data written into the profile; the play screen shown
     // again when the result holds "task", else the task list made anew (finished tasks marked).
     void HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params) override;
-    // Leaves the scene shown and lets go of the lists it published.
+    // Leaves the scene shown.
     void Done() override;
     // An ended level is left first, then a pending press runs; then the delayed shows, the level
     // manager's step and the level's completion ("complete_scene" of the manager, then once it has
@@ -206,7 +206,6 @@ private:
     void ShowView(const std::string& approachName);
     void StepDelayedShows(std::int32_t elapsed);
     void StepCompletion();
-    void LoadLists();
     void PrepareStory();
     void AddTaskScenes();
     void MakeButtons();
@@ -259,7 +258,6 @@ private:
     bool m_prepared = false;
     // The field shows the chosen task's scenes (not a scene of the list).
     bool m_taskShown = false;
-    ICategoryCollectionPtr m_categories;
     std::vector<std::string> m_sceneNames;
     std::vector<std::string> m_taskNames;
     std::vector<TLabTask> m_tasks;

@@ -179,6 +179,9 @@ private:
 
     // ---- Frame, clock and score (later part).
     // ---- Ending a level and screen events (later part).
+    // The diary has closed over the screen: another task (or none current) hides the screen with the
+    // diary's parameters; the same task's running level goes on.
+    void DiaryClosed(const IParamCollectionPtr& params);
     // ---- Mini-game skip buttons (later part).
     void ShowSkip() {}
     void HideSkip() {}

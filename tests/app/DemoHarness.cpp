@@ -10,11 +10,15 @@
 #include "engine/EngineStartup.h"
 #include "engine/ResourceInterfaces.h"
 #include "engine/Surface.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/EngineConstants.h"
 #include "foundation/files/Cipher.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "foundation/files/EngineRoutines.h"
 #include "framework/GameDeclarations.h"
 #include "framework/GameScreen.h"
+#include "framework/PreferenceFiles.h"
+#include "framework/UserProfile.h"
 #include "platform/KeyCodes.h"
 #include "platform/dummy/DummyPreferredLanguages.h"
 
@@ -138,12 +142,33 @@ bool TScriptedEvents::Take(TPlatformEvent& event)
     return true;
 }
 
-TDemoRun::TDemoRun(const std::string& prefsFolder, const std::string& language, const std::string& appFolder)
+bool WriteDemoRunPlayer()
+{
+    const std::string folder = EngineRoutines::GetPreferencePath();
+    const TGameDeclarations& declarations = GameDeclarations();
+    if (folder.empty())
+        return false;
+    if (std::filesystem::exists(folder + declarations.UP_FileName))
+        return true;
+    auto profiles = TAbstractObject::Create<TUserProfileCollection>();
+    profiles->AddProfile(DemoRunPlayer)->SetCustomData(R"(<gamescreen play_mode="1"/>)");
+    profiles->SetCurrentUserProfile(DemoRunPlayer);
+    std::string xml;
+    return PreferenceFiles::SaveObjectToXml(profiles, "userprofiles", xml) &&
+           EngineRoutines::SaveTextToPrefsFile(declarations.UP_FileName,
+                                               PreferenceFiles::Encipher(xml, declarations.UP_EncryptionKey));
+}
+
+TDemoRun::TDemoRun(const std::string& prefsFolder, const std::string& language, const std::string& appFolder,
+                   TDemoPrefs prefs)
     : m_back(std::filesystem::current_path()),
       m_data("VELMORA2_DATA", appFolder),
       m_config("XDG_CONFIG_HOME", prefsFolder)
 {
     StartDemoModules(language);
+    if (prefs == TDemoPrefs::OnePlayer && !WriteDemoRunPlayer())
+        Diagnostics::Error("the demo run's player could not be written into the preferences folder under '" +
+                           prefsFolder + "'");
 }
 
 TDemoRun::~TDemoRun()

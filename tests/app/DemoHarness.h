@@ -65,12 +65,22 @@ std::string DemoPreferenceFile(const std::string& folder, const std::string& nam
 // shown scaled into `view`; the point itself before a frame was shown.
 TPoint SurfaceToWindow(TPoint point, const TRect& view, std::int32_t width, std::int32_t height);
 
+// How a run finds its preferences folder: holding one player (DemoRunPlayer, current, untimed
+// play), unless it holds players already, so the main menu asks for none; or as it is.
+enum class TDemoPrefs { OnePlayer, AsItIs };
+inline constexpr const char* DemoRunPlayer = "Tess";
+// Writes "users.dat" with DemoRunPlayer, current, its story text the untimed play mode, into the
+// preferences folder of the started modules, unless that folder holds "users.dat" already; false
+// when it could not be written.
+bool WriteDemoRunPlayer();
+
 class TDemoRun {
 public:
     // Modules started, every class registered, the language chosen ("en" unless given), the
-    // application folder the staged demo unless given.
+    // application folder the staged demo unless given, the preferences folder holding one player
+    // unless told to leave it as it is (a fresh folder for a first run).
     explicit TDemoRun(const std::string& prefsFolder, const std::string& language = "en",
-                      const std::string& appFolder = VELMORA_APP_FOLDER);
+                      const std::string& appFolder = VELMORA_APP_FOLDER, TDemoPrefs prefs = TDemoPrefs::OnePlayer);
     ~TDemoRun();
     TDemoRun(const TDemoRun&) = delete;
     TDemoRun& operator=(const TDemoRun&) = delete;

@@ -1,5 +1,5 @@
-// The level lab over the staged game content: its first show publishes the lists and prepares the
-// player's story record, a scene chosen shows one widget per location of every object in its group
+// The level lab over the staged game content, with the lists the main menu publishes: its first
+// show prepares the player's story record, a scene chosen shows one widget per location of every object in its group
 // or close-up view, leaving frees the scene's resources, and each task of the story generates its
 // scene(s) so that exactly the chosen objects stand.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "foundation/core/Variant.h"
+#include "diary/Velmora2GameScreenMain.h"
 #include "framework/GameInterfaces.h"
 #include "model/SceneInterfaces.h"
 #include "tests/levelsupport/LabHarness.h"
@@ -93,6 +94,8 @@ protected:
             H->Game = game;
         }
         ASSERT_TRUE(H->LoadFile());
+        // As the main menu does when the game starts.
+        TVelmora2GameScreenMain::PublishLists(H->Game, H->Engine);
     }
     virtual bool WithPlayer() const { return false; }
     void TearDown() override
@@ -119,9 +122,8 @@ protected:
     IUserGameDataPtr Record() { return GameList<IUserGameData>("user_game_data"); }
 };
 
-TEST_F(DemoLabContent, TheFirstShowPublishesTheListsAndMakesAButtonPerScene)
+TEST_F(DemoLabContent, TheFirstShowMakesAButtonPerSceneOfThePublishedList)
 {
-    EXPECT_FALSE(GameList<ISceneDefRefCollection>("scene_defs")) << "nothing before the first show";
     Diagnostics::TCapture capture;
     H->Show();
     const auto scenes = GameList<ISceneDefRefCollection>("scene_defs");
@@ -134,7 +136,7 @@ TEST_F(DemoLabContent, TheFirstShowPublishesTheListsAndMakesAButtonPerScene)
     EXPECT_EQ(H->Owner()->GetSceneDefRefs(), scenes);
     EXPECT_EQ(LabContentChildren(H->Widget("lab_menu/scene_buttons")), 5);
     EXPECT_EQ(H->Lab->GetSceneNames().front(), scenes->GetItems(TVariant(std::int32_t(0)))->GetName());
-    // A second show keeps what the first published.
+    // A second show keeps the list and the buttons.
     H->Lab->Hide();
     H->Frames(30);
     H->Show();

@@ -2,10 +2,12 @@
 # Smoke.sh EXE DATA WORK CLOSER: runs EXE on the application folder DATA (- for the one beside the
 # executable, as an installation has it) in a virtual X server with
 # a fresh preferences folder (WORK/config). It takes a screenshot every half second until the main
-# screen shows (WORK/main.png: the garden's blue sky and green lawn), asks the window to close with
-# CLOSER (as a window manager's close button does), waits for the quit screen (WORK/quit.png: its
-# cream panel), asks again, and then checks that the program ended with status 0 and wrote its
-# preference files.
+# screen asks for the first player (WORK/first_run.png: the garden's blue sky and green lawn around
+# the dialog's cream panel), answers the name and the play-mode dialogs with Return (CLOSER
+# --return: the offered name, untimed play), waits for the main screen alone (WORK/main.png: sky
+# and lawn, no cream), asks the window to close with CLOSER (as a window manager's close button
+# does), waits for the quit screen (WORK/quit.png: its cream panel), asks again, and then checks
+# that the program ended with status 0 and wrote its preference files.
 set -euo pipefail
 
 # colours PNG: the screen scaled to 64 × 64 pixels, then the number of colours, of sky pixels (blue
@@ -26,6 +28,7 @@ colours() {
         }'
 }
 shows_main() { colours "$1" | awk '{ exit ($2 >= 64 && $4 >= 100 && $6 >= 200 && $8 < 50) ? 0 : 1 }'; }
+shows_dialog() { colours "$1" | awk '{ exit ($2 >= 64 && $4 >= 64 && $6 >= 150 && $8 >= 100) ? 0 : 1 }'; }
 shows_quit() { colours "$1" | awk '{ exit ($8 >= 150) ? 0 : 1 }'; }
 
 # wait_for CHECK PNG: screenshots every half second into PNG until CHECK accepts one (0), the
@@ -49,8 +52,15 @@ if [[ "${1:-}" == "--inside" ]]; then
     exe=$2 work=$3 closer=$4
     "$exe" >"$work/stdout.txt" 2>"$work/stderr.txt" &
     pid=$!
-    step=main
-    if wait_for shows_main "$work/main.png"; then
+    step=first_run
+    if wait_for shows_dialog "$work/first_run.png"; then
+        # The name dialog, then the play-mode dialog.
+        "$closer" --return velmora2 || "$closer" --return Velmora2 || true
+        sleep 1.5
+        "$closer" --return velmora2 || "$closer" --return Velmora2 || true
+        step=main
+    fi
+    if [[ "$step" == main ]] && wait_for shows_main "$work/main.png"; then
         step=quit
         "$closer" velmora2 || "$closer" Velmora2 || true
         if wait_for shows_quit "$work/quit.png"; then
@@ -88,7 +98,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$exe" "$work" "$closer"
 
 cat "$work/check.txt" 2>/dev/null || true
 case "$(cat "$work/step.txt")" in
-main) echo "the main screen never showed: $work/main.png"; cat "$work/stderr.txt"; exit 1 ;;
+first_run) echo "the main screen never asked for the first player: $work/first_run.png"; cat "$work/stderr.txt"; exit 1 ;;
+main) echo "the main screen never showed after the first player's dialogs: $work/main.png"; cat "$work/stderr.txt"; exit 1 ;;
 quit) echo "the first close request did not bring the quit screen: $work/quit.png"; cat "$work/stderr.txt"; exit 1 ;;
 exit) echo "the second close request did not end the program"; cat "$work/stderr.txt"; exit 1 ;;
 esac

@@ -24,6 +24,7 @@
 #include "framework/Game.h"
 #include "framework/GameScreen.h"
 #include "framework/GameScreenNewUser.h"
+#include "diary/DiaryClasses.h"
 #include "framework/GameScreenUserProfiles.h"
 #include "framework/UserProfile.h"
 #include "functions/FunctionClasses.h"
@@ -150,6 +151,7 @@ TEST_F(DemoData, MainScreenFadesInOverTheGardenAndSettles)
     RegisterWidgetClasses();
     RegisterEffectClasses();
     RegisterFrameworkClasses();
+    RegisterDiaryClasses();
     const std::string outFolder = std::filesystem::current_path().string();
     TInAppFolder inAppFolder;
     m_engine->LoadResources("data\\ini\\resources.ini", "demo", lm_Synchronous);
@@ -252,6 +254,8 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
         engine->SetParam(name, TVariant("no"));
     engine->SetParam("MusicVolume", TVariant(std::int32_t{100}));
     engine->RefuseUnknownParams = true;
+    // A player, so the main screen asks for none.
+    ASSERT_TRUE(WriteProfileNames(engine, {"Tess*"}));
     game->Init(engine);
     // The system cursor goes once the pointer's own pictures are there.
     EXPECT_EQ(engine->Log, (std::vector<std::string>{"LoadResources data\\ini\\splash.ini splash synch",
@@ -360,6 +364,7 @@ TEST_F(DemoData, MainScreenIntroSlidesTheTitleInAndChimesAfterAClick)
     RegisterWidgetClasses();
     RegisterEffectClasses();
     RegisterFrameworkClasses();
+    RegisterDiaryClasses();
     TInAppFolder inAppFolder;
     const IHierStoragePtr element = MainScreenElement();
     ASSERT_TRUE(element);
@@ -421,9 +426,13 @@ protected:
         m_inAppFolder.reset();
         DemoData::TearDown();
     }
-    // Starts the game from the staged game file and settles on its main screen.
+    // Starts the game from the staged game file and settles on its main screen; a folder without
+    // players first gets one, so the main screen does not ask for a new player.
     void Start()
     {
+        if (!std::filesystem::exists(Engine->PrefsPath + "users.dat")) {
+            ASSERT_TRUE(WriteProfileNames(Engine, {"Tess*"}));
+        }
         IHierStoragePtr root =
             XMLStorage::CreateStorageFromUTF8(m_engine->LoadCryptFile(INI_FileName, INI_EncryptionKey));
         ASSERT_TRUE(root);

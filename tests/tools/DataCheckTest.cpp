@@ -191,6 +191,8 @@ const char* const CleanResources = R"(<resources><content>
   <resource name="img_frame_3" type="ImageResource" file="data\images\bg.png"/>
   <resource name="img_frame_4" type="ImageResource" file="data\images\bg.png"/>
   <resource name="snd_level_start" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="mus_menu" type="MusicResource" file="data\music\tune.mod"/>
+  <resource name="mus_sub" type="MusicResource" file="data\music\sub.mod"/>
 </content></resources>
 )";
 
@@ -214,6 +216,23 @@ const char* const CleanLevelStatTemplates = R"(<widgetfactories>
     <widget type="image_widget" name="image_normal"/>
   </widgets></widget></widgetstring></widgetfactory>
 </widgetfactories>
+)";
+
+const char* const CleanMenuScreen = R"(<gamescreen name="GS_Main"><window>
+  <musics><music name="music_background" resourcename="mus_menu"/><music name="sub" resourcename="mus_sub"/></musics>
+  <widgets>
+  <widget type="text_widget" name="welcome_message"/>
+  <widget type="flash_scenario" name="hide_desktop_screen" paused="yes"/>
+  <widget type="ButtonControl" name="button_start"/>
+  </widgets></window></gamescreen>
+)";
+
+const char* const CleanPlayModeScreen = R"(<gamescreen name="GS_Dificult"><window><widgets>
+  <widget type="ButtonControl" name="button_ok"/>
+  <widget type="ButtonControl" name="button_cancel"/>
+  <widget type="ButtonControl" name="set_play_mode_timed"/>
+  <widget type="ButtonControl" name="set_play_mode_untimed"/>
+  </widgets></window></gamescreen>
 )";
 
 const char* const CleanLabScreen = R"(<gamescreen name="GS_Lab"><window>
@@ -334,6 +353,9 @@ std::map<std::string, std::string> CleanFiles()
         {"data/sounds/hide.wav", "RIFF"},
         {"data/sounds/move.wav", "RIFF"},
         {"data/music/tune.mod", "M.K."},
+        {"data/screens/GS_Main.xml", CleanMenuScreen},
+        {"data/screens/GS_Dificult.xml", CleanPlayModeScreen},
+        {"data/music/sub.mod", "M.K."},
         {"lang/default.lng", LanguageFile("en", "English")},
         {"de.lng", LanguageFile("de", "German")},
     };
@@ -568,6 +590,15 @@ std::vector<TFaultCase> FaultCases()
          "lab: data\\screens\\GS_Lab.xml: music \"default_music\": the resource \"mus_default\" is no declared"},
         {"scene music file missing", {{"data/ini/resources.ini", "music\\tune.mod", "music\\gone.mod"}},
          "lab: data\\ini\\resources.ini: resource \"mus_default\": the file \"data\\music\\gone.mod\" is missing"},
+        // The title screens' widgets and tunes.
+        {"menu widget missing", {{"data/screens/GS_Main.xml", "name=\"button_start\"", "name=\"button_go\""}},
+         "menu: data\\screens\\GS_Main.xml: widget \"button_start\": the screen's widget is missing"},
+        {"play-mode widget missing", {{"data/screens/GS_Dificult.xml", "name=\"set_play_mode_timed\"", "name=\"timed\""}},
+         "menu: data\\screens\\GS_Dificult.xml: widget \"set_play_mode_timed\": the screen's widget is missing"},
+        {"menu tune missing", {{"data/screens/GS_Main.xml", "name=\"sub\"", "name=\"second\""}},
+         "menu: data\\screens\\GS_Main.xml: music \"sub\": missing from the screen's \"musics\""},
+        {"menu tune file missing", {{"data/ini/resources.ini", "music\\sub.mod", "music\\gone.mod"}},
+         "menu: data\\ini\\resources.ini: resource \"mus_sub\": the file \"data\\music\\gone.mod\" is missing"},
         // Sounds.
         {"level sound not declared", {{"data/ini/resources.ini", "name=\"snd_panel_items_move\"", "name=\"snd_move\""}},
          "sounds: data\\ini\\resources.ini: resource \"snd_panel_items_move\": the level code's sound is not declared"},

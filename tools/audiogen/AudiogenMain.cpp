@@ -1,6 +1,7 @@
 // velmora-audiogen OUTDIR: writes the demo title's music and sound effects below OUTDIR:
 // music/tune.mod (a looping four-channel module), the scenes' modules music/parlour.mod,
-// music/attic.mod, music/workshop.mod and music/greenhouse.mod, music/ambience.ogg, and the effects
+// music/attic.mod, music/workshop.mod and music/greenhouse.mod, the main menu's music/sub.mod,
+// music/ambience.ogg, and the effects
 // sounds/click.wav, sounds/chime.wav, sounds/whoosh.wav, the objects panel's
 // sounds/panel_item_hide.wav and sounds/panel_items_move.wav, and a found object's
 // sounds/find_object_zoom.wav and sounds/find_object_fly.wav, a hint's sounds/hint_indicate.wav,
@@ -371,6 +372,14 @@ TModSong MakeGreenhouseTune()
     return MakeSceneTune("velmora greenhouse", chords, 7);
 }
 
+// The main menu's second tune, "sub", under the play screen and the diary.
+TModSong MakeSubTune()
+{
+    static const char* const chords[4][3] = {{"E-3", "G-3", "B-3"}, {"C-3", "E-3", "G-3"},
+                                             {"D-3", "F#3", "A-3"}, {"E-3", "G-3", "B-3"}};
+    return MakeSceneTune("velmora sub", chords, 8);
+}
+
 bool WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
 {
     std::error_code ec;
@@ -401,6 +410,7 @@ int main(int argc, char** argv)
         {"music/attic.mod", WriteMod(MakeAtticTune())},
         {"music/workshop.mod", WriteMod(MakeWorkshopTune())},
         {"music/greenhouse.mod", WriteMod(MakeGreenhouseTune())},
+        {"music/sub.mod", WriteMod(MakeSubTune())},
         {"music/ambience.ogg", ogg},
         {"sounds/click.wav", WriteWav(MakeClick(), 1, kRate)},
         {"sounds/chime.wav", WriteWav(MakeChime(), 1, kRate)},

@@ -1033,6 +1033,62 @@ void CheckLevelStat(const TDemoData&, TViolations& out)
     }
 }
 
+// ---- The title screens
+
+constexpr const char* MenuScreenFile = "data\\screens\\GS_Main.xml";
+constexpr const char* PlayModeScreenFile = "data\\screens\\GS_Dificult.xml";
+// The widgets and tunes the main menu's and the play-mode screen's code look up by name.
+const char* const MenuWidgetNames[] = {"button_start", "welcome_message", "hide_desktop_screen"};
+const char* const MenuMusicNames[] = {"music_background", "sub"};
+const char* const PlayModeWidgetNames[] = {"button_ok", "button_cancel", "set_play_mode_timed", "set_play_mode_untimed"};
+
+// The main menu's and the play-mode screen's windows hold the widgets their code uses, and the
+// menu's "musics" both tunes, declared music resources whose files are there.
+void CheckMenuScreens(const TDemoData&, TViolations& out)
+{
+    const auto windowOf = [&](const char* file) {
+        const IHierStoragePtr root = DataFiles::ReadDataFile(file);
+        const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+        if (!window)
+            out.push_back({"menu", file, "", "no \"window\""});
+        return window;
+    };
+    const auto checkWidgets = [&](const char* file, const IHierStoragePtr& window, const auto& names) {
+        for (const char* name : names)
+            if (!LabChildWidget(window, name))
+                out.push_back({"menu", file, "widget " + Quoted(name), "the screen's widget is missing"});
+    };
+    if (const IHierStoragePtr window = windowOf(PlayModeScreenFile))
+        checkWidgets(PlayModeScreenFile, window, PlayModeWidgetNames);
+    const IHierStoragePtr window = windowOf(MenuScreenFile);
+    if (!window)
+        return;
+    checkWidgets(MenuScreenFile, window, MenuWidgetNames);
+    std::map<std::string, std::string, TTextLess> musics;
+    ForEachChild(window->GetSingleElement("musics"), "music", [&](const IHierStoragePtr& music, int) {
+        musics.emplace(GetStrAttr(music, "name", ""), GetStrAttr(music, "resourcename", ""));
+    });
+    const auto resources = ResourceList("menu", out);
+    for (const char* name : MenuMusicNames) {
+        const auto music = musics.find(name);
+        if (music == musics.end()) {
+            out.push_back({"menu", MenuScreenFile, "music " + Quoted(name), "missing from the screen's \"musics\""});
+            continue;
+        }
+        if (!resources)
+            continue;
+        const auto resource = resources->find(music->second);
+        if (resource == resources->end() || !SameText(GetStrAttr(resource->second, "type", ""), "MusicResource")) {
+            out.push_back({"menu", MenuScreenFile, "music " + Quoted(name),
+                           "the resource " + Quoted(music->second) + " is no declared \"MusicResource\""});
+        } else if (const std::string file = GetStrAttr(resource->second, "file", "");
+                   ResourceReader::GetStringForFile(file).empty()) {
+            out.push_back({"menu", ResourcesFile, "resource " + Quoted(music->second),
+                           "the file " + Quoted(file) + " is missing"});
+        }
+    }
+}
+
 }  // namespace
 
 namespace DataCheck {
@@ -1051,6 +1107,7 @@ const std::vector<TDataRule>& Rules()
         {"templates", CheckFindTemplates},   {"lab", CheckLabLevel},
         {"levelstat", CheckLevelStat},
         {"play", CheckPlayScreen},
+        {"menu", CheckMenuScreens},
     };
     return rules;
 }

@@ -56,6 +56,9 @@ TXvfbRun::TXvfbRun(const std::string& prefsFolder, std::filesystem::path looks)
       m_looks(std::move(looks))
 {
     StartDemoModules("en");
+    // As TDemoRun: a player, so the main menu asks for none.
+    if (!WriteDemoRunPlayer())
+        std::fprintf(stderr, "xvfb run: the demo run's player could not be written under %s\n", prefsFolder.c_str());
 }
 
 TXvfbRun::~TXvfbRun()

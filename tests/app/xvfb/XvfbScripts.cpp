@@ -26,7 +26,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_graph", "the untangling graph", &LookGraph},
         {"bench_category", "the category test", &LookCategoryTest},
         {"bench_graph_path", "the path-finding graph", &LookGraphPath},
-        {"new_player", "a player's name typed on a fresh preferences folder", &LookNewPlayer},
+        {"new_player", "a player's name typed into the new player's box", &LookNewPlayer},
         {"play_start", "a story task started on the play screen from the lab", &LookPlayStart},
     };
     return scripts;

@@ -1,0 +1,11 @@
+#include "diary/DiaryClasses.h"
+
+#include "diary/Velmora2GameScreenMain.h"
+#include "diary/Vl2GameScreenDificult.h"
+#include "foundation/objects/ClassRegistry.h"
+
+void RegisterDiaryClasses()
+{
+    GeneralClasses::AddClass<TVelmora2GameScreenMain>("Velmora2GameScreenMain");
+    GeneralClasses::AddClass<TVl2GameScreenDificult>("Vl2GameScreenDificult");
+}
