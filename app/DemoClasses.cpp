@@ -4,6 +4,7 @@
 #include "app/DemoHighScoresScreen.h"
 #include "app/DemoLevelLab.h"
 #include "app/DemoMiniGameBench.h"
+#include "diary/DiaryClasses.h"
 #include "effects/EffectClasses.h"
 #include "engine/EngineClasses.h"
 #include "foundation/objects/ClassRegistry.h"
@@ -34,5 +35,6 @@ void RegisterProgramClasses()
     RegisterLevelClasses();
     RegisterGameClass();
     RegisterMiniGameClasses();
+    RegisterDiaryClasses();
     RegisterDemoClasses();
 }

@@ -505,8 +505,16 @@ void TDemoLevelLab::SoundPlay(const std::string& soundName)
 void TDemoLevelLab::BeforeShow(const IParamCollectionPtr& params)
 {
     TGameScreen::BeforeShow(params);
-    if (std::exchange(m_prepared, true))
+    if (std::exchange(m_prepared, true)) {
+        // The diary publishes the story data it holds afresh at its shows: one object for both.
+        const IGameScreenOwnerPtr game = GetGame();
+        const IUserGameDataPtr published = game ? VarSupports<IUserGameData>(game->GetParam("user_game_data")) : nullptr;
+        if (published && published != m_userGameData) {
+            m_userGameData = published;
+            AddTaskScenes();
+        }
         return;
+    }
     LoadLists();
     PrepareStory();
     MakeButtons();
@@ -728,6 +736,12 @@ void TDemoLevelLab::PrepareStory()
     const IGameScreenOwnerPtr game = GetGame();
     if (!game)
         return;
+    // The diary's story data when it has published some.
+    if (const IUserGameDataPtr published = VarSupports<IUserGameData>(game->GetParam("user_game_data"))) {
+        m_userGameData = published;
+        AddTaskScenes();
+        return;
+    }
     auto record = TAbstractObject::Create<TUserGameData>();
     const std::shared_ptr<IUserProfileCollection> profiles = game->GetUserProfiles();
     record->Init(profiles ? profiles->GetCurrentUserProfile() : nullptr);

@@ -25,6 +25,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_words", "the word search", &LookWordSearch},
         {"bench_graph", "the untangling graph", &LookGraph},
         {"new_player", "a player's name typed on a fresh preferences folder", &LookNewPlayer},
+        {"diary", "the diary over a new player's seeded story", &LookDiary},
     };
     return scripts;
 }

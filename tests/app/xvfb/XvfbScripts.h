@@ -44,3 +44,5 @@ void LookBench(TXvfbRun& run);
 
 // A new player's name typed on the keyboard into the players' screens; screenshot new_player.
 void LookNewPlayer(TXvfbRun& run);
+// The diary shown with "show_diary" = 1 for a new player, as the play screen shows it; screenshot diary.
+void LookDiary(TXvfbRun& run);
