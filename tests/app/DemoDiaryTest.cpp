@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/DemoLevelLab.h"
 #include "app/TitleConstants.h"
 #include "diary/Velmora2GameScreenDiary.h"
 #include "foundation/core/Diagnostics.h"
@@ -76,6 +77,17 @@ protected:
     {
         return std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
     }
+    // The lab entered from the main menu holds the story data the diary published; back to the menu.
+    void ExpectLabHolds(const IUserGameDataPtr& data)
+    {
+        Run->ClickWidget("button_lab");
+        ASSERT_TRUE(Settled("GS_Lab"));
+        const auto lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
+        ASSERT_TRUE(lab);
+        EXPECT_EQ(lab->GetUserGameData(), data) << "the lab takes the diary's story data";
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(Settled("GS_Main"));
+    }
     bool Visible(const std::string& path)
     {
         const IWidgetPtr widget = Run->Widget("GS_Diary", path);
@@ -116,6 +128,8 @@ TEST_F(DemoDiary, TheDiarySeedsPublishesAndSavesTheStorySwitchesTabsAndKeepsTheS
     data->AddJournalNote("first note");
     Run->ClickWidget("button_back");
     ASSERT_TRUE(Settled("GS_Main"));
+    ExpectLabHolds(data);
+    ASSERT_FALSE(HasFatalFailure());
     ShowDiary();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(Diary()->GetUserGameData(), data);
@@ -131,6 +145,10 @@ TEST_F(DemoDiary, TheDiarySeedsPublishesAndSavesTheStorySwitchesTabsAndKeepsTheS
     EXPECT_EQ(Diary()->GetCurrentTab(), dp_tasks);
     EXPECT_TRUE(Visible("page_tasks"));
     EXPECT_FALSE(Visible("page_journal"));
+    Run->ClickWidget("button_back");
+    ASSERT_TRUE(Settled("GS_Main"));
+    ExpectLabHolds(Diary()->GetUserGameData());
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 
     // A quit writes the story back; the next start reads it.
