@@ -108,9 +108,12 @@ constexpr const char* kDiaryGame = R"(
     <cursor name="hand"><widget type="test_box" name="hand" width="4" height="4"/></cursor>
   </cursors>
   <gamescreens>
-    <gamescreen type="GameScreen" name="GS_Game"><window/></gamescreen>
+    <gamescreen type="GameScreen" name="GS_Game"><window>
+      <musics><music name="music_background" resourcename="game_tune"/></musics></window></gamescreen>
     <gamescreen type="GameScreen" name="GS_EndScreen"><window/></gamescreen>
     <gamescreen type="recording_diary" name="GS_Diary" cursor_name="hand"><window>
+      <sounds><sound name="sound_show_window" resourcename="s1"/><sound name="sound_hide_window" resourcename="s2"/></sounds>
+      <musics><music name="music_background" resourcename="diary_tune"/></musics>
       %FACTORIES%
       <widgets>
         <widget type="group_widget" name="page_tasks" visible="yes"><widgets>
@@ -523,7 +526,6 @@ TEST_F(DiaryScreen, TheShowRemakesThePagesPreparesThemAndCoversTheChangeWithTheB
                                            "UnloadResources comics", "UnloadResources sound"};
     for (const std::string& unload : unloads)
         EXPECT_NE(std::find(Engine->Log.begin(), Engine->Log.end(), unload), Engine->Log.end()) << unload;
-    EXPECT_TRUE(Engine->PlayedMusics.empty()) << "the diary plays no music";
 
     // Shown again: one page of each kind, the old ones gone.
     HideDiary();
@@ -536,6 +538,20 @@ TEST_F(DiaryScreen, TheShowRemakesThePagesPreparesThemAndCoversTheChangeWithTheB
     }
     EXPECT_EQ(participants, 1);
     EXPECT_EQ(voodoo, 1);
+}
+
+TEST_F(DiaryScreen, ShowingAndHidingPlayNoWindowSoundAndLeaveTheMusicPlaying)
+{
+    Start();
+    EXPECT_EQ(Engine->MusicLog, (std::vector<std::string>{"play music_background"})) << "the screen below's music";
+    Engine->MusicLog.clear();
+    Engine->PlayedSounds.clear();
+    ShowDiary(StoryShow());
+    HideDiary();
+    EXPECT_TRUE(Engine->MusicLog.empty()) << testing::PrintToString(Engine->MusicLog);
+    EXPECT_TRUE(Engine->PlayedSounds.empty());
+    EXPECT_EQ(Game->GetTopGSName(), "GS_Game");
+    EXPECT_EQ(Diary()->GetWidget("black_screen")->GetTransparentLevel(), 255) << "covered as it leaves";
 }
 
 TEST_F(DiaryScreen, WithoutPageFactoriesTheDiaryGoesOnOnItsTaskPage)
