@@ -163,4 +163,26 @@ TEST_F(DemoDiary, TheDiarySeedsPublishesAndSavesTheStorySwitchesTabsAndKeepsTheS
     EXPECT_EQ(Diary()->GetUserGameData()->GetCurrentCase()->GetName(), "first_case");
 }
 
+// The loop of levels from the main menu: its start button shows the play screen, which shows the
+// diary over itself; the diary's button leads back to the menu. Skipped while the demo's main menu
+// has no start button or there is no play screen.
+TEST_F(DemoDiary, TheMainMenusStartButtonOpensTheDiaryOverThePlayScreenAndItsButtonLeadsBack)
+{
+    StartOnMain();
+    ASSERT_FALSE(HasFatalFailure());
+    if (!Run->Widget("GS_Main", "button_start") || !Run->Screen("GS_Game"))
+        GTEST_SKIP() << "no start button on the main menu or no play screen yet";
+    Run->ClickWidget("button_start");
+    ASSERT_TRUE(Settled("GS_Diary"));
+    const IUserGameDataPtr data = Diary()->GetUserGameData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(VarSupports<IUserGameData>(Run->Game()->GetParam("user_game_data")), data);
+    ASSERT_TRUE(data->GetCurrentCase());
+    EXPECT_EQ(data->GetCurrentCase()->GetName(), "first_case");
+    EXPECT_NE(DiaryUsersFile(m_prefs.Path()).find("currentcase"), std::string::npos);
+    EXPECT_TRUE(Visible("page_tasks"));
+    Run->ClickWidget("button_back");
+    EXPECT_TRUE(Settled("GS_Main"));
+}
+
 }  // namespace
