@@ -422,7 +422,7 @@ void TDemoLevelLab::BeforeShow(const IParamCollectionPtr& params)
 {
     TGameScreen::BeforeShow(params);
     if (std::exchange(m_prepared, true)) {
-        // Story data published since (by another screen) is the one to work on.
+        // The diary publishes the story data it holds afresh at its shows: one object for both.
         const IGameScreenOwnerPtr game = GetGame();
         const IUserGameDataPtr published = game ? VarSupports<IUserGameData>(game->GetParam("user_game_data")) : nullptr;
         if (published && published != m_userGameData) {
@@ -672,7 +672,7 @@ void TDemoLevelLab::PrepareStory()
     const IGameScreenOwnerPtr game = GetGame();
     if (!game)
         return;
-    // Story data another screen published is the one to work on.
+    // The diary's story data when it has published some.
     if (const IUserGameDataPtr published = VarSupports<IUserGameData>(game->GetParam("user_game_data"))) {
         m_userGameData = published;
         AddTaskScenes();

@@ -129,13 +129,13 @@ TEST_F(DemoMainMenu, TheStartButtonOpensThePlayScreenAndTheDiaryWhoseButtonLeads
     ASSERT_TRUE(SettledOn(run, "GS_Diary"));
     EXPECT_EQ(run.Game()->GetStack()->GetCount(), 3) << "the diary over the play screen over the menu";
     EXPECT_TRUE(run.Game()->GetStack()->GetItems(TVariant("GS_Game")));
-    run.ClickWidget("button_close");
+    run.ClickWidget("button_back");
     ASSERT_TRUE(SettledOn(run, "GS_Main"));
     EXPECT_EQ(run.Game()->GetStack()->GetCount(), 1);
     // A second round goes the same way.
     run.ClickWidget("button_start");
     ASSERT_TRUE(SettledOn(run, "GS_Diary"));
-    run.ClickWidget("button_close");
+    run.ClickWidget("button_back");
     ASSERT_TRUE(SettledOn(run, "GS_Main"));
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }

@@ -281,6 +281,10 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
     EXPECT_EQ(resourceCalls, (std::vector<std::string>{"LoadResources data\\ini\\resources.ini demo asynch",
                                                      "LoadResources data\\ini\\ambience.ini ambience asynch",
                                                      "LoadResources data\\ini\\loading.ini loading asynch",
+                                                     "LoadResources data\\ini\\diary.ini diary asynch",
+                                                     "LoadResources data\\ini\\diary_participants.ini participants asynch",
+                                                     "LoadResources data\\ini\\diary_comics.ini comics asynch",
+                                                     "LoadResources data\\ini\\diary_sound.ini sound asynch",
                                                      "FreeResources splash", "FreeResources splash2"}));
     EXPECT_EQ(game->GetTopGSName(), "GS_Main");
     EXPECT_FALSE(game->GetLoading());

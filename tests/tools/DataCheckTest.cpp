@@ -320,6 +320,29 @@ const char* const CleanBench = R"(<gamescreen type="DemoMiniGameBench" name="GS_
 </widgetfactories></window></gamescreen>
 )";
 
+const char* const CleanDiaryScreen = R"(<gamescreen name="GS_Diary"><window>
+  <widgetfactories>
+    <widgetfactory type="WidgetFactory" name="task_label"/><widgetfactory type="WidgetFactory" name="selected_task_label"/>
+    <widgetfactory type="WidgetFactory" name="select_scene"/><widgetfactory type="WidgetFactory" name="page_voodoo"/>
+    <widgetfactory type="WidgetFactory" name="page_participants"/>
+  </widgetfactories>
+  <widgets>
+  <widget type="group_widget" name="page_tasks"><widgets>
+    <widget type="group_widget" name="labels_group"/><widget type="group_widget" name="SelectSceneGroup"/>
+    <widget type="ButtonControl" name="button_start"/>
+  </widgets></widget>
+  <widget type="group_widget" name="task_group"><widgets><widget type="ButtonControl" name="button_start"/></widgets></widget>
+  <widget type="group_widget" name="page_journal"/>
+  <widget type="group_widget" name="tab_buttons"><widgets>
+    <widget type="ButtonControl" name="button_journal"/><widget type="ButtonControl" name="button_voodoo"/>
+    <widget type="ButtonControl" name="button_participant"/><widget type="ButtonControl" name="button_tasks"/>
+  </widgets></widget>
+  <widget type="rect_widget" name="black_screen"/>
+  <widget type="flash_scenario" name="show_black"/><widget type="flash_scenario" name="hide_black"/>
+  <widget type="flash_scenario" name="hide_desktop_screen"/>
+</widgets></window></gamescreen>
+)";
+
 std::string LanguageFile(const std::string& id, const std::string& name)
 {
     return "<language id=\"" + id + "\" name=\"" + name + "\"><strings>\n"
@@ -350,6 +373,7 @@ std::map<std::string, std::string> CleanFiles()
         {"data/screens/GS_MiniGameBench.xml", CleanBench},
         {"data/screens/GS_LevelStat.xml", CleanLevelStatScreen},
         {"data/widgets/levelstat_templates.xml", CleanLevelStatTemplates},
+        {"data/screens/GS_Diary.xml", CleanDiaryScreen},
         {"data/sounds/hide.wav", "RIFF"},
         {"data/sounds/move.wav", "RIFF"},
         {"data/music/tune.mod", "M.K."},
@@ -608,6 +632,13 @@ std::vector<TFaultCase> FaultCases()
          "sounds: data\\ini\\resources.ini: resource \"snd_panel_item_hide\": the level code's sound is no"},
         {"level sound file missing", {{"data/ini/resources.ini", "hide.wav", "gone.wav"}},
          "sounds: data\\ini\\resources.ini: resource \"snd_panel_item_hide\": the file \"data\\sounds\\gone.wav\" is missing"},
+        // The diary's widgets and factories.
+        {"diary widget missing", {{"data/screens/GS_Diary.xml", "name=\"hide_black\"", "name=\"unblack\""}},
+         "diary: data\\screens\\GS_Diary.xml: widget \"hide_black\": the diary's widget is missing"},
+        {"diary widget in the wrong group", {{"data/screens/GS_Diary.xml", "name=\"labels_group\"", "name=\"labels\""}},
+         "diary: data\\screens\\GS_Diary.xml: widget \"page_tasks/labels_group\": the diary's widget is missing"},
+        {"diary factory missing", {{"data/screens/GS_Diary.xml", "name=\"page_voodoo\"", "name=\"voodoo\""}},
+         "diary: data\\screens\\GS_Diary.xml: widgetfactory \"page_voodoo\": the diary's factory is missing"},
         // Mini-games.
         {"game entry without its template", {{Bench, "template=\"mg_compare_widget\"", "template=\"mg_pairs\""}},
          BenchLine + "minigame \"mg_pairs\": no template of the window makes the game"},

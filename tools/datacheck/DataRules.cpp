@@ -1089,6 +1089,43 @@ void CheckMenuScreens(const TDemoData&, TViolations& out)
     }
 }
 
+// The diary's screen and the widgets and factories its code finds by name.
+constexpr const char* DiaryScreenFile = "data\\screens\\GS_Diary.xml";
+const char* const DiaryWidgetPaths[] = {
+    "page_tasks",        "page_tasks/labels_group",     "page_tasks/SelectSceneGroup",  "page_tasks/button_start",
+    "task_group/button_start", "page_journal",          "tab_buttons/button_journal",   "tab_buttons/button_voodoo",
+    "tab_buttons/button_participant", "tab_buttons/button_tasks", "black_screen",       "show_black",
+    "hide_black",        "hide_desktop_screen"};
+const char* const DiaryFactoryNames[] = {"task_label", "selected_task_label", "select_scene", "page_voodoo",
+                                         "page_participants"};
+
+void CheckDiaryScreen(const TDemoData&, TViolations& out)
+{
+    const IHierStoragePtr root = DataFiles::ReadDataFile(DiaryScreenFile);
+    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+    if (!window) {
+        out.push_back({"diary", DiaryScreenFile, "", "no diary screen with a \"window\""});
+        return;
+    }
+    for (const char* path : DiaryWidgetPaths) {
+        IHierStoragePtr widget = window;
+        std::string rest = path;
+        while (widget && !rest.empty()) {
+            const std::size_t slash = rest.find('/');
+            widget = LabChildWidget(widget, rest.substr(0, slash));
+            rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+        }
+        if (!widget)
+            out.push_back({"diary", DiaryScreenFile, "widget " + Quoted(path), "the diary's widget is missing"});
+    }
+    std::set<std::string> factories;
+    ForEachChild(window->GetSingleElement("widgetfactories"), "widgetfactory",
+                 [&](const IHierStoragePtr& factory, int) { factories.insert(GetStrAttr(factory, "name", "")); });
+    for (const char* name : DiaryFactoryNames)
+        if (!factories.count(name))
+            out.push_back({"diary", DiaryScreenFile, "widgetfactory " + Quoted(name), "the diary's factory is missing"});
+}
+
 }  // namespace
 
 namespace DataCheck {
@@ -1108,6 +1145,7 @@ const std::vector<TDataRule>& Rules()
         {"levelstat", CheckLevelStat},
         {"play", CheckPlayScreen},
         {"menu", CheckMenuScreens},
+        {"diary", CheckDiaryScreen},
     };
     return rules;
 }

@@ -2,6 +2,9 @@
 #include "tests/app/xvfb/XvfbScripts.h"
 
 #include "play/Velmora2GameScreenGame.h"
+#include "framework/GameInterfaces.h"
+#include "framework/GameScreen.h"
+#include "model/SceneInterfaces.h"
 
 void LookNewPlayer(TXvfbRun& run)
 {
@@ -55,4 +58,28 @@ void LookPlayStart(TXvfbRun& run)
         return;
     run.Frames(5);
     run.Screenshot("play_level");
+}
+
+void LookDiary(TXvfbRun& run)
+{
+    run.SetScript("diary");
+    const IUserProfileCollectionPtr profiles = run.Game()->GetUserProfiles();
+    if (!profiles->GetItems(TVariant("Dora")))
+        profiles->AddProfile("Dora");
+    profiles->SetCurrentUserProfile("Dora");
+    auto params = TAbstractObject::Create<TParamCollection>();
+    params->Replace("show_diary", TVariant(std::int8_t{1}));
+    params->Replace("tab", TVariant(std::int8_t{-1}));
+    if (!run.Check(run.Game()->Show("GS_Diary", params), "the diary is not shown"))
+        return;
+    const auto settled = [&] {
+        const auto diary = std::dynamic_pointer_cast<TGameScreen>(run.Screen("GS_Diary"));
+        return run.Top() == "GS_Diary" && diary && diary->GetState() == gss_Normal;
+    };
+    if (!run.Check(run.FramesUntil(settled, 100), "the diary does not settle"))
+        return;
+    run.Frames(30);
+    const IUserGameDataPtr story = VarSupports<IUserGameData>(run.Game()->GetParam("user_game_data"));
+    run.Check(story && story->GetCurrentCase(), "no seeded story published");
+    run.Screenshot("diary");
 }

@@ -28,6 +28,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_graph_path", "the path-finding graph", &LookGraphPath},
         {"new_player", "a player's name typed into the new player's box", &LookNewPlayer},
         {"play_start", "a story task started on the play screen from the lab", &LookPlayStart},
+        {"diary", "the diary over a new player's seeded story", &LookDiary},
     };
     return scripts;
 }

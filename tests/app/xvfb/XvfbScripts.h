@@ -49,3 +49,5 @@ void LookNewPlayer(TXvfbRun& run);
 // The lab's first "Play" button: the loading screen, then the level on the play screen with its start
 // animation (screenshot play_start) and without it (play_level).
 void LookPlayStart(TXvfbRun& run);
+// The diary shown with "show_diary" = 1 for a new player, as the play screen shows it; screenshot diary.
+void LookDiary(TXvfbRun& run);
