@@ -38,6 +38,10 @@ struct TSimdRows {
 
     static void CopyAlphaChannel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha)
     {
+        if (!dstAlpha) {
+            CopyAlphaChannelOpaque(src, dst, count, level);
+            return;
+        }
         const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
         const Vec one = V::Set16(1), full = V::Set16(255);
         int i = 0;
@@ -67,6 +71,26 @@ struct TSimdRows {
             V::Store(dst + i, out);
         }
         CopyLineWithAlphaChannel(src + i, dst + i, count - i, level, dstAlpha);
+    }
+
+    // Onto a destination without alpha the alpha bytes come out 255 whatever the rule gives
+    // them: only the colour lanes are worked out.
+    static void CopyAlphaChannelOpaque(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level)
+    {
+        const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
+        int i = 0;
+        for (; i + V::N <= count; i += V::N) {
+            const Vec s = V::Load(src + i), d = V::Load(dst + i);
+            if (V::AllOnes(V::CmpEq32(V::And(s, alphaMask), zero))) {
+                V::Store(dst + i, V::Or(d, alphaMask));
+                continue;
+            }
+            const Vec sLo = V::UnpackLo8(s, zero), sHi = V::UnpackHi8(s, zero);
+            const Vec lo = Mix16(V::UnpackLo8(d, zero), sLo, V::BroadcastAlpha16(sLo));
+            const Vec hi = Mix16(V::UnpackHi8(d, zero), sHi, V::BroadcastAlpha16(sHi));
+            V::Store(dst + i, V::Or(V::Pack16(lo, hi), alphaMask));
+        }
+        CopyLineWithAlphaChannel(src + i, dst + i, count - i, level, false);
     }
 
     static void CopyAlphaChannelAndLevel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level,

@@ -73,6 +73,8 @@ void TTestBoxWidget::AfterUpdate(bool leaving, bool arriving)
 {
     ++AfterUpdateCount;
     TSingleWidget::AfterUpdate(leaving, arriving);
+    if (OnAfterUpdate)
+        OnAfterUpdate();
 }
 
 bool TTestBoxWidget::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)

@@ -52,6 +52,8 @@ public:
     int LostMouseCaptureCount = 0;
     // Run at the end of each Update (a test can add siblings here).
     std::function<void()> OnUpdate;
+    // Run at the end of each AfterUpdate.
+    std::function<void()> OnAfterUpdate;
 
 private:
     std::uint32_t m_color = 0xFFFFFFFF;

@@ -520,7 +520,7 @@ void TAbstractWidget::AfterUpdate(bool, bool)
 
 void TAbstractWidget::WakeQuietList() const
 {
-    m_quietList->Wake();
+    m_quietList->WakeItem(const_cast<TAbstractWidget&>(*this));
 }
 
 void TAbstractWidget::ActivateWidget(bool active)

@@ -180,8 +180,8 @@ protected:
     // The updated flag, the clock and the time to live: the base Update without the function.
     void AdvanceClock(std::int32_t dt);
     std::int32_t ScaledDt(std::int32_t dt) const;
-    // A quiet child list (TWidgetCollection) that holds this widget's frame passes back settles
-    // them before anything changes the widget or reads its clock or updated flag.
+    // A child list (TWidgetCollection) that holds this widget's frame passes back settles them
+    // before anything changes the widget or reads its clock or updated flag.
     void WakeQuiet() const
     {
         if (m_quietList)
@@ -212,7 +212,9 @@ protected:
 private:
     friend class TWidgetCollection;
     void WakeQuietList() const;
-    TWidgetCollection* m_quietList = nullptr;  // the quiet list holding this widget back; owns nothing
+    TWidgetCollection* m_quietList = nullptr;  // the list holding this widget back; owns nothing
+    int m_quietPos = 0;                        // its position there (fixed while held)
+    std::uint32_t m_quietSince = 0;            // that list's clock when it was held back
 
     void LoadExtraParams(const IHierStoragePtr& storage);
     void SaveExtraParams(const IHierStoragePtr& storage);

@@ -113,11 +113,8 @@ void TGroupWidget::Refresh()
 
 void TGroupWidget::SetUpdated(bool value)
 {
-    // Clearing the flags of a quiet list's items needs no visit.
-    if (!value && m_widgets->IsQuiet())
-        m_widgets->ForgetSkippedUpdate();
-    else
-        ForEachChildBackwards(*m_widgets, [value](IWidget& w) { w.SetUpdated(value); });
+    // Clearing the flags of held items needs no visit.
+    m_widgets->SetItemsUpdated(value);
     TVisualWidget::SetUpdated(value);
 }
 
@@ -319,6 +316,16 @@ void TVisualGroupWidget::DrawChildren(const std::shared_ptr<ISurface>& surface, 
                         AddSaturate32(y, RoundHalfEven32(plain->TVisualWidget::GetAnchorTop())));
             continue;
         }
+        if (slot->list && slot->list->IsQuiet() && surface) {
+            // A quiet group outside the clip is passed by without a visit.
+            auto& group = static_cast<TVisualGroupWidget&>(*slot->quietable);
+            if (!group.TVisualWidget::GetVisible())
+                continue;
+            if (group.QuietOutsideClip(*surface,
+                                       AddSaturate32(x, RoundHalfEven32(group.TVisualWidget::GetAnchorLeft())),
+                                       AddSaturate32(y, RoundHalfEven32(group.TVisualWidget::GetAnchorTop()))))
+                continue;
+        }
         IWidgetPtr child = m_widgets->GetItemsI(i);
         if (child && child->GetVisible())
             child->Draw(surface, AddSaturate32(x, RoundHalfEven32(child->GetAnchorLeft())),
@@ -326,35 +333,39 @@ void TVisualGroupWidget::DrawChildren(const std::shared_ptr<ISurface>& surface, 
     }
 }
 
+bool TVisualGroupWidget::QuietOutsideClip(ISurface& surface, std::int32_t x, std::int32_t y)
+{
+    // A quiet list holds only plain widgets and quiet groups, which draw inside their
+    // rectangles: nothing of it shows when the clip lies outside their union.
+    const TWidgetCollection* quiet = QuietCapableList();
+    if (m_caching || !quiet || !quiet->IsQuiet())
+        return false;
+    if (m_quietBoundCount != quiet->GetQuietCount()) {
+        m_quietBoundAny = false;
+        for (int i = 0; i < m_widgets->GetCount(); ++i) {
+            IWidgetPtr child = m_widgets->GetItemsI(i);
+            if (!child || !child->GetVisible())
+                continue;
+            TRect r;
+            child->GetBoundRect(r);
+            if (m_quietBoundAny)
+                r = TRect{std::min(r.Left, m_quietBound.Left), std::min(r.Top, m_quietBound.Top),
+                          std::max(r.Right, m_quietBound.Right), std::max(r.Bottom, m_quietBound.Bottom)};
+            m_quietBound = r;
+            m_quietBoundAny = true;
+        }
+        m_quietBoundCount = quiet->GetQuietCount();
+    }
+    return !m_quietBoundAny ||
+           surface.ClipExcludes(TRect{AddSaturate32(m_quietBound.Left, x), AddSaturate32(m_quietBound.Top, y),
+                                      AddSaturate32(m_quietBound.Right, x), AddSaturate32(m_quietBound.Bottom, y)});
+}
+
 void TVisualGroupWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
 {
     if (!m_caching) {
-        // A quiet list holds only plain widgets and quiet groups, which draw inside their
-        // rectangles: nothing of it shows when the clip lies outside their union.
-        const TWidgetCollection* quiet = QuietCapableList();
-        if (quiet && quiet->IsQuiet() && surface) {
-            if (m_quietBoundCount != quiet->GetQuietCount()) {
-                m_quietBoundAny = false;
-                for (int i = 0; i < m_widgets->GetCount(); ++i) {
-                    IWidgetPtr child = m_widgets->GetItemsI(i);
-                    if (!child || !child->GetVisible())
-                        continue;
-                    TRect r;
-                    child->GetBoundRect(r);
-                    if (m_quietBoundAny)
-                        r = TRect{std::min(r.Left, m_quietBound.Left), std::min(r.Top, m_quietBound.Top),
-                                  std::max(r.Right, m_quietBound.Right), std::max(r.Bottom, m_quietBound.Bottom)};
-                    m_quietBound = r;
-                    m_quietBoundAny = true;
-                }
-                m_quietBoundCount = quiet->GetQuietCount();
-            }
-            if (!m_quietBoundAny ||
-                surface->ClipExcludes(TRect{AddSaturate32(m_quietBound.Left, x), AddSaturate32(m_quietBound.Top, y),
-                                            AddSaturate32(m_quietBound.Right, x),
-                                            AddSaturate32(m_quietBound.Bottom, y)}))
-                return;
-        }
+        if (surface && QuietOutsideClip(*surface, x, y))
+            return;
         DrawChildren(surface, x, y);
         return;
     }

@@ -100,6 +100,10 @@ public:
     std::int32_t GetProcessMouseType() const { return m_processMouseType; }
     void SetProcessMouseType(std::int32_t value) { m_processMouseType = value; }
 
+    // Whether drawing the children at (x, y) shows nothing: the list is quiet, the group does not
+    // cache, and the clip lies wholly outside the union of the visible children's rectangles.
+    bool QuietOutsideClip(ISurface& surface, std::int32_t x, std::int32_t y);
+
 protected:
     // The children drawn in list order with the group's anchor point at (x, y).
     void DrawChildren(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y);

@@ -150,66 +150,156 @@ void TWidgetCollection::SetQuietHolder(TAbstractWidget* holder)
     m_holder = holder;
 }
 
+void TWidgetCollection::Release(int position, TAbstractWidget& widget, TWidgetCollection* list)
+{
+    widget.m_quietList = nullptr;
+    --m_quietItems;
+    m_quiet = false;
+    if (widget.m_paused)
+        return;
+    // As the passes would have left it at this point: the clock wraps as AdvanceClock's does.
+    std::uint32_t held = m_clock - widget.m_quietSince;
+    bool updated = m_skippedUpdate;
+    switch (m_pass.pass) {
+    case EPass::Update:
+        // Passed by the running update pass: updated in it.
+        if (position < m_pass.position) {
+            held += static_cast<std::uint32_t>(m_pass.dt);
+            updated = true;
+        }
+        break;
+    case EPass::EndOfFrame:
+        if (position < m_pass.position)
+            updated = false;
+        break;
+    case EPass::ClearUpdated:
+        // That pass runs last to first.
+        if (position > m_pass.position)
+            updated = false;
+        break;
+    case EPass::None:
+        break;
+    }
+    widget.m_currentTime = static_cast<std::int32_t>(static_cast<std::uint32_t>(widget.m_currentTime) + held);
+    if (updated)
+        widget.m_updated = true;
+    // A held group's list is quiet: its items' time comes from its clock.
+    if (list) {
+        list->m_clock += held;
+        list->m_skippedUpdate = list->m_skippedUpdate || updated;
+    }
+}
+
 void TWidgetCollection::Wake()
 {
-    if (!m_quiet)
+    if (m_quietItems == 0)
         return;
     // What the holder's list held back reaches this list first.
     if (m_holder)
         m_holder->WakeQuiet();
-    m_quiet = false;
-    const std::uint32_t held = m_heldTime;
-    const bool skipped = m_skippedUpdate;
-    m_heldTime = 0;
-    m_skippedUpdate = false;
-    for (int i = 0; i < GetCount(); ++i) {
+    for (int i = 0; i < GetCount() && m_quietItems > 0; ++i) {
         const TWidgetSlot* slot = SlotAt(i);
-        if (!slot || !slot->quietable)
-            continue;
-        TAbstractWidget& widget = *slot->quietable;
-        widget.m_quietList = nullptr;
-        if (widget.m_paused)
-            continue;
-        // As the skipped passes would have left it: the clock wraps as AdvanceClock's does.
-        widget.m_currentTime =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(widget.m_currentTime) + held);
-        if (skipped)
-            widget.m_updated = true;
-        if (slot->list && slot->list->m_quiet) {
-            slot->list->m_heldTime += held;
-            slot->list->m_skippedUpdate = slot->list->m_skippedUpdate || skipped;
-        }
+        if (slot && slot->quietable && slot->quietable->m_quietList == this)
+            Release(i, *slot->quietable, slot->list);
     }
+    m_quietItems = 0;
+    m_quiet = false;
+    m_active.clear();
+}
+
+void TWidgetCollection::WakeItem(TAbstractWidget& widget)
+{
+    if (m_holder)
+        m_holder->WakeQuiet();
+    if (widget.m_quietList != this)
+        return;
+    const int position = widget.m_quietPos;
+    const TWidgetSlot* slot = SlotAt(position);
+    Release(position, widget, slot ? slot->list : nullptr);
+    if (m_quietItems == 0) {
+        m_active.clear();
+        return;
+    }
+    // Into the active positions; a running pass keeps its place among them and visits the item
+    // when it lies ahead.
+    const auto at = std::lower_bound(m_active.begin(), m_active.end(), position);
+    const std::ptrdiff_t index = at - m_active.begin();
+    m_active.insert(at, position);
+    if (m_pass.pass != EPass::None && index <= m_pass.cursor)
+        ++m_pass.cursor;
+}
+
+bool TWidgetCollection::NextPosition(int& position, int limit)
+{
+    if (m_quietItems > 0) {
+        if (++m_pass.cursor >= static_cast<std::ptrdiff_t>(m_active.size()))
+            return false;
+        position = m_active[static_cast<std::size_t>(m_pass.cursor)];
+        return true;
+    }
+    return ++position < limit;
+}
+
+bool TWidgetCollection::ItemQualifies(const TWidgetSlot& slot, int position, int count)
+{
+    if (!slot.quietable)
+        return false;
+    TVisualWidget& visual = *slot.quietable;
+    const TAbstractWidget& widget = visual;
+    if (widget.m_dead || widget.m_updated || widget.m_dirty || widget.m_function || widget.m_quietList)
+        return false;
+    if (!widget.m_paused && (widget.m_timeRate != 1.0 || widget.m_timeToLive > 0))
+        return false;
+    // An item invisible before and now only loses its updated flag, whatever its other flags.
+    const bool hidden = !visual.TVisualWidget::GetVisible() && !visual.TVisualWidget::IsPreviousVisible();
+    if (!hidden && !visual.PlainReportsNothing(false, false))
+        return false;
+    if (slot.list && !slot.list->m_quiet)
+        return false;
+    // The sort passes held items by: they stand in z order with their neighbours.
+    const std::int32_t z = slot.widget->GetZ();
+    const TWidgetSlot* before = position > 0 ? SlotAt(position - 1) : nullptr;
+    const TWidgetSlot* after = position + 1 < count ? SlotAt(position + 1) : nullptr;
+    return (!before || !before->widget || before->widget->GetZ() <= z) &&
+           (!after || !after->widget || z <= after->widget->GetZ());
 }
 
 void TWidgetCollection::TryQuiet()
 {
-    if (!m_holder || m_quiet)
+    if (!m_holder || m_quiet || m_pass.pass != EPass::None)
         return;
     const int count = GetCount();
-    for (int i = 0; i < count; ++i) {
-        const TWidgetSlot* slot = SlotAt(i);
-        if (!slot || !slot->quietable)
-            return;
-        TVisualWidget& visual = *slot->quietable;
-        const TAbstractWidget& widget = visual;
-        if (widget.m_dead || widget.m_updated || widget.m_dirty || widget.m_function || widget.m_quietList)
-            return;
-        if (!widget.m_paused && (widget.m_timeRate != 1.0 || widget.m_timeToLive > 0))
-            return;
-        // An item invisible before and now only loses its updated flag, whatever its other flags.
-        const bool hidden = !visual.TVisualWidget::GetVisible() && !visual.TVisualWidget::IsPreviousVisible();
-        if (!hidden && !visual.PlainReportsNothing(false, false))
-            return;
-        if (slot->list && !slot->list->m_quiet)
-            return;
+    const bool partial = m_quietItems > 0;
+    if (!partial) {
+        m_active.clear();
+        m_active.reserve(static_cast<std::size_t>(count));
     }
-    m_quiet = true;
-    ++m_quietCount;
-    m_heldTime = 0;
-    m_skippedUpdate = false;
-    for (int i = 0; i < count; ++i)
-        static_cast<TAbstractWidget*>(SlotAt(i)->quietable)->m_quietList = this;
+    const int candidates = partial ? static_cast<int>(m_active.size()) : count;
+    int kept = 0;
+    for (int k = 0; k < candidates; ++k) {
+        const int position = partial ? m_active[static_cast<std::size_t>(k)] : k;
+        const TWidgetSlot* slot = SlotAt(position);
+        if (slot && ItemQualifies(*slot, position, count)) {
+            TAbstractWidget& widget = *slot->quietable;
+            widget.m_quietList = this;
+            widget.m_quietPos = position;
+            widget.m_quietSince = m_clock;
+            ++m_quietItems;
+        } else if (partial) {
+            m_active[static_cast<std::size_t>(kept++)] = position;
+        } else {
+            m_active.push_back(position);
+        }
+    }
+    if (partial)
+        m_active.resize(static_cast<std::size_t>(kept));
+    if (m_quietItems == 0) {
+        m_active.clear();
+    } else if (m_quietItems == count) {
+        m_quiet = true;
+        ++m_quietCount;
+        m_active.clear();
+    }
 }
 
 void TWidgetCollection::CreateStructure()
@@ -306,6 +396,25 @@ void TWidgetCollection::SortByZIndex()
     if (m_quiet)
         return;
     int count = GetCount();
+    if (m_quietItems > 0) {
+        // Held items keep their z and stand in order with their neighbours: only the active
+        // items can be out of place.
+        auto zAt = [this](int position) {
+            const TWidgetSlot* slot = SlotAt(position);
+            return slot && slot->widget ? slot->widget->GetZ() : 0;
+        };
+        bool ordered = true;
+        for (int position : m_active) {
+            const std::int32_t z = zAt(position);
+            if ((position > 0 && zAt(position - 1) > z) || (position + 1 < count && z > zAt(position + 1))) {
+                ordered = false;
+                break;
+            }
+        }
+        if (ordered)
+            return;
+        Wake();
+    }
     m_sortZ.resize(static_cast<std::size_t>(count));
     std::int32_t* z = m_sortZ.data();
     bool sorted = true;
@@ -338,12 +447,19 @@ void TWidgetCollection::UpdateWidgets(std::int32_t dt)
 {
     m_dirty = false;
     if (m_quiet) {
-        m_heldTime += static_cast<std::uint32_t>(dt);
+        m_clock += static_cast<std::uint32_t>(dt);
         m_skippedUpdate = true;
         return;
     }
-    int count = GetCount();
-    for (int i = 0; i < count; ++i) {
+    // A pass within a pass of the same list visits every item.
+    if (m_pass.pass != EPass::None)
+        Wake();
+    const TPassState outer = m_pass;
+    m_pass = TPassState{EPass::Update, -1, -1, dt};
+    const int count = GetCount();
+    int i = -1;
+    while (NextPosition(i, count)) {
+        m_pass.position = i;
         const TWidgetSlot* slot = SlotAt(i);
         if (!slot || !slot->widget)
             continue;
@@ -360,12 +476,26 @@ void TWidgetCollection::UpdateWidgets(std::int32_t dt)
         if (widget && !widget->GetPaused() && !widget->GetDead() && !widget->GetUpdated())
             widget->IWidgetUpdate(dt);
     }
+    m_pass = outer;
+    m_clock += static_cast<std::uint32_t>(dt);
+    m_skippedUpdate = true;
 }
 
 void TWidgetCollection::RemoveDeadWidgets()
 {
     if (m_quiet)
         return;
+    if (m_quietItems > 0) {
+        // Held items are never dead.
+        bool any = false;
+        for (auto it = m_active.rbegin(); it != m_active.rend() && !any; ++it) {
+            const TWidgetSlot* slot = SlotAt(*it);
+            any = slot && slot->widget && slot->widget->GetDead();
+        }
+        if (!any)
+            return;
+        Wake();
+    }
     for (int i = GetCount() - 1; i >= 0; --i) {
         const TWidgetSlot* slot = SlotAt(i);
         if (!slot || !slot->widget || !slot->widget->GetDead())
@@ -386,17 +516,47 @@ void TWidgetCollection::SetPropertyForAllWidgets(const std::string& name, const 
     }
 }
 
+void TWidgetCollection::SetItemsUpdated(bool value)
+{
+    if (value)
+        Wake();
+    if (m_quiet) {
+        m_skippedUpdate = false;
+        return;
+    }
+    const TPassState outer = m_pass;
+    if (m_quietItems > 0 && outer.pass == EPass::None)
+        m_pass = TPassState{EPass::ClearUpdated, -1, -1, 0};
+    else if (m_quietItems > 0)
+        Wake();
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        m_pass.position = i;
+        const TWidgetSlot* slot = SlotAt(i);
+        // A held item's flag is the skipped update pass, forgotten below.
+        if (!slot || (slot->quietable && slot->quietable->m_quietList == this))
+            continue;
+        if (IWidgetPtr widget = GetItemsI(i))
+            widget->SetUpdated(value);
+    }
+    m_pass = outer;
+    m_skippedUpdate = false;
+}
+
 void TWidgetCollection::AfterUpdate(bool leaving, bool arriving)
 {
-    if (m_quiet) {
+    if (m_quiet && !leaving && !arriving) {
         // Nothing to report and every flag as the pass would leave it but the updated ones.
-        if (!leaving && !arriving) {
-            m_skippedUpdate = false;
-            return;
-        }
-        Wake();
+        m_skippedUpdate = false;
+        return;
     }
-    for (int i = 0; i < GetCount(); ++i) {
+    // Every item reports its areas when leaving or arriving; a pass within a pass visits all.
+    if (leaving || arriving || m_pass.pass != EPass::None)
+        Wake();
+    const TPassState outer = m_pass;
+    m_pass = TPassState{EPass::EndOfFrame, -1, -1, 0};
+    int i = -1;
+    while (NextPosition(i, GetCount())) {
+        m_pass.position = i;
         const TWidgetSlot* slot = SlotAt(i);
         if (!slot || !slot->widget)
             continue;
@@ -421,5 +581,7 @@ void TWidgetCollection::AfterUpdate(bool leaving, bool arriving)
             widget->SetUpdated(false);
         }
     }
+    m_pass = outer;
+    m_skippedUpdate = false;
     TryQuiet();
 }

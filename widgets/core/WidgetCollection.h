@@ -3,6 +3,7 @@
 // z order and the per-frame passes over the children.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -100,29 +101,55 @@ public:
 
     IWidgetOwnerPtr GetOwner() const { return m_owner.lock(); }
 
-    // Quiet lists. A list whose holder (the group it belongs to) allows it turns quiet at the end
-    // of an end-of-frame pass in which every item turned out quiet: a plain item or a quiet-capable
-    // group, not dead, without updated or dirty flag, without attached function, reporting
-    // nothing at its next pass, its clock stopped (paused) or running at rate 1.0 without a time
-    // to live, a group's own list quiet too. A quiet list's passes do not visit its items: the
-    // update pass adds dt to the time held back, the removal, sort and end-of-frame passes (without
-    // leaving or arriving) do nothing. Anything that changes an item or reads its clock or updated
-    // flag wakes the list (TAbstractWidget::WakeQuiet), as does any change of the list itself: the
-    // list first takes what its holder's list held back, then gives each item its time (and, after
-    // a skipped update pass of this frame, its updated flag) and lets go of them.
+    // Quiet items. In a list whose holder (the group it belongs to) allows it, an item turns quiet
+    // at the end of an end-of-frame pass in which it turned out quiet: a plain item or a
+    // quiet-capable group, not dead, without updated or dirty flag, without attached function,
+    // reporting nothing at its next pass, its clock stopped (paused) or running at rate 1.0
+    // without a time to live, a group's own list wholly quiet, and in z order with its neighbours.
+    // The passes visit only the other items (the active ones, in position order): the update pass
+    // adds dt to the list's clock, from which a held item's time is worked out, and the removal,
+    // sort and end-of-frame passes (without leaving or arriving) pass it by. A list whose items
+    // are all quiet is quiet itself and its passes cost one test. Anything that changes an item or
+    // reads its clock or updated flag releases that item (TAbstractWidget::WakeQuiet); any change
+    // of the list itself releases them all. A released item first has what its holder's list held
+    // back settled, then gets its time (and, after a skipped update pass of this frame, its
+    // updated flag) as the passes would have left it at that point, also in the middle of a pass
+    // of its own list: an item the running pass has not reached yet is visited by it.
     void SetQuietHolder(TAbstractWidget* holder);
     TAbstractWidget* GetQuietHolder() const { return m_holder; }
+    // Every item held back.
     bool IsQuiet() const { return m_quiet; }
+    // How many items are held back.
+    int GetQuietItemCount() const { return m_quietItems; }
     // Counts the times the list turned quiet: what was worked out from its items while it is
     // quiet with the same count still holds.
     std::uint64_t GetQuietCount() const { return m_quietCount; }
+    // Releases every item.
     void Wake();
+    // Releases one item held back by this list.
+    void WakeItem(TAbstractWidget& widget);
+    // Every item's updated flag set (all items released first) or cleared (held items need no visit).
+    void SetItemsUpdated(bool value);
     // Every item's updated flag cleared while the list is quiet (a skipped update pass is forgotten).
     void ForgetSkippedUpdate() { m_skippedUpdate = false; }
 
 private:
-    // Turns quiet when every item is quiet (see SetQuietHolder).
+    // Holds back the items visited by the end-of-frame pass that turned out quiet (see above).
     void TryQuiet();
+    bool ItemQualifies(const TWidgetSlot& slot, int position, int count);
+    // Gives a held item what the skipped passes owe it and lets go of it.
+    void Release(int position, TAbstractWidget& widget, TWidgetCollection* list);
+    // The next position a forward pass visits after `position`: the next active one while items
+    // are held back, else the next one below `limit`.
+    bool NextPosition(int& position, int limit);
+
+    enum class EPass : std::uint8_t { None, Update, EndOfFrame, ClearUpdated };
+    struct TPassState {
+        EPass pass = EPass::None;
+        int position = -1;
+        std::ptrdiff_t cursor = -1;
+        std::int32_t dt = 0;
+    };
 
     void AddKeyed(const IWidgetPtr& widget, const std::string& key);
 
@@ -130,9 +157,14 @@ private:
     std::vector<std::int32_t> m_sortZ;  // kept between passes: a sort allocates only when the list grew
     std::weak_ptr<IWidgetOwner> m_owner;  // the group; never owns
     bool m_dirty = false;
-    TAbstractWidget* m_holder = nullptr;  // the group that allows the list to be quiet; never owns
+    TAbstractWidget* m_holder = nullptr;  // the group that allows items to be held back; never owns
     bool m_quiet = false;
     std::uint64_t m_quietCount = 0;
-    bool m_skippedUpdate = false;  // an update pass was skipped in this frame
-    std::uint32_t m_heldTime = 0;  // dt held back from the items since the list turned quiet (wrapping)
+    int m_quietItems = 0;
+    // The positions of the items not held back, ascending, while some are (its storage is kept).
+    std::vector<int> m_active;
+    std::uint32_t m_clock = 0;  // dt of the update passes so far (wrapping): held items' time comes from it
+    bool m_skippedUpdate = false;  // an update pass ran since the last end-of-frame pass
+    // The pass running over the items; `cursor` indexes m_active while items are held back.
+    TPassState m_pass;
 };
