@@ -1,9 +1,9 @@
 #include "app/DemoClasses.h"
 
 #include "app/DemoGalleryScreen.h"
-#include "app/DemoHighScoresScreen.h"
 #include "app/DemoLevelLab.h"
 #include "app/DemoMiniGameBench.h"
+#include "diary/DiaryClasses.h"
 #include "effects/EffectClasses.h"
 #include "engine/EngineClasses.h"
 #include "foundation/objects/ClassRegistry.h"
@@ -18,7 +18,6 @@
 void RegisterDemoClasses()
 {
     GeneralClasses::AddClass<TDemoGalleryScreen>("DemoGalleryScreen");
-    GeneralClasses::AddClass<TDemoHighScoresScreen>("DemoHighScoresScreen");
     GeneralClasses::AddClass<TDemoLevelLab>("DemoLevelLab");
     GeneralClasses::AddClass<TDemoMiniGameBench>("DemoMiniGameBench");
 }
@@ -32,6 +31,7 @@ void RegisterProgramClasses()
     RegisterEffectClasses();
     RegisterFrameworkClasses();
     RegisterLevelClasses();
+    RegisterDiaryClasses();
     RegisterGameClass();
     RegisterMiniGameClasses();
     RegisterDemoClasses();

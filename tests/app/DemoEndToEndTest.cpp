@@ -251,7 +251,7 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
              [&] {
                  pointer("the high scores");
                  const auto table = VarSupports<IRecordTable>(
-                     run.Widget("GS_HighScores", "grid")->GetPropertyValue("recordtable"));
+                     run.Widget("GS_HighScores", "high_scores_grid")->GetPropertyValue("recordtable"));
                  ASSERT_TRUE(table);
                  const IRecordPtr best = table->GetRecords()->GetItems(TVariant(std::int32_t{0}));
                  EXPECT_EQ(VarToStr(best->GetParams()->GetParamValue("Player", TVariant())), "Madame Orla");

@@ -1,0 +1,15 @@
+#include "diary/DiaryClasses.h"
+
+#include "diary/VL2GameScreenOptions.h"
+#include "diary/VL2GameScreenUsers.h"
+#include "diary/Velmora2GameScreenHighScores.h"
+#include "diary/Velmora2GameScreenMenu.h"
+#include "foundation/objects/ClassRegistry.h"
+
+void RegisterDiaryClasses()
+{
+    GeneralClasses::AddClass<TVelmora2GameScreenMenu>("Velmora2GameScreenMenu");
+    GeneralClasses::AddClass<TVL2GameScreenOptions>("VL2GameScreenOptions");
+    GeneralClasses::AddClass<TVL2GameScreenUsers>("VL2GameScreenUsers");
+    GeneralClasses::AddClass<TVelmora2GameScreenHighScores>("Velmora2GameScreenHighScores");
+}
