@@ -26,6 +26,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_graph", "the untangling graph", &LookGraph},
         {"bench_category", "the category test", &LookCategoryTest},
         {"new_player", "a player's name typed on a fresh preferences folder", &LookNewPlayer},
+        {"menus", "the players, options, high scores, rules and pause menu screens", &LookMenus},
     };
     return scripts;
 }

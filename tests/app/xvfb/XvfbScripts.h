@@ -45,3 +45,6 @@ void LookBench(TXvfbRun& run);
 
 // A new player's name typed on the keyboard into the players' screens; screenshot new_player.
 void LookNewPlayer(TXvfbRun& run);
+// The players, options, high-score (both tables and the reset question), rules and pause menu
+// screens with its question; screenshots menus_<screen>.
+void LookMenus(TXvfbRun& run);
