@@ -186,6 +186,19 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
                      run.Push(up, frame++);
                  }
              }},
+            {"the play-mode question, where the build has one",
+             [&] { return Settled(run, "GS_Main") || Settled(run, "GS_Dificult"); },
+             [&] {
+                 if (run.Top() != "GS_Dificult")
+                     return;
+                 TPlatformEvent down;
+                 down.Kind = pe_KeyDown;
+                 down.Character = KEY_Return;
+                 run.Push(down);
+                 TPlatformEvent up = down;
+                 up.Kind = pe_KeyUp;
+                 run.Push(up, 1);
+             }},
             {"Ann stored as the current player",
              [&] { return Settled(run, "GS_Main"); },
              [&] {

@@ -4,7 +4,6 @@
 // deciphered.
 #include <gtest/gtest.h>
 
-#include "diary/VL2GameScreenOptions.h"
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
