@@ -1,7 +1,6 @@
 #include "app/DemoClasses.h"
 
 #include "app/DemoGalleryScreen.h"
-#include "app/DemoHighScoresScreen.h"
 #include "app/DemoLevelLab.h"
 #include "app/DemoMiniGameBench.h"
 #include "diary/DiaryClasses.h"
@@ -20,7 +19,6 @@
 void RegisterDemoClasses()
 {
     GeneralClasses::AddClass<TDemoGalleryScreen>("DemoGalleryScreen");
-    GeneralClasses::AddClass<TDemoHighScoresScreen>("DemoHighScoresScreen");
     GeneralClasses::AddClass<TDemoLevelLab>("DemoLevelLab");
     GeneralClasses::AddClass<TDemoMiniGameBench>("DemoMiniGameBench");
 }

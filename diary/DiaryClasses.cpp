@@ -3,6 +3,10 @@
 #include "diary/Velmora2GameScreenMain.h"
 #include "diary/Vl2GameScreenDificult.h"
 #include "diary/Velmora2GameScreenDiary.h"
+#include "diary/VL2GameScreenOptions.h"
+#include "diary/VL2GameScreenUsers.h"
+#include "diary/Velmora2GameScreenHighScores.h"
+#include "diary/Velmora2GameScreenMenu.h"
 #include "foundation/objects/ClassRegistry.h"
 
 void RegisterDiaryClasses()
@@ -10,4 +14,8 @@ void RegisterDiaryClasses()
     GeneralClasses::AddClass<TVelmora2GameScreenMain>("Velmora2GameScreenMain");
     GeneralClasses::AddClass<TVl2GameScreenDificult>("Vl2GameScreenDificult");
     GeneralClasses::AddClass<TVelmora2GameScreenDiary>("Velmora2GameScreenDiary");
+    GeneralClasses::AddClass<TVelmora2GameScreenMenu>("Velmora2GameScreenMenu");
+    GeneralClasses::AddClass<TVL2GameScreenOptions>("VL2GameScreenOptions");
+    GeneralClasses::AddClass<TVL2GameScreenUsers>("VL2GameScreenUsers");
+    GeneralClasses::AddClass<TVelmora2GameScreenHighScores>("Velmora2GameScreenHighScores");
 }

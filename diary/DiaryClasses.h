@@ -1,6 +1,5 @@
-// The diary library's registration: the diary screen and the title screens around it.
+// The title's screens of diary/ under their registered type names.
 #pragma once
 
-// Registers "Velmora2GameScreenMain", "Vl2GameScreenDificult" and "Velmora2GameScreenDiary"; after
-// RegisterFrameworkClasses().
+// After the level and play classes.
 void RegisterDiaryClasses();

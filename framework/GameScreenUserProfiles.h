@@ -35,10 +35,17 @@ public:
     const std::string& GetSelectedName() const { return m_selectedName; }
     bool GetCreateItem() const { return m_createItem; }
 
-private:
+protected:
+    // For the title's players' screens, which replace the return handling.
+    const std::shared_ptr<IListBoxControl>& ListBox() const { return m_listBox; }
+    // List rows above the first player: 1 with the create row, else 0.
+    std::int32_t RowOffset() const { return m_rowOffset; }
+    void SetSelectedName(const std::string& name) { m_selectedName = name; }
     IUserProfileCollectionPtr Profiles();
+    // A failed write is reported by the profiles and keeps the previous file.
     void SaveProfiles();
 
+private:
     std::shared_ptr<IListBoxControl> m_listBox;
     std::string m_selectedName;
     bool m_createItem = true;

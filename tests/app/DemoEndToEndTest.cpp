@@ -165,6 +165,19 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
                      run.Push(up, frame++);
                  }
              }},
+            {"the play-mode question, where the build has one",
+             [&] { return run.Settled("GS_Main") || run.Settled("GS_Dificult"); },
+             [&] {
+                 if (run.Top() != "GS_Dificult")
+                     return;
+                 TPlatformEvent down;
+                 down.Kind = pe_KeyDown;
+                 down.Character = KEY_Return;
+                 run.Push(down);
+                 TPlatformEvent up = down;
+                 up.Kind = pe_KeyUp;
+                 run.Push(up, 1);
+             }},
             {"Ann stored as the current player",
              [&] { return run.Settled("GS_Main"); },
              [&] {
@@ -230,7 +243,7 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
              [&] {
                  pointer("the high scores");
                  const auto table = VarSupports<IRecordTable>(
-                     run.Widget("GS_HighScores", "grid")->GetPropertyValue("recordtable"));
+                     run.Widget("GS_HighScores", "high_scores_grid")->GetPropertyValue("recordtable"));
                  ASSERT_TRUE(table);
                  const IRecordPtr best = table->GetRecords()->GetItems(TVariant(std::int32_t{0}));
                  EXPECT_EQ(VarToStr(best->GetParams()->GetParamValue("Player", TVariant())), "Madame Orla");

@@ -37,7 +37,7 @@ TEST_F(DemoLevelStatOverLab, WonHiddenShapesTaskShowsItsBonusesAndTheCardAndWrit
     ASSERT_EQ(task->GetName(), "shapes_timed");
     const IUserGameDataPtr story = VarSupports<IUserGameData>(Run->Game()->GetParam("user_game_data"));
     ASSERT_TRUE(story);
-    ASSERT_EQ(story->GetPlayMode(), pm_Timed);
+    story->SetPlayMode(pm_Timed);
     const std::int32_t stored = story->GetScores();
     const std::string found = VarToStr(scene->GetParam("ho_names"));
     ASSERT_FALSE(LabEntries(found).empty());

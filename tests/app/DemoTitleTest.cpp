@@ -121,6 +121,7 @@ TEST_F(DemoTitle, EachMainScreenButtonOpensItsScreenAndItsButtonComesBack)
         {"button_options", "GS_Options", "button_close"},
         {"button_highscores", "GS_HighScores", "button_close"},
         {"button_gallery", "GS_Gallery", "back"},
+        {"button_rules", "GS_HowToPlay", "button_close"},
     };
     Diagnostics::TCapture capture;
     for (const TCase& c : cases) {
@@ -335,16 +336,16 @@ TEST_F(DemoTitle, ThePlayersListOpensAtTheCurrentPlayerTheWheelScrollsItAndNames
     EXPECT_EQ(VarToStr(edit->GetPropertyValue("text_utf8")), "!?_x");
 }
 
-TEST_F(DemoTitle, TheHighScoresScreenShowsTheGamesFirstTable)
+TEST_F(DemoTitle, TheHighScoresScreenOpensOnTheUntimedTable)
 {
     ToMain();
     Run->ClickWidget("button_highscores");
     ASSERT_EQ(Run->Top(), "GS_HighScores");
-    const IWidgetPtr grid = Run->Widget("GS_HighScores", "grid");
+    const IWidgetPtr grid = Run->Widget("GS_HighScores", "high_scores_grid");
     ASSERT_TRUE(grid);
     const auto shown = VarSupports<IRecordTable>(grid->GetPropertyValue("recordtable"));
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown, Run->Game()->GetHighScores()->GetRecordTables()->GetItems(TVariant("0")));
+    EXPECT_EQ(shown, Run->Game()->GetHighScores()->GetRecordTables()->GetItems(TVariant("1")));
     EXPECT_GE(shown->GetRecords()->GetCount(), 2);
 }
 

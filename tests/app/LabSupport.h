@@ -65,6 +65,11 @@ protected:
         for (const char c : name)
             Run->Key(static_cast<std::uint32_t>(c));
         Run->Key(KEY_Return);
+        // The play-mode question, where the build has one: Enter takes its default.
+        if (Run->Game()->GameScreens()->GetItems(TVariant("GS_Dificult"))) {
+            ASSERT_TRUE(SettledOn("GS_Dificult"));
+            Run->Key(KEY_Return);
+        }
         ASSERT_TRUE(SettledOn("GS_Main"));
     }
 

@@ -584,6 +584,12 @@ protected:
         List()->GetBoundRect(list);
         ClickAt(TPoint{list.Left + 60, list.Top + 24 * row + 12}, twice);
     }
+    // A new player's name is followed by the play-mode question; Enter keeps the mode it offers.
+    void AnswerModeQuestion()
+    {
+        ASSERT_EQ(Stack(), "GS_Main,GS_Users,GS_Dificult");
+        Key(KEY_Return);
+    }
     // Through the main screen's button.
     void OpenPlayers()
     {
@@ -620,6 +626,7 @@ TEST_F(DemoPlayers, CreateRefuseDeleteConfirmAndCancel)
     EXPECT_EQ(Text("GS_NewUser", "edit_name"), "bOB");
     Type("\b\b\b  Cy ");
     Key(KEY_Return);
+    AnswerModeQuestion();
     EXPECT_EQ(Stack(), "GS_Main") << "creating a player chooses it and closes the screen";
     EXPECT_EQ(Stored(), "Ann,Bob,Cy*");
 
@@ -673,6 +680,7 @@ TEST_F(DemoPlayers, DeletingTheLastPlayerAsksForANewOneThatCannotBeCancelled)
     EXPECT_EQ(Stack(), "GS_Main,GS_Users,GS_NewUser") << "Escape does not cancel";
     Type("Deborah Longname Extra");
     Click("button_ok");
+    AnswerModeQuestion();
     EXPECT_EQ(Stack(), "GS_Main");
     EXPECT_EQ(Stored(), "Deborah Longname*") << "the box takes 16 characters";
 }

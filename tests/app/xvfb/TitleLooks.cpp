@@ -5,6 +5,7 @@
 #include "framework/GameInterfaces.h"
 #include "framework/GameScreen.h"
 #include "model/SceneInterfaces.h"
+#include "foundation/objects/Params.h"
 
 void LookNewPlayer(TXvfbRun& run)
 {
@@ -82,4 +83,67 @@ void LookDiary(TXvfbRun& run)
     const IUserGameDataPtr story = VarSupports<IUserGameData>(run.Game()->GetParam("user_game_data"));
     run.Check(story && story->GetCurrentCase(), "no seeded story published");
     run.Screenshot("diary");
+}
+
+namespace {
+
+// The screen is on top and its show has ended (past its click guard).
+bool MenusSettled(TXvfbRun& run, const std::string& name)
+{
+    return run.FramesUntil([&] {
+        const auto screen = std::dynamic_pointer_cast<TGameScreen>(run.Screen(name));
+        return run.Top() == name && screen && screen->GetState() == gss_Normal &&
+               screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs;
+    });
+}
+
+// Clicks the widget and waits for the screen; false (checked) when it does not come.
+bool MenusClickTo(TXvfbRun& run, const std::string& widget, const std::string& screen)
+{
+    run.ClickWidget(widget);
+    return run.Check(MenusSettled(run, screen), widget + " did not lead to " + screen + " (top " + run.Top() + ")");
+}
+
+} // namespace
+
+void LookMenus(TXvfbRun& run)
+{
+    run.SetScript("menus");
+    if (!run.Check(MenusSettled(run, "GS_Main"), "no main screen"))
+        return;
+    auto profiles = run.Game()->GetUserProfiles();
+    profiles->AddProfile("Ida");
+    profiles->AddProfile("Max");
+    profiles->SetCurrentUserProfile("Ida");
+    if (!MenusClickTo(run, "button_players", "GS_Users"))
+        return;
+    run.Screenshot("menus_users");
+    if (!MenusClickTo(run, "button_cancel", "GS_Main") || !MenusClickTo(run, "button_options", "GS_Options"))
+        return;
+    run.Screenshot("menus_options");
+    if (!MenusClickTo(run, "button_close", "GS_Main") || !MenusClickTo(run, "button_highscores", "GS_HighScores"))
+        return;
+    run.Screenshot("menus_high_scores_untimed");
+    run.ClickWidget("button_classic");
+    run.Frames(5);
+    run.Screenshot("menus_high_scores_timed");
+    if (!MenusClickTo(run, "button_clear", "GS_ClearHighScores"))
+        return;
+    run.Screenshot("menus_clear_high_scores");
+    if (!MenusClickTo(run, "button_no", "GS_HighScores") || !MenusClickTo(run, "button_close", "GS_Main") ||
+        !MenusClickTo(run, "button_rules", "GS_HowToPlay"))
+        return;
+    run.Screenshot("menus_how_to_play");
+    if (!MenusClickTo(run, "button_close", "GS_Main"))
+        return;
+    auto params = TAbstractObject::Create<TParamCollection>();
+    params->Replace("text", TVariant("The attic"));
+    run.Check(run.Game()->Show("GS_GameMenu", params), "the pause menu is not shown");
+    if (!run.Check(MenusSettled(run, "GS_GameMenu"), "no pause menu"))
+        return;
+    run.Screenshot("menus_game_menu");
+    if (!MenusClickTo(run, "button_main_menu", "GS_QueryMainMenu"))
+        return;
+    run.Screenshot("menus_query_main_menu");
+    MenusClickTo(run, "button_yes", "GS_Main");
 }

@@ -29,6 +29,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"new_player", "a player's name typed into the new player's box", &LookNewPlayer},
         {"play_start", "a story task started on the play screen from the lab", &LookPlayStart},
         {"diary", "the diary over a new player's seeded story", &LookDiary},
+        {"menus", "the players, options, high scores, rules and pause menu screens", &LookMenus},
     };
     return scripts;
 }

@@ -51,3 +51,6 @@ void LookNewPlayer(TXvfbRun& run);
 void LookPlayStart(TXvfbRun& run);
 // The diary shown with "show_diary" = 1 for a new player, as the play screen shows it; screenshot diary.
 void LookDiary(TXvfbRun& run);
+// The players, options, high-score (both tables and the reset question), rules and pause menu
+// screens with its question; screenshots menus_<screen>.
+void LookMenus(TXvfbRun& run);

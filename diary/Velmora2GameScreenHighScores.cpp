@@ -1,0 +1,93 @@
+#include "diary/Velmora2GameScreenHighScores.h"
+
+#include "framework/GameInterfaces.h"
+#include "widgets/controls/HighScoresInterfaces.h"
+
+namespace {
+
+// The answer's "Button" reads "button_yes".
+bool HighScoresConfirmed(const IParamCollectionPtr& params)
+{
+    IParamPtr button = params ? params->GetItems(TVariant("Button")) : nullptr;
+    if (!button)
+        return false;
+    const TVariant value = button->GetValue();
+    if (value.IsEmpty() || value.IsNull())
+        return false;
+    try {
+        return VarToStr(value) == "button_yes";
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+void TVelmora2GameScreenHighScores::Init(const IGameScreenOwnerPtr& owner)
+{
+    TGameScreen::Init(owner);
+    m_grid = GetWidget("high_scores_grid");
+}
+
+void TVelmora2GameScreenHighScores::Done()
+{
+    m_grid.reset();
+    TGameScreen::Done();
+}
+
+void TVelmora2GameScreenHighScores::BeforeShow(const IParamCollectionPtr& params)
+{
+    TGameScreen::BeforeShow(params);
+    ShowRecords();
+}
+
+void TVelmora2GameScreenHighScores::ShowRecords()
+{
+    ShowTable(pm_Untimed);
+}
+
+void TVelmora2GameScreenHighScores::ShowTable(TPlayMode mode)
+{
+    IGameScreenOwnerPtr game = GetGame();
+    IHighScoresPtr scores = game ? game->GetHighScores() : nullptr;
+    if (!scores || !m_grid)
+        return;
+    IRecordTableCollectionPtr tables = scores->GetRecordTables();
+    IRecordTablePtr table = tables ? tables->GetItems(TVariant(static_cast<std::int32_t>(mode))) : nullptr;
+    m_grid->SetPropertyValue("recordtable", TVariant(IInterfacePtr(table)));
+    if (IWidgetPtr label = GetWidget("label_playmode"))
+        label->SetPropertyValue("text_utf8", TVariant("%play_mode" + std::to_string(static_cast<int>(mode)) + "%"));
+    if (IWidgetPtr classic = GetWidget("button_classic"))
+        classic->SetVisible(mode == pm_Untimed);
+    if (IWidgetPtr relax = GetWidget("button_relax"))
+        relax->SetVisible(mode == pm_Timed);
+}
+
+void TVelmora2GameScreenHighScores::ProcessEvent(const IWidgetPtr& sender, std::int32_t event,
+                                                 const IParamCollectionPtr& params)
+{
+    TGameScreen::ProcessEvent(sender, event, params);
+    if (!sender || event != ce_ButtonClick)
+        return;
+    const std::string name = sender->GetName();
+    if (name == "button_classic")
+        ShowTable(pm_Timed);
+    else if (name == "button_relax")
+        ShowTable(pm_Untimed);
+}
+
+void TVelmora2GameScreenHighScores::HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params)
+{
+    TGameScreen::HideGameScreenEvent(name, params);
+    if (name != "GS_ClearHighScores" || !HighScoresConfirmed(params))
+        return;
+    IGameScreenOwnerPtr game = GetGame();
+    if (IHighScoresPtr scores = game ? game->GetHighScores() : nullptr) {
+        scores->ClearRecords();
+        // The copy shipped in the application folder; an unreadable one leaves the tables empty.
+        scores->LoadHighScores(GetEngine(), true);
+        scores->SaveHighScores(GetEngine());
+    }
+    if (m_grid)
+        m_grid->SetVisualPropsChanged(true);
+}

@@ -1,0 +1,239 @@
+// The title's menu screens on the demo, headless: the high scores' two tables and their reset to
+// the shipped ones, the options' play-mode switch, the players' screen's new-player chain and
+// deletion, and the pause menu with its questions; the players' and scores' files read back
+// deciphered.
+#include <gtest/gtest.h>
+
+#include "engine/InputCodes.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/storage/XMLStorage.h"
+#include "foundation/text/MultiLanguages.h"
+#include "framework/GameDeclarations.h"
+#include "framework/HighScores.h"
+#include "framework/UserProfile.h"
+#include "platform/KeyCodes.h"
+#include "tests/app/DemoHarness.h"
+#include "widgets/controls/HighScoresInterfaces.h"
+#include "widgets/controls/ListBoxControl.h"
+
+namespace {
+
+class DemoMenus : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TDemoRun::DataStaged())
+            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
+        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledOnScreen("GS_Main"));
+    }
+    void TearDown() override { Run.reset(); }
+
+    // On top, its show ended and past its click guard.
+    bool SettledOnScreen(const std::string& name)
+    {
+        return Run->FramesUntil([&] {
+            const auto screen = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(name));
+            return Run->Top() == name && screen && screen->GetState() == gss_Normal &&
+                   screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs;
+        });
+    }
+    void ClickAndSettle(const std::string& widget, const std::string& screen)
+    {
+        Run->ClickWidget(widget);
+        ASSERT_TRUE(SettledOnScreen(screen)) << "after " << widget << " the top is " << Run->Top();
+    }
+    // "users.dat" as written, deciphered.
+    std::shared_ptr<TUserProfileCollection> StoredUsers()
+    {
+        auto profiles = TAbstractObject::Create<TUserProfileCollection>();
+        profiles->LoadUserProfiles(Run->Engine());
+        return profiles;
+    }
+    std::string StoredNames()
+    {
+        auto profiles = StoredUsers();
+        auto current = profiles->GetCurrentUserProfile();
+        std::string text;
+        for (std::int32_t i = 0; i < profiles->GetCount(); ++i) {
+            auto profile = profiles->GetItems(TVariant(i));
+            text += (i ? "," : "") + profile->GetName() + (profile == current ? "*" : "");
+        }
+        return text;
+    }
+    std::string StoredMode(const std::string& player)
+    {
+        auto profile = StoredUsers()->GetItems(TVariant(player));
+        if (!profile || profile->GetCustomData().empty())
+            return "(none)";
+        return EngineGeneralClasses::GetStrAttr(XMLStorage::CreateStorageFromUTF8(profile->GetCustomData()),
+                                                "play_mode", "(none)");
+    }
+    // Players of these names, the first current, saved.
+    void Players(const std::vector<std::string>& names)
+    {
+        auto profiles = Run->Game()->GetUserProfiles();
+        // Only these players: the run's own default player goes.
+        while (profiles->GetCount() > 0)
+            profiles->Delete(TVariant(std::int32_t{0}));
+        for (const std::string& name : names)
+            profiles->AddProfile(name);
+        profiles->SetCurrentUserProfile(names.front());
+        ASSERT_TRUE(profiles->SaveUserProfiles(Run->Engine()));
+    }
+    bool Enabled(const std::string& screen, const std::string& widget)
+    {
+        IWidgetPtr found = Run->Widget(screen, widget);
+        return found && found->GetEnabled();
+    }
+    bool Visible(const std::string& screen, const std::string& widget)
+    {
+        IWidgetPtr found = Run->Widget(screen, widget);
+        return found && found->GetVisible();
+    }
+
+    TTempDir m_prefs;
+    std::unique_ptr<TDemoRun> Run;
+};
+
+// The first player of each table.
+std::string DemoBestPlayers(const IHighScoresPtr& scores)
+{
+    std::string text;
+    auto tables = scores->GetRecordTables();
+    for (std::int32_t t = 0; t < tables->GetCount(); ++t) {
+        auto records = tables->GetItems(TVariant(t))->GetRecords();
+        auto best = records->GetCount() ? records->GetItems(TVariant(std::int32_t{0})) : nullptr;
+        text += (t ? "|" : "") + (best ? VarToStr(best->GetParams()->GetParamValue("Player", TVariant(""))) : "-");
+    }
+    return text;
+}
+
+TEST_F(DemoMenus, TheHighScoresSwitchTablesAndAreResetToTheShippedOnes)
+{
+    Diagnostics::TCapture capture;
+    const IHighScoresPtr scores = Run->Game()->GetHighScores();
+    const std::string shipped = DemoBestPlayers(scores);
+    for (const char* table : {"0", "1"}) {
+        auto record = TAbstractObject::Create<TParamCollection>();
+        record->Replace("Score", TVariant(99999));
+        record->Replace("Player", TVariant("Zed"));
+        record->Replace("Level", TVariant(1));
+        ASSERT_TRUE(scores->AddRecord(record, table));
+    }
+    ASSERT_EQ(DemoBestPlayers(scores), "Zed|Zed");
+
+    ClickAndSettle("button_highscores", "GS_HighScores");
+    const auto shownTable = [&] {
+        auto table = VarSupports<IRecordTable>(Run->Widget("GS_HighScores", "high_scores_grid")->GetPropertyValue("recordtable"));
+        return table ? table->GetName() : std::string("-");
+    };
+    EXPECT_EQ(shownTable(), "1");
+    EXPECT_TRUE(Visible("GS_HighScores", "button_classic"));
+    EXPECT_FALSE(Visible("GS_HighScores", "button_relax"));
+    Run->ClickWidget("button_classic");
+    EXPECT_EQ(shownTable(), "0");
+    EXPECT_EQ(VarToStr(Run->Widget("GS_HighScores", "label_playmode")->GetPropertyValue("text_utf8")),
+              ML_ExpandString("%play_mode0%"));
+    Run->ClickWidget("button_relax");
+    EXPECT_EQ(shownTable(), "1");
+    Run->ClickWidget("button_classic");
+
+    ClickAndSettle("button_clear", "GS_ClearHighScores");
+    ClickAndSettle("button_no", "GS_HighScores");
+    EXPECT_EQ(DemoBestPlayers(scores), "Zed|Zed");
+    ClickAndSettle("button_clear", "GS_ClearHighScores");
+    ClickAndSettle("button_yes", "GS_HighScores");
+    EXPECT_EQ(DemoBestPlayers(scores), shipped);
+    EXPECT_EQ(shownTable(), "0") << "the shown table stays";
+    auto stored = TAbstractObject::Create<THighScores>(GameDeclarations().HS_Structure);
+    stored->LoadHighScores(Run->Engine(), false);
+    EXPECT_EQ(DemoBestPlayers(stored), shipped) << "written to the player's folder";
+    ClickAndSettle("button_close", "GS_Main");
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+TEST_F(DemoMenus, TheOptionsSwitchStoresThePlayMode)
+{
+    Players({"Ann"});
+    Diagnostics::TCapture capture;
+    ClickAndSettle("button_options", "GS_Options");
+    EXPECT_FALSE(Enabled("GS_Options", "set_play_mode_timed")) << "a story without a mode is timed";
+    EXPECT_TRUE(Enabled("GS_Options", "set_play_mode_untimed"));
+    Run->ClickWidget("set_play_mode_untimed");
+    Run->Frames(2);
+    EXPECT_TRUE(Enabled("GS_Options", "set_play_mode_timed"));
+    EXPECT_FALSE(Enabled("GS_Options", "set_play_mode_untimed"));
+    EXPECT_EQ(StoredMode("Ann"), "1");
+    Run->ClickWidget("set_play_mode_timed");
+    Run->Frames(2);
+    EXPECT_EQ(StoredMode("Ann"), "0");
+    ClickAndSettle("button_close", "GS_Main");
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+TEST_F(DemoMenus, ThePlayersScreenCreatesAPlayerThroughTheModeQuestion)
+{
+    if (!Run->Game()->GameScreens()->GetItems(TVariant("GS_Dificult")))
+        GTEST_SKIP() << "the play-mode screen \"GS_Dificult\" is not part of this build";
+    Players({"Ann"});
+    ClickAndSettle("button_players", "GS_Users");
+    ClickAndSettle("button_create", "GS_NewUser");
+    for (const char c : std::string("Cy"))
+        Run->Key(static_cast<std::uint32_t>(c));
+    Run->Key(KEY_Return);
+    ASSERT_TRUE(SettledOnScreen("GS_Dificult"));
+    Run->ClickWidget("set_play_mode_timed");
+    Run->ClickWidget("button_ok");
+    ASSERT_TRUE(SettledOnScreen("GS_Main"));
+    EXPECT_EQ(StoredNames(), "Ann,Cy*");
+    EXPECT_EQ(StoredMode("Cy"), "0");
+}
+
+TEST_F(DemoMenus, ThePlayersScreenDeletesPlayers)
+{
+    Players({"Ann", "Bob"});
+    ClickAndSettle("button_players", "GS_Users");
+    const auto list = std::dynamic_pointer_cast<IListBoxControl>(Run->Widget("GS_Users", "listbox_profiles"));
+    ASSERT_TRUE(list);
+    list->SetCurrentIndex(2);  // Bob, after the create row and Ann
+    ClickAndSettle("button_delete", "GS_QueryDeleteProfile");
+    ClickAndSettle("button_yes", "GS_Users");
+    EXPECT_EQ(StoredNames(), "Ann*");
+    // The last one: a new player must be named.
+    list->SetCurrentIndex(1);
+    ClickAndSettle("button_delete", "GS_QueryDeleteProfile");
+    ClickAndSettle("button_yes", "GS_NewUser");
+    EXPECT_EQ(StoredNames(), "");
+    EXPECT_FALSE(Enabled("GS_NewUser", "button_cancel"));
+}
+
+TEST_F(DemoMenus, ThePauseMenuOpensItsScreensAndAnswersWithItsQuestions)
+{
+    Diagnostics::TCapture capture;
+    auto params = TAbstractObject::Create<TParamCollection>();
+    params->Replace("text", TVariant("The attic"));
+    ASSERT_TRUE(Run->Game()->Show("GS_GameMenu", params));
+    ASSERT_TRUE(SettledOnScreen("GS_GameMenu"));
+    EXPECT_EQ(VarToStr(Run->Widget("GS_GameMenu", "current_level_caption")->GetPropertyValue("text_utf8")), "The attic");
+
+    ClickAndSettle("button_options", "GS_Options");
+    ClickAndSettle("button_close", "GS_GameMenu");
+    ClickAndSettle("button_rules", "GS_HowToPlay");
+    ClickAndSettle("button_close", "GS_GameMenu");
+    ClickAndSettle("button_restart", "GS_QueryRestart");
+    ClickAndSettle("button_no", "GS_GameMenu");
+    ClickAndSettle("button_main_menu", "GS_QueryMainMenu");
+    ClickAndSettle("button_yes", "GS_Main");
+
+    // Escape resumes.
+    ASSERT_TRUE(Run->Game()->Show("GS_GameMenu", params));
+    ASSERT_TRUE(SettledOnScreen("GS_GameMenu"));
+    Run->Key(KEY_Escape);
+    ASSERT_TRUE(SettledOnScreen("GS_Main"));
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+} // namespace
