@@ -7,6 +7,7 @@
 #include "diary/VL2GameScreenUsers.h"
 #include "diary/Velmora2GameScreenHighScores.h"
 #include "diary/Velmora2GameScreenMenu.h"
+#include "diary/DiaryPageParticipant.h"
 #include "foundation/objects/ClassRegistry.h"
 
 void RegisterDiaryClasses()
@@ -18,4 +19,5 @@ void RegisterDiaryClasses()
     GeneralClasses::AddClass<TVL2GameScreenOptions>("VL2GameScreenOptions");
     GeneralClasses::AddClass<TVL2GameScreenUsers>("VL2GameScreenUsers");
     GeneralClasses::AddClass<TVelmora2GameScreenHighScores>("Velmora2GameScreenHighScores");
+    GeneralClasses::AddClass<TDiaryPageParticipant>("diary_participant_page");
 }

@@ -114,14 +114,16 @@ const char* const CleanCategories = R"(<categories>
 )";
 
 const char* const CleanParticipants = R"(<participants>
-  <participant name="anna" type="client" categories="music;garden;kitchen;sport;books"/>
+  <participant name="anna" type="client" slot="page1/client" categories="music;garden;kitchen;sport;books"/>
   <participant name="clara" type="client" categories="kitchen"/>
-  <participant name="boris" categories="sport"/>
+  <participant name="boris" slot="page1/candidate1" categories="sport"/>
   <participant name="edgar" type="ideal_match" categories="music"/>
 </participants>
 )";
 
-const char* const CleanStory = R"(<scenario><case name="first"><stages><stage name="one"><tasks>
+const char* const CleanStory = R"(<scenario><case name="first"><params>
+  <param name="participant_list" value="anna;boris"/><param name="participant_tasks" value="shapes;shapes"/>
+</params><stages><stage name="one"><tasks>
   <task name="shapes" tasktype="0"><params>
     <param name="scenename" value="hall"/><param name="participant" value="anna"/>
     <param name="ho_count" value="3"/><param name="enable_own_scene" value="yes"/>
@@ -324,7 +326,13 @@ const char* const CleanDiaryScreen = R"(<gamescreen name="GS_Diary"><window>
   <widgetfactories>
     <widgetfactory type="WidgetFactory" name="task_label"/><widgetfactory type="WidgetFactory" name="selected_task_label"/>
     <widgetfactory type="WidgetFactory" name="select_scene"/><widgetfactory type="WidgetFactory" name="page_voodoo"/>
-    <widgetfactory type="WidgetFactory" name="page_participants"/>
+    <widgetfactory type="WidgetFactory" name="page_participants"><widgetstring>
+      <widget type="diary_participant_page" name="page_participants"><widgets>
+        <widget type="group_widget" name="page1"><widgets>
+          <widget type="group_widget" name="client"/><widget type="group_widget" name="candidate1"/>
+        </widgets></widget>
+      </widgets></widget>
+    </widgetstring></widgetfactory>
   </widgetfactories>
   <widgets>
   <widget type="group_widget" name="page_tasks"><widgets>
@@ -639,6 +647,13 @@ std::vector<TFaultCase> FaultCases()
          "diary: data\\screens\\GS_Diary.xml: widget \"page_tasks/labels_group\": the diary's widget is missing"},
         {"diary factory missing", {{"data/screens/GS_Diary.xml", "name=\"page_voodoo\"", "name=\"voodoo\""}},
          "diary: data\\screens\\GS_Diary.xml: widgetfactory \"page_voodoo\": the diary's factory is missing"},
+        // The diary's participant page.
+        {"participant tasks shorter than the list", {{Story, "value=\"shapes;shapes\"", "value=\"shapes\""}},
+         "participant_page: data\\ini\\scenarios\\default.ini: case \"first\": \"participant_tasks\" has 1 entries for 2"},
+        {"participant task not of the case", {{Story, "value=\"shapes;shapes\"", "value=\"shapes;gone\""}},
+         "participant_page: data\\ini\\scenarios\\default.ini: case \"first\": \"participant_tasks\" names no task of the case: \"gone\""},
+        {"participant's slot not on the page", {{People, "slot=\"page1/candidate1\"", "slot=\"page10/candidate1\""}},
+         "participant_page: data\\screens\\GS_Diary.xml: participant \"boris\": the slot \"page10/candidate1\" is no widget"},
         // Mini-games.
         {"game entry without its template", {{Bench, "template=\"mg_compare_widget\"", "template=\"mg_pairs\""}},
          BenchLine + "minigame \"mg_pairs\": no template of the window makes the game"},

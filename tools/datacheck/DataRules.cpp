@@ -1126,6 +1126,85 @@ void CheckDiaryScreen(const TDemoData&, TViolations& out)
             out.push_back({"diary", DiaryScreenFile, "widgetfactory " + Quoted(name), "the diary's factory is missing"});
 }
 
+// ---- The diary's participant page
+
+// The page's widget element: the widget of the diary's factory "page_participants" (read from its own file
+// when it is kept in one); nothing without.
+IHierStoragePtr ParticipantPageTemplate()
+{
+    const IHierStoragePtr root = DataFiles::ReadDataFile(DiaryScreenFile);
+    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+    IHierStoragePtr page;
+    ForEachChild(window ? window->GetSingleElement("widgetfactories") : nullptr, "widgetfactory",
+                 [&](const IHierStoragePtr& element, int) {
+                     const IHierStoragePtr factory = OutStorageWidget(element);
+                     if (GetStrAttr(factory, "name", "") != "page_participants")
+                         return;
+                     const IHierStoragePtr text = factory->GetSingleElement("widgetstring");
+                     page = text ? text->GetSingleElement("widget") : nullptr;
+                 });
+    return page;
+}
+
+// Every ";" piece of a list, empty ones included; none for an empty text.
+std::vector<std::string> PagePieces(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    if (text.empty())
+        return pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(';', start);
+        pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return pieces;
+        start = end + 1;
+    }
+}
+
+// Each case's "participant_list" and "participant_tasks" pair up, name participants and tasks of the
+// case, and every such participant's slot is a widget path of the page.
+void CheckParticipantPage(const TDemoData& data, TViolations& out)
+{
+    const std::string storyFile(FS_DefaultScenarioFileName);
+    const IHierStoragePtr page = ParticipantPageTemplate();
+    for (const IUGDCasePtr& storyCase : Items<IUGDCasePtr>(data.Story ? data.Story->GetCases() : IUGDCaseCollectionPtr())) {
+        const std::string element = "case " + Quoted(storyCase->GetName());
+        const std::vector<std::string> names = PagePieces(VarToStr(storyCase->GetParam("participant_list", TVariant(""))));
+        const std::vector<std::string> tasks = PagePieces(VarToStr(storyCase->GetParam("participant_tasks", TVariant(""))));
+        if (names.size() != tasks.size())
+            out.push_back({"participant_page", storyFile, element,
+                           "\"participant_tasks\" has " + std::to_string(tasks.size()) + " entries for " +
+                               std::to_string(names.size()) + " participants"});
+        std::set<std::string> caseTasks;
+        for (const IUGDStagePtr& stage : Items<IUGDStagePtr>(storyCase->GetStages()))
+            for (const IUGDTaskPtr& task : Items<IUGDTaskPtr>(stage->GetTasks()))
+                caseTasks.insert(task->GetName());
+        for (const std::string& task : tasks)
+            if (!caseTasks.count(task))
+                out.push_back({"participant_page", storyFile, element,
+                               "\"participant_tasks\" names no task of the case: " + Quoted(task)});
+        for (const std::string& name : names) {
+            const IParticipantPtr participant = data.Participants ? data.Participants->GetItems(TVariant(name)) : nullptr;
+            if (!participant) {
+                out.push_back({"participant_page", storyFile, element,
+                               "\"participant_list\" names no participant: " + Quoted(name)});
+                continue;
+            }
+            IHierStoragePtr widget = page;
+            std::string rest = participant->GetSlot();
+            while (widget && !rest.empty()) {
+                const std::size_t slash = rest.find('/');
+                widget = LabChildWidget(widget, rest.substr(0, slash));
+                rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+            }
+            if (!widget || participant->GetSlot().empty())
+                out.push_back({"participant_page", DiaryScreenFile, "participant " + Quoted(name),
+                               "the slot " + Quoted(participant->GetSlot()) + " is no widget of \"page_participants\""});
+        }
+    }
+}
+
 }  // namespace
 
 namespace DataCheck {
@@ -1146,6 +1225,7 @@ const std::vector<TDataRule>& Rules()
         {"play", CheckPlayScreen},
         {"menu", CheckMenuScreens},
         {"diary", CheckDiaryScreen},
+        {"participant_page", CheckParticipantPage},
     };
     return rules;
 }

@@ -83,6 +83,14 @@ void LookDiary(TXvfbRun& run)
     const IUserGameDataPtr story = VarSupports<IUserGameData>(run.Game()->GetParam("user_game_data"));
     run.Check(story && story->GetCurrentCase(), "no seeded story published");
     run.Screenshot("diary");
+    // The participant tab: the first stage's client page with its cards, lines, play buttons and hint.
+    run.ClickWidget("tab_buttons/button_participant");
+    run.Frames(30);
+    const IWidgetPtr page = run.Widget("GS_Diary", "page_participants");
+    if (!run.Check(page && page->GetVisible(), "the participant page does not show"))
+        return;
+    run.Check(run.Widget("GS_Diary", "page_participants/page1/anna") != nullptr, "no client's card");
+    run.Screenshot("diary_participants");
 }
 
 namespace {

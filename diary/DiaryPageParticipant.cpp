@@ -1,0 +1,431 @@
+#include "diary/DiaryPageParticipant.h"
+
+#include "diary/ParseString.h"
+#include "foundation/core/Diagnostics.h"
+#include "widgets/core/AttributeDeclarations.h"
+#include "widgets/core/GameScreenInterfaces.h"
+
+namespace ParticipantPage {
+namespace {
+
+// The pieces of a ";" list as ParseString gives them, in order.
+std::vector<std::string> Pieces(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    const IParamCollectionPtr items = ParseString(text);
+    for (int i = 0; items && i < items->GetCount(); ++i)
+        if (const IParamPtr item = items->GetItems(TVariant(std::int32_t{i})))
+            pieces.push_back(VarToStr(item->GetValue()));
+    return pieces;
+}
+
+// Whether the name is one whole ";" entry of the list (exact case), never a part of one.
+bool HasWholeEntry(const std::string& list, const std::string& name)
+{
+    for (const std::string& piece : Pieces(list))
+        if (piece == name)
+            return true;
+    return false;
+}
+
+// A story object's parameter as text; "" when absent or not text.
+std::string StoryText(const IPersistParamsObjectPtr& object, const std::string& name)
+{
+    if (!object)
+        return {};
+    try {
+        const TVariant value = object->GetParam(name, TVariant(""));
+        return value.IsUnassigned() || value.Type() == varInterface ? std::string() : VarToStr(value);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string BeforeFirstSlash(const std::string& slot)
+{
+    return slot.substr(0, slot.find('/'));
+}
+
+// The part after the first "/"; the whole slot when it has none.
+std::string AfterFirstSlash(const std::string& slot)
+{
+    const std::size_t slash = slot.find('/');
+    return slash == std::string::npos ? slot : slot.substr(slash + 1);
+}
+
+bool IsClient(const TDiaryParticipant& entry)
+{
+    return entry.Participant && entry.Participant->GetIsClient();
+}
+
+bool TaskDone(const TDiaryParticipant& entry)
+{
+    return entry.Task && entry.Task->GetCompleted();
+}
+
+std::string SlotOf(const TDiaryParticipant& entry)
+{
+    return entry.Participant ? entry.Participant->GetSlot() : std::string();
+}
+
+IWidgetPtr CardOwner(const TDiaryParticipant& entry)
+{
+    return entry.Card ? Supports<IWidget>(entry.Card->GetOwner()) : nullptr;
+}
+
+std::vector<IUGDTaskPtr> TasksOf(const IUGDStagePtr& stage)
+{
+    std::vector<IUGDTaskPtr> tasks;
+    const IUGDTaskCollectionPtr list = stage ? stage->GetTasks() : nullptr;
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        if (IUGDTaskPtr task = list->GetItems(TVariant(std::int32_t{i})))
+            tasks.push_back(std::move(task));
+    return tasks;
+}
+
+// The last task of that name in any stage of the case; nothing for an empty name.
+IUGDTaskPtr LastTaskNamed(const IUGDCasePtr& storyCase, const std::string& name)
+{
+    IUGDTaskPtr found;
+    const IUGDStageCollectionPtr stages = storyCase && !name.empty() ? storyCase->GetStages() : nullptr;
+    for (int i = 0; stages && i < stages->GetCount(); ++i)
+        for (const IUGDTaskPtr& task : TasksOf(stages->GetItems(TVariant(std::int32_t{i}))))
+            if (task->GetName() == name)
+                found = task;
+    return found;
+}
+
+void ShowChild(const IWidgetPtr& widget, bool visible)
+{
+    if (widget)
+        widget->SetVisible(visible);
+}
+
+}  // namespace
+}  // namespace ParticipantPage
+
+using namespace ParticipantPage;
+
+const TWidgetAttributes& TDiaryPageParticipant::AttributeList()
+{
+    using W = TDiaryPageParticipant;
+    static const TWidgetAttributes list(&TVisualGroupWidget::AttributeList(), {
+        TPropertyEntry<W>{"match_client", nullptr, [](W& w, const TVariant& v) { w.MatchClient(VarToStr(v)); }},
+    });
+    return list;
+}
+
+void TDiaryPageParticipant::Done()
+{
+    TVisualGroupWidget::Done();
+    m_diary.reset();
+    m_case.reset();
+    m_entries.clear();
+}
+
+// ---- preparing the cards
+
+void TDiaryPageParticipant::WriteClearOnChildren()
+{
+    const IWidgetCollectionPtr children = GetWidgets();
+    for (int i = 0; children && i < children->GetCount(); ++i)
+        if (const IWidgetPtr child = children->GetItemsI(i))
+            child->SetPropertyValue("clear", TVariant(""));
+}
+
+void TDiaryPageParticipant::ClearEntries()
+{
+    m_entries.clear();
+    ShowChild(GetWidget("button_skip"), false);
+    WriteClearOnChildren();
+}
+
+void TDiaryPageParticipant::ReplaceChild(const IWidgetPtr& group, const IWidgetPtr& widget)
+{
+    const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
+    if (!children || !widget)
+        return;
+    if (const IWidgetPtr namesake = children->GetItemsK(widget->GetName())) {
+        namesake->SetDead(true);
+        children->RemoveDeadWidgets();
+    }
+    children->Add(widget);
+}
+
+IWidgetPtr TDiaryPageParticipant::CreateCard(const IParticipantPtr& participant, const IParamCollectionPtr& params)
+{
+    params->Replace("name", TVariant(participant->GetName()));
+    params->Replace("participant_avatar", TVariant(participant->GetAvatarName()));
+    params->Replace("participant_caption", TVariant(participant->GetCaption()));
+    params->Replace("participant_desc", TVariant(participant->GetDescription()));
+    return CreateWidget(participant->GetIsClient() ? "participant_client" : "participant_candidate", params);
+}
+
+void TDiaryPageParticipant::Prepare(const IUGDCasePtr& storyCase)
+{
+    ClearEntries();
+    m_case = storyCase;
+    const std::vector<std::string> names = Pieces(StoryText(storyCase, "participant_list"));
+    const std::vector<std::string> tasks = Pieces(StoryText(storyCase, "participant_tasks"));
+    const IGameScreenSelectTaskPtr diary = m_diary.lock();
+    const IParticipantCollectionPtr participants = diary ? diary->GetParticipantsCollection() : nullptr;
+    if (!participants || participants->GetCount() == 0)
+        return;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        // A shorter task list leaves the remaining participants without a task.
+        const std::string taskName = i < tasks.size() ? tasks[i] : std::string();
+        for (int p = 0; p < participants->GetCount(); ++p) {
+            const IParticipantPtr participant = participants->GetItems(TVariant(std::int32_t{p}));
+            if (!participant || participant->GetName() != names[i])
+                continue;
+            auto params = TAbstractObject::Create<TParamCollection>();
+            params->Replace("slot", TVariant(participant->GetSlot()));
+            const IWidgetPtr card = CreateCard(participant, params);
+            if (!card)
+                continue;
+            const IWidgetPtr slot = GetWidget(participant->GetSlot());
+            if (!slot)
+                continue;
+            card->SetAnchorLeft(slot->GetAnchorLeft());
+            card->SetAnchorTop(slot->GetAnchorTop());
+            const IUGDTaskPtr task = LastTaskNamed(storyCase, taskName);
+            ReplaceChild(Supports<IWidget>(slot->GetOwner()), card);
+            m_entries.push_back({names[i], taskName, participant, task, card});
+        }
+    }
+}
+
+bool TDiaryPageParticipant::OnCurrentPage(const std::string& slot) const
+{
+    return BeforeFirstSlash(slot) == m_currentPage;
+}
+
+// ---- the page brought up to date
+
+void TDiaryPageParticipant::FillCategories(const TDiaryParticipant& entry)
+{
+    if (!entry.Participant || !entry.Card)
+        return;
+    const std::vector<std::string> chosen = Pieces(entry.Participant->GetChosenCategories());
+    const IEventHandlerPtr handler = GetEventHandler();
+    const IGameScreenOwnerPtr game = handler ? handler->GetGame() : nullptr;
+    const ICategoryCollectionPtr categories = game ? VarSupports<ICategoryCollection>(game->GetParam("categories")) : nullptr;
+    const IWidgetPtr group = entry.Card->GetWidget("category");
+    const IWidgetCollectionPtr lines = group ? group->GetWidgets() : nullptr;
+    if (!lines)
+        return;
+    for (int i = 0; i < lines->GetCount(); ++i)
+        if (const IWidgetPtr line = lines->GetItemsI(i))
+            line->SetDead(true);
+    lines->RemoveDeadWidgets();
+    lines->Clear();
+    const std::string open = entry.Participant->GetOpenCategories();
+    std::int32_t made = 0;
+    for (const std::string& name : chosen) {
+        // A category missing from the list gives a line without a caption.
+        const ICategoryPtr category = categories ? categories->GetItems(TVariant(name)) : nullptr;
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("name", TVariant(name));
+        params->Replace("category", TVariant(category ? category->GetCaption() : std::string()));
+        params->Replace("anchor_top", TVariant(30 * made));
+        const IWidgetPtr line = CreateWidget("category", params);
+        if (!line)
+            continue;
+        ++made;
+        lines->Add(line);
+        if (TaskDone(entry) || HasWholeEntry(open, name))
+            if (const IWidgetPtr shine = line->GetWidget("open"))
+                shine->Play();
+    }
+}
+
+void TDiaryPageParticipant::UpdatePage(const IUGDStagePtr& stage, const IUserGameDataPtr& storyData)
+{
+    const std::string matched = storyData ? storyData->GetMatchedClients() : std::string();
+    bool allMatched = true;
+    for (const TDiaryParticipant& entry : m_entries) {
+        if (!IsClient(entry))
+            continue;
+        allMatched = allMatched && HasWholeEntry(matched, entry.Name);
+        if (!allMatched && OnCurrentPage(SlotOf(entry)))
+            ShowChild(GetWidget("choose_hint_" + entry.Name), true);
+    }
+    if (allMatched) {
+        WriteClearOnChildren();
+        ShowFinishedPage();
+        return;
+    }
+    for (const char* button : {"client", "candidate1", "candidate2", "candidate3"})
+        ShowChild(GetWidget(button), false);
+    const std::vector<IUGDTaskPtr> stageTasks = TasksOf(stage);
+    for (const TDiaryParticipant& entry : m_entries) {
+        FillCategories(entry);
+        if (entry.TaskName.empty())
+            continue;
+        for (const IUGDTaskPtr& task : stageTasks) {
+            if (task->GetName() != entry.TaskName)
+                continue;
+            if (entry.Task)
+                entry.Task->SetCompleted(task->GetCompleted());
+            if (task->GetCompleted() || !entry.Card)
+                continue;
+            if (const IWidgetPtr button = GetWidget(AfterFirstSlash(SlotOf(entry)))) {
+                button->SetVisible(true);
+                button->SetEnabled(true);
+                button->SetPropertyValue("task", TVariant(entry.TaskName));
+            }
+        }
+    }
+}
+
+// ---- the category test
+
+bool TDiaryPageParticipant::NeedMatchClient(const std::string& matchedClients)
+{
+    m_matchedClients = matchedClients;
+    if (m_entries.empty())
+        return false;
+    bool result = true;
+    bool found = false;
+    for (const TDiaryParticipant& entry : m_entries) {
+        if (!OnCurrentPage(SlotOf(entry)))
+            continue;
+        if (IsClient(entry)) {
+            if (!HasWholeEntry(matchedClients, entry.Name)) {
+                result = true;
+                found = true;
+                if (const IWidgetPtr clientPage = CardOwner(entry)) {
+                    const IWidgetCollectionPtr children = GetWidgets();
+                    for (int i = 0; children && i < children->GetCount(); ++i)
+                        ShowChild(children->GetItemsI(i), false);
+                    clientPage->SetVisible(true);
+                }
+            } else if (!found) {
+                result = false;
+            }
+        }
+        if (!TaskDone(entry))
+            result = false;
+    }
+    // A page without a client to match starts no test: nothing could ever end it.
+    return result && found;
+}
+
+void TDiaryPageParticipant::PrepareMiniGame()
+{
+    IWidgetPtr game;
+    for (const TDiaryParticipant& entry : m_entries) {
+        if (!OnCurrentPage(SlotOf(entry)))
+            continue;
+        if (IsClient(entry)) {
+            game = CardOwner(entry);
+            if (game) {
+                game->SetPropertyValue("match_client", TVariant(entry.Name));
+                game->SetPropertyValue("control_categories", TVariant(entry.Participant->GetChosenCategories()));
+            }
+        } else if (game) {
+            game->SetPropertyValue("test_categories", TVariant(entry.Name));
+        }
+    }
+    for (const TDiaryParticipant& entry : m_entries)
+        if (OnCurrentPage(SlotOf(entry)) && IsClient(entry))
+            if (const IWidgetPtr owner = CardOwner(entry))
+                owner->SetPropertyValue("start_play", TVariant(std::int8_t{1}));
+}
+
+void TDiaryPageParticipant::MatchClient(const std::string& clientName)
+{
+    try {
+        if (const IGameScreenSelectTaskPtr diary = m_diary.lock())
+            diary->AddMatchedClient(clientName);
+        if (!NeedMatchClient(m_matchedClients + ";" + clientName))
+            ShowFinishedPage();
+    } catch (...) {
+        Diagnostics::Warning("diary page '" + GetFullName() + "': the match of client \"" + clientName +
+                             "\" is dropped: " + Diagnostics::CurrentExceptionText());
+    }
+}
+
+// ---- the finished page
+
+void TDiaryPageParticipant::ShowFinishedPage()
+{
+    if (m_entries.empty())
+        return;
+    std::string client;
+    std::string idealMatch;
+    int clients = 0;
+    for (const TDiaryParticipant& entry : m_entries) {
+        if (IsClient(entry)) {
+            client = entry.Name;
+            ++clients;
+        } else if (entry.Participant && entry.Participant->GetIsIdealMatch()) {
+            idealMatch = entry.Name;
+        }
+    }
+    const IGameScreenSelectTaskPtr diary = m_diary.lock();
+    const IUserGameDataPtr storyData = diary ? diary->GetUserGameData() : nullptr;
+    bool compare = false;
+    bool giftPending = false;
+    bool placePending = false;
+    std::string scene;
+    std::vector<std::string> open;
+    const IUGDStagePtr stage = m_case && m_case->GetStages() ? m_case->GetCurrentStage() : nullptr;
+    for (const IUGDTaskPtr& task : TasksOf(stage)) {
+        const std::string selectScene = StoryText(task, "select_scene");
+        if (!StoryText(task, "scenename2").empty()) {
+            compare = true;
+        } else if (selectScene == "gift" || selectScene == "place") {
+            (selectScene == "gift" ? giftPending : placePending) = !task->GetCompleted();
+            scene = StoryText(task, "scenename");
+            open = Pieces(!storyData ? std::string()
+                          : selectScene == "gift" ? storyData->GetOpenGiftList()
+                                                  : storyData->GetOpenPlaceList());
+        }
+    }
+    auto params = TAbstractObject::Create<TParamCollection>();
+    params->Replace("client", TVariant(client));
+    params->Replace("hint_visible", TVariant(false));
+    if (compare) {
+        params->Replace("image_top", TVariant(client));
+        params->Replace("image_bottom", TVariant(idealMatch));
+        params->Replace("need_compare", TVariant(true));
+        params->Replace("text_top", TVariant("%diary_compare_participants%"));
+        params->Replace("show_bottom_img", TVariant(true));
+        params->Replace("show_bottom_img_text", TVariant(false));
+    } else if ((giftPending || placePending) && !scene.empty()) {
+        params->Replace("text_top", TVariant("%label_scene_" + scene + "%"));
+        params->Replace("image_top", TVariant(scene));
+        params->Replace("show_bottom_img", TVariant(false));
+        params->Replace("show_bottom_img_text", TVariant(false));
+    } else if (giftPending || placePending) {
+        params->Replace("hint_visible", TVariant(clients == 1));
+        params->Replace("show_bottom_img", TVariant(true));
+        params->Replace("show_bottom_img_text", TVariant(true));
+        if (open.size() >= 2) {
+            params->Replace("image_top", TVariant(open[0]));
+            params->Replace("image_bottom", TVariant(open[1]));
+            params->Replace("text_top", TVariant("%label_scene_" + open[0] + "%"));
+            params->Replace("text_bottom", TVariant("%label_scene_" + open[1] + "%"));
+            params->Replace("hint_text",
+                            TVariant(placePending ? "%diary_select_place_scene%" : "%diary_select_place_gift%"));
+        }
+    }
+    if (const IWidgetPtr finished = CreateWidget("show_mached_twain", params))
+        ReplaceChild(SelfAs<IWidget>(this), finished);
+}
+
+void TDiaryPageParticipant::ClearPage()
+{
+    if (const IWidgetPtr finished = GetWidget("show_mached_twain"))
+        finished->SetDead(true);
+}
+
+std::string TDiaryPageParticipant::GetParticipantByTask(const std::string& taskName)
+{
+    std::string name;
+    for (const TDiaryParticipant& entry : m_entries)
+        if (!taskName.empty() && entry.TaskName == taskName)
+            name = entry.Name;
+    return name;
+}

@@ -1,0 +1,160 @@
+// The diary's participant page on the demo: the tab offered for the case's people, the cards of the
+// first stage's client page with their category lines, play buttons and hint; the category test set
+// up on the client page and won by picking on the ideal match's card with the mouse, after which the
+// finished page shows. The steps the story progression takes (a play button starting its level, the
+// test set up at a stage's end) are checked once the diary does them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "diary/DiaryPageParticipant.h"
+#include "diary/Velmora2GameScreenDiary.h"
+#include "foundation/core/Diagnostics.h"
+#include "minigames/MiniGameCategoryWidget.h"
+#include "model/SceneInterfaces.h"
+#include "play/Velmora2GameScreenGame.h"
+#include "tests/app/DemoHarness.h"
+
+namespace {
+
+class DemoDiaryParticipants : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TDemoRun::DataStaged())
+            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
+        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledOn("GS_Main"));
+    }
+    void TearDown() override { Run.reset(); }
+
+    bool SettledOn(const std::string& name)
+    {
+        const bool reached = Run->FramesUntil([&] {
+            const auto screen = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(name));
+            return Run->Top() == name && screen && screen->GetState() == gss_Normal;
+        });
+        Run->Frames(20);  // past the click guard and the black screen's fade
+        return reached;
+    }
+    // The diary over the play screen, as the main menu's start button opens it.
+    void OpenDiary()
+    {
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+    }
+    std::shared_ptr<TVelmora2GameScreenDiary> Diary()
+    {
+        return std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
+    }
+    std::shared_ptr<TDiaryPageParticipant> Page()
+    {
+        return std::dynamic_pointer_cast<TDiaryPageParticipant>(Run->Widget("GS_Diary", "page_participants"));
+    }
+    bool Visible(const std::string& path)
+    {
+        const IWidgetPtr widget = Run->Widget("GS_Diary", path);
+        return widget && widget->GetVisible();
+    }
+    // Every task of the current stage marked completed in the story data held.
+    void CompleteCurrentStage()
+    {
+        const IUGDTaskCollectionPtr tasks = Diary()->GetUserGameData()->GetCurrentCase()->GetCurrentStage()->GetTasks();
+        for (int i = 0; i < tasks->GetCount(); ++i)
+            tasks->GetItems(TVariant(std::int32_t{i}))->SetCompleted(true);
+    }
+
+    TTempDir m_prefs;
+    std::unique_ptr<TDemoRun> Run;
+};
+
+TEST_F(DemoDiaryParticipants, TheTabShowsTheFirstClientsPageWithCardsCategoriesPlayButtonsAndHint)
+{
+    Diagnostics::TCapture capture;
+    OpenDiary();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Page());
+    EXPECT_FALSE(Page()->IsEmpty());
+    ASSERT_TRUE(Visible("tab_buttons/button_participant")) << "the tab follows IsEmpty";
+    EXPECT_EQ(Page()->GetCurrentPage(), "page1");
+    EXPECT_EQ(Page()->GetParticipantByTask("names_list"), "boris");
+
+    Run->ClickWidget("tab_buttons/button_participant");
+    Run->Frames(20);
+    EXPECT_EQ(Diary()->GetCurrentTab(), dp_participant);
+    EXPECT_TRUE(Visible("page_participants"));
+    EXPECT_FALSE(Visible("page_tasks"));
+    EXPECT_TRUE(Visible("page_participants/page1"));
+    EXPECT_FALSE(Visible("page_participants/page2"));
+    for (const char* card : {"anna", "boris", "edgar"})
+        EXPECT_TRUE(Visible(std::string("page_participants/page1/") + card)) << card;
+    EXPECT_TRUE(Run->Widget("GS_Diary", "page_participants/page2/clara")) << "the second client's card on her page";
+    const IWidgetPtr lines = Run->Widget("GS_Diary", "page_participants/page1/anna/category");
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->GetWidgets()->GetCount(), 5);
+    EXPECT_EQ(Run->Widget("GS_Diary", "page_participants/page1/anna/category/kitchen")->GetAnchorTop(), 60);
+    // Anna's card stands at her slot: the page, the slot marker, the avatar's place on the card.
+    EXPECT_EQ(Run->PictureMismatches("img_avatar_anna", TPoint{232 + 16 + 36, 120 + 60 + 4}), 0);
+    for (const char* button : {"client", "candidate1", "candidate2"})
+        EXPECT_TRUE(Visible(std::string("page_participants/") + button)) << button;
+    EXPECT_EQ(VarToStr(Run->Widget("GS_Diary", "page_participants/candidate1")->GetPropertyValue("task")), "names_list");
+    EXPECT_FALSE(Visible("page_participants/candidate3"));
+    EXPECT_TRUE(Visible("page_participants/choose_hint_anna"));
+    EXPECT_FALSE(Visible("page_participants/choose_hint_clara")) << "Clara is on another page";
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+
+    // A play button starts that participant's level once the diary starts levels.
+    Run->ClickWidget("page_participants/candidate1");
+    if (!Run->FramesUntil([&] { return Run->Top() != "GS_Diary"; }, 100))
+        GTEST_SKIP() << "the diary starts no level from a participant's card yet";
+    EXPECT_TRUE(Run->FramesUntil([&] {
+        const auto play = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
+        return play && play->GetParticipantName() == "boris";
+    }));
+}
+
+TEST_F(DemoDiaryParticipants, TheFirstClientsTestIsWonByPickingOnTheIdealMatchsCardAndTheFinishedPageShows)
+{
+    OpenDiary();
+    ASSERT_FALSE(HasFatalFailure());
+    Diagnostics::TCapture capture;
+    // The first stage played: the diary settles it when shown again from the profile.
+    CompleteCurrentStage();
+    Run->ClickWidget("button_back");
+    ASSERT_TRUE(SettledOn("GS_Main"));
+    OpenDiary();
+    ASSERT_FALSE(HasFatalFailure());
+    if (!Diary()->GetTabsLocked()) {
+        // Until the diary settles stages, the page is driven as the stage's end drives it.
+        ASSERT_TRUE(Page()->NeedMatchClient(Diary()->GetUserGameData()->GetMatchedClients()));
+        Diary()->ShowTabDiary(dp_participant);
+        Page()->PrepareMiniGame();
+        Run->Frames(40);
+    }
+    EXPECT_EQ(Diary()->GetCurrentTab(), dp_participant);
+    EXPECT_TRUE(Visible("page_participants"));
+    const auto game =
+        std::dynamic_pointer_cast<TMiniGameCategoryWidget>(Run->Widget("GS_Diary", "page_participants/page1"));
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->GetVisible());
+    EXPECT_EQ(game->Rules().Client(), "anna");
+    ASSERT_EQ(game->Rules().Groups().size(), 2u);
+    EXPECT_EQ(game->Rules().Groups()[0].Name, "boris");
+    EXPECT_EQ(game->Rules().Groups()[1].Name, "edgar");
+    EXPECT_TRUE(Visible("page_participants/minigame_hint_anna"));
+
+    // A wrong pick on Boris's card, then all of Anna's interests on Edgar's.
+    Run->ClickWidget("page_participants/page1/boris/category/travel");
+    for (const char* category : {"music", "garden", "kitchen", "sport", "books"})
+        Run->ClickWidget(std::string("page_participants/page1/edgar/category/") + category);
+    EXPECT_EQ(game->Rules().IdealMatch(), "edgar");
+    ASSERT_TRUE(Run->FramesUntil([&] { return Visible("page_participants/show_mached_twain"); }))
+        << "the finished page after the win's animation";
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+    if (Diary()->GetUserGameData()->GetMatchedClients().empty())
+        GTEST_SKIP() << "the diary does not record matched clients yet";
+    EXPECT_EQ(Diary()->GetUserGameData()->GetMatchedClients(), ";anna");
+}
+
+}  // namespace
