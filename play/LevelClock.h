@@ -46,6 +46,8 @@ public:
     void SetLevelTime(std::int32_t levelTime) { m_levelTime = levelTime; }
     std::int64_t Backlog() const { return m_backlog; }
     std::int32_t TimerBlinkStep() const { return m_blinkStep; }
+    // The next tick is the first after a start and leaves the clock as it is.
+    bool FirstTickPending() const { return m_firstTick; }
 
     // One tick of `elapsed` ms (a frame, or a penalty). Nothing while the clock stands still
     // (the screen is paused or a quest text shows).

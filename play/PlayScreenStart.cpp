@@ -79,9 +79,9 @@ void TVelmora2GameScreenGame::PrepareTaskParams(const IParamCollectionPtr& param
         m_task = PlayStoryItem(m_stage->GetTasks(), params->GetParamValue("task", TVariant()));
     m_timed = m_userGameData->GetPlayMode() == pm_Timed;
     m_participantName = PlayParamText(params, "participant");
-    m_totalScore = m_userGameData->GetScores();
+    m_scoreRoller.SetTotal(m_userGameData->GetScores());
     if (m_scoresText)
-        m_scoresText->SetPropertyValue("text", TVariant(EngineRoutines::FormatNumber(m_totalScore)));
+        m_scoresText->SetPropertyValue("text", TVariant(EngineRoutines::FormatNumber(m_scoreRoller.Total())));
     // A missing half is skipped.
     const bool pairs = m_task && m_task->GetTaskType() == tt_FindIdenticalObjects;
     for (const IWidgetPtr& half : {m_leftPart, m_rightPart})
@@ -209,13 +209,14 @@ void TVelmora2GameScreenGame::StartGameLevel()
     }
     PlaySound("sound_level_start");
     if (m_task) {
-        m_levelTime = TaskInt("task_time", 0);
-        if (m_timed && m_levelTime <= 0)
-            m_levelTime = TaskInt("given_time", 600000);
-        m_firstClockTick = true;
+        std::int32_t levelTime = TaskInt("task_time", 0);
+        if (m_timed && levelTime <= 0)
+            levelTime = TaskInt("given_time", 600000);
+        m_clock.SetTimed(m_timed);
+        m_clock.Start(levelTime);
         m_hintsUsed = TaskInt("hints_used", 0);
         m_successClicks = TaskInt("success_clicks", 0);
-        m_wrongClicks = TaskInt("wrong_clicks", 0);
+        m_clickStreak.SetWrongClicks(TaskInt("wrong_clicks", 0));
         m_startFactoryName =
             TaskText("activate_start_factory", "yes") == "yes" ? TaskText("ingame_start_factory", "") : std::string();
         m_task->SetParam("activate_start_factory", TVariant(std::string("no")));

@@ -21,6 +21,7 @@ public:
     std::int32_t Pending() const { return m_pending; }
     // Drops the pending points; the total and the step are kept (the step is never reset).
     void ClearPending() { m_pending = 0; }
+    void SetPending(std::int32_t pending) { m_pending = pending; }
     // The pending points join the total at once.
     void TakePending();
     std::int32_t Step() const { return m_step; }

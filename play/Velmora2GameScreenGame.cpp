@@ -138,20 +138,14 @@ void TVelmora2GameScreenGame::ClearGameScreen()
     m_blockGameField = false;
     m_pauseLocked = true;
     m_paused = true;
-    m_firstClockTick = false;
-    m_successStreak = 0;
-    m_wrongClickHeat = 0;
+    m_clock.Clear();
+    m_clickStreak.Clear();
     m_hintPeriod = 30000;
     m_hintActivation = false;
     m_hintElapsed = -1;
-    m_streakClickTime = -1;
-    m_lastSuccessClickTime = -1;
-    m_timerBlinkStep = 0;
     m_hintsUsed = 0;
-    m_wrongClicks = 0;
     m_successClicks = 0;
-    m_timeBacklog = 0;
-    m_pendingScore = 0;
+    m_scoreRoller.ClearPending();
     m_hintAngle = 0.0;
     m_delayedShowCount = 0;
     m_completeScenePending = false;
@@ -192,12 +186,12 @@ void TVelmora2GameScreenGame::AfterShow(const IParamCollectionPtr& params)
 
 void TVelmora2GameScreenGame::Hide()
 {
-    if (m_levelTime < 0)
-        m_levelTime = 0;
+    if (m_clock.LevelTime() < 0)
+        m_clock.SetLevelTime(0);
     if (const IParamCollectionPtr counters = m_task ? m_task->GetParams() : nullptr) {
-        m_totalScore += m_pendingScore;
-        m_pendingScore = 0;
-        if (m_totalScore > 0 && m_userGameData) {
+        m_scoreRoller.TakePending();
+        const std::int32_t total = m_scoreRoller.Total();
+        if (total > 0 && m_userGameData) {
             std::int64_t stored = 0;
             try {
                 stored = counters->GetParamValue("scores", TVariant(std::int32_t(0))).AsInteger();
@@ -206,10 +200,10 @@ void TVelmora2GameScreenGame::Hide()
                                      "': its \"scores\" is no whole number, taken as 0: " +
                                      Diagnostics::CurrentExceptionText());
             }
-            const std::int64_t scores = stored + m_totalScore - m_userGameData->GetScores();
+            const std::int64_t scores = stored + total - m_userGameData->GetScores();
             counters->Replace("scores", TVariant(static_cast<std::int32_t>(
                                             std::clamp<std::int64_t>(scores, INT32_MIN, INT32_MAX))));
-            m_userGameData->SetScores(m_totalScore);
+            m_userGameData->SetScores(total);
         } else {
             counters->Replace("scores", TVariant(std::int32_t(0)));
         }
@@ -217,7 +211,7 @@ void TVelmora2GameScreenGame::Hide()
             counters->Replace("objects_left_count", TVariant(m_levelManager->GetCurentFocusObjCount()));
         counters->Replace("hints_used", TVariant(m_hintsUsed));
         counters->Replace("success_clicks", TVariant(m_successClicks));
-        counters->Replace("wrong_clicks", TVariant(m_wrongClicks));
+        counters->Replace("wrong_clicks", TVariant(m_clickStreak.WrongClicks()));
         m_task.reset();
     }
     if (const IGameScreenOwnerPtr game = GetGame())
@@ -230,13 +224,15 @@ void TVelmora2GameScreenGame::Hide()
 void TVelmora2GameScreenGame::Deactivate()
 {
     TGameScreen::Deactivate();
+    SetPaused(true);
+    m_pauseLocked = true;
 }
 
 void TVelmora2GameScreenGame::Update(std::int32_t elapsed)
 {
     TGameScreen::Update(elapsed);
     if (m_levelStarted && GetActive())
-        UpdateGameFieldHide();
+        UpdateFrame(elapsed);
 }
 
 void TVelmora2GameScreenGame::UpdateGameFieldHide()
@@ -253,6 +249,7 @@ void TVelmora2GameScreenGame::UpdateGameFieldHide()
 void TVelmora2GameScreenGame::ProcessFocus(bool focused)
 {
     TGameScreen::ProcessFocus(focused);
+    SetPaused(!focused);
 }
 
 bool TVelmora2GameScreenGame::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
@@ -383,20 +380,36 @@ void TVelmora2GameScreenGame::FreeMovingObjectPointers()
 
 TVelmora2GameScreenGame::TLevelState TVelmora2GameScreenGame::GetLevelState() const
 {
-    return TLevelState{m_blockGameField, m_pauseLocked,    m_paused,          m_firstClockTick,
-                       m_successStreak,  m_wrongClickHeat, m_hintPeriod,      m_hintActivation,
-                       m_hintElapsed,    m_streakClickTime, m_lastSuccessClickTime, m_timerBlinkStep,
-                       m_hintsUsed,      m_wrongClicks,    m_successClicks,   m_timeBacklog,
-                       m_pendingScore,   m_hintAngle,      m_delayedShowCount, m_completeScenePending,
-                       m_levelEnded,     m_notLost};
+    return TLevelState{m_blockGameField,
+                       m_pauseLocked,
+                       m_paused,
+                       m_clock.FirstTickPending(),
+                       m_clickStreak.SuccessStreak(),
+                       m_clickStreak.WrongClickHeat(),
+                       m_hintPeriod,
+                       m_hintActivation,
+                       m_hintElapsed,
+                       m_clickStreak.StreakClickTime(),
+                       m_clickStreak.LastSuccessClickTime(),
+                       m_clock.TimerBlinkStep(),
+                       m_hintsUsed,
+                       m_clickStreak.WrongClicks(),
+                       m_successClicks,
+                       static_cast<std::int32_t>(m_clock.Backlog()),
+                       m_scoreRoller.Pending(),
+                       m_hintAngle,
+                       m_delayedShowCount,
+                       m_completeScenePending,
+                       m_levelEnded,
+                       m_notLost};
 }
 
 void TVelmora2GameScreenGame::SetCounters(std::int32_t totalScore, std::int32_t pendingScore, std::int32_t hintsUsed,
                                           std::int32_t successClicks, std::int32_t wrongClicks)
 {
-    m_totalScore = totalScore;
-    m_pendingScore = pendingScore;
+    m_scoreRoller.SetTotal(totalScore);
+    m_scoreRoller.SetPending(pendingScore);
     m_hintsUsed = hintsUsed;
     m_successClicks = successClicks;
-    m_wrongClicks = wrongClicks;
+    m_clickStreak.SetWrongClicks(wrongClicks);
 }

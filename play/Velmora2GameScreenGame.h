@@ -16,6 +16,9 @@
 
 #include "framework/GameScreen.h"
 #include "model/LevelInterfaces.h"
+#include "play/ClickStreak.h"
+#include "play/LevelClock.h"
+#include "play/ScoreRoller.h"
 
 class ITextWidget;
 
@@ -79,14 +82,18 @@ public:
     // The animation group's child of that name marked dead and removed.
     void FindAndSetDeadAnimation(const std::string& name);
 
-    // ---- IGameManagersOwner: the frame, the clock and the score (no-ops until built).
-    void UpdateObjectsCount() override {}
-    void UpdateScores(std::int32_t) override {}
-    void UpdateLevelTime(std::int32_t) override {}
+    // ---- IGameManagersOwner: the frame, the clock and the score (PlayScreenFrame.cpp).
+    // The objects-count text's "text" and "Count" from the level manager's count still to find.
+    void UpdateObjectsCount() override;
+    // Points join the pending score and one roll-up step runs.
+    void UpdateScores(std::int32_t points) override;
+    // One clock tick (a frame, or a penalty), worked off at most 1000 ms per tick.
+    void UpdateLevelTime(std::int32_t elapsed) override;
     // Nothing while the pause is locked; the pause veil shows while paused when the level wants it.
     void SetPaused(bool paused) override;
     bool GetPaused() override { return m_paused; }
-    void SetBlockGameField(bool blocked) override { m_blockGameField = blocked; }
+    // A block shows the black screen from transparent when it is hidden.
+    void SetBlockGameField(bool blocked) override;
     bool GetBlockGameField() override { return m_blockGameField; }
 
     // ---- IGameManagersOwner: ending a level (no-ops until built).
@@ -116,7 +123,7 @@ public:
     IWidgetPtr GetMovingWidget() override { return m_movingWidget; }
     ISceneObjectDefPtr GetMovingObjDef() override { return m_movingObjDef; }
     void CheckMouseStopForObjectWidgets(const ISceneObjectDefPtr&, bool) override {}
-    std::int32_t GetLastSuccessClickPastTime() override { return 0; }
+    std::int32_t GetLastSuccessClickPastTime() override;
 
     // ---- IGameManagersOwner: close-up views and delayed showing (no-ops until built).
     void WidgetVisible(const IWidgetPtr&, bool) override {}
@@ -134,11 +141,11 @@ public:
     bool GetPauseLocked() const { return m_pauseLocked; }
     bool GetTimed() const { return m_timed; }
     bool GetCloseAnimationPending() const { return m_closeAnimationPending; }
-    std::int32_t GetLevelTime() const { return m_levelTime; }
-    std::int32_t GetTotalScore() const { return m_totalScore; }
+    std::int32_t GetLevelTime() const { return m_clock.LevelTime(); }
+    std::int32_t GetTotalScore() const { return m_scoreRoller.Total(); }
     std::int32_t GetHintsUsed() const { return m_hintsUsed; }
     std::int32_t GetSuccessClicks() const { return m_successClicks; }
-    std::int32_t GetWrongClicks() const { return m_wrongClicks; }
+    std::int32_t GetWrongClicks() const { return m_clickStreak.WrongClicks(); }
     std::int32_t GetHintPeriod() const { return m_hintPeriod; }
     std::int32_t GetHintElapsed() const { return m_hintElapsed; }
     const std::string& GetStartFactoryName() const { return m_startFactoryName; }
@@ -159,7 +166,7 @@ public:
     // Test hooks for the counters Hide writes back.
     void SetCounters(std::int32_t totalScore, std::int32_t pendingScore, std::int32_t hintsUsed,
                      std::int32_t successClicks, std::int32_t wrongClicks);
-    void SetLevelTime(std::int32_t value) { m_levelTime = value; }
+    void SetLevelTime(std::int32_t value) { m_clock.SetLevelTime(value); }
 
 private:
     // ---- Start steps (PlayScreenStart.cpp).
@@ -177,7 +184,33 @@ private:
     std::int32_t TaskInt(const std::string& name, std::int32_t def);
     std::string TaskText(const std::string& name, const std::string& def);
 
-    // ---- Frame, clock and score (later part).
+    // ---- Frame, clock and score (PlayScreenFrame.cpp).
+public:
+    // The judged clicks (called by the click judging): a success feeds the streak, bursts the stars
+    // at the point and restarts the idle shine; a wrong click breaks the streak and heats the meter,
+    // which in a timed level costs 30000 ms once it runs over. Nothing while the pause is locked.
+    void SuccessClick(TPoint point);
+    void WrongClick(TPoint point);
+    // Once per clock tick with its click time: the streak window closes, the meter cools.
+    void ProcessClickCounts(std::int32_t elapsed);
+    const TLevelClock& GetClock() const { return m_clock; }
+    const TScoreRoller& GetScoreRoller() const { return m_scoreRoller; }
+    const TClickStreak& GetClickStreak() const { return m_clickStreak; }
+    std::int32_t GetPlayTime() const { return m_playTime; }
+    bool GetQuestShown() const { return m_questShown; }
+    const std::string& GetQuestWidgetName() const { return m_questWidgetName; }
+    IWidgetPtr GetLastShineObject() const { return m_lastShineObject; }
+    IWidgetPtr GetShineEffect() const { return m_shineEffect; }
+    // How often the frame asked for the loss and for the win since the screen was made (test hooks).
+    std::int32_t GetLossRequests() const { return m_lossRequests; }
+    std::int32_t GetWinRequests() const { return m_winRequests; }
+
+private:
+    friend class TPlayScreenClockView;
+    // Steps 2 to 10 of a frame while the level runs.
+    void UpdateFrame(std::int32_t elapsed);
+    // Step 9: a found-out level becomes a win once "complete_scene" has died.
+    void UpdateCompletion();
     // ---- Ending a level and screen events (later part).
     // The diary has closed over the screen: another task (or none current) hides the screen with the
     // diary's parameters; the same task's running level goes on.
@@ -189,9 +222,22 @@ private:
     void FreeMovingObjectPointers();
     // ---- Hints (later part).
     void UpdateHintButton() {}
-    // ---- Quest texts and idle shine (later part).
-    void ShineDiaryButton() {}
-    void ShowQuest() {}
+    // ---- Quest texts and idle shine (PlayScreenFrame.cpp).
+public:
+    // The open view's (else the main scene's) unfinished mini-games show their hint text once per
+    // player; an empty key shows nothing.
+    void ShowMiniGameHintTaskQuest();
+    // One interactive object glitters; never the same one twice in a row.
+    void ShineObject();
+
+private:
+    // "diary_shine" replaces its namesake in the UI group; the task's "shine_diary_button" becomes "none".
+    void ShineDiaryButton();
+    // The task's "task_quest" unless the task has an in-game start factory.
+    void ShowQuest();
+    // "task_quest" made with the key's text; the scene groups freeze until it has gone.
+    void ShowQuestText(const std::string& key);
+    void UpdateTaskQuestClose();
     // ---- Close-up views and delayed showing (later part).
     // The loading picture fades by 30 a frame once the level runs, then hides; nothing while paused.
     void UpdateGameFieldHide();
@@ -227,14 +273,8 @@ private:
     IWidgetPtr m_clockSecondArrow;
     IWidgetPtr m_timerText;
     IWidgetPtr m_objectsCountText;
-    std::int32_t m_levelTime = 0;
     std::int32_t m_playTime = 0;
-    std::int32_t m_timeBacklog = 0;
-    std::int32_t m_timerBlinkStep = 0;
     IWidgetPtr m_scoresText;
-    std::int32_t m_totalScore = 0;
-    std::int32_t m_pendingScore = 0;
-    std::int32_t m_scoreStep = 0;
     ISceneObjectDefPtr m_movingObjDef;
     IWidgetPtr m_movingWidget;
     IWidgetPtr m_dragSourceWidget;
@@ -257,7 +297,6 @@ private:
     bool m_dragging = false;
     bool m_paused = true;
     bool m_pauseLocked = true;
-    bool m_firstClockTick = false;
     bool m_voodooMode = false;
     IWidgetPtr m_voodooWidget;
     bool m_hasVoodoo = false;
@@ -265,16 +304,11 @@ private:
     bool m_completeScenePending = false;
     bool m_levelEnded = false;
     bool m_closeAnimationPending = false;
-    std::int32_t m_wrongClickHeat = 0;
     bool m_missPending = false;
-    std::int32_t m_successStreak = 0;
-    std::int32_t m_streakClickTime = -1;
-    std::int32_t m_lastSuccessClickTime = -1;
     std::int32_t m_shineTimer = 0;
     IWidgetPtr m_lastShineObject;
     IWidgetPtr m_shineEffect;
     std::int32_t m_hintsUsed = 0;
-    std::int32_t m_wrongClicks = 0;
     std::int32_t m_successClicks = 0;
     std::string m_startFactoryName;
     std::string m_questWidgetName = "none";
@@ -284,4 +318,10 @@ private:
     std::int32_t m_delayedShowCount = 0;
     // No task was found for a level start: AfterShow closes the screen.
     bool m_noTask = false;
+    // ---- Fields of the frame, clock, score, streaks and quest texts.
+    TLevelClock m_clock;
+    TScoreRoller m_scoreRoller;
+    TClickStreak m_clickStreak;
+    std::int32_t m_lossRequests = 0;
+    std::int32_t m_winRequests = 0;
 };

@@ -177,6 +177,8 @@ const char* const CleanTemplates = R"(<widgetfactories>
   <widgetfactory type="WidgetFactory" name="ps_star_circle_wide"><widgetstring><widget type="group_widget" name="sc"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="gamefield_fly_bonus_text"><widgetstring><widget type="group_widget" name="bt"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="gamefield_fly_bonus"><widgetstring><widget type="group_widget" name="bp"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="task_quest" blocking="yes"><widgetstring><widget type="group_widget" name="tq" mousestop="yes"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="shine_effect"><widgetstring><widget type="group_widget" name="se"/></widgetstring></widgetfactory>
 </widgetfactories>
 )";
 
@@ -195,6 +197,11 @@ const char* const CleanResources = R"(<resources><content>
   <resource name="snd_level_start" type="SoundResource" file="data\sounds\move.wav"/>
   <resource name="mus_menu" type="MusicResource" file="data\music\tune.mod"/>
   <resource name="mus_sub" type="MusicResource" file="data\music\sub.mod"/>
+  <resource name="snd_accent_time" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="snd_add_scores" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="snd_success_click" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="snd_wrong_click" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="snd_wrong_clicks_penalty" type="SoundResource" file="data\sounds\move.wav"/>
 </content></resources>
 )";
 
@@ -636,6 +643,12 @@ std::vector<TFaultCase> FaultCases()
          "sounds: data\\ini\\resources.ini: resource \"snd_panel_items_move\": the level code's sound is not declared"},
         {"hint sound not declared", {{"data/ini/resources.ini", "name=\"snd_hint_indicate\"", "name=\"snd_hint\""}},
          "sounds: data\\ini\\resources.ini: resource \"snd_hint_indicate\": the level code's sound is not declared"},
+        {"frame sound not declared", {{"data/ini/resources.ini", "name=\"snd_wrong_click\"", "name=\"snd_wrong\""}},
+         "sounds: data\\ini\\resources.ini: resource \"snd_wrong_click\": the level code's sound is not declared"},
+        {"frame template missing", {{"data/widgets/level_templates.xml", "name=\"shine_effect\"", "name=\"shine\""}},
+         "templates: data\\widgets\\level_templates.xml: widgetfactory \"shine_effect\": the play screen's template is missing"},
+        {"quest text takes the mouse unmarked", {{"data/widgets/level_templates.xml", "name=\"task_quest\" blocking=\"yes\"", "name=\"task_quest\""}},
+         "templates: data\\widgets\\level_templates.xml: widgetfactory \"task_quest\": the widget \"tq\" takes the mouse"},
         {"level sound of another kind", {{"data/ini/resources.ini", "type=\"SoundResource\" file=\"data\\sounds\\hide.wav\"", "type=\"ImageResource\" file=\"data\\sounds\\hide.wav\""}},
          "sounds: data\\ini\\resources.ini: resource \"snd_panel_item_hide\": the level code's sound is no"},
         {"level sound file missing", {{"data/ini/resources.ini", "hide.wav", "gone.wav"}},

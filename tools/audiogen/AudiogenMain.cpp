@@ -5,8 +5,9 @@
 // sounds/click.wav, sounds/chime.wav, sounds/whoosh.wav, the objects panel's
 // sounds/panel_item_hide.wav and sounds/panel_items_move.wav, and a found object's
 // sounds/find_object_zoom.wav and sounds/find_object_fly.wav, a hint's sounds/hint_indicate.wav,
-// the match-three board's sounds/match3_*.wav and the level start's sounds/level_start.wav. Same bytes on
-// every run.
+// the match-three board's sounds/match3_*.wav and the level start's sounds/level_start.wav, the play
+// screen's frame's sounds/accent_time.wav, add_scores.wav, success_click.wav, wrong_click.wav and
+// wrong_clicks_penalty.wav. Same bytes on every run.
 #include "tools/audiogen/AudioGen.h"
 
 #include <algorithm>
@@ -428,6 +429,12 @@ int main(int argc, char** argv)
         {"sounds/match3_boom.wav", WriteWav(MakeMatch3Cue(180.0, 60.0, 350, 10.0, 0.7), 1, kRate)},
         {"sounds/match3_fall.wav", WriteWav(MakeMatch3Cue(700.0, 400.0, 120, 25.0, 0.3), 1, kRate)},
         {"sounds/level_start.wav", WriteWav(MakeMatch3Cue(440.0, 880.0, 600, 4.0, 0.0), 1, kRate)},
+        // The play screen's frame: the clock's accent, the score rolling, clicks and the penalty.
+        {"sounds/accent_time.wav", WriteWav(MakeMatch3Cue(1200.0, 1200.0, 120, 20.0, 0.0), 1, kRate)},
+        {"sounds/add_scores.wav", WriteWav(MakeMatch3Cue(1500.0, 1700.0, 40, 60.0, 0.0), 1, kRate)},
+        {"sounds/success_click.wav", WriteWav(MakeMatch3Cue(880.0, 1760.0, 250, 10.0, 0.0), 1, kRate)},
+        {"sounds/wrong_click.wav", WriteWav(MakeMatch3Cue(300.0, 200.0, 200, 12.0, 0.2), 1, kRate)},
+        {"sounds/wrong_clicks_penalty.wav", WriteWav(MakeMatch3Cue(400.0, 100.0, 700, 3.0, 0.4), 1, kRate)},
     };
     for (const auto& [name, bytes] : files) {
         if (!WriteBytes(dir / name, bytes)) {

@@ -67,6 +67,11 @@ const char* const LevelFrameTemplateNames[] = {
     "close_gamescreen_anim", "wrong_clicks_penalty", "hint_scenario", "hint_arrow", "hint_arrow_move",
     "ps_star_line",          "ps_star_circle_wide", "gamefield_fly_bonus_text", "gamefield_fly_bonus"};
 const char* const LevelFrameSoundResources[] = {"snd_hint_indicate", "snd_level_start"};
+// The play screen's frame: the quest text (it takes the mouse on purpose: a click ends it, so it is
+// marked blocking) and the idle shine, both under the same mouse rule, and the frame's sounds.
+const char* const PlayFrameTemplateNames[] = {"task_quest", "shine_effect"};
+const char* const PlayFrameSoundResources[] = {"snd_accent_time", "snd_add_scores", "snd_success_click",
+                                               "snd_wrong_click", "snd_wrong_clicks_penalty"};
 constexpr const char* ResourcesFile = "data\\ini\\resources.ini";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -652,6 +657,10 @@ void CheckTemplates(const TDemoData& data, TViolations& out)
         if (!data.Templates->GetItem(TVariant(std::string(name))))
             out.push_back({"templates", DataCheck::LevelTemplatesFile, "widgetfactory " + Quoted(name),
                            "the level code's template is missing"});
+    for (const char* name : PlayFrameTemplateNames)
+        if (!data.Templates->GetItem(TVariant(std::string(name))))
+            out.push_back({"templates", DataCheck::LevelTemplatesFile, "widgetfactory " + Quoted(name),
+                           "the play screen's template is missing"});
 }
 
 // The widgets of an animation template that take the mouse, by their path in the template.
@@ -672,7 +681,8 @@ void CheckAnimationMouse(const TDemoData&, TViolations& out)
         const auto listed = [&](const char* entry) { return name == entry; };
         const bool animation =
             std::any_of(std::begin(AnimationTemplateNames), std::end(AnimationTemplateNames), listed) ||
-            std::any_of(std::begin(LevelFrameTemplateNames), std::end(LevelFrameTemplateNames), listed);
+            std::any_of(std::begin(LevelFrameTemplateNames), std::end(LevelFrameTemplateNames), listed) ||
+            std::any_of(std::begin(PlayFrameTemplateNames), std::end(PlayFrameTemplateNames), listed);
         if (!animation || GetBoolAttr(factory, "blocking", false))
             return;
         std::vector<std::string> takers;
@@ -813,6 +823,7 @@ void CheckSounds(const TDemoData&, TViolations& out)
     const auto& resources = *list;
     std::vector<const char*> sounds(std::begin(LevelSoundResources), std::end(LevelSoundResources));
     sounds.insert(sounds.end(), std::begin(LevelFrameSoundResources), std::end(LevelFrameSoundResources));
+    sounds.insert(sounds.end(), std::begin(PlayFrameSoundResources), std::end(PlayFrameSoundResources));
     for (const char* name : sounds) {
         const auto found = resources.find(name);
         const std::string element = "resource " + Quoted(name);
