@@ -108,6 +108,8 @@ public:
     // A skip button for each mini-game of the open view (else the main scene) that asks for one.
     void ShowSkip();
     void HideSkip();
+    // Test hook: the clock's backlog.
+    void SetTimeBacklog(std::int32_t value) { m_timeBacklog = value; }
 
     // ---- IGameManagersOwner: voodoo mode (no-ops until built).
     void SetVoodoo(const IWidgetPtr& widget) override { m_voodooWidget = widget; }
