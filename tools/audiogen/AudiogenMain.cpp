@@ -5,8 +5,9 @@
 // sounds/click.wav, sounds/chime.wav, sounds/whoosh.wav, the objects panel's
 // sounds/panel_item_hide.wav and sounds/panel_items_move.wav, and a found object's
 // sounds/find_object_zoom.wav and sounds/find_object_fly.wav, a hint's sounds/hint_indicate.wav,
-// the match-three board's sounds/match3_*.wav and the level start's sounds/level_start.wav. Same bytes on
-// every run.
+// the match-three board's sounds/match3_*.wav, the level start's sounds/level_start.wav and the
+// level end's sounds/level_complete.wav, sounds/level_complete_voodoo.wav and sounds/level_failed.wav.
+// Same bytes on every run.
 #include "tools/audiogen/AudioGen.h"
 
 #include <algorithm>
@@ -428,6 +429,9 @@ int main(int argc, char** argv)
         {"sounds/match3_boom.wav", WriteWav(MakeMatch3Cue(180.0, 60.0, 350, 10.0, 0.7), 1, kRate)},
         {"sounds/match3_fall.wav", WriteWav(MakeMatch3Cue(700.0, 400.0, 120, 25.0, 0.3), 1, kRate)},
         {"sounds/level_start.wav", WriteWav(MakeMatch3Cue(440.0, 880.0, 600, 4.0, 0.0), 1, kRate)},
+        {"sounds/level_complete.wav", WriteWav(MakeMatch3Cue(523.0, 1046.0, 900, 3.0, 0.0), 1, kRate)},
+        {"sounds/level_complete_voodoo.wav", WriteWav(MakeMatch3Cue(392.0, 1175.0, 1100, 2.5, 0.15), 1, kRate)},
+        {"sounds/level_failed.wav", WriteWav(MakeMatch3Cue(440.0, 220.0, 900, 3.0, 0.05), 1, kRate)},
     };
     for (const auto& [name, bytes] : files) {
         if (!WriteBytes(dir / name, bytes)) {
