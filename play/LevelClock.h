@@ -45,6 +45,7 @@ public:
     std::int32_t LevelTime() const { return m_levelTime; }
     void SetLevelTime(std::int32_t levelTime) { m_levelTime = levelTime; }
     std::int64_t Backlog() const { return m_backlog; }
+    void SetBacklog(std::int64_t backlog) { m_backlog = backlog; }
     std::int32_t TimerBlinkStep() const { return m_blinkStep; }
     // The next tick is the first after a start and leaves the clock as it is.
     bool FirstTickPending() const { return m_firstTick; }

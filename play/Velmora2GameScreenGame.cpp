@@ -265,44 +265,15 @@ bool TVelmora2GameScreenGame::ProcessKeyboard(std::uint32_t kind, std::uint32_t 
 void TVelmora2GameScreenGame::HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params)
 {
     TGameScreen::HideGameScreenEvent(name, params);
-    if (name == "GS_LevelLoading") {
-        StartGameLevel();
-        m_pauseLocked = false;
-        if (const IPanelManagerPtr manager = m_panelGroup ? m_panelGroup->GetManager() : nullptr)
-            manager->ScrollInit();
-        ShowSkip();
-    }
-    if (name == "GS_Diary")
-        DiaryClosed(params);
-}
-
-void TVelmora2GameScreenGame::DiaryClosed(const IParamCollectionPtr& params)
-{
-    const IGameScreenOwnerPtr game = GetGame();
-    if (!game)
-        return;
-    // The diary hands back the task to play in "task"; a missing one never matches the current task.
-    const IParamPtr taskParam = params ? params->GetItems(TVariant("task")) : nullptr;
-    const std::string taskName = taskParam ? taskParam->GetValue().AsString() : std::string();
-    const auto self = SelfAs<IGameScreenSlave>(this);
-    if (params && ((taskParam && !m_task) || (m_task && (!taskParam || m_task->GetName() != taskName)))) {
-        game->Hide(self, params);
-        return;
-    }
-    if (!m_task) {
-        game->Hide(self, params);
-        return;
-    }
-    if (m_obscuringWidget)
-        m_obscuringWidget->SetVisible(false);
-    if (!params || (m_levelStarted && m_task->GetName() == taskName))
-        m_paused = false;
+    ScreenClosed(name, params);
 }
 
 void TVelmora2GameScreenGame::ProcessEvent(const IWidgetPtr& sender, std::int32_t event,
                                            const IParamCollectionPtr& params)
 {
     TGameScreen::ProcessEvent(sender, event, params);
+    if (sender && event == ce_ButtonClick)
+        ButtonClicked(sender);
 }
 
 // ---- IGameManagersOwner

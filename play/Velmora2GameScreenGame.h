@@ -96,11 +96,27 @@ public:
     void SetBlockGameField(bool blocked) override;
     bool GetBlockGameField() override { return m_blockGameField; }
 
-    // ---- IGameManagersOwner: ending a level (no-ops until built).
-    void LooseTask() override {}
-    void WinTask() override {}
-    void ShowLevelStat(bool) override {}
-    void CloseGameScreen(const IParamCollectionPtr&) override {}
+    // ---- IGameManagersOwner: ending a level, and the screen's ways out (PlayScreenEnd.cpp).
+    // The clock ran out: the earlier attempts' points taken back, the losing animation. Once per start.
+    void LooseTask() override;
+    // The task and its scenes completed, the winning animation (or the close at once). Once per start.
+    void WinTask() override;
+    // The level's result to "GS_LevelStat"; a refused show closes the level instead.
+    void ShowLevelStat(bool complete) override;
+    // The close animation while pending, else the screen hidden with the result.
+    void CloseGameScreen(const IParamCollectionPtr& params) override;
+    void GoMainMenu();
+    void RegenerateTaskData();
+    void RestartGame();
+    void ShowGameMenu();
+    void ShowDiary();
+    // Every scene object of the group marked found through the level manager.
+    void SetAsDiscoveredWidgetsByGroup(const IWidgetPtr& group);
+    // A skip button for each mini-game of the open view (else the main scene) that asks for one.
+    void ShowSkip();
+    void HideSkip();
+    // Test hook: the clock's backlog.
+    void SetTimeBacklog(std::int32_t value) { m_clock.SetBacklog(value); }
 
     // ---- IGameManagersOwner: voodoo mode (no-ops until built).
     void SetVoodoo(const IWidgetPtr& widget) override { m_voodooWidget = widget; }
@@ -211,13 +227,19 @@ private:
     void UpdateFrame(std::int32_t elapsed);
     // Step 9: a found-out level becomes a win once "complete_scene" has died.
     void UpdateCompletion();
-    // ---- Ending a level and screen events (later part).
+    // ---- Ending a level and screen events (PlayScreenEnd.cpp).
+    // The screens closing over the play screen, and its buttons.
+    void ScreenClosed(const std::string& name, const IParamCollectionPtr& params);
+    void ButtonClicked(const IWidgetPtr& sender);
     // The diary has closed over the screen: another task (or none current) hides the screen with the
     // diary's parameters; the same task's running level goes on.
     void DiaryClosed(const IParamCollectionPtr& params);
-    // ---- Mini-game skip buttons (later part).
-    void ShowSkip() {}
-    void HideSkip() {}
+    void LevelStatClosed();
+    void PlayCompletionSound();
+    // The template's widget added to the level-animation group; whether one was made.
+    IWidgetPtr AddEndAnimation(const std::string& templateName, const IParamCollectionPtr& params, bool required);
+    // The skip group at the path fitted to its caption and pointed at the mini-game.
+    void ShowSkipButton(const std::string& path, const IWidgetPtr& miniGame);
     // ---- Mouse input, clicks, dragging (later part).
     void FreeMovingObjectPointers();
     // ---- Hints (later part).
@@ -324,4 +346,8 @@ private:
     TClickStreak m_clickStreak;
     std::int32_t m_lossRequests = 0;
     std::int32_t m_winRequests = 0;
+    // ---- Fields of ending a level.
+    // The level's win and loss were reported (reset at each level start).
+    bool m_winReported = false;
+    bool m_lossReported = false;
 };

@@ -195,6 +195,9 @@ const char* const CleanResources = R"(<resources><content>
   <resource name="img_frame_3" type="ImageResource" file="data\images\bg.png"/>
   <resource name="img_frame_4" type="ImageResource" file="data\images\bg.png"/>
   <resource name="snd_level_start" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="snd_level_complete" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="snd_level_complete_voodoo" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="snd_level_failed" type="SoundResource" file="data\sounds\move.wav"/>
   <resource name="mus_menu" type="MusicResource" file="data\music\tune.mod"/>
   <resource name="mus_sub" type="MusicResource" file="data\music\sub.mod"/>
   <resource name="snd_accent_time" type="SoundResource" file="data\sounds\move.wav"/>
@@ -293,7 +296,16 @@ const char* const CleanPlayScreen = R"(<gamescreen name="GS_Game"><window><widge
     <widget type="group_widget" name="ui_level_timer"><widgets><widget type="text_widget" name="timer"/></widgets></widget>
     <widget type="text_widget" name="ui_objects_count_text"/><widget type="text_widget" name="ui_scores_text"/>
     <widget type="text_widget" name="ui_task_type_text"/><widget type="group_widget" name="ui_hide_clock_group"/>
-    <widget type="group_widget" name="buttons"><widgets><widget type="ButtonControl" name="button_menu"/></widgets></widget>
+    <widget type="group_widget" name="buttons"><widgets><widget type="ButtonControl" name="button_menu"/>
+      <widget type="ButtonControl" name="button_diary"/></widgets></widget>
+    <widget type="group_widget" name="button_skip"><widgets><widget type="flash_scenario" name="akkumulate"/>
+      <widget type="flash_scenario" name="reset"/>
+      <widget type="ButtonControl" name="button"><widgets><widget type="text_widget" name="text"/></widgets></widget>
+    </widgets></widget>
+    <widget type="group_widget" name="button_skip_level"><widgets><widget type="flash_scenario" name="akkumulate"/>
+      <widget type="flash_scenario" name="reset"/>
+      <widget type="ButtonControl" name="button"><widgets><widget type="text_widget" name="text"/></widgets></widget>
+    </widgets></widget>
   </widgets></widget>
 </widgets></window></gamescreen>
 )";
@@ -649,6 +661,10 @@ std::vector<TFaultCase> FaultCases()
          "templates: data\\widgets\\level_templates.xml: widgetfactory \"shine_effect\": the play screen's template is missing"},
         {"quest text takes the mouse unmarked", {{"data/widgets/level_templates.xml", "name=\"task_quest\" blocking=\"yes\"", "name=\"task_quest\""}},
          "templates: data\\widgets\\level_templates.xml: widgetfactory \"task_quest\": the widget \"tq\" takes the mouse"},
+        {"level end sound not declared", {{"data/ini/resources.ini", "name=\"snd_level_failed\"", "name=\"snd_fail\""}},
+         "sounds: data\\ini\\resources.ini: resource \"snd_level_failed\": the level code's sound is not declared"},
+        {"skip button without its growing bar", {{"data/screens/GS_Game.xml", "name=\"akkumulate\"", "name=\"accumulate\""}},
+         "play: data\\screens\\GS_Game.xml: widget \"ui_group/button_skip/akkumulate\": the level code's widget is missing"},
         {"level sound of another kind", {{"data/ini/resources.ini", "type=\"SoundResource\" file=\"data\\sounds\\hide.wav\"", "type=\"ImageResource\" file=\"data\\sounds\\hide.wav\""}},
          "sounds: data\\ini\\resources.ini: resource \"snd_panel_item_hide\": the level code's sound is no"},
         {"level sound file missing", {{"data/ini/resources.ini", "hide.wav", "gone.wav"}},

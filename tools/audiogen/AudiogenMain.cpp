@@ -7,7 +7,8 @@
 // sounds/find_object_zoom.wav and sounds/find_object_fly.wav, a hint's sounds/hint_indicate.wav,
 // the match-three board's sounds/match3_*.wav and the level start's sounds/level_start.wav, the play
 // screen's frame's sounds/accent_time.wav, add_scores.wav, success_click.wav, wrong_click.wav and
-// wrong_clicks_penalty.wav. Same bytes on every run.
+// wrong_clicks_penalty.wav, and the level end's sounds/level_complete.wav, sounds/level_complete_voodoo.wav
+// and sounds/level_failed.wav. Same bytes on every run.
 #include "tools/audiogen/AudioGen.h"
 
 #include <algorithm>
@@ -435,6 +436,9 @@ int main(int argc, char** argv)
         {"sounds/success_click.wav", WriteWav(MakeMatch3Cue(880.0, 1760.0, 250, 10.0, 0.0), 1, kRate)},
         {"sounds/wrong_click.wav", WriteWav(MakeMatch3Cue(300.0, 200.0, 200, 12.0, 0.2), 1, kRate)},
         {"sounds/wrong_clicks_penalty.wav", WriteWav(MakeMatch3Cue(400.0, 100.0, 700, 3.0, 0.4), 1, kRate)},
+        {"sounds/level_complete.wav", WriteWav(MakeMatch3Cue(523.0, 1046.0, 900, 3.0, 0.0), 1, kRate)},
+        {"sounds/level_complete_voodoo.wav", WriteWav(MakeMatch3Cue(392.0, 1175.0, 1100, 2.5, 0.15), 1, kRate)},
+        {"sounds/level_failed.wav", WriteWav(MakeMatch3Cue(440.0, 220.0, 900, 3.0, 0.05), 1, kRate)},
     };
     for (const auto& [name, bytes] : files) {
         if (!WriteBytes(dir / name, bytes)) {

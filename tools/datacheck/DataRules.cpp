@@ -72,6 +72,8 @@ const char* const LevelFrameSoundResources[] = {"snd_hint_indicate", "snd_level_
 const char* const PlayFrameTemplateNames[] = {"task_quest", "shine_effect"};
 const char* const PlayFrameSoundResources[] = {"snd_accent_time", "snd_add_scores", "snd_success_click",
                                                "snd_wrong_click", "snd_wrong_clicks_penalty"};
+// The end of a level's sounds: won, won with a doll, lost.
+const char* const LevelEndSoundResources[] = {"snd_level_complete", "snd_level_complete_voodoo", "snd_level_failed"};
 constexpr const char* ResourcesFile = "data\\ini\\resources.ini";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -824,6 +826,7 @@ void CheckSounds(const TDemoData&, TViolations& out)
     std::vector<const char*> sounds(std::begin(LevelSoundResources), std::end(LevelSoundResources));
     sounds.insert(sounds.end(), std::begin(LevelFrameSoundResources), std::end(LevelFrameSoundResources));
     sounds.insert(sounds.end(), std::begin(PlayFrameSoundResources), std::end(PlayFrameSoundResources));
+    sounds.insert(sounds.end(), std::begin(LevelEndSoundResources), std::end(LevelEndSoundResources));
     for (const char* name : sounds) {
         const auto found = resources.find(name);
         const std::string element = "resource " + Quoted(name);
@@ -902,9 +905,16 @@ const char* const PlayScreenWidgetPaths[] = {
     "ui_group/ui_level_timer/timer", "ui_group/ui_objects_count_text", "ui_group/ui_scores_text",
     "ui_group/ui_task_type_text", "ui_group/ui_hide_clock_group", "ui_group/buttons/button_menu"};
 
+// The end of a level's widgets: the diary button and the skip buttons' parts that are fitted and started.
+const char* const PlayEndWidgetPaths[] = {
+    "ui_group/buttons/button_diary", "ui_group/button_skip/button/text", "ui_group/button_skip/akkumulate",
+    "ui_group/button_skip/reset", "ui_group/button_skip_level/button/text", "ui_group/button_skip_level/akkumulate",
+    "ui_group/button_skip_level/reset"};
+
 void CheckPlayScreen(const TDemoData&, TViolations& out)
 {
     std::vector<const char*> paths(std::begin(PlayScreenWidgetPaths), std::end(PlayScreenWidgetPaths));
+    paths.insert(paths.end(), std::begin(PlayEndWidgetPaths), std::end(PlayEndWidgetPaths));
     paths.insert(paths.end(), std::begin(LabLevelWidgetPaths), std::end(LabLevelWidgetPaths));
     CheckWindowPaths(PlayScreenFile, paths, "play", out);
 }

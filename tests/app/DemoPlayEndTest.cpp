@@ -1,0 +1,146 @@
+// The ways out of a level on the running demo, started from the lab's "Play" buttons: a won level
+// through the statistics screen back to the lab, a lost timed level restarted, the menu button and
+// the in-game menu leaving and restarting, and a mini-game stand-in's skip-level button winning.
+// A level's win or loss is asked of the play screen directly, as its frame will.
+#include <gtest/gtest.h>
+
+#include "foundation/core/Diagnostics.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "model/UserGameData.h"
+#include "play/Velmora2GameScreenGame.h"
+#include "tests/app/LabSupport.h"
+
+namespace {
+
+class DemoPlayEnd : public TLabRunTest {
+protected:
+    std::shared_ptr<TVelmora2GameScreenGame> Play() const
+    {
+        return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
+    }
+
+    // The task's "Play" button pressed; frames until its level runs past its start animation.
+    void StartTask(std::size_t index)
+    {
+        Run->ClickWidget("lab_menu/play_buttons/play_" + std::to_string(index));
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            return Run->Settled("GS_Game") && !Run->Widget("GS_Game", "animation_group/start_level_anim") &&
+                   !Play()->GetPaused();
+        }));
+    }
+
+    // The statistics screen waited for and closed by its button.
+    void CloseStatistics()
+    {
+        ASSERT_TRUE(SettledOn("GS_LevelStat"));
+        Run->ClickWidget("button_close");
+    }
+};
+
+TEST_F(DemoPlayEnd, AWonLevelGoesThroughTheStatisticsBackToTheLab)
+{
+    OpenLab("Winner");
+    if (HasFatalFailure())
+        return;
+    StartTask(0);
+    if (HasFatalFailure())
+        return;
+    const IUGDTaskPtr task = Play()->GetUGDTask();
+    Diagnostics::TCapture capture;
+    Play()->WinTask();
+    EXPECT_TRUE(Run->Widget("GS_Game", "animation_group/win_level_anim"));
+    CloseStatistics();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SettledOn("GS_Lab"));
+    EXPECT_TRUE(task->GetCompleted());
+    EXPECT_EQ(capture.Text(), "");
+}
+
+TEST_F(DemoPlayEnd, ALostTimedLevelIsRestarted)
+{
+    OpenLab("Loser");
+    if (HasFatalFailure())
+        return;
+    Run->ClickWidget("lab_menu/set_play_mode_timed");
+    Run->Frames(3);
+    StartTask(0);
+    if (HasFatalFailure())
+        return;
+    Play()->LooseTask();
+    EXPECT_TRUE(Run->Widget("GS_Game", "animation_group/loose_level_anim"));
+    CloseStatistics();
+    if (HasFatalFailure())
+        return;
+    // The same task from its start: a new loading screen, then the level.
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_LevelLoading"; }, 1500));
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
+    EXPECT_FALSE(Play()->GetUGDTask()->GetCompleted());
+    EXPECT_EQ(Play()->GetLevelTime(), 300000);
+}
+
+TEST_F(DemoPlayEnd, TheMenuButtonRestartsOrLeavesTheLevel)
+{
+    OpenLab("Leaver");
+    if (HasFatalFailure())
+        return;
+    StartTask(0);
+    if (HasFatalFailure())
+        return;
+    Run->ClickWidget("ui_group/buttons/button_menu");
+    ASSERT_TRUE(SettledOn("GS_GameMenu"));
+    Run->ClickWidget("button_restart");
+    ASSERT_TRUE(SettledOn("GS_QueryRestart"));
+    Run->ClickWidget("button_yes");
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_LevelLoading"; }, 1500));
+    ASSERT_TRUE(Run->FramesUntil([&] {
+        return Run->Settled("GS_Game") && Play()->GetLevelStarted() &&
+               !Run->Widget("GS_Game", "animation_group/start_level_anim") && !Play()->GetPaused();
+    }));
+
+    Run->ClickWidget("ui_group/buttons/button_menu");
+    ASSERT_TRUE(SettledOn("GS_GameMenu"));
+    Run->ClickWidget("button_unpause");
+    ASSERT_TRUE(SettledOn("GS_Game"));
+    EXPECT_FALSE(Play()->GetPauseLocked());
+
+    Run->ClickWidget("ui_group/buttons/button_menu");
+    ASSERT_TRUE(SettledOn("GS_GameMenu"));
+    Run->ClickWidget("button_main_menu");
+    ASSERT_TRUE(SettledOn("GS_QueryMainMenu"));
+    Run->ClickWidget("button_yes");
+    ASSERT_TRUE(SettledOn("GS_Lab"));
+    EXPECT_FALSE(Play()->GetUGDTask());
+}
+
+TEST_F(DemoPlayEnd, AMiniGamesSkipLevelButtonWinsTheLevel)
+{
+    OpenLab("Skipper");
+    if (HasFatalFailure())
+        return;
+    StartTask(0);
+    if (HasFatalFailure())
+        return;
+    // A mini-game stand-in in the scene that offers to skip the level.
+    const IWidgetPtr standIn =
+        Supports<IWidget>(EngineGeneralClasses::CreateNamedObject("group_widget", "minigame_standin"));
+    ASSERT_TRUE(standIn);
+    standIn->AddProperty("need_skip", TVariant(true));
+    standIn->AddProperty("need_skip_level", TVariant(true));
+    Play()->AddWidgetToGroup(standIn, gt_MainScene, "");
+    Play()->ShowSkip();
+    ASSERT_TRUE(Run->Widget("GS_Game", "ui_group/button_skip_level")->GetVisible());
+    EXPECT_FALSE(Run->Widget("GS_Game", "ui_group/button_skip")->GetVisible());
+    Run->ClickWidget("ui_group/button_skip_level/button");
+    Run->Frames(2);
+    EXPECT_EQ(VarToStr(standIn->GetPropertyValue("need_skip")), "0;");
+    EXPECT_TRUE(Play()->GetUGDTask()->GetCompleted());
+    EXPECT_TRUE(Run->Widget("GS_Game", "animation_group/win_level_anim"));
+    CloseStatistics();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SettledOn("GS_Lab"));
+}
+
+}  // namespace
