@@ -388,11 +388,12 @@ void TVelmora2GameScreenGame::SoundPlay(const std::string& soundName)
 
 TVelmora2GameScreenGame::TLevelState TVelmora2GameScreenGame::GetLevelState() const
 {
+    const auto delayedShows = static_cast<std::int32_t>(m_delayedShows.Pending());
     return TLevelState{m_blockGameField, m_pauseLocked,    m_paused,          m_firstClockTick,
                        m_successStreak,  m_wrongClickHeat, m_hintPeriod,      m_hintActivation,
                        m_hintElapsed,    m_streakClickTime, m_lastSuccessClickTime, m_timerBlinkStep,
                        m_hintsUsed,      m_wrongClicks,    m_successClicks,   m_timeBacklog,
-                       m_pendingScore,   m_hintAngle,      static_cast<std::int32_t>(m_delayedShows.Pending()), m_completeScenePending,
+                       m_pendingScore,   m_hintAngle,      delayedShows,      m_completeScenePending,
                        m_levelEnded,     m_notLost};
 }
 

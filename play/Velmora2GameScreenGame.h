@@ -331,6 +331,7 @@ public:
     void FreeMovingObjectPointers();
     bool GetDragging() const { return m_dragging; }
     bool GetHasVoodoo() const { return m_hasVoodoo; }
+    IWidgetPtr GetVoodooWidget() const { return m_voodooWidget; }
     std::size_t GetDelayedShowsPending() const { return m_delayedShows.Pending(); }
 
 private:

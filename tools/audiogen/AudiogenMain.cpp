@@ -428,6 +428,8 @@ int main(int argc, char** argv)
         {"sounds/match3_boom.wav", WriteWav(MakeMatch3Cue(180.0, 60.0, 350, 10.0, 0.7), 1, kRate)},
         {"sounds/match3_fall.wav", WriteWav(MakeMatch3Cue(700.0, 400.0, 120, 25.0, 0.3), 1, kRate)},
         {"sounds/level_start.wav", WriteWav(MakeMatch3Cue(440.0, 880.0, 600, 4.0, 0.0), 1, kRate)},
+        // The voodoo amulet's crystal hum while the mode is on.
+        {"sounds/voodoo_crystal.wav", WriteWav(MakeMatch3Cue(1568.0, 2093.0, 900, 3.0, 0.0), 1, kRate)},
     };
     for (const auto& [name, bytes] : files) {
         if (!WriteBytes(dir / name, bytes)) {

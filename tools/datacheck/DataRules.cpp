@@ -67,6 +67,9 @@ const char* const LevelFrameTemplateNames[] = {
     "close_gamescreen_anim", "wrong_clicks_penalty", "hint_scenario", "hint_arrow", "hint_arrow_move",
     "ps_star_line",          "ps_star_circle_wide", "gamefield_fly_bonus_text", "gamefield_fly_bonus"};
 const char* const LevelFrameSoundResources[] = {"snd_hint_indicate", "snd_level_start"};
+// The play screen's close-ups, voodoo mode and dragging: the fade template and the crystal's sound.
+const char* const ApproachTemplateNames[] = {"smooth_action"};
+const char* const ApproachSoundResources[] = {"snd_voodoo_crystal"};
 constexpr const char* ResourcesFile = "data\\ini\\resources.ini";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -652,6 +655,10 @@ void CheckTemplates(const TDemoData& data, TViolations& out)
         if (!data.Templates->GetItem(TVariant(std::string(name))))
             out.push_back({"templates", DataCheck::LevelTemplatesFile, "widgetfactory " + Quoted(name),
                            "the level code's template is missing"});
+    for (const char* name : ApproachTemplateNames)
+        if (!data.Templates->GetItem(TVariant(std::string(name))))
+            out.push_back({"templates", DataCheck::LevelTemplatesFile, "widgetfactory " + Quoted(name),
+                           "the play screen's template is missing"});
 }
 
 // The widgets of an animation template that take the mouse, by their path in the template.
@@ -813,6 +820,7 @@ void CheckSounds(const TDemoData&, TViolations& out)
     const auto& resources = *list;
     std::vector<const char*> sounds(std::begin(LevelSoundResources), std::end(LevelSoundResources));
     sounds.insert(sounds.end(), std::begin(LevelFrameSoundResources), std::end(LevelFrameSoundResources));
+    sounds.insert(sounds.end(), std::begin(ApproachSoundResources), std::end(ApproachSoundResources));
     for (const char* name : sounds) {
         const auto found = resources.find(name);
         const std::string element = "resource " + Quoted(name);
@@ -891,9 +899,15 @@ const char* const PlayScreenWidgetPaths[] = {
     "ui_group/ui_level_timer/timer", "ui_group/ui_objects_count_text", "ui_group/ui_scores_text",
     "ui_group/ui_task_type_text", "ui_group/ui_hide_clock_group", "ui_group/buttons/button_menu"};
 
+// Those of close-up views, voodoo mode and dragging.
+const char* const PlayApproachWidgetPaths[] = {"amulet_darkness", "ui_group/button_amulet_return",
+                                               "ui_group/voodoo_help_text", "ui_group/voodoo_help_text/start",
+                                               "ui_group/voodoo_help_text/stop", "ui_group/color_mask"};
+
 void CheckPlayScreen(const TDemoData&, TViolations& out)
 {
     std::vector<const char*> paths(std::begin(PlayScreenWidgetPaths), std::end(PlayScreenWidgetPaths));
+    paths.insert(paths.end(), std::begin(PlayApproachWidgetPaths), std::end(PlayApproachWidgetPaths));
     paths.insert(paths.end(), std::begin(LabLevelWidgetPaths), std::end(LabLevelWidgetPaths));
     CheckWindowPaths(PlayScreenFile, paths, "play", out);
 }
