@@ -633,6 +633,13 @@ TEST_F(PlayApproach, DollFadesWithTheDistanceAndTheShineReadsTheMask)
     Play->VoodooModeMouseMove(TPoint{10, 20});
     EXPECT_EQ(Level(doll), 0);
     EXPECT_EQ(shineColor(), 0xFF0000FFu);
+    // Without the mask the shine keeps its colour.
+    Play->CloseCurrentApproach();
+    W("ui_group/color_mask")->SetDead(true);
+    W("ui_group")->GetWidgets()->RemoveDeadWidgets();
+    Play->VoodooModeMouseMove(TPoint{10, 20});
+    EXPECT_EQ(Level(doll), 255);
+    EXPECT_EQ(shineColor(), 0xFF0000FFu);
 }
 
 TEST_F(PlayApproach, DarknessFollowsTheCursorWithinItsClamps)
