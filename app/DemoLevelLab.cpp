@@ -50,11 +50,6 @@ std::string LabParamsText(const IParamCollectionPtr& params)
 }
 
 
-// The widget at a path below `parent`; nothing for an empty path.
-IWidgetPtr LabBelow(const IWidgetPtr& parent, const std::string& path)
-{
-    return parent && !path.empty() ? parent->GetWidget(path) : nullptr;
-}
 
 
 // The scene record's lists of chosen entries (object/location), in the order a level builds them.
@@ -203,36 +198,9 @@ IWidgetPtr TDemoLevelLab::GetOneOfObjectWidgets(const ISceneObjectDefPtr& object
 IWidgetPtr TDemoLevelLab::FindNearWidgetByName(const IWidgetPtr& nearWidget, const std::string& name,
                                                const std::string& approachName)
 {
-    if (name.empty())
-        return nullptr;
-    const IWidgetPtr objects = GetGroupWidget(gt_MainScene);
-    const IWidgetPtr left = GetGroupWidget(gt_LeftScene);
-    const IWidgetPtr right = GetGroupWidget(gt_RightScene);
-    const IWidgetPtr approaches = GetGroupWidget(gt_Approaches);
-    IWidgetPtr found;
-    if (!approachName.empty()) {
-        found = LabBelow(SceneWidgetServices::ChildOf(approaches, approachName), name);
-        if (!found)
-            found = LabBelow(objects, name);
-        if (!found)
-            found = LabBelow(left, name);
-        if (!found)
-            found = LabBelow(right, name);
-    } else if (const IWidgetOwnerPtr owner = nearWidget ? nearWidget->GetOwner() : nullptr) {
-        found = owner->GetWidget(name);
-    } else {
-        found = LabBelow(objects, name);
-    }
-    if (found)
-        return found;
-    if (const IWidgetCollectionPtr views = approaches ? approaches->GetWidgets() : nullptr) {
-        for (int i = 0; i < views->GetCount(); ++i)
-            if (IWidgetPtr widget = LabBelow(views->GetItemsI(i), name))
-                return widget;
-    }
-    if (IWidgetPtr widget = LabBelow(left, name))
-        return widget;
-    return LabBelow(right, name);
+    const IWidgetPtr open = m_currentApproach ? m_currentApproach
+                                              : (m_shownView.empty() ? nullptr : GetApproachWidget(m_shownView));
+    return SceneWidgetServices::FindNearWidgetByName(*this, open, nearWidget, name, approachName);
 }
 
 IWidgetPtr TDemoLevelLab::GetApproachWidget(const std::string& approachName)

@@ -7,6 +7,7 @@
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
 #include "model/SceneInterfaces.h"
+#include "play/SceneWidgetServices.h"
 
 namespace {
 
@@ -216,23 +217,6 @@ void TDemoLevelLab::EndDrag(bool putBack)
 
 void TDemoLevelLab::GiveMouseStopBack(const ISceneObjectDefPtr& object, bool force)
 {
-    if (!object || !m_levelPlayed || !m_levelManager)
-        return;
-    const IItemListPanelWidgetPtr panel = GetPanelGroup();
-    const IPanelManagerPtr manager = panel ? panel->GetManager() : nullptr;
-    const std::int32_t remaining =
-        object->GetObjectType() == sot_DisposableObject || !manager ? 1 : manager->GetActiveObjectItemsCount(object);
-    const ISceneObjectLocationCollectionPtr locations = object->GetLocations();
-    if (remaining <= 0 || !locations)
-        return;
-    const std::string found = m_levelManager->GetDiscoveredObjectsNames(m_scene);
-    for (int i = 0; i < locations->GetCount(); ++i) {
-        const ISceneObjectLocationPtr location = locations->GetItems(TVariant(std::int32_t(i)));
-        const IWidgetPtr widget = location ? GetWidgetByObjectDefAndLocation(object, location, gt_MainScene) : nullptr;
-        if (!widget || widget->GetMouseStop() ||
-            found.find(";" + object->GetName() + "/" + location->GetName() + ";") != std::string::npos)
-            continue;
-        if (force || !widget->GetPaused())
-            widget->SetMouseStop(true);
-    }
+    if (m_levelPlayed)
+        SceneWidgetServices::CheckMouseStopForObjectWidgets(*this, object, force, m_scene);
 }

@@ -137,6 +137,7 @@ void TVelmora2GameScreenGame::UpdateFrame(std::int32_t elapsed)
 {
     m_playTime = static_cast<std::int32_t>(
         std::min<std::int64_t>(static_cast<std::int64_t>(m_playTime) + elapsed, std::numeric_limits<std::int32_t>::max()));
+    UpdateDelayedShowObjects(elapsed);
     UpdateGameFieldHide();
     UpdateLevelTime(elapsed);
     UpdateScores(0);

@@ -146,6 +146,7 @@ bool TVelmora2GameScreenGame::PrepareLevelData()
     m_hasVoodoo = false;
     m_questWidgetName = "none";
     m_questShown = false;
+    m_delayedShows.Clear();
     const std::string panelName(PanelManagerClassName(type));
     const std::string levelName(LevelManagerClassName(type));
     const IGameManagersOwnerPtr self = SelfAs<IGameManagersOwner>(this);

@@ -170,6 +170,92 @@ IWidgetPtr GetOneOfObjectWidgets(IGameManagersOwner& owner, const ISceneObjectDe
     return nullptr;
 }
 
+namespace {
+
+// The widget at a path below the group; nothing for no group or an empty path.
+IWidgetPtr Below(const IWidgetPtr& group, const std::string& path)
+{
+    return group && !path.empty() ? group->GetWidget(path) : nullptr;
+}
+
+}  // namespace
+
+IWidgetPtr FindNearWidgetByName(IGameManagersOwner& owner, const IWidgetPtr& openView, const IWidgetPtr& nearWidget,
+                                const std::string& name, const std::string& approachName)
+{
+    if (name.empty())
+        return nullptr;
+    const IWidgetPtr objects = owner.GetGroupWidget(gt_MainScene);
+    const IWidgetPtr left = owner.GetGroupWidget(gt_LeftScene);
+    const IWidgetPtr right = owner.GetGroupWidget(gt_RightScene);
+    const IWidgetPtr approaches = owner.GetGroupWidget(gt_Approaches);
+    IWidgetPtr found;
+    const IWidgetPtr view = openView ? openView : (approachName.empty() ? nullptr : ChildOf(approaches, approachName));
+    if (openView || !approachName.empty()) {
+        for (const IWidgetPtr& group : {view, objects, left, right})
+            if (!found)
+                found = Below(group, name);
+    } else if (const IWidgetOwnerPtr near = nearWidget ? nearWidget->GetOwner() : nullptr) {
+        found = near->GetWidget(name);
+    } else {
+        found = Below(objects, name);
+    }
+    if (found)
+        return found;
+    if (const IWidgetCollectionPtr views = approaches ? approaches->GetWidgets() : nullptr)
+        for (int i = 0; i < views->GetCount(); ++i)
+            if (IWidgetPtr widget = Below(views->GetItemsI(i), name))
+                return widget;
+    if (IWidgetPtr widget = Below(left, name))
+        return widget;
+    return Below(right, name);
+}
+
+void CheckMouseStopForObjectWidgets(IGameManagersOwner& owner, const ISceneObjectDefPtr& object, bool force,
+                                    const IUGDScenePtr& scene)
+{
+    if (!object)
+        return;
+    const IItemListPanelWidgetPtr panel = owner.GetPanelGroup();
+    const IPanelManagerPtr manager = panel ? panel->GetManager() : nullptr;
+    const std::int32_t remaining =
+        object->GetObjectType() == sot_DisposableObject || !manager ? 1 : manager->GetActiveObjectItemsCount(object);
+    if (remaining <= 0)
+        return;
+    const ILevelManagerPtr level = owner.GetLevelManager();
+    const std::string found = level ? level->GetDiscoveredObjectsNames(scene) : std::string();
+    const ISceneObjectLocationCollectionPtr locations = object->GetLocations();
+    for (int i = 0; level && locations && i < locations->GetCount(); ++i) {
+        const ISceneObjectLocationPtr location = locations->GetItems(TVariant(std::int32_t(i)));
+        const IWidgetPtr widget = location ? owner.GetWidgetByObjectDefAndLocation(object, location, gt_MainScene)
+                                           : nullptr;
+        if (!widget || widget->GetMouseStop() ||
+            found.find(";" + object->GetName() + "/" + location->GetName() + ";") != std::string::npos)
+            continue;
+        if (force || !widget->GetPaused())
+            widget->SetMouseStop(true);
+    }
+    const IUGDTaskPtr task = owner.GetUGDTask();
+    if (remaining <= 1 || !task || task->GetTaskType() != tt_HiddenNames)
+        return;
+    // Objects of the same caption count as the same object.
+    const std::string caption = object->GetMLCaption();
+    const auto sameCaption = [&](const IWidgetPtr& group) {
+        const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
+        for (int i = 0; children && i < children->GetCount(); ++i) {
+            const IWidgetPtr child = children->GetItemsI(i);
+            const ISceneObjectDefPtr other = GetObjectDefFromWidget(child);
+            if (other && other->GetObjectType() == sot_HiddenObject && other->GetMLCaption() == caption)
+                child->SetMouseStop(true);
+        }
+    };
+    sameCaption(owner.GetGroupWidget(gt_MainScene));
+    const IWidgetPtr approaches = owner.GetGroupWidget(gt_Approaches);
+    const IWidgetCollectionPtr views = approaches ? approaches->GetWidgets() : nullptr;
+    for (int i = 0; views && i < views->GetCount(); ++i)
+        sameCaption(views->GetItemsI(i));
+}
+
 bool GetObjectDefAndLocationFromWidget(const IWidgetPtr& widget, ISceneObjectDefPtr& object,
                                        ISceneObjectLocationPtr& location)
 {

@@ -53,6 +53,19 @@ IWidgetPtr GetWidgetByObjectDefAndLocation(IGameManagersOwner& owner, const ISce
 IWidgetPtr GetOneOfObjectWidgets(IGameManagersOwner& owner, const ISceneObjectDefPtr& object, TGroupType group,
                                  const ISceneObjectLocationPtr& location);
 
+// The widget `name` near another, the first that answers: with a view open, in it, then in the
+// main objects group, the left and the right one; with none open and a view named, in that view,
+// then the same groups; with neither, at the path from the near widget's owner (the main objects
+// group without one); last, in every view in order, then the left and the right group.
+IWidgetPtr FindNearWidgetByName(IGameManagersOwner& owner, const IWidgetPtr& openView, const IWidgetPtr& nearWidget,
+                                const std::string& name, const std::string& approachName);
+// The mouse stop given back to the object's widgets still to be found in `scene` (a paused one
+// only when forced) while the panel still counts the object (always for a disposable object or
+// without a panel manager); in a hidden-names level with more than one left, to every hidden
+// object of the same caption in the main scene and in every view.
+void CheckMouseStopForObjectWidgets(IGameManagersOwner& owner, const ISceneObjectDefPtr& object, bool force,
+                                    const IUGDScenePtr& scene);
+
 // The object definition and location a scene widget carries ("sceneobjectdef", "location"): false
 // without an object; a widget without "location" answers true with no location, one whose
 // "location" holds no location false.

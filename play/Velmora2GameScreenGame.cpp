@@ -87,7 +87,7 @@ void TVelmora2GameScreenGame::Done()
     m_levelManager.reset();
     m_panelGroup.reset();
     m_movingObjDef.reset();
-    m_delayedShowCount = 0;
+    m_delayedShows.Clear();
     TGameScreen::Done();
 }
 
@@ -147,7 +147,7 @@ void TVelmora2GameScreenGame::ClearGameScreen()
     m_successClicks = 0;
     m_scoreRoller.ClearPending();
     m_hintAngle = 0.0;
-    m_delayedShowCount = 0;
+    m_delayedShows.Clear();
     m_completeScenePending = false;
     m_levelEnded = false;
     m_notLost = true;
@@ -237,13 +237,29 @@ void TVelmora2GameScreenGame::Update(std::int32_t elapsed)
 
 void TVelmora2GameScreenGame::UpdateGameFieldHide()
 {
-    if (m_paused || !m_loadingScreen || !m_loadingScreen->GetVisible())
+    if (m_paused)
         return;
-    const std::uint8_t level = m_loadingScreen->GetTransparentLevel();
-    if (level > 30)
-        m_loadingScreen->SetTransparentLevel(static_cast<std::uint8_t>(level - 30));
-    else
-        m_loadingScreen->SetVisible(false);
+    if (m_loadingScreen && m_loadingScreen->GetVisible()) {
+        const std::uint8_t level = m_loadingScreen->GetTransparentLevel();
+        if (level > 30)
+            m_loadingScreen->SetTransparentLevel(static_cast<std::uint8_t>(level - 30));
+        else
+            m_loadingScreen->SetVisible(false);
+    }
+    // The black screen rises by 40 a frame while the field is blocked and falls back after.
+    if (m_blackScreen && m_blackScreen->GetVisible()) {
+        const std::int32_t level = m_blackScreen->GetTransparentLevel();
+        if (m_blockGameField && level < 255) {
+            m_blackScreen->SetTransparentLevel(static_cast<std::uint8_t>(std::min(level + 40, 255)));
+        } else if (!m_blockGameField && level > 0) {
+            if (level - 40 <= 0) {
+                m_blackScreen->SetTransparentLevel(0);
+                m_blackScreen->SetVisible(false);
+            } else {
+                m_blackScreen->SetTransparentLevel(static_cast<std::uint8_t>(level - 40));
+            }
+        }
+    }
 }
 
 void TVelmora2GameScreenGame::ProcessFocus(bool focused)
@@ -315,11 +331,6 @@ void TVelmora2GameScreenGame::SetPaused(bool paused)
     PlaySetVisible(m_obscuringWidget, m_showPauseVeil && m_paused);
 }
 
-void TVelmora2GameScreenGame::VoodooModeOff()
-{
-    m_voodooMode = false;
-}
-
 bool TVelmora2GameScreenGame::GetObjectDefAndLocationFromWidget(const IWidgetPtr& widget, ISceneObjectDefPtr& object,
                                                                 ISceneObjectLocationPtr& location)
 {
@@ -339,14 +350,6 @@ IWidgetPtr TVelmora2GameScreenGame::GetApproachWidget(const std::string& approac
 void TVelmora2GameScreenGame::SoundPlay(const std::string& soundName)
 {
     PlaySound(soundName);
-}
-
-void TVelmora2GameScreenGame::FreeMovingObjectPointers()
-{
-    m_dragging = false;
-    m_movingObjDef.reset();
-    m_movingWidget.reset();
-    m_dragSourceWidget.reset();
 }
 
 TVelmora2GameScreenGame::TLevelState TVelmora2GameScreenGame::GetLevelState() const
@@ -369,7 +372,7 @@ TVelmora2GameScreenGame::TLevelState TVelmora2GameScreenGame::GetLevelState() co
                        static_cast<std::int32_t>(m_clock.Backlog()),
                        m_scoreRoller.Pending(),
                        m_hintAngle,
-                       m_delayedShowCount,
+                       static_cast<std::int32_t>(m_delayedShows.Pending()),
                        m_completeScenePending,
                        m_levelEnded,
                        m_notLost};

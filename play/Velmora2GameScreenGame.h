@@ -19,6 +19,7 @@
 #include "play/ClickStreak.h"
 #include "play/LevelClock.h"
 #include "play/ScoreRoller.h"
+#include "play/DelayedShowList.h"
 
 class ITextWidget;
 
@@ -118,35 +119,54 @@ public:
     // Test hook: the clock's backlog.
     void SetTimeBacklog(std::int32_t value) { m_clock.SetBacklog(value); }
 
-    // ---- IGameManagersOwner: voodoo mode (no-ops until built).
-    void SetVoodoo(const IWidgetPtr& widget) override { m_voodooWidget = widget; }
-    bool IsVoodooMode() override { return m_voodooMode; }
-    void VoodooModeOn() override {}
+    // ---- IGameManagersOwner: voodoo mode (PlayScreenApproach.cpp).
+    // The doll set (nothing for none): the amulet button enabled and taking the mouse.
+    void SetVoodoo(const IWidgetPtr& widget) override;
+    // The mode is on and a doll is set.
+    bool IsVoodooMode() override;
+    // On: the amulet cursor current (the screen's cursor name kept), the darkness and the help
+    // shown, "sound_voodoo_crystal" played, the feedback given at once. Nothing without a doll.
+    void VoodooModeOn() override;
+    // Off: the default cursor, the doll invisible again, the sound stopped. Nothing without a doll.
     void VoodooModeOff() override;
-    void FindVoodoo() override {}
+    // The doll found: the amulet button disabled and no longer taking the mouse.
+    void FindVoodoo() override;
 
     // ---- IGameManagersOwner: mouse input, dragging and lookups (no-ops until built).
     bool GetObjectDefAndLocationFromWidget(const IWidgetPtr& widget, ISceneObjectDefPtr& object,
                                            ISceneObjectLocationPtr& location) override;
     ISceneObjectDefPtr GetObjectDefFromWidget(const IWidgetPtr& widget) override;
-    IWidgetPtr FindNearWidgetByName(const IWidgetPtr&, const std::string&, const std::string&) override { return nullptr; }
+    // The shared four-step lookup (SceneWidgetServices::FindNearWidgetByName) with the open view.
+    IWidgetPtr FindNearWidgetByName(const IWidgetPtr& nearWidget, const std::string& name,
+                                    const std::string& approachName) override;
     void GetActiveObjectWidget(std::string& groupPath, IWidgetPtr& widget, bool) override
     {
         groupPath.clear();
         widget = nullptr;
     }
-    bool TryDragWidget(const IWidgetPtr&, const IWidgetPtr&, TPoint, TPoint, bool) override { return false; }
+    // A drag of the widget's object taken from `source` (PlayScreenApproach.cpp): a copy in progress
+    // dies, a scene source puts the carried object back first; the copy centred on the point.
+    bool TryDragWidget(const IWidgetPtr& widget, const IWidgetPtr& source, TPoint point, TPoint offset,
+                       bool force) override;
     IWidgetPtr GetMovingWidget() override { return m_movingWidget; }
     ISceneObjectDefPtr GetMovingObjDef() override { return m_movingObjDef; }
-    void CheckMouseStopForObjectWidgets(const ISceneObjectDefPtr&, bool) override {}
+    // The shared mouse-stop rule (SceneWidgetServices::CheckMouseStopForObjectWidgets).
+    void CheckMouseStopForObjectWidgets(const ISceneObjectDefPtr& object, bool force) override;
     std::int32_t GetLastSuccessClickPastTime() override;
 
-    // ---- IGameManagersOwner: close-up views and delayed showing (no-ops until built).
-    void WidgetVisible(const IWidgetPtr&, bool) override {}
-    void ProcessSceneObjectNearWidgetShowing(const IWidgetPtr&, const std::string&, const std::string&, std::int32_t,
-                                             bool, bool) override {}
-    void AddDelayedShowObject(const IWidgetPtr&, bool, std::int32_t, bool) override {}
-    void ShowApproach(const std::string&, std::int32_t) override {}
+    // ---- IGameManagersOwner: close-up views and delayed showing (PlayScreenApproach.cpp).
+    // Shows or hides an existing widget; nothing for none.
+    void WidgetVisible(const IWidgetPtr& widget, bool visible) override;
+    // The widget FindNearWidgetByName finds shown or hidden: faded over `time` ms when smooth, else
+    // after `time` ms (at once for none).
+    void ProcessSceneObjectNearWidgetShowing(const IWidgetPtr& nearWidget, const std::string& name,
+                                             const std::string& approachName, std::int32_t time, bool visible,
+                                             bool smooth) override;
+    // A delayed entry; nothing for no widget.
+    void AddDelayedShowObject(const IWidgetPtr& widget, bool visible, std::int32_t delay, bool isApproach) override;
+    // The named view opened (after `delay` ms through a delayed entry), or closed when it shows
+    // already. A name that names no view changes nothing.
+    void ShowApproach(const std::string& approachName, std::int32_t delay) override;
     IWidgetPtr GetCurrentApproachWidget() override { return m_currentApproachWidget; }
     IWidgetPtr GetApproachWidget(const std::string& approachName) override;
     void SoundPlay(const std::string& soundName) override;
@@ -241,7 +261,6 @@ private:
     // The skip group at the path fitted to its caption and pointed at the mini-game.
     void ShowSkipButton(const std::string& path, const IWidgetPtr& miniGame);
     // ---- Mouse input, clicks, dragging (later part).
-    void FreeMovingObjectPointers();
     // ---- Hints (later part).
     void UpdateHintButton() {}
     // ---- Quest texts and idle shine (PlayScreenFrame.cpp).
@@ -336,8 +355,6 @@ private:
     std::string m_questWidgetName = "none";
     bool m_questShown = false;
     IWidgetPtr m_currentApproachWidget;
-    // Pending delayed showings (the list itself comes with its part).
-    std::int32_t m_delayedShowCount = 0;
     // No task was found for a level start: AfterShow closes the screen.
     bool m_noTask = false;
     // ---- Fields of the frame, clock, score, streaks and quest texts.
@@ -350,4 +367,40 @@ private:
     // The level's win and loss were reported (reset at each level start).
     bool m_winReported = false;
     bool m_lossReported = false;
+
+public:
+    // ---- Close-up views, delayed showing, voodoo mode and dragging (PlayScreenApproach.cpp).
+    // The open view hidden, paused and its "hide_effect" played; the first still visible view
+    // becomes the open one, else the main scene returns. The skip buttons hidden in any case.
+    void CloseCurrentApproach();
+    // Each pending entry counts down; a due one opens its view or goes to ProcessSceneObjectShowing.
+    void UpdateDelayedShowObjects(std::int32_t elapsed);
+    // Shown or hidden, then paused when hidden; an invisible place switches its mouse stop instead.
+    void ProcessSceneObjectShowing(const IWidgetPtr& widget, bool visible);
+    // A "smooth_action" flash scenario animating the widget's property to the value in the
+    // animation group (replacing its namesake); nothing for no widget or no template.
+    IWidgetPtr StartSmoothAction(const IWidgetPtr& widget, const std::string& properties, const TVariant& value,
+                                 std::int32_t duration, bool hideAtEnd);
+    // The child named by the widget's property resumed; false for none.
+    static bool PlayEffectFromExtraParams(const IWidgetPtr& widget, const std::string& property);
+    // The doll's fade, the amulet's shine and the darkness for a cursor at `point` (in the open
+    // view's coordinates when one is open); a view holding a mini-game ends the mode.
+    void VoodooModeMouseMove(TPoint point);
+    // VoodooModeMouseMove at the cursor, less the open view's anchors.
+    void VoodooModeCursorMove();
+    // The common start of a drag: a "moving_object" copy in the animation group, the cursor "none",
+    // the panel item flying. False without object or copy.
+    bool TryDragWidgetByObject(const ISceneObjectDefPtr& object, TPoint point, TPoint offset, bool centred);
+    // The carried object put back where it came from, then the drag ended.
+    void PlaceBackMovingWidget();
+    // The drag ended without putting anything back; nothing without an objects panel.
+    void FreeMovingObjectPointers();
+    bool GetDragging() const { return m_dragging; }
+    bool GetHasVoodoo() const { return m_hasVoodoo; }
+    IWidgetPtr GetVoodooWidget() const { return m_voodooWidget; }
+    std::size_t GetDelayedShowsPending() const { return m_delayedShows.Pending(); }
+
+private:
+    // ---- Fields of close-up views, delayed showing, voodoo mode and dragging.
+    TDelayedShowList m_delayedShows;
 };

@@ -187,7 +187,7 @@ TEST_F(DemoLabContent, EachSceneShowsEveryObjectAtAllItsLocationsAndLeavingFrees
             const IWidgetPtr view = views->GetItemsI(i);
             EXPECT_FALSE(view->GetVisible()) << "a view opens by its button";
             EXPECT_TRUE(view->GetWidget("background_widget"));
-            standing += LabContentChildren(view) - 1;
+            standing += LabContentObjects(view);
         }
         EXPECT_EQ(standing, locations) << "one widget per location, nothing more";
         EXPECT_EQ(LabContentChildren(H->Widget("lab_menu/view_buttons")), views->GetCount());

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/EffectClasses.h"
 #include "engine/EngineClasses.h"
 #include "engine/ImageDecoders.h"
 #include "foundation/core/Diagnostics.h"
@@ -453,6 +454,8 @@ TEST_F(DemoContent, TheLevelTemplatesMakeSceneObjectsAndViews)
     RegisterEngineClasses();
     RegisterFunctionClasses();
     RegisterWidgetClasses();
+    // A close-up view carries its opening and closing effects.
+    RegisterEffectClasses();
     auto templates = TAbstractObject::Create<TWidgetFactoryCollection>();
     templates->Load(ContentRoot(ContentApp + "/data/widgets/level_templates.xml"));
     Diagnostics::TCapture capture;

@@ -179,6 +179,7 @@ const char* const CleanTemplates = R"(<widgetfactories>
   <widgetfactory type="WidgetFactory" name="gamefield_fly_bonus"><widgetstring><widget type="group_widget" name="bp"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="task_quest" blocking="yes"><widgetstring><widget type="group_widget" name="tq" mousestop="yes"/></widgetstring></widgetfactory>
   <widgetfactory type="WidgetFactory" name="shine_effect"><widgetstring><widget type="group_widget" name="se"/></widgetstring></widgetfactory>
+  <widgetfactory type="WidgetFactory" name="smooth_action"><widgetstring><widget type="flash_scenario" name="sa"/></widgetstring></widgetfactory>
 </widgetfactories>
 )";
 
@@ -205,6 +206,7 @@ const char* const CleanResources = R"(<resources><content>
   <resource name="snd_success_click" type="SoundResource" file="data\sounds\move.wav"/>
   <resource name="snd_wrong_click" type="SoundResource" file="data\sounds\move.wav"/>
   <resource name="snd_wrong_clicks_penalty" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="snd_voodoo_crystal" type="SoundResource" file="data\sounds\move.wav"/>
 </content></resources>
 )";
 
@@ -306,7 +308,12 @@ const char* const CleanPlayScreen = R"(<gamescreen name="GS_Game"><window><widge
       <widget type="flash_scenario" name="reset"/>
       <widget type="ButtonControl" name="button"><widgets><widget type="text_widget" name="text"/></widgets></widget>
     </widgets></widget>
+    <widget type="ButtonControl" name="button_amulet_return"/>
+    <widget type="group_widget" name="voodoo_help_text"><widgets>
+      <widget type="flash_scenario" name="start"/><widget type="flash_scenario" name="stop"/></widgets></widget>
+    <widget type="image_widget" name="color_mask"/>
   </widgets></widget>
+  <widget type="image_widget" name="amulet_darkness"/>
 </widgets></window></gamescreen>
 )";
 const char* const CleanPlayAmulet =
@@ -635,6 +642,12 @@ std::vector<TFaultCase> FaultCases()
          "play: data\\screens\\GS_Game.xml: widget \"loading_screen/inner_widget\": the level code's widget is missing"},
         {"kept widget's child missing", {{"data/widgets/play_amulet.xml", "name=\"sign\"", "name=\"signal\""}},
          "play: data\\screens\\GS_Game.xml: widget \"ui_group/button_amulet/sign\": the level code's widget is missing"},
+        {"voodoo mask missing", {{"data/screens/GS_Game.xml", "name=\"color_mask\"", "name=\"mask\""}},
+         "play: data\\screens\\GS_Game.xml: widget \"ui_group/color_mask\": the level code's widget is missing"},
+        {"fade template missing", {{"data/widgets/level_templates.xml", "name=\"smooth_action\"", "name=\"smooth\""}},
+         "templates: data\\widgets\\level_templates.xml: widgetfactory \"smooth_action\": the play screen's template is missing"},
+        {"crystal sound not declared", {{"data/ini/resources.ini", "name=\"snd_voodoo_crystal\"", "name=\"snd_crystal\""}},
+         "sounds: data\\ini\\resources.ini: resource \"snd_voodoo_crystal\": the level code's sound is not declared"},
         {"scene music not in the lab", {{"data/scenes/hall.xml", "<scene_def>", "<scene_def scene_music_name=\"hall_music\">"}},
          "lab: data\\scenes\\hall.xml: scene_def \"hall\" scene_music_name \"hall_music\": no music of that name"},
         {"scene music no music resource", {{"data/ini/resources.ini", "MusicResource", "SoundResource"}},

@@ -439,6 +439,8 @@ int main(int argc, char** argv)
         {"sounds/level_complete.wav", WriteWav(MakeMatch3Cue(523.0, 1046.0, 900, 3.0, 0.0), 1, kRate)},
         {"sounds/level_complete_voodoo.wav", WriteWav(MakeMatch3Cue(392.0, 1175.0, 1100, 2.5, 0.15), 1, kRate)},
         {"sounds/level_failed.wav", WriteWav(MakeMatch3Cue(440.0, 220.0, 900, 3.0, 0.05), 1, kRate)},
+        // The voodoo amulet's crystal hum while the mode is on.
+        {"sounds/voodoo_crystal.wav", WriteWav(MakeMatch3Cue(1568.0, 2093.0, 900, 3.0, 0.0), 1, kRate)},
     };
     for (const auto& [name, bytes] : files) {
         if (!WriteBytes(dir / name, bytes)) {

@@ -74,6 +74,9 @@ const char* const PlayFrameSoundResources[] = {"snd_accent_time", "snd_add_score
                                                "snd_wrong_click", "snd_wrong_clicks_penalty"};
 // The end of a level's sounds: won, won with a doll, lost.
 const char* const LevelEndSoundResources[] = {"snd_level_complete", "snd_level_complete_voodoo", "snd_level_failed"};
+// The play screen's close-ups, voodoo mode and dragging: the fade template and the crystal's sound.
+const char* const ApproachTemplateNames[] = {"smooth_action"};
+const char* const ApproachSoundResources[] = {"snd_voodoo_crystal"};
 constexpr const char* ResourcesFile = "data\\ini\\resources.ini";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -663,6 +666,10 @@ void CheckTemplates(const TDemoData& data, TViolations& out)
         if (!data.Templates->GetItem(TVariant(std::string(name))))
             out.push_back({"templates", DataCheck::LevelTemplatesFile, "widgetfactory " + Quoted(name),
                            "the play screen's template is missing"});
+    for (const char* name : ApproachTemplateNames)
+        if (!data.Templates->GetItem(TVariant(std::string(name))))
+            out.push_back({"templates", DataCheck::LevelTemplatesFile, "widgetfactory " + Quoted(name),
+                           "the play screen's template is missing"});
 }
 
 // The widgets of an animation template that take the mouse, by their path in the template.
@@ -827,6 +834,7 @@ void CheckSounds(const TDemoData&, TViolations& out)
     sounds.insert(sounds.end(), std::begin(LevelFrameSoundResources), std::end(LevelFrameSoundResources));
     sounds.insert(sounds.end(), std::begin(PlayFrameSoundResources), std::end(PlayFrameSoundResources));
     sounds.insert(sounds.end(), std::begin(LevelEndSoundResources), std::end(LevelEndSoundResources));
+    sounds.insert(sounds.end(), std::begin(ApproachSoundResources), std::end(ApproachSoundResources));
     for (const char* name : sounds) {
         const auto found = resources.find(name);
         const std::string element = "resource " + Quoted(name);
@@ -910,11 +918,16 @@ const char* const PlayEndWidgetPaths[] = {
     "ui_group/buttons/button_diary", "ui_group/button_skip/button/text", "ui_group/button_skip/akkumulate",
     "ui_group/button_skip/reset", "ui_group/button_skip_level/button/text", "ui_group/button_skip_level/akkumulate",
     "ui_group/button_skip_level/reset"};
+// Those of close-up views, voodoo mode and dragging.
+const char* const PlayApproachWidgetPaths[] = {"amulet_darkness", "ui_group/button_amulet_return",
+                                               "ui_group/voodoo_help_text", "ui_group/voodoo_help_text/start",
+                                               "ui_group/voodoo_help_text/stop", "ui_group/color_mask"};
 
 void CheckPlayScreen(const TDemoData&, TViolations& out)
 {
     std::vector<const char*> paths(std::begin(PlayScreenWidgetPaths), std::end(PlayScreenWidgetPaths));
     paths.insert(paths.end(), std::begin(PlayEndWidgetPaths), std::end(PlayEndWidgetPaths));
+    paths.insert(paths.end(), std::begin(PlayApproachWidgetPaths), std::end(PlayApproachWidgetPaths));
     paths.insert(paths.end(), std::begin(LabLevelWidgetPaths), std::end(LabLevelWidgetPaths));
     CheckWindowPaths(PlayScreenFile, paths, "play", out);
 }

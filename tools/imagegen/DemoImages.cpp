@@ -19,6 +19,7 @@
 #include "tools/imagegen/MiniGameArt_graph.h"
 #include "tools/imagegen/MiniGameArt_graphpath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -848,6 +849,34 @@ TCanvas PaintDemoBadge() {
     return c;
 }
 
+// The voodoo amulet's veil: darkness twice the screen's size with a soft round hole in the middle,
+// centred on the cursor; and its colour mask, one row from a warm glow (the doll near) to a cold dim
+// blue (far), read by column.
+TCanvas PaintAmuletDarkness() {
+    const int width = 2048, height = 1536;
+    TCanvas c(width, height);
+    const float inner = 110, outer = 190;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float d = std::hypot(x + 0.5f - width / 2.0f, y + 0.5f - height / 2.0f);
+            const float t = std::clamp((d - inner) / (outer - inner), 0.0f, 1.0f);
+            c.SetPixel(x, y, MakeColor(int(std::lround(t * 200)), 8, 6, 14));
+        }
+    }
+    return c;
+}
+
+TCanvas PaintColorMask() {
+    const int width = 256;
+    TCanvas c(width, 1);
+    for (int x = 0; x < width; ++x) {
+        const float t = x / float(width - 1);
+        c.SetPixel(x, 0, MakeColor(int(std::lround(220 - 140 * t)), int(std::lround(255 - 175 * t)),
+                                   int(std::lround(224 - 104 * t)), int(std::lround(96 + 159 * t))));
+    }
+    return c;
+}
+
 // [SECTION] files
 
 std::vector<TOutputFile> BuildDemoFiles() {
@@ -931,6 +960,9 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/splash/progress_cell.png", PaintProgressCell(8, 20));
     png("data/images/splash/loaded.png", PaintLoadedMark());
     png("data/images/ui/demo_badge.png", PaintDemoBadge());
+    // The voodoo amulet's darkness veil and the shine's colour mask.
+    png("data/images/ui/amulet_darkness.png", PaintAmuletDarkness());
+    png("data/images/ui/color_mask.png", PaintColorMask());
     // The game content: scenes, close-up views, object sheets, avatars, category pictures and the
     // sprite geometry the scene definitions take in at build time.
     AddSceneArt(files);

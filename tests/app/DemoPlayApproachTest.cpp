@@ -1,0 +1,108 @@
+// The play screen's scripted scene changes and voodoo mode on the running demo: the parlour's level
+// started from the lab's "Play" button fades its mantel clock in at the start, its desk drawer opens
+// the desk's close-up view after a delay, and the amulet's darkness follows the cursor while the doll
+// fades in as the cursor nears it. The presses and moves that the mouse input brings are driven
+// through the level manager and the screen's own operations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/Variant.h"
+#include "model/LevelInterfaces.h"
+#include "play/Velmora2GameScreenGame.h"
+#include "tests/app/LabSupport.h"
+
+namespace {
+
+class DemoPlayApproach : public TLabRunTest {
+protected:
+    std::shared_ptr<TVelmora2GameScreenGame> Play() const
+    {
+        return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
+    }
+    // The first task (on the parlour) started on the play screen, the clock's fade watched until the
+    // start animation has handed the level over.
+    void StartParlour()
+    {
+        OpenLab("Player");
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(Lab->GetTaskNames().at(0), "shapes_timed");
+        Run->ClickWidget("lab_menu/play_buttons/play_0");
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            if (const IWidgetPtr clock = Run->Widget("GS_Game", "objects_group/mantel_clock_l1"))
+                if (Run->Top() == "GS_Game" && clock->GetVisible() && clock->GetTransparentLevel() < 255)
+                    ClockFaded = true;
+            return Run->Top() == "GS_Game" && Play()->GetLevelStarted() && !Play()->GetPaused() &&
+                   !Run->Widget("GS_Game", "animation_group/start_level_anim");
+        }, 1500));
+    }
+    bool ClockFaded = false;
+};
+
+TEST_F(DemoPlayApproach, TheParloursScriptedActionsFadeTheClockInAndOpenTheDeskAfterADelay)
+{
+    Diagnostics::TCapture capture;
+    StartParlour();
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const IWidgetPtr clock = Run->Widget("GS_Game", "objects_group/mantel_clock_l1");
+    ASSERT_TRUE(clock);
+    EXPECT_TRUE(ClockFaded);
+    EXPECT_TRUE(Run->FramesUntil([&] { return clock->GetTransparentLevel() == 255; }));
+    EXPECT_TRUE(clock->GetVisible());
+
+    // The drawer's click opens the desk's view 400 ms later.
+    const IWidgetPtr drawer = Run->Widget("GS_Game", "objects_group/desk_drawer_l1");
+    ASSERT_TRUE(drawer);
+    ISceneObjectDefPtr object;
+    ISceneObjectLocationPtr location;
+    ASSERT_TRUE(play->GetObjectDefAndLocationFromWidget(drawer, object, location));
+    play->GetLevelManager()->ClickActiveAreaWidget(drawer, object, location, TPoint{200, 480});
+    Run->Frame();
+    EXPECT_FALSE(play->GetCurrentApproachWidget());
+    int frames = 0;
+    EXPECT_TRUE(Run->FramesUntil([&] { return ++frames, play->GetCurrentApproachWidget() != nullptr; }));
+    EXPECT_GE(frames * 20, 400 - 40);
+    EXPECT_EQ(play->GetCurrentApproachWidget(), Run->Widget("GS_Game", "approaches_group/desk_closeup"));
+    EXPECT_TRUE(Run->Widget("GS_Game", "approach_obscuring_widget")->GetVisible());
+    EXPECT_TRUE(Run->Widget("GS_Game", "objects_group")->GetPaused());
+    play->CloseCurrentApproach();
+    EXPECT_FALSE(Run->Widget("GS_Game", "approaches_group")->GetVisible());
+    EXPECT_EQ(capture.Text(), "");
+}
+
+TEST_F(DemoPlayApproach, TheDarknessFollowsTheCursorAndTheDollFadesInNearIt)
+{
+    StartParlour();
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const IWidgetPtr doll = play->GetVoodooWidget();
+    ASSERT_TRUE(doll) << "the parlour's level holds a voodoo doll";
+    play->VoodooModeOn();
+    ASSERT_TRUE(play->IsVoodooMode());
+    const IWidgetPtr darkness = Run->Widget("GS_Game", "amulet_darkness");
+    ASSERT_TRUE(darkness->GetVisible());
+    const TPoint at{static_cast<std::int32_t>(std::lround(doll->GetAnchorLeft())),
+                    static_cast<std::int32_t>(std::lround(doll->GetAnchorTop()))};
+    std::int32_t last = -1;
+    for (const std::int32_t away : {300, 100, 50, 0}) {
+        SCOPED_TRACE(away);
+        const TPoint cursor{at.X - away, at.Y};
+        Run->MoveTo(cursor);
+        play->VoodooModeCursorMove();
+        EXPECT_DOUBLE_EQ(darkness->GetAnchorLeft(), cursor.X - 1024.0);
+        EXPECT_DOUBLE_EQ(darkness->GetAnchorTop(), cursor.Y - 768.0);
+        EXPECT_GE(static_cast<std::int32_t>(doll->GetTransparentLevel()), last);
+        last = doll->GetTransparentLevel();
+    }
+    EXPECT_GE(last, 250);
+    play->VoodooModeOff();
+    EXPECT_EQ(doll->GetTransparentLevel(), 0);
+    EXPECT_FALSE(darkness->GetVisible());
+}
+
+}  // namespace
