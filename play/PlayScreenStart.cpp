@@ -213,7 +213,7 @@ void TVelmora2GameScreenGame::StartGameLevel()
         if (m_timed && m_levelTime <= 0)
             m_levelTime = TaskInt("given_time", 600000);
         m_firstClockTick = true;
-        m_hintsUsed = TaskInt("hints_used", 0);
+        m_hintTimer.SetHintsUsed(TaskInt("hints_used", 0));
         m_successClicks = TaskInt("success_clicks", 0);
         m_wrongClicks = TaskInt("wrong_clicks", 0);
         m_startFactoryName =
@@ -224,9 +224,7 @@ void TVelmora2GameScreenGame::StartGameLevel()
         AddWidgetToGroup(CreateWidget("start_level_anim", m_task->GetParams()), gt_LevelAnim, "");
     }
     m_playTime = 0;
-    m_hintPeriod = 23000;
-    m_hintActivation = false;
-    m_hintElapsed = m_hintPeriod - 500;
+    m_hintTimer.Start();
     UpdateHintButton();
     m_pauseLocked = false;
     ShowQuest();

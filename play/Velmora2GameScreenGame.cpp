@@ -141,18 +141,14 @@ void TVelmora2GameScreenGame::ClearGameScreen()
     m_firstClockTick = false;
     m_successStreak = 0;
     m_wrongClickHeat = 0;
-    m_hintPeriod = 30000;
-    m_hintActivation = false;
-    m_hintElapsed = -1;
+    m_hintTimer.Clear();
     m_streakClickTime = -1;
     m_lastSuccessClickTime = -1;
     m_timerBlinkStep = 0;
-    m_hintsUsed = 0;
     m_wrongClicks = 0;
     m_successClicks = 0;
     m_timeBacklog = 0;
     m_pendingScore = 0;
-    m_hintAngle = 0.0;
     m_delayedShowCount = 0;
     m_completeScenePending = false;
     m_levelEnded = false;
@@ -215,7 +211,7 @@ void TVelmora2GameScreenGame::Hide()
         }
         if (m_levelManager)
             counters->Replace("objects_left_count", TVariant(m_levelManager->GetCurentFocusObjCount()));
-        counters->Replace("hints_used", TVariant(m_hintsUsed));
+        counters->Replace("hints_used", TVariant(m_hintTimer.HintsUsed()));
         counters->Replace("success_clicks", TVariant(m_successClicks));
         counters->Replace("wrong_clicks", TVariant(m_wrongClicks));
         m_task.reset();
@@ -257,7 +253,7 @@ void TVelmora2GameScreenGame::ProcessFocus(bool focused)
 
 bool TVelmora2GameScreenGame::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
 {
-    return TGameScreen::ProcessMouse(message, point, buttons);
+    return InputMouse(message, point, buttons);
 }
 
 bool TVelmora2GameScreenGame::ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers)
@@ -384,10 +380,10 @@ void TVelmora2GameScreenGame::FreeMovingObjectPointers()
 TVelmora2GameScreenGame::TLevelState TVelmora2GameScreenGame::GetLevelState() const
 {
     return TLevelState{m_blockGameField, m_pauseLocked,    m_paused,          m_firstClockTick,
-                       m_successStreak,  m_wrongClickHeat, m_hintPeriod,      m_hintActivation,
-                       m_hintElapsed,    m_streakClickTime, m_lastSuccessClickTime, m_timerBlinkStep,
-                       m_hintsUsed,      m_wrongClicks,    m_successClicks,   m_timeBacklog,
-                       m_pendingScore,   m_hintAngle,      m_delayedShowCount, m_completeScenePending,
+                       m_successStreak,  m_wrongClickHeat, m_hintTimer.Period(), m_hintTimer.Activation(),
+                       m_hintTimer.Elapsed(), m_streakClickTime, m_lastSuccessClickTime, m_timerBlinkStep,
+                       m_hintTimer.HintsUsed(), m_wrongClicks,    m_successClicks,   m_timeBacklog,
+                       m_pendingScore,   m_hintTimer.Angle(),      m_delayedShowCount, m_completeScenePending,
                        m_levelEnded,     m_notLost};
 }
 
@@ -396,7 +392,7 @@ void TVelmora2GameScreenGame::SetCounters(std::int32_t totalScore, std::int32_t 
 {
     m_totalScore = totalScore;
     m_pendingScore = pendingScore;
-    m_hintsUsed = hintsUsed;
+    m_hintTimer.SetHintsUsed(hintsUsed);
     m_successClicks = successClicks;
     m_wrongClicks = wrongClicks;
 }

@@ -16,6 +16,7 @@
 
 #include "framework/GameScreen.h"
 #include "model/LevelInterfaces.h"
+#include "play/HintTimer.h"
 
 class ITextWidget;
 
@@ -107,11 +108,8 @@ public:
                                            ISceneObjectLocationPtr& location) override;
     ISceneObjectDefPtr GetObjectDefFromWidget(const IWidgetPtr& widget) override;
     IWidgetPtr FindNearWidgetByName(const IWidgetPtr&, const std::string&, const std::string&) override { return nullptr; }
-    void GetActiveObjectWidget(std::string& groupPath, IWidgetPtr& widget, bool) override
-    {
-        groupPath.clear();
-        widget = nullptr;
-    }
+    // A widget of the current view a hint may point at: the first candidate, or one drawn by Random.
+    void GetActiveObjectWidget(std::string& groupPath, IWidgetPtr& widget, bool atRandom) override;
     bool TryDragWidget(const IWidgetPtr&, const IWidgetPtr&, TPoint, TPoint, bool) override { return false; }
     IWidgetPtr GetMovingWidget() override { return m_movingWidget; }
     ISceneObjectDefPtr GetMovingObjDef() override { return m_movingObjDef; }
@@ -128,6 +126,26 @@ public:
     IWidgetPtr GetApproachWidget(const std::string& approachName) override;
     void SoundPlay(const std::string& soundName) override;
 
+    // ---- Mouse input and hints (PlayScreenInput.cpp).
+    // A hint: a mini-game's own, else a flight to the target, else the instant hint that none is left.
+    void StartHintScenario();
+    // The unfinished mini-games' own hints shown; true when one was.
+    bool ShowMiniGameHint();
+    // The parameters of a hint flight to the target; nothing for none.
+    IParamCollectionPtr PrepareHint(const IWidgetPtr& target);
+    // A child of the view marked "hint" (or its "hint_target"), else the level manager's target.
+    IWidgetPtr GetHintTarget();
+    // The button's readiness and arrows, once a frame.
+    void UpdateHintButton();
+    void StartHintActivation();
+    void EndHintActivation();
+    void PauseHintActivation(bool paused);
+    // The name of the hint flight to a widget, for its creation, its kill and its exclusion.
+    static std::string HintScenarioName(const IWidgetPtr& target);
+    bool GetMissPending() const { return m_missPending; }
+    bool GetPanelClick() const { return m_panelClick; }
+    const THintTimer& GetHintTimer() const { return m_hintTimer; }
+
     // ---- State, for the level's parts and tests.
     IUGDScenePtr GetPreviousScene() const { return m_previousScene; }
     bool GetLevelStarted() const { return m_levelStarted; }
@@ -136,11 +154,11 @@ public:
     bool GetCloseAnimationPending() const { return m_closeAnimationPending; }
     std::int32_t GetLevelTime() const { return m_levelTime; }
     std::int32_t GetTotalScore() const { return m_totalScore; }
-    std::int32_t GetHintsUsed() const { return m_hintsUsed; }
+    std::int32_t GetHintsUsed() const { return m_hintTimer.HintsUsed(); }
     std::int32_t GetSuccessClicks() const { return m_successClicks; }
     std::int32_t GetWrongClicks() const { return m_wrongClicks; }
-    std::int32_t GetHintPeriod() const { return m_hintPeriod; }
-    std::int32_t GetHintElapsed() const { return m_hintElapsed; }
+    std::int32_t GetHintPeriod() const { return m_hintTimer.Period(); }
+    std::int32_t GetHintElapsed() const { return m_hintTimer.Elapsed(); }
     const std::string& GetStartFactoryName() const { return m_startFactoryName; }
     const std::string& GetParticipantName() const { return m_participantName; }
 
@@ -187,8 +205,29 @@ private:
     void HideSkip() {}
     // ---- Mouse input, clicks, dragging (later part).
     void FreeMovingObjectPointers();
+    // ProcessMouse after the base's routing: nothing while paused, else by message.
+    bool InputMouse(std::uint32_t message, TPoint point, std::int32_t buttons);
+    bool OnMouseDown(TPoint point, std::int32_t buttons, std::int32_t button);
+    bool OnMouseUp(TPoint point, std::int32_t buttons, std::int32_t button);
+    bool OnMouseMove(TPoint point, std::int32_t buttons);
+    // A widget of the animation group under the cursor takes the mouse from the level.
+    bool AnimationLock();
+    bool IsPairsLevel() const;
+    // The point in the open view's coordinates: its anchors cut toward zero, or rounded.
+    TPoint ApproachPoint(TPoint point, bool rounded) const;
+    // A press on the objects panel; true when it hit an item.
+    bool PanelPress(TPoint point);
+    void ChangeCursorByWidgetProps(const IWidgetPtr& widget);
+    void CursorMouseDown() { CursorPress(true); }
+    void CursorMouseUp() { CursorPress(false); }
+    void CursorPress(bool pressed);
+    void CloseApproachFromInput();
+    // The widget's path from the screen; empty when it is not in the tree.
+    std::string WidgetPathOf(const IWidgetPtr& widget);
+    // ---- Successful and wrong clicks (bodies with the frame's part).
+    void SuccessClick(TPoint) {}
+    void WrongClick(TPoint) {}
     // ---- Hints (later part).
-    void UpdateHintButton() {}
     // ---- Quest texts and idle shine (later part).
     void ShineDiaryButton() {}
     void ShowQuest() {}
@@ -248,10 +287,6 @@ private:
     IWidgetPtr m_hintImageAfter;
     IWidgetPtr m_hintTarget;
     std::string m_participantName;
-    std::int32_t m_hintPeriod = 30000;
-    bool m_hintActivation = false;
-    std::int32_t m_hintElapsed = -1;
-    double m_hintAngle = 0.0;
     IWidgetPtr m_menuButton;
     IWidgetPtr m_hintScenarioWidget;
     bool m_dragging = false;
@@ -273,7 +308,6 @@ private:
     std::int32_t m_shineTimer = 0;
     IWidgetPtr m_lastShineObject;
     IWidgetPtr m_shineEffect;
-    std::int32_t m_hintsUsed = 0;
     std::int32_t m_wrongClicks = 0;
     std::int32_t m_successClicks = 0;
     std::string m_startFactoryName;
@@ -284,4 +318,6 @@ private:
     std::int32_t m_delayedShowCount = 0;
     // No task was found for a level start: AfterShow closes the screen.
     bool m_noTask = false;
+    // ---- Fields of mouse input and hints.
+    THintTimer m_hintTimer;
 };
