@@ -99,6 +99,11 @@ TEST_F(DemoPlayInput, HiddenShapesTaskIsPlayedByClicksWithAMissAndAHint)
         if (animations->GetItemsI(i)->GetName().rfind("hint_scenario_", 0) == 0)
             flight = animations->GetItemsI(i)->GetName();
     ASSERT_FALSE(flight.empty());
+    // The recharge sweep and the ready burst of the demo's templates.
+    play->StartHintActivation();
+    EXPECT_TRUE(Run->Widget("GS_Game", "animation_group/hint_activation"));
+    play->EndHintActivation();
+    EXPECT_TRUE(Run->Widget("GS_Game", "animation_group/hint_activationps_star_circle"));
 
     // Every hidden object of the main scene clicked where its picture is opaque, as soon as the panel
     // shows its item.

@@ -323,10 +323,10 @@ TEST_F(PlayInput, UnfinishedMiniGameShowsItsOwnHintAndUsesNone)
     const IWidgetPtr game = Object("minigame_lock", 400, 100);
     ASSERT_TRUE(game);
     game->AddProperty("win", TVariant(false));
-    game->AddProperty("instance_hint", TVariant(std::string("%turn_the_key%")));
+    game->AddProperty("instance_hint", TVariant(std::string("turn_the_key")));
     InputLevelHintTarget() = Object("cup", 100, 100);
     Play->StartHintScenario();
-    EXPECT_EQ(InputCalls(), (std::vector<std::string>{"instant %turn_the_key%"}));
+    EXPECT_EQ(InputCalls(), (std::vector<std::string>{"instant turn_the_key"}));
     EXPECT_EQ(Play->GetHintsUsed(), 0);
     EXPECT_FALSE(Play->GetWidget("animation_group/hint_scenario_cup_at"));
 }
