@@ -29,6 +29,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"new_player", "a player's name typed into the new player's box", &LookNewPlayer},
         {"play_start", "a story task started on the play screen from the lab", &LookPlayStart},
         {"diary", "the diary over a new player's seeded story", &LookDiary},
+        {"play_clicks", "the hidden-shapes task played half-way by clicks", &LookPlayClicks},
     };
     return scripts;
 }

@@ -51,3 +51,6 @@ void LookNewPlayer(TXvfbRun& run);
 void LookPlayStart(TXvfbRun& run);
 // The diary shown with "show_diary" = 1 for a new player, as the play screen shows it; screenshot diary.
 void LookDiary(TXvfbRun& run);
+// The hidden-shapes task played on the play screen by clicks on half of its main-scene objects;
+// screenshot play_clicks.
+void LookPlayClicks(TXvfbRun& run);
