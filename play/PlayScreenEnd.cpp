@@ -183,7 +183,7 @@ void TVelmora2GameScreenGame::ShowLevelStat(bool complete)
         params->Replace("participant2",
                         TVariant(VarToStr(m_previousScene->GetParam("participant", TVariant(std::string())))));
     // The statistics screen has no other source for the level's hint and mistake counts.
-    params->Replace("hints_used", TVariant(m_hintsUsed));
+    params->Replace("hints_used", TVariant(m_hintTimer.HintsUsed()));
     params->Replace("wrong_clicks", TVariant(m_clickStreak.WrongClicks()));
     SwitchToDefaultCursor();
     const IGameScreenOwnerPtr game = GetGame();
@@ -414,7 +414,8 @@ void TVelmora2GameScreenGame::ButtonClicked(const IWidgetPtr& sender)
             name = group;
         }
     if (name == "button_hint") {
-        // The hint scenario comes with the hints code.
+        if (!m_voodooMode)
+            StartHintScenario();
     } else if (name == "button_menu" || name == "button_diary") {
         VoodooModeOff();
         if (m_menuButton)

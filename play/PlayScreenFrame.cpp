@@ -26,8 +26,7 @@ public:
     void ClickTimePassed(std::int32_t clickTime) override
     {
         m_screen.ProcessClickCounts(clickTime);
-        const std::int64_t hint = static_cast<std::int64_t>(m_screen.m_hintElapsed) + clickTime;
-        m_screen.m_hintElapsed = static_cast<std::int32_t>(std::min<std::int64_t>(hint, INT32_MAX));
+        m_screen.m_hintTimer.AddPlayTime(clickTime);
     }
     void SetTimerText(const std::string& text) override
     {

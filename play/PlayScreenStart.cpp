@@ -215,7 +215,7 @@ void TVelmora2GameScreenGame::StartGameLevel()
             levelTime = TaskInt("given_time", 600000);
         m_clock.SetTimed(m_timed);
         m_clock.Start(levelTime);
-        m_hintsUsed = TaskInt("hints_used", 0);
+        m_hintTimer.SetHintsUsed(TaskInt("hints_used", 0));
         m_successClicks = TaskInt("success_clicks", 0);
         m_clickStreak.SetWrongClicks(TaskInt("wrong_clicks", 0));
         m_startFactoryName =
@@ -226,9 +226,7 @@ void TVelmora2GameScreenGame::StartGameLevel()
         AddWidgetToGroup(CreateWidget("start_level_anim", m_task->GetParams()), gt_LevelAnim, "");
     }
     m_playTime = 0;
-    m_hintPeriod = 23000;
-    m_hintActivation = false;
-    m_hintElapsed = m_hintPeriod - 500;
+    m_hintTimer.Start();
     UpdateHintButton();
     m_pauseLocked = false;
     ShowQuest();

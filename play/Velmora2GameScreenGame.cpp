@@ -140,13 +140,9 @@ void TVelmora2GameScreenGame::ClearGameScreen()
     m_paused = true;
     m_clock.Clear();
     m_clickStreak.Clear();
-    m_hintPeriod = 30000;
-    m_hintActivation = false;
-    m_hintElapsed = -1;
-    m_hintsUsed = 0;
+    m_hintTimer.Clear();
     m_successClicks = 0;
     m_scoreRoller.ClearPending();
-    m_hintAngle = 0.0;
     m_delayedShows.Clear();
     m_completeScenePending = false;
     m_levelEnded = false;
@@ -209,7 +205,7 @@ void TVelmora2GameScreenGame::Hide()
         }
         if (m_levelManager)
             counters->Replace("objects_left_count", TVariant(m_levelManager->GetCurentFocusObjCount()));
-        counters->Replace("hints_used", TVariant(m_hintsUsed));
+        counters->Replace("hints_used", TVariant(m_hintTimer.HintsUsed()));
         counters->Replace("success_clicks", TVariant(m_successClicks));
         counters->Replace("wrong_clicks", TVariant(m_clickStreak.WrongClicks()));
         m_task.reset();
@@ -270,7 +266,7 @@ void TVelmora2GameScreenGame::ProcessFocus(bool focused)
 
 bool TVelmora2GameScreenGame::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
 {
-    return TGameScreen::ProcessMouse(message, point, buttons);
+    return InputMouse(message, point, buttons);
 }
 
 bool TVelmora2GameScreenGame::ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers)
@@ -360,18 +356,18 @@ TVelmora2GameScreenGame::TLevelState TVelmora2GameScreenGame::GetLevelState() co
                        m_clock.FirstTickPending(),
                        m_clickStreak.SuccessStreak(),
                        m_clickStreak.WrongClickHeat(),
-                       m_hintPeriod,
-                       m_hintActivation,
-                       m_hintElapsed,
+                       m_hintTimer.Period(),
+                       m_hintTimer.Activation(),
+                       m_hintTimer.Elapsed(),
                        m_clickStreak.StreakClickTime(),
                        m_clickStreak.LastSuccessClickTime(),
                        m_clock.TimerBlinkStep(),
-                       m_hintsUsed,
+                       m_hintTimer.HintsUsed(),
                        m_clickStreak.WrongClicks(),
                        m_successClicks,
                        static_cast<std::int32_t>(m_clock.Backlog()),
                        m_scoreRoller.Pending(),
-                       m_hintAngle,
+                       m_hintTimer.Angle(),
                        static_cast<std::int32_t>(m_delayedShows.Pending()),
                        m_completeScenePending,
                        m_levelEnded,
@@ -383,7 +379,7 @@ void TVelmora2GameScreenGame::SetCounters(std::int32_t totalScore, std::int32_t 
 {
     m_scoreRoller.SetTotal(totalScore);
     m_scoreRoller.SetPending(pendingScore);
-    m_hintsUsed = hintsUsed;
+    m_hintTimer.SetHintsUsed(hintsUsed);
     m_successClicks = successClicks;
     m_clickStreak.SetWrongClicks(wrongClicks);
 }

@@ -20,6 +20,7 @@
 #include "play/LevelClock.h"
 #include "play/ScoreRoller.h"
 #include "play/DelayedShowList.h"
+#include "play/HintTimer.h"
 
 class ITextWidget;
 
@@ -139,11 +140,8 @@ public:
     // The shared four-step lookup (SceneWidgetServices::FindNearWidgetByName) with the open view.
     IWidgetPtr FindNearWidgetByName(const IWidgetPtr& nearWidget, const std::string& name,
                                     const std::string& approachName) override;
-    void GetActiveObjectWidget(std::string& groupPath, IWidgetPtr& widget, bool) override
-    {
-        groupPath.clear();
-        widget = nullptr;
-    }
+    // A widget of the current view a hint may point at: the first candidate, or one drawn by Random.
+    void GetActiveObjectWidget(std::string& groupPath, IWidgetPtr& widget, bool atRandom) override;
     // A drag of the widget's object taken from `source` (PlayScreenApproach.cpp): a copy in progress
     // dies, a scene source puts the carried object back first; the copy centred on the point.
     bool TryDragWidget(const IWidgetPtr& widget, const IWidgetPtr& source, TPoint point, TPoint offset,
@@ -171,6 +169,26 @@ public:
     IWidgetPtr GetApproachWidget(const std::string& approachName) override;
     void SoundPlay(const std::string& soundName) override;
 
+    // ---- Mouse input and hints (PlayScreenInput.cpp).
+    // A hint: a mini-game's own, else a flight to the target, else the instant hint that none is left.
+    void StartHintScenario();
+    // The unfinished mini-games' own hints shown; true when one was.
+    bool ShowMiniGameHint();
+    // The parameters of a hint flight to the target; nothing for none.
+    IParamCollectionPtr PrepareHint(const IWidgetPtr& target);
+    // A child of the view marked "hint" (or its "hint_target"), else the level manager's target.
+    IWidgetPtr GetHintTarget();
+    // The button's readiness and arrows, once a frame.
+    void UpdateHintButton();
+    void StartHintActivation();
+    void EndHintActivation();
+    void PauseHintActivation(bool paused);
+    // The name of the hint flight to a widget, for its creation, its kill and its exclusion.
+    static std::string HintScenarioName(const IWidgetPtr& target);
+    bool GetMissPending() const { return m_missPending; }
+    bool GetPanelClick() const { return m_panelClick; }
+    const THintTimer& GetHintTimer() const { return m_hintTimer; }
+
     // ---- State, for the level's parts and tests.
     IUGDScenePtr GetPreviousScene() const { return m_previousScene; }
     bool GetLevelStarted() const { return m_levelStarted; }
@@ -179,11 +197,11 @@ public:
     bool GetCloseAnimationPending() const { return m_closeAnimationPending; }
     std::int32_t GetLevelTime() const { return m_clock.LevelTime(); }
     std::int32_t GetTotalScore() const { return m_scoreRoller.Total(); }
-    std::int32_t GetHintsUsed() const { return m_hintsUsed; }
+    std::int32_t GetHintsUsed() const { return m_hintTimer.HintsUsed(); }
     std::int32_t GetSuccessClicks() const { return m_successClicks; }
     std::int32_t GetWrongClicks() const { return m_clickStreak.WrongClicks(); }
-    std::int32_t GetHintPeriod() const { return m_hintPeriod; }
-    std::int32_t GetHintElapsed() const { return m_hintElapsed; }
+    std::int32_t GetHintPeriod() const { return m_hintTimer.Period(); }
+    std::int32_t GetHintElapsed() const { return m_hintTimer.Elapsed(); }
     const std::string& GetStartFactoryName() const { return m_startFactoryName; }
     const std::string& GetParticipantName() const { return m_participantName; }
 
@@ -261,8 +279,25 @@ private:
     // The skip group at the path fitted to its caption and pointed at the mini-game.
     void ShowSkipButton(const std::string& path, const IWidgetPtr& miniGame);
     // ---- Mouse input, clicks, dragging (later part).
-    // ---- Hints (later part).
-    void UpdateHintButton() {}
+    // ProcessMouse after the base's routing: nothing while paused, else by message.
+    bool InputMouse(std::uint32_t message, TPoint point, std::int32_t buttons);
+    bool OnMouseDown(TPoint point, std::int32_t buttons, std::int32_t button);
+    bool OnMouseUp(TPoint point, std::int32_t buttons, std::int32_t button);
+    bool OnMouseMove(TPoint point, std::int32_t buttons);
+    // A widget of the animation group under the cursor takes the mouse from the level.
+    bool AnimationLock();
+    bool IsPairsLevel() const;
+    // The point in the open view's coordinates: its anchors cut toward zero, or rounded.
+    TPoint ApproachPoint(TPoint point, bool rounded) const;
+    // A press on the objects panel; true when it hit an item.
+    bool PanelPress(TPoint point);
+    void ChangeCursorByWidgetProps(const IWidgetPtr& widget);
+    void CursorMouseDown() { CursorPress(true); }
+    void CursorMouseUp() { CursorPress(false); }
+    void CursorPress(bool pressed);
+    void CloseApproachFromInput();
+    // The widget's path from the screen; empty when it is not in the tree.
+    std::string WidgetPathOf(const IWidgetPtr& widget);
     // ---- Quest texts and idle shine (PlayScreenFrame.cpp).
 public:
     // The open view's (else the main scene's) unfinished mini-games show their hint text once per
@@ -329,10 +364,6 @@ private:
     IWidgetPtr m_hintImageAfter;
     IWidgetPtr m_hintTarget;
     std::string m_participantName;
-    std::int32_t m_hintPeriod = 30000;
-    bool m_hintActivation = false;
-    std::int32_t m_hintElapsed = -1;
-    double m_hintAngle = 0.0;
     IWidgetPtr m_menuButton;
     IWidgetPtr m_hintScenarioWidget;
     bool m_dragging = false;
@@ -349,7 +380,6 @@ private:
     std::int32_t m_shineTimer = 0;
     IWidgetPtr m_lastShineObject;
     IWidgetPtr m_shineEffect;
-    std::int32_t m_hintsUsed = 0;
     std::int32_t m_successClicks = 0;
     std::string m_startFactoryName;
     std::string m_questWidgetName = "none";
@@ -403,4 +433,6 @@ public:
 private:
     // ---- Fields of close-up views, delayed showing, voodoo mode and dragging.
     TDelayedShowList m_delayedShows;
+    // ---- Fields of mouse input and hints.
+    THintTimer m_hintTimer;
 };

@@ -30,6 +30,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"play_start", "a story task started on the play screen from the lab", &LookPlayStart},
         {"diary", "the diary over a new player's seeded story", &LookDiary},
         {"menus", "the players, options, high scores, rules and pause menu screens", &LookMenus},
+        {"play_clicks", "the hidden-shapes task played half-way by clicks", &LookPlayClicks},
     };
     return scripts;
 }

@@ -54,3 +54,6 @@ void LookDiary(TXvfbRun& run);
 // The players, options, high-score (both tables and the reset question), rules and pause menu
 // screens with its question; screenshots menus_<screen>.
 void LookMenus(TXvfbRun& run);
+// The hidden-shapes task played on the play screen by clicks on half of its main-scene objects;
+// screenshot play_clicks.
+void LookPlayClicks(TXvfbRun& run);

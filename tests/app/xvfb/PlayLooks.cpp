@@ -1,0 +1,105 @@
+// A level of the demo played by clicks on the real window.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/core/Variant.h"
+#include "model/LevelInterfaces.h"
+#include "model/SceneInterfaces.h"
+#include "play/Velmora2GameScreenGame.h"
+#include "tests/app/SceneClicks.h"
+#include "tests/app/xvfb/XvfbScripts.h"
+
+namespace {
+
+std::vector<std::string> PlayLookEntries(const std::string& list)
+{
+    std::vector<std::string> entries;
+    std::string entry;
+    for (const char c : list + ";") {
+        if (c != ';') {
+            entry += c;
+        } else if (!entry.empty()) {
+            entries.push_back(entry);
+            entry.clear();
+        }
+    }
+    return entries;
+}
+
+}  // namespace
+
+void LookPlayClicks(TXvfbRun& run)
+{
+    run.SetScript("play_clicks");
+    run.ClickWidget("button_lab");
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Lab"; }, 100), "no lab"))
+        return;
+    run.Frames(30);
+    const auto play = [&] { return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game")); };
+    bool shapes = false;
+    for (int i = 0; i < 8 && !shapes; ++i) {
+        if (!run.Widget("GS_Lab", "lab_menu/play_buttons/play_" + std::to_string(i)))
+            break;
+        run.ClickWidget("lab_menu/play_buttons/play_" + std::to_string(i));
+        if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Game" && play() && play()->GetLevelStarted(); },
+                                       1500),
+                       "the level did not start on the play screen"))
+            return;
+        shapes = play()->GetUGDTask() && play()->GetUGDTask()->GetTaskType() == tt_HiddenShapes;
+        if (!shapes) {
+            run.Game()->Hide(play(), nullptr);
+            run.FramesUntil([&] { return run.Top() == "GS_Lab"; }, 200);
+            run.Frames(30);
+        }
+    }
+    if (!run.Check(shapes, "no hidden-shapes task"))
+        return;
+    const auto screen = play();
+    if (!run.Check(run.FramesUntil([&] {
+                       return !run.Widget("GS_Game", "animation_group/start_level_anim") && !screen->GetPaused();
+                   }, 500),
+                   "the start animation stayed"))
+        return;
+    run.Frames(20);
+    const ILevelManagerPtr level = screen->GetLevelManager();
+    const IPanelManagerPtr panel = screen->GetPanelGroup() ? screen->GetPanelGroup()->GetManager() : nullptr;
+    const IWidgetPtr objects = screen->GetWidget("objects_group");
+    if (!run.Check(level && panel && objects, "no level"))
+        return;
+    const std::int32_t start = level->GetCurentFocusObjCount();
+    // Half of the main scene's hidden objects clicked where their pictures are opaque, with the level
+    // stepped each frame as the play screen's frame steps it.
+    const auto levelFrames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            run.Frame();
+            level->Update(20);
+        }
+    };
+    int clicked = 0;
+    const std::vector<std::string> hidden =
+        PlayLookEntries(VarToStr(screen->GetUGDScene()->GetParam("ho_names")));
+    for (const std::string& entry : hidden) {
+        if (clicked * 2 >= static_cast<int>(hidden.size()))
+            break;
+        std::string name = entry;
+        name[name.find('/')] = '_';
+        const IWidgetPtr widget = screen->GetWidget("objects_group/" + name);
+        if (!widget || !panel->IsObjActive(screen->GetObjectDefFromWidget(widget)))
+            continue;
+        // Stands in for the dragging part's mouse stop of an object whose item is in the panel.
+        widget->SetMouseStop(true);
+        for (int i = 0; i < 200 && screen->GetWidget("ui_group/diary_shine"); ++i)
+            levelFrames(1);
+        const TPoint at = SceneClickPoint(objects, widget);
+        if (at.X < 0)
+            continue;
+        run.Click(at);
+        levelFrames(120);
+        ++clicked;
+    }
+    run.Check(clicked > 0 && level->GetCurentFocusObjCount() == start - clicked,
+              "the clicks found " + std::to_string(start - level->GetCurentFocusObjCount()) + " of " +
+                  std::to_string(clicked) + " objects");
+    run.Screenshot("play_clicks");
+}

@@ -1,0 +1,368 @@
+// The play screen's mouse input and hints in a real game from a small inline description on the
+// recording engine: a level manager stand-in that records what the screen asks of it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effects/EffectClasses.h"
+#include "engine/InputCodes.h"
+#include "foundation/core/Random.h"
+#include "foundation/core/Variant.h"
+#include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/storage/XMLStorage.h"
+#include "framework/FrameworkClasses.h"
+#include "framework/Game.h"
+#include "framework/GameDeclarations.h"
+#include "model/UserGameData.h"
+#include "play/PlayClasses.h"
+#include "play/Velmora2GameScreenGame.h"
+#include "tests/levelsupport/SceneStubs.h"
+#include "tests/support/StrictRandom.h"
+#include "tests/support/TestSupport.h"
+#include "tests/widgetsupport/RecordingEngine.h"
+#include "tests/widgetsupport/WidgetHarness.h"
+
+namespace {
+
+std::vector<std::string>& InputCalls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+IWidgetPtr& InputLevelHintTarget()
+{
+    static IWidgetPtr target;
+    return target;
+}
+
+// Accepts every scene object; records the clicks, the hints and the presses on nothing.
+class TInputLevelStub : public TNamedObject, public virtual ILevelManager {
+public:
+    void Init(const IGameManagersOwnerPtr&) override {}
+    void Done() override {}
+    void Update(std::int32_t) override {}
+    std::shared_ptr<IResourceDefCollection> LoadLevel() override { return nullptr; }
+    void BuildLevel() override {}
+    bool ClickSceneObjectWidget(const IWidgetPtr& widget, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
+                                TPoint) override
+    {
+        InputCalls().push_back("object " + widget->GetName());
+        return true;
+    }
+    bool ClickActiveAreaWidget(const IWidgetPtr& widget, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
+                               TPoint) override
+    {
+        InputCalls().push_back("area " + widget->GetName());
+        return false;
+    }
+    void ClickOnCleenPartOfGameField() override { InputCalls().push_back("field"); }
+    void SetAsDiscovered(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&) override {}
+    std::int32_t GetCurentFocusObjCount() override { return 1; }
+    std::int32_t GetAllFocusObjOnSceneCount() override { return 1; }
+    IWidgetPtr FindActiveLocation(const ISceneObjectDefPtr&, TPoint, const std::string&, const IUGDScenePtr&) override
+    {
+        return nullptr;
+    }
+    void FreeDiscoveredProperty(const IUGDScenePtr&) override {}
+    std::string GetDiscoveredObjectsNames(const IUGDScenePtr&) override { return {}; }
+    bool IsFocusObj(const ISceneObjectDefPtr& object) override { return object != nullptr; }
+    void StartSceneAnimations() override {}
+    void PlayMusic() override {}
+    void StopMusic() override {}
+    bool CompleteTask() override { return false; }
+    IWidgetPtr GetHintTarget() override { return InputLevelHintTarget(); }
+    IWidgetPtr GetShineObject() override { return nullptr; }
+    IWidgetPtr CreateWidget(const std::string&, const IParamCollectionPtr&) override { return nullptr; }
+    TSceneObjectType GetFocusObjectType() override { return sot_HiddenObject; }
+    void ShowInstantHint(const std::string& text) override { InputCalls().push_back("instant " + text); }
+    void ObjectArrivedInPanel(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&) override {}
+};
+
+class TInputStubScreen : public TGameScreen {};
+
+constexpr const char* kInputGame = R"(
+<game type="Game" name="play">
+  <cursors default_cursor_name="default">
+    <cursor name="default"><widget type="test_box" name="default" visible="yes"/></cursor>
+    <cursor name="hand"><widget type="test_box" name="hand" visible="yes"/></cursor>
+  </cursors>
+  <gamescreens>
+    <gamescreen type="input_stub_screen" name="GS_Lab"><window/></gamescreen>
+    <gamescreen type="input_stub_screen" name="GS_LevelLoading"><window/></gamescreen>
+    <gamescreen type="Velmora2GameScreenGame" name="GS_Game"><window>
+      <widgetfactories>
+        <widgetfactory type="WidgetFactory" name="widget_sceneobject">
+          <widgetstring><widget type="rect_widget" name="%name%" visible="yes" mousestop="yes" anchor_left="%anchor_left%"
+            anchor_top="%anchor_top%"/></widgetstring>
+        </widgetfactory>
+        <widgetfactory type="WidgetFactory" name="lock_anim">
+          <widgetstring><widget type="rect_widget" name="lock" visible="yes" mousestop="yes" width="1024"
+            height="768"/></widgetstring>
+        </widgetfactory>
+        <widgetfactory type="WidgetFactory" name="chest">
+          <widgetstring><widget type="group_widget" name="chest" visible="yes" anchor_left="400" anchor_top="100">
+            <widgets><widget type="rect_widget" name="lid" visible="yes" width="10" height="10"/></widgets>
+          </widget></widgetstring>
+        </widgetfactory>
+        <widgetfactory type="WidgetFactory" name="hint_scenario">
+          <widgetstring><widget type="test_box" name="%name%" visible="yes" mousestop="no"/></widgetstring>
+        </widgetfactory>
+      </widgetfactories>
+      <widgets>
+        <widget type="group_widget" name="objects_group" visible="yes" mousestop="yes"><widgets/></widget>
+        <widget type="group_widget" name="approaches_group" visible="yes"><widgets>
+          <widget type="group_widget" name="drawer" visible="no" anchor_left="200" anchor_top="100"><widgets>
+            <widget type="test_box" name="background_widget" visible="yes" width="300" height="200"/>
+          </widgets></widget></widgets></widget>
+        <widget type="group_widget" name="animation_group" visible="yes" mousestop="yes"><widgets/></widget>
+        <widget type="group_widget" name="ui_group" visible="yes" anchor_top="675"><widgets/></widget>
+      </widgets>
+    </window></gamescreen>
+  </gamescreens>
+</game>)";
+
+constexpr const char* kInputStory = R"(
+<scenario><case name="c1"><stages><stage name="s1"><tasks>
+  <task name="shapes" tasktype="0"/>
+</tasks></stage></stages></case></scenario>)";
+
+class PlayInput : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterWidgetTestClasses();
+        RegisterEffectClasses();
+        RegisterFrameworkClasses();
+        RegisterGameClass();
+        RegisterPlayClasses();
+        GeneralClasses::AddClass<TInputLevelStub>("LevelManagerHiddenShapes");
+        GeneralClasses::AddClass<TInputStubScreen>("input_stub_screen");
+        ResetGameDeclarations();
+        InputCalls().clear();
+        InputLevelHintTarget().reset();
+        Engine = std::make_shared<TRecordingEngine>();
+        Engine->PrefsPath = m_prefs.Path() + "/";
+        Game = std::dynamic_pointer_cast<TGame>(EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(
+            XMLStorage::CreateStorageFromUTF8(kInputGame)));
+        ASSERT_TRUE(Game);
+        Game->Init(Engine);
+        Story = TAbstractObject::Create<TUserGameData>();
+        Story->Init(nullptr);
+        Story->LoadCasesFromStorage(XMLStorage::CreateStorageFromUTF8(kInputStory), pm_Untimed);
+        Game->SetParam("user_game_data", TVariant(IInterfacePtr(IUserGameDataPtr(Story))));
+        Play = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Game->GameScreens()->GetItems(TVariant("GS_Game")));
+        ASSERT_TRUE(Play);
+        ASSERT_TRUE(Game->Show("GS_Lab", nullptr));
+        Frame();
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("case", TVariant(std::string("c1")));
+        params->Replace("stage", TVariant(std::string("s1")));
+        params->Replace("task", TVariant(std::string("shapes")));
+        ASSERT_TRUE(Game->Show("GS_Game", params));
+        Frame();
+        Game->Hide(Game->GameScreens()->GetItems(TVariant("GS_LevelLoading")), nullptr);
+        for (int i = 0; i < 8; ++i)
+            Frame();
+        Play->SetPaused(false);
+        InputCalls().clear();
+    }
+    void TearDown() override
+    {
+        SetGlobalRandom(nullptr);
+        InputLevelHintTarget().reset();
+        if (Game)
+            Game->Done();
+        Game.reset();
+        ResetGameDeclarations();
+        UnregisterWidgetTestClasses();
+    }
+    void Frame()
+    {
+        Game->Update(250);
+        Game->AfterUpdate();
+    }
+    // A scene object of w × h pixels at (x, y) in the main scene (or the view).
+    IWidgetPtr Object(const std::string& name, std::int32_t x, std::int32_t y, std::int32_t w = 20,
+                      std::int32_t h = 10, TSceneObjectType type = sot_HiddenObject, const std::string& view = "")
+    {
+        const auto object = TStubSceneObjectDef::Make(name, type, w, h);
+        const auto location = object->AddLocation(TStubSceneObjectLocation::Make("at", view, x, y));
+        const IWidgetPtr widget = Play->CreateWidgetForObjectAndLocation(object, location, gt_MainScene, 0);
+        if (widget) {
+            widget->SetPropertyValue("width", TVariant(w));
+            widget->SetPropertyValue("height", TVariant(h));
+        }
+        return widget;
+    }
+    bool Press(TPoint point, std::uint32_t message = MM_LeftDown) { return Play->ProcessMouse(message, point, 0); }
+    bool Release(TPoint point) { return Play->ProcessMouse(MM_LeftUp, point, 0); }
+
+    std::shared_ptr<TRecordingEngine> Engine;
+    std::shared_ptr<TGame> Game;
+    std::shared_ptr<TUserGameData> Story;
+    std::shared_ptr<TVelmora2GameScreenGame> Play;
+
+private:
+    TTempDir m_prefs;
+};
+
+TEST_F(PlayInput, ProbeHitsThinObjectsNearbyAndPrefersTheLowerTableIndex)
+{
+    ASSERT_TRUE(Object("pin", 100, 100, 1, 1));
+    // Entry 1 of the probe table is (-3, -1).
+    EXPECT_TRUE(Press({103, 101}));
+    EXPECT_EQ(InputCalls(), (std::vector<std::string>{"object pin_at"}));
+    EXPECT_FALSE(Play->GetMissPending());
+    EXPECT_EQ(Play->GetWidget("objects_group/pin_at")->GetPropertyValue("not_shine").AsInteger(), 1);
+
+    // Entry 2 (-1, -3) reaches one object, entry 3 (-3, 1) the other: the lower index wins.
+    InputCalls().clear();
+    ASSERT_TRUE(Object("a", 300, 297, 1, 1));
+    ASSERT_TRUE(Object("b", 298, 301, 1, 1));
+    Press({301, 300});
+    EXPECT_EQ(InputCalls(), (std::vector<std::string>{"object a_at"}));
+}
+
+TEST_F(PlayInput, MissIsMarkedAtThePressAndJudgedAtTheReleaseInTheFieldBandOnly)
+{
+    struct TCase {
+        std::int32_t y;
+        bool miss;
+    };
+    for (const TCase c : {TCase{300, true}, TCase{674, true}, TCase{675, false}, TCase{700, false}}) {
+        SCOPED_TRACE(c.y);
+        InputCalls().clear();
+        Press({500, c.y});
+        EXPECT_EQ(Play->GetMissPending(), c.miss);
+        EXPECT_EQ(InputCalls(), c.miss ? std::vector<std::string>{"field"} : std::vector<std::string>{});
+        EXPECT_EQ(Release({500, c.y}), c.miss);
+        EXPECT_FALSE(Play->GetMissPending());
+    }
+}
+
+TEST_F(PlayInput, PausedBlockedAndAnimationLockedScreensIgnoreTheMouse)
+{
+    ASSERT_TRUE(Object("cup", 100, 100));
+    Play->SetBlockGameField(true);
+    EXPECT_FALSE(Press({105, 105}));
+    Play->SetBlockGameField(false);
+    Play->SetPaused(true);
+    EXPECT_FALSE(Press({105, 105}));
+    Play->SetPaused(false);
+    // An animation that takes the mouse under the cursor.
+    const IWidgetPtr lock = Play->CreateWidget("lock_anim", nullptr);
+    ASSERT_TRUE(lock);
+    Play->AddWidgetToGroup(lock, gt_LevelAnim, "");
+    EXPECT_FALSE(Press({105, 105}));
+    EXPECT_TRUE(InputCalls().empty());
+    // Double clicks do nothing.
+    Play->FindAndSetDeadAnimation("lock");
+    EXPECT_FALSE(Press({105, 105}, MM_LeftDouble));
+    EXPECT_TRUE(InputCalls().empty());
+    EXPECT_TRUE(Press({105, 105}));
+    EXPECT_EQ(InputCalls(), (std::vector<std::string>{"object cup_at"}));
+}
+
+TEST_F(PlayInput, HintFlightAimsFromTheButton)
+{
+    struct TCase {
+        std::int32_t x, y;
+        double angle;
+        std::int32_t duration;
+    };
+    for (const TCase c : {TCase{55, 428, 90.0, 500}, TCase{655, 728, 0.0, 1000}, TCase{355, 328, 53.13, 833}}) {
+        SCOPED_TRACE(c.x);
+        const IWidgetPtr target = Object("t" + std::to_string(c.x), c.x, c.y);
+        const IParamCollectionPtr params = Play->PrepareHint(target);
+        ASSERT_TRUE(params);
+        EXPECT_NEAR(params->GetParamValue("target_angle", TVariant()).AsDouble(), c.angle, 0.01);
+        EXPECT_EQ(params->GetParamValue("distance_duration", TVariant()).AsInteger(), c.duration);
+        EXPECT_EQ(VarToStr(params->GetParamValue("name", TVariant())), "hint_scenario_" + target->GetName());
+        EXPECT_EQ(VarToStr(params->GetParamValue("button_widgetname", TVariant())),
+                  "ui_group/hint_group/button_hint");
+    }
+    EXPECT_FALSE(Play->PrepareHint(nullptr));
+}
+
+TEST_F(PlayInput, HintFliesToTheTargetAndAClickOnTheTargetKillsTheFlight)
+{
+    const IWidgetPtr cup = Object("cup", 100, 100);
+    InputLevelHintTarget() = cup;
+    const std::int32_t period = Play->GetHintPeriod();
+    Play->StartHintScenario();
+    EXPECT_TRUE(Play->GetWidget("animation_group/hint_scenario_cup_at"));
+    EXPECT_EQ(Play->GetHintsUsed(), 1);
+    EXPECT_EQ(Play->GetHintPeriod(), period + 7000);
+    EXPECT_EQ(Play->GetHintElapsed(), 0);
+    // The flight excludes its target from the active objects.
+    std::string path;
+    IWidgetPtr active;
+    Play->GetActiveObjectWidget(path, active, false);
+    EXPECT_EQ(path, "objects_group/");
+    EXPECT_FALSE(active);
+
+    Press({105, 105});
+    EXPECT_FALSE(Play->GetWidget("animation_group/hint_scenario_cup_at"));
+    Play->GetActiveObjectWidget(path, active, false);
+    EXPECT_EQ(active, cup);
+}
+
+TEST_F(PlayInput, HintWithoutTargetShowsTheInstantHintAndCountsNothing)
+{
+    Play->StartHintScenario();
+    EXPECT_EQ(InputCalls(), (std::vector<std::string>{"instant hint_cupidon_out_of_cash"}));
+    EXPECT_EQ(Play->GetHintsUsed(), 0);
+}
+
+TEST_F(PlayInput, UnfinishedMiniGameShowsItsOwnHintAndUsesNone)
+{
+    const IWidgetPtr game = Object("minigame_lock", 400, 100);
+    ASSERT_TRUE(game);
+    game->AddProperty("win", TVariant(false));
+    game->AddProperty("instance_hint", TVariant(std::string("turn_the_key")));
+    InputLevelHintTarget() = Object("cup", 100, 100);
+    Play->StartHintScenario();
+    EXPECT_EQ(InputCalls(), (std::vector<std::string>{"instant turn_the_key"}));
+    EXPECT_EQ(Play->GetHintsUsed(), 0);
+    EXPECT_FALSE(Play->GetWidget("animation_group/hint_scenario_cup_at"));
+}
+
+TEST_F(PlayInput, MarkedHintPointsAtItsSubWidgetBeforeTheLevelsTarget)
+{
+    InputLevelHintTarget() = Object("cup", 100, 100);
+    EXPECT_EQ(Play->GetHintTarget(), InputLevelHintTarget());
+    const IWidgetPtr chest = Play->CreateWidget("chest", nullptr);
+    ASSERT_TRUE(chest);
+    Play->AddWidgetToGroup(chest, gt_MainScene, "");
+    chest->AddProperty("hint", TVariant(std::int32_t(1)));
+    EXPECT_EQ(Play->GetHintTarget(), chest);
+    chest->AddProperty("hint_target", TVariant(std::string("lid")));
+    ASSERT_TRUE(Play->GetHintTarget());
+    EXPECT_EQ(Play->GetHintTarget(), Play->GetWidget("objects_group/chest/lid"));
+    // A path to nothing leaves the level's own target.
+    chest->SetPropertyValue("hint_target", TVariant(std::string("nowhere")));
+    EXPECT_EQ(Play->GetHintTarget(), InputLevelHintTarget());
+}
+
+TEST_F(PlayInput, ActiveObjectAtRandomIsOneScriptedDraw)
+{
+    const IWidgetPtr cup = Object("cup", 100, 100);
+    const IWidgetPtr key = Object("key", 300, 100);
+    const auto random = TStrictRandom::Install();
+    random->Draw(1, 2).Draw(0, 2);
+    std::string path;
+    IWidgetPtr widget;
+    Play->GetActiveObjectWidget(path, widget, true);
+    EXPECT_EQ(widget, key);
+    Play->GetActiveObjectWidget(path, widget, true);
+    EXPECT_EQ(widget, cup);
+    Play->GetActiveObjectWidget(path, widget, false);
+    EXPECT_EQ(widget, cup);
+    EXPECT_EQ(random->Left(), 0u);
+}
+
+}  // namespace
