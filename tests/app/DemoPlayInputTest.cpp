@@ -140,8 +140,9 @@ TEST_F(DemoPlayInput, HiddenShapesTaskIsPlayedByClicksWithAMissAndAHint)
             ASSERT_TRUE(LevelFramesUntil([&] { return Found(entry); })) << name << " at " << at.X << "," << at.Y;
             ++clicked;
             // The click on the hinted object ended its flight.
-            if ("hint_scenario_" + name == flight)
+            if ("hint_scenario_" + name == flight) {
                 EXPECT_FALSE(play->GetWidget("animation_group/" + flight));
+            }
         }
         left = later;
         ASSERT_TRUE(LevelFramesUntil([&] { return Run->InputDone(); }));

@@ -9,50 +9,17 @@
 
 #include "foundation/objects/PersistObject.h"
 #include "model/LevelInterfaces.h"
+#include "tests/levelsupport/NullLevelManager.h"
 
 class TDemoLevelLab;
 
-class TRecordingLevelManager : public TNamedObject, public virtual ILevelManager {
+class TRecordingLevelManager : public TNullLevelManager {
 public:
     // The lab whose call log receives the lines; a back reference.
     void SetLab(const std::shared_ptr<TDemoLevelLab>& lab) { m_lab = lab; }
 
-    void Init(const IGameManagersOwnerPtr&) override {}
-    void Done() override {}
-    void Update(std::int32_t) override {}
-    std::shared_ptr<IResourceDefCollection> LoadLevel() override { return nullptr; }
-    void BuildLevel() override {}
-    bool ClickSceneObjectWidget(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
-                                TPoint) override
-    {
-        return false;
-    }
-    bool ClickActiveAreaWidget(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
-                               TPoint) override
-    {
-        return false;
-    }
-    void ClickOnCleenPartOfGameField() override {}
     void SetAsDiscovered(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
                          const ISceneObjectLocationPtr& location) override;
-    std::int32_t GetCurentFocusObjCount() override { return 0; }
-    std::int32_t GetAllFocusObjOnSceneCount() override { return 0; }
-    IWidgetPtr FindActiveLocation(const ISceneObjectDefPtr&, TPoint, const std::string&, const IUGDScenePtr&) override
-    {
-        return nullptr;
-    }
-    void FreeDiscoveredProperty(const IUGDScenePtr&) override {}
-    std::string GetDiscoveredObjectsNames(const IUGDScenePtr&) override { return {}; }
-    bool IsFocusObj(const ISceneObjectDefPtr&) override { return true; }
-    void StartSceneAnimations() override {}
-    void PlayMusic() override {}
-    void StopMusic() override {}
-    bool CompleteTask() override { return false; }
-    IWidgetPtr GetHintTarget() override { return nullptr; }
-    IWidgetPtr GetShineObject() override { return nullptr; }
-    IWidgetPtr CreateWidget(const std::string&, const IParamCollectionPtr&) override { return nullptr; }
-    TSceneObjectType GetFocusObjectType() override { return sot_HiddenObject; }
-    void ShowInstantHint(const std::string&) override {}
     void ObjectArrivedInPanel(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
                               const ISceneObjectLocationPtr& location) override;
 

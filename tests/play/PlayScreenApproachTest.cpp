@@ -22,6 +22,7 @@
 #include "model/UserGameData.h"
 #include "play/PlayClasses.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "tests/levelsupport/NullLevelManager.h"
 #include "tests/levelsupport/SceneStubs.h"
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
@@ -45,49 +46,16 @@ TApproachAnswers& ApproachAnswers()
 }
 
 // Its BuildLevel makes the close-up views, from the screen's templates "view_<name>".
-class TApproachLevelStub : public TNamedObject, public virtual ILevelManager {
+class TApproachLevelStub : public TNullLevelManager {
 public:
     void Init(const IGameManagersOwnerPtr& owner) override { m_owner = owner; }
-    void Done() override {}
-    void Update(std::int32_t) override {}
-    std::shared_ptr<IResourceDefCollection> LoadLevel() override { return nullptr; }
     void BuildLevel() override
     {
         if (const IGameManagersOwnerPtr owner = m_owner.lock())
             for (const char* view : {"drawer", "chest", "box_minigame_view"})
                 owner->AddWidgetToGroup(owner->CreateWidget(std::string("view_") + view, nullptr), gt_Approaches, "");
     }
-    bool ClickSceneObjectWidget(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
-                                TPoint) override
-    {
-        return false;
-    }
-    bool ClickActiveAreaWidget(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
-                               TPoint) override
-    {
-        return false;
-    }
-    void ClickOnCleenPartOfGameField() override {}
-    void SetAsDiscovered(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&) override {}
-    std::int32_t GetCurentFocusObjCount() override { return 0; }
-    std::int32_t GetAllFocusObjOnSceneCount() override { return 0; }
-    IWidgetPtr FindActiveLocation(const ISceneObjectDefPtr&, TPoint, const std::string&, const IUGDScenePtr&) override
-    {
-        return nullptr;
-    }
-    void FreeDiscoveredProperty(const IUGDScenePtr&) override {}
     std::string GetDiscoveredObjectsNames(const IUGDScenePtr&) override { return ApproachAnswers().discovered; }
-    bool IsFocusObj(const ISceneObjectDefPtr&) override { return true; }
-    void StartSceneAnimations() override {}
-    void PlayMusic() override {}
-    void StopMusic() override {}
-    bool CompleteTask() override { return false; }
-    IWidgetPtr GetHintTarget() override { return nullptr; }
-    IWidgetPtr GetShineObject() override { return nullptr; }
-    IWidgetPtr CreateWidget(const std::string&, const IParamCollectionPtr&) override { return nullptr; }
-    TSceneObjectType GetFocusObjectType() override { return sot_HiddenObject; }
-    void ShowInstantHint(const std::string&) override {}
-    void ObjectArrivedInPanel(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&) override {}
 
 private:
     std::weak_ptr<IGameManagersOwner> m_owner;

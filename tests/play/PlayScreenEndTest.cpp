@@ -22,6 +22,7 @@
 #include "model/UserGameData.h"
 #include "play/PlayClasses.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "tests/levelsupport/NullLevelManager.h"
 #include "tests/levelsupport/SceneStubs.h"
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
@@ -44,12 +45,9 @@ bool EndCalled(const std::string& call)
 }
 
 // A level manager whose build makes one scene widget and takes a generated scene "room".
-class TEndLevelStub : public TNamedObject, public virtual ILevelManager {
+class TEndLevelStub : public TNullLevelManager {
 public:
     void Init(const IGameManagersOwnerPtr& owner) override { m_owner = owner; }
-    void Done() override {}
-    void Update(std::int32_t) override {}
-    std::shared_ptr<IResourceDefCollection> LoadLevel() override { return nullptr; }
     void BuildLevel() override
     {
         const IGameManagersOwnerPtr owner = m_owner.lock();
@@ -67,43 +65,18 @@ public:
         scene->SetGenerated(true);
         owner->GenerateScene(scene);
     }
-    bool ClickSceneObjectWidget(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
-                                TPoint) override
-    {
-        return false;
-    }
-    bool ClickActiveAreaWidget(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
-                               TPoint) override
-    {
-        return false;
-    }
-    void ClickOnCleenPartOfGameField() override {}
     void SetAsDiscovered(const IWidgetPtr& widget, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&) override
     {
         EndCalls().push_back("SetAsDiscovered " + widget->GetName());
     }
     std::int32_t GetCurentFocusObjCount() override { return 3; }
     std::int32_t GetAllFocusObjOnSceneCount() override { return 3; }
-    IWidgetPtr FindActiveLocation(const ISceneObjectDefPtr&, TPoint, const std::string&, const IUGDScenePtr&) override
-    {
-        return nullptr;
-    }
     void FreeDiscoveredProperty(const IUGDScenePtr& scene) override
     {
         EndCalls().push_back("FreeDiscoveredProperty " + scene->GetName());
     }
     std::string GetDiscoveredObjectsNames(const IUGDScenePtr&) override { return ";cup/shelf;"; }
-    bool IsFocusObj(const ISceneObjectDefPtr&) override { return true; }
-    void StartSceneAnimations() override {}
-    void PlayMusic() override {}
     void StopMusic() override { EndCalls().push_back("StopMusic"); }
-    bool CompleteTask() override { return false; }
-    IWidgetPtr GetHintTarget() override { return nullptr; }
-    IWidgetPtr GetShineObject() override { return nullptr; }
-    IWidgetPtr CreateWidget(const std::string&, const IParamCollectionPtr&) override { return nullptr; }
-    TSceneObjectType GetFocusObjectType() override { return sot_HiddenObject; }
-    void ShowInstantHint(const std::string&) override {}
-    void ObjectArrivedInPanel(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&) override {}
 
 private:
     std::weak_ptr<IGameManagersOwner> m_owner;

@@ -22,6 +22,7 @@
 #include "model/UserGameData.h"
 #include "play/PlayClasses.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "tests/levelsupport/NullLevelManager.h"
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
@@ -42,46 +43,17 @@ TFrameLevelState& FrameLevel()
     return state;
 }
 
-class TFrameLevelStub : public TNamedObject, public virtual ILevelManager {
+class TFrameLevelStub : public TNullLevelManager {
 public:
-    void Init(const IGameManagersOwnerPtr&) override {}
-    void Done() override {}
     void Update(std::int32_t) override { ++FrameLevel().Updates; }
-    std::shared_ptr<IResourceDefCollection> LoadLevel() override { return nullptr; }
-    void BuildLevel() override {}
-    bool ClickSceneObjectWidget(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
-                                TPoint) override
-    {
-        return false;
-    }
-    bool ClickActiveAreaWidget(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
-                               TPoint) override
-    {
-        return false;
-    }
-    void ClickOnCleenPartOfGameField() override {}
-    void SetAsDiscovered(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&) override {}
     std::int32_t GetCurentFocusObjCount() override { return 7; }
     std::int32_t GetAllFocusObjOnSceneCount() override { return 9; }
-    IWidgetPtr FindActiveLocation(const ISceneObjectDefPtr&, TPoint, const std::string&, const IUGDScenePtr&) override
-    {
-        return nullptr;
-    }
-    void FreeDiscoveredProperty(const IUGDScenePtr&) override {}
-    std::string GetDiscoveredObjectsNames(const IUGDScenePtr&) override { return {}; }
-    bool IsFocusObj(const ISceneObjectDefPtr&) override { return true; }
-    void StartSceneAnimations() override {}
-    void PlayMusic() override {}
-    void StopMusic() override {}
     bool CompleteTask() override { return FrameLevel().Complete; }
-    IWidgetPtr GetHintTarget() override { return nullptr; }
     IWidgetPtr GetShineObject() override { return FrameLevel().ShineTarget; }
     IWidgetPtr CreateWidget(const std::string& name, const IParamCollectionPtr&) override
     {
         return name == "complete_scene" ? FrameLevel().CompleteScene : nullptr;
     }
-    TSceneObjectType GetFocusObjectType() override { return sot_HiddenObject; }
-    void ShowInstantHint(const std::string&) override {}
     void ObjectArrivedInPanel(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&) override {}
 };
 

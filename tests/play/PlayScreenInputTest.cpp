@@ -19,6 +19,7 @@
 #include "model/UserGameData.h"
 #include "play/PlayClasses.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "tests/levelsupport/NullLevelManager.h"
 #include "tests/levelsupport/SceneStubs.h"
 #include "tests/support/StrictRandom.h"
 #include "tests/support/TestSupport.h"
@@ -40,13 +41,8 @@ IWidgetPtr& InputLevelHintTarget()
 }
 
 // Accepts every scene object; records the clicks, the hints and the presses on nothing.
-class TInputLevelStub : public TNamedObject, public virtual ILevelManager {
+class TInputLevelStub : public TNullLevelManager {
 public:
-    void Init(const IGameManagersOwnerPtr&) override {}
-    void Done() override {}
-    void Update(std::int32_t) override {}
-    std::shared_ptr<IResourceDefCollection> LoadLevel() override { return nullptr; }
-    void BuildLevel() override {}
     bool ClickSceneObjectWidget(const IWidgetPtr& widget, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
                                 TPoint) override
     {
@@ -60,24 +56,10 @@ public:
         return false;
     }
     void ClickOnCleenPartOfGameField() override { InputCalls().push_back("field"); }
-    void SetAsDiscovered(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&) override {}
     std::int32_t GetCurentFocusObjCount() override { return 1; }
     std::int32_t GetAllFocusObjOnSceneCount() override { return 1; }
-    IWidgetPtr FindActiveLocation(const ISceneObjectDefPtr&, TPoint, const std::string&, const IUGDScenePtr&) override
-    {
-        return nullptr;
-    }
-    void FreeDiscoveredProperty(const IUGDScenePtr&) override {}
-    std::string GetDiscoveredObjectsNames(const IUGDScenePtr&) override { return {}; }
     bool IsFocusObj(const ISceneObjectDefPtr& object) override { return object != nullptr; }
-    void StartSceneAnimations() override {}
-    void PlayMusic() override {}
-    void StopMusic() override {}
-    bool CompleteTask() override { return false; }
     IWidgetPtr GetHintTarget() override { return InputLevelHintTarget(); }
-    IWidgetPtr GetShineObject() override { return nullptr; }
-    IWidgetPtr CreateWidget(const std::string&, const IParamCollectionPtr&) override { return nullptr; }
-    TSceneObjectType GetFocusObjectType() override { return sot_HiddenObject; }
     void ShowInstantHint(const std::string& text) override { InputCalls().push_back("instant " + text); }
     void ObjectArrivedInPanel(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&) override {}
 };

@@ -23,6 +23,7 @@
 #include "model/UserGameData.h"
 #include "play/PlayClasses.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "tests/levelsupport/NullLevelManager.h"
 #include "tests/levelsupport/SceneStubs.h"
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
@@ -37,7 +38,7 @@ std::vector<std::string>& PlayCalls()
 }
 
 // Records what the play screen asks of a level manager; its BuildLevel makes one scene widget.
-class TPlayLevelStub : public TNamedObject, public virtual ILevelManager {
+class TPlayLevelStub : public TNullLevelManager {
 public:
     void Init(const IGameManagersOwnerPtr& owner) override
     {
@@ -45,7 +46,6 @@ public:
         PlayCalls().push_back("level Init");
     }
     void Done() override { PlayCalls().push_back("level Done"); }
-    void Update(std::int32_t) override {}
     std::shared_ptr<IResourceDefCollection> LoadLevel() override
     {
         PlayCalls().push_back("level LoadLevel");
@@ -60,37 +60,9 @@ public:
             owner->CreateWidgetForObjectAndLocation(cup, shelf, gt_MainScene, 0);
         }
     }
-    bool ClickSceneObjectWidget(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
-                                TPoint) override
-    {
-        return false;
-    }
-    bool ClickActiveAreaWidget(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
-                               TPoint) override
-    {
-        return false;
-    }
-    void ClickOnCleenPartOfGameField() override {}
-    void SetAsDiscovered(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&) override {}
     std::int32_t GetCurentFocusObjCount() override { return 7; }
     std::int32_t GetAllFocusObjOnSceneCount() override { return 9; }
-    IWidgetPtr FindActiveLocation(const ISceneObjectDefPtr&, TPoint, const std::string&, const IUGDScenePtr&) override
-    {
-        return nullptr;
-    }
-    void FreeDiscoveredProperty(const IUGDScenePtr&) override {}
-    std::string GetDiscoveredObjectsNames(const IUGDScenePtr&) override { return {}; }
-    bool IsFocusObj(const ISceneObjectDefPtr&) override { return true; }
-    void StartSceneAnimations() override {}
     void PlayMusic() override { PlayCalls().push_back("level PlayMusic"); }
-    void StopMusic() override {}
-    bool CompleteTask() override { return false; }
-    IWidgetPtr GetHintTarget() override { return nullptr; }
-    IWidgetPtr GetShineObject() override { return nullptr; }
-    IWidgetPtr CreateWidget(const std::string&, const IParamCollectionPtr&) override { return nullptr; }
-    TSceneObjectType GetFocusObjectType() override { return sot_HiddenObject; }
-    void ShowInstantHint(const std::string&) override {}
-    void ObjectArrivedInPanel(const IWidgetPtr&, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&) override {}
 
 private:
     std::weak_ptr<IGameManagersOwner> m_owner;
