@@ -106,3 +106,28 @@ TEST_F(DemoPlayApproach, TheDarknessFollowsTheCursorAndTheDollFadesInNearIt)
 }
 
 }  // namespace
+
+namespace {
+
+// The amulet and hint buttons pressed with the mouse on the running parlour level.
+TEST_F(DemoPlayApproach, TheAmuletButtonSwitchesVoodooModeAndTheHintButtonSendsAHint)
+{
+    StartParlour();
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    ASSERT_TRUE(play->GetVoodooWidget()) << "the parlour's level holds a voodoo doll";
+    Run->ClickWidget("ui_group/button_amulet");
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->IsVoodooMode(); }, 50));
+    EXPECT_TRUE(Run->Widget("GS_Game", "ui_group/button_amulet_return")->GetVisible());
+    Run->ClickWidget("ui_group/button_amulet_return");
+    ASSERT_TRUE(Run->FramesUntil([&] { return !play->IsVoodooMode(); }, 50));
+    EXPECT_TRUE(Run->Widget("GS_Game", "ui_group/button_amulet")->GetVisible());
+
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 200));
+    const std::int32_t used = play->GetHintsUsed();
+    Run->ClickWidget("ui_group/hint_group/button_hint");
+    EXPECT_TRUE(Run->FramesUntil([&] { return play->GetHintsUsed() == used + 1; }, 50));
+}
+
+}  // namespace
