@@ -66,7 +66,8 @@ public:
         DiaryCalls.push_back("participants SetCurrentPage " + page);
     }
 
-    IGameScreenSelectTaskPtr Diary;
+    // A back reference: the diary holds the page.
+    std::weak_ptr<IGameScreenSelectTask> Diary;
 
 private:
     std::string m_page;
@@ -517,7 +518,7 @@ TEST_F(DiaryScreen, TheShowRemakesThePagesPreparesThemAndCoversTheChangeWithTheB
         EXPECT_TRUE(DiaryCalled(call)) << call << "\n" << testing::PrintToString(DiaryCalls);
     const auto page = std::dynamic_pointer_cast<TRecordingParticipantPage>(Diary()->GetWidget("page_participants"));
     ASSERT_TRUE(page);
-    EXPECT_EQ(Supports<IGameScreenSelectTask>(page->Diary), Supports<IGameScreenSelectTask>(Diary()));
+    EXPECT_EQ(page->Diary.lock(), Supports<IGameScreenSelectTask>(Diary()));
     EXPECT_EQ(Diary()->GetWidget("page_tasks/labels_group")->GetWidgets()->GetCount(), 0) << "labels cleared";
     EXPECT_FALSE(Visible("page_tasks/SelectSceneGroup"));
     EXPECT_TRUE(Visible("task_group/button_start"));
