@@ -1,6 +1,7 @@
 #include "diary/VL2GameScreenUsers.h"
 
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/VariantRead.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/Params.h"
 #include "foundation/storage/XMLStorage.h"
@@ -13,16 +14,10 @@ namespace {
 constexpr const char* kUsersModeScreen = "GS_Dificult";
 constexpr const char* kUsersDeleteQuery = "GS_QueryDeleteProfile";
 
-// The value as text; empty for none, Null or a value without text.
-std::string UsersParamText(const TVariant& value)
+// The value as text; empty for none, Null or a value without text (reported).
+std::string UsersParamText(const TVariant& value, const std::string& name)
 {
-    if (value.IsEmpty() || value.IsNull())
-        return {};
-    try {
-        return VarToStr(value);
-    } catch (...) {
-        return {};
-    }
+    return VariantRead::Text(value, "players screen: \"" + name + "\"");
 }
 
 // The mode as a small whole number; 0 for none or a value that is no number.
@@ -114,7 +109,7 @@ void TVL2GameScreenUsers::DeleteAnswered(const IParamCollectionPtr& params)
     if (!profiles || !params || !list)
         return;
     IParamPtr button = params->GetItems(TVariant("Button"));
-    if (!button || UsersParamText(button->GetValue()) != "button_yes")
+    if (!button || UsersParamText(button->GetValue(), "Button") != "button_yes")
         return;
     // Only a row that names a player deletes one: the create row or no row just closes the question.
     const std::int32_t row = list->GetCurrentIndex();

@@ -1,5 +1,6 @@
 #include "diary/Velmora2GameScreenHighScores.h"
 
+#include "foundation/core/VariantRead.h"
 #include "framework/GameInterfaces.h"
 #include "widgets/controls/HighScoresInterfaces.h"
 
@@ -11,14 +12,7 @@ bool HighScoresConfirmed(const IParamCollectionPtr& params)
     IParamPtr button = params ? params->GetItems(TVariant("Button")) : nullptr;
     if (!button)
         return false;
-    const TVariant value = button->GetValue();
-    if (value.IsEmpty() || value.IsNull())
-        return false;
-    try {
-        return VarToStr(value) == "button_yes";
-    } catch (...) {
-        return false;
-    }
+    return VariantRead::Text(button->GetValue(), "high scores: the question's \"Button\"") == "button_yes";
 }
 
 } // namespace

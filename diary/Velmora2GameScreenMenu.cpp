@@ -1,6 +1,7 @@
 #include "diary/Velmora2GameScreenMenu.h"
 
 #include "engine/InputCodes.h"
+#include "foundation/core/VariantRead.h"
 #include "foundation/objects/Params.h"
 #include "platform/KeyCodes.h"
 
@@ -9,16 +10,10 @@ namespace {
 constexpr const char* kMenuQueryMainMenu = "GS_QueryMainMenu";
 constexpr const char* kMenuQueryRestart = "GS_QueryRestart";
 
-// A parameter's value as text; empty for none, Null or a value without text.
-std::string MenuParamText(const TVariant& value)
+// The value as text; empty for none, Null or a value without text (reported).
+std::string MenuParamText(const TVariant& value, const std::string& name)
 {
-    if (value.IsEmpty() || value.IsNull())
-        return {};
-    try {
-        return VarToStr(value);
-    } catch (...) {
-        return {};
-    }
+    return VariantRead::Text(value, "pause menu: \"" + name + "\"");
 }
 
 } // namespace
@@ -27,7 +22,7 @@ void TVelmora2GameScreenMenu::Show(const IParamCollectionPtr& params)
 {
     if (params) {
         if (IWidgetPtr caption = GetWidget("current_level_caption"))
-            caption->SetPropertyValue("text_utf8", TVariant(MenuParamText(params->GetParamValue("text", TVariant("")))));
+            caption->SetPropertyValue("text_utf8", TVariant(MenuParamText(params->GetParamValue("text", TVariant("")), "text")));
     }
     TGameScreen::Show(params);
 }
@@ -86,7 +81,7 @@ void TVelmora2GameScreenMenu::HideGameScreenEvent(const std::string& name, const
     if ((name != kMenuQueryMainMenu && name != kMenuQueryRestart) || !params)
         return;
     IParamPtr button = params->GetItems(TVariant("Button"));
-    if (!button || MenuParamText(button->GetValue()) != "button_yes")
+    if (!button || MenuParamText(button->GetValue(), "Button") != "button_yes")
         return;
     params->Replace("Button", TVariant(name));
     CloseMenu(params);

@@ -9,10 +9,12 @@
 #include "engine/IEngine.h"
 #include "engine/Surface.h"
 #include "foundation/core/Variant.h"
+#include "foundation/core/VariantRead.h"
 #include "foundation/objects/Params.h"
 #include "framework/GameCursors.h"
 #include "play/SceneWidgetServices.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
@@ -40,26 +42,9 @@ void ApproachPlayChild(const IWidgetPtr& widget, const std::string& name)
 // An engine parameter as a whole number; `def` when missing or not a number.
 std::int32_t ApproachEngineInt(const std::shared_ptr<IEngine>& engine, const std::string& name, std::int32_t def)
 {
-    if (!engine)
-        return def;
-    try {
-        const TVariant value = engine->GetParam(name);
-        return value.IsUnassigned() || value.IsNull() ? def : value.AsInteger();
-    } catch (...) {
-        return def;
-    }
+    return engine ? VariantRead::Int(engine->GetParam(name), def, "engine parameter \"" + name + "\"") : def;
 }
 
-// A widget's numeric property; 0 when missing or not a number.
-double ApproachNumber(const IWidgetPtr& widget, const std::string& name)
-{
-    try {
-        const TVariant value = widget->GetPropertyValue(name);
-        return value.IsUnassigned() || value.IsNull() ? 0.0 : value.AsDouble();
-    } catch (...) {
-        return 0.0;
-    }
-}
 
 // -1 or 1: the sign of a panel item's zoom.
 std::int32_t ApproachSign(double value)
@@ -340,8 +325,8 @@ void TVelmora2GameScreenGame::VoodooModeMouseMove(TPoint point)
         const TPoint cursorPos = GetCursorPos();
         const std::int32_t x = std::min(std::max(cursorPos.X, ApproachDarkLeft), width + ApproachDarkRight);
         const std::int32_t y = std::min(std::max(cursorPos.Y, ApproachDarkTop), height + ApproachDarkBottom);
-        darkness->SetAnchorLeft(x - ApproachNumber(darkness, "width") / 2.0);
-        darkness->SetAnchorTop(y - ApproachNumber(darkness, "height") / 2.0);
+        darkness->SetAnchorLeft(x - WidgetRoutines::DoubleProperty(darkness, "width", 0.0) / 2.0);
+        darkness->SetAnchorTop(y - WidgetRoutines::DoubleProperty(darkness, "height", 0.0) / 2.0);
     }
 }
 

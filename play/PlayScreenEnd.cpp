@@ -15,6 +15,7 @@
 #include "model/SceneGenerator.h"
 #include "play/SceneWidgetServices.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
@@ -32,17 +33,12 @@ bool EndFlag(const IWidgetPtr& widget, const std::string& name, bool def)
         return def;
     if (value.IsString() && (value.AsString() == "yes" || value.AsString() == "no"))
         return value.AsString() == "yes";
-    try {
-        return value.AsBoolean();
-    } catch (...) {
-        return def;
-    }
+    return WidgetRoutines::BoolProperty(widget, name, def);
 }
 
 std::string EndText(const IWidgetPtr& widget, const std::string& name)
 {
-    const TVariant value = widget->GetPropertyValue(name);
-    return value.IsEmpty() ? std::string() : VarToStr(value);
+    return WidgetRoutines::TextProperty(widget, name);
 }
 
 IWidgetPtr EndChild(const IWidgetPtr& widget, const std::string& name)
@@ -500,15 +496,7 @@ void TVelmora2GameScreenGame::ShowSkipButton(const std::string& path, const IWid
     const IWidgetPtr caption = EndChild(button, "text");
     if (!caption)
         return;
-    std::int32_t w = caption->GetWidth();
-    const TVariant textWidth = caption->GetPropertyValue("textwidth");
-    if (!textWidth.IsEmpty()) {
-        try {
-            w = textWidth.AsInteger();
-        } catch (...) {
-            // A text width that is no number: the caption's own width.
-        }
-    }
+    const std::int32_t w = WidgetRoutines::IntProperty(caption, "textwidth", caption->GetWidth());
     const double half = w / 2.0;
     EndSetWidth(caption, w);
     EndSetAnchor(button, -half);

@@ -12,6 +12,7 @@
 #include "foundation/objects/Params.h"
 #include "play/SceneWidgetServices.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "widgets/core/WidgetRoutines.h"
 
 // The clock's window on the screen: its widgets, its click timers and the loss.
 class TPlayScreenClockView : public ILevelClockView {
@@ -54,11 +55,7 @@ public:
         const IWidgetPtr& widget = Hand(hand);
         if (!widget)
             return std::nullopt;
-        try {
-            return widget->GetPropertyValueDef("angle", TVariant(0.0)).AsDouble();
-        } catch (...) {
-            return 0.0;
-        }
+        return WidgetRoutines::DoubleProperty(widget, "angle", 0.0);
     }
     void SetHandAngle(TClockHand hand, double angle) override
     {
@@ -86,25 +83,6 @@ IParamCollectionPtr FramePointParams(TPoint point)
     return params;
 }
 
-// A widget's property as a whole number or a truth value; `def` when missing or of another kind.
-std::int64_t FrameIntProperty(const IWidgetPtr& widget, const std::string& name, std::int64_t def)
-{
-    try {
-        return widget->GetPropertyValueDef(name, TVariant(def)).AsInteger();
-    } catch (...) {
-        return def;
-    }
-}
-
-bool FrameBoolProperty(const IWidgetPtr& widget, const std::string& name, bool def)
-{
-    try {
-        return widget->GetPropertyValueDef(name, TVariant(def)).AsBoolean();
-    } catch (...) {
-        return def;
-    }
-}
-
 // Whether a child of the group has "dont_shine_areas" 1.
 bool FrameBlocksShine(const IWidgetPtr& group)
 {
@@ -113,7 +91,7 @@ bool FrameBlocksShine(const IWidgetPtr& group)
         return false;
     for (int i = 0; i < children->GetCount(); ++i) {
         const IWidgetPtr child = children->GetItemsI(i);
-        if (child && FrameIntProperty(child, "dont_shine_areas", 0) == 1)
+        if (child && WidgetRoutines::IntProperty(child, "dont_shine_areas", 0) == 1)
             return true;
     }
     return false;
@@ -296,7 +274,7 @@ void TVelmora2GameScreenGame::ShowMiniGameHintTaskQuest()
         const IWidgetPtr child = children->GetItemsI(i);
         if (!child || child->GetName().find("minigame") == std::string::npos)
             continue;
-        if (FrameBoolProperty(child, "win", true))
+        if (WidgetRoutines::BoolProperty(child, "win", true))
             continue;
         const std::string key = VarToStr(child->GetPropertyValueDef("instance_hint", TVariant(std::string())));
         if (key.empty() || m_userGameData->HaveShowedMiniGameHintTaskQuest(key))

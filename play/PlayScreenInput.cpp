@@ -15,6 +15,7 @@
 #include "play/NearPointProbe.h"
 #include "play/SceneWidgetServices.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
@@ -42,51 +43,6 @@ IWidgetPtr InputProbe(const IWidgetPtr& group, TPoint screen, bool groupIsHalf =
     if (!group)
         return nullptr;
     return ProbeNearPoint(screen, [&](TPoint at) { return InputWidgetAt(group, at); }, groupIsHalf ? group : nullptr);
-}
-
-// A property read without throwing: `def` when missing, empty or not convertible.
-std::int32_t InputIntProp(const IWidgetPtr& widget, const std::string& name, std::int32_t def)
-{
-    if (!widget)
-        return def;
-    try {
-        return widget->GetPropertyValueDef(name, TVariant(def)).AsInteger();
-    } catch (...) {
-        return def;
-    }
-}
-
-double InputDoubleProp(const IWidgetPtr& widget, const std::string& name, double def)
-{
-    if (!widget)
-        return def;
-    try {
-        return widget->GetPropertyValueDef(name, TVariant(def)).AsDouble();
-    } catch (...) {
-        return def;
-    }
-}
-
-bool InputBoolProp(const IWidgetPtr& widget, const std::string& name, bool def)
-{
-    if (!widget)
-        return def;
-    try {
-        return widget->GetPropertyValueDef(name, TVariant(def)).AsBoolean();
-    } catch (...) {
-        return def;
-    }
-}
-
-std::string InputTextProp(const IWidgetPtr& widget, const std::string& name)
-{
-    if (!widget)
-        return {};
-    try {
-        return VarToStr(widget->GetPropertyValueDef(name, TVariant(std::string())));
-    } catch (...) {
-        return {};
-    }
 }
 
 void InputSet(const IWidgetPtr& widget, const std::string& name, const TVariant& value)
@@ -432,7 +388,7 @@ void TVelmora2GameScreenGame::ChangeCursorByWidgetProps(const IWidgetPtr& widget
     if (!cursors)
         return;
     const std::string def = cursors->GetDefaultCursorName();
-    std::string name = widget ? InputTextProp(widget, "cursor") : def;
+    std::string name = widget ? WidgetRoutines::TextProperty(widget, "cursor") : def;
     if (name.empty())
         name = def;
     if (name == GetCursorName())
@@ -498,9 +454,9 @@ bool TVelmora2GameScreenGame::ShowMiniGameHint()
     bool shown = false;
     for (int i = 0; children && i < children->GetCount(); ++i) {
         const IWidgetPtr child = children->GetItemsI(i);
-        if (!child || child->GetName().find("minigame") == std::string::npos || InputBoolProp(child, "win", true))
+        if (!child || child->GetName().find("minigame") == std::string::npos || WidgetRoutines::BoolProperty(child, "win", true))
             continue;
-        const std::string hint = InputTextProp(child, "instance_hint");
+        const std::string hint = WidgetRoutines::TextProperty(child, "instance_hint");
         if (!hint.empty() && m_levelManager) {
             m_levelManager->ShowInstantHint(hint);
             shown = true;
@@ -534,8 +490,8 @@ IParamCollectionPtr TVelmora2GameScreenGame::PrepareHint(const IWidgetPtr& targe
         for (const IWidgetPtr& half : {m_leftPart, m_rightPart}) {
             if (!half || !ownersOwner || ownersOwner->GetName() != half->GetName())
                 continue;
-            x += -InputIntProp(half, "shiftleft", 0) + whole(half->GetAnchorLeft());
-            y += -InputIntProp(half, "shifttop", 0) + whole(half->GetAnchorTop());
+            x += -WidgetRoutines::IntProperty(half, "shiftleft", 0) + whole(half->GetAnchorLeft());
+            y += -WidgetRoutines::IntProperty(half, "shifttop", 0) + whole(half->GetAnchorTop());
             inHalf = true;
             break;
         }
@@ -574,9 +530,9 @@ IWidgetPtr TVelmora2GameScreenGame::GetHintTarget()
     IWidgetPtr answer;
     for (int i = 0; children && i < children->GetCount(); ++i) {
         const IWidgetPtr child = children->GetItemsI(i);
-        if (!child || InputIntProp(child, "hint", 0) == 0)
+        if (!child || WidgetRoutines::IntProperty(child, "hint", 0) == 0)
             continue;
-        const std::string path = InputTextProp(child, "hint_target");
+        const std::string path = WidgetRoutines::TextProperty(child, "hint_target");
         answer = path.empty() ? child : child->GetWidget(path);
     }
     if (answer)
@@ -654,8 +610,8 @@ void TVelmora2GameScreenGame::UpdateHintButton()
     if (!m_hintButton->GetEnabled() || !selected || !m_hintImageFront)
         return;
     const THintArrows step =
-        m_hintTimer.ArrowsStep(selected->GetVisible(), InputBoolProp(m_hintImageFront, "rotate", false),
-                               InputDoubleProp(m_hintImageFront, "angle", 0.0));
+        m_hintTimer.ArrowsStep(selected->GetVisible(), WidgetRoutines::BoolProperty(m_hintImageFront, "rotate", false),
+                               WidgetRoutines::DoubleProperty(m_hintImageFront, "angle", 0.0));
     for (const IWidgetPtr& image : {m_hintImageFront, m_hintImageBack, m_hintImageAfter}) {
         switch (step) {
         case THintArrows::StartTurning:

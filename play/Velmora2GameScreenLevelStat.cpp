@@ -4,6 +4,7 @@
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
+#include "foundation/core/VariantRead.h"
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/objects/Params.h"
 #include "foundation/text/Strings.h"
@@ -66,26 +67,12 @@ void EmptyLevelStatChildren(const IWidgetCollectionPtr& children)
 // A whole number of the parameters; empty when absent or not a number.
 std::optional<std::int32_t> LevelStatIntParam(const IParamCollectionPtr& params, const std::string& name)
 {
-    const TVariant value = params->GetParamValue(name, TVariant());
-    if (value.IsEmpty())
-        return std::nullopt;
-    try {
-        return value.AsInteger();
-    } catch (...) {
-        return std::nullopt;
-    }
+    return VariantRead::Int(params->GetParamValue(name, TVariant()), "level statistics: parameter \"" + name + "\"");
 }
 
 std::optional<bool> LevelStatBoolParam(const IParamCollectionPtr& params, const std::string& name)
 {
-    const TVariant value = params->GetParamValue(name, TVariant());
-    if (value.IsEmpty())
-        return std::nullopt;
-    try {
-        return value.AsBoolean();
-    } catch (...) {
-        return std::nullopt;
-    }
+    return VariantRead::Bool(params->GetParamValue(name, TVariant()), "level statistics: parameter \"" + name + "\"");
 }
 
 }  // namespace

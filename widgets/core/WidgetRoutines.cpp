@@ -3,12 +3,51 @@
 
 #include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/VariantRead.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/storage/StorageServices.h"
 #include "foundation/storage/XMLStorage.h"
 
 namespace WidgetRoutines {
+
+namespace {
+
+TVariant PropertyValue(const IWidgetPtr& widget, const std::string& name)
+{
+    return widget ? widget->GetPropertyValueDef(name, TVariant()) : TVariant();
+}
+
+std::string PropertyPlace(const IWidgetPtr& widget, const std::string& name)
+{
+    return "widget '" + widget->GetFullName() + "': property \"" + name + "\"";
+}
+
+}  // namespace
+
+std::int32_t IntProperty(const IWidgetPtr& widget, const std::string& name, std::int32_t def)
+{
+    const TVariant value = PropertyValue(widget, name);
+    return value.IsUnassigned() ? def : VariantRead::Int(value, def, PropertyPlace(widget, name));
+}
+
+double DoubleProperty(const IWidgetPtr& widget, const std::string& name, double def)
+{
+    const TVariant value = PropertyValue(widget, name);
+    return value.IsUnassigned() ? def : VariantRead::Double(value, def, PropertyPlace(widget, name));
+}
+
+bool BoolProperty(const IWidgetPtr& widget, const std::string& name, bool def)
+{
+    const TVariant value = PropertyValue(widget, name);
+    return value.IsUnassigned() ? def : VariantRead::Bool(value, def, PropertyPlace(widget, name));
+}
+
+std::string TextProperty(const IWidgetPtr& widget, const std::string& name)
+{
+    const TVariant value = PropertyValue(widget, name);
+    return value.IsUnassigned() ? std::string() : VariantRead::Text(value, PropertyPlace(widget, name));
+}
 
 const std::shared_ptr<ISurface>& RepaintImage(IWidget& widget, std::shared_ptr<ISurface>& kept)
 {

@@ -11,6 +11,14 @@
 
 namespace WidgetRoutines {
 
+// A widget's property as a whole number, a number, a truth value or text: `def` when there is no
+// widget or the property is missing or empty; a value that does not convert gives `def` and is
+// reported once, naming the widget's path and the property.
+std::int32_t IntProperty(const IWidgetPtr& widget, const std::string& name, std::int32_t def);
+double DoubleProperty(const IWidgetPtr& widget, const std::string& name, double def);
+bool BoolProperty(const IWidgetPtr& widget, const std::string& name, bool def);
+std::string TextProperty(const IWidgetPtr& widget, const std::string& name);
+
 // The path's first name and the rest after the first "/": "a/b/c" gives "a" and "b/c", "/a/b"
 // gives "/" and "a/b", "a/" gives "a" and "". An empty path leaves both empty.
 void SplitName(const std::string& path, std::string& first, std::string& rest);
