@@ -439,6 +439,22 @@ void TGraphWidget::Pick(const std::string& name)
     }
 }
 
+// A step's animation parameters, from `u` to `v` (named after `v`), with the last step's angle.
+IParamCollectionPtr TGraphWidget::StepParams(const GraphRules::TVertex& u, const GraphRules::TVertex& v)
+{
+    IParamCollectionPtr params = NewParams();
+    params->Replace("name", TVariant(v.Name));
+    params->Replace("fromID", TVariant(u.Id));
+    params->Replace("toID", TVariant(v.Id));
+    params->Replace("x1", TVariant(u.X));
+    params->Replace("y1", TVariant(u.Y));
+    params->Replace("x2", TVariant(v.X));
+    params->Replace("y2", TVariant(v.Y));
+    params->Replace("angle", TVariant(m_lastAngle));
+    params->Replace("link", TVariant(v.Name));
+    return params;
+}
+
 void TGraphWidget::StepToken(std::int32_t index)
 {
     const GraphRules::TVertex& v = m_graph.Vertices()[static_cast<std::size_t>(index)];
@@ -449,17 +465,7 @@ void TGraphWidget::StepToken(std::int32_t index)
         from = index;
     const GraphRules::TVertex& u = m_graph.Vertices()[static_cast<std::size_t>(from)];
     m_lastAngle = GraphRules::StepAngle(TPoint{u.X, u.Y}, TPoint{v.X, v.Y}, m_lastAngle);
-    IParamCollectionPtr params = NewParams();
-    params->Replace("name", TVariant(v.Name));
-    params->Replace("toID", TVariant(v.Id));
-    params->Replace("x2", TVariant(v.X));
-    params->Replace("y2", TVariant(v.Y));
-    params->Replace("fromID", TVariant(u.Id));
-    params->Replace("x1", TVariant(u.X));
-    params->Replace("y1", TVariant(u.Y));
-    params->Replace("angle", TVariant(m_lastAngle));
-    params->Replace("link", TVariant(v.Name));
-    const IWidgetPtr move = MakeTemplate("move_animation", params);
+    const IWidgetPtr move = MakeTemplate("move_animation", StepParams(u, v));
     NeighborsSelect(index, move);
     if (move) {
         m_widgets->Add(move);
@@ -501,17 +507,7 @@ void TGraphWidget::Unmove(std::int32_t left, std::int32_t to)
     const GraphRules::TVertex& v = m_graph.Vertices()[static_cast<std::size_t>(vi)];
     const GraphRules::TVertex& u = m_graph.Vertices()[static_cast<std::size_t>(ui)];
     m_lastAngle = GraphRules::StepAngle(TPoint{v.X, v.Y}, TPoint{u.X, u.Y}, m_lastAngle);
-    IParamCollectionPtr params = NewParams();
-    params->Replace("name", TVariant(v.Name));
-    params->Replace("fromID", TVariant(u.Id));
-    params->Replace("toID", TVariant(v.Id));
-    params->Replace("x1", TVariant(u.X));
-    params->Replace("y1", TVariant(u.Y));
-    params->Replace("x2", TVariant(v.X));
-    params->Replace("y2", TVariant(v.Y));
-    params->Replace("angle", TVariant(m_lastAngle));
-    params->Replace("link", TVariant(v.Name));
-    PlayTemplate("unmove_animation", params);
+    PlayTemplate("unmove_animation", StepParams(u, v));
 }
 
 void TGraphWidget::Visit(std::int32_t index)

@@ -87,6 +87,8 @@ private:
     void Drag(std::int32_t index, bool state);
     // The path-finding rules over this game's graph and trail.
     GraphRules::TPathRules PathRules();
+    // A step's animation parameters, from `u` to `v`, with the last step's angle.
+    IParamCollectionPtr StepParams(const GraphRules::TVertex& u, const GraphRules::TVertex& v);
     // The token's step onto the vertex, its move animation with the reachable vertices chained after it.
     void StepToken(std::int32_t index);
     // One step back from the vertex `left` to the vertex `to` (ids).
