@@ -639,6 +639,10 @@ std::vector<TFaultCase> FaultCases()
          "diary: data\\screens\\GS_Diary.xml: widget \"page_tasks/labels_group\": the diary's widget is missing"},
         {"diary factory missing", {{"data/screens/GS_Diary.xml", "name=\"page_voodoo\"", "name=\"voodoo\""}},
          "diary: data\\screens\\GS_Diary.xml: widgetfactory \"page_voodoo\": the diary's factory is missing"},
+        {"diary selected label named as the plain one", {{"data/screens/GS_Diary.xml", "name=\"sel_%name%\"", "name=\"label_%name%\""}},
+         "diary: data\\screens\\GS_Diary.xml: widgetfactory \"selected_task_label\": the selected label's widget is named as the plain label's \"label_%name%\""},
+        {"diary scene button without its mark", {{"data/screens/GS_Diary.xml", "name=\"select_scene_%id%\"", "name=\"scene_%id%\""}},
+         "diary: data\\screens\\GS_Diary.xml: widgetfactory \"select_scene\": the scene button's name \"scene_%id%\" lacks \"select_scene_\""},
         // Mini-games.
         {"game entry without its template", {{Bench, "template=\"mg_compare_widget\"", "template=\"mg_pairs\""}},
          BenchLine + "minigame \"mg_pairs\": no template of the window makes the game"},
