@@ -16,7 +16,7 @@
 namespace DiaryProgress {
 
 // A story node's parameter as text; the default when absent or not text.
-std::string Text(const IPersistParamsObjectPtr& node, const std::string& name, const std::string& def)
+std::string StoryParamText(const IPersistParamsObjectPtr& node, const std::string& name, const std::string& def)
 {
     if (!node)
         return def;
@@ -29,7 +29,7 @@ std::string Text(const IPersistParamsObjectPtr& node, const std::string& name, c
 }
 
 // A whole number from an integer value or a text of one; nothing otherwise.
-std::optional<std::int64_t> Whole(const TVariant& value)
+std::optional<std::int64_t> StoryWhole(const TVariant& value)
 {
     try {
         if (value.IsUnassigned() || value.Type() == varInterface)
@@ -46,14 +46,14 @@ std::optional<std::int64_t> Whole(const TVariant& value)
     }
 }
 
-std::int32_t Clamped(std::int64_t value)
+std::int32_t StoryClamped(std::int64_t value)
 {
     constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(value < low ? low : value > high ? high : value);
 }
 
-TVariant At(std::int32_t index)
+TVariant StoryIndex(std::int32_t index)
 {
     return TVariant(index);
 }
@@ -108,7 +108,7 @@ bool TVelmora2GameScreenDiary::CompleteTask(const IUGDTaskPtr& task)
         return false;
     const bool result = task && task->GetCompleted();
     if (m_userGameData && task) {
-        m_userGameData->AddFindedVoodoo(Text(task, "finded_voodoo", ""));
+        m_userGameData->AddFindedVoodoo(StoryParamText(task, "finded_voodoo", ""));
         CheckVoodooMiniGame();
     }
     return result;
@@ -122,7 +122,7 @@ bool TVelmora2GameScreenDiary::CompleteStage(const IUGDStagePtr& stage)
     if (stage->GetCompleted())
         return true;
     for (std::int32_t i = 0; i < tasks->GetCount(); ++i)
-        if (IUGDTaskPtr task = tasks->GetItems(At(i)); task && !task->GetCompleted())
+        if (IUGDTaskPtr task = tasks->GetItems(StoryIndex(i)); task && !task->GetCompleted())
             return false;
     return true;
 }
@@ -135,7 +135,7 @@ bool TVelmora2GameScreenDiary::CompleteCase(const IUGDCasePtr& storyCase)
     if (storyCase->GetCompleted())
         return true;
     for (std::int32_t i = 0; i < stages->GetCount(); ++i)
-        if (IUGDStagePtr stage = stages->GetItems(At(i)); stage && !stage->GetCompleted())
+        if (IUGDStagePtr stage = stages->GetItems(StoryIndex(i)); stage && !stage->GetCompleted())
             return false;
     return true;
 }
@@ -150,7 +150,7 @@ IUGDStagePtr TVelmora2GameScreenDiary::ChangeCurrentStageInCase(const IUGDCasePt
     if (IUGDStagePtr stage = storyCase->GetCurrentStage(); stage && !stage->GetCompleted())
         return stage;
     for (std::int32_t i = 0; i < stages->GetCount(); ++i) {
-        IUGDStagePtr stage = stages->GetItems(At(i));
+        IUGDStagePtr stage = stages->GetItems(StoryIndex(i));
         if (stage && !stage->GetCompleted()) {
             storyCase->SetParam("currentstage", TVariant(stage->GetName()));
             return stage;
@@ -168,18 +168,18 @@ IUGDCasePtr TVelmora2GameScreenDiary::ChangeCurrentCase()
         return nullptr;
     // The first case is never taken here.
     for (std::int32_t i = 1; i < cases->GetCount(); ++i) {
-        IUGDCasePtr storyCase = cases->GetItems(At(i));
+        IUGDCasePtr storyCase = cases->GetItems(StoryIndex(i));
         if (!storyCase || storyCase->GetCompleted())
             continue;
         m_userGameData->SetParam("currentcase", TVariant(storyCase->GetName()));
         const IUGDStageCollectionPtr stages = storyCase->GetStages();
-        const IUGDStagePtr first = stages ? stages->GetItems(At(0)) : nullptr;
+        const IUGDStagePtr first = stages ? stages->GetItems(StoryIndex(0)) : nullptr;
         if (!first)
             continue;
         storyCase->SetParam("currentstage", TVariant(first->GetName()));
         // The next multiple of 10 (13 gives 20, 20 gives 30).
         const std::int64_t level = m_userGameData->GetLevel();
-        m_userGameData->SetLevel(Clamped((level / 10 + 1) * 10));
+        m_userGameData->SetLevel(StoryClamped((level / 10 + 1) * 10));
         return storyCase;
     }
     return nullptr;
@@ -196,7 +196,7 @@ void TVelmora2GameScreenDiary::CheckUpdateTask(bool)
     const IUGDTaskPtr task = stage->GetTasks()->GetItems(TVariant(m_currentTaskName));
     if (!CompleteTask(task))
         return;
-    const std::string end = Text(task, "end_screen_name", "");
+    const std::string end = StoryParamText(task, "end_screen_name", "");
     if (!end.empty()) {
         ShowBlackScreen();
         if (IGameScreenOwnerPtr game = GetGame())
@@ -229,15 +229,15 @@ void TVelmora2GameScreenDiary::CheckUpdateTask(bool)
     if (!GetCurrentCaseAndStage(storyCase, stage))
         return;
     if (m_userGameData)
-        m_userGameData->SetLevel(Clamped(std::int64_t{m_userGameData->GetLevel()} + 1));
+        m_userGameData->SetLevel(StoryClamped(std::int64_t{m_userGameData->GetLevel()} + 1));
     ChangeCurrentTask(stage->GetTasks());
-    if (Text(GetCurrentTask(), "forsed_show_diary", "no") != "no")
+    if (StoryParamText(GetCurrentTask(), "forsed_show_diary", "no") != "no")
         return;
     // The last open task of a stage starts without waiting for the player.
     const IUGDTaskCollectionPtr tasks = stage->GetTasks();
     std::int32_t open = 0;
     for (std::int32_t i = 0; tasks && i < tasks->GetCount(); ++i)
-        if (IUGDTaskPtr item = tasks->GetItems(At(i)); item && !item->GetCompleted())
+        if (IUGDTaskPtr item = tasks->GetItems(StoryIndex(i)); item && !item->GetCompleted())
             ++open;
     if (open == 1)
         LevelStart();
@@ -256,12 +256,12 @@ void TVelmora2GameScreenDiary::CurrentStageStart()
     if (const IUGDTaskCollectionPtr tasks = stage->GetTasks()) {
         std::int64_t done = 0;
         for (std::int32_t i = 0; i < tasks->GetCount(); ++i)
-            if (IUGDTaskPtr task = tasks->GetItems(At(i)); task && task->GetCompleted())
+            if (IUGDTaskPtr task = tasks->GetItems(StoryIndex(i)); task && task->GetCompleted())
                 ++done;
         // A task whose turn has come starts by itself, once.
         for (std::int32_t i = 0; i < tasks->GetCount(); ++i) {
-            const IUGDTaskPtr task = tasks->GetItems(At(i));
-            if (!task || task->GetCompleted() || Whole(task->GetParam("pos_in_stage", TVariant(-1))) != done + 1)
+            const IUGDTaskPtr task = tasks->GetItems(StoryIndex(i));
+            if (!task || task->GetCompleted() || StoryWhole(task->GetParam("pos_in_stage", TVariant(-1))) != done + 1)
                 continue;
             task->SetParam("pos_in_stage", TVariant(std::int32_t{-1}));
             m_currentTaskName = task->GetName();
@@ -280,7 +280,7 @@ bool TVelmora2GameScreenDiary::CaseStart(const IUGDCasePtr& storyCase)
 {
     if (!storyCase)
         return false;
-    const std::string names = Text(storyCase, "select_case_names", "");
+    const std::string names = StoryParamText(storyCase, "select_case_names", "");
     if (m_participantPage)
         m_participantPage->Prepare(storyCase);
     if (names.empty())
@@ -302,12 +302,12 @@ void TVelmora2GameScreenDiary::StageStart(const IUGDStagePtr& stage)
     if (m_participantPage) {
         if (IWidgetPtr hideAll = m_participantPage->GetWidget("hide_all"))
             hideAll->Play();
-        m_participantPage->SetCurrentPage(Text(stage, "participant_page", "page1"));
+        m_participantPage->SetCurrentPage(StoryParamText(stage, "participant_page", "page1"));
         if (IWidgetPtr page = m_participantPage->GetWidget(m_participantPage->GetCurrentPage()))
             page->SetVisible(true);
     }
-    m_shineValue = Text(stage, "shine_diary_button", "none");
-    const std::string tab = Text(stage, "show_tab", "");
+    m_shineValue = StoryParamText(stage, "shine_diary_button", "none");
+    const std::string tab = StoryParamText(stage, "show_tab", "");
     if (tab == "participant")
         ShowTabDiary(dp_participant);
     else if (tab == "tasks")
@@ -319,12 +319,12 @@ void TVelmora2GameScreenDiary::StageStart(const IUGDStagePtr& stage)
     } else if (GetWidget("page_participants/show_mached_twain")) {
         ShowTabDiary(dp_participant);
     }
-    if (Text(stage, "show_start_screen", "yes") == "yes") {
-        m_awaitedScreenName = Text(stage, "start_screen_name", "");
+    if (StoryParamText(stage, "show_start_screen", "yes") == "yes") {
+        m_awaitedScreenName = StoryParamText(stage, "start_screen_name", "");
         if (!m_awaitedScreenName.empty()) {
             if (m_awaitedScreenName.find("out_param:") != std::string::npos)
                 m_awaitedScreenName = GetOutParamValue(m_awaitedScreenName);
-            m_startLevelAfterScreen = Text(stage, "no_map_after_screen", "no") == "yes";
+            m_startLevelAfterScreen = StoryParamText(stage, "no_map_after_screen", "no") == "yes";
             ShowBlackScreen();
             if (IGameScreenOwnerPtr game = GetGame())
                 game->Show(m_awaitedScreenName, nullptr);
@@ -335,7 +335,7 @@ void TVelmora2GameScreenDiary::StageStart(const IUGDStagePtr& stage)
         PrepareDiary();
         return;
     }
-    if (Text(stage, "no_map_on_stage", "no") == "yes" && Text(stage, "forsed_show_diary", "no") == "no") {
+    if (StoryParamText(stage, "no_map_on_stage", "no") == "yes" && StoryParamText(stage, "forsed_show_diary", "no") == "no") {
         LevelStart();
         stage->SetParam("no_map_on_stage", TVariant("no"));
         return;
@@ -352,9 +352,9 @@ bool TVelmora2GameScreenDiary::StageEnd(const IUGDStagePtr& stage)
         MiniGameCategory(stage);
         return true;
     }
-    if (Text(stage, "show_end_screen", "yes") != "yes")
+    if (StoryParamText(stage, "show_end_screen", "yes") != "yes")
         return false;
-    m_awaitedScreenName = Text(stage, "end_screen_name", "");
+    m_awaitedScreenName = StoryParamText(stage, "end_screen_name", "");
     if (m_awaitedScreenName.empty())
         return false;
     ShowBlackScreen();
@@ -387,14 +387,14 @@ std::string TVelmora2GameScreenDiary::GetOutParamValue(const std::string& text)
     if (!storyCase)
         return text;
     if (!TakeComponent(rest, name))
-        return Text(storyCase, rest, text);
+        return StoryParamText(storyCase, rest, text);
     const IUGDStagePtr stage = storyCase->GetStages() ? storyCase->GetStages()->GetItems(TVariant(name)) : nullptr;
     if (!stage)
         return text;
     if (!TakeComponent(rest, name))
-        return Text(stage, rest, text);
+        return StoryParamText(stage, rest, text);
     const IUGDTaskPtr task = stage->GetTasks() ? stage->GetTasks()->GetItems(TVariant(name)) : nullptr;
-    return task ? Text(task, rest, text) : text;
+    return task ? StoryParamText(task, rest, text) : text;
 }
 
 // ---- scenes
@@ -411,12 +411,12 @@ bool TVelmora2GameScreenDiary::ExistSceneInTask(const IUGDTaskPtr& task)
     if (task->GetTaskType() == tt_FindIdenticalObjects)
         params.push_back("scenename2");
     for (const std::string& param : params) {
-        std::string name = Text(task, param, "");
+        std::string name = StoryParamText(task, param, "");
         if (name.empty())
             return false;
         if (const IUGDScenePtr scene = scenes->GetItems(TVariant(name))) {
-            name = Text(scene, "scenename", "");
-        } else if (Text(task, "enable_own_scene", "yes") == "yes") {
+            name = StoryParamText(scene, "scenename", "");
+        } else if (StoryParamText(task, "enable_own_scene", "yes") == "yes") {
             auto own = TAbstractObject::Create<TUGDScene>();
             own->SetName(name);
             own->SetParam("scenename", TVariant(name));
@@ -439,9 +439,9 @@ bool TVelmora2GameScreenDiary::CheckVoodooMiniGame()
     if (!m_voodooPage)
         return false;
     const IUGDTaskPtr task = GetCurrentTask();
-    const std::string push = task ? Text(task, "push_minigame_voodoo", "no") : std::string();
+    const std::string push = task ? StoryParamText(task, "push_minigame_voodoo", "no") : std::string();
     // A missing or negative need never pushes by count.
-    const std::int64_t need = Whole(m_voodooPage->GetPropertyValueDef("voodoo_count_need", TVariant(-1))).value_or(-1);
+    const std::int64_t need = StoryWhole(m_voodooPage->GetPropertyValueDef("voodoo_count_need", TVariant(-1))).value_or(-1);
     const std::int64_t pieces = found ? found->GetCount() : 0;
     if (push != "yes" && !(need >= 0 && pieces == need + 1))
         return false;
@@ -456,7 +456,7 @@ bool TVelmora2GameScreenDiary::CheckVoodooMiniGame()
 void TVelmora2GameScreenDiary::AddMatchedClient(const std::string& clientName)
 {
     const IParamCollectionPtr pieces = ParseString(clientName);
-    const IParamPtr first = pieces && pieces->GetCount() > 0 ? pieces->GetItems(At(0)) : nullptr;
+    const IParamPtr first = pieces && pieces->GetCount() > 0 ? pieces->GetItems(StoryIndex(0)) : nullptr;
     // An empty first piece names no client.
     if (m_userGameData && first && !VarToStr(first->GetValue()).empty())
         m_userGameData->AddMatchedClients(VarToStr(first->GetValue()));

@@ -322,8 +322,10 @@ const char* const CleanBench = R"(<gamescreen type="DemoMiniGameBench" name="GS_
 
 const char* const CleanDiaryScreen = R"(<gamescreen name="GS_Diary"><window>
   <widgetfactories>
-    <widgetfactory type="WidgetFactory" name="task_label"/><widgetfactory type="WidgetFactory" name="selected_task_label"/>
-    <widgetfactory type="WidgetFactory" name="select_scene"/><widgetfactory type="WidgetFactory" name="page_voodoo"/>
+    <widgetfactory type="WidgetFactory" name="task_label"><widgetstring><widget type="group_widget" name="label_%name%"/></widgetstring></widgetfactory>
+    <widgetfactory type="WidgetFactory" name="selected_task_label"><widgetstring><widget type="group_widget" name="sel_%name%"/></widgetstring></widgetfactory>
+    <widgetfactory type="WidgetFactory" name="select_scene"><widgetstring><widget type="group_widget" name="select_scene_%id%"/></widgetstring></widgetfactory>
+    <widgetfactory type="WidgetFactory" name="page_voodoo"/>
     <widgetfactory type="WidgetFactory" name="page_participants"/>
   </widgetfactories>
   <widgets>
