@@ -116,4 +116,24 @@ TEST_F(DemoDiaryLabels, ClickingALabelSelectsItsTaskAndAGiftTaskOffersTheOpenedS
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
+// The end of the story closes the diary with no parameters: the play screen under it closes too and
+// the main menu is on top again, the story loaded afresh.
+TEST_F(DemoDiaryLabels, TheEndOfTheStoryLeadsBackToTheMainMenu)
+{
+    if (!Run->Widget("GS_Main", "button_start") || !Run->Screen("GS_Game"))
+        GTEST_SKIP() << "no start button on the main menu or no play screen yet";
+    Run->ClickWidget("button_start");
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    const IUserGameDataPtr data = Diary()->GetUserGameData();
+    ASSERT_TRUE(data);
+    data->AddJournalNote("before the end");
+    Diary()->WinGame();
+    EXPECT_TRUE(SettledOn("GS_Main"));
+    const IGSCollectionPtr stack = Run->Game()->GetStack();
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->GetCount(), 1);
+    EXPECT_EQ(data->GetJournalNotes(), "");
+    EXPECT_EQ(data->GetCurrentCase()->GetName(), "first_case");
+}
+
 }  // namespace
