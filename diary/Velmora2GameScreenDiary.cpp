@@ -218,26 +218,12 @@ void TVelmora2GameScreenDiary::ProcessEvent(const IWidgetPtr& sender, std::int32
 
 // ---- IGameScreenSelectTask
 
+// The level start comes with the returning screens; until then the diary starts no level.
 void TVelmora2GameScreenDiary::LevelStart()
 {
 }
 
-void TVelmora2GameScreenDiary::CurrentStageStart()
-{
-    PrepareDiary();
-}
-
-void TVelmora2GameScreenDiary::WinGame()
-{
-}
-
-void TVelmora2GameScreenDiary::CheckUpdateTask(bool)
-{
-}
-
-void TVelmora2GameScreenDiary::AddMatchedClient(const std::string&)
-{
-}
+// CurrentStageStart, WinGame, CheckUpdateTask and AddMatchedClient: diary/DiaryProgression.cpp.
 
 IParticipantCollectionPtr TVelmora2GameScreenDiary::GetParticipantsCollection()
 {
@@ -273,28 +259,36 @@ void TVelmora2GameScreenDiary::PrepareUGDFromCurrentProfile()
     IUGDCasePtr storyCase;
     IUGDStagePtr stage;
     if (!GetCurrentCaseAndStage(storyCase, stage)) {
-        const std::string fileName(FS_DefaultScenarioFileName);
-        try {
-            IHierStoragePtr storage = XMLStorage::CreateStorageFromFile(fileName);
-            if (!storage)
-                Diagnostics::Warning(fileName + ": cannot be opened; the new player's story stays empty");
-            if (storage) {
-                data->LoadCasesFromStorage(storage, data->GetPlayMode());
-                IUGDCaseCollectionPtr cases = data->GetCases();
-                IUGDCasePtr first = cases ? cases->GetItems(TVariant(std::int32_t{0})) : nullptr;
-                IUGDStageCollectionPtr stages = first ? first->GetStages() : nullptr;
-                if (stages) {
-                    if (IUGDStagePtr firstStage = stages->GetItems(TVariant(std::int32_t{0})))
-                        first->SetParam("currentstage", TVariant(firstStage->GetName()));
-                    data->SetParam("currentcase", TVariant(first->GetName()));
-                }
-            }
-        } catch (const std::exception&) {
-            Diagnostics::Warning(XMLStorage::ParseFailureText(fileName) + "; the new player's story stays empty");
-        }
+        LoadDefaultScenario();
         data->SaveUserDataToUserProfile(game);
     }
     game->SetParam("user_game_data", TVariant(IInterfacePtr(m_userGameData)));
+}
+
+void TVelmora2GameScreenDiary::LoadDefaultScenario()
+{
+    if (!m_userGameData)
+        return;
+    const IUserGameDataPtr data = m_userGameData;
+    const std::string fileName(FS_DefaultScenarioFileName);
+    try {
+        IHierStoragePtr storage = XMLStorage::CreateStorageFromFile(fileName);
+        if (!storage)
+            Diagnostics::Warning(fileName + ": cannot be opened; the new player's story stays empty");
+        if (storage) {
+            data->LoadCasesFromStorage(storage, data->GetPlayMode());
+            IUGDCaseCollectionPtr cases = data->GetCases();
+            IUGDCasePtr first = cases ? cases->GetItems(TVariant(std::int32_t{0})) : nullptr;
+            IUGDStageCollectionPtr stages = first ? first->GetStages() : nullptr;
+            if (stages) {
+                if (IUGDStagePtr firstStage = stages->GetItems(TVariant(std::int32_t{0})))
+                    first->SetParam("currentstage", TVariant(firstStage->GetName()));
+                data->SetParam("currentcase", TVariant(first->GetName()));
+            }
+        }
+    } catch (const std::exception&) {
+        Diagnostics::Warning(XMLStorage::ParseFailureText(fileName) + "; the new player's story stays empty");
+    }
 }
 
 void TVelmora2GameScreenDiary::ClearUserGameData()

@@ -48,6 +48,9 @@ public:
     void PrepareUGDFromCurrentProfile();
     // "user_game_data" set to Null; the held story data written into its profile and dropped.
     void ClearUserGameData();
+    // The held story's cases loaded from the default scenario in its play mode, the first case
+    // and its first stage made current; a file that cannot be read is one warning.
+    void LoadDefaultScenario();
 
     // Pages and tabs.
     void RecreateDiaryPages();
@@ -60,20 +63,51 @@ public:
     void ShowBlackScreen();
     void HideBlackScreen();
 
+    // Story progression (diary/DiaryProgression.cpp).
+    bool GetCurrentCaseAndStage(IUGDCasePtr& storyCase, IUGDStagePtr& stage);
+    // True at once for given tasks; else the current stage's tasks, with "case" and "stage" of
+    // params replaced by their names; true when there are tasks.
+    bool GetCurrentGameTasks(IUGDTaskCollectionPtr& tasks, const IParamCollectionPtr& params);
+    IUGDTaskPtr GetCurrentTask();
+    bool CompleteTask(const IUGDTaskPtr& task);
+    bool CompleteStage(const IUGDStagePtr& stage);
+    bool CompleteCase(const IUGDCasePtr& storyCase);
+    IUGDStagePtr ChangeCurrentStageInCase(const IUGDCasePtr& storyCase);
+    IUGDCasePtr ChangeCurrentCase();
+    bool CaseStart(const IUGDCasePtr& storyCase);
+    void StageStart(const IUGDStagePtr& stage);
+    bool StageEnd(const IUGDStagePtr& stage);
+    void MiniGameCategory(const IUGDStagePtr& stage);
+    // "out_param:case[/stage[/task]]/parameter" as that parameter's value; the text itself when
+    // a named node or the parameter is missing.
+    std::string GetOutParamValue(const std::string& text);
+    bool ExistSceneInTask(const IUGDTaskPtr& task);
+    bool CheckVoodooMiniGame();
+
+    // The task labels, the mouse and the scene choice (diary/DiaryTaskLabels.cpp).
+    bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
+    void CreateTaskLabels();
+    IWidgetPtr CreateLabelWidgetForTask(const IUGDTaskPtr& task, std::int32_t offset, bool selected, bool addToGroup);
+    IUGDTaskPtr ChangeCurrentTask(const IUGDTaskCollectionPtr& tasks);
+    void ShowSelectSceneButtons(const std::string& list);
+    void SelectSceneFromChosen(const IUGDTaskPtr& task, const std::string& kind);
+
+    const std::string& GetCurrentTaskName() const { return m_currentTaskName; }
+    void SetCurrentTaskName(const std::string& name) { m_currentTaskName = name; }
+    const std::string& GetAwaitedScreenName() const { return m_awaitedScreenName; }
+    bool GetStartLevelAfterScreen() const { return m_startLevelAfterScreen; }
+    const std::string& GetShineValue() const { return m_shineValue; }
+    bool GetTaskPicked() const { return m_taskPicked; }
+
     TDiaryPage GetCurrentTab() const { return m_currentTab; }
     std::int32_t GetRequestedTab() const { return m_requestedTab; }
     bool GetTabsLocked() const { return m_tabsLocked; }
     void SetTabsLocked(bool locked) { m_tabsLocked = locked; }
 
 protected:
-    // The story data's current case and its current stage; false unless both are found.
-    bool GetCurrentCaseAndStage(IUGDCasePtr& storyCase, IUGDStagePtr& stage);
-
-    // The task labels and the scene choice.
-    virtual void CreateTaskLabels() {}
-    virtual void ChangeCurrentTask(const IUGDTaskCollectionPtr&) {}
-    virtual void SelectScene(const std::string&) {}
-    virtual void VisitParticipant(const IWidgetPtr&) {}
+    // The scene choice and the participant cards.
+    virtual void SelectScene(const std::string& sceneName);
+    virtual void VisitParticipant(const IWidgetPtr& sender);
     virtual void SelectTask(const std::string&) {}
     // Every child of both scene-button groups marked dead and the groups hidden; the start
     // button of the task group shown.
@@ -103,4 +137,8 @@ private:
     bool m_taskPicked = false;
     std::int32_t m_requestedTab = -1;
     std::string m_shineValue = "none";
+    std::string m_currentTaskName;
+    std::string m_awaitedScreenName;
+    std::int32_t m_labelRowOffset = 0;
+    bool m_pickedTaskOpen = false;
 };

@@ -20,12 +20,17 @@ std::string LabelsFileText(const std::string& path)
     return text.str();
 }
 
+// Parameters a screen's code hands a factory for a text of the widget it makes (the diary's task
+// labels and scene buttons): filled in before any language lookup, so no reference.
+const std::set<std::string> FactoryTextParameters{"caption", "scenename"};
+
 std::set<std::string> References(const std::string& text)
 {
     std::set<std::string> keys;
     const std::regex reference(R"(text="[^"]*%([A-Za-z0-9_]+)%)");
     for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it)
-        keys.insert((*it)[1]);
+        if (!FactoryTextParameters.count((*it)[1]))
+            keys.insert((*it)[1]);
     return keys;
 }
 

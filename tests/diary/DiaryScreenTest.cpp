@@ -406,7 +406,8 @@ TEST_F(DiaryScreen, ACompletedFlagSetInMemorySurvivesAReShowAndTheGamesDoneWrite
     Diary()->GetUserGameData()->AddJournalNote("kept");
     HideDiary();
     ShowDiary(StoryShow());
-    EXPECT_TRUE(Diary()->GetUserGameData()->GetCurrentCase()->GetCurrentStage()->GetTasks()
+    // The settled task moved the story on to the next stage.
+    EXPECT_TRUE(Diary()->GetUserGameData()->GetCurrentCase()->GetStages()->GetItems(TVariant("stage_one"))->GetTasks()
                     ->GetItems(TVariant("task_one"))->GetCompleted());
 
     Diary()->GetUserGameData()->AddJournalNote("at quit");

@@ -350,8 +350,10 @@ const char* const CleanBench = R"(<gamescreen type="DemoMiniGameBench" name="GS_
 
 const char* const CleanDiaryScreen = R"(<gamescreen name="GS_Diary"><window>
   <widgetfactories>
-    <widgetfactory type="WidgetFactory" name="task_label"/><widgetfactory type="WidgetFactory" name="selected_task_label"/>
-    <widgetfactory type="WidgetFactory" name="select_scene"/><widgetfactory type="WidgetFactory" name="page_voodoo"/>
+    <widgetfactory type="WidgetFactory" name="task_label"><widgetstring><widget type="group_widget" name="label_%name%"/></widgetstring></widgetfactory>
+    <widgetfactory type="WidgetFactory" name="selected_task_label"><widgetstring><widget type="group_widget" name="sel_%name%"/></widgetstring></widgetfactory>
+    <widgetfactory type="WidgetFactory" name="select_scene"><widgetstring><widget type="group_widget" name="select_scene_%id%"/></widgetstring></widgetfactory>
+    <widgetfactory type="WidgetFactory" name="page_voodoo"/>
     <widgetfactory type="WidgetFactory" name="page_participants"><widgetstring>
       <widget type="diary_participant_page" name="page_participants"><widgets>
         <widget type="group_widget" name="page1"><widgets>
@@ -696,6 +698,10 @@ std::vector<TFaultCase> FaultCases()
          "participant_page: data\\ini\\scenarios\\default.ini: case \"first\": \"participant_tasks\" names no task of the case: \"gone\""},
         {"participant's slot not on the page", {{People, "slot=\"page1/candidate1\"", "slot=\"page10/candidate1\""}},
          "participant_page: data\\screens\\GS_Diary.xml: participant \"boris\": the slot \"page10/candidate1\" is no widget"},
+        {"diary selected label named as the plain one", {{"data/screens/GS_Diary.xml", "name=\"sel_%name%\"", "name=\"label_%name%\""}},
+         "diary: data\\screens\\GS_Diary.xml: widgetfactory \"selected_task_label\": the selected label's widget is named as the plain label's \"label_%name%\""},
+        {"diary scene button without its mark", {{"data/screens/GS_Diary.xml", "name=\"select_scene_%id%\"", "name=\"scene_%id%\""}},
+         "diary: data\\screens\\GS_Diary.xml: widgetfactory \"select_scene\": the scene button's name \"scene_%id%\" lacks \"select_scene_\""},
         // Mini-games.
         {"game entry without its template", {{Bench, "template=\"mg_compare_widget\"", "template=\"mg_pairs\""}},
          BenchLine + "minigame \"mg_pairs\": no template of the window makes the game"},

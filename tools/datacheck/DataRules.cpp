@@ -1158,6 +1158,23 @@ void CheckDiaryScreen(const TDemoData&, TViolations& out)
     for (const char* name : DiaryFactoryNames)
         if (!factories.count(name))
             out.push_back({"diary", DiaryScreenFile, "widgetfactory " + Quoted(name), "the diary's factory is missing"});
+
+    // The names the factories give their widgets: the selected label stands beside the plain one
+    // in the labels group (a second widget of a name is refused), and the diary knows a scene
+    // button by "select_scene_" in its name.
+    std::map<std::string, std::string> madeNames;
+    ForEachChild(window->GetSingleElement("widgetfactories"), "widgetfactory", [&](const IHierStoragePtr& factory, int) {
+        ForEachChild(factory->GetSingleElement("widgetstring"), "widget", [&](const IHierStoragePtr& widget, int) {
+            madeNames[GetStrAttr(factory, "name", "")] = GetStrAttr(widget, "name", "");
+        });
+    });
+    if (madeNames.count("task_label") && madeNames.count("selected_task_label") &&
+        madeNames["task_label"] == madeNames["selected_task_label"])
+        out.push_back({"diary", DiaryScreenFile, "widgetfactory \"selected_task_label\"",
+                       "the selected label's widget is named as the plain label's " + Quoted(madeNames["task_label"])});
+    if (madeNames.count("select_scene") && madeNames["select_scene"].find("select_scene_") == std::string::npos)
+        out.push_back({"diary", DiaryScreenFile, "widgetfactory \"select_scene\"",
+                       "the scene button's name " + Quoted(madeNames["select_scene"]) + " lacks \"select_scene_\""});
 }
 
 // ---- The diary's participant page

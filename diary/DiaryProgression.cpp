@@ -1,0 +1,487 @@
+// The diary's story progression: settling the current task, moving on to the next stage and
+// case, the screens the story data attach to them, the voodoo push and the end of the story.
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diary/ParseString.h"
+#include "diary/Velmora2GameScreenDiary.h"
+#include "model/SceneInterfaces.h"
+#include "model/UserGameData.h"
+#include "widgets/core/GameScreenInterfaces.h"
+
+namespace DiaryProgress {
+
+// A story node's parameter as text; the default when absent or not text.
+std::string StoryParamText(const IPersistParamsObjectPtr& node, const std::string& name, const std::string& def)
+{
+    if (!node)
+        return def;
+    try {
+        const TVariant value = node->GetParam(name, TVariant(def));
+        return value.IsUnassigned() || value.Type() == varInterface ? def : VarToStr(value);
+    } catch (const std::exception&) {
+        return def;
+    }
+}
+
+// A whole number from an integer value or a text of one; nothing otherwise.
+std::optional<std::int64_t> StoryWhole(const TVariant& value)
+{
+    try {
+        if (value.IsUnassigned() || value.Type() == varInterface)
+            return std::nullopt;
+        const std::string text = VarToStr(value);
+        std::int64_t number = 0;
+        const char* end = text.data() + text.size();
+        const auto [ptr, error] = std::from_chars(text.data(), end, number);
+        if (text.empty() || error != std::errc() || ptr != end)
+            return std::nullopt;
+        return number;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::int32_t StoryClamped(std::int64_t value)
+{
+    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value < low ? low : value > high ? high : value);
+}
+
+TVariant StoryIndex(std::int32_t index)
+{
+    return TVariant(index);
+}
+
+// The text up to the first "/" taken off the front of rest; false when rest holds none.
+bool TakeComponent(std::string& rest, std::string& component)
+{
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string::npos)
+        return false;
+    component = rest.substr(0, slash);
+    rest.erase(0, slash + 1);
+    return true;
+}
+
+}  // namespace DiaryProgress
+
+using namespace DiaryProgress;
+
+// ---- current case, stage and task
+
+bool TVelmora2GameScreenDiary::GetCurrentGameTasks(IUGDTaskCollectionPtr& tasks, const IParamCollectionPtr& params)
+{
+    if (tasks)
+        return true;
+    IUGDCasePtr storyCase;
+    IUGDStagePtr stage;
+    if (!GetCurrentCaseAndStage(storyCase, stage))
+        return false;
+    if (params) {
+        params->Replace("case", TVariant(storyCase->GetName()));
+        params->Replace("stage", TVariant(stage->GetName()));
+    }
+    tasks = stage->GetTasks();
+    return tasks != nullptr;
+}
+
+IUGDTaskPtr TVelmora2GameScreenDiary::GetCurrentTask()
+{
+    IUGDCasePtr storyCase;
+    IUGDStagePtr stage;
+    if (!GetCurrentCaseAndStage(storyCase, stage) || !stage->GetTasks())
+        return nullptr;
+    return stage->GetTasks()->GetItems(TVariant(m_currentTaskName));
+}
+
+// ---- completion
+
+bool TVelmora2GameScreenDiary::CompleteTask(const IUGDTaskPtr& task)
+{
+    if (!m_labelsGroup || !m_labelsGroup->GetWidgets())
+        return false;
+    const bool result = task && task->GetCompleted();
+    if (m_userGameData && task) {
+        m_userGameData->AddFindedVoodoo(StoryParamText(task, "finded_voodoo", ""));
+        CheckVoodooMiniGame();
+    }
+    return result;
+}
+
+bool TVelmora2GameScreenDiary::CompleteStage(const IUGDStagePtr& stage)
+{
+    const IUGDTaskCollectionPtr tasks = stage ? stage->GetTasks() : nullptr;
+    if (!tasks)
+        return false;
+    if (stage->GetCompleted())
+        return true;
+    for (std::int32_t i = 0; i < tasks->GetCount(); ++i)
+        if (IUGDTaskPtr task = tasks->GetItems(StoryIndex(i)); task && !task->GetCompleted())
+            return false;
+    return true;
+}
+
+bool TVelmora2GameScreenDiary::CompleteCase(const IUGDCasePtr& storyCase)
+{
+    const IUGDStageCollectionPtr stages = storyCase ? storyCase->GetStages() : nullptr;
+    if (!stages)
+        return false;
+    if (storyCase->GetCompleted())
+        return true;
+    for (std::int32_t i = 0; i < stages->GetCount(); ++i)
+        if (IUGDStagePtr stage = stages->GetItems(StoryIndex(i)); stage && !stage->GetCompleted())
+            return false;
+    return true;
+}
+
+// ---- the next stage and case
+
+IUGDStagePtr TVelmora2GameScreenDiary::ChangeCurrentStageInCase(const IUGDCasePtr& storyCase)
+{
+    const IUGDStageCollectionPtr stages = storyCase ? storyCase->GetStages() : nullptr;
+    if (!stages)
+        return nullptr;
+    if (IUGDStagePtr stage = storyCase->GetCurrentStage(); stage && !stage->GetCompleted())
+        return stage;
+    for (std::int32_t i = 0; i < stages->GetCount(); ++i) {
+        IUGDStagePtr stage = stages->GetItems(StoryIndex(i));
+        if (stage && !stage->GetCompleted()) {
+            storyCase->SetParam("currentstage", TVariant(stage->GetName()));
+            return stage;
+        }
+    }
+    return nullptr;
+}
+
+IUGDCasePtr TVelmora2GameScreenDiary::ChangeCurrentCase()
+{
+    const IUGDCaseCollectionPtr cases = m_userGameData ? m_userGameData->GetCases() : nullptr;
+    if (!cases)
+        return nullptr;
+    if (IUGDCasePtr current = m_userGameData->GetCurrentCase(); current && !current->GetCompleted())
+        return nullptr;
+    // The first case is never taken here.
+    for (std::int32_t i = 1; i < cases->GetCount(); ++i) {
+        IUGDCasePtr storyCase = cases->GetItems(StoryIndex(i));
+        if (!storyCase || storyCase->GetCompleted())
+            continue;
+        m_userGameData->SetParam("currentcase", TVariant(storyCase->GetName()));
+        const IUGDStageCollectionPtr stages = storyCase->GetStages();
+        const IUGDStagePtr first = stages ? stages->GetItems(StoryIndex(0)) : nullptr;
+        if (!first)
+            continue;
+        storyCase->SetParam("currentstage", TVariant(first->GetName()));
+        // The next multiple of 10 (13 gives 20, 20 gives 30).
+        const std::int64_t level = m_userGameData->GetLevel();
+        m_userGameData->SetLevel(StoryClamped((level / 10 + 1) * 10));
+        return storyCase;
+    }
+    return nullptr;
+}
+
+// ---- settling
+
+void TVelmora2GameScreenDiary::CheckUpdateTask(bool)
+{
+    IUGDCasePtr storyCase;
+    IUGDStagePtr stage;
+    if (!GetCurrentCaseAndStage(storyCase, stage) || !stage->GetTasks())
+        return;
+    const IUGDTaskPtr task = stage->GetTasks()->GetItems(TVariant(m_currentTaskName));
+    if (!CompleteTask(task))
+        return;
+    const std::string end = StoryParamText(task, "end_screen_name", "");
+    if (!end.empty()) {
+        ShowBlackScreen();
+        if (IGameScreenOwnerPtr game = GetGame())
+            game->Show(end, nullptr);
+        m_awaitedScreenName = end;
+        task->SetParam("end_screen_name", TVariant(""));
+        return;
+    }
+    if (CompleteStage(stage)) {
+        stage->SetCompleted(true);
+        if (StageEnd(stage))
+            return;
+        if (CompleteCase(storyCase)) {
+            storyCase->SetCompleted(true);
+            const IUGDCasePtr next = ChangeCurrentCase();
+            if (!next) {
+                if (!CheckVoodooMiniGame())
+                    WinGame();
+                return;
+            }
+            if (CaseStart(next))
+                return;
+            storyCase = next;
+        }
+        const IUGDStagePtr nextStage = ChangeCurrentStageInCase(storyCase);
+        if (!nextStage)
+            return;
+        StageStart(nextStage);
+    }
+    if (!GetCurrentCaseAndStage(storyCase, stage))
+        return;
+    if (m_userGameData)
+        m_userGameData->SetLevel(StoryClamped(std::int64_t{m_userGameData->GetLevel()} + 1));
+    ChangeCurrentTask(stage->GetTasks());
+    if (StoryParamText(GetCurrentTask(), "forsed_show_diary", "no") != "no")
+        return;
+    // The last open task of a stage starts without waiting for the player.
+    const IUGDTaskCollectionPtr tasks = stage->GetTasks();
+    std::int32_t open = 0;
+    for (std::int32_t i = 0; tasks && i < tasks->GetCount(); ++i)
+        if (IUGDTaskPtr item = tasks->GetItems(StoryIndex(i)); item && !item->GetCompleted())
+            ++open;
+    if (open == 1)
+        LevelStart();
+}
+
+// ---- arrival, cases and stages
+
+void TVelmora2GameScreenDiary::CurrentStageStart()
+{
+    CheckUpdateTask(false);
+    ClearDiary();
+    IUGDCasePtr storyCase;
+    IUGDStagePtr stage;
+    if (!GetCurrentCaseAndStage(storyCase, stage))
+        return;
+    if (const IUGDTaskCollectionPtr tasks = stage->GetTasks()) {
+        std::int64_t done = 0;
+        for (std::int32_t i = 0; i < tasks->GetCount(); ++i)
+            if (IUGDTaskPtr task = tasks->GetItems(StoryIndex(i)); task && task->GetCompleted())
+                ++done;
+        // A task whose turn has come starts by itself, once.
+        for (std::int32_t i = 0; i < tasks->GetCount(); ++i) {
+            const IUGDTaskPtr task = tasks->GetItems(StoryIndex(i));
+            if (!task || task->GetCompleted() || StoryWhole(task->GetParam("pos_in_stage", TVariant(-1))) != done + 1)
+                continue;
+            task->SetParam("pos_in_stage", TVariant(std::int32_t{-1}));
+            m_currentTaskName = task->GetName();
+            ChangeCurrentTask(nullptr);
+            LevelStart();
+            return;
+        }
+    }
+    if (CaseStart(storyCase))
+        return;
+    StageStart(stage);
+    m_taskPicked = false;
+}
+
+bool TVelmora2GameScreenDiary::CaseStart(const IUGDCasePtr& storyCase)
+{
+    if (!storyCase)
+        return false;
+    const std::string names = StoryParamText(storyCase, "select_case_names", "");
+    if (m_participantPage)
+        m_participantPage->Prepare(storyCase);
+    if (names.empty())
+        return false;
+    if (m_userGameData)
+        m_userGameData->SetParam("select_case_names", TVariant(names));
+    ShowBlackScreen();
+    if (IGameScreenOwnerPtr game = GetGame())
+        game->Show("GS_SelectCase", nullptr);
+    return true;
+}
+
+void TVelmora2GameScreenDiary::StageStart(const IUGDStagePtr& stage)
+{
+    if (!stage || !stage->GetParams()) {
+        PrepareDiary();
+        return;
+    }
+    if (m_participantPage) {
+        if (IWidgetPtr hideAll = m_participantPage->GetWidget("hide_all"))
+            hideAll->Play();
+        m_participantPage->SetCurrentPage(StoryParamText(stage, "participant_page", "page1"));
+        if (IWidgetPtr page = m_participantPage->GetWidget(m_participantPage->GetCurrentPage()))
+            page->SetVisible(true);
+    }
+    m_shineValue = StoryParamText(stage, "shine_diary_button", "none");
+    const std::string tab = StoryParamText(stage, "show_tab", "");
+    if (tab == "participant")
+        ShowTabDiary(dp_participant);
+    else if (tab == "tasks")
+        ShowTabDiary(dp_tasks);
+    if (m_requestedTab != -1) {
+        ShowTabDiary(static_cast<TDiaryPage>(m_requestedTab));
+        // 0, not -1: a later stage start in the same show opens the task tab.
+        m_requestedTab = 0;
+    } else if (GetWidget("page_participants/show_mached_twain")) {
+        ShowTabDiary(dp_participant);
+    }
+    if (StoryParamText(stage, "show_start_screen", "yes") == "yes") {
+        m_awaitedScreenName = StoryParamText(stage, "start_screen_name", "");
+        if (!m_awaitedScreenName.empty()) {
+            if (m_awaitedScreenName.find("out_param:") != std::string::npos)
+                m_awaitedScreenName = GetOutParamValue(m_awaitedScreenName);
+            m_startLevelAfterScreen = StoryParamText(stage, "no_map_after_screen", "no") == "yes";
+            ShowBlackScreen();
+            if (IGameScreenOwnerPtr game = GetGame())
+                game->Show(m_awaitedScreenName, nullptr);
+        }
+        stage->SetParam("show_start_screen", TVariant("no"));
+    }
+    if (!m_awaitedScreenName.empty()) {
+        PrepareDiary();
+        return;
+    }
+    if (StoryParamText(stage, "no_map_on_stage", "no") == "yes" && StoryParamText(stage, "forsed_show_diary", "no") == "no") {
+        LevelStart();
+        stage->SetParam("no_map_on_stage", TVariant("no"));
+        return;
+    }
+    PrepareDiary();
+}
+
+bool TVelmora2GameScreenDiary::StageEnd(const IUGDStagePtr& stage)
+{
+    if (!stage || !stage->GetParams())
+        return false;
+    if (m_participantPage &&
+        m_participantPage->NeedMatchClient(m_userGameData ? m_userGameData->GetMatchedClients() : std::string())) {
+        MiniGameCategory(stage);
+        return true;
+    }
+    if (StoryParamText(stage, "show_end_screen", "yes") != "yes")
+        return false;
+    m_awaitedScreenName = StoryParamText(stage, "end_screen_name", "");
+    if (m_awaitedScreenName.empty())
+        return false;
+    ShowBlackScreen();
+    if (IGameScreenOwnerPtr game = GetGame())
+        game->Show(m_awaitedScreenName, nullptr);
+    stage->SetParam("end_screen_name", TVariant(""));
+    return true;
+}
+
+void TVelmora2GameScreenDiary::MiniGameCategory(const IUGDStagePtr&)
+{
+    ShowTabDiary(dp_participant);
+    m_requestedTab = 2;
+    m_tabsLocked = true;
+    if (m_participantPage)
+        m_participantPage->PrepareMiniGame();
+}
+
+std::string TVelmora2GameScreenDiary::GetOutParamValue(const std::string& text)
+{
+    static const std::string prefix = "out_param:";
+    std::string rest = text;
+    if (const std::size_t at = rest.find(prefix); at != std::string::npos)
+        rest.erase(at, prefix.size());
+    const IUGDCaseCollectionPtr cases = m_userGameData ? m_userGameData->GetCases() : nullptr;
+    std::string name;
+    if (!cases || !TakeComponent(rest, name))
+        return text;
+    const IUGDCasePtr storyCase = cases->GetItems(TVariant(name));
+    if (!storyCase)
+        return text;
+    if (!TakeComponent(rest, name))
+        return StoryParamText(storyCase, rest, text);
+    const IUGDStagePtr stage = storyCase->GetStages() ? storyCase->GetStages()->GetItems(TVariant(name)) : nullptr;
+    if (!stage)
+        return text;
+    if (!TakeComponent(rest, name))
+        return StoryParamText(stage, rest, text);
+    const IUGDTaskPtr task = stage->GetTasks() ? stage->GetTasks()->GetItems(TVariant(name)) : nullptr;
+    return task ? StoryParamText(task, rest, text) : text;
+}
+
+// ---- scenes
+
+bool TVelmora2GameScreenDiary::ExistSceneInTask(const IUGDTaskPtr& task)
+{
+    const IUGDSceneCollectionPtr scenes = m_userGameData ? m_userGameData->GetScenes() : nullptr;
+    const IGameScreenOwnerPtr game = GetGame();
+    const ISceneDefRefCollectionPtr defs = game ? VarSupports<ISceneDefRefCollection>(game->GetParam("scene_defs")) : nullptr;
+    if (!task || !task->GetParams() || !scenes || !defs)
+        return false;
+    // A find-identical level plays two scenes and needs a record of each.
+    std::vector<std::string> params{"scenename"};
+    if (task->GetTaskType() == tt_FindIdenticalObjects)
+        params.push_back("scenename2");
+    for (const std::string& param : params) {
+        std::string name = StoryParamText(task, param, "");
+        if (name.empty())
+            return false;
+        if (const IUGDScenePtr scene = scenes->GetItems(TVariant(name))) {
+            name = StoryParamText(scene, "scenename", "");
+        } else if (StoryParamText(task, "enable_own_scene", "yes") == "yes") {
+            auto own = TAbstractObject::Create<TUGDScene>();
+            own->SetName(name);
+            own->SetParam("scenename", TVariant(name));
+            own->SetParam("ho_count", task->GetParam("ho_count", TVariant(std::int32_t{0})));
+            scenes->Add(own);
+        } else {
+            return false;
+        }
+        if (!defs->GetItems(TVariant(name)))
+            return false;
+    }
+    return true;
+}
+
+// ---- the voodoo mini-game, matched clients, the end of the story
+
+bool TVelmora2GameScreenDiary::CheckVoodooMiniGame()
+{
+    const IParamCollectionPtr found = ParseString(m_userGameData ? m_userGameData->GetFindedVoodoo() : std::string());
+    if (!m_voodooPage)
+        return false;
+    const IUGDTaskPtr task = GetCurrentTask();
+    const std::string push = task ? StoryParamText(task, "push_minigame_voodoo", "no") : std::string();
+    // A missing or negative need never pushes by count.
+    const std::int64_t need = StoryWhole(m_voodooPage->GetPropertyValueDef("voodoo_count_need", TVariant(-1))).value_or(-1);
+    const std::int64_t pieces = found ? found->GetCount() : 0;
+    if (push != "yes" && !(need >= 0 && pieces == need + 1))
+        return false;
+    ShowTabDiary(dp_voodoo);
+    if (IWidgetPtr start = m_voodooPage->GetWidget("start_minigame")) {
+        start->Play();
+        return true;
+    }
+    return false;
+}
+
+void TVelmora2GameScreenDiary::AddMatchedClient(const std::string& clientName)
+{
+    const IParamCollectionPtr pieces = ParseString(clientName);
+    const IParamPtr first = pieces && pieces->GetCount() > 0 ? pieces->GetItems(StoryIndex(0)) : nullptr;
+    // An empty first piece names no client.
+    if (m_userGameData && first && !VarToStr(first->GetValue()).empty())
+        m_userGameData->AddMatchedClients(VarToStr(first->GetValue()));
+    CheckUpdateTask(false);
+}
+
+void TVelmora2GameScreenDiary::WinGame()
+{
+    IGameScreenOwnerPtr game = GetGame();
+    if (m_userGameData && m_userGameData->GetCases()) {
+        m_userGameData->SetJournalNotes("");
+        m_userGameData->SetMatchedClients("");
+        m_userGameData->SetFindedVoodoo("");
+        m_userGameData->SetOpenGiftList("");
+        m_userGameData->SetChosenGiftList("");
+        m_userGameData->SetOpenPlaceList("");
+        m_userGameData->SetChosenPlaceList("");
+        m_userGameData->SetShowedMiniGameHintTaskQuests("");
+        m_userGameData->SaveUserDataToUserProfile(game);
+        m_userGameData->ResetScenes();
+        // Not saved after the reload: the next save point writes it.
+        LoadDefaultScenario();
+    }
+    // Closed through the game with no parameters, so that the screen below gets none of an
+    // earlier hide request's parameters.
+    if (game)
+        game->Hide(SelfAs<IGameScreenSlave>(this), nullptr);
+}

@@ -1,0 +1,140 @@
+// The diary's task page on the demo: the labels of the demo story, a click on a label's text
+// selecting its task and moving the selected label, and the gift task offering the two scenes the
+// first stage opened as scene buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "diary/Velmora2GameScreenDiary.h"
+#include "foundation/core/Diagnostics.h"
+#include "framework/GameInterfaces.h"
+#include "model/SceneInterfaces.h"
+#include "tests/app/DemoHarness.h"
+
+namespace {
+
+class DemoDiaryLabels : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TDemoRun::DataStaged())
+            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
+        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledOn("GS_Main"));
+    }
+    void TearDown() override { Run.reset(); }
+
+    bool SettledOn(const std::string& name)
+    {
+        const bool reached = Run->FramesUntil([&] {
+            const auto screen = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(name));
+            return Run->Top() == name && screen && screen->GetState() == gss_Normal;
+        });
+        Run->Frames(20);  // past the click guard and the black screen's fade
+        return reached;
+    }
+    // The diary shown as the play screen shows it, with the scene a level's end opened.
+    void ShowDiaryWith(const std::string& giftScene = "")
+    {
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("show_diary", TVariant(std::int8_t{1}));
+        params->Replace("tab", TVariant(std::int8_t{-1}));
+        if (!giftScene.empty())
+            params->Replace("enable_gift_scene", TVariant(giftScene));
+        ASSERT_TRUE(Run->Game()->Show("GS_Diary", params));
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+    }
+    std::shared_ptr<TVelmora2GameScreenDiary> Diary()
+    {
+        return std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
+    }
+    IWidgetPtr Label(const std::string& name) { return Run->Widget("GS_Diary", "page_tasks/labels_group/" + name); }
+    void BackToTheMenu()
+    {
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(SettledOn("GS_Main"));
+    }
+
+    TTempDir m_prefs;
+    std::unique_ptr<TDemoRun> Run;
+};
+
+TEST_F(DemoDiaryLabels, ClickingALabelSelectsItsTaskAndAGiftTaskOffersTheOpenedScenes)
+{
+    Diagnostics::TCapture capture;
+    ShowDiaryWith();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Diary());
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "shapes_timed");
+    for (const char* name : {"label_shapes_timed", "label_names_list", "label_attic_left", "sel_shapes_timed"})
+        EXPECT_TRUE(Label(name)) << name;
+    ASSERT_TRUE(Label("label_names_list"));
+    EXPECT_EQ(Label("label_names_list")->GetAnchorTop(), 50);
+
+    // The label's centre lies on its caption.
+    Run->ClickWidget("page_tasks/labels_group/label_names_list");
+    Run->Frames(2);
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "names_list");
+    ASSERT_TRUE(Label("sel_names_list"));
+    EXPECT_FALSE(Label("sel_shapes_timed"));
+    EXPECT_EQ(Label("sel_names_list")->GetAnchorTop(), 50);
+    EXPECT_EQ(Run->Widget("GS_Diary", "page_tasks/button_start")->GetAnchorTop(), 300);
+    // A click on the selected label starts its level, which the diary does not do yet.
+    Run->ClickWidget("page_tasks/labels_group/sel_names_list");
+    Run->Frames(2);
+    EXPECT_EQ(Run->Top(), "GS_Diary");
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "names_list");
+
+    // The scenes the first stage's levels open are handed in by the shows that follow them; the
+    // stage played to its end and its client matched, the gift task offers both.
+    BackToTheMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    ShowDiaryWith("greenhouse");
+    ASSERT_FALSE(HasFatalFailure());
+    const IUserGameDataPtr data = Diary()->GetUserGameData();
+    data->AddMatchedClients("anna");
+    for (const char* task : {"shapes_timed", "names_list", "identical_pairs"})
+        data->GetCurrentCase()->GetStages()->GetItems(TVariant("stage_one"))->GetTasks()->GetItems(TVariant(task))
+            ->SetCompleted(true);
+    for (const char* task : {"parts_mend", "quest_greenhouse"})
+        data->GetCurrentCase()->GetStages()->GetItems(TVariant("stage_two"))->GetTasks()->GetItems(TVariant(task))
+            ->SetCompleted(true);
+    BackToTheMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    ShowDiaryWith("workshop");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Diary()->GetUserGameData()->GetOpenGiftList(), "greenhouse;workshop;");
+    EXPECT_EQ(VarToStr(Diary()->GetUserGameData()->GetCurrentCase()->GetParam("currentstage")), "stage_two");
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "gift_basket");
+    EXPECT_TRUE(Label("label_shapes_timed")) << "the earlier stage's labels stay";
+    const IWidgetPtr buttons = Run->Widget("GS_Diary", "page_tasks/SelectSceneGroup");
+    ASSERT_TRUE(buttons);
+    EXPECT_TRUE(buttons->GetVisible());
+    ASSERT_EQ(buttons->GetWidgets()->GetCount(), 2);
+    EXPECT_EQ(VarToStr(buttons->GetWidgets()->GetItemsI(1)->GetPropertyValue("scenename")), "workshop");
+    EXPECT_FALSE(Run->Widget("GS_Diary", "task_group/button_start")->GetVisible());
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The end of the story closes the diary with no parameters: the play screen under it closes too and
+// the main menu is on top again, the story loaded afresh.
+TEST_F(DemoDiaryLabels, TheEndOfTheStoryLeadsBackToTheMainMenu)
+{
+    if (!Run->Widget("GS_Main", "button_start") || !Run->Screen("GS_Game"))
+        GTEST_SKIP() << "no start button on the main menu or no play screen yet";
+    Run->ClickWidget("button_start");
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    const IUserGameDataPtr data = Diary()->GetUserGameData();
+    ASSERT_TRUE(data);
+    data->AddJournalNote("before the end");
+    Diary()->WinGame();
+    EXPECT_TRUE(SettledOn("GS_Main"));
+    const IGSCollectionPtr stack = Run->Game()->GetStack();
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->GetCount(), 1);
+    EXPECT_EQ(data->GetJournalNotes(), "");
+    EXPECT_EQ(data->GetCurrentCase()->GetName(), "first_case");
+}
+
+}  // namespace
