@@ -8,43 +8,13 @@
 #include <vector>
 
 #include "diary/ParseString.h"
+#include "diary/StoryRead.h"
 #include "diary/Velmora2GameScreenDiary.h"
 #include "model/SceneInterfaces.h"
 #include "model/UserGameData.h"
 #include "widgets/core/GameScreenInterfaces.h"
 
 namespace DiaryProgress {
-
-// A story node's parameter as text; the default when absent or not text.
-std::string StoryParamText(const IPersistParamsObjectPtr& node, const std::string& name, const std::string& def)
-{
-    if (!node)
-        return def;
-    try {
-        const TVariant value = node->GetParam(name, TVariant(def));
-        return value.IsUnassigned() || value.Type() == varInterface ? def : VarToStr(value);
-    } catch (const std::exception&) {
-        return def;
-    }
-}
-
-// A whole number from an integer value or a text of one; nothing otherwise.
-std::optional<std::int64_t> StoryWhole(const TVariant& value)
-{
-    try {
-        if (value.IsUnassigned() || value.Type() == varInterface)
-            return std::nullopt;
-        const std::string text = VarToStr(value);
-        std::int64_t number = 0;
-        const char* end = text.data() + text.size();
-        const auto [ptr, error] = std::from_chars(text.data(), end, number);
-        if (text.empty() || error != std::errc() || ptr != end)
-            return std::nullopt;
-        return number;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
 
 std::int32_t StoryClamped(std::int64_t value)
 {

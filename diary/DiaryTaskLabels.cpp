@@ -5,41 +5,12 @@
 #include <string>
 
 #include "diary/ParseString.h"
+#include "diary/StoryRead.h"
 #include "diary/Velmora2GameScreenDiary.h"
 #include "engine/InputCodes.h"
 #include "model/SceneInterfaces.h"
 
 namespace DiaryLabels {
-
-std::string NodeText(const IPersistParamsObjectPtr& node, const std::string& name, const std::string& def)
-{
-    if (!node)
-        return def;
-    try {
-        const TVariant value = node->GetParam(name, TVariant(def));
-        return value.IsUnassigned() || value.Type() == varInterface ? def : VarToStr(value);
-    } catch (const std::exception&) {
-        return def;
-    }
-}
-
-std::string WidgetText(const IWidgetPtr& widget, const std::string& name)
-{
-    if (!widget)
-        return {};
-    try {
-        const TVariant value = widget->GetPropertyValue(name);
-        return value.IsUnassigned() || value.Type() == varInterface ? std::string() : VarToStr(value);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-std::string PieceText(const IParamCollectionPtr& pieces, std::int32_t index)
-{
-    const IParamPtr piece = pieces ? pieces->GetItems(TVariant(index)) : nullptr;
-    return piece ? VarToStr(piece->GetValue()) : std::string();
-}
 
 // The scene a chosen list ("task:scene;…") gives the task: the entry whose task part is the
 // task's name exactly, the last one when several are; empty for none.
@@ -102,14 +73,14 @@ IWidgetPtr TVelmora2GameScreenDiary::CreateLabelWidgetForTask(const IUGDTaskPtr&
     if (!m_userGameData || !m_userGameData->GetCases() || !task || !m_userGameData->GetCurrentCase())
         return nullptr;
     auto params = TAbstractObject::Create<TParamCollection>();
-    const std::string sceneName = NodeText(task, "scenename", "");
+    const std::string sceneName = StoryParamText(task, "scenename", "");
     params->Replace("scenename", TVariant(sceneName));
     params->Replace("name", TVariant(task->GetName()));
     params->Replace("complete", TVariant(task->GetCompleted()));
-    const std::string caption = NodeText(task, "caption", "");
+    const std::string caption = StoryParamText(task, "caption", "");
     params->Replace("caption", TVariant(caption.empty() ? sceneName : caption));
-    params->Replace("description", TVariant(NodeText(task, "description", "")));
-    params->Replace("task_icon", TVariant(NodeText(task, "task_icon", "")));
+    params->Replace("description", TVariant(StoryParamText(task, "description", "")));
+    params->Replace("task_icon", TVariant(StoryParamText(task, "task_icon", "")));
     // Only the first label made after picking an open task carries -1.
     params->Replace("switch_card",
                     TVariant(std::int32_t{m_taskPicked && m_pickedTaskOpen && !task->GetCompleted() ? -1 : 0}));
@@ -119,7 +90,7 @@ IWidgetPtr TVelmora2GameScreenDiary::CreateLabelWidgetForTask(const IUGDTaskPtr&
     params->Replace("anchor_left", own ? own->GetParamValue("anchor_left", TVariant(std::int32_t{0})) : TVariant(std::int32_t{0}));
     params->Replace("anchor_top", own ? own->GetParamValue("anchor_top", TVariant(top)) : TVariant(top));
 
-    const std::string kind = NodeText(task, "select_scene", "");
+    const std::string kind = StoryParamText(task, "select_scene", "");
     if (kind == "gift" || kind == "place") {
         if (sceneName.empty()) {
             const IParamCollectionPtr pieces =
@@ -127,7 +98,7 @@ IWidgetPtr TVelmora2GameScreenDiary::CreateLabelWidgetForTask(const IUGDTaskPtr&
             for (std::int32_t i = 0; pieces && i < pieces->GetCount(); ++i)
                 params->Replace(i == 0 ? std::string("name") : "name" + std::to_string(i), TVariant(PieceText(pieces, i)));
         } else {
-            params->Replace("name", TVariant(NodeText(task, "scenename", "noname")));
+            params->Replace("name", TVariant(StoryParamText(task, "scenename", "noname")));
         }
     }
     const IWidgetPtr startButton = m_taskPage ? m_taskPage->GetWidget("button_start") : nullptr;
@@ -183,7 +154,7 @@ IUGDTaskPtr TVelmora2GameScreenDiary::ChangeCurrentTask(const IUGDTaskCollection
         if (!result)
             return nullptr;
     }
-    const std::string kind = NodeText(result, "select_scene", "");
+    const std::string kind = StoryParamText(result, "select_scene", "");
     if ((kind == "gift" || kind == "place") && m_userGameData) {
         const bool gift = kind == "gift";
         bool chosen = false;
@@ -299,7 +270,7 @@ void TVelmora2GameScreenDiary::SelectScene(const std::string& sceneName)
         return;
     task->SetParam("scenename", TVariant(sceneName));
     task->SetParam("task_quest", TVariant("hint_" + sceneName + "_task"));
-    const std::string kind = NodeText(task, "select_scene", sceneName);
+    const std::string kind = StoryParamText(task, "select_scene", sceneName);
     if (!m_userGameData)
         return;
     if (kind == "gift") {

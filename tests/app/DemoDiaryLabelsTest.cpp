@@ -27,10 +27,7 @@ protected:
 
     bool SettledOn(const std::string& name)
     {
-        const bool reached = Run->FramesUntil([&] {
-            const auto screen = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(name));
-            return Run->Top() == name && screen && screen->GetState() == gss_Normal;
-        });
+        const bool reached = Run->SettleOn(name);
         Run->Frames(20);  // past the click guard and the black screen's fade
         return reached;
     }

@@ -143,6 +143,8 @@ public:
     std::string Top() const;
     // That screen is on top, its show effect has ended, its click guard is past and no input waits.
     bool Settled(const std::string& name) const;
+    // Frames run until that screen is settled; false when it never is.
+    bool SettleOn(const std::string& name) { return FramesUntil([&] { return Settled(name); }); }
     // The screen of that name from the game's registry.
     IGameScreenSlavePtr Screen(const std::string& name) const;
     IWidgetPtr Widget(const std::string& screen, const std::string& path) const;

@@ -27,14 +27,7 @@ protected:
             GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
     }
     // The screen is on top, in its normal state and past its click guard.
-    bool SettledOn(TDemoRun& run, const std::string& name)
-    {
-        return run.FramesUntil([&] {
-            const auto screen = std::dynamic_pointer_cast<TGameScreen>(run.Screen(name));
-            return run.Top() == name && screen && screen->GetState() == gss_Normal &&
-                   screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs && run.InputDone();
-        });
-    }
+    bool SettledOn(TDemoRun& run, const std::string& name) { return run.SettleOn(name); }
     static std::string Greeting(TDemoRun& run)
     {
         const IWidgetPtr message = run.Widget("GS_Main", "welcome_message");

@@ -32,14 +32,7 @@ protected:
     void TearDown() override { Run.reset(); }
 
     // On top, its show ended and past its click guard.
-    bool SettledOnScreen(const std::string& name)
-    {
-        return Run->FramesUntil([&] {
-            const auto screen = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(name));
-            return Run->Top() == name && screen && screen->GetState() == gss_Normal &&
-                   screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs;
-        });
-    }
+    bool SettledOnScreen(const std::string& name) { return Run->SettleOn(name); }
     void ClickAndSettle(const std::string& widget, const std::string& screen)
     {
         Run->ClickWidget(widget);

@@ -32,14 +32,7 @@ protected:
     void TearDown() override { Run.reset(); }
 
     // Frames run until that screen is on top, in its normal state and past its click guard.
-    bool SettledOn(const std::string& name)
-    {
-        return Run->FramesUntil([&] {
-            const auto screen = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(name));
-            return Run->Top() == name && screen && screen->GetState() == gss_Normal &&
-                   screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs;
-        });
-    }
+    bool SettledOn(const std::string& name) { return Run->SettleOn(name); }
 
     // The lab's start animation, while one plays, ended by a click on the field; frames run until
     // it is gone and the level is no longer paused.

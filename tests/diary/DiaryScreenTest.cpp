@@ -162,11 +162,7 @@ constexpr const char* kDiaryScenario = R"(<scenario>
   <case name="case_two"/>
 </scenario>)";
 
-// Reads back what it writes (plain: the files have no key here).
-class TDiaryFileEngine : public TRecordingEngine {
-public:
-    std::string LoadCryptFile(const std::string& path, const std::string&) override { return ReadTestFile(path); }
-};
+using TDiaryFileEngine = TPlainFileEngine;
 
 class DiaryScreen : public testing::Test {
 protected:

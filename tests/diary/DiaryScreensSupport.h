@@ -28,11 +28,7 @@
 #include "tests/widgetsupport/WidgetHarness.h"
 #include "widgets/core/GameScreenInterfaces.h"
 
-// Reads back what it writes.
-class TScreensFileEngine : public TRecordingEngine {
-public:
-    std::string LoadCryptFile(const std::string& path, const std::string&) override { return ReadTestFile(path); }
-};
+using TScreensFileEngine = TPlainFileEngine;
 
 // The screen below the one under test ("diary_result_screen"): every return it gets, in order.
 class TDiaryResultScreen : public TGameScreen {

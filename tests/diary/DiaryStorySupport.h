@@ -146,11 +146,7 @@ constexpr const char* kStoryGame = R"(
   </gamescreens>
 </game>)";
 
-// Reads back what it writes (plain: the files have no key here).
-class TStoryFileEngine : public TRecordingEngine {
-public:
-    std::string LoadCryptFile(const std::string& path, const std::string&) override { return ReadTestFile(path); }
-};
+using TStoryFileEngine = TPlainFileEngine;
 
 class TDiaryStoryTest : public testing::Test {
 public:

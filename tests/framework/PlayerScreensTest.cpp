@@ -68,11 +68,7 @@ constexpr const char* kPlayersGame = R"(
   </gamescreens>
 </game>)";
 
-// Reads back what it writes (plain: the files have no key here).
-class TFileEngine : public TRecordingEngine {
-public:
-    std::string LoadCryptFile(const std::string& path, const std::string&) override { return ReadTestFile(path); }
-};
+using TFileEngine = TPlainFileEngine;
 
 class PlayerScreens : public testing::Test {
 protected:

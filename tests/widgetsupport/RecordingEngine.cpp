@@ -1,6 +1,7 @@
 #include "tests/widgetsupport/RecordingEngine.h"
 
 #include <fstream>
+#include <iterator>
 
 #include "engine/FontResource.h"
 #include "engine/Resource.h"
@@ -249,6 +250,12 @@ std::string TRecordingEngine::LoadCryptFile(const std::string& fileName, const s
     if (it == CryptFiles.end())
         return {};
     return it->second.Key == key ? it->second.Text : std::string("\x07\x9c\x01garbled");
+}
+
+std::string TPlainFileEngine::LoadCryptFile(const std::string& fileName, const std::string&)
+{
+    std::ifstream file(fileName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 void TRecordingEngine::LoadResourcesFromStorage(const IHierStoragePtr& storage, const std::string& group,

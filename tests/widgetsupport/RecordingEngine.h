@@ -127,6 +127,13 @@ private:
     std::uint32_t m_nextHandle = 1;
 };
 
+// A recording engine that reads back the files the game writes, as plain text (the tests' files
+// have no key).
+class TPlainFileEngine : public TRecordingEngine {
+public:
+    std::string LoadCryptFile(const std::string& fileName, const std::string& key) override;
+};
+
 // An image resource over a surface made by the test.
 class TTestImageResource : public TNamedObject, public virtual IImageResource {
 public:

@@ -1,0 +1,40 @@
+#include "diary/StoryRead.h"
+
+#include <charconv>
+
+#include "foundation/core/VariantRead.h"
+#include "widgets/core/WidgetRoutines.h"
+
+std::string StoryParamText(const IPersistParamsObjectPtr& node, const std::string& name, const std::string& def)
+{
+    if (!node)
+        return def;
+    const TVariant value = node->GetParam(name, TVariant(def));
+    if (value.IsUnassigned() || value.Type() == varInterface)
+        return def;
+    return VariantRead::Text(value, "story data: \"" + node->GetName() + "\": parameter \"" + name + "\"");
+}
+
+std::optional<std::int64_t> StoryWhole(const TVariant& value)
+{
+    if (value.IsUnassigned() || value.Type() == varInterface)
+        return std::nullopt;
+    const std::string text = VariantRead::Text(value, "story data: a whole number");
+    std::int64_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || ptr != end)
+        return std::nullopt;
+    return number;
+}
+
+std::string WidgetText(const IWidgetPtr& widget, const std::string& name)
+{
+    return WidgetRoutines::TextProperty(widget, name);
+}
+
+std::string PieceText(const IParamCollectionPtr& pieces, std::int32_t index)
+{
+    const IParamPtr piece = pieces ? pieces->GetItems(TVariant(index)) : nullptr;
+    return piece ? VariantRead::Text(piece->GetValue(), "story list piece") : std::string();
+}

@@ -1,0 +1,20 @@
+// Reading the story data and the widgets the diary's screens fill: a value of another kind, or
+// one that does not convert, counts as missing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "foundation/core/Variant.h"
+#include "model/SceneInterfaces.h"
+#include "widgets/core/WidgetInterfaces.h"
+
+// A story node's parameter as text; the default when absent or not text.
+std::string StoryParamText(const IPersistParamsObjectPtr& node, const std::string& name, const std::string& def);
+// A whole number from an integer value or a text of one; nothing otherwise.
+std::optional<std::int64_t> StoryWhole(const TVariant& value);
+// A widget's property as text; empty when absent or not text.
+std::string WidgetText(const IWidgetPtr& widget, const std::string& name);
+// The text of piece `index` of a parsed list; empty past its end.
+std::string PieceText(const IParamCollectionPtr& pieces, std::int32_t index);
