@@ -9,16 +9,10 @@
 
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Random.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/DemoRunTest.h"
 
-class TBenchTest : public testing::Test {
+class TBenchTest : public TDemoRunTest {
 protected:
-    void SetUp() override
-    {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
-    }
     void TearDown() override
     {
         Run.reset();
@@ -94,6 +88,4 @@ protected:
         EXPECT_TRUE(Run->Widget("GS_MiniGameBench", line)->GetVisible()) << line;
     }
 
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
 };

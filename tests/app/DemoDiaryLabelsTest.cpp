@@ -9,21 +9,20 @@
 #include "foundation/core/Diagnostics.h"
 #include "framework/GameInterfaces.h"
 #include "model/SceneInterfaces.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/DemoRunTest.h"
 
 namespace {
 
-class DemoDiaryLabels : public testing::Test {
+class DemoDiaryLabels : public TDemoRunTest {
 protected:
     void SetUp() override
     {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+        TDemoRunTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(Run->Start());
         ASSERT_TRUE(SettledOn("GS_Main"));
     }
-    void TearDown() override { Run.reset(); }
 
     bool SettledOn(const std::string& name)
     {
@@ -53,8 +52,6 @@ protected:
         ASSERT_TRUE(SettledOn("GS_Main"));
     }
 
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
 };
 
 TEST_F(DemoDiaryLabels, ClickingALabelSelectsItsTaskAndAGiftTaskOffersTheOpenedScenes)

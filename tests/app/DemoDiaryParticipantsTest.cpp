@@ -13,21 +13,20 @@
 #include "minigames/MiniGameCategoryWidget.h"
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/DemoRunTest.h"
 
 namespace {
 
-class DemoDiaryParticipants : public testing::Test {
+class DemoDiaryParticipants : public TDemoRunTest {
 protected:
     void SetUp() override
     {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+        TDemoRunTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(Run->Start());
         ASSERT_TRUE(SettledOn("GS_Main"));
     }
-    void TearDown() override { Run.reset(); }
 
     bool SettledOn(const std::string& name)
     {
@@ -62,8 +61,6 @@ protected:
             tasks->GetItems(TVariant(std::int32_t{i}))->SetCompleted(true);
     }
 
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
 };
 
 TEST_F(DemoDiaryParticipants, TheTabShowsTheFirstClientsPageWithCardsCategoriesPlayButtonsAndHint)

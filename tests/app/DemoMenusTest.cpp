@@ -13,23 +13,22 @@
 #include "framework/HighScores.h"
 #include "framework/UserProfile.h"
 #include "platform/KeyCodes.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/DemoRunTest.h"
 #include "widgets/controls/HighScoresInterfaces.h"
 #include "widgets/controls/ListBoxControl.h"
 
 namespace {
 
-class DemoMenus : public testing::Test {
+class DemoMenus : public TDemoRunTest {
 protected:
     void SetUp() override
     {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+        TDemoRunTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(Run->Start());
         ASSERT_TRUE(SettledOnScreen("GS_Main"));
     }
-    void TearDown() override { Run.reset(); }
 
     // On top, its show ended and past its click guard.
     bool SettledOnScreen(const std::string& name) { return Run->SettleOn(name); }
@@ -87,8 +86,6 @@ protected:
         return found && found->GetVisible();
     }
 
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
 };
 
 // The first player of each table.

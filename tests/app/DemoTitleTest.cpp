@@ -12,7 +12,7 @@
 #include "framework/GameScreenSplash.h"
 #include "foundation/core/Diagnostics.h"
 #include "platform/KeyCodes.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/DemoRunTest.h"
 #include "tests/widgetsupport/FakeGame.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
@@ -22,14 +22,8 @@
 
 namespace {
 
-class DemoTitle : public testing::Test {
+class DemoTitle : public TDemoRunTest {
 protected:
-    void SetUp() override
-    {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
-    }
     // Starts the game and runs it to its main screen, past the main screen's fade and its guard
     // against early clicks.
     void ToMain()
@@ -38,10 +32,7 @@ protected:
         ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }));
         Run->Frames(30);
     }
-    void TearDown() override { Run.reset(); }
 
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
 };
 
 TEST_F(DemoTitle, StartUpRunsFromTheLogosThroughTheSplashToTheMainScreenInAboutFiveSeconds)

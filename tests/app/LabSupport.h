@@ -18,18 +18,11 @@
 #include "framework/GameScreen.h"
 #include "model/SceneInterfaces.h"
 #include "platform/KeyCodes.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/DemoRunTest.h"
 #include "tools/imagefile/ImageFile.h"
 
-class TLabRunTest : public testing::Test {
+class TLabRunTest : public TDemoRunTest {
 protected:
-    void SetUp() override
-    {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
-    }
-    void TearDown() override { Run.reset(); }
 
     // Frames run until that screen is on top, in its normal state and past its click guard.
     bool SettledOn(const std::string& name) { return Run->SettleOn(name); }
@@ -135,8 +128,6 @@ protected:
         return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(call, 0) == 0; });
     }
 
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
     std::shared_ptr<TDemoLevelLab> Lab;
 };
 
