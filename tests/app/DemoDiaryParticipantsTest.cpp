@@ -119,13 +119,7 @@ TEST_F(DemoDiaryParticipants, TheFirstClientsTestIsWonByPickingOnTheIdealMatchsC
     ASSERT_TRUE(SettledOn("GS_Main"));
     OpenDiary();
     ASSERT_FALSE(HasFatalFailure());
-    if (!Diary()->GetTabsLocked()) {
-        // Until the diary settles stages, the page is driven as the stage's end drives it.
-        ASSERT_TRUE(Page()->NeedMatchClient(Diary()->GetUserGameData()->GetMatchedClients()));
-        Diary()->ShowTabDiary(dp_participant);
-        Page()->PrepareMiniGame();
-        Run->Frames(40);
-    }
+    // The stage's end waits for the client's match: the participant tab opens with her test.
     EXPECT_EQ(Diary()->GetCurrentTab(), dp_participant);
     EXPECT_TRUE(Visible("page_participants"));
     const auto game =
@@ -146,9 +140,9 @@ TEST_F(DemoDiaryParticipants, TheFirstClientsTestIsWonByPickingOnTheIdealMatchsC
     ASSERT_TRUE(Run->FramesUntil([&] { return Visible("page_participants/show_mached_twain"); }))
         << "the finished page after the win's animation";
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
-    if (Diary()->GetUserGameData()->GetMatchedClients().empty())
-        GTEST_SKIP() << "the diary does not record matched clients yet";
     EXPECT_EQ(Diary()->GetUserGameData()->GetMatchedClients(), ";anna");
+    // The match recorded, the diary settles the stage and moves on.
+    EXPECT_EQ(Diary()->GetUserGameData()->GetCurrentCase()->GetCurrentStage()->GetName(), "stage_two");
 }
 
 }  // namespace
