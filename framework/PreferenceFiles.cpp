@@ -234,7 +234,7 @@ bool TPreferenceFile::Write(IEngine& engine, const IPersistObjectPtr& object, co
     std::vector<std::string> dropped;
     std::set<std::string> left;
     for (const std::string& path : m_readElements) {
-        if (saved.count(path) != 0)
+        if (saved.count(path) != 0 || m_optional.count(path) != 0)
             continue;
         bool inside = false;
         for (std::size_t slash = path.find('/'); slash != std::string::npos && !inside;

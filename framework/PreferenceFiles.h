@@ -68,6 +68,9 @@ public:
                const std::string& fileName, const std::string& key);
 
     bool WritesBlocked() const { return m_blocked; }
+    // A tag path this version writes only when it has something (a player's story text): read but
+    // left out by a save, it was emptied or removed, not dropped, and is never reported.
+    void KnowOptional(const std::string& path) { m_optional.insert(path); }
 
 private:
     IHierStoragePtr Remember(IHierStoragePtr root);
@@ -76,4 +79,5 @@ private:
     // Tag paths of the elements read that carry something; emptied once a drop has been reported.
     std::set<std::string> m_readElements;
     bool m_dropReported = false;
+    std::set<std::string> m_optional;
 };

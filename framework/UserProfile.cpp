@@ -44,6 +44,7 @@ void TUserProfileCollection::CreateStructure()
     TPersistItemCollection::CreateStructure();
     m_tagName = "userprofiles";
     m_itemTag = "userprofile";
+    m_file.KnowOptional("userprofile/datastorage");
 }
 
 void TUserProfileCollection::DoLoad(const IHierStoragePtr& storage)

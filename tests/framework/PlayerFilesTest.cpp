@@ -187,6 +187,22 @@ TEST_F(PlayerFiles, UnknownElementsAreNamedOnceWhenASaveDropsThem)
     EXPECT_EQ(profiles->GetCurrentUserProfile()->GetName(), "Ann");
 }
 
+// A story text this version writes only when there is one: a player's removed, or another's
+// emptied, is no newer version's element.
+TEST_F(PlayerFiles, AStoryTextRemovedWithItsPlayerIsNoDroppedElement)
+{
+    WritePlain("users.dat", R"(<userprofiles current_user_profile_name="Ann">
+        <userprofile name="Ann"><params/></userprofile>
+        <userprofile name="Bob"><params/><datastorage>story</datastorage></userprofile></userprofiles>)");
+    auto profiles = TAbstractObject::Create<TUserProfileCollection>();
+    Diagnostics::TCapture capture;
+    profiles->LoadUserProfiles(m_engine);
+    profiles->Delete(TVariant("Bob"));
+    ASSERT_TRUE(profiles->SaveUserProfiles(m_engine));
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+    EXPECT_EQ(ReadPlain("users.dat").find("datastorage"), std::string::npos);
+}
+
 // Without a usable preferences folder the game plays on: the shipped high scores are read, no
 // save writes anything anywhere, and one line says why.
 TEST_F(PlayerFiles, WithoutAPreferencesFolderNothingIsSavedAndOneLineSaysWhy)
