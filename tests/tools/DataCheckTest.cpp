@@ -715,6 +715,9 @@ std::vector<TFaultCase> FaultCases()
         // The diary's journal and voodoo pages.
         {"journal note without its template", {{"data/screens/GS_Diary.xml", "name=\"note_cup\"", "name=\"note_mug\""}},
          "diary_pages: data\\screens\\GS_Diary.xml: task \"shapes\": \"journal_note_on_end_task\" \"note_cup\": no template"},
+        {"scene journal note without its template",
+         {{Hall, "  </actions>\n  <object_defs>", "    <action condition_type=\"3\" action_type=\"12\" action_string=\"note_bell\"/>\n  </actions>\n  <object_defs>"}},
+         "diary_pages: data\\scenes\\hall.xml: action \"loaded3\": the journal note \"note_bell\": no template"},
         {"voodoo page without its need", {{"data/screens/GS_Diary.xml", "\\voodoo_count_need=1", "\\voodoo_need=1"}},
          "diary_pages: data\\screens\\GS_Diary.xml: widgetfactory \"page_voodoo\": the page lacks the property \"voodoo_count_need\""},
         {"voodoo need other than the dolls hidden", {{"data/screens/GS_Diary.xml", "\\voodoo_count_need=1", "\\voodoo_count_need=13"}},

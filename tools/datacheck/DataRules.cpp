@@ -1288,7 +1288,8 @@ std::optional<std::string> ExtraParam(const IHierStoragePtr& widget, const std::
     return text.substr(start, text.find('\\', start) - start);
 }
 
-// Every journal note of the story names a template of the journal or of the diary's window; every
+// Every journal note of the story and of the scenes' journal actions names a template of the journal
+// or of the diary's window; every
 // "finded_voodoo" doll has its widget on the voodoo page's board and is hidden by the task's level
 // (a doll object of that name in the task's scene, in a hidden-shapes or hidden-names level, the only
 // ones that place dolls); the page's "voodoo_count_need" is the number of dolls the story hides.
@@ -1305,6 +1306,18 @@ void CheckDiaryPages(const TDemoData& data, TViolations& out)
                      [&](const IHierStoragePtr& element, int) {
                          templates.insert(GetStrAttr(OutStorageWidget(element), "name", ""));
                      });
+    // The notes the scenes' journal actions add.
+    for (const TCheckedScene& scene : data.Scenes) {
+        if (!scene.Def)
+            continue;
+        ForEachAction(scene, [&](const ISceneObjectActionPtr& action, const std::string& where) {
+            const std::string note = action->GetActionString();
+            if (action->GetActionType() == at_Journal && !note.empty() && !templates.count(note))
+                out.push_back({DiaryPagesRule, scene.File, where,
+                               "the journal note " + Quoted(note) +
+                                   ": no template of \"page_journal\" or of the diary's window is named like the note"});
+        });
+    }
     const IHierStoragePtr page = DiaryFactoryWidget(window, "page_voodoo");
     const IHierStoragePtr board = page ? LabChildWidget(page, "minigame") : nullptr;
     std::set<std::string> dolls;
