@@ -1,6 +1,7 @@
 // The diary's journal and voodoo pages on the widget harness, driven through their interfaces: the
 // journal's double pages, notes made from the templates named by the notes, its leafing buttons and
-// sounds; the voodoo page's dolls shown on its board, its counter and the collection's effect.
+// sounds; the voodoo page's dolls shown on its board, its counter and the collection's effect. Then
+// both pages in the story fixture's diary: its preparation, its leafing events and its own push.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "diary/DiaryJournal.h"
 #include "diary/DiaryPageVoodoo.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "tests/diary/DiaryStorySupport.h"
 #include "tests/widgetsupport/WidgetHarness.h"
 #include "widgets/core/GroupWidget.h"
 
@@ -215,6 +217,101 @@ TEST_F(DiaryJournalPages, VoodooDoneMarksTheBoardDead)
     EXPECT_TRUE(board->GetDead());
     Voodoo->Prepare(DollsText(13));  // without a board nothing happens
     EXPECT_EQ(StartPlays(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kJournalPagesStory = R"(<scenario>
+  <case name="c1"><stages><stage name="s1"><tasks><task name="t1"/><task name="t2"/></tasks></stage></stages></case>
+</scenario>)";
+
+// The story fixture's diary with the real journal (notes "n1" … "n3" as its own templates) and the
+// real voodoo page (two dolls, "voodoo_count_need" 2).
+class DiaryJournalPagesInDiary : public TDiaryStoryTest {
+public:
+    void StartWithPages()
+    {
+        std::string xml = kStoryGame;
+        const auto replace = [&](const std::string& from, const std::string& to) {
+            const std::size_t at = xml.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            xml.replace(at, from.size(), to);
+        };
+        std::string notes;
+        for (const char* note : {"n1", "n2", "n3"})
+            notes += std::string("<widgetfactory type=\"WidgetFactory\" name=\"") + note +
+                     "\"><widgetstring><widget type=\"test_box\" name=\"note\" visible=\"yes\"/></widgetstring></widgetfactory>";
+        replace(R"(<widget type="group_widget" name="page_journal" visible="yes"/>)",
+                R"(<widget type="diary_journal" name="page_journal" visible="yes"><widgetfactories>)" + notes +
+                    R"(</widgetfactories><widgets>
+                  <widget type="group_widget" name="left_page" visible="yes"/><widget type="group_widget" name="right_page" visible="yes"/>
+                  <widget type="test_box" name="button_next" visible="yes"/><widget type="test_box" name="button_prev" visible="yes"/>
+                </widgets></widget>)");
+        replace(R"(<widget type="story_voodoo" name="page_voodoo" visible="yes"><widgets>
+            <widget type="test_box" name="start_minigame"/>
+          </widgets></widget>)",
+                R"(<widget type="diary_page_voodoo" name="page_voodoo" visible="yes" extraparams="\voodoo_count_need=2"><widgets>
+            <widget type="group_widget" name="minigame" visible="yes"><widgets>
+              <widget type="test_box" name="d1"/><widget type="test_box" name="d2"/></widgets></widget>
+            <widget type="group_widget" name="voodoo_counter1" visible="yes" extraparams="\text="/>
+            <widget type="group_widget" name="start_minigame" visible="yes" paused="yes"/>
+          </widgets></widget>)");
+        std::filesystem::remove(Engine->PrefsPath + "users.dat");
+        ASSERT_TRUE(WriteTestFile(m_dir.File("app/data/ini/scenarios/default.ini"), kJournalPagesStory));
+        Game = std::dynamic_pointer_cast<TGame>(
+            EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(XMLStorage::CreateStorageFromUTF8(xml)));
+        ASSERT_TRUE(Game);
+        Game->Init(Engine);
+        Game->GetUserProfiles()->AddProfile("Ann");
+        Game->GetUserProfiles()->SetCurrentUserProfile("Ann");
+        Frame();
+        ASSERT_TRUE(Game->Show("GS_Game", nullptr));
+        Frame();
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("show_diary", TVariant(std::int8_t{1}));
+        ASSERT_TRUE(Game->Show("GS_Diary", params));
+        Frame();
+        Frame();
+        ASSERT_TRUE(Data());
+    }
+    std::shared_ptr<TDiaryJournal> Journal()
+    {
+        return std::dynamic_pointer_cast<TDiaryJournal>(Diary()->GetWidget("page_journal"));
+    }
+    void Click(const std::string& path) { Diary()->ProcessEvent(Diary()->GetWidget(path), ce_ButtonClick, nullptr); }
+};
+
+TEST_F(DiaryJournalPagesInDiary, TheDiaryPreparesBothPagesLeafsTheJournalAndPushesAtTheVoodooPagesNeed)
+{
+    StartWithPages();
+    ASSERT_TRUE(Journal());
+    for (const char* note : {"n1", "n2", "n3"})
+        Data()->AddJournalNote(note);
+    Diary()->PrepareDiary();
+    EXPECT_EQ(Journal()->GetCurrentSpread(), 1);
+    EXPECT_TRUE(Diary()->GetWidget("page_journal/left_page/note"));
+    Click("page_journal/button_prev");
+    EXPECT_EQ(Journal()->GetCurrentSpread(), 0);
+    EXPECT_TRUE(Diary()->GetWidget("page_journal/right_page/note"));
+    Click("page_journal/button_next");
+    EXPECT_EQ(Journal()->GetCurrentSpread(), 1);
+
+    // The push counts the dolls found against the page's "voodoo_count_need".
+    const IWidgetPtr start = Diary()->GetWidget("page_voodoo/start_minigame");
+    ASSERT_TRUE(start);
+    Data()->AddFindedVoodoo("d1");
+    EXPECT_FALSE(Diary()->CheckVoodooMiniGame());
+    EXPECT_TRUE(start->GetPaused());
+    Data()->AddFindedVoodoo("d2");
+    EXPECT_TRUE(Diary()->CheckVoodooMiniGame());
+    EXPECT_EQ(Diary()->GetCurrentTab(), dp_voodoo);
+    EXPECT_TRUE(Visible("page_voodoo"));
+    EXPECT_FALSE(start->GetPaused());
+    Diary()->PrepareDiary();
+    EXPECT_EQ(VarToStr(Diary()->GetWidget("page_voodoo/voodoo_counter1")->GetPropertyValue("text")), "2");
+    EXPECT_TRUE(Visible("page_voodoo/minigame/d2"));
 }
 
 }  // namespace
