@@ -8,6 +8,8 @@
 #include "diary/Velmora2GameScreenHighScores.h"
 #include "diary/Velmora2GameScreenMenu.h"
 #include "diary/DiaryPageParticipant.h"
+#include "diary/DiaryJournal.h"
+#include "diary/DiaryPageVoodoo.h"
 #include "foundation/objects/ClassRegistry.h"
 
 void RegisterDiaryClasses()
@@ -20,4 +22,6 @@ void RegisterDiaryClasses()
     GeneralClasses::AddClass<TVL2GameScreenUsers>("VL2GameScreenUsers");
     GeneralClasses::AddClass<TVelmora2GameScreenHighScores>("Velmora2GameScreenHighScores");
     GeneralClasses::AddClass<TDiaryPageParticipant>("diary_participant_page");
+    GeneralClasses::AddClass<TDiaryJournal>("diary_journal");
+    GeneralClasses::AddClass<TDiaryDiaryPageVoodoo>("diary_page_voodoo");
 }

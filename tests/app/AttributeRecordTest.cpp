@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "foundation/core/Diagnostics.h"
+#include "diary/DiaryClasses.h"
 #include "effects/EffectClasses.h"
 #include "effects/appearance/EffectInterfaces.h"
 #include "foundation/objects/ClassRegistry.h"
@@ -204,6 +205,8 @@ TEST(AttributeRecord, TheDemoFilesSaveAndReadAsRecorded)
     RegisterWidgetTestClasses();
     RegisterEffectClasses();
     RegisterLevelClasses();
+    // The diary's journal stands in its window.
+    RegisterDiaryClasses();
     std::string record;
     {
         Diagnostics::TCapture capture;

@@ -88,6 +88,9 @@ const char* const CleanHall = R"(<scene_def>
     <object_def name="lamp" objecttype="1" resourcename="img_Sheet" width="16" height="16">
       <locations><location name="l1" anchor_left="450" anchor_top="400"/></locations>
     </object_def>
+    <object_def name="doll" objecttype="7" resourcename="img_Sheet" width="8" height="8">
+      <locations><location name="l1" anchor_left="600" anchor_top="300"/></locations>
+    </object_def>
   </object_defs>
 </scene_def>
 )";
@@ -127,6 +130,7 @@ const char* const CleanStory = R"(<scenario><case name="first"><params>
   <task name="shapes" tasktype="0"><params>
     <param name="scenename" value="hall"/><param name="participant" value="anna"/>
     <param name="ho_count" value="3"/><param name="enable_own_scene" value="yes"/>
+    <param name="journal_note_on_end_task" value="note_cup"/><param name="finded_voodoo" value="doll"/>
   </params></task>
   <task name="pairs" tasktype="2"><params>
     <param name="scenename" value="hall"/><param name="scenename2" value="mirror"/>
@@ -353,7 +357,11 @@ const char* const CleanDiaryScreen = R"(<gamescreen name="GS_Diary"><window>
     <widgetfactory type="WidgetFactory" name="task_label"><widgetstring><widget type="group_widget" name="label_%name%"/></widgetstring></widgetfactory>
     <widgetfactory type="WidgetFactory" name="selected_task_label"><widgetstring><widget type="group_widget" name="sel_%name%"/></widgetstring></widgetfactory>
     <widgetfactory type="WidgetFactory" name="select_scene"><widgetstring><widget type="group_widget" name="select_scene_%id%"/></widgetstring></widgetfactory>
-    <widgetfactory type="WidgetFactory" name="page_voodoo"/>
+    <widgetfactory type="WidgetFactory" name="page_voodoo"><widgetstring>
+      <widget type="diary_page_voodoo" name="page_voodoo" extraparams="\voodoo_count_need=1"><widgets>
+        <widget type="group_widget" name="minigame"><widgets><widget type="group_widget" name="doll"/></widgets></widget>
+      </widgets></widget>
+    </widgetstring></widgetfactory>
     <widgetfactory type="WidgetFactory" name="page_participants"><widgetstring>
       <widget type="diary_participant_page" name="page_participants"><widgets>
         <widget type="group_widget" name="page1"><widgets>
@@ -368,7 +376,9 @@ const char* const CleanDiaryScreen = R"(<gamescreen name="GS_Diary"><window>
     <widget type="ButtonControl" name="button_start"/>
   </widgets></widget>
   <widget type="group_widget" name="task_group"><widgets><widget type="ButtonControl" name="button_start"/></widgets></widget>
-  <widget type="group_widget" name="page_journal"/>
+  <widget type="diary_journal" name="page_journal"><widgetfactories>
+    <widgetfactory type="WidgetFactory" name="note_cup"><widgetstring><widget type="group_widget" name="note"/></widgetstring></widgetfactory>
+  </widgetfactories></widget>
   <widget type="group_widget" name="tab_buttons"><widgets>
     <widget type="ButtonControl" name="button_journal"/><widget type="ButtonControl" name="button_voodoo"/>
     <widget type="ButtonControl" name="button_participant"/><widget type="ButtonControl" name="button_tasks"/>
@@ -702,6 +712,24 @@ std::vector<TFaultCase> FaultCases()
          "diary: data\\screens\\GS_Diary.xml: widgetfactory \"selected_task_label\": the selected label's widget is named as the plain label's \"label_%name%\""},
         {"diary scene button without its mark", {{"data/screens/GS_Diary.xml", "name=\"select_scene_%id%\"", "name=\"scene_%id%\""}},
          "diary: data\\screens\\GS_Diary.xml: widgetfactory \"select_scene\": the scene button's name \"scene_%id%\" lacks \"select_scene_\""},
+        // The diary's journal and voodoo pages.
+        {"journal note without its template", {{"data/screens/GS_Diary.xml", "name=\"note_cup\"", "name=\"note_mug\""}},
+         "diary_pages: data\\screens\\GS_Diary.xml: task \"shapes\": \"journal_note_on_end_task\" \"note_cup\": no template"},
+        {"scene journal note without its template",
+         {{Hall, "  </actions>\n  <object_defs>", "    <action condition_type=\"3\" action_type=\"12\" action_string=\"note_bell\"/>\n  </actions>\n  <object_defs>"}},
+         "diary_pages: data\\scenes\\hall.xml: action \"loaded3\": the journal note \"note_bell\": no template"},
+        {"voodoo page without its need", {{"data/screens/GS_Diary.xml", "\\voodoo_count_need=1", "\\voodoo_need=1"}},
+         "diary_pages: data\\screens\\GS_Diary.xml: widgetfactory \"page_voodoo\": the page lacks the property \"voodoo_count_need\""},
+        {"voodoo need other than the dolls hidden", {{"data/screens/GS_Diary.xml", "\\voodoo_count_need=1", "\\voodoo_count_need=13"}},
+         "diary_pages: data\\screens\\GS_Diary.xml: widgetfactory \"page_voodoo\": \"voodoo_count_need\" is \"13\" but the story hides 1 dolls"},
+        {"doll without its board widget", {{"data/screens/GS_Diary.xml", "name=\"doll\"", "name=\"puppet\""}},
+         "diary_pages: data\\screens\\GS_Diary.xml: task \"shapes\": \"finded_voodoo\" \"doll\": the board \"minigame\""},
+        {"doll the scene does not hide", {{"data/scenes/hall.xml", "name=\"doll\" objecttype=\"7\"", "name=\"doll\" objecttype=\"5\""}},
+         "diary_pages: data\\ini\\scenarios\\default.ini: task \"shapes\": \"finded_voodoo\" \"doll\": the scene \"hall\" hides no voodoo doll"},
+        {"doll in a level that places none",
+         {{Story, "<param name=\"finded_voodoo\" value=\"doll\"/>", ""},
+          {Story, "<param name=\"participant\" value=\"clara\"/>", "<param name=\"participant\" value=\"clara\"/><param name=\"finded_voodoo\" value=\"doll\"/>"}},
+         "diary_pages: data\\ini\\scenarios\\default.ini: task \"mend\": \"finded_voodoo\" \"doll\": a level of tasktype 3 places no voodoo doll"},
         // Mini-games.
         {"game entry without its template", {{Bench, "template=\"mg_compare_widget\"", "template=\"mg_pairs\""}},
          BenchLine + "minigame \"mg_pairs\": no template of the window makes the game"},

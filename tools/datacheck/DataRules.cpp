@@ -1256,6 +1256,118 @@ void CheckParticipantPage(const TDemoData& data, TViolations& out)
     }
 }
 
+// ---- The diary's journal and voodoo pages
+
+constexpr const char* DiaryPagesRule = "diary_pages";
+
+// The widget element of the diary's factory of that name (read from its own file when it is kept in
+// one); nothing without.
+IHierStoragePtr DiaryFactoryWidget(const IHierStoragePtr& window, const std::string& name)
+{
+    IHierStoragePtr made;
+    ForEachChild(window ? window->GetSingleElement("widgetfactories") : nullptr, "widgetfactory",
+                 [&](const IHierStoragePtr& element, int) {
+                     const IHierStoragePtr factory = OutStorageWidget(element);
+                     if (made || GetStrAttr(factory, "name", "") != name)
+                         return;
+                     const IHierStoragePtr text = factory->GetSingleElement("widgetstring");
+                     made = text ? text->GetSingleElement("widget") : nullptr;
+                 });
+    return made;
+}
+
+// A value of a widget element's "extraparams" ("\\name=value..."); nothing when it names none.
+std::optional<std::string> ExtraParam(const IHierStoragePtr& widget, const std::string& name)
+{
+    const std::string text = GetStrAttr(widget, "extraparams", "");
+    const std::string key = "\\" + name + "=";
+    const std::size_t at = text.find(key);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const std::size_t start = at + key.size();
+    return text.substr(start, text.find('\\', start) - start);
+}
+
+// Every journal note of the story and of the scenes' journal actions names a template of the journal
+// or of the diary's window; every
+// "finded_voodoo" doll has its widget on the voodoo page's board and is hidden by the task's level
+// (a doll object of that name in the task's scene, in a hidden-shapes or hidden-names level, the only
+// ones that place dolls); the page's "voodoo_count_need" is the number of dolls the story hides.
+void CheckDiaryPages(const TDemoData& data, TViolations& out)
+{
+    const std::string storyFile(FS_DefaultScenarioFileName);
+    const IHierStoragePtr root = DataFiles::ReadDataFile(DiaryScreenFile);
+    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+    if (!window)
+        return;  // the diary's rule reports it
+    std::set<std::string, TTextLess> templates;
+    for (const IHierStoragePtr& owner : {LabChildWidget(window, "page_journal"), window})
+        ForEachChild(owner ? owner->GetSingleElement("widgetfactories") : nullptr, "widgetfactory",
+                     [&](const IHierStoragePtr& element, int) {
+                         templates.insert(GetStrAttr(OutStorageWidget(element), "name", ""));
+                     });
+    // The notes the scenes' journal actions add.
+    for (const TCheckedScene& scene : data.Scenes) {
+        if (!scene.Def)
+            continue;
+        ForEachAction(scene, [&](const ISceneObjectActionPtr& action, const std::string& where) {
+            const std::string note = action->GetActionString();
+            if (action->GetActionType() == at_Journal && !note.empty() && !templates.count(note))
+                out.push_back({DiaryPagesRule, scene.File, where,
+                               "the journal note " + Quoted(note) +
+                                   ": no template of \"page_journal\" or of the diary's window is named like the note"});
+        });
+    }
+    const IHierStoragePtr page = DiaryFactoryWidget(window, "page_voodoo");
+    const IHierStoragePtr board = page ? LabChildWidget(page, "minigame") : nullptr;
+    std::set<std::string> dolls;
+    for (const IUGDCasePtr& storyCase : Items<IUGDCasePtr>(data.Story ? data.Story->GetCases() : IUGDCaseCollectionPtr()))
+        for (const IUGDStagePtr& stage : Items<IUGDStagePtr>(storyCase->GetStages()))
+            for (const IUGDTaskPtr& task : Items<IUGDTaskPtr>(stage->GetTasks())) {
+                const std::string element = "task " + Quoted(task->GetName());
+                for (const char* param : {"journal_note_on_start_task", "journal_note_on_end_task"}) {
+                    const std::string note = TaskParam(task, param);
+                    if (!note.empty() && !templates.count(note))
+                        out.push_back({DiaryPagesRule, DiaryScreenFile, element,
+                                       Quoted(param) + " " + Quoted(note) +
+                                           ": no template of \"page_journal\" or of the window is named like the note"});
+                }
+                const std::string doll = TaskParam(task, "finded_voodoo");
+                if (doll.empty())
+                    continue;
+                dolls.insert(doll);
+                if (page && !LabChildWidget(board, doll))
+                    out.push_back({DiaryPagesRule, DiaryScreenFile, element,
+                                   "\"finded_voodoo\" " + Quoted(doll) +
+                                       ": the board \"minigame\" of \"page_voodoo\" has no widget of that name"});
+                const std::string sceneName = TaskParam(task, "scenename");
+                const TCheckedScene* scene = data.FindScene(sceneName);
+                if (!scene || !scene->Def)
+                    continue;  // the story's or the files' rule reports it
+                const ISceneObjectDefCollectionPtr objects = scene->Def->GetSceneObjectDefs();
+                const ISceneObjectDefPtr object = objects ? objects->GetItems(TVariant(doll)) : nullptr;
+                if (!object || object->GetObjectType() != sot_Voodoo)
+                    out.push_back({DiaryPagesRule, storyFile, element,
+                                   "\"finded_voodoo\" " + Quoted(doll) + ": the scene " + Quoted(sceneName) +
+                                       " hides no voodoo doll of that name"});
+                else if (task->GetTaskType() != tt_HiddenShapes && task->GetTaskType() != tt_HiddenNames)
+                    out.push_back({DiaryPagesRule, storyFile, element,
+                                   "\"finded_voodoo\" " + Quoted(doll) + ": a level of tasktype " +
+                                       std::to_string(static_cast<int>(task->GetTaskType())) +
+                                       " places no voodoo doll (hidden shapes and hidden names do)"});
+            }
+    if (!page)
+        return;  // the diary's rule reports a missing factory
+    const std::optional<std::string> need = ExtraParam(page, "voodoo_count_need");
+    if (!need)
+        out.push_back({DiaryPagesRule, DiaryScreenFile, "widgetfactory \"page_voodoo\"",
+                       "the page lacks the property \"voodoo_count_need\" that the diary's push reads"});
+    else if (*need != std::to_string(dolls.size()))
+        out.push_back({DiaryPagesRule, DiaryScreenFile, "widgetfactory \"page_voodoo\"",
+                       "\"voodoo_count_need\" is " + Quoted(*need) + " but the story hides " +
+                           std::to_string(dolls.size()) + " dolls"});
+}
+
 }  // namespace
 
 namespace DataCheck {
@@ -1277,6 +1389,7 @@ const std::vector<TDataRule>& Rules()
         {"menu", CheckMenuScreens},
         {"diary", CheckDiaryScreen},
         {"participant_page", CheckParticipantPage},
+        {"diary_pages", CheckDiaryPages},
     };
     return rules;
 }

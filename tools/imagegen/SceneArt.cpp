@@ -864,6 +864,10 @@ void AddSceneArt(std::vector<TOutputFile>& files) {
     for (int i = 0; i < 5; ++i)
         png("data/images/ui/card_frame_" + std::to_string(i) + ".png", PaintCardFrame(kCardFrames[i]));
     png("data/images/ui/obj_frame.png", PaintObjectFrame());
+    // The doll on the diary's voodoo page.
+    TCanvas diaryDoll(72, 74);
+    PaintVoodooDoll(diaryDoll);
+    png("data/images/ui/diary_voodoo_doll.png", diaryDoll);
 
     std::string text;
     for (const std::string& line : SceneGeometryLines(sheets))

@@ -31,6 +31,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"diary", "the diary over a new player's seeded story", &LookDiary},
         {"menus", "the players, options, high scores, rules and pause menu screens", &LookMenus},
         {"play_clicks", "the hidden-shapes task played half-way by clicks", &LookPlayClicks},
+        {"diary_pages", "the diary's journal leafed and its voodoo page after the last doll", &LookDiaryPages},
     };
     return scripts;
 }

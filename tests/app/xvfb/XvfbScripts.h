@@ -57,3 +57,7 @@ void LookMenus(TXvfbRun& run);
 // The hidden-shapes task played on the play screen by clicks on half of its main-scene objects;
 // screenshot play_clicks.
 void LookPlayClicks(TXvfbRun& run);
+// The diary's journal with three notes (newest double page, then the first after "button_prev") and
+// its voodoo page after the demo's only doll is found; screenshots diary_journal, diary_journal_first
+// and diary_voodoo.
+void LookDiaryPages(TXvfbRun& run);

@@ -1,0 +1,61 @@
+// The diary's journal and voodoo pages on the real window.
+#include "tests/app/xvfb/XvfbScripts.h"
+
+#include "diary/DiaryJournal.h"
+#include "diary/Velmora2GameScreenDiary.h"
+#include "foundation/objects/Params.h"
+#include "framework/GameInterfaces.h"
+#include "framework/GameScreen.h"
+#include "model/SceneInterfaces.h"
+
+void LookDiaryPages(TXvfbRun& run)
+{
+    run.SetScript("diary_pages");
+    const IUserProfileCollectionPtr profiles = run.Game()->GetUserProfiles();
+    if (!profiles->GetItems(TVariant("Jules")))
+        profiles->AddProfile("Jules");
+    profiles->SetCurrentUserProfile("Jules");
+    auto params = TAbstractObject::Create<TParamCollection>();
+    params->Replace("show_diary", TVariant(std::int8_t{1}));
+    params->Replace("tab", TVariant(std::int8_t{-1}));
+    if (!run.Check(run.Game()->Show("GS_Diary", params), "the diary is not shown"))
+        return;
+    const auto diary = std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(run.Screen("GS_Diary"));
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Diary" && diary && diary->GetState() == gss_Normal; }, 100),
+                   "the diary does not settle"))
+        return;
+    run.Frames(30);
+    const IUserGameDataPtr story = diary->GetUserGameData();
+    if (!run.Check(story != nullptr, "no story data"))
+        return;
+    // Three notes, as the levels' ends and the parlour's bell add them: two double pages.
+    for (const char* note : {"%journal_shapes_timed%", "%journal_names_list%", "%journal_bell_rang%"})
+        story->AddJournalNote(note);
+    diary->PrepareDiary();
+    run.ClickWidget("tab_buttons/button_journal");
+    run.Frames(30);
+    const IWidgetPtr journal = run.Widget("GS_Diary", "page_journal");
+    if (!run.Check(journal && journal->GetVisible(), "the journal does not show"))
+        return;
+    run.Check(run.Widget("GS_Diary", "page_journal/left_page/note") != nullptr, "no note on the left page");
+    run.Screenshot("diary_journal");
+    run.ClickWidget("page_journal/button_prev");
+    run.Frames(30);
+    const auto pages = std::dynamic_pointer_cast<TDiaryJournal>(journal);
+    run.Check(pages && pages->GetCurrentSpread() == 0, "the journal did not leaf back");
+    run.Check(run.Widget("GS_Diary", "page_journal/right_page/note") != nullptr, "no note on the right page");
+    run.Screenshot("diary_journal_first");
+    // The demo's only doll found: the diary's push opens the voodoo tab and plays "start_minigame".
+    story->AddFindedVoodoo("voodoo_doll");
+    diary->CheckVoodooMiniGame();
+    diary->PrepareDiary();
+    run.Frames(30);
+    const IWidgetPtr voodoo = run.Widget("GS_Diary", "page_voodoo");
+    if (!run.Check(voodoo && voodoo->GetVisible(), "the voodoo page does not show"))
+        return;
+    const IWidgetPtr doll = run.Widget("GS_Diary", "page_voodoo/minigame/voodoo_doll");
+    run.Check(doll && doll->GetVisible(), "the found doll does not show");
+    const IWidgetPtr start = run.Widget("GS_Diary", "page_voodoo/start_minigame");
+    run.Check(start && !start->GetPaused(), "\"start_minigame\" is not played");
+    run.Screenshot("diary_voodoo");
+}
