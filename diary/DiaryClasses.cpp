@@ -8,6 +8,7 @@
 #include "diary/Velmora2GameScreenHighScores.h"
 #include "diary/Velmora2GameScreenMenu.h"
 #include "diary/DiaryPageParticipant.h"
+#include "diary/Velmora2GameScreenSelectTask.h"
 #include "foundation/objects/ClassRegistry.h"
 
 void RegisterDiaryClasses()
@@ -20,4 +21,5 @@ void RegisterDiaryClasses()
     GeneralClasses::AddClass<TVL2GameScreenUsers>("VL2GameScreenUsers");
     GeneralClasses::AddClass<TVelmora2GameScreenHighScores>("Velmora2GameScreenHighScores");
     GeneralClasses::AddClass<TDiaryPageParticipant>("diary_participant_page");
+    GeneralClasses::AddClass<TVelmora2GameScreenSelectTask>("Velmora2GameScreenSelectTask");
 }

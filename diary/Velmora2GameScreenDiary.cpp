@@ -274,11 +274,15 @@ void TVelmora2GameScreenDiary::LoadDefaultScenario()
 void TVelmora2GameScreenDiary::ClearUserGameData()
 {
     IGameScreenOwnerPtr game = GetGame();
+    // Another hub that replaced or withdrew the published story holds newer progress: the
+    // diary's copy is dropped unwritten.
+    const bool published = game && VarSupports<IUserGameData>(game->GetParam("user_game_data")) == m_userGameData;
     if (game)
         game->SetParam("user_game_data", TVariant::Null());
     if (IUserGameDataPtr data = std::move(m_userGameData)) {
         m_userGameData.reset();
-        data->SaveUserDataToUserProfile(game);
+        if (published)
+            data->SaveUserDataToUserProfile(game);
         data->Done();
     }
 }
