@@ -183,7 +183,8 @@ void TVelmora2GameScreenSelectTask::PrepareUserGameDataFromCurrentProfile()
 void TVelmora2GameScreenSelectTask::ClearUserGameData()
 {
     const IGameScreenOwnerPtr game = GetGame();
-    if (game)
+    // Only the map's own story is withdrawn: another hub's publication stays for it to save.
+    if (game && m_userGameData && VarSupports<IUserGameData>(game->GetParam("user_game_data")) == m_userGameData)
         game->SetParam("user_game_data", TVariant::Null());
     if (IUserGameDataPtr data = std::move(m_userGameData)) {
         m_userGameData.reset();

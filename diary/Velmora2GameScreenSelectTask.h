@@ -26,7 +26,8 @@ public:
     // Story data. Story data another screen published for the same player is saved first, so the
     // map starts from the latest progress.
     void PrepareUserGameDataFromCurrentProfile();
-    // "user_game_data" set to Null; the held story data written into its profile and dropped.
+    // The held story data withdrawn from "user_game_data" (when it is still the published one),
+    // written into its profile and dropped.
     void ClearUserGameData();
 
     // Progression (diary/MapProgression.cpp).

@@ -673,6 +673,12 @@ TEST_F(SelectTaskMap, ProgressOnOneHubIsNeverUndoneByTheOthersCopy)
     ASSERT_TRUE(Game->Show("GS_Diary", Params({{"show_diary", TVariant(std::int32_t{1})}})));
     Frame();
     EXPECT_EQ(StoredData()->GetLevel(), 9);
+    // At the end of the game the map, released first, leaves the diary's story published: the
+    // diary writes it.
+    diary->GetUserGameData()->SetLevel(10);
+    Game->Done();
+    Game.reset();
+    EXPECT_EQ(StoredData()->GetLevel(), 10);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"diary", "the diary over a new player's seeded story", &LookDiary},
         {"menus", "the players, options, high scores, rules and pause menu screens", &LookMenus},
         {"play_clicks", "the hidden-shapes task played half-way by clicks", &LookPlayClicks},
+        {"map", "the campaign map: its labels, a level won on top of it, a label picked", &LookMap},
     };
     return scripts;
 }

@@ -57,3 +57,6 @@ void LookMenus(TXvfbRun& run);
 // The hidden-shapes task played on the play screen by clicks on half of its main-scene objects;
 // screenshot play_clicks.
 void LookPlayClicks(TXvfbRun& run);
+// The campaign map opened from the main menu (screenshot map), its first task won on top of it
+// (map_settled) and another label picked (map_picked).
+void LookMap(TXvfbRun& run);
