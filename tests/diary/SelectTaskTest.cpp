@@ -167,12 +167,13 @@ public:
 
     // The story as the default scenario; the game started with "GS_Main" for "Ann", who has no
     // story yet, and the given scene definitions published.
-    void Start(const std::string& scenario, const std::vector<std::string>& sceneDefs = {})
+    void Start(const std::string& scenario, const std::vector<std::string>& sceneDefs = {},
+               const std::string& gameXml = kMapGame)
     {
         std::filesystem::remove(Engine->PrefsPath + "users.dat");
         ASSERT_TRUE(WriteTestFile(m_dir.File("app/data/ini/scenarios/default.ini"), scenario));
         Game = std::dynamic_pointer_cast<TGame>(
-            EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(XMLStorage::CreateStorageFromUTF8(kMapGame)));
+            EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(XMLStorage::CreateStorageFromUTF8(gameXml)));
         ASSERT_TRUE(Game);
         Game->Init(Engine);
         Game->GetUserProfiles()->AddProfile("Ann");
@@ -494,6 +495,23 @@ TEST_F(SelectTaskMap, ATaskEndingACaseRaisesTheLevelToTheNextTenAndCountsItUnles
         Game->Done();
         Game.reset();
     }
+}
+
+// A game without the case choice refuses to show it: the map waits on and still closes.
+TEST_F(SelectTaskMap, ACaseChoiceTheGameCannotShowLeavesTheMapWaiting)
+{
+    std::string game = kMapGame;
+    const std::string choice = R"(<gamescreen type="map_stand_in" name="GS_SelectCase"><window/></gamescreen>)";
+    game.erase(game.find(choice), choice.size());
+    Start(CaseEndStory(true), {}, game);
+    ShowMap();
+    WinCurrent();
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(VarToStr(Data()->GetParam("currentcase")), "c2");
+    EXPECT_EQ(Stack(), "GS_Main,GS_SelectTask");
+    Close("GS_SelectTask", nullptr);
+    EXPECT_EQ(Stack(), "GS_Main");
+    EXPECT_EQ(VarToStr(StoredData()->GetParam("currentcase")), "c2");
 }
 
 TEST_F(SelectTaskMap, TheFirstCaseIsNeverChosenNextAndACaseWithoutStagesIsPassedOver)
