@@ -1,6 +1,7 @@
 // The campaign map's own story progression: the case and stage start, settling the current task,
 // moving on to the next stage and case, and the end of the story. The lookups and the completion
 // tests are the diary's (diary/StoryProgress.h).
+#include <algorithm>
 #include <limits>
 
 #include "diary/StoryProgress.h"

@@ -1,5 +1,6 @@
 #include "diary/StoryProgress.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
