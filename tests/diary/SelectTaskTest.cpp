@@ -14,6 +14,7 @@
 #include "diary/Velmora2GameScreenSelectTask.h"
 #include "effects/EffectClasses.h"
 #include "engine/InputCodes.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/ObjectLoading.h"
@@ -442,6 +443,12 @@ TEST_F(SelectTaskMap, ShowSeedsANewPlayerAndImposesTheRememberedPlayMode)
     EXPECT_EQ(Data()->GetPlayMode(), pm_Untimed);
     Close("GS_SelectTask", nullptr);
     EXPECT_EQ(StoredData()->GetPlayMode(), pm_Untimed);
+    // A value that is no play mode keeps the remembered one, with one line.
+    Diagnostics::TCapture capture;
+    ShowMap(Params({{"play_mode", TVariant(std::int32_t{7})}}));
+    EXPECT_EQ(Data()->GetPlayMode(), pm_Untimed);
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains("\"play_mode\"")) << capture.Text();
 }
 
 TEST_F(SelectTaskMap, EverySettledTaskCountsALevelAndTheMapMovesToTheNextStage)
