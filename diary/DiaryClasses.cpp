@@ -10,6 +10,7 @@
 #include "diary/DiaryPageParticipant.h"
 #include "diary/DiaryJournal.h"
 #include "diary/DiaryPageVoodoo.h"
+#include "diary/Velmora2GameScreenSelectTask.h"
 #include "foundation/objects/ClassRegistry.h"
 
 void RegisterDiaryClasses()
@@ -24,4 +25,5 @@ void RegisterDiaryClasses()
     GeneralClasses::AddClass<TDiaryPageParticipant>("diary_participant_page");
     GeneralClasses::AddClass<TDiaryJournal>("diary_journal");
     GeneralClasses::AddClass<TDiaryDiaryPageVoodoo>("diary_page_voodoo");
+    GeneralClasses::AddClass<TVelmora2GameScreenSelectTask>("Velmora2GameScreenSelectTask");
 }

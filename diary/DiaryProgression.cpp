@@ -9,6 +9,7 @@
 
 #include "diary/ParseString.h"
 #include "diary/StoryRead.h"
+#include "diary/StoryProgress.h"
 #include "diary/Velmora2GameScreenDiary.h"
 #include "model/SceneInterfaces.h"
 #include "model/UserGameData.h"
@@ -47,18 +48,7 @@ using namespace DiaryProgress;
 
 bool TVelmora2GameScreenDiary::GetCurrentGameTasks(IUGDTaskCollectionPtr& tasks, const IParamCollectionPtr& params)
 {
-    if (tasks)
-        return true;
-    IUGDCasePtr storyCase;
-    IUGDStagePtr stage;
-    if (!GetCurrentCaseAndStage(storyCase, stage))
-        return false;
-    if (params) {
-        params->Replace("case", TVariant(storyCase->GetName()));
-        params->Replace("stage", TVariant(stage->GetName()));
-    }
-    tasks = stage->GetTasks();
-    return tasks != nullptr;
+    return StoryProgress::CurrentGameTasks(m_userGameData, tasks, params);
 }
 
 IUGDTaskPtr TVelmora2GameScreenDiary::GetCurrentTask()
@@ -86,73 +76,24 @@ bool TVelmora2GameScreenDiary::CompleteTask(const IUGDTaskPtr& task)
 
 bool TVelmora2GameScreenDiary::CompleteStage(const IUGDStagePtr& stage)
 {
-    const IUGDTaskCollectionPtr tasks = stage ? stage->GetTasks() : nullptr;
-    if (!tasks)
-        return false;
-    if (stage->GetCompleted())
-        return true;
-    for (std::int32_t i = 0; i < tasks->GetCount(); ++i)
-        if (IUGDTaskPtr task = tasks->GetItems(StoryIndex(i)); task && !task->GetCompleted())
-            return false;
-    return true;
+    return StoryProgress::StageDone(stage);
 }
 
 bool TVelmora2GameScreenDiary::CompleteCase(const IUGDCasePtr& storyCase)
 {
-    const IUGDStageCollectionPtr stages = storyCase ? storyCase->GetStages() : nullptr;
-    if (!stages)
-        return false;
-    if (storyCase->GetCompleted())
-        return true;
-    for (std::int32_t i = 0; i < stages->GetCount(); ++i)
-        if (IUGDStagePtr stage = stages->GetItems(StoryIndex(i)); stage && !stage->GetCompleted())
-            return false;
-    return true;
+    return StoryProgress::CaseDone(storyCase);
 }
 
 // ---- the next stage and case
 
 IUGDStagePtr TVelmora2GameScreenDiary::ChangeCurrentStageInCase(const IUGDCasePtr& storyCase)
 {
-    const IUGDStageCollectionPtr stages = storyCase ? storyCase->GetStages() : nullptr;
-    if (!stages)
-        return nullptr;
-    if (IUGDStagePtr stage = storyCase->GetCurrentStage(); stage && !stage->GetCompleted())
-        return stage;
-    for (std::int32_t i = 0; i < stages->GetCount(); ++i) {
-        IUGDStagePtr stage = stages->GetItems(StoryIndex(i));
-        if (stage && !stage->GetCompleted()) {
-            storyCase->SetParam("currentstage", TVariant(stage->GetName()));
-            return stage;
-        }
-    }
-    return nullptr;
+    return StoryProgress::NextStageInCase(storyCase);
 }
 
 IUGDCasePtr TVelmora2GameScreenDiary::ChangeCurrentCase()
 {
-    const IUGDCaseCollectionPtr cases = m_userGameData ? m_userGameData->GetCases() : nullptr;
-    if (!cases)
-        return nullptr;
-    if (IUGDCasePtr current = m_userGameData->GetCurrentCase(); current && !current->GetCompleted())
-        return nullptr;
-    // The first case is never taken here.
-    for (std::int32_t i = 1; i < cases->GetCount(); ++i) {
-        IUGDCasePtr storyCase = cases->GetItems(StoryIndex(i));
-        if (!storyCase || storyCase->GetCompleted())
-            continue;
-        m_userGameData->SetParam("currentcase", TVariant(storyCase->GetName()));
-        const IUGDStageCollectionPtr stages = storyCase->GetStages();
-        const IUGDStagePtr first = stages ? stages->GetItems(StoryIndex(0)) : nullptr;
-        if (!first)
-            continue;
-        storyCase->SetParam("currentstage", TVariant(first->GetName()));
-        // The next multiple of 10 (13 gives 20, 20 gives 30).
-        const std::int64_t level = m_userGameData->GetLevel();
-        m_userGameData->SetLevel(StoryClamped((level / 10 + 1) * 10));
-        return storyCase;
-    }
-    return nullptr;
+    return StoryProgress::NextCase(m_userGameData);
 }
 
 // ---- settling
@@ -371,34 +312,7 @@ std::string TVelmora2GameScreenDiary::GetOutParamValue(const std::string& text)
 
 bool TVelmora2GameScreenDiary::ExistSceneInTask(const IUGDTaskPtr& task)
 {
-    const IUGDSceneCollectionPtr scenes = m_userGameData ? m_userGameData->GetScenes() : nullptr;
-    const IGameScreenOwnerPtr game = GetGame();
-    const ISceneDefRefCollectionPtr defs = game ? VarSupports<ISceneDefRefCollection>(game->GetParam("scene_defs")) : nullptr;
-    if (!task || !task->GetParams() || !scenes || !defs)
-        return false;
-    // A find-identical level plays two scenes and needs a record of each.
-    std::vector<std::string> params{"scenename"};
-    if (task->GetTaskType() == tt_FindIdenticalObjects)
-        params.push_back("scenename2");
-    for (const std::string& param : params) {
-        std::string name = StoryParamText(task, param, "");
-        if (name.empty())
-            return false;
-        if (const IUGDScenePtr scene = scenes->GetItems(TVariant(name))) {
-            name = StoryParamText(scene, "scenename", "");
-        } else if (StoryParamText(task, "enable_own_scene", "yes") == "yes") {
-            auto own = TAbstractObject::Create<TUGDScene>();
-            own->SetName(name);
-            own->SetParam("scenename", TVariant(name));
-            own->SetParam("ho_count", task->GetParam("ho_count", TVariant(std::int32_t{0})));
-            scenes->Add(own);
-        } else {
-            return false;
-        }
-        if (!defs->GetItems(TVariant(name)))
-            return false;
-    }
-    return true;
+    return StoryProgress::EnsureTaskScenes(m_userGameData, GetGame(), task, true);
 }
 
 // ---- the voodoo mini-game, matched clients, the end of the story

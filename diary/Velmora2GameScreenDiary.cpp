@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "diary/StoryProgress.h"
 #include "engine/IEngine.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/storage/XMLStorage.h"
@@ -267,53 +268,28 @@ void TVelmora2GameScreenDiary::PrepareUGDFromCurrentProfile()
 
 void TVelmora2GameScreenDiary::LoadDefaultScenario()
 {
-    if (!m_userGameData)
-        return;
-    const IUserGameDataPtr data = m_userGameData;
-    const std::string fileName(FS_DefaultScenarioFileName);
-    try {
-        IHierStoragePtr storage = XMLStorage::CreateStorageFromFile(fileName);
-        if (!storage)
-            Diagnostics::Warning(fileName + ": cannot be opened; the new player's story stays empty");
-        if (storage) {
-            data->LoadCasesFromStorage(storage, data->GetPlayMode());
-            IUGDCaseCollectionPtr cases = data->GetCases();
-            IUGDCasePtr first = cases ? cases->GetItems(TVariant(std::int32_t{0})) : nullptr;
-            IUGDStageCollectionPtr stages = first ? first->GetStages() : nullptr;
-            if (stages) {
-                if (IUGDStagePtr firstStage = stages->GetItems(TVariant(std::int32_t{0})))
-                    first->SetParam("currentstage", TVariant(firstStage->GetName()));
-                data->SetParam("currentcase", TVariant(first->GetName()));
-            }
-        }
-    } catch (const std::exception&) {
-        Diagnostics::Warning(XMLStorage::ParseFailureText(fileName) + "; the new player's story stays empty");
-    }
+    StoryProgress::LoadDefaultStory(m_userGameData);
 }
 
 void TVelmora2GameScreenDiary::ClearUserGameData()
 {
     IGameScreenOwnerPtr game = GetGame();
+    // Another hub that replaced or withdrew the published story holds newer progress: the
+    // diary's copy is dropped unwritten.
+    const bool published = game && VarSupports<IUserGameData>(game->GetParam("user_game_data")) == m_userGameData;
     if (game)
         game->SetParam("user_game_data", TVariant::Null());
     if (IUserGameDataPtr data = std::move(m_userGameData)) {
         m_userGameData.reset();
-        data->SaveUserDataToUserProfile(game);
+        if (published)
+            data->SaveUserDataToUserProfile(game);
         data->Done();
     }
 }
 
 bool TVelmora2GameScreenDiary::GetCurrentCaseAndStage(IUGDCasePtr& storyCase, IUGDStagePtr& stage)
 {
-    storyCase.reset();
-    stage.reset();
-    if (!m_userGameData || !m_userGameData->GetCases())
-        return false;
-    storyCase = m_userGameData->GetCurrentCase();
-    if (!storyCase || !storyCase->GetStages())
-        return false;
-    stage = storyCase->GetCurrentStage();
-    return stage != nullptr;
+    return StoryProgress::CurrentCaseAndStage(m_userGameData, storyCase, stage);
 }
 
 // ---- pages and tabs

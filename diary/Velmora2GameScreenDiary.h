@@ -46,7 +46,8 @@ public:
     // Story data.
     // The current profile's story data held and published; a new player's story seeded and saved.
     void PrepareUGDFromCurrentProfile();
-    // "user_game_data" set to Null; the held story data written into its profile and dropped.
+    // "user_game_data" set to Null; the held story data written into its profile while it is still
+    // the published one, and dropped.
     void ClearUserGameData();
     // The held story's cases loaded from the default scenario in its play mode, the first case
     // and its first stage made current; a file that cannot be read is one warning.

@@ -389,6 +389,20 @@ const char* const CleanDiaryScreen = R"(<gamescreen name="GS_Diary"><window>
 </widgets></window></gamescreen>
 )";
 
+const char* const CleanMapScreen = R"(<gamescreen name="GS_SelectTask"><window>
+  <widgetfactories>
+    <widgetfactory type="WidgetFactory" name="task_label"><widgetstring><widget type="group_widget" name="label_%name%"><widgets>
+      <widget type="group_widget" name="task_label_active"><widgets><widget type="text_widget" name="count_text"/></widgets></widget>
+    </widgets></widget></widgetstring></widgetfactory>
+    <widgetfactory type="WidgetFactory" name="selected_task_label"><widgetstring><widget type="group_widget" name="sel_%name%"/></widgetstring></widgetfactory>
+  </widgetfactories>
+  <widgets>
+  <widget type="group_widget" name="labels_group"/><widget type="text_widget" name="current_level_caption"/>
+  <widget type="ButtonControl" name="button_start"/><widget type="rect_widget" name="black_screen"/>
+  <widget type="flash_scenario" name="hide_desktop_screen"/>
+</widgets></window></gamescreen>
+)";
+
 std::string LanguageFile(const std::string& id, const std::string& name)
 {
     return "<language id=\"" + id + "\" name=\"" + name + "\"><strings>\n"
@@ -420,6 +434,7 @@ std::map<std::string, std::string> CleanFiles()
         {"data/screens/GS_LevelStat.xml", CleanLevelStatScreen},
         {"data/widgets/levelstat_templates.xml", CleanLevelStatTemplates},
         {"data/screens/GS_Diary.xml", CleanDiaryScreen},
+        {"data/screens/GS_SelectTask.xml", CleanMapScreen},
         {"data/sounds/hide.wav", "RIFF"},
         {"data/sounds/move.wav", "RIFF"},
         {"data/music/tune.mod", "M.K."},
@@ -730,6 +745,15 @@ std::vector<TFaultCase> FaultCases()
          {{Story, "<param name=\"finded_voodoo\" value=\"doll\"/>", ""},
           {Story, "<param name=\"participant\" value=\"clara\"/>", "<param name=\"participant\" value=\"clara\"/><param name=\"finded_voodoo\" value=\"doll\"/>"}},
          "diary_pages: data\\ini\\scenarios\\default.ini: task \"mend\": \"finded_voodoo\" \"doll\": a level of tasktype 3 places no voodoo doll"},
+        // The campaign map.
+        {"map widget missing", {{"data/screens/GS_SelectTask.xml", "name=\"current_level_caption\"", "name=\"caption\""}},
+         "map: data\\screens\\GS_SelectTask.xml: widget \"current_level_caption\": the map's widget is missing"},
+        {"map factory missing", {{"data/screens/GS_SelectTask.xml", "name=\"selected_task_label\"", "name=\"picked\""}},
+         "map: data\\screens\\GS_SelectTask.xml: widgetfactory \"selected_task_label\": the map's factory is missing"},
+        {"map label without its count", {{"data/screens/GS_SelectTask.xml", "name=\"count_text\"", "name=\"count\""}},
+         "map: data\\screens\\GS_SelectTask.xml: widgetfactory \"task_label\": the label lacks the widget"},
+        {"map selected label named as the plain one", {{"data/screens/GS_SelectTask.xml", "name=\"sel_%name%\"", "name=\"label_%name%\""}},
+         "map: data\\screens\\GS_SelectTask.xml: widgetfactory \"selected_task_label\": the selected label's widget is named as"},
         // Mini-games.
         {"game entry without its template", {{Bench, "template=\"mg_compare_widget\"", "template=\"mg_pairs\""}},
          BenchLine + "minigame \"mg_pairs\": no template of the window makes the game"},

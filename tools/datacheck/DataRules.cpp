@@ -1368,6 +1368,45 @@ void CheckDiaryPages(const TDemoData& data, TViolations& out)
                            std::to_string(dolls.size()) + " dolls"});
 }
 
+// ---- The campaign map
+
+// The map's screen and the widgets and factories its code finds by name.
+constexpr const char* MapScreenFile = "data\\screens\\GS_SelectTask.xml";
+const char* const MapWidgetNames[] = {"labels_group", "current_level_caption", "hide_desktop_screen", "black_screen",
+                                      "button_start"};
+
+void CheckMapScreen(const TDemoData&, TViolations& out)
+{
+    const IHierStoragePtr root = DataFiles::ReadDataFile(MapScreenFile);
+    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+    if (!window) {
+        out.push_back({"map", MapScreenFile, "", "no map screen with a \"window\""});
+        return;
+    }
+    for (const char* name : MapWidgetNames)
+        if (!LabChildWidget(window, name))
+            out.push_back({"map", MapScreenFile, "widget " + Quoted(name), "the map's widget is missing"});
+    std::map<std::string, IHierStoragePtr> made;
+    ForEachChild(window->GetSingleElement("widgetfactories"), "widgetfactory", [&](const IHierStoragePtr& factory, int) {
+        const IHierStoragePtr text = factory->GetSingleElement("widgetstring");
+        made[GetStrAttr(factory, "name", "")] = text ? text->GetSingleElement("widget") : nullptr;
+    });
+    for (const char* name : {"task_label", "selected_task_label"})
+        if (!made.count(name))
+            out.push_back({"map", MapScreenFile, "widgetfactory " + Quoted(name), "the map's factory is missing"});
+    // The plain label shows a count in "task_label_active/count_text"; the selected label stands
+    // beside the plain one in the group, so their names differ.
+    const IHierStoragePtr plain = made.count("task_label") ? made["task_label"] : nullptr;
+    const IHierStoragePtr active = plain ? LabChildWidget(plain, "task_label_active") : nullptr;
+    if (plain && !(active && LabChildWidget(active, "count_text")))
+        out.push_back({"map", MapScreenFile, "widgetfactory \"task_label\"",
+                       "the label lacks the widget \"task_label_active/count_text\""});
+    const IHierStoragePtr selected = made.count("selected_task_label") ? made["selected_task_label"] : nullptr;
+    if (plain && selected && GetStrAttr(plain, "name", "") == GetStrAttr(selected, "name", ""))
+        out.push_back({"map", MapScreenFile, "widgetfactory \"selected_task_label\"",
+                       "the selected label's widget is named as the plain label's " + Quoted(GetStrAttr(plain, "name", ""))});
+}
+
 }  // namespace
 
 namespace DataCheck {
@@ -1390,6 +1429,7 @@ const std::vector<TDataRule>& Rules()
         {"diary", CheckDiaryScreen},
         {"participant_page", CheckParticipantPage},
         {"diary_pages", CheckDiaryPages},
+        {"map", CheckMapScreen},
     };
     return rules;
 }

@@ -32,6 +32,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"menus", "the players, options, high scores, rules and pause menu screens", &LookMenus},
         {"play_clicks", "the hidden-shapes task played half-way by clicks", &LookPlayClicks},
         {"diary_pages", "the diary's journal leafed and its voodoo page after the last doll", &LookDiaryPages},
+        {"map", "the campaign map: its labels, a level won on top of it, a label picked", &LookMap},
     };
     return scripts;
 }

@@ -61,3 +61,6 @@ void LookPlayClicks(TXvfbRun& run);
 // its voodoo page after the demo's only doll is found; screenshots diary_journal, diary_journal_first
 // and diary_voodoo.
 void LookDiaryPages(TXvfbRun& run);
+// The campaign map opened from the main menu (screenshot map), its first task won on top of it
+// (map_settled) and another label picked (map_picked).
+void LookMap(TXvfbRun& run);

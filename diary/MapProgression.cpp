@@ -1,0 +1,171 @@
+// The campaign map's own story progression: the case and stage start, settling the current task,
+// moving on to the next stage and case, and the end of the story. The lookups and the completion
+// tests are the diary's (diary/StoryProgress.h).
+#include <algorithm>
+#include <limits>
+
+#include "diary/StoryProgress.h"
+#include "diary/StoryRead.h"
+#include "diary/Velmora2GameScreenSelectTask.h"
+
+
+// ---- lookups and tests shared with the diary
+
+bool TVelmora2GameScreenSelectTask::GetCurrentCaseAndStage(IUGDCasePtr& storyCase, IUGDStagePtr& stage)
+{
+    return StoryProgress::CurrentCaseAndStage(m_userGameData, storyCase, stage);
+}
+
+bool TVelmora2GameScreenSelectTask::GetCurrentGameTasks(IUGDTaskCollectionPtr& tasks, const IParamCollectionPtr& params)
+{
+    return StoryProgress::CurrentGameTasks(m_userGameData, tasks, params);
+}
+
+bool TVelmora2GameScreenSelectTask::CompleteStage(const IUGDStagePtr& stage)
+{
+    return StoryProgress::StageDone(stage);
+}
+
+bool TVelmora2GameScreenSelectTask::CompleteCase(const IUGDCasePtr& storyCase)
+{
+    return StoryProgress::CaseDone(storyCase);
+}
+
+IUGDStagePtr TVelmora2GameScreenSelectTask::ChangeCurrentStageInCase(const IUGDCasePtr& storyCase)
+{
+    return StoryProgress::NextStageInCase(storyCase);
+}
+
+IUGDCasePtr TVelmora2GameScreenSelectTask::ChangeCurrentCase()
+{
+    return StoryProgress::NextCase(m_userGameData);
+}
+
+// ---- the map's own rules
+
+bool TVelmora2GameScreenSelectTask::CompleteTask(const IUGDTaskPtr& task)
+{
+    const IWidgetCollectionPtr labels = m_labelsGroup ? m_labelsGroup->GetWidgets() : nullptr;
+    if (!labels || !task || !task->GetCompleted())
+        return false;
+    for (int i = 0; i < labels->GetCount(); ++i) {
+        const IWidgetPtr label = labels->GetItemsI(i);
+        if (label && VarToStr(label->GetPropertyValue("task")) == task->GetName()) {
+            CheckMapLabelWidgetAsCompleted(label);
+            break;
+        }
+    }
+    return true;
+}
+
+void TVelmora2GameScreenSelectTask::CurrentStageStart()
+{
+    IUGDCasePtr storyCase;
+    IUGDStagePtr stage;
+    GetCurrentCaseAndStage(storyCase, stage);
+    if (CaseStart(storyCase))
+        return;
+    StageStart(stage);
+    CheckUpdateTask(false);
+}
+
+bool TVelmora2GameScreenSelectTask::CaseStart(const IUGDCasePtr& storyCase)
+{
+    const std::string names = StoryParamText(storyCase, "select_case_names", "");
+    if (names.empty())
+        return false;
+    if (m_userGameData)
+        m_userGameData->SetParam("select_case_names", TVariant(names));
+    ShowScreen("GS_SelectCase", nullptr);
+    // The choice is offered once per case.
+    storyCase->SetParam("select_case_names", TVariant(""));
+    return true;
+}
+
+void TVelmora2GameScreenSelectTask::StageStart(const IUGDStagePtr& stage)
+{
+    if (!stage || !stage->GetParams()) {
+        PrepareStageMap();
+        return;
+    }
+    if (StoryParamText(stage, "show_start_screen", "yes") == "yes") {
+        m_awaitedScreenName = StoryParamText(stage, "start_screen_name", "");
+        if (!m_awaitedScreenName.empty()) {
+            m_startLevelAfterScreen = StoryParamText(stage, "no_map_after_screen", "no") == "yes";
+            ShowScreen(m_awaitedScreenName, nullptr);
+        }
+        stage->SetParam("show_start_screen", TVariant("no"));
+    }
+    if (!m_awaitedScreenName.empty()) {
+        PrepareStageMap();
+        return;
+    }
+    // Left set: the level starts at every show of the map during this stage.
+    if (StoryParamText(stage, "no_map_on_stage", "no") == "yes") {
+        PrepareStageMap();
+        LevelStart();
+        return;
+    }
+    PrepareStageMap();
+}
+
+bool TVelmora2GameScreenSelectTask::StageEnd(const IUGDStagePtr& stage)
+{
+    if (const IWidgetCollectionPtr labels = m_labelsGroup ? m_labelsGroup->GetWidgets() : nullptr)
+        labels->Clear();
+    if (stage && stage->GetParams() && StoryParamText(stage, "show_end_screen", "no") == "yes") {
+        ShowScreen(StoryParamText(stage, "end_screen_name", ""), nullptr);
+        stage->SetParam("show_end_screen", TVariant("no"));
+    }
+    return false;
+}
+
+void TVelmora2GameScreenSelectTask::CheckUpdateTask(bool afterReturn)
+{
+    IUGDCasePtr storyCase;
+    IUGDStagePtr stage;
+    if (!GetCurrentCaseAndStage(storyCase, stage))
+        return;
+    const IUGDTaskPtr task = stage->GetTasks() ? stage->GetTasks()->GetItems(TVariant(m_currentTaskName)) : nullptr;
+    if (CompleteTask(task)) {
+        if (CompleteStage(stage)) {
+            stage->SetCompleted(true);
+            StageEnd(stage);
+            if (CompleteCase(storyCase)) {
+                storyCase->SetCompleted(true);
+                const IUGDCasePtr next = ChangeCurrentCase();
+                if (!next) {
+                    WinGame();
+                    return;
+                }
+                if (CaseStart(next))
+                    return;
+                storyCase = next;
+            }
+            stage = ChangeCurrentStageInCase(storyCase);
+            if (!stage)
+                return;
+            StageStart(stage);
+        }
+        if (m_userGameData) {
+            const std::int64_t level = std::int64_t{m_userGameData->GetLevel()} + 1;
+            m_userGameData->SetLevel(
+                static_cast<std::int32_t>(std::min<std::int64_t>(level, std::numeric_limits<std::int32_t>::max())));
+        }
+        ChangeCurrentTask(stage->GetTasks());
+    } else if (afterReturn && StoryParamText(stage, "no_map_on_stage", "no") == "yes") {
+        // Through the game with no parameters: the screen below gets none of an earlier request's.
+        HideSelf();
+    }
+    PrepareStageMap();
+}
+
+void TVelmora2GameScreenSelectTask::WinGame()
+{
+    if (!m_userGameData || !m_userGameData->GetCases())
+        return;
+    // The lists and the player's scenes stay.
+    StoryProgress::LoadDefaultStory(m_userGameData);
+    m_userGameData->SaveUserDataToUserProfile(GetGame());
+    HideSelf();
+}

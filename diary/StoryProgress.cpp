@@ -1,0 +1,171 @@
+#include "diary/StoryProgress.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "diary/StoryRead.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/storage/XMLStorage.h"
+#include "model/Declarations.h"
+#include "model/UserGameData.h"
+
+namespace StoryProgress {
+
+bool CurrentCaseAndStage(const IUserGameDataPtr& data, IUGDCasePtr& storyCase, IUGDStagePtr& stage)
+{
+    storyCase.reset();
+    stage.reset();
+    if (!data || !data->GetCases())
+        return false;
+    storyCase = data->GetCurrentCase();
+    if (!storyCase || !storyCase->GetStages())
+        return false;
+    stage = storyCase->GetCurrentStage();
+    return stage != nullptr;
+}
+
+bool CurrentGameTasks(const IUserGameDataPtr& data, IUGDTaskCollectionPtr& tasks, const IParamCollectionPtr& params)
+{
+    if (tasks)
+        return true;
+    IUGDCasePtr storyCase;
+    IUGDStagePtr stage;
+    if (!CurrentCaseAndStage(data, storyCase, stage))
+        return false;
+    if (params) {
+        params->Replace("case", TVariant(storyCase->GetName()));
+        params->Replace("stage", TVariant(stage->GetName()));
+    }
+    tasks = stage->GetTasks();
+    return tasks != nullptr;
+}
+
+bool StageDone(const IUGDStagePtr& stage)
+{
+    const IUGDTaskCollectionPtr tasks = stage ? stage->GetTasks() : nullptr;
+    if (!tasks)
+        return false;
+    if (stage->GetCompleted())
+        return true;
+    for (std::int32_t i = 0; i < tasks->GetCount(); ++i)
+        if (IUGDTaskPtr task = tasks->GetItems(TVariant(i)); task && !task->GetCompleted())
+            return false;
+    return true;
+}
+
+bool CaseDone(const IUGDCasePtr& storyCase)
+{
+    const IUGDStageCollectionPtr stages = storyCase ? storyCase->GetStages() : nullptr;
+    if (!stages)
+        return false;
+    if (storyCase->GetCompleted())
+        return true;
+    for (std::int32_t i = 0; i < stages->GetCount(); ++i)
+        if (IUGDStagePtr stage = stages->GetItems(TVariant(i)); stage && !stage->GetCompleted())
+            return false;
+    return true;
+}
+
+IUGDStagePtr NextStageInCase(const IUGDCasePtr& storyCase)
+{
+    const IUGDStageCollectionPtr stages = storyCase ? storyCase->GetStages() : nullptr;
+    if (!stages)
+        return nullptr;
+    if (IUGDStagePtr stage = storyCase->GetCurrentStage(); stage && !stage->GetCompleted())
+        return stage;
+    for (std::int32_t i = 0; i < stages->GetCount(); ++i) {
+        IUGDStagePtr stage = stages->GetItems(TVariant(i));
+        if (stage && !stage->GetCompleted()) {
+            storyCase->SetParam("currentstage", TVariant(stage->GetName()));
+            return stage;
+        }
+    }
+    return nullptr;
+}
+
+IUGDCasePtr NextCase(const IUserGameDataPtr& data)
+{
+    const IUGDCaseCollectionPtr cases = data ? data->GetCases() : nullptr;
+    if (!cases)
+        return nullptr;
+    if (IUGDCasePtr current = data->GetCurrentCase(); current && !current->GetCompleted())
+        return nullptr;
+    // The first case is never taken here.
+    for (std::int32_t i = 1; i < cases->GetCount(); ++i) {
+        IUGDCasePtr storyCase = cases->GetItems(TVariant(i));
+        if (!storyCase || storyCase->GetCompleted())
+            continue;
+        data->SetParam("currentcase", TVariant(storyCase->GetName()));
+        const IUGDStageCollectionPtr stages = storyCase->GetStages();
+        const IUGDStagePtr first = stages ? stages->GetItems(TVariant(std::int32_t{0})) : nullptr;
+        if (!first)
+            continue;
+        storyCase->SetParam("currentstage", TVariant(first->GetName()));
+        // The next multiple of 10 (13 gives 20, 20 gives 30).
+        const std::int64_t level = (std::int64_t{data->GetLevel()} / 10 + 1) * 10;
+        data->SetLevel(static_cast<std::int32_t>(std::min<std::int64_t>(level, std::numeric_limits<std::int32_t>::max())));
+        return storyCase;
+    }
+    return nullptr;
+}
+
+void LoadDefaultStory(const IUserGameDataPtr& data)
+{
+    if (!data)
+        return;
+    const std::string fileName(FS_DefaultScenarioFileName);
+    try {
+        IHierStoragePtr storage = XMLStorage::CreateStorageFromFile(fileName);
+        if (!storage) {
+            Diagnostics::Warning(fileName + ": cannot be opened; the new player's story stays empty");
+            return;
+        }
+        data->LoadCasesFromStorage(storage, data->GetPlayMode());
+        IUGDCaseCollectionPtr cases = data->GetCases();
+        IUGDCasePtr first = cases ? cases->GetItems(TVariant(std::int32_t{0})) : nullptr;
+        IUGDStageCollectionPtr stages = first ? first->GetStages() : nullptr;
+        if (stages) {
+            if (IUGDStagePtr firstStage = stages->GetItems(TVariant(std::int32_t{0})))
+                first->SetParam("currentstage", TVariant(firstStage->GetName()));
+            data->SetParam("currentcase", TVariant(first->GetName()));
+        }
+    } catch (const std::exception&) {
+        Diagnostics::Warning(XMLStorage::ParseFailureText(fileName) + "; the new player's story stays empty");
+    }
+}
+
+bool EnsureTaskScenes(const IUserGameDataPtr& data, const IGameScreenOwnerPtr& game, const IUGDTaskPtr& task,
+                      bool copyHoCount)
+{
+    const IUGDSceneCollectionPtr scenes = data ? data->GetScenes() : nullptr;
+    const ISceneDefRefCollectionPtr defs = game ? VarSupports<ISceneDefRefCollection>(game->GetParam("scene_defs")) : nullptr;
+    if (!task || !task->GetParams() || !scenes || !defs)
+        return false;
+    // A find-identical level plays two scenes and needs a record of each.
+    std::vector<std::string> params{"scenename"};
+    if (task->GetTaskType() == tt_FindIdenticalObjects)
+        params.push_back("scenename2");
+    for (const std::string& param : params) {
+        std::string name = StoryParamText(task, param, "");
+        if (name.empty())
+            return false;
+        if (const IUGDScenePtr scene = scenes->GetItems(TVariant(name))) {
+            name = StoryParamText(scene, "scenename", "");
+        } else if (StoryParamText(task, "enable_own_scene", "yes") == "yes") {
+            auto own = TAbstractObject::Create<TUGDScene>();
+            own->SetName(name);
+            own->SetParam("scenename", TVariant(name));
+            if (copyHoCount)
+                own->SetParam("ho_count", task->GetParam("ho_count", TVariant(std::int32_t{0})));
+            scenes->Add(own);
+        } else {
+            return false;
+        }
+        if (!defs->GetItems(TVariant(name)))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace StoryProgress

@@ -1,0 +1,43 @@
+// The rules of the story progression that the diary and the campaign map share: the current case,
+// stage and tasks of a player's story, the completion tests, the next stage and case, the default
+// story and the player's scene records of a task. Each works on the story data it is given; a
+// missing piece gives the neutral result.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/LevelInterfaces.h"
+#include "model/SceneInterfaces.h"
+#include "widgets/core/GameScreenInterfaces.h"
+
+namespace StoryProgress {
+
+// The story's current case and that case's current stage; true when both were found.
+bool CurrentCaseAndStage(const IUserGameDataPtr& data, IUGDCasePtr& storyCase, IUGDStagePtr& stage);
+// True at once for given tasks; else the current stage's tasks, with "case" and "stage" of params
+// replaced by their names; true when there are tasks.
+bool CurrentGameTasks(const IUserGameDataPtr& data, IUGDTaskCollectionPtr& tasks, const IParamCollectionPtr& params);
+
+// A stage marked completed, or every task of it that exists completed; false without a task list.
+bool StageDone(const IUGDStagePtr& stage);
+// The same over a case's stages.
+bool CaseDone(const IUGDCasePtr& storyCase);
+// The case's current stage when open; else the first open stage, made "currentstage".
+IUGDStagePtr NextStageInCase(const IUGDCasePtr& storyCase);
+// Once the current case is completed: the next open case from the second on with a first stage,
+// made current with that stage, and the level raised to the next multiple of 10.
+IUGDCasePtr NextCase(const IUserGameDataPtr& data);
+
+// The story's cases loaded from the default scenario in the story's play mode, the first case and
+// its first stage made current; a file that cannot be read is one warning.
+void LoadDefaultStory(const IUserGameDataPtr& data);
+
+// The player's scene record of the task's "scenename" (and of "scenename2" for a find-identical
+// task), made when missing and the task allows its own scene ("enable_own_scene"); a new record
+// takes the task's "ho_count" when copyHoCount. True when every scene named has a definition in
+// "scene_defs".
+bool EnsureTaskScenes(const IUserGameDataPtr& data, const IGameScreenOwnerPtr& game, const IUGDTaskPtr& task,
+                      bool copyHoCount);
+
+}  // namespace StoryProgress

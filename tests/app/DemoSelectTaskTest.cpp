@@ -1,0 +1,202 @@
+// The campaign map on the demo: opened from the main menu's map button, it shows the current
+// stage's tasks with their counts, plays a level on top of itself and settles it; the map and the
+// diary, used in turn in one run, keep each other's progress, as "users.dat" shows after each step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/TitleConstants.h"
+#include "diary/Velmora2GameScreenDiary.h"
+#include "diary/Velmora2GameScreenSelectTask.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/files/Cipher.h"
+#include "foundation/storage/XMLStorage.h"
+#include "framework/GameInterfaces.h"
+#include "framework/PreferenceFiles.h"
+#include "framework/UserProfile.h"
+#include "model/UserGameData.h"
+#include "play/Velmora2GameScreenGame.h"
+#include "tests/app/DemoHarness.h"
+
+namespace {
+
+class DemoSelectTask : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TDemoRun::DataStaged())
+            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
+        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(Settled("GS_Main"));
+        const IUserProfileCollectionPtr profiles = Run->Game()->GetUserProfiles();
+        if (!profiles->GetItems(TVariant("Ann")))
+            profiles->AddProfile("Ann");
+        profiles->SetCurrentUserProfile("Ann");
+        ASSERT_TRUE(profiles->SaveUserProfiles(Run->Engine()));
+    }
+    void TearDown() override { Run.reset(); }
+
+    bool Settled(const std::string& name)
+    {
+        const bool reached = Run->FramesUntil([&] {
+            const auto screen = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(name));
+            return Run->Top() == name && screen && screen->GetState() == gss_Normal;
+        }, 1500);
+        Run->Frames(20);  // past the click guard
+        return reached;
+    }
+    std::shared_ptr<TVelmora2GameScreenSelectTask> Map()
+    {
+        return std::dynamic_pointer_cast<TVelmora2GameScreenSelectTask>(Run->Screen("GS_SelectTask"));
+    }
+    std::shared_ptr<TVelmora2GameScreenDiary> Diary()
+    {
+        return std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
+    }
+    std::shared_ptr<TVelmora2GameScreenGame> Play()
+    {
+        return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
+    }
+    void OpenMap()
+    {
+        Run->ClickWidget("button_map");
+        ASSERT_TRUE(Settled("GS_SelectTask"));
+        ASSERT_TRUE(Map()->GetUserGameData());
+    }
+    void ShowDiary()
+    {
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("show_diary", TVariant(std::int8_t{1}));
+        params->Replace("tab", TVariant(std::int8_t{-1}));
+        ASSERT_TRUE(Run->Game()->Show("GS_Diary", params));
+        ASSERT_TRUE(Settled("GS_Diary"));
+    }
+    void BackToMain()
+    {
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(Settled("GS_Main"));
+    }
+    // The map's start button plays the current task; the level is won and its statistics closed,
+    // which brings the map back.
+    void WinOnMap(const std::string& task)
+    {
+        ASSERT_EQ(Map()->GetCurrentTaskName(), task);
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
+        EXPECT_EQ(Run->Game()->GetStack()->IndexByKey("GS_SelectTask"), Run->Game()->GetStack()->GetCount() - 2)
+            << "the level plays on top of the map";
+        EXPECT_EQ(Play()->GetUGDTask()->GetName(), task);
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            return Run->Settled("GS_Game") && !Run->Widget("GS_Game", "animation_group/start_level_anim") &&
+                   !Play()->GetPaused();
+        }));
+        Play()->WinTask();
+        ASSERT_TRUE(Settled("GS_LevelStat"));
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(Settled("GS_SelectTask"));
+    }
+    // Ann's story as "users.dat" holds it, deciphered.
+    IUserGameDataPtr Stored()
+    {
+        std::string text;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_prefs.Path())) {
+            if (entry.path().filename() != "users.dat")
+                continue;
+            std::ifstream file(entry.path(), std::ios::binary);
+            std::ostringstream content;
+            content << file.rdbuf();
+            text = TCipher_Xtea(std::string(VL2_UserProfilesKey)).CodeString(content.str(), paDecode, SF_Hex);
+        }
+        auto profiles = TAbstractObject::Create<TUserProfileCollection>();
+        TPreferenceFile::LoadObject(profiles, XMLStorage::CreateStorageFromUTF8(text), "users.dat");
+        auto data = TAbstractObject::Create<TUserGameData>();
+        data->Init(profiles->GetItems(TVariant("Ann")));
+        return data;
+    }
+    static bool Done(const IUserGameDataPtr& data, const std::string& stage, const std::string& task)
+    {
+        const IUGDCasePtr storyCase = data && data->GetCases() ? data->GetCases()->GetItems(TVariant("first_case")) : nullptr;
+        const IUGDStagePtr node = storyCase ? storyCase->GetStages()->GetItems(TVariant(stage)) : nullptr;
+        const IUGDTaskPtr item = node ? node->GetTasks()->GetItems(TVariant(task)) : nullptr;
+        return item && item->GetCompleted();
+    }
+
+    TTempDir m_prefs;
+    std::unique_ptr<TDemoRun> Run;
+};
+
+TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
+{
+    Diagnostics::TCapture capture;
+    OpenMap();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* label : {"label_shapes_timed", "label_names_list", "label_identical_pairs", "sel_shapes_timed"})
+        EXPECT_TRUE(Run->Widget("GS_SelectTask", std::string("labels_group/") + label)) << label;
+    EXPECT_EQ(VarToStr(Run->Widget("GS_SelectTask", "current_level_caption")->GetPropertyValue("text_utf8")),
+              "first_case - stage_one");
+    EXPECT_EQ(Run->Widget("GS_SelectTask", "labels_group/label_names_list")->GetAnchorLeft(), 250);
+    WinOnMap("shapes_timed");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Map()->GetCurrentTaskName(), "names_list");
+    EXPECT_EQ(Map()->GetUserGameData()->GetLevel(), 1);
+    EXPECT_TRUE(Run->Widget("GS_SelectTask", "labels_group/sel_names_list"));
+    EXPECT_FALSE(Run->Widget("GS_SelectTask", "black_screen")->GetVisible());
+    // A click on another label picks it.
+    Run->ClickWidget("labels_group/label_identical_pairs");
+    Run->Frames(2);
+    EXPECT_EQ(Map()->GetCurrentTaskName(), "identical_pairs");
+    BackToMain();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Run->Game()->GetParam("user_game_data").IsNull());
+    EXPECT_TRUE(Done(Stored(), "stage_one", "shapes_timed"));
+    EXPECT_EQ(capture.Text(), "");
+}
+
+// Each hub starts from the other's progress, and neither writes its older copy over it.
+TEST_F(DemoSelectTask, TheMapAndTheDiaryKeepEachOthersProgress)
+{
+    // The diary first: it seeds the story and keeps it published after it closes.
+    ShowDiary();
+    ASSERT_FALSE(HasFatalFailure());
+    BackToMain();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(Done(Stored(), "stage_one", "shapes_timed"));
+
+    // A level won on the map, saved when the map closes.
+    OpenMap();
+    ASSERT_FALSE(HasFatalFailure());
+    WinOnMap("shapes_timed");
+    ASSERT_FALSE(HasFatalFailure());
+    BackToMain();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Done(Stored(), "stage_one", "shapes_timed"));
+
+    // The diary again: its old copy is dropped, and it shows the map's progress.
+    ShowDiary();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Done(Diary()->GetUserGameData(), "stage_one", "shapes_timed"));
+    EXPECT_TRUE(Done(Stored(), "stage_one", "shapes_timed"));
+    EXPECT_EQ(Diary()->GetUserGameData()->GetLevel(), 1);
+
+    // Progress held by the diary only (a level settled there), then the map: it starts from it.
+    Diary()->GetUserGameData()->GetCurrentCase()->GetStages()->GetItems(TVariant("stage_one"))->GetTasks()
+        ->GetItems(TVariant("names_list"))->SetCompleted(true);
+    BackToMain();
+    ASSERT_FALSE(HasFatalFailure());
+    OpenMap();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(Done(Stored(), "stage_one", "names_list"));
+    EXPECT_TRUE(Done(Map()->GetUserGameData(), "stage_one", "names_list"));
+    EXPECT_EQ(Map()->GetCurrentTaskName(), "identical_pairs");
+    BackToMain();
+    ASSERT_FALSE(HasFatalFailure());
+    const IUserGameDataPtr stored = Stored();
+    EXPECT_TRUE(Done(stored, "stage_one", "shapes_timed"));
+    EXPECT_TRUE(Done(stored, "stage_one", "names_list"));
+}
+
+}  // namespace

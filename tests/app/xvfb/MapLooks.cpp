@@ -1,0 +1,64 @@
+// The campaign map on the real window.
+#include <string>
+
+#include "diary/Velmora2GameScreenSelectTask.h"
+#include "framework/GameInterfaces.h"
+#include "play/Velmora2GameScreenGame.h"
+#include "tests/app/xvfb/XvfbScripts.h"
+
+namespace {
+
+bool MapSettled(TXvfbRun& run, const std::string& name)
+{
+    return run.FramesUntil(
+        [&] {
+            const auto screen = std::dynamic_pointer_cast<TGameScreen>(run.Screen(name));
+            return run.Top() == name && screen && screen->GetState() == gss_Normal &&
+                   screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs;
+        },
+        1500);
+}
+
+}  // namespace
+
+void LookMap(TXvfbRun& run)
+{
+    run.SetScript("map");
+    if (!run.Check(MapSettled(run, "GS_Main"), "no main screen"))
+        return;
+    const IUserProfileCollectionPtr profiles = run.Game()->GetUserProfiles();
+    if (!profiles->GetItems(TVariant("Mira")))
+        profiles->AddProfile("Mira");
+    profiles->SetCurrentUserProfile("Mira");
+    run.ClickWidget("button_map");
+    if (!run.Check(MapSettled(run, "GS_SelectTask"), "the map button does not open the map (top " + run.Top() + ")"))
+        return;
+    const auto map = std::dynamic_pointer_cast<TVelmora2GameScreenSelectTask>(run.Screen("GS_SelectTask"));
+    run.Check(map && map->GetCurrentTaskName() == "shapes_timed", "the map does not start on the first task");
+    run.Screenshot("map");
+
+    // The first task played on top of the map and won; its statistics closed.
+    run.ClickWidget("button_start");
+    const auto play = [&] { return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game")); };
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Game" && play()->GetLevelStarted(); }, 1500),
+                   "the start button starts no level"))
+        return;
+    run.Frames(150);
+    play()->WinTask();
+    if (!run.Check(MapSettled(run, "GS_LevelStat"), "no statistics after the win"))
+        return;
+    run.ClickWidget("button_close");
+    if (!run.Check(MapSettled(run, "GS_SelectTask"), "the map does not come back after the level"))
+        return;
+    run.Frames(20);
+    run.Check(map->GetCurrentTaskName() == "names_list", "the won task is not settled");
+    run.Screenshot("map_settled");
+
+    // Another label picked.
+    run.ClickWidget("labels_group/label_identical_pairs");
+    run.Frames(10);
+    run.Check(map->GetCurrentTaskName() == "identical_pairs", "a click does not pick the label");
+    run.Screenshot("map_picked");
+    run.ClickWidget("button_back");
+    run.Check(MapSettled(run, "GS_Main"), "the map's back button does not lead to the main menu");
+}
