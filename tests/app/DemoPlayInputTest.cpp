@@ -2,12 +2,15 @@
 // "Play" button to the lab again: Escape opens the in-game menu and its button resumes, a miss on the
 // empty field, the hint button pressed and its flight killed by the click on its target, every object
 // clicked where its picture is opaque, the hint ready again with its sound, the doll found through
-// the amulet button, the win animation, the statistics screen and its close button.
+// the amulet button, the win animation, the statistics screen and its close button. And a places
+// task's inventory item lifted out by a press, with its sound, and put back by a right press.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "foundation/core/Diagnostics.h"
+#include "level/FindPlacesPanel.h"
 #include "platform/KeyCodes.h"
 #include "tests/app/PlayClicks.h"
 
@@ -79,6 +82,65 @@ TEST_F(DemoPlayInput, HiddenShapesTaskIsPlayedByClicksFromTheLabBackToTheLab)
     Run->ClickWidget("button_close");
     ASSERT_TRUE(SettledOn("GS_Lab"));
     EXPECT_EQ(capture.Text(), "");
+}
+
+TEST_F(DemoPlayInput, APressOnAPlacesTasksInventoryItemLiftsItsObjectOut)
+{
+    OpenLab("Lifter");
+    if (HasFatalFailure())
+        return;
+    StartTaskOfType(tt_Quest);
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const auto manager = std::dynamic_pointer_cast<TFindPlacesPanelManager>(play->GetPanelGroup()->GetManager());
+    ASSERT_TRUE(manager) << "the demo's quest tasks have an inventory";
+    // The task's quest text stands over the field until a click ends it.
+    if (Run->Widget("GS_Game", "animation_group/task_quest")) {
+        Run->ClickWidget("animation_group/task_quest");
+        ASSERT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/task_quest"); }, 100));
+    }
+    // The areas hand their objects over into the inventory; one carried at once is put back.
+    for (const std::string& entry : LabEntries(VarToStr(play->GetUGDScene()->GetParam("aa_names")))) {
+        std::string name = entry;
+        name[name.find('/')] = '_';
+        const IWidgetPtr area = play->GetWidget("objects_group/" + name);
+        if (!area || !area->GetMouseStop() || SceneClickPoint(play->GetWidget("objects_group"), area).X < 0)
+            continue;
+        ClickObject(area);
+        ASSERT_FALSE(HasFatalFailure());
+        Run->Frames(3);
+        if (play->GetDragging()) {
+            Run->Click(TPoint{500, 300}, pb_Right);
+            ASSERT_TRUE(Run->FramesUntil([&] { return !play->GetDragging() && Run->InputDone(); }, 10));
+        }
+    }
+    Run->Frames(150);
+    // An item in the inventory's visible part, pressed.
+    const IWidgetPtr panel = std::dynamic_pointer_cast<IWidget>(play->GetPanelGroup());
+    const std::int32_t left = -panel->ScreenToWidget(TPoint{0, 0}).X;
+    const auto width = static_cast<std::int32_t>(VarToFloat(panel->GetPropertyValue("disposable_all_items_max_width")));
+    const TPanelItem* pressed = nullptr;
+    for (const TPanelItem& item : manager->GetItems()) {
+        const TPoint centre = item.Widget ? WidgetScreenCentre(item.Widget) : TPoint{-1, -1};
+        if (item.Widget && item.Active && item.Widget->GetVisible() && centre.X > left && centre.X < left + width) {
+            pressed = &item;
+            break;
+        }
+    }
+    ASSERT_TRUE(pressed) << "no item in the inventory's view";
+    const ISceneObjectDefPtr object = pressed->Obj;
+    const IWidgetPtr itemWidget = pressed->Widget;
+    Run->Click(WidgetScreenCentre(itemWidget));
+    EXPECT_TRUE(play->GetPanelClick());
+    ASSERT_TRUE(play->GetDragging());
+    EXPECT_EQ(play->GetMovingObjDef(), object);
+    EXPECT_EQ(Run->SoundsPlayed("sound_get_from_panel"), 1);
+    EXPECT_EQ(play->GetWrongClicks(), 0);
+    // A right press puts it back.
+    Run->Click(TPoint{500, 300}, pb_Right);
+    EXPECT_FALSE(play->GetDragging());
+    EXPECT_TRUE(itemWidget->GetVisible());
 }
 
 }  // namespace
