@@ -82,6 +82,7 @@ void TVelmora2GameScreenGame::ShowApproach(const std::string& approachName, std:
     ApproachShow(m_approachObscuringWidget, true);
     PlayEffectFromExtraParams(view, "show_effect");
     ShowSkip();
+    ShowMiniGameHintTaskQuest();
 }
 
 void TVelmora2GameScreenGame::CloseCurrentApproach()

@@ -290,9 +290,18 @@ bool TVelmora2GameScreenGame::PanelPress(TPoint point)
     m_panelGroup->SetMouseStop(false);
     if (!hit)
         return false;
-    // Dragging out of the panel comes with the dragging part; a panel that cannot drag takes the click.
-    if (!manager->CanDragItemWidgets())
+    if (manager->CanDragItemWidgets()) {
+        // The item's object lifted out of the panel, centred on the press; a carried one goes back.
+        const ISceneObjectDefPtr object = manager->GetObjectByWidget(hit, false);
+        PlaceBackMovingWidget();
+        if (TryDragWidgetByObject(object, point, TPoint{0, 0}, true)) {
+            manager->GetOutWidget(hit);
+            m_panelGroup->PlaySound("sound_get_from_panel", false, 0, 0);
+            VoodooModeOff();
+        }
+    } else {
         manager->ClickOnItemWidget(hit);
+    }
     m_panelClick = true;
     return true;
 }
@@ -370,6 +379,8 @@ bool TVelmora2GameScreenGame::OnMouseMove(TPoint point, std::int32_t buttons)
         else
             SwitchToDefaultCursor();
     }
+    if (m_voodooMode)
+        VoodooModeCursorMove();
     const IPanelManagerPtr manager = m_panelGroup ? m_panelGroup->GetManager() : nullptr;
     if (!lock) {
         if (manager)

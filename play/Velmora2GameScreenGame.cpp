@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "engine/IEngine.h"
+#include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
 #include "framework/GameCursors.h"
+#include "platform/KeyCodes.h"
 #include "play/SceneWidgetServices.h"
 #include "widgets/text/TextWidget.h"
 
@@ -271,7 +273,11 @@ bool TVelmora2GameScreenGame::ProcessMouse(std::uint32_t message, TPoint point, 
 
 bool TVelmora2GameScreenGame::ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers)
 {
-    return TGameScreen::ProcessKeyboard(kind, key, modifiers);
+    const bool taken = TGameScreen::ProcessKeyboard(kind, key, modifiers);
+    if (taken || kind != KK_Down || key != KEY_Escape)
+        return taken;
+    ShowGameMenu();
+    return true;
 }
 
 void TVelmora2GameScreenGame::HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params)

@@ -41,6 +41,7 @@ public:
     void Update(std::int32_t elapsed) override;
     void ProcessFocus(bool focused) override;
     bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
+    // Escape pressed (not taken by a widget) opens the in-game menu.
     bool ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers) override;
     // "GS_LevelLoading" (exact name) closing starts the level.
     void HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params) override;

@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/DemoClasses.h"
 #include "app/ModuleStartup.h"
 #include "engine/EngineStartup.h"
 #include "engine/ResourceInterfaces.h"
+#include "engine/SoundDefinitions.h"
 #include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/EngineConstants.h"
@@ -34,6 +36,14 @@ public:
         TEngine::Close();
     }
     bool Closed = false;
+    // The names of the sounds asked to play, in order.
+    std::uint32_t PlaySound(const std::shared_ptr<ISound>& sound) override
+    {
+        if (sound)
+            PlayedSounds.push_back(sound->GetName());
+        return TEngine::PlaySound(sound);
+    }
+    std::vector<std::string> PlayedSounds;
 };
 
 }  // namespace
@@ -410,6 +420,12 @@ bool TDemoRun::Closed() const
 {
     const auto engine = std::dynamic_pointer_cast<TDemoEngine>(m_engine);
     return engine && engine->Closed;
+}
+
+int TDemoRun::SoundsPlayed(const std::string& name) const
+{
+    const auto engine = std::dynamic_pointer_cast<TDemoEngine>(m_engine);
+    return engine ? static_cast<int>(std::count(engine->PlayedSounds.begin(), engine->PlayedSounds.end(), name)) : 0;
 }
 
 std::shared_ptr<TGame> TDemoRun::Game() const

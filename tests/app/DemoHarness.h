@@ -167,6 +167,8 @@ public:
     TVirtualClock& Clock() { return m_clock; }
     // The game asked the engine to close.
     bool Closed() const;
+    // How often the engine was asked to play the sound of that name since the run started.
+    int SoundsPlayed(const std::string& name) const;
 
 private:
     std::filesystem::path m_back;

@@ -1,10 +1,13 @@
 // The demo's level statistics screen over the running lab: a new player chooses the hidden-shapes
 // task, whose scene the lab generates; the statistics are shown with the parameters the play screen
 // passes for that task won, checked on the screen and on the card, and closed by the layout's button
-// back to the lab; the three files it wrote read back with the title's keys.
+// back to the lab; the three files it wrote read back with the title's keys. And the same task won on
+// the play screen by clicks alone, its statistics checked against the level's own counts.
 #include "tests/app/LabSupport.h"
+#include "tests/app/PlayClicks.h"
 
 #include "app/TitleConstants.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/objects/Params.h"
 #include "foundation/text/MultiLanguages.h"
@@ -120,6 +123,103 @@ TEST_F(DemoLevelStatOverLab, WonHiddenShapesTaskShowsItsBonusesAndTheCardAndWrit
     EXPECT_NE(records.find(R"(name="timename" value="Ann")"), std::string::npos) << records;
     const std::string users = StatPrefsFile(*Run, "users.dat", VL2_UserProfilesKey);
     EXPECT_NE(users.find(R"(name="ShowHighScores" value="yes")"), std::string::npos) << users;
+}
+
+using DemoLevelStat = TPlayClicksTest;
+
+// The bonus of a count of hints or mistakes, and of a won timed level's seconds.
+std::int32_t StatCountBonus(std::int32_t count)
+{
+    static const std::int32_t bonus[] = {2000, 1000, 500, 250};
+    return count >= 0 && count < 4 ? bonus[count] : 0;
+}
+
+std::int32_t StatTimeBonus(std::int32_t seconds)
+{
+    return seconds < 60 ? 2000 : seconds < 120 ? 1000 : seconds < 240 ? 500 : seconds < 480 ? 250 : 0;
+}
+
+TEST_F(DemoLevelStat, HiddenShapesTaskWonByClicksShowsTheLevelsOwnCountsAndWritesTheRecords)
+{
+    OpenLab("Wendy");
+    if (HasFatalFailure())
+        return;
+    Run->ClickWidget("lab_menu/set_play_mode_timed");
+    Run->Frames(3);
+    StartTaskOfType(tt_HiddenShapes);
+    if (HasFatalFailure())
+        return;
+    Diagnostics::TCapture capture;
+    const auto play = Play();
+    ASSERT_TRUE(play->GetTimed());
+    const IUGDTaskPtr task = play->GetUGDTask();
+    const IUserGameDataPtr story = play->GetUserGameData();
+    ASSERT_TRUE(task && story);
+    const std::int32_t stored = story->GetScores();
+
+    // A miss, a hint, every object in a run of quick clicks, the doll.
+    const TPoint empty = EmptyFieldPoint();
+    ASSERT_GE(empty.X, 0);
+    Run->QueueClick(empty);
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 10));
+    EXPECT_FALSE(PressHint().empty());
+    FindHiddenObjectsByClicks();
+    if (HasFatalFailure())
+        return;
+    FindDollWithAmulet();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Game", "animation_group/win_level_anim") != nullptr; }));
+
+    // The level's own counts as the won level holds them.
+    const std::int32_t hints = play->GetHintsUsed();
+    const std::int32_t mistakes = play->GetWrongClicks();
+    EXPECT_EQ(hints, 1);
+    EXPECT_EQ(mistakes, 1);
+    const std::int32_t points = play->GetTotalScore() + play->GetScoreRoller().Pending() - stored;
+    EXPECT_GT(points, 0);
+    const std::int32_t given = static_cast<std::int32_t>(task->GetParam("given_time", TVariant(600000)).AsInteger());
+    const std::int32_t seconds =
+        static_cast<std::int32_t>(std::lround((given - play->GetLevelTime() + play->GetClock().Backlog()) / 1000.0));
+    ASSERT_TRUE(SettledOn("GS_LevelStat"));
+
+    auto text = [&](const std::string& path) {
+        const IWidgetPtr widget = Run->Widget("GS_LevelStat", path);
+        return widget ? widget->GetPropertyValue("text").AsString() : std::string("(missing)");
+    };
+    const std::int32_t bonuses = StatTimeBonus(seconds) + StatCountBonus(hints) + StatCountBonus(mistakes);
+    EXPECT_EQ(text("level_time"), EngineRoutines::FormatTime(seconds, false, ""));
+    EXPECT_EQ(text("level_time_scores"), EngineRoutines::FormatNumber(StatTimeBonus(seconds)));
+    EXPECT_EQ(text("level_hints"), EngineRoutines::FormatNumber(hints));
+    EXPECT_EQ(text("level_hints_scores"), EngineRoutines::FormatNumber(StatCountBonus(hints)));
+    EXPECT_EQ(text("level_mistakes"), EngineRoutines::FormatNumber(mistakes));
+    EXPECT_EQ(text("level_mistakes_scores"), EngineRoutines::FormatNumber(StatCountBonus(mistakes)));
+    EXPECT_EQ(text("level_scores"), EngineRoutines::FormatNumber(points));
+    EXPECT_EQ(text("total_scores"), EngineRoutines::FormatNumber(points + bonuses));
+    EXPECT_EQ(text("all_scores"), EngineRoutines::FormatNumber(stored + points + bonuses));
+    EXPECT_EQ(story->GetScores(), stored + points + bonuses);
+    // The participant's card shows found objects.
+    int pictures = 0;
+    for (int row = 0; row < 5; ++row)
+        if (const IWidgetPtr group = Run->Widget("GS_LevelStat", "specific_part_group/window/category_" + std::to_string(row)))
+            pictures += group->GetWidgets()->GetCount();
+    EXPECT_GT(pictures, 0);
+
+    // The close button leads back to the lab, the task done.
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(SettledOn("GS_Lab"));
+    EXPECT_TRUE(task->GetCompleted());
+    const std::string scores = StatPrefsFile(*Run, "highscores.dat", VL2_HighScoresKey);
+    EXPECT_NE(scores.find("<param name=\"Score\">" + IntToStr(stored + points + bonuses) +
+                          "</param><param name=\"Player\">Wendy</param>"),
+              std::string::npos)
+        << scores;
+    const std::string records = StatPrefsFile(*Run, "records.dat", VL2_LevelRecordsKey);
+    EXPECT_NE(records.find("name=\"Score\" value=\"" + IntToStr(points) + "\""), std::string::npos) << records;
+    EXPECT_NE(records.find("name=\"time\" value=\"" + IntToStr(seconds) + "\""), std::string::npos) << records;
+    const std::string users = StatPrefsFile(*Run, "users.dat", VL2_UserProfilesKey);
+    EXPECT_NE(users.find(R"(name="ShowHighScores" value="yes")"), std::string::npos) << users;
+    EXPECT_EQ(capture.Text(), "");
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
-// The ways out of a level on the running demo, started from the lab's "Play" buttons: a won level
-// through the statistics screen back to the lab, a lost timed level restarted, the menu button and
-// the in-game menu leaving and restarting, and a mini-game stand-in's skip-level button winning.
-// A level's win or loss is asked of the play screen directly, as its frame will.
+// The ways out of a level on the running demo, started from the lab's "Play" buttons: a level won by
+// its own completion (every object marked found through the level manager, as the click judging
+// does) through the statistics screen back to the lab, a lost timed level restarted, the menu button
+// and the in-game menu leaving and restarting, and a mini-game stand-in's skip buttons, in the main
+// scene and in a close-up view. A loss is asked of the play screen directly, as its clock asks.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/ObjectLoading.h"
+#include "model/LevelInterfaces.h"
 #include "model/UserGameData.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/LabSupport.h"
@@ -46,10 +50,48 @@ TEST_F(DemoPlayEnd, AWonLevelGoesThroughTheStatisticsBackToTheLab)
     StartTask(0);
     if (HasFatalFailure())
         return;
-    const IUGDTaskPtr task = Play()->GetUGDTask();
+    const auto play = Play();
+    const IUGDTaskPtr task = play->GetUGDTask();
+    const ILevelManagerPtr level = play->GetLevelManager();
+    ASSERT_TRUE(level);
     Diagnostics::TCapture capture;
-    Play()->WinTask();
-    EXPECT_TRUE(Run->Widget("GS_Game", "animation_group/win_level_anim"));
+    // Every object to find, in the main scene and in the close-up views, judged found by the level
+    // manager once the panel shows its item (an item may wait for a free place); the doll last, in
+    // voodoo mode, and its dialog closed.
+    const IPanelManagerPtr panel = play->GetPanelGroup()->GetManager();
+    ASSERT_TRUE(panel);
+    for (int round = 0; round < 50 && level->GetCurentFocusObjCount() > 0; ++round) {
+        std::vector<IWidgetPtr> groups{Run->Widget("GS_Game", "objects_group")};
+        const IWidgetCollectionPtr views = Run->Widget("GS_Game", "approaches_group")->GetWidgets();
+        for (int i = 0; i < views->GetCount(); ++i)
+            groups.push_back(views->GetItemsI(i));
+        for (const IWidgetPtr& group : groups) {
+            const IWidgetCollectionPtr children = group->GetWidgets();
+            for (int i = 0; children && i < children->GetCount(); ++i) {
+                const IWidgetPtr child = children->GetItemsI(i);
+                ISceneObjectDefPtr object;
+                ISceneObjectLocationPtr location;
+                if (!play->GetObjectDefAndLocationFromWidget(child, object, location) || !object ||
+                    !child->GetMouseStop())
+                    continue;
+                // The doll has no item in the panel.
+                const bool doll = object->GetObjectType() == sot_Voodoo;
+                if (doll ? level->GetCurentFocusObjCount() > 1 : !level->IsFocusObj(object))
+                    continue;
+                if (doll)
+                    play->VoodooModeOn();
+                if (level->ClickSceneObjectWidget(child, object, location, WidgetScreenCentre(child)))
+                    play->SuccessClick(WidgetScreenCentre(child));
+            }
+        }
+        Run->Frames(25);
+        if (Run->Widget("GS_Game", "animation_group/voodoo_dialog"))
+            Run->ClickWidget("animation_group/voodoo_dialog");
+    }
+    EXPECT_EQ(level->GetCurentFocusObjCount(), 0);
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Game", "animation_group/win_level_anim") != nullptr; }));
+    EXPECT_EQ(play->GetWinRequests(), 1);
+    EXPECT_TRUE(task->GetCompleted());
     CloseStatistics();
     if (HasFatalFailure())
         return;
@@ -141,6 +183,38 @@ TEST_F(DemoPlayEnd, AMiniGamesSkipLevelButtonWinsTheLevel)
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(SettledOn("GS_Lab"));
+}
+
+TEST_F(DemoPlayEnd, AMiniGameInACloseUpGetsTheSkipButtonThatSkipsItThere)
+{
+    OpenLab("ViewSkipper");
+    if (HasFatalFailure())
+        return;
+    StartTask(0);
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    ASSERT_TRUE(play->GetApproachWidget("desk_closeup")) << "the parlour has the desk's close-up";
+    // A mini-game stand-in in the desk's view asks to be skipped; the view's opening offers the button.
+    const IWidgetPtr standIn =
+        Supports<IWidget>(EngineGeneralClasses::CreateNamedObject("group_widget", "minigame_standin"));
+    ASSERT_TRUE(standIn);
+    standIn->AddProperty("need_skip", TVariant(true));
+    play->AddWidgetToGroup(standIn, gt_Approaches, "desk_closeup");
+    play->ShowApproach("desk_closeup", 0);
+    ASSERT_EQ(play->GetCurrentApproachWidget(), play->GetApproachWidget("desk_closeup"));
+    const IWidgetPtr skip = Run->Widget("GS_Game", "ui_group/button_skip");
+    ASSERT_TRUE(skip->GetVisible());
+    EXPECT_FALSE(Run->Widget("GS_Game", "ui_group/button_skip_level")->GetVisible());
+    EXPECT_EQ(VarToStr(Run->Widget("GS_Game", "ui_group/button_skip/button")->GetPropertyValue("props_to_change")),
+              "\\../../../../approaches_group/desk_closeup/minigame_standin/need_skip=0;\\visible=0");
+    // One click writes the mini-game's "need_skip" and hides the button group.
+    Run->ClickWidget("ui_group/button_skip/button");
+    Run->Frames(2);
+    EXPECT_EQ(VarToStr(standIn->GetPropertyValue("need_skip")), "0;");
+    EXPECT_FALSE(skip->GetVisible());
+    EXPECT_FALSE(play->GetUGDTask()->GetCompleted());
+    EXPECT_EQ(play->GetCurrentApproachWidget(), play->GetApproachWidget("desk_closeup"));
 }
 
 }  // namespace

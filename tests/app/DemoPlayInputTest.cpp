@@ -1,159 +1,146 @@
-// The demo's hidden-shapes task played on the play screen by clicks: a miss on the empty field, a
-// hint flown to an object and killed by the click on it, and every object of the main scene clicked
-// where its picture is opaque until the level manager counts them found.
+// The demo's hidden-shapes task played on the play screen by the player's input alone, from the lab's
+// "Play" button to the lab again: Escape opens the in-game menu and its button resumes, a miss on the
+// empty field, the hint button pressed and its flight killed by the click on its target, every object
+// clicked where its picture is opaque, the hint ready again with its sound, the doll found through
+// the amulet button, the win animation, the statistics screen and its close button. And a places
+// task's inventory item lifted out by a press, with its sound, and put back by a right press.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "foundation/core/Diagnostics.h"
-#include "foundation/core/Variant.h"
-#include "model/LevelInterfaces.h"
-#include "model/UserGameData.h"
-#include "play/Velmora2GameScreenGame.h"
-#include "tests/app/LabSupport.h"
-#include "tests/app/SceneClicks.h"
+#include "level/FindPlacesPanel.h"
+#include "platform/KeyCodes.h"
+#include "tests/app/PlayClicks.h"
 
 namespace {
 
-class DemoPlayInput : public TLabRunTest {
-protected:
-    std::shared_ptr<TVelmora2GameScreenGame> Play() const
-    {
-        return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
-    }
+using DemoPlayInput = TPlayClicksTest;
 
-    // The first task of the type started on the play screen, to the end of its start animation.
-    void PlayFirstTaskOfType(TUGDTaskType type)
-    {
-        for (std::size_t i = 0; i < Lab->GetTaskNames().size(); ++i) {
-            Run->ClickWidget("lab_menu/play_buttons/play_" + std::to_string(i));
-            ASSERT_TRUE(Run->FramesUntil(
-                [&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
-            if (Play()->GetUGDTask() && Play()->GetUGDTask()->GetTaskType() == type) {
-                ASSERT_TRUE(Run->FramesUntil([&] {
-                    return !Run->Widget("GS_Game", "animation_group/start_level_anim") && !Play()->GetPaused() &&
-                           Run->Settled("GS_Game");
-                }));
-                return;
-            }
-            Run->Game()->Hide(Play(), nullptr);
-            ASSERT_TRUE(Run->FramesUntil([&] { return Run->Settled("GS_Lab"); }));
-        }
-        FAIL() << "no task of type " << static_cast<int>(type);
-    }
-
-    // Frames with the level manager stepped, as the play screen's frame steps it, until the predicate.
-    bool LevelFramesUntil(const std::function<bool()>& predicate, int limit = 500)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (predicate())
-                return true;
-            Run->Frame();
-            if (const ILevelManagerPtr level = Play() ? Play()->GetLevelManager() : nullptr)
-                level->Update(20);
-        }
-        return predicate();
-    }
-
-    bool Found(const std::string& entry) const
-    {
-        const IUGDScenePtr scene = Play()->GetUGDScene();
-        return scene &&
-               VarToStr(scene->GetParam("names_activate_sequence")).find(";" + entry + ";") != std::string::npos;
-    }
-};
-
-TEST_F(DemoPlayInput, HiddenShapesTaskIsPlayedByClicksWithAMissAndAHint)
+TEST_F(DemoPlayInput, HiddenShapesTaskIsPlayedByClicksFromTheLabBackToTheLab)
 {
     OpenLab("Clicker");
     if (HasFatalFailure())
         return;
-    PlayFirstTaskOfType(tt_HiddenShapes);
+    StartTaskOfType(tt_HiddenShapes);
     if (HasFatalFailure())
         return;
     Diagnostics::TCapture capture;
     const auto play = Play();
     const ILevelManagerPtr level = play->GetLevelManager();
     ASSERT_TRUE(level);
-    const IWidgetPtr objects = play->GetWidget("objects_group");
-    ASSERT_TRUE(objects);
+
+    // Escape opens the in-game menu over the level; its button resumes it.
+    Run->Key(KEY_Escape);
+    ASSERT_TRUE(SettledOn("GS_GameMenu"));
+    EXPECT_TRUE(play->GetPaused());
+    Run->ClickWidget("button_unpause");
+    ASSERT_TRUE(Run->FramesUntil([&] { return LevelRuns(); }));
+    EXPECT_FALSE(play->GetPauseLocked());
 
     // A miss: a press on the empty field is marked and judged at its release.
-    TPoint empty{-1, -1};
-    for (std::int32_t y = 20; y < 600 && empty.X < 0; y += 16)
-        for (std::int32_t x = 20; x < 1000 && empty.X < 0; x += 16)
-            if (!objects->GetWidgetByPos(SceneClickOwnerPoint(objects, TPoint{x, y})))
-                empty = TPoint{x, y};
+    const TPoint empty = EmptyFieldPoint();
     ASSERT_GE(empty.X, 0);
     Run->QueueClick(empty);
     EXPECT_TRUE(Run->FramesUntil([&] { return play->GetMissPending(); }, 10));
     EXPECT_TRUE(Run->FramesUntil([&] { return !play->GetMissPending() && Run->InputDone(); }, 10));
+    EXPECT_EQ(play->GetWrongClicks(), 1);
 
-    // A hint flies to an object still to find.
-    play->StartHintScenario();
-    EXPECT_EQ(play->GetHintsUsed(), 1);
-    const IWidgetCollectionPtr animations = play->GetWidget("animation_group")->GetWidgets();
-    std::string flight;
-    for (int i = 0; animations && i < animations->GetCount(); ++i)
-        if (animations->GetItemsI(i)->GetName().rfind("hint_scenario_", 0) == 0)
-            flight = animations->GetItemsI(i)->GetName();
+    // The hint button sends a hint flying to an object still to find.
+    const std::string flight = PressHint();
     ASSERT_FALSE(flight.empty());
-    // The recharge sweep and the ready burst of the demo's templates.
-    play->StartHintActivation();
-    EXPECT_TRUE(Run->Widget("GS_Game", "animation_group/hint_activation"));
-    play->EndHintActivation();
-    EXPECT_TRUE(Run->Widget("GS_Game", "animation_group/hint_activationps_star_circle"));
+    EXPECT_EQ(Run->SoundsPlayed("sound_hint_ready"), 0) << "the first readiness comes without the sound";
 
-    // Every hidden object of the main scene clicked where its picture is opaque, as soon as the panel
-    // shows its item.
-    const IPanelManagerPtr panel = play->GetPanelGroup()->GetManager();
-    ASSERT_TRUE(panel);
-    std::vector<std::string> elsewhere, left;
-    for (const std::string& entry : LabEntries(VarToStr(play->GetUGDScene()->GetParam("ho_names")))) {
+    // Every hidden object clicked; the click on the hinted one ends its flight.
+    FindHiddenObjectsByClicks([&](const std::string& name) {
+        if ("hint_scenario_" + name == flight) {
+            EXPECT_FALSE(play->GetWidget("animation_group/" + flight));
+        }
+    });
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(play->GetLevelState().levelEnded) << "the doll is still to find";
+
+    // The recharge ends with the ready sound.
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
+    Run->Frame();
+    EXPECT_EQ(Run->SoundsPlayed("sound_hint_ready"), 1);
+
+    // The doll found through the amulet button wins the level.
+    FindDollWithAmulet();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(level->GetCurentFocusObjCount(), 0);
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Game", "animation_group/win_level_anim") != nullptr; }));
+    EXPECT_TRUE(play->GetUGDTask()->GetCompleted());
+    EXPECT_EQ(Run->SoundsPlayed("sound_level_complete_voodoo"), 1);
+    EXPECT_EQ(play->GetWinRequests(), 1);
+
+    // The statistics screen, then the lab.
+    ASSERT_TRUE(SettledOn("GS_LevelStat"));
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(SettledOn("GS_Lab"));
+    EXPECT_EQ(capture.Text(), "");
+}
+
+TEST_F(DemoPlayInput, APressOnAPlacesTasksInventoryItemLiftsItsObjectOut)
+{
+    OpenLab("Lifter");
+    if (HasFatalFailure())
+        return;
+    StartTaskOfType(tt_Quest);
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const auto manager = std::dynamic_pointer_cast<TFindPlacesPanelManager>(play->GetPanelGroup()->GetManager());
+    ASSERT_TRUE(manager) << "the demo's quest tasks have an inventory";
+    // The task's quest text stands over the field until a click ends it.
+    if (Run->Widget("GS_Game", "animation_group/task_quest")) {
+        Run->ClickWidget("animation_group/task_quest");
+        ASSERT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/task_quest"); }, 100));
+    }
+    // The areas hand their objects over into the inventory; one carried at once is put back.
+    for (const std::string& entry : LabEntries(VarToStr(play->GetUGDScene()->GetParam("aa_names")))) {
         std::string name = entry;
         name[name.find('/')] = '_';
-        (play->GetWidget("objects_group/" + name) ? left : elsewhere).push_back(entry);
-    }
-    int clicked = 0;
-    for (int pass = 0; !left.empty() && pass < 20; ++pass) {
-        std::vector<std::string> later;
-        for (const std::string& entry : left) {
-            SCOPED_TRACE(entry);
-            std::string name = entry;
-            name[name.find('/')] = '_';
-            const IWidgetPtr widget = play->GetWidget("objects_group/" + name);
-            ASSERT_TRUE(widget);
-            if (!panel->IsObjActive(play->GetObjectDefFromWidget(widget))) {
-                later.push_back(entry);
-                continue;
-            }
-            // Stands in for the dragging part's CheckMouseStopForObjectWidgets, which gives an object
-            // whose item enters the panel the mouse.
-            widget->SetMouseStop(true);
-            // The diary's shine of a found journal object stands at the top of the UI group while it
-            // lives, which lifts the UI group's top and with it the panel line.
-            ASSERT_TRUE(LevelFramesUntil([&] { return !play->GetWidget("ui_group/diary_shine"); }));
-            const TPoint at = SceneClickPoint(objects, widget);
-            ASSERT_GE(at.X, 0) << "no opaque point of " << name;
-            Run->QueueClick(at);
-            ASSERT_TRUE(LevelFramesUntil([&] { return Found(entry); })) << name << " at " << at.X << "," << at.Y;
-            ++clicked;
-            // The click on the hinted object ended its flight.
-            if ("hint_scenario_" + name == flight) {
-                EXPECT_FALSE(play->GetWidget("animation_group/" + flight));
-            }
+        const IWidgetPtr area = play->GetWidget("objects_group/" + name);
+        if (!area || !area->GetMouseStop() || SceneClickPoint(play->GetWidget("objects_group"), area).X < 0)
+            continue;
+        ClickObject(area);
+        ASSERT_FALSE(HasFatalFailure());
+        Run->Frames(3);
+        if (play->GetDragging()) {
+            Run->Click(TPoint{500, 300}, pb_Right);
+            ASSERT_TRUE(Run->FramesUntil([&] { return !play->GetDragging() && Run->InputDone(); }, 10));
         }
-        left = later;
-        ASSERT_TRUE(LevelFramesUntil([&] { return Run->InputDone(); }));
     }
-    EXPECT_TRUE(left.empty());
-    EXPECT_GT(clicked, 0);
-    const std::vector<std::string> dolls = LabEntries(VarToStr(play->GetUGDScene()->GetParam("vd_names")));
-    EXPECT_EQ(level->GetCurentFocusObjCount(), static_cast<std::int32_t>(elsewhere.size() + dolls.size()));
-    EXPECT_EQ(level->CompleteTask(), elsewhere.empty() && dolls.empty());
-    EXPECT_GT(play->GetWidget("ui_group")->GetTop() + 56, 675);
-    EXPECT_EQ(capture.Text(), "");
+    Run->Frames(150);
+    // An item in the inventory's visible part, pressed.
+    const IWidgetPtr panel = std::dynamic_pointer_cast<IWidget>(play->GetPanelGroup());
+    const std::int32_t left = -panel->ScreenToWidget(TPoint{0, 0}).X;
+    const auto width = static_cast<std::int32_t>(VarToFloat(panel->GetPropertyValue("disposable_all_items_max_width")));
+    const TPanelItem* pressed = nullptr;
+    for (const TPanelItem& item : manager->GetItems()) {
+        const TPoint centre = item.Widget ? WidgetScreenCentre(item.Widget) : TPoint{-1, -1};
+        if (item.Widget && item.Active && item.Widget->GetVisible() && centre.X > left && centre.X < left + width) {
+            pressed = &item;
+            break;
+        }
+    }
+    ASSERT_TRUE(pressed) << "no item in the inventory's view";
+    const ISceneObjectDefPtr object = pressed->Obj;
+    const IWidgetPtr itemWidget = pressed->Widget;
+    Run->Click(WidgetScreenCentre(itemWidget));
+    EXPECT_TRUE(play->GetPanelClick());
+    ASSERT_TRUE(play->GetDragging());
+    EXPECT_EQ(play->GetMovingObjDef(), object);
+    EXPECT_EQ(Run->SoundsPlayed("sound_get_from_panel"), 1);
+    EXPECT_EQ(play->GetWrongClicks(), 0);
+    // A right press puts it back.
+    Run->Click(TPoint{500, 300}, pb_Right);
+    EXPECT_FALSE(play->GetDragging());
+    EXPECT_TRUE(itemWidget->GetVisible());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // managers registered under the hidden-shapes and hidden-names names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "effects/EffectClasses.h"
+#include "engine/InputCodes.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/ObjectLoading.h"
@@ -37,6 +39,7 @@ struct TApproachAnswers {
     std::map<std::string, IWidgetPtr> items;
     double zoomX = 1.0, zoomY = 1.0;
     std::vector<std::string> calls;
+    ISceneObjectDefPtr panelObject;
 };
 
 TApproachAnswers& ApproachAnswers()
@@ -70,7 +73,7 @@ public:
     void PreparePlaceParamsForObj(const ISceneObjectDefPtr&, const IParamCollectionPtr&) override {}
     void HighlightItemByObj(const ISceneObjectDefPtr&) override {}
     bool DeleteItemByObj(const ISceneObjectDefPtr&) override { return false; }
-    void GetOutWidget(const IWidgetPtr&) override {}
+    void GetOutWidget(const IWidgetPtr& widget) override { ApproachAnswers().calls.push_back("GetOutWidget " + widget->GetName()); }
     bool CheckForNewAnimationNeeded() override { return false; }
     void SetAnimatingItemByWidget(const IWidgetPtr&, bool) override {}
     void CheckVisibleItemByWidget(const IWidgetPtr&, std::int32_t) override {}
@@ -80,7 +83,7 @@ public:
         const auto it = object ? ApproachAnswers().items.find(object->GetName()) : ApproachAnswers().items.end();
         return it == ApproachAnswers().items.end() ? nullptr : it->second;
     }
-    ISceneObjectDefPtr GetObjectByWidget(const IWidgetPtr&, bool) override { return nullptr; }
+    ISceneObjectDefPtr GetObjectByWidget(const IWidgetPtr&, bool) override { return ApproachAnswers().panelObject; }
     double GetParamOfObjWidget(const ISceneObjectDefPtr&, const std::string& name) override
     {
         return name == "zoomx" ? ApproachAnswers().zoomX : ApproachAnswers().zoomY;
@@ -119,6 +122,7 @@ constexpr const char* kApproachGame = R"(
     <gamescreen type="approach_stub_screen" name="GS_Lab"><window/></gamescreen>
     <gamescreen type="approach_stub_screen" name="GS_LevelLoading"><window/></gamescreen>
     <gamescreen type="Velmora2GameScreenGame" name="GS_Game"><window>
+      <sounds><sound name="sound_get_from_panel" resourcename="snd"/></sounds>
       <widgetfactories>
         <widgetfactory type="WidgetFactory" name="widget_sceneobject">
           <widgetstring><widget type="test_box" name="%name%" visible="yes" mousestop="no"
@@ -156,8 +160,8 @@ constexpr const char* kApproachGame = R"(
         <widget type="test_box" name="black_screen" visible="no"/>
         <widget type="zoom_widget" name="loading_screen" visible="no"><widgets>
           <widget type="group_widget" name="inner_widget" visible="yes"><widgets/></widget></widgets></widget>
-        <widget type="group_widget" name="ui_group" visible="yes"><widgets>
-          <widget type="group_widget" name="panel_scrollarea" visible="yes"><widgets>
+        <widget type="group_widget" name="ui_group" visible="yes" mousestop="yes"><widgets>
+          <widget type="group_widget" name="panel_scrollarea" visible="yes" mousestop="yes"><widgets>
             <widget type="obj_list_panel" name="ui_obj_list_panel" visible="yes"><widgets/></widget></widgets></widget>
           <widget type="ButtonControl" name="button_amulet" visible="yes" enabled="yes"><widgets/></widget>
           <widget type="test_box" name="button_amulet_return" visible="no"/>
@@ -315,6 +319,30 @@ TEST_F(PlayApproach, ShowApproachOpensAndAgainClosesTheView)
     EXPECT_FALSE(W("approaches_group")->GetVisible());
     EXPECT_FALSE(W("approach_obscuring_widget")->GetVisible());
     EXPECT_FALSE(W("objects_group")->GetPaused());
+}
+
+TEST_F(PlayApproach, OpeningAViewOffersItsUnfinishedMiniGamesQuestTextOncePerPlayer)
+{
+    Start("shapes", std::string(kApproachMovingObject) + R"(
+        <widgetfactory type="WidgetFactory" name="task_quest">
+          <widgetstring><widget type="test_box" name="task_quest" visible="yes" extraparams="\quest=%text%"/>
+          </widgetstring>
+        </widgetfactory>)");
+    const IWidgetPtr lock = W("approaches_group/box_minigame_view/lock_minigame");
+    lock->AddProperty("win", TVariant(false));
+    lock->AddProperty("instance_hint", TVariant(std::string("lock_hint")));
+    Play->ShowApproach("box_minigame_view", 0);
+    const IWidgetPtr quest = Play->GetWidget("animation_group/task_quest");
+    ASSERT_TRUE(quest);
+    EXPECT_EQ(VarToStr(quest->GetPropertyValue("quest")), "%lock_hint%");
+    EXPECT_TRUE(Play->GetQuestShown());
+    EXPECT_TRUE(Story->HaveShowedMiniGameHintTaskQuest("lock_hint"));
+
+    quest->SetDead(true);
+    Frame();
+    Play->ShowApproach("box_minigame_view", 0);
+    Play->ShowApproach("box_minigame_view", 0);
+    EXPECT_FALSE(Play->GetWidget("animation_group/task_quest"));
 }
 
 TEST_F(PlayApproach, ClosingOneOfTwoViewsFallsBackToTheOtherAndUnknownNamesChangeNothing)
@@ -632,6 +660,11 @@ TEST_F(PlayApproach, DarknessFollowsTheCursorWithinItsClamps)
         EXPECT_DOUBLE_EQ(darkness->GetAnchorLeft(), c.left);
         EXPECT_DOUBLE_EQ(darkness->GetAnchorTop(), c.top);
     }
+    // The mouse moving over the level takes the darkness along.
+    Engine->SetCursor(TPoint{300, 200});
+    EXPECT_FALSE(Play->ProcessMouse(MM_Move, TPoint{300, 200}, 0));
+    EXPECT_DOUBLE_EQ(darkness->GetAnchorLeft(), 200);
+    EXPECT_DOUBLE_EQ(darkness->GetAnchorTop(), 150);
 }
 
 TEST_F(PlayApproach, AViewWithAMiniGameEndsVoodooModeAtTheNextMove)
@@ -690,6 +723,38 @@ TEST_F(PlayApproach, APanelDragIsCentredOnThePressAndItsEndRestoresTheCursor)
     EXPECT_FALSE(Play->GetWidget("animation_group/cup"));
     EXPECT_EQ(CurrentCursor(), "default");
     EXPECT_EQ(VarToStr(item->GetPropertyValue("fly_obj")), "0");
+}
+
+TEST_F(PlayApproach, APressOnAPanelItemLiftsItsObjectOutWithTheSoundAndEndsVoodooMode)
+{
+    Start();
+    const auto cup = TStubSceneObjectDef::Make("cup");
+    ApproachAnswers().panelObject = cup;
+    const IWidgetPtr item = Make("item");
+    item->AddProperty("fly_obj", TVariant(std::int32_t(0)));
+    item->SetAnchorLeft(100);
+    item->SetAnchorTop(700);
+    item->SetPropertyValue("width", TVariant(std::int32_t(20)));
+    item->SetPropertyValue("height", TVariant(std::int32_t(20)));
+    item->SetMouseStop(true);
+    W("ui_group/panel_scrollarea/ui_obj_list_panel")->GetWidgets()->Add(item);
+    ApproachAnswers().items["cup"] = item;
+    Play->SetVoodoo(Place(TStubSceneObjectDef::Make("doll", sot_Voodoo), "shelf"));
+    Play->VoodooModeOn();
+    ASSERT_TRUE(Play->IsVoodooMode());
+
+    EXPECT_TRUE(Play->ProcessMouse(MM_LeftDown, TPoint{110, 710}, 0));
+    EXPECT_TRUE(Play->GetPanelClick());
+    EXPECT_TRUE(Play->GetDragging());
+    EXPECT_EQ(Play->GetMovingObjDef(), cup);
+    EXPECT_EQ(VarToStr(item->GetPropertyValue("fly_obj")), "1");
+    EXPECT_NE(std::find(ApproachAnswers().calls.begin(), ApproachAnswers().calls.end(), "GetOutWidget item"),
+              ApproachAnswers().calls.end());
+    int sounds = 0;
+    for (const TSoundCall& call : Engine->PlayedSounds)
+        sounds += call.Name == "sound_get_from_panel";
+    EXPECT_EQ(sounds, 1);
+    EXPECT_FALSE(Play->IsVoodooMode());
 }
 
 TEST_F(PlayApproach, ASecondDragFromTheScenePutsTheFirstBack)

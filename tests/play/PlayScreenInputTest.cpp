@@ -18,6 +18,7 @@
 #include "framework/GameDeclarations.h"
 #include "model/UserGameData.h"
 #include "play/PlayClasses.h"
+#include "platform/KeyCodes.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/levelsupport/NullLevelManager.h"
 #include "tests/levelsupport/SceneStubs.h"
@@ -75,6 +76,7 @@ constexpr const char* kInputGame = R"(
   <gamescreens>
     <gamescreen type="input_stub_screen" name="GS_Lab"><window/></gamescreen>
     <gamescreen type="input_stub_screen" name="GS_LevelLoading"><window/></gamescreen>
+    <gamescreen type="input_stub_screen" name="GS_GameMenu"><window/></gamescreen>
     <gamescreen type="Velmora2GameScreenGame" name="GS_Game"><window>
       <widgetfactories>
         <widgetfactory type="WidgetFactory" name="widget_sceneobject">
@@ -247,6 +249,18 @@ TEST_F(PlayInput, PausedBlockedAndAnimationLockedScreensIgnoreTheMouse)
     EXPECT_TRUE(InputCalls().empty());
     EXPECT_TRUE(Press({105, 105}));
     EXPECT_EQ(InputCalls(), (std::vector<std::string>{"object cup_at"}));
+}
+
+TEST_F(PlayInput, EscapePressedOpensTheInGameMenu)
+{
+    EXPECT_FALSE(Play->ProcessKeyboard(KK_Up, KEY_Escape, 0));
+    EXPECT_FALSE(Play->ProcessKeyboard(KK_Char, KEY_Escape, 0));
+    EXPECT_FALSE(Play->ProcessKeyboard(KK_Down, KEY_Return, 0));
+    EXPECT_EQ(Game->GetTopGSName(), "GS_Game");
+    EXPECT_TRUE(Play->ProcessKeyboard(KK_Down, KEY_Escape, 0));
+    EXPECT_EQ(Game->GetTopGSName(), "GS_GameMenu");
+    EXPECT_TRUE(Play->GetPaused());
+    EXPECT_TRUE(Play->GetPauseLocked());
 }
 
 TEST_F(PlayInput, HintFlightAimsFromTheButton)

@@ -211,6 +211,8 @@ const char* const CleanResources = R"(<resources><content>
   <resource name="snd_wrong_click" type="SoundResource" file="data\sounds\move.wav"/>
   <resource name="snd_wrong_clicks_penalty" type="SoundResource" file="data\sounds\move.wav"/>
   <resource name="snd_voodoo_crystal" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="snd_hint_ready" type="SoundResource" file="data\sounds\move.wav"/>
+  <resource name="snd_get_from_panel" type="SoundResource" file="data\sounds\move.wav"/>
 </content></resources>
 )";
 

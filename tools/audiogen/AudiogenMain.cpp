@@ -441,6 +441,9 @@ int main(int argc, char** argv)
         {"sounds/level_failed.wav", WriteWav(MakeMatch3Cue(440.0, 220.0, 900, 3.0, 0.05), 1, kRate)},
         // The voodoo amulet's crystal hum while the mode is on.
         {"sounds/voodoo_crystal.wav", WriteWav(MakeMatch3Cue(1568.0, 2093.0, 900, 3.0, 0.0), 1, kRate)},
+        // The hint button ready again, and an item lifted out of the objects panel.
+        {"sounds/hint_ready.wav", WriteWav(MakeMatch3Cue(988.0, 1976.0, 400, 8.0, 0.0), 1, kRate)},
+        {"sounds/get_from_panel.wav", WriteWav(MakeMatch3Cue(600.0, 900.0, 150, 20.0, 0.1), 1, kRate)},
     };
     for (const auto& [name, bytes] : files) {
         if (!WriteBytes(dir / name, bytes)) {

@@ -77,6 +77,8 @@ const char* const LevelEndSoundResources[] = {"snd_level_complete", "snd_level_c
 // The play screen's close-ups, voodoo mode and dragging: the fade template and the crystal's sound.
 const char* const ApproachTemplateNames[] = {"smooth_action"};
 const char* const ApproachSoundResources[] = {"snd_voodoo_crystal"};
+// The play screen's mouse input and hints: the hint ready again, an item taken from the panel.
+const char* const InputSoundResources[] = {"snd_hint_ready", "snd_get_from_panel"};
 constexpr const char* ResourcesFile = "data\\ini\\resources.ini";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -835,6 +837,7 @@ void CheckSounds(const TDemoData&, TViolations& out)
     sounds.insert(sounds.end(), std::begin(PlayFrameSoundResources), std::end(PlayFrameSoundResources));
     sounds.insert(sounds.end(), std::begin(LevelEndSoundResources), std::end(LevelEndSoundResources));
     sounds.insert(sounds.end(), std::begin(ApproachSoundResources), std::end(ApproachSoundResources));
+    sounds.insert(sounds.end(), std::begin(InputSoundResources), std::end(InputSoundResources));
     for (const char* name : sounds) {
         const auto found = resources.find(name);
         const std::string element = "resource " + Quoted(name);

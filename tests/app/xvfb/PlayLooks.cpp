@@ -68,14 +68,8 @@ void LookPlayClicks(TXvfbRun& run)
     if (!run.Check(level && panel && objects, "no level"))
         return;
     const std::int32_t start = level->GetCurentFocusObjCount();
-    // Half of the main scene's hidden objects clicked where their pictures are opaque, with the level
-    // stepped each frame as the play screen's frame steps it.
-    const auto levelFrames = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            run.Frame();
-            level->Update(20);
-        }
-    };
+    // Half of the main scene's hidden objects clicked where their pictures are opaque, each once its
+    // item is in the panel and it takes the mouse.
     int clicked = 0;
     const std::vector<std::string> hidden =
         PlayLookEntries(VarToStr(screen->GetUGDScene()->GetParam("ho_names")));
@@ -85,17 +79,13 @@ void LookPlayClicks(TXvfbRun& run)
         std::string name = entry;
         name[name.find('/')] = '_';
         const IWidgetPtr widget = screen->GetWidget("objects_group/" + name);
-        if (!widget || !panel->IsObjActive(screen->GetObjectDefFromWidget(widget)))
+        if (!widget || !panel->IsObjActive(screen->GetObjectDefFromWidget(widget)) || !widget->GetMouseStop())
             continue;
-        // Stands in for the dragging part's mouse stop of an object whose item is in the panel.
-        widget->SetMouseStop(true);
-        for (int i = 0; i < 200 && screen->GetWidget("ui_group/diary_shine"); ++i)
-            levelFrames(1);
         const TPoint at = SceneClickPoint(objects, widget);
         if (at.X < 0)
             continue;
         run.Click(at);
-        levelFrames(120);
+        run.Frames(120);
         ++clicked;
     }
     run.Check(clicked > 0 && level->GetCurentFocusObjCount() == start - clicked,

@@ -1,0 +1,251 @@
+// One frame of the play screen: the game's Update, AfterUpdate and Draw (clipped to the frame's dirty
+// region, as the engine draws), on the demo's hidden-shapes task started from the lab's "Play" button
+// in timed mode, on the real engine and game (dummy video, virtual clock). Two cases:
+// - BM_PlayFrameIdle: nothing moving but the clock (the idle shine kept off, as a scene that asks
+//   for no shine keeps it; the clock wound back before it runs out);
+// - BM_PlayFrameFind: the half second after a click that finds an object, with a hint flying;
+//   clicks, hints and the level's restart when its objects run out happen outside the timing.
+// BM_FrameMemcpy copies a 1366 x 768 32-bit frame three times: the limit the two are measured
+// against (BM_PlayFrameFind / BM_FrameMemcpy at most 1, BM_PlayFrameIdle / BM_FrameMemcpy at most
+// 0.10, real time, one run).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/core/Variant.h"
+#include "framework/GameScreen.h"
+#include "model/LevelInterfaces.h"
+#include "model/UserGameData.h"
+#include "play/Velmora2GameScreenGame.h"
+#include "tests/app/DemoHarness.h"
+#include "tests/app/SceneClicks.h"
+
+namespace {
+
+constexpr std::uint32_t kFrameMs = 20;
+// Frames timed after each find.
+constexpr int kFindFrames = 25;
+
+// The demo started, the lab opened by the run's player, timed mode chosen, and the hidden-shapes
+// task played from its "Play" button until its start animation has gone and its hint is ready.
+class TPlayLevel {
+public:
+    TTempDir prefs;
+    TDemoRun run{prefs.Path()};
+    std::shared_ptr<TVelmora2GameScreenGame> play;
+    bool ready = false;
+    // Clicks that found their object.
+    std::int64_t finds = 0;
+    // Objects clicked since the level started (a find takes a while to count), by name.
+    std::set<std::string> clicked;
+
+    TPlayLevel() { ready = TDemoRun::DataStaged() && Open(); }
+
+    // One frame of the game as the engine runs it, without presenting it.
+    void Frame()
+    {
+        const auto& engine = run.Engine();
+        run.Clock().Advance(kFrameMs);
+        engine->UpdateGame(kFrameMs);
+        if (engine->IsDirty())
+            run.Game()->Draw(engine->GetScreenSurface(), engine->GetShiftLeft(), engine->GetShiftTop());
+        engine->ClearDirtyRegions();
+    }
+
+    // Frames of the engine's own loop (input dispatched), after frames run by Frame.
+    bool EngineFramesUntil(const std::function<bool()>& predicate, int limit = 1500)
+    {
+        run.Engine()->SetActive(true);
+        return run.FramesUntil(predicate, limit);
+    }
+
+    // The level started again from its loading screen, past its start animation.
+    bool Restart()
+    {
+        clicked.clear();
+        play->RestartGame();
+        return EngineFramesUntil([&] { return Running(); }) && Settle();
+    }
+
+    bool Running() const
+    {
+        return run.Top() == "GS_Game" && play->GetLevelStarted() &&
+               !run.Widget("GS_Game", "animation_group/start_level_anim") && !play->GetPaused() &&
+               run.Settled("GS_Game");
+    }
+
+    // The scene's hidden objects still to find that can be clicked now, by widget name.
+    std::vector<IWidgetPtr> Findable() const
+    {
+        std::vector<IWidgetPtr> widgets;
+        const IWidgetPtr objects = play->GetWidget("objects_group");
+        const ILevelManagerPtr level = play->GetLevelManager();
+        const IPanelManagerPtr panel = play->GetPanelGroup() ? play->GetPanelGroup()->GetManager() : nullptr;
+        const IWidgetCollectionPtr children = objects ? objects->GetWidgets() : nullptr;
+        for (int i = 0; children && level && panel && i < children->GetCount(); ++i) {
+            const IWidgetPtr child = children->GetItemsI(i);
+            const ISceneObjectDefPtr object = play->GetObjectDefFromWidget(child);
+            if (object && object->GetObjectType() == sot_HiddenObject && child->GetMouseStop() &&
+                level->IsFocusObj(object) && panel->IsObjActive(object))
+                widgets.push_back(child);
+        }
+        return widgets;
+    }
+
+    // A hint flight in the animation group.
+    bool HintFlying() const
+    {
+        const IWidgetCollectionPtr animations = play->GetWidget("animation_group")->GetWidgets();
+        for (int i = 0; animations && i < animations->GetCount(); ++i)
+            if (animations->GetItemsI(i)->GetName().rfind("hint_scenario_", 0) == 0 &&
+                !animations->GetItemsI(i)->GetDead())
+                return true;
+        return false;
+    }
+
+    // A hint sent flying when none flies, then a click on an object that is no hint's target and
+    // its frames until the input is done; false when no object is left to click.
+    bool FindOne()
+    {
+        if (!HintFlying())
+            play->StartHintScenario();
+        std::vector<IWidgetPtr> findable;
+        for (const IWidgetPtr& widget : Findable())
+            if (!clicked.count(play->GetObjectDefFromWidget(widget)->GetName()))
+                findable.push_back(widget);
+        // One object is always left, so the level never ends.
+        if (findable.size() < 2)
+            return false;
+        const IWidgetPtr objects = play->GetWidget("objects_group");
+        for (const IWidgetPtr& widget : findable) {
+            if (
+                play->GetWidget("animation_group/" + TVelmora2GameScreenGame::HintScenarioName(widget)))
+                continue;
+            const TPoint at = SceneClickPoint(objects, widget);
+            if (at.X < 0)
+                continue;
+            run.Engine()->SetActive(true);
+            clicked.insert(play->GetObjectDefFromWidget(widget)->GetName());
+            run.QueueClick(at);
+            if (!run.FramesUntil([&] { return run.InputDone(); }, 10))
+                return false;
+            const std::int32_t since = play->GetLastSuccessClickPastTime();
+            finds += since >= 0 && since < 100;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool Open()
+    {
+        if (!run.Start() || !run.FramesUntil([&] { return run.Settled("GS_Main"); }))
+            return false;
+        run.ClickWidget("button_lab");
+        if (!run.FramesUntil([&] { return run.Settled("GS_Lab"); }))
+            return false;
+        run.ClickWidget("lab_menu/set_play_mode_timed");
+        run.Frames(3);
+        for (int i = 0; run.Widget("GS_Lab", "lab_menu/play_buttons/play_" + std::to_string(i)); ++i) {
+            run.ClickWidget("lab_menu/play_buttons/play_" + std::to_string(i));
+            play = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
+            if (!play || !run.FramesUntil([&] { return Running(); }, 1500))
+                return false;
+            if (play->GetUGDTask() && play->GetUGDTask()->GetTaskType() == tt_HiddenShapes && play->GetTimed())
+                return Settle();
+            run.Game()->Hide(play, nullptr);
+            if (!run.FramesUntil([&] { return run.Settled("GS_Lab"); }))
+                return false;
+        }
+        return false;
+    }
+
+    // The loading picture faded, the hint ready and its burst gone.
+    bool Settle()
+    {
+        run.Frames(250);
+        return Running();
+    }
+};
+
+// Keeps the idle shine off: a scene object that asks for no shine.
+void KeepShineOff(TVelmora2GameScreenGame& play)
+{
+    const IWidgetCollectionPtr children = play.GetWidget("objects_group")->GetWidgets();
+    if (children && children->GetCount() > 0)
+        children->GetItemsI(0)->AddProperty("dont_shine_areas", TVariant(std::int32_t(1)));
+}
+
+void BM_PlayFrameIdle(benchmark::State& state)
+{
+    TPlayLevel level;
+    if (!level.ready) {
+        state.SkipWithError("the demo's hidden-shapes level did not start (no demo data staged?)");
+        return;
+    }
+    KeepShineOff(*level.play);
+    level.Frame();
+    for (auto _ : state) {
+        if (level.play->GetLevelTime() < 60000) {
+            state.PauseTiming();
+            level.play->SetLevelTime(300000);
+            state.ResumeTiming();
+        }
+        level.Frame();
+    }
+    // The level ran all along: neither lost nor paused.
+    if (!level.Running())
+        state.SkipWithError("the level stopped running");
+}
+
+void BM_PlayFrameFind(benchmark::State& state)
+{
+    TPlayLevel level;
+    if (!level.ready) {
+        state.SkipWithError("the demo's hidden-shapes level did not start (no demo data staged?)");
+        return;
+    }
+    int left = 0;
+    for (auto _ : state) {
+        if (left == 0) {
+            state.PauseTiming();
+            if (!level.FindOne() && !(level.Restart() && level.FindOne())) {
+                state.SkipWithError("no object to find");
+                break;
+            }
+            left = kFindFrames;
+            state.ResumeTiming();
+        }
+        level.Frame();
+        --left;
+    }
+    // Every click found its object.
+    state.counters["finds"] = static_cast<double>(level.finds);
+    state.counters["clicks"] = static_cast<double>((state.iterations() + kFindFrames - 1) / kFindFrames);
+}
+
+void BM_FrameMemcpy(benchmark::State& state)
+{
+    constexpr std::size_t kBytes = std::size_t{1366} * 768 * 4;
+    std::vector<std::uint8_t> from(kBytes, 0x5A), to(kBytes);
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            std::memcpy(to.data(), from.data(), kBytes);
+            benchmark::ClobberMemory();
+        }
+        benchmark::DoNotOptimize(to.data());
+    }
+}
+
+BENCHMARK(BM_PlayFrameIdle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameFind)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
