@@ -13,33 +13,14 @@
 #include "framework/GameInterfaces.h"
 #include "model/UserGameData.h"
 
-
 namespace {
-
-// An integer value, or a text that is one whole; nothing for anything else.
-std::optional<std::int64_t> MapWhole(const TVariant& value)
-{
-    try {
-        if (value.IsUnassigned() || value.Type() == varInterface)
-            return std::nullopt;
-        const std::string text = VarToStr(value);
-        std::int64_t number = 0;
-        const char* end = text.data() + text.size();
-        const auto [ptr, error] = std::from_chars(text.data(), end, number);
-        if (text.empty() || error != std::errc() || ptr != end)
-            return std::nullopt;
-        return number;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
 
 // A story node's whole-number parameter; the default when absent or no whole number.
 std::int32_t NodeWhole(const IPersistParamsObjectPtr& node, const std::string& name, std::int32_t def)
 {
     if (!node)
         return def;
-    const std::optional<std::int64_t> number = MapWhole(node->GetParam(name, TVariant(def)));
+    const std::optional<std::int64_t> number = StoryWhole(node->GetParam(name, TVariant(def)));
     if (!number || *number < INT32_MIN || *number > INT32_MAX)
         return def;
     return static_cast<std::int32_t>(*number);
@@ -114,7 +95,7 @@ void TVelmora2GameScreenSelectTask::BeforeShow(const IParamCollectionPtr& params
     m_startLevelAfterScreen = false;
     if (const IParamPtr mode = params ? params->GetItems(TVariant("play_mode")) : nullptr) {
         // Only a play mode's ordinal becomes the mode; anything else keeps the remembered one.
-        const std::optional<std::int64_t> value = MapWhole(mode->GetValue());
+        const std::optional<std::int64_t> value = StoryWhole(mode->GetValue());
         if (value && *value >= pm_Timed && *value <= pm_Untimed)
             m_playMode = static_cast<TPlayMode>(*value);
         else
