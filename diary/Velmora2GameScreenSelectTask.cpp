@@ -1,7 +1,6 @@
 #include "diary/Velmora2GameScreenSelectTask.h"
 #include "diary/StoryRead.h"
 
-#include <charconv>
 #include <optional>
 
 #include "diary/StoryProgress.h"
