@@ -32,10 +32,17 @@ std::vector<IHierStoragePtr> Factories(const IHierStoragePtr& element)
     return factories;
 }
 
+// The first child element of that tag, read through the element's out-storage when it has none of
+// its own (a factory kept in a file of its own).
+IHierStoragePtr FirstElement(const IHierStoragePtr& element, const std::string& tag)
+{
+    return element && element->GetElementCount(tag) > 0 ? element->GetElement(tag, 0) : nullptr;
+}
+
 // The widget a factory element makes, as written.
 IHierStoragePtr TemplateRoot(const IHierStoragePtr& factory)
 {
-    const IHierStoragePtr text = factory->GetSingleElement("widgetstring");
+    const IHierStoragePtr text = FirstElement(factory, "widgetstring");
     return text && text->GetElementCount("widget") > 0 ? text->GetElement("widget", 0) : nullptr;
 }
 
