@@ -82,6 +82,8 @@ void TVelmora2GameScreenGame::ShowApproach(const std::string& approachName, std:
     ApproachShow(m_approachObscuringWidget, true);
     PlayEffectFromExtraParams(view, "show_effect");
     ShowSkip();
+    // The view's unfinished mini-games offer their hint texts, each once per player.
+    ShowMiniGameHintTaskQuest();
 }
 
 void TVelmora2GameScreenGame::CloseCurrentApproach()

@@ -8,8 +8,8 @@
 
 namespace {
 
-// A room: a wall in the room's colour, a wainscot, a floor of boards and five small tables, one
-// under each place a close-up view opens from.
+// A room: a wall in the room's colour, a wainscot, a floor of boards and five low tables, one under
+// each drawer a close-up view opens from.
 TCanvas PaintGamesRoom(TColor wall, TColor floor)
 {
     TCanvas c(1024, 768, 0xFF000000u);
@@ -23,10 +23,10 @@ TCanvas PaintGamesRoom(TColor wall, TColor floor)
         c.DrawLine(0, y, 1024, y, 2, TPaint(0x40000000u));
     for (int i = 0; i < 5; ++i) {
         const float x = 60.0f + 190.0f * static_cast<float>(i);
-        c.FillEllipse(x + 60, 520, 70, 16, TPaint(0x50000000u));
-        c.FillRect(x, 440, 120, 16, TPaint(0xFF6A4020u));
-        c.FillRect(x + 10, 456, 12, 64, TPaint(0xFF4A2A10u));
-        c.FillRect(x + 98, 456, 12, 64, TPaint(0xFF4A2A10u));
+        c.FillEllipse(x + 60, 596, 90, 14, TPaint(0x50000000u));
+        c.FillRect(x - 20, 566, 160, 16, TPaint(0xFF6A4020u));
+        c.FillRect(x - 10, 582, 12, 30, TPaint(0xFF4A2A10u));
+        c.FillRect(x + 118, 582, 12, 30, TPaint(0xFF4A2A10u));
     }
     c.FillRing(512, 180, 90, 90, 10, TPaint(0xFFE8C060u));
     c.FillCircle(512, 180, 80, TPaint(0x60FFF0C0u));
