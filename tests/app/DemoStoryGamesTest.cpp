@@ -8,6 +8,7 @@
 #include "foundation/core/Random.h"
 #include "foundation/text/MultiLanguages.h"
 #include "minigames/CompareWidget.h"
+#include "minigames/PyramidWidget.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/BenchMoves.h"
 #include "tests/app/LabSupport.h"
@@ -81,6 +82,25 @@ protected:
         Run->Frames(3);
     }
 
+    // The thing in that view at the location the level chose for it ("" when none shows).
+    std::string ThingAt(const std::string& view, const std::string& thing) const
+    {
+        for (const char* location : {"_l1", "_l2"})
+            if (Visible("approaches_group/view_" + view + "/" + thing + location))
+                return thing + location;
+        return {};
+    }
+    // The thing found by a click; frames until it is taken.
+    void FindThing(const std::string& view, const std::string& thing)
+    {
+        const std::string name = ThingAt(view, thing);
+        ASSERT_FALSE(name.empty()) << thing;
+        ClickScene("approaches_group/view_" + view, name);
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(Run->FramesUntil([&] { return ThingAt(view, thing).empty(); }, 200)) << thing;
+    }
+
     // The drawer of that game clicked; frames until its view is open.
     void OpenView(const std::string& game)
     {
@@ -107,7 +127,7 @@ protected:
 
     IWidgetPtr Game(const std::string& view, const std::string& name) const
     {
-        return Run->Widget("GS_Game", (view.empty() ? "objects_group/" : "approaches_group/view_" + view + "/") + name);
+        return Run->Widget("GS_Game", "approaches_group/view_" + view + "/" + name);
     }
 
     bool Visible(const std::string& path) const
@@ -137,7 +157,7 @@ protected:
     }
 };
 
-// The rooms' games by view ("" for the room itself) and mini-game name, and the thing found beside each.
+// The rooms' games by view and mini-game name, and the thing found beside each.
 struct TRoomGame {
     const char* View;
     const char* Game;
@@ -148,10 +168,10 @@ const std::vector<std::pair<std::string, std::vector<TRoomGame>>>& Rooms()
     static const std::vector<std::pair<std::string, std::vector<TRoomGame>>> rooms{
         {"games_room_a",
          {{"compare", "minigame_compare", "note"}, {"twainpick", "minigame_twainpick", "bell"},
-          {"move", "minigame_move", "teacup"}, {"jigsaw", "minigame_jigsaw", "medal"},
+          {"move", "minigame_move", "teacup"}, {"match3", "minigame_match3", "medal"},
           {"tiles", "minigame_tiles", "compass"}}},
         {"games_room_b",
-         {{"match3", "minigame_match3", "book"}, {"pyramid", "minigame_pyramid", "quill"},
+         {{"jigsaw", "minigame_jigsaw", "book"}, {"pyramid", "minigame_pyramid", "quill"},
           {"shell", "minigame_shell", "glasses"}, {"xmatch", "minigame_xmatch", "umbrella"},
           {"sequence", "minigame_sequence", "pear"}}},
         {"games_room_c",
@@ -281,12 +301,13 @@ TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
         ASSERT_EQ(level->GetName(), task);
         for (const TRoomGame& entry : games) {
             const std::string view = entry.View;
-            if (!view.empty())
-                OpenView(view);
+            OpenView(view);
             if (HasFatalFailure())
                 return;
             const IWidgetPtr game = Game(view, entry.Game);
             ASSERT_TRUE(game) << entry.Game;
+            // A direct child of the open view.
+            EXPECT_EQ(Play()->GetCurrentApproachWidget()->GetWidgets()->GetItemsK(entry.Game), game) << entry.Game;
             if (const auto compare = std::dynamic_pointer_cast<TCompareWidget>(game)) {
                 WinCompare(compare);
             } else if (WidgetRoutines::BoolProperty(game, "need_skip_level", false)) {
@@ -304,11 +325,10 @@ TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
                 return;
             EXPECT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(game, "win", true); }, 300))
                 << entry.Game;
-            ClickScene(view.empty() ? "objects_group" : "approaches_group/view_" + view, std::string(entry.Thing) + "_l1");
+            FindThing(view, entry.Thing);
             if (HasFatalFailure())
                 return;
-            Run->Frames(30);
-            if (!view.empty() && Play()->GetCurrentApproachWidget())
+            if (Play()->GetCurrentApproachWidget())
                 CloseView();
             if (HasFatalFailure())
                 return;
@@ -319,6 +339,85 @@ TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
             return;
     }
     EXPECT_EQ(capture.Text(), "");
+}
+
+// The pyramid's room goes on when the pyramid is built to its "win" child: it is built from its
+// displayed targets by clicks on its menu, and the quill beside it is found.
+TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnWithThePyramidBuilt)
+{
+    Diagnostics::TCapture capture;
+    StartRoom("games_room_b");
+    if (HasFatalFailure())
+        return;
+    OpenView("pyramid");
+    if (HasFatalFailure())
+        return;
+    const auto board = std::dynamic_pointer_cast<TPyramidWidget>(Game("pyramid", "minigame_pyramid"));
+    ASSERT_TRUE(board);
+    // It offers no skip, and reads as won until it is.
+    EXPECT_FALSE(Visible("ui_group/button_skip"));
+    const std::string path = "approaches_group/view_pyramid/minigame_pyramid/menu/";
+    for (int stage = 0; stage < board->StageCount(); ++stage) {
+        for (const std::string& kind : BenchMoves::PyramidShownKinds(*board)) {
+            Run->ClickWidget(path + kind);
+            Run->Frames(3);
+        }
+        EXPECT_EQ(board->CurrentStage(), stage + 1);
+    }
+    ASSERT_TRUE(Run->FramesUntil([&] { return board->GetWidget("win") != nullptr; }, 100));
+    FindThing("pyramid", "quill");
+    EXPECT_EQ(capture.Text(), "");
+}
+
+// The magnifying glass: room D's spectacles show "GS_Magnifier" over the level; its find-the-pairs is
+// won by clicks, "Close" closes the screen and the level goes on (a thing of the room is found).
+TEST_F(DemoStoryGames, TheMagnifyingGlassIsShownWonAndClosedAndTheLevelGoesOn)
+{
+    Diagnostics::TCapture capture;
+    StartRoom("games_room_d");
+    if (HasFatalFailure())
+        return;
+    ClickScene("objects_group", "magnifier_l1");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SettledOn("GS_Magnifier"));
+    const auto game = std::dynamic_pointer_cast<TCompareWidget>(Run->Widget("GS_Magnifier", "minigame_magnifier"));
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(WidgetRoutines::BoolProperty(game, "need_skip", false));
+    for (int moves = 0; game->Rules().GroupCount() > 0 && moves < 6; ++moves) {
+        Run->ClickWidget("minigame_magnifier/" + BenchMoves::CompareNext(*game));
+        Run->Frames(5);
+    }
+    EXPECT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(game, "win", false); }, 100));
+    EXPECT_TRUE(game->GetWidget("win"));
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(SettledOn("GS_Game"));
+    EXPECT_FALSE(Play()->GetPaused());
+    OpenView("gear");
+    if (HasFatalFailure())
+        return;
+    FindThing("gear", "flower");
+    EXPECT_EQ(capture.Text(), "");
+}
+
+// The magnifying glass's "Skip" writes the game's "need_skip": the game ends won.
+TEST_F(DemoStoryGames, TheMagnifyingGlassesSkipButtonEndsItsGame)
+{
+    StartRoom("games_room_d");
+    if (HasFatalFailure())
+        return;
+    ClickScene("objects_group", "magnifier_l1");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SettledOn("GS_Magnifier"));
+    const IWidgetPtr game = Run->Widget("GS_Magnifier", "minigame_magnifier");
+    ASSERT_TRUE(game);
+    Run->ClickWidget("button_skip");
+    Run->Frames(2);
+    EXPECT_TRUE(WidgetRoutines::BoolProperty(game, "win", false));
+    EXPECT_FALSE(WidgetRoutines::BoolProperty(game, "need_skip", true));
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(SettledOn("GS_Game"));
 }
 
 }  // namespace
