@@ -1277,6 +1277,7 @@ const std::vector<TDataRule>& Rules()
         {"menu", CheckMenuScreens},
         {"diary", CheckDiaryScreen},
         {"participant_page", CheckParticipantPage},
+        {"minigames", DataCheck::CheckStoryMiniGames},
     };
     return rules;
 }

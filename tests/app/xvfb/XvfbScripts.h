@@ -57,3 +57,6 @@ void LookMenus(TXvfbRun& run);
 // The hidden-shapes task played on the play screen by clicks on half of its main-scene objects;
 // screenshot play_clicks.
 void LookPlayClicks(TXvfbRun& run);
+// A games room's close-up view with find-the-pairs and the skip button (screenshot story_games_view),
+// and the magnifying glass's screen over room D (story_games_magnifier).
+void LookStoryGames(TXvfbRun& run);
