@@ -707,14 +707,17 @@ void TDemoLevelLab::AddTaskScenes()
 }
 
 void TDemoLevelLab::AddButton(const std::string& group, const std::string& name, const std::string& caption,
-                              std::int32_t left, std::int32_t right, std::int32_t& x, std::int32_t& y)
+                              std::int32_t left, std::int32_t right, std::int32_t& x, std::int32_t& y,
+                              std::int32_t narrowTo)
 {
     const IWidgetPtr parent = GetWidget("lab_menu/" + group);
     const auto menu = Supports<IWidgetOwner>(GetWidget("lab_menu"));
     if (!parent || !parent->GetWidgets() || !menu)
         return;
-    // The demo's plain font is about 12 pixels a character.
-    const std::int32_t width = std::max<std::int32_t>(60, 12 * static_cast<std::int32_t>(caption.size()) + 16);
+    // The demo's plain font is about 12 pixels a character; a row that must stay one row narrows its buttons.
+    std::int32_t width = std::max<std::int32_t>(60, 12 * static_cast<std::int32_t>(caption.size()) + 16);
+    if (narrowTo > 0)
+        width = std::min(width, narrowTo);
     if (x > left && x + width > right) {
         x = left;
         y += 30;
@@ -746,8 +749,18 @@ void TDemoLevelLab::MakeButtons()
         if (const ISceneDefRefPtr ref = refs->GetItems(TVariant(std::int32_t(i))))
             m_sceneNames.push_back(ref->GetName());
     std::int32_t x = kLabSceneRowLeft, y = kLabSceneRowTop;
+    // The scenes' row is one row (the row below holds "Leave", "Again" and the views): with more scenes
+    // than it holds at their captions' widths, every button gets an equal share.
+    std::int32_t wanted = 0;
+    for (const std::string& scene : m_sceneNames)
+        wanted += std::max<std::int32_t>(60, 12 * static_cast<std::int32_t>(scene.size()) + 16) + 4;
+    const auto count = static_cast<std::int32_t>(m_sceneNames.size());
+    const std::int32_t share = wanted > kLabRowRight - kLabSceneRowLeft && count > 0
+                                   ? (kLabRowRight - kLabSceneRowLeft) / count - 4
+                                   : 0;
     for (std::size_t i = 0; i < m_sceneNames.size(); ++i)
-        AddButton("scene_buttons", "scene_" + std::to_string(i), m_sceneNames[i], kLabSceneRowLeft, kLabRowRight, x, y);
+        AddButton("scene_buttons", "scene_" + std::to_string(i), m_sceneNames[i], kLabSceneRowLeft, kLabRowRight, x, y,
+                  share);
     x = kLabTaskRowLeft;
     y = kLabTaskRowTop;
     for (std::size_t i = 0; i < m_taskNames.size(); ++i)

@@ -212,7 +212,8 @@ private:
     // A button from "lab_button" in the group at "lab_menu/<group>", placed left to right from
     // `left` and wrapped below at `right`.
     void AddButton(const std::string& group, const std::string& name, const std::string& caption,
-                   std::int32_t left, std::int32_t right, std::int32_t& x, std::int32_t& y);
+                   std::int32_t left, std::int32_t right, std::int32_t& x, std::int32_t& y,
+                   std::int32_t narrowTo = 0);
     // The definition of a listed scene, initialised with its resources loaded and kept until leaving.
     ISceneDefPtr OpenSceneDef(const std::string& name);
     // Clears the panel, the scene and animation groups and the view buttons.

@@ -82,6 +82,7 @@ void TVelmora2GameScreenGame::ShowApproach(const std::string& approachName, std:
     ApproachShow(m_approachObscuringWidget, true);
     PlayEffectFromExtraParams(view, "show_effect");
     ShowSkip();
+    // The view's unfinished mini-games offer their hint texts, each once per player.
     ShowMiniGameHintTaskQuest();
 }
 

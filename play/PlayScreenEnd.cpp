@@ -338,6 +338,12 @@ void TVelmora2GameScreenGame::ScreenClosed(const std::string& name, const IParam
     }
     if (name == "GS_Quit")
         m_pauseLocked = false;
+    // Any other screen shown over a running level (a data button's "showgamescreen", such as the
+    // magnifying glass) hands the level back when it closes, rather than leaving it locked in pause.
+    const bool own = name == "GS_Diary" || name == "GS_LevelLoading" || name == "GS_LevelStat" ||
+                     name == "GS_GameMenu" || name == "GS_Quit";
+    if (!own && m_levelStarted && !m_levelEnded)
+        m_pauseLocked = false;
     if (m_menuButton)
         m_menuButton->SetVisible(true);
     SetPaused(false);

@@ -51,7 +51,7 @@ TEST_F(DemoLabScenes, EachSceneFromItsButtonShowsItsObjectsOverItsBackground)
     ASSERT_FALSE(HasFatalFailure());
     Diagnostics::TCapture capture;
     const std::vector<std::string> scenes = Lab->GetSceneNames();
-    ASSERT_EQ(scenes.size(), 5u);
+    ASSERT_EQ(scenes.size(), 9u);
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         SCOPED_TRACE(scenes[i]);
         Run->ClickWidget("lab_menu/scene_buttons/scene_" + std::to_string(i));
@@ -166,7 +166,7 @@ TEST_F(DemoLabGenerate, ANewPlayersTasksShowTheirStoredChoiceWhichThePlayersFile
     ASSERT_TRUE(record);
     EXPECT_EQ(record->GetUserName(), "Ann");
     const std::vector<std::string> tasks = Lab->GetTaskNames();
-    ASSERT_EQ(tasks.size(), 7u);
+    ASSERT_EQ(tasks.size(), 11u);
     std::set<std::string> firstStanding;
     std::map<std::string, std::string> firstLists;
     for (std::size_t i = 0; i < tasks.size(); ++i) {

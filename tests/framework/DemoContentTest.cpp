@@ -29,6 +29,7 @@
 #include "foundation/storage/XMLStorage.h"
 #include "foundation/text/Strings.h"
 #include "functions/FunctionClasses.h"
+#include "minigames/MiniGameClasses.h"
 #include "widgets/WidgetClasses.h"
 #include "widgets/core/WidgetFactory.h"
 
@@ -157,7 +158,7 @@ TEST_F(DemoContent, TheListsNameEveryStagedSceneFileAndEveryFileParses)
         listed.insert(std::filesystem::path(ContentPath(file)).lexically_normal().string());
         names.push_back(GetStrAttr(entry, "name", ""));
     }
-    EXPECT_EQ(names.size(), 5u);
+    EXPECT_EQ(names.size(), 9u);
     ExpectDistinctNames(names, "scenes.ini");
     for (const auto& entry : std::filesystem::directory_iterator(ContentApp + "/data/scenes")) {
         EXPECT_TRUE(listed.count(entry.path().lexically_normal().string())) << entry.path() << " is in no list entry";
@@ -213,7 +214,10 @@ TEST_F(DemoContent, EverySceneResolvesItsPicturesViewsFactoriesAndActions)
         for (const IHierStoragePtr& f : ContentChildren(root->GetSingleElement("widgetfactories"), "widgetfactory")) {
             factoryNames.push_back(GetStrAttr(f, "name", ""));
             factories.insert(factoryNames.back());
-            ExpectKeys(VarToStr(f->GetSubInnerStructure("widgetstring")), scene + " factory " + factoryNames.back());
+            // A mini-game's own templates take the game's parameters ("%id%", "%elem%"), not language keys.
+            static const std::regex ownTemplates("<widgetfactories>[\\s\\S]*?</widgetfactories>");
+            ExpectKeys(std::regex_replace(VarToStr(f->GetSubInnerStructure("widgetstring")), ownTemplates, ""),
+                       scene + " factory " + factoryNames.back());
         }
         ExpectDistinctNames(factoryNames, scene + " factories");
         EXPECT_TRUE(factories.count("complete_scene")) << scene;
@@ -413,7 +417,8 @@ TEST_F(DemoContent, ParticipantsCategoriesAndTheStoryFitTogether)
     std::vector<std::string> taskNames;
     const IHierStoragePtr story = ContentRoot(ContentApp + "/data/ini/scenarios/default.ini");
     const std::vector<IHierStoragePtr> cases = ContentChildren(story, "case");
-    ASSERT_EQ(cases.size(), 1u);
+    // The first case and the games rooms' case.
+    ASSERT_EQ(cases.size(), 2u);
     const std::vector<IHierStoragePtr> stages = ContentChildren(cases[0]->GetSingleElement("stages"), "stage");
     EXPECT_EQ(stages.size(), 2u);
     for (const IHierStoragePtr& stage : stages)
@@ -456,6 +461,8 @@ TEST_F(DemoContent, TheLevelTemplatesMakeSceneObjectsAndViews)
     RegisterWidgetClasses();
     // A close-up view carries its opening and closing effects.
     RegisterEffectClasses();
+    // The games rooms' views hold mini-games.
+    RegisterMiniGameClasses();
     auto templates = TAbstractObject::Create<TWidgetFactoryCollection>();
     templates->Load(ContentRoot(ContentApp + "/data/widgets/level_templates.xml"));
     Diagnostics::TCapture capture;

@@ -7,6 +7,7 @@
 #include "foundation/storage/XMLStorage.h"
 #include "framework/FrameworkClasses.h"
 #include "level/LevelClasses.h"
+#include "minigames/MiniGameClasses.h"
 #include "tests/foundation/EnvVar.h"
 #include "tests/widgetsupport/WidgetHarness.h"
 
@@ -20,6 +21,8 @@ TLabHarness::TLabHarness()
     RegisterFrameworkClasses();
     RegisterLevelClasses();
     RegisterDemoClasses();
+    // The games rooms' views hold mini-games.
+    RegisterMiniGameClasses();
     Engine = std::make_shared<TRecordingEngine>();
     Game = TAbstractObject::Create<TFakeGame>();
     Game->SetEngine(Engine);

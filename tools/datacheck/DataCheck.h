@@ -71,6 +71,9 @@ const std::vector<TDataRule>& Rules();
 
 // The mini-games' rules over the bench screen (tools/datacheck/MiniGameRules.cpp).
 void CheckMiniGames(const TDemoData& data, std::vector<TViolation>& out);
+// The mini-games the scenes and their close-up views show: direct children, named with "minigame",
+// their "instance_hint" in every language file.
+void CheckStoryMiniGames(const TDemoData& data, std::vector<TViolation>& out);
 
 // Every rule over the data.
 std::vector<TViolation> CheckData(const TDemoData& data);

@@ -1433,6 +1433,7 @@ const std::vector<TDataRule>& Rules()
         {"participant_page", CheckParticipantPage},
         {"diary_pages", CheckDiaryPages},
         {"map", CheckMapScreen},
+        {"minigames", DataCheck::CheckStoryMiniGames},
     };
     return rules;
 }

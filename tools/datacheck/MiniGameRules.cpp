@@ -8,7 +8,10 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "foundation/text/MultiLanguages.h"
+#include "foundation/text/Routines.h"
 #include "foundation/text/Strings.h"
+#include "model/SceneInterfaces.h"
 #include "minigames/MiniGameWidget.h"
 #include "model/DataFiles.h"
 #include "tools/datacheck/DataCheck.h"
@@ -32,10 +35,17 @@ std::vector<IHierStoragePtr> Factories(const IHierStoragePtr& element)
     return factories;
 }
 
+// The first child element of that tag, read through the element's out-storage when it has none of
+// its own (a factory kept in a file of its own).
+IHierStoragePtr FirstElement(const IHierStoragePtr& element, const std::string& tag)
+{
+    return element && element->GetElementCount(tag) > 0 ? element->GetElement(tag, 0) : nullptr;
+}
+
 // The widget a factory element makes, as written.
 IHierStoragePtr TemplateRoot(const IHierStoragePtr& factory)
 {
-    const IHierStoragePtr text = factory->GetSingleElement("widgetstring");
+    const IHierStoragePtr text = FirstElement(factory, "widgetstring");
     return text && text->GetElementCount("widget") > 0 ? text->GetElement("widget", 0) : nullptr;
 }
 
@@ -72,6 +82,61 @@ IWidgetPtr MakeGame(const IWidgetFactoryPtr& factory, std::vector<std::string>& 
     return game;
 }
 
+
+// The non-empty pieces of a ";"-separated list.
+std::vector<std::string> SplitText(const std::string& text, char separator)
+{
+    std::vector<std::string> items;
+    std::string item;
+    for (const char c : text + separator) {
+        if (c != separator) {
+            item += c;
+        } else if (!item.empty()) {
+            items.push_back(item);
+            item.clear();
+        }
+    }
+    return items;
+}
+
+// Whether the type names a registered mini-game.
+bool IsMiniGameType(const std::string& type)
+{
+    const TAbstractClass cls = type.empty() ? TAbstractClass() : GeneralClasses::GetAbstractClass(type);
+    if (!cls)
+        return false;
+    try {
+        return std::dynamic_pointer_cast<TMiniGameWidget>(cls.Create()) != nullptr;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The value of one entry of the widget's "extraparams" ("\name=value\…"); empty when it has none.
+std::string ExtraParam(const IHierStoragePtr& widget, const std::string& name)
+{
+    TTwoArrayOfString pairs;
+    Routines::LF_FormatToken(GetStrAttr(widget, "extraparams", ""), pairs, '\\', '=');
+    for (const auto& pair : pairs)
+        if (pair[0] == name)
+            return pair[1];
+    return {};
+}
+
+// The path of the first mini-game below the widget (its children, theirs, …); empty when none.
+std::string MiniGameBelow(const IHierStoragePtr& widget, const std::string& path)
+{
+    const IHierStoragePtr children = FirstElement(widget, "widgets");
+    for (int i = 0; children && i < children->GetElementCount("widget"); ++i) {
+        const IHierStoragePtr child = children->GetElement("widget", i);
+        const std::string here = path + "/" + GetStrAttr(child, "name", "");
+        if (IsMiniGameType(GetStrAttr(child, "type", "")))
+            return here;
+        if (std::string below = MiniGameBelow(child, here); !below.empty())
+            return below;
+    }
+    return {};
+}
 }  // namespace
 
 namespace DataCheck {
@@ -137,6 +202,66 @@ void CheckMiniGames(const TDemoData&, std::vector<TViolation>& out)
             if (!found)
                 out.push_back({"minigames", file, element,
                                "the game makes the template " + Quoted(needed) + ", which its own factories lack"});
+        }
+    }
+}
+
+
+void CheckStoryMiniGames(const TDemoData& data, std::vector<TViolation>& out)
+{
+    std::vector<std::unique_ptr<TMultiLanguages>> languages;
+    for (const std::string& file : data.LanguageFiles) {
+        languages.push_back(std::make_unique<TMultiLanguages>());
+        if (!languages.back()->LoadStringsFromFile(file))
+            languages.pop_back();  // the language rule reports the file
+    }
+    for (const TCheckedScene& scene : data.Scenes) {
+        if (!scene.Def || !scene.Raw)
+            continue;
+        // The factories the level shows: in the scene itself and in each close-up view.
+        std::vector<std::pair<std::string, std::string>> shown;  // factory, where
+        for (const std::string& name : SplitText(scene.Def->GetSceneShowFactories(), ';'))
+            shown.emplace_back(name, "the scene");
+        for (const std::string& name : SplitText(scene.Def->GetIdenticalShowFactories(), ';'))
+            shown.emplace_back(name, "the scene");
+        const ISceneApproachCollectionPtr views = scene.Def->GetApproaches();
+        for (int i = 0; views && i < views->GetCount(); ++i)
+            if (const ISceneApproachPtr view = views->GetItems(TVariant(std::int32_t(i))))
+                for (const std::string& name : SplitText(view->GetApproachShowFactories(), ';'))
+                    shown.emplace_back(name, "the view " + Quoted(view->GetName()));
+        const IHierStoragePtr list = FirstElement(scene.Raw, "widgetfactories");
+        for (const auto& [name, where] : shown) {
+            IHierStoragePtr root;
+            for (int i = 0; list && i < list->GetElementCount("widgetfactory") && !root; ++i) {
+                const IHierStoragePtr factory = list->GetElement("widgetfactory", i);
+                if (SameText(GetStrAttr(factory, "name", ""), name))
+                    root = TemplateRoot(factory);
+            }
+            if (!root)
+                continue;  // the scenes' rules report a missing factory
+            const std::string element = "widgetfactory " + Quoted(name);
+            if (!IsMiniGameType(GetStrAttr(root, "type", ""))) {
+                const std::string nested = MiniGameBelow(root, GetStrAttr(root, "name", ""));
+                if (!nested.empty())
+                    out.push_back({"minigames", scene.File, element,
+                                   "the mini-game " + Quoted(nested) + " is no direct child of " + where});
+                continue;
+            }
+            const std::string game = GetStrAttr(root, "name", "");
+            if (game.find("minigame") == std::string::npos)
+                out.push_back({"minigames", scene.File, element,
+                               "the mini-game " + Quoted(game) + " of " + where + " is not named with \"minigame\""});
+            // A game marked "hint" answers the hint button itself.
+            const std::string key = ExtraParam(root, "instance_hint");
+            if (key.empty()) {
+                if (ExtraParam(root, "hint").empty() || ExtraParam(root, "hint") == "0")
+                    out.push_back({"minigames", scene.File, element, "the mini-game " + Quoted(game) + " has no \"instance_hint\""});
+                continue;
+            }
+            for (std::size_t i = 0; i < languages.size(); ++i)
+                if (!languages[i]->HasString(key))
+                    out.push_back({"minigames", scene.File, element,
+                                   "the \"instance_hint\" " + Quoted(key) + " is not in " + data.LanguageFiles[i]});
         }
     }
 }

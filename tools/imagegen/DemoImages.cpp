@@ -13,6 +13,7 @@
 #include "tools/imagegen/MiniGameArt_pipe.h"
 #include "tools/imagegen/MiniGameArt_gathering.h"
 #include "tools/imagegen/MiniGameArt_gear.h"
+#include "tools/imagegen/StoryGamesArt.h"
 #include "tools/imagegen/MiniGameArt_rhythm.h"
 #include "tools/imagegen/MiniGameArt_scales.h"
 #include "tools/imagegen/MiniGameArt_words.h"
@@ -990,6 +991,8 @@ std::vector<TOutputFile> BuildDemoFiles() {
     AddGraphArt(files);
     // The path-finding graph.
     AddGraphPathArt(files);
+    // The story's games rooms.
+    AddStoryGamesArt(files);
 
     std::string manifest;
     for (const TOutputFile& f : files)

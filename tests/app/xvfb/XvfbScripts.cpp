@@ -33,6 +33,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"play_clicks", "the hidden-shapes task played half-way by clicks", &LookPlayClicks},
         {"diary_pages", "the diary's journal leafed and its voodoo page after the last doll", &LookDiaryPages},
         {"map", "the campaign map: its labels, a level won on top of it, a label picked", &LookMap},
+        {"story_games", "a games room's view with its mini-game and skip button, and the magnifying glass", &LookStoryGames},
     };
     return scripts;
 }

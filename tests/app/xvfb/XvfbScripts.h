@@ -64,3 +64,6 @@ void LookDiaryPages(TXvfbRun& run);
 // The campaign map opened from the main menu (screenshot map), its first task won on top of it
 // (map_settled) and another label picked (map_picked).
 void LookMap(TXvfbRun& run);
+// A games room's close-up view with find-the-pairs and the skip button (screenshot story_games_view),
+// and the magnifying glass's screen over room D (story_games_magnifier).
+void LookStoryGames(TXvfbRun& run);

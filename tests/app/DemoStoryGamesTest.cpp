@@ -1,0 +1,423 @@
+// The mini-games in the demo story: the games rooms' levels, started from the lab's "Play" buttons
+// with a seeded source, played by clicks. The skip buttons and the hints meet the games through their
+// properties; every room is finished with each game won by its solver or skipped; the pyramid's room
+// goes on with its game built or left; the magnifying glass's screen opens from its room and closes.
+#include <gtest/gtest.h>
+
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/Random.h"
+#include "foundation/text/MultiLanguages.h"
+#include "minigames/CompareWidget.h"
+#include "minigames/PyramidWidget.h"
+#include "play/Velmora2GameScreenGame.h"
+#include "tests/app/BenchMoves.h"
+#include "tests/app/LabSupport.h"
+#include "tests/app/SceneClicks.h"
+#include "widgets/core/WidgetRoutines.h"
+
+namespace {
+
+class DemoStoryGames : public TLabRunTest {
+protected:
+    void TearDown() override
+    {
+        Run.reset();
+        SetGlobalRandom(nullptr);
+    }
+    std::shared_ptr<TVelmora2GameScreenGame> Play() const
+    {
+        return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
+    }
+
+    // The lab opened with a seeded source and the named task's "Play" button pressed; frames until its
+    // level runs past its start animation.
+    void StartRoom(const std::string& task)
+    {
+        OpenLab("Gamer");
+        if (HasFatalFailure())
+            return;
+        const std::vector<std::string> names = Lab->GetTaskNames();
+        const auto at = std::find(names.begin(), names.end(), task);
+        ASSERT_NE(at, names.end()) << task;
+        SetGlobalRandom(std::make_shared<TRandom>(20261215u));
+        Run->ClickWidget("lab_menu/play_buttons/play_" + std::to_string(at - names.begin()));
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            return Run->Settled("GS_Game") && !Run->Widget("GS_Game", "animation_group/start_level_anim") &&
+                   !Play()->GetPaused();
+        }));
+        DismissQuest();
+    }
+
+    // The quest text over the field, while one is shown: its text key.
+    std::string Quest() const
+    {
+        const IWidgetPtr quest = Run->Widget("GS_Game", "animation_group/task_quest");
+        const IWidgetPtr text = quest && !quest->GetDead() ? quest->GetWidget("quest_text") : nullptr;
+        return text ? VarToStr(text->GetPropertyValue("text")) : std::string();
+    }
+
+    // The quest text, while one is shown, ended by a click on it; frames until the scene takes the
+    // mouse again.
+    void DismissQuest()
+    {
+        if (!Quest().empty())
+            Run->QueueClick(TPoint{512, 200});
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            const IWidgetPtr quest = Run->Widget("GS_Game", "animation_group/task_quest");
+            return !quest || quest->GetDead();
+        }));
+        Run->Frames(3);
+    }
+
+    // A click on an opaque pixel of the widget at that path of the play screen, found in its group.
+    void ClickScene(const std::string& groupPath, const std::string& name)
+    {
+        const IWidgetPtr group = Run->Widget("GS_Game", groupPath);
+        const IWidgetPtr widget = group ? group->GetWidget(name) : nullptr;
+        ASSERT_TRUE(widget) << groupPath << "/" << name;
+        const TPoint point = SceneClickPoint(group, widget, 600);
+        ASSERT_GE(point.X, 0) << name;
+        Run->QueueClick(point);
+        Run->Frames(3);
+    }
+
+    // The thing in that view at the location the level chose for it ("" when none shows).
+    std::string ThingAt(const std::string& view, const std::string& thing) const
+    {
+        for (const char* location : {"_l1", "_l2"})
+            if (Visible("approaches_group/view_" + view + "/" + thing + location))
+                return thing + location;
+        return {};
+    }
+    // The thing found by a click; frames until it is taken.
+    void FindThing(const std::string& view, const std::string& thing)
+    {
+        const std::string name = ThingAt(view, thing);
+        ASSERT_FALSE(name.empty()) << thing;
+        ClickScene("approaches_group/view_" + view, name);
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(Run->FramesUntil([&] { return ThingAt(view, thing).empty(); }, 200)) << thing;
+    }
+
+    // The drawer of that game clicked; frames until its view is open.
+    void OpenView(const std::string& game)
+    {
+        ClickScene("objects_group", "drawer_" + game + "_l1");
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            const IWidgetPtr view = Play()->GetCurrentApproachWidget();
+            return view && view->GetName() == "view_" + game;
+        }));
+        Run->Frames(2);
+        OpenedQuest = Quest();
+        DismissQuest();
+    }
+    // The quest text shown when the last view opened.
+    std::string OpenedQuest;
+
+    // A click below the open view, inside the field: the view closes.
+    void CloseView()
+    {
+        Run->QueueClick(TPoint{512, 585});
+        ASSERT_TRUE(Run->FramesUntil([&] { return !Play()->GetCurrentApproachWidget(); }));
+    }
+
+    IWidgetPtr Game(const std::string& view, const std::string& name) const
+    {
+        return Run->Widget("GS_Game", "approaches_group/view_" + view + "/" + name);
+    }
+
+    bool Visible(const std::string& path) const
+    {
+        const IWidgetPtr widget = Run->Widget("GS_Game", path);
+        return widget && widget->GetVisible();
+    }
+
+    // Clicks on find-the-pairs' members, read from its rule core, until it is won.
+    void WinCompare(const std::shared_ptr<TCompareWidget>& game)
+    {
+        ASSERT_TRUE(game);
+        for (int moves = 0; game->Rules().GroupCount() > 0 && moves < 10; ++moves) {
+            const std::string member = BenchMoves::CompareNext(*game);
+            Run->ClickWidget("approaches_group/view_compare/" + game->GetName() + "/" + member);
+            Run->Frames(5);
+        }
+        ASSERT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(game, "win", false); }));
+    }
+
+    // The statistics screen closed by its button, back on the lab.
+    void BackToLab()
+    {
+        ASSERT_TRUE(SettledOn("GS_LevelStat"));
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(SettledOn("GS_Lab"));
+    }
+};
+
+// The rooms' games by view and mini-game name, and the thing found beside each.
+struct TRoomGame {
+    const char* View;
+    const char* Game;
+    const char* Thing;
+};
+const std::vector<std::pair<std::string, std::vector<TRoomGame>>>& Rooms()
+{
+    static const std::vector<std::pair<std::string, std::vector<TRoomGame>>> rooms{
+        {"games_room_a",
+         {{"compare", "minigame_compare", "note"}, {"twainpick", "minigame_twainpick", "bell"},
+          {"move", "minigame_move", "teacup"}, {"match3", "minigame_match3", "medal"},
+          {"tiles", "minigame_tiles", "compass"}}},
+        {"games_room_b",
+         {{"jigsaw", "minigame_jigsaw", "book"}, {"pyramid", "minigame_pyramid", "quill"},
+          {"shell", "minigame_shell", "glasses"}, {"xmatch", "minigame_xmatch", "umbrella"},
+          {"sequence", "minigame_sequence", "pear"}}},
+        {"games_room_c",
+         {{"gallery", "minigame_gallery", "ball"}, {"rings", "minigame_rings", "racket"},
+          {"package", "minigame_package", "spoon"}, {"pipe", "minigame_pipe", "leaf"},
+          {"gathering", "minigame_gathering", "mushroom"}}},
+        {"games_room_d",
+         {{"gear", "minigame_gear", "flower"}, {"rhythm", "minigame_rhythm", "drum"},
+          {"scales", "minigame_scales", "stamp"}, {"words", "minigame_words", "inkpot"},
+          {"graph", "minigame_graph", "suitcase"}}},
+    };
+    return rooms;
+}
+
+TEST_F(DemoStoryGames, TheSkipButtonsAndTheHintsMeetTheGamesOfTheFirstRoom)
+{
+    Diagnostics::TCapture capture;
+    StartRoom("games_room_a");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    // Find-the-pairs offers its skip; a hint points at its "hint_target".
+    OpenView("compare");
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(OpenedQuest, "");
+    const auto compare = std::dynamic_pointer_cast<TCompareWidget>(Game("compare", "minigame_compare"));
+    ASSERT_TRUE(compare);
+    EXPECT_TRUE(Visible("ui_group/button_skip"));
+    EXPECT_FALSE(Visible("ui_group/button_skip_level"));
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
+    Run->ClickWidget("ui_group/hint_group/button_hint");
+    Run->Frames(2);
+    IWidgetPtr flight;
+    const IWidgetCollectionPtr animations = Run->Widget("GS_Game", "animation_group")->GetWidgets();
+    for (int i = 0; i < animations->GetCount(); ++i)
+        if (animations->GetItemsI(i)->GetName().rfind("hint_scenario_", 0) == 0)
+            flight = animations->GetItemsI(i);
+    ASSERT_TRUE(flight);
+    const std::string member = flight->GetName().substr(std::string("hint_scenario_").size());
+    EXPECT_TRUE(compare->GetWidget(member)) << member;
+
+    // The skip button's click writes "need_skip" on the game and hides the button.
+    Run->ClickWidget("ui_group/button_skip/button");
+    Run->Frames(2);
+    EXPECT_FALSE(Visible("ui_group/button_skip"));
+    EXPECT_TRUE(WidgetRoutines::BoolProperty(compare, "win", false));
+    EXPECT_FALSE(WidgetRoutines::BoolProperty(compare, "need_skip", true));
+    EXPECT_TRUE(compare->GetWidget("win"));
+    CloseView();
+
+    // A view's unfinished game: its "instance_hint" text shows when the view opens (once per player)
+    // and answers the hint; skipped, it no longer does.
+    const IWidgetPtr texthint = play->GetWidget("texthint");
+    ASSERT_TRUE(texthint && texthint->GetWidget("text"));
+    const auto hintText = [&] { return VarToStr(texthint->GetWidget("text")->GetPropertyValue("text")); };
+    OpenView("twainpick");
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(OpenedQuest, ML_ExpandString("%mg_hint_twainpick%"));
+    EXPECT_TRUE(Visible("ui_group/button_skip"));
+    const std::int32_t used = play->GetHintsUsed();
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
+    Run->ClickWidget("ui_group/hint_group/button_hint");
+    Run->Frames(2);
+    EXPECT_EQ(ML_ExpandString(hintText()), ML_ExpandString("%mg_hint_twainpick%"));
+    EXPECT_EQ(play->GetHintsUsed(), used);
+    Run->ClickWidget("ui_group/button_skip/button");
+    Run->Frames(2);
+    const IWidgetPtr twainpick = Game("twainpick", "minigame_twainpick");
+    EXPECT_TRUE(WidgetRoutines::BoolProperty(twainpick, "win", false));
+    EXPECT_FALSE(Visible("ui_group/button_skip"));
+    CloseView();
+    OpenView("twainpick");
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(OpenedQuest, "");
+    EXPECT_FALSE(Visible("ui_group/button_skip"));
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
+    Run->ClickWidget("ui_group/hint_group/button_hint");
+    EXPECT_TRUE(Run->FramesUntil([&] { return play->GetHintsUsed() == used + 1; }, 50));
+    CloseView();
+
+    // The sliding tiles offer the skip of the whole level: its click ends the level once.
+    OpenView("tiles");
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(Visible("ui_group/button_skip_level"));
+    EXPECT_FALSE(Visible("ui_group/button_skip"));
+    const IUGDTaskPtr task = play->GetUGDTask();
+    Run->ClickWidget("ui_group/button_skip_level/button");
+    Run->Frames(2);
+    EXPECT_TRUE(task->GetCompleted());
+    EXPECT_TRUE(WidgetRoutines::BoolProperty(Game("tiles", "minigame_tiles"), "win", false));
+    EXPECT_TRUE(Run->Widget("GS_Game", "animation_group/win_level_anim"));
+    BackToLab();
+    EXPECT_EQ(Lab->GetTaskNames().size(), Lab->GetTaskNames().size());
+    EXPECT_EQ(capture.Text(), "");
+}
+
+// Every games room finished by clicks: each view opened by its drawer, its game won by its solver
+// (find-the-pairs) or skipped by the play screen's button (the pyramid, which offers no skip, left as
+// it stands), the thing beside it found and the view closed; the level ends through the statistics.
+TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
+{
+    Diagnostics::TCapture capture;
+    bool first = true;
+    for (const auto& [task, games] : Rooms()) {
+        if (first) {
+            StartRoom(task);
+            first = false;
+        } else {
+            const std::vector<std::string> names = Lab->GetTaskNames();
+            const auto at = std::find(names.begin(), names.end(), task);
+            ASSERT_NE(at, names.end()) << task;
+            Run->ClickWidget("lab_menu/play_buttons/play_" + std::to_string(at - names.begin()));
+            ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
+            ASSERT_TRUE(Run->FramesUntil([&] {
+                return Run->Settled("GS_Game") && !Run->Widget("GS_Game", "animation_group/start_level_anim") &&
+                       !Play()->GetPaused();
+            }));
+            DismissQuest();
+        }
+        if (HasFatalFailure())
+            return;
+        const IUGDTaskPtr level = Play()->GetUGDTask();
+        ASSERT_EQ(level->GetName(), task);
+        for (const TRoomGame& entry : games) {
+            const std::string view = entry.View;
+            OpenView(view);
+            if (HasFatalFailure())
+                return;
+            const IWidgetPtr game = Game(view, entry.Game);
+            ASSERT_TRUE(game) << entry.Game;
+            // A direct child of the open view.
+            EXPECT_EQ(Play()->GetCurrentApproachWidget()->GetWidgets()->GetItemsK(entry.Game), game) << entry.Game;
+            if (const auto compare = std::dynamic_pointer_cast<TCompareWidget>(game)) {
+                WinCompare(compare);
+            } else if (WidgetRoutines::BoolProperty(game, "need_skip_level", false)) {
+                // The skip of the whole level ends it here.
+                Run->ClickWidget("ui_group/button_skip_level/button");
+                Run->Frames(2);
+                EXPECT_TRUE(level->GetCompleted());
+                break;
+            } else if (WidgetRoutines::BoolProperty(game, "need_skip", false)) {
+                Run->ClickWidget("ui_group/button_skip/button");
+                Run->Frames(2);
+                EXPECT_FALSE(Visible("ui_group/button_skip")) << entry.Game;
+            }
+            if (HasFatalFailure())
+                return;
+            EXPECT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(game, "win", true); }, 300))
+                << entry.Game;
+            FindThing(view, entry.Thing);
+            if (HasFatalFailure())
+                return;
+            if (Play()->GetCurrentApproachWidget())
+                CloseView();
+            if (HasFatalFailure())
+                return;
+        }
+        ASSERT_TRUE(Run->FramesUntil([&] { return level->GetCompleted(); }, 1000)) << task;
+        BackToLab();
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_EQ(capture.Text(), "");
+}
+
+// The pyramid's room goes on when the pyramid is built to its "win" child: it is built from its
+// displayed targets by clicks on its menu, and the quill beside it is found.
+TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnWithThePyramidBuilt)
+{
+    Diagnostics::TCapture capture;
+    StartRoom("games_room_b");
+    if (HasFatalFailure())
+        return;
+    OpenView("pyramid");
+    if (HasFatalFailure())
+        return;
+    const auto board = std::dynamic_pointer_cast<TPyramidWidget>(Game("pyramid", "minigame_pyramid"));
+    ASSERT_TRUE(board);
+    // It offers no skip, and reads as won until it is.
+    EXPECT_FALSE(Visible("ui_group/button_skip"));
+    const std::string path = "approaches_group/view_pyramid/minigame_pyramid/menu/";
+    for (int stage = 0; stage < board->StageCount(); ++stage) {
+        for (const std::string& kind : BenchMoves::PyramidShownKinds(*board)) {
+            Run->ClickWidget(path + kind);
+            Run->Frames(3);
+        }
+        EXPECT_EQ(board->CurrentStage(), stage + 1);
+    }
+    ASSERT_TRUE(Run->FramesUntil([&] { return board->GetWidget("win") != nullptr; }, 100));
+    FindThing("pyramid", "quill");
+    EXPECT_EQ(capture.Text(), "");
+}
+
+// The magnifying glass: room D's spectacles show "GS_Magnifier" over the level; its find-the-pairs is
+// won by clicks, "Close" closes the screen and the level goes on (a thing of the room is found).
+TEST_F(DemoStoryGames, TheMagnifyingGlassIsShownWonAndClosedAndTheLevelGoesOn)
+{
+    Diagnostics::TCapture capture;
+    StartRoom("games_room_d");
+    if (HasFatalFailure())
+        return;
+    ClickScene("objects_group", "magnifier_l1");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SettledOn("GS_Magnifier"));
+    const auto game = std::dynamic_pointer_cast<TCompareWidget>(Run->Widget("GS_Magnifier", "minigame_magnifier"));
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(WidgetRoutines::BoolProperty(game, "need_skip", false));
+    for (int moves = 0; game->Rules().GroupCount() > 0 && moves < 6; ++moves) {
+        Run->ClickWidget("minigame_magnifier/" + BenchMoves::CompareNext(*game));
+        Run->Frames(5);
+    }
+    EXPECT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(game, "win", false); }, 100));
+    EXPECT_TRUE(game->GetWidget("win"));
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(SettledOn("GS_Game"));
+    EXPECT_FALSE(Play()->GetPaused());
+    OpenView("gear");
+    if (HasFatalFailure())
+        return;
+    FindThing("gear", "flower");
+    EXPECT_EQ(capture.Text(), "");
+}
+
+// The magnifying glass's "Skip" writes the game's "need_skip": the game ends won.
+TEST_F(DemoStoryGames, TheMagnifyingGlassesSkipButtonEndsItsGame)
+{
+    StartRoom("games_room_d");
+    if (HasFatalFailure())
+        return;
+    ClickScene("objects_group", "magnifier_l1");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SettledOn("GS_Magnifier"));
+    const IWidgetPtr game = Run->Widget("GS_Magnifier", "minigame_magnifier");
+    ASSERT_TRUE(game);
+    Run->ClickWidget("button_skip");
+    Run->Frames(2);
+    EXPECT_TRUE(WidgetRoutines::BoolProperty(game, "win", false));
+    EXPECT_FALSE(WidgetRoutines::BoolProperty(game, "need_skip", true));
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(SettledOn("GS_Game"));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The story's games rooms on the real window: a close-up view with its mini-game and the skip button,
+// and the magnifying glass's screen over its room.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DemoLevelLab.h"
+#include "foundation/core/Variant.h"
+#include "play/Velmora2GameScreenGame.h"
+#include "tests/app/SceneClicks.h"
+#include "tests/app/xvfb/XvfbScripts.h"
+
+namespace {
+
+std::shared_ptr<TVelmora2GameScreenGame> StoryLookPlay(TXvfbRun& run)
+{
+    return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
+}
+
+// The quest text, while one is shown, ended by a click on it.
+void StoryLookDismissQuest(TXvfbRun& run)
+{
+    const auto shown = [&] {
+        const IWidgetPtr quest = run.Widget("GS_Game", "animation_group/task_quest");
+        return quest && !quest->GetDead();
+    };
+    if (shown())
+        run.Click(TPoint{512, 200});
+    run.FramesUntil([&] { return !shown(); }, 400);
+    run.Frames(5);
+}
+
+// From the lab, the task's "Play" button; true once its level runs past its start.
+bool StoryLookStart(TXvfbRun& run, const std::string& task)
+{
+    const auto lab = std::dynamic_pointer_cast<TDemoLevelLab>(run.Screen("GS_Lab"));
+    if (!run.Check(lab != nullptr, "no lab"))
+        return false;
+    const std::vector<std::string> names = lab->GetTaskNames();
+    const auto at = std::find(names.begin(), names.end(), task);
+    if (!run.Check(at != names.end(), "no task " + task))
+        return false;
+    run.ClickWidget("lab_menu/play_buttons/play_" + std::to_string(at - names.begin()));
+    if (!run.Check(run.FramesUntil([&] {
+                       const auto play = StoryLookPlay(run);
+                       return run.Top() == "GS_Game" && play && play->GetLevelStarted() && !play->GetPaused() &&
+                              !run.Widget("GS_Game", "animation_group/start_level_anim");
+                   }, 1500),
+                   "the level of " + task + " did not start"))
+        return false;
+    run.Frames(20);
+    StoryLookDismissQuest(run);
+    return true;
+}
+
+// A click where the scene object's picture is opaque.
+bool StoryLookClickObject(TXvfbRun& run, const std::string& name)
+{
+    const IWidgetPtr objects = run.Widget("GS_Game", "objects_group");
+    const IWidgetPtr widget = objects ? objects->GetWidget(name) : nullptr;
+    const TPoint at = widget ? SceneClickPoint(objects, widget, 600) : TPoint{-1, -1};
+    if (!run.Check(at.X >= 0, "no point to click on " + name))
+        return false;
+    run.Click(at);
+    return true;
+}
+
+}  // namespace
+
+void LookStoryGames(TXvfbRun& run)
+{
+    run.SetScript("story_games");
+    run.ClickWidget("button_lab");
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Lab"; }, 100), "no lab"))
+        return;
+    run.Frames(30);
+    // Room A's find-the-pairs: its view open and the skip button shown.
+    if (!StoryLookStart(run, "games_room_a") || !StoryLookClickObject(run, "drawer_compare_l1"))
+        return;
+    if (!run.Check(run.FramesUntil([&] { return StoryLookPlay(run)->GetCurrentApproachWidget() != nullptr; }, 200),
+                   "the view did not open"))
+        return;
+    run.Frames(40);
+    StoryLookDismissQuest(run);
+    const IWidgetPtr skip = run.Widget("GS_Game", "ui_group/button_skip");
+    run.Check(skip && skip->GetVisible(), "no skip button");
+    run.Screenshot("story_games_view");
+    run.Game()->Hide(StoryLookPlay(run), nullptr);
+    run.FramesUntil([&] { return run.Top() == "GS_Lab"; }, 200);
+    run.Frames(30);
+    // Room D's spectacles: the magnifying glass over the level.
+    if (!StoryLookStart(run, "games_room_d") || !StoryLookClickObject(run, "magnifier_l1"))
+        return;
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Magnifier"; }, 200), "no magnifying glass"))
+        return;
+    run.Frames(40);
+    run.Screenshot("story_games_magnifier");
+    run.ClickWidget("button_close");
+    run.Check(run.FramesUntil([&] { return run.Top() == "GS_Game"; }, 200), "the magnifying glass stayed");
+}
