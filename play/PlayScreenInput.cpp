@@ -290,9 +290,23 @@ bool TVelmora2GameScreenGame::PanelPress(TPoint point)
     m_panelGroup->SetMouseStop(false);
     if (!hit)
         return false;
-    // Dragging out of the panel comes with the dragging part; a panel that cannot drag takes the click.
-    if (!manager->CanDragItemWidgets())
+    if (manager->CanDragItemWidgets()) {
+        // An item's object is carried out of the panel, centred on the press. The probe answers the
+        // innermost widget: a picture inside an item stands for its item.
+        IWidgetPtr item = hit;
+        const IWidgetPtr panel = std::dynamic_pointer_cast<IWidget>(m_panelGroup);
+        while (item && item != panel && !manager->GetObjectByWidget(item, false))
+            item = std::dynamic_pointer_cast<IWidget>(item->GetOwner());
+        const ISceneObjectDefPtr object = item ? manager->GetObjectByWidget(item, false) : nullptr;
+        PlaceBackMovingWidget();
+        if (TryDragWidgetByObject(object, point, TPoint{0, 0}, true)) {
+            manager->GetOutWidget(item);
+            m_panelGroup->PlaySound("sound_get_from_panel", false, 0, 0);
+            VoodooModeOff();
+        }
+    } else {
         manager->ClickOnItemWidget(hit);
+    }
     m_panelClick = true;
     return true;
 }

@@ -244,6 +244,15 @@ TEST_F(LevelBuild, AnUngeneratedSceneIsGeneratedFirstAndAFailureStopsTheBuild)
     EXPECT_FALSE(H->Widget("approaches_group/desk"));
 }
 
+TEST_F(LevelBuild, AGeneratedSceneIsStillHandedToTheOwnerWhichTakesItAsItsCurrentScene)
+{
+    Open(BuildScene, {{"ho_names", ";cup/l1;"}});
+    ASSERT_TRUE(Scene->GetGenerated());
+    Kind->CreateSceneWidgets(Scene, Def, gt_MainScene);
+    EXPECT_TRUE(Called("GenerateScene hall"));
+    EXPECT_TRUE(Built("cup_l1"));
+}
+
 TEST_F(LevelBuild, InAFindIdenticalTaskTheViewsShowFactoriesAreNotMadeAndAShiftMovesTheIdenticalOnes)
 {
     Open(BuildScene, {});
