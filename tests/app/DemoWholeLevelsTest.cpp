@@ -24,8 +24,8 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "play/Velmora2GameScreenLevelStat.h"
 #include "tests/app/LabSupport.h"
+#include "tests/app/PlayClicks.h"
 #include "tests/app/PlayStart.h"
-#include "tests/app/SceneClicks.h"
 #include "tests/app/SceneDrags.h"
 
 namespace {
@@ -94,15 +94,8 @@ protected:
     void StartTask(const std::string& task)
     {
         ASSERT_TRUE(PlayStartTask(*Run, task)) << task << " on " << Run->Top();
-        ASSERT_TRUE(Run->FramesUntil([&] {
-            return Run->Settled("GS_Game") && !Run->Widget("GS_Game", "animation_group/start_level_anim") &&
-                   !Play()->GetPaused();
-        }));
-        // The task's quest text takes the first click.
-        if (Play()->GetQuestShown()) {
-            Run->QueueClick(TPoint{512, 300});
-            ASSERT_TRUE(Run->FramesUntil([&] { return !Play()->GetQuestShown() && Run->InputDone(); }));
-        }
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Settled("GS_Game"); }));
+        ASSERT_TRUE(PlayClicksReady(*Run));
         m_end = TWholeLevelEnd{};
         m_end.storedScore = Story()->GetScores();
         m_end.timed = Play()->GetTimed();
@@ -184,127 +177,7 @@ protected:
     }
 
     // The level was won or lost.
-    bool Ended() const
-    {
-        const auto play = Play();
-        return play->GetLevelState().levelEnded || (play->GetUGDTask() && play->GetUGDTask()->GetCompleted());
-    }
-
-    // Whether the level still counts the scene-object widget's object, and its panel item asks for it.
-    bool StillToFind(const IWidgetPtr& widget) const
-    {
-        ISceneObjectDefPtr object;
-        ISceneObjectLocationPtr location;
-        if (!widget || !widget->GetVisible() || !widget->GetMouseStop() ||
-            !Play()->GetObjectDefAndLocationFromWidget(widget, object, location) || !object)
-            return false;
-        const TSceneObjectType type = object->GetObjectType();
-        // The doll is found with the amulet; the panel has no item for it.
-        if (type == sot_Voodoo)
-            return true;
-        const IPanelManagerPtr panel = Play()->GetPanelGroup()->GetManager();
-        if (!panel || !panel->IsObjActive(object))
-            return false;
-        return type == sot_HiddenObject || type == sot_HiddenPart || type == sot_IdenticalObject;
-    }
-
-    // A widget still to find in the group (a group path of the play screen) with its click point.
-    bool NextToFind(const std::string& path, IWidgetPtr& found, TPoint& at) const
-    {
-        return NextToFindIn(Run->Widget("GS_Game", path), found, at);
-    }
-    bool NextToFindIn(const IWidgetPtr& group, IWidgetPtr& found, TPoint& at) const
-    {
-        const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
-        for (int i = 0; children && i < children->GetCount(); ++i) {
-            const IWidgetPtr child = children->GetItemsI(i);
-            if (!StillToFind(child))
-                continue;
-            const TPoint point = SceneClickPoint(group, child);
-            if (point.X < 0)
-                continue;
-            found = child;
-            at = point;
-            return true;
-        }
-        return false;
-    }
-
-    // The next active area of the main scene not pressed yet pressed where its picture is opaque;
-    // frames until the close-up view it opens is open. False when none is left.
-    bool OpenNextView(std::vector<IWidgetPtr>& pressed)
-    {
-        const auto play = Play();
-        const IWidgetPtr group = play->GetWidget("objects_group");
-        const IWidgetCollectionPtr children = group->GetWidgets();
-        for (int i = 0; i < children->GetCount(); ++i) {
-            const IWidgetPtr child = children->GetItemsI(i);
-            ISceneObjectDefPtr object;
-            ISceneObjectLocationPtr location;
-            if (!child->GetVisible() || !child->GetMouseStop() ||
-                std::find(pressed.begin(), pressed.end(), child) != pressed.end() ||
-                !play->GetObjectDefAndLocationFromWidget(child, object, location) || !object ||
-                object->GetObjectType() != sot_ActiveArea)
-                continue;
-            pressed.push_back(child);
-            const TPoint at = SceneClickPoint(group, child);
-            if (at.X < 0)
-                continue;
-            Run->QueueClick(at);
-            PlayFramesUntil([&] { return Run->InputDone() && play->GetCurrentApproachWidget(); }, 100);
-            Run->Frames(25);
-            return true;
-        }
-        return false;
-    }
-
-    // Every object the level still counts in the groups clicked where its picture is opaque, as soon
-    // as it takes the mouse, until the level has ended; whether it has.
-    bool ClickUntilWon(const std::vector<std::string>& groups)
-    {
-        const auto play = Play();
-        std::vector<IWidgetPtr> areas;
-        for (int round = 0; round < 200 && !Ended(); ++round) {
-            // A found doll's dialog goes with a click.
-            if (Run->Widget("GS_Game", "animation_group/voodoo_dialog")) {
-                Run->ClickWidget("animation_group/voodoo_dialog");
-                PlayFramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/voodoo_dialog"); }, 50);
-                continue;
-            }
-            IWidgetPtr widget;
-            TPoint at{-1, -1};
-            if (const IWidgetPtr view = play->GetCurrentApproachWidget())
-                NextToFindIn(view, widget, at);
-            for (const std::string& group : groups)
-                if (!widget && NextToFind(group, widget, at))
-                    break;
-            if (!widget) {
-                // What is left lies in a close-up view: the areas of the scene open them.
-                if (!play->GetCurrentApproachWidget() && OpenNextView(areas))
-                    continue;
-                Run->Frames(5);
-                continue;
-            }
-            ISceneObjectDefPtr object;
-            ISceneObjectLocationPtr location;
-            play->GetObjectDefAndLocationFromWidget(widget, object, location);
-            if (object->GetObjectType() == sot_Voodoo && !play->IsVoodooMode()) {
-                Run->ClickWidget("ui_group/button_amulet");
-                EXPECT_TRUE(PlayFramesUntil([&] { return play->IsVoodooMode() && Run->InputDone(); }, 20));
-            }
-            const std::int32_t before = play->GetLevelManager()->GetCurentFocusObjCount();
-            Run->QueueClick(at);
-            EXPECT_TRUE(PlayFramesUntil([&] {
-                // A doll's find completes when its dialog goes.
-                return Run->InputDone() && (Ended() || Run->Widget("GS_Game", "animation_group/voodoo_dialog") ||
-                                            play->GetLevelManager()->GetCurentFocusObjCount() < before);
-            })) << widget->GetName() << " at " << at.X << "," << at.Y << ", wrong clicks " << play->GetWrongClicks();
-        }
-        if (!Ended())
-            ADD_FAILURE() << "still to find " << play->GetLevelManager()->GetCurentFocusObjCount() << ", found "
-                          << Discovered();
-        return Ended();
-    }
+    bool Ended() const { return PlayClicksEnded(Play()); }
 
     // The scene's found list.
     std::string Discovered() const
@@ -430,7 +303,7 @@ TEST_F(DemoWholeLevels, HiddenNamesTaskIsWonByClicksInUntimedModeAndRecordedInTa
     StartTask("names_list");
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(ClickUntilWon({"objects_group"}));
+    ASSERT_EQ(PlayClicksUntilWon(*Run, {"objects_group"}), "");
     EXPECT_EQ(Play()->GetWrongClicks(), 0);
     ASSERT_TRUE(FramesUntilStatistics());
     const std::int32_t total = CheckWonStatistics();
@@ -463,7 +336,7 @@ TEST_F(DemoWholeLevels, IdenticalPairsAndHiddenPartsTasksAreWonByClicksInTimedMo
         StartTask(task);
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(ClickUntilWon(groups));
+        ASSERT_EQ(PlayClicksUntilWon(*Run, groups), "");
         ASSERT_TRUE(FramesUntilStatistics());
         CheckWonStatistics();
         // Both end with the plain final view.

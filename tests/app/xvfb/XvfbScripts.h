@@ -57,3 +57,7 @@ void LookMenus(TXvfbRun& run);
 // The hidden-shapes task played on the play screen by clicks on half of its main-scene objects;
 // screenshot play_clicks.
 void LookPlayClicks(TXvfbRun& run);
+// The hidden-shapes task started as the story starts a task and played by clicks in timed mode to its
+// statistics screen (screenshots play_stat_level half-way and play_stat_statistics), that screen
+// closed back to the lab, and the high score, the level record and the profiles read back.
+void LookPlayStat(TXvfbRun& run);
