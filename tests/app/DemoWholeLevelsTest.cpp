@@ -170,7 +170,7 @@ protected:
         ASSERT_TRUE(SettledOn("GS_Lab")) << "on " << Run->Top();
     }
 
-    // Frames until the level has ended or the predicate holds.
+    // Frames until the predicate holds or the play screen is no longer on top.
     bool PlayFramesUntil(const std::function<bool()>& predicate, int limit = 500)
     {
         return Run->FramesUntil([&] { return predicate() || Run->Top() != "GS_Game"; }, limit);
@@ -396,7 +396,8 @@ TEST_F(DemoWholeLevels, ShortTimedTaskIsLostShowsTheLostViewWritesNothingAndRest
     const std::string prefs = Run->Engine()->GetPreferencePath();
     const std::string usersBefore = DemoPreferenceFile(prefs, "users.dat", VL2_UserProfilesKey);
     // Its eight seconds run out with nothing found.
-    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Game", "animation_group/loose_level_anim") != nullptr; }, 1000));
+    ASSERT_TRUE(Run->FramesUntil(
+        [&] { return Run->Widget("GS_Game", "animation_group/loose_level_anim") != nullptr; }, 1000));
     EXPECT_EQ(Play()->GetLossRequests(), 1);
     ASSERT_TRUE(FramesUntilStatistics());
     EXPECT_FALSE(Stat()->GetLevelComplete());
@@ -413,8 +414,10 @@ TEST_F(DemoWholeLevels, ShortTimedTaskIsLostShowsTheLostViewWritesNothingAndRest
     EXPECT_EQ(Play()->GetUGDTask()->GetName(), "short_dash");
     EXPECT_FALSE(Play()->GetUGDTask()->GetCompleted());
     EXPECT_EQ(Play()->GetLevelTime(), 8000);
+    // The restarted level has its scene again: a restarted level's statistics name it and its win
+    // completes it.
+    EXPECT_TRUE(Play()->GetUGDScene());
     EXPECT_EQ(capture.Text(), "");
 }
-
 
 }  // namespace
