@@ -402,6 +402,7 @@ TEST_F(DemoWholeLevels, ShortTimedTaskIsLostShowsTheLostViewWritesNothingAndRest
     ASSERT_TRUE(FramesUntilStatistics());
     EXPECT_FALSE(Stat()->GetLevelComplete());
     EXPECT_TRUE(Run->Widget("GS_LevelStat", "specific_part_group/lost_view"));
+    WriteLabFramePng(*Run, std::filesystem::path(VELMORA_APP_FOLDER) / "../../pictures/play", "short_dash_lost");
     EXPECT_EQ(Story()->GetScores(), m_end.storedScore);
     EXPECT_EQ(DemoPreferenceFile(prefs, "highscores.dat", VL2_HighScoresKey), "");
     EXPECT_EQ(DemoPreferenceFile(prefs, "records.dat", VL2_LevelRecordsKey), "");
