@@ -186,6 +186,7 @@ protected:
         return play->GetLevelManager() ? play->GetLevelManager()->GetDiscoveredObjectsNames(play->GetUGDScene())
                                        : std::string();
     }
+    bool Placed(const std::string& entry) const { return Discovered().find(";" + entry + ";") != std::string::npos; }
     // The first place ("do_names" entry) of the object not yet filled; its location.
     ISceneObjectLocationPtr PlaceFor(const ISceneObjectDefPtr& object, std::string& entry) const
     {
@@ -238,7 +239,7 @@ protected:
                 const ISceneObjectLocationPtr location = PlaceFor(carried, place);
                 ASSERT_TRUE(location) << carried->GetName();
                 Run->QueueClick(SceneDropPoint(location));
-                ASSERT_TRUE(PlayFramesUntil([&] { return Discovered().find(";" + place + ";") != std::string::npos; }))
+                ASSERT_TRUE(PlayFramesUntil([&] { return Placed(place); }))
                     << place;
                 Run->Frames(6);
             }
@@ -255,7 +256,7 @@ protected:
                 const ISceneObjectLocationPtr location = PlaceFor(carried, place);
                 ASSERT_TRUE(location) << carried->GetName();
                 Run->QueueClick(SceneDropPoint(location));
-                ASSERT_TRUE(PlayFramesUntil([&] { return Discovered().find(";" + place + ";") != std::string::npos; }))
+                ASSERT_TRUE(PlayFramesUntil([&] { return Placed(place); }))
                     << place;
                 Run->Frames(12);
                 continue;
@@ -271,7 +272,7 @@ protected:
                     continue;
                 SCOPED_TRACE(place);
                 ASSERT_TRUE(SceneDragOntoPlace(*Run, manager, item.Obj, location));
-                ASSERT_TRUE(PlayFramesUntil([&] { return Discovered().find(";" + place + ";") != std::string::npos; }))
+                ASSERT_TRUE(PlayFramesUntil([&] { return Placed(place); }))
                     << "dragging " << play->GetDragging();
                 Run->QueueMove(TPoint{500, 100});
                 Run->Frames(12);
@@ -288,7 +289,7 @@ protected:
         }
         ASSERT_TRUE(PlayFramesUntil([&] { return Ended(); }));
         for (const std::string& place : LabEntries(VarToStr(play->GetUGDScene()->GetParam("do_names"))))
-            EXPECT_NE(Discovered().find(";" + place + ";"), std::string::npos) << place;
+            EXPECT_TRUE(Placed(place)) << place;
     }
 
     TWholeLevelEnd m_end;
