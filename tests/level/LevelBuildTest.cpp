@@ -4,6 +4,7 @@
 
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/ObjectLoading.h"
 #include "foundation/storage/XMLStorage.h"
 #include "level/FallObjManager.h"
 #include "level/LevelClasses.h"
