@@ -739,7 +739,9 @@ void TAbstractLevelManager::CreateSceneWidgets(const IUGDScenePtr& scene, const 
     const IGameManagersOwnerPtr owner = Owner();
     if (!owner)
         return;
-    if (!scene->GetGenerated() && !owner->GenerateScene(scene))
+    // Asked also for a scene generated before (the owner then answers true without generating): the
+    // owner takes the scene as its current one either way.
+    if (!owner->GenerateScene(scene))
         return;
     if (!sceneDef)
         return;

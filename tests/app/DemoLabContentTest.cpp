@@ -270,13 +270,16 @@ TEST_F(DemoLabStory, ThePlayersRecordIsSeededOnceAndSavedWithEachNewlyGeneratedS
     EXPECT_NE(Players->Player->GetCustomData().find(stored), std::string::npos) << "the choice is in the profile";
 
     // A scene generated already is not generated again: the same choice, nothing saved (the task
-    // is played as a level of identical pairs).
+    // is played as a level of identical pairs). The build still hands each scene to the lab, which
+    // takes it as its scene without generating.
     H->Lab->ClearCallLog();
     ASSERT_TRUE(H->Lab->ChooseTask("identical_pairs"));
     EXPECT_EQ(Players->Saves, 3);
     EXPECT_TRUE(H->Lab->LevelPlayed());
     EXPECT_EQ(VarToStr(Record()->GetScenes()->GetItems(TVariant("attic_right"))->GetParam("io_names")), stored);
-    EXPECT_EQ(std::count(H->Lab->GetCallLog().begin(), H->Lab->GetCallLog().end(), "GenerateScene attic_left"), 0);
+    EXPECT_EQ(std::count(H->Lab->GetCallLog().begin(), H->Lab->GetCallLog().end(), "GenerateScene attic_left"), 1);
+    EXPECT_EQ(H->Lab->GetUGDScene()->GetName(), "attic_right");
+    EXPECT_EQ(H->Lab->GetPreviousScene()->GetName(), "attic_left");
 
     H->Lab->Again();
     EXPECT_EQ(Players->Saves, 3) << "a new choice is not saved";

@@ -4,7 +4,7 @@
 // back to the lab; the three files it wrote read back with the title's keys. And the same task won on
 // the play screen by clicks alone, its statistics checked against the level's own counts.
 #include "tests/app/LabSupport.h"
-#include "tests/app/PlayClicks.h"
+#include "tests/app/PlayClicksFixture.h"
 
 #include "app/TitleConstants.h"
 #include "foundation/core/Diagnostics.h"

@@ -12,7 +12,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "level/FindPlacesPanel.h"
 #include "platform/KeyCodes.h"
-#include "tests/app/PlayClicks.h"
+#include "tests/app/PlayClicksFixture.h"
 
 namespace {
 

@@ -1,201 +1,164 @@
-// The demo's levels played on the play screen by the player's input alone, for the tests that play a
-// level through to its end: a task started from the lab's "Play" button, its hidden objects clicked
-// where their pictures are opaque (tests/app/SceneClicks.h), its voodoo doll found with the amulet
-// button, and the level's own completion waited for.
+// A level of the running demo played on the play screen by clicks alone, as a player would: each
+// object the panel asks for clicked where its picture is opaque (SceneClicks.h), the doll with the
+// amulet and its dialog pressed away, close-up views opened through the scene's active areas when
+// what is left lies in them. Shared by the headless runs (TDemoRun) and the real-window runner
+// (TXvfbRun), which both answer Game, Screen, Widget, Top, QueueClick, ClickWidget, Frames,
+// FramesUntil and InputDone.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <functional>
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "foundation/core/Variant.h"
 #include "model/LevelInterfaces.h"
 #include "model/SceneInterfaces.h"
-#include "model/UserGameData.h"
 #include "play/Velmora2GameScreenGame.h"
-#include "tests/app/LabSupport.h"
+#include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
 
-class TPlayClicksTest : public TLabRunTest {
-protected:
-    std::shared_ptr<TVelmora2GameScreenGame> Play() const
-    {
-        return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
-    }
+// The level on the play screen was won or lost.
+inline bool PlayClicksEnded(const std::shared_ptr<TVelmora2GameScreenGame>& play)
+{
+    return play && (play->GetLevelState().levelEnded || (play->GetUGDTask() && play->GetUGDTask()->GetCompleted()));
+}
 
-    // The level runs past its start animation, un-paused, its screen settled.
-    bool LevelRuns() const
-    {
-        return Run->Top() == "GS_Game" && Play()->GetLevelStarted() && !Play()->GetPaused() &&
-               !Run->Widget("GS_Game", "animation_group/start_level_anim") && Run->Settled("GS_Game");
-    }
+// Whether a player would click the scene-object widget: it shows, takes the mouse, and is the doll
+// or an object of the level's kind whose panel item asks for it.
+inline bool PlayClicksWanted(const std::shared_ptr<TVelmora2GameScreenGame>& play, const IWidgetPtr& widget)
+{
+    ISceneObjectDefPtr object;
+    ISceneObjectLocationPtr location;
+    if (!widget || !widget->GetVisible() || !widget->GetMouseStop() ||
+        !play->GetObjectDefAndLocationFromWidget(widget, object, location) || !object)
+        return false;
+    const TSceneObjectType type = object->GetObjectType();
+    if (type == sot_Voodoo)
+        return true;
+    const IPanelManagerPtr panel = play->GetPanelGroup() ? play->GetPanelGroup()->GetManager() : nullptr;
+    if (!panel || !panel->IsObjActive(object))
+        return false;
+    return type == sot_HiddenObject || type == sot_HiddenPart || type == sot_IdenticalObject;
+}
 
-    // The first task of the type started from its "Play" button, run to the end of its start
-    // animation; the lab's other tasks are left again.
-    void StartTaskOfType(TUGDTaskType type)
-    {
-        for (std::size_t i = 0; i < Lab->GetTaskNames().size(); ++i) {
-            Run->ClickWidget("lab_menu/play_buttons/play_" + std::to_string(i));
-            ASSERT_TRUE(Run->FramesUntil(
-                [&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
-            if (Play()->GetUGDTask() && Play()->GetUGDTask()->GetTaskType() == type) {
-                ASSERT_TRUE(Run->FramesUntil([&] { return LevelRuns(); }));
-                return;
-            }
-            Run->Game()->Hide(Play(), nullptr);
-            ASSERT_TRUE(Run->FramesUntil([&] { return Run->Settled("GS_Lab"); }));
+// A wanted widget of the group with a screen point to click it; false when there is none.
+inline bool PlayClicksNext(const std::shared_ptr<TVelmora2GameScreenGame>& play, const IWidgetPtr& group,
+                           IWidgetPtr& found, TPoint& at)
+{
+    const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
+    for (int i = 0; children && i < children->GetCount(); ++i) {
+        const IWidgetPtr child = children->GetItemsI(i);
+        if (!PlayClicksWanted(play, child))
+            continue;
+        const TPoint point = SceneClickPoint(group, child);
+        if (point.X < 0)
+            continue;
+        found = child;
+        at = point;
+        return true;
+    }
+    return false;
+}
+
+// The next active area of the main scene not pressed before, pressed where its picture is opaque,
+// with frames until the close-up view it opens shows; false when none is left.
+template <class TRun>
+bool PlayClicksOpenView(TRun& run, std::vector<IWidgetPtr>& pressed)
+{
+    const auto play = PlayStartScreen(run);
+    const IWidgetPtr group = play->GetWidget("objects_group");
+    const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
+    for (int i = 0; children && i < children->GetCount(); ++i) {
+        const IWidgetPtr child = children->GetItemsI(i);
+        ISceneObjectDefPtr object;
+        ISceneObjectLocationPtr location;
+        if (!child->GetVisible() || !child->GetMouseStop() ||
+            std::find(pressed.begin(), pressed.end(), child) != pressed.end() ||
+            !play->GetObjectDefAndLocationFromWidget(child, object, location) || !object ||
+            object->GetObjectType() != sot_ActiveArea)
+            continue;
+        pressed.push_back(child);
+        const TPoint at = SceneClickPoint(group, child);
+        if (at.X < 0)
+            continue;
+        run.QueueClick(at);
+        run.FramesUntil([&] { return run.InputDone() && play->GetCurrentApproachWidget() != nullptr; }, 100);
+        run.Frames(25);
+        return true;
+    }
+    return false;
+}
+
+// Frames until the level on top has ended its start animation and runs; the task's quest text, when
+// it shows, pressed away (it takes the first click). Whether the level runs.
+template <class TRun>
+bool PlayClicksReady(TRun& run)
+{
+    const auto play = PlayStartScreen(run);
+    if (!play || !run.FramesUntil([&] {
+            return run.Top() == "GS_Game" && !run.Widget("GS_Game", "animation_group/start_level_anim") &&
+                   !play->GetPaused();
+        }))
+        return false;
+    if (play->GetQuestShown())
+        run.QueueClick(TPoint{512, 300});
+    return run.FramesUntil([&] { return !play->GetQuestShown() && run.InputDone(); });
+}
+
+// The level on top clicked until it has ended (at most `rounds` clicks and waits), its objects in
+// the groups (paths of the play screen) and the open close-up view. Empty when it ended; otherwise
+// what went wrong: each click the level did not take, and what was left.
+template <class TRun>
+std::string PlayClicksUntilWon(TRun& run, const std::vector<std::string>& groups, int rounds = 200)
+{
+    const auto play = PlayStartScreen(run);
+    if (!play || !play->GetLevelManager())
+        return "no level on the play screen";
+    std::string report;
+    std::vector<IWidgetPtr> areas;
+    for (int round = 0; round < rounds && !PlayClicksEnded(play); ++round) {
+        // A found doll's dialog goes with a click.
+        if (run.Widget("GS_Game", "animation_group/voodoo_dialog")) {
+            run.ClickWidget("animation_group/voodoo_dialog");
+            run.FramesUntil([&] { return !run.Widget("GS_Game", "animation_group/voodoo_dialog"); }, 50);
+            continue;
         }
-        FAIL() << "no task of type " << static_cast<int>(type);
-    }
-
-    // The scene's entry object/location has been found.
-    bool Found(const std::string& entry) const
-    {
-        const IUGDScenePtr scene = Play()->GetUGDScene();
-        return scene &&
-               VarToStr(scene->GetParam("names_activate_sequence")).find(";" + entry + ";") != std::string::npos;
-    }
-
-    // A click at an opaque point of the object's widget where `group` (the main scene unless given)
-    // answers it, its input run.
-    void ClickObject(const IWidgetPtr& widget, IWidgetPtr group = nullptr)
-    {
-        if (!group)
-            group = Play()->GetWidget("objects_group");
-        const TPoint at = SceneClickPoint(group, widget);
-        ASSERT_GE(at.X, 0) << "no opaque point of " << widget->GetName();
-        // The panel line stands where the scene's presses end, whatever the UI group shows.
-        EXPECT_GT(Play()->GetWidget("ui_group")->GetTop() + 56, at.Y) << widget->GetName();
-        Run->QueueClick(at);
-        ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 10));
-    }
-
-    // The close-up view of that name open (an empty name: none), by clicks: an active area of the
-    // main scene that opens it, or a press beside the open view.
-    void OpenView(const std::string& view)
-    {
-        const auto play = Play();
-        const auto current = [&] {
-            const IWidgetPtr open = play->GetCurrentApproachWidget();
-            return open ? open->GetName() : std::string();
-        };
-        if (current() == view)
-            return;
-        if (!current().empty()) {
-            Run->QueueClick(TPoint{8, 8});
-            ASSERT_TRUE(Run->FramesUntil([&] { return current().empty() && Run->InputDone(); }, 50));
+        IWidgetPtr widget;
+        TPoint at{-1, -1};
+        if (const IWidgetPtr view = play->GetCurrentApproachWidget())
+            PlayClicksNext(play, view, widget, at);
+        for (const std::string& group : groups)
+            if (!widget && PlayClicksNext(play, play->GetWidget(group), widget, at))
+                break;
+        if (!widget) {
+            // What is left lies in a close-up view: the scene's areas open them.
+            if (!play->GetCurrentApproachWidget() && PlayClicksOpenView(run, areas))
+                continue;
+            run.Frames(5);
+            continue;
         }
-        if (view.empty())
-            return;
-        const IWidgetCollectionPtr children = play->GetWidget("objects_group")->GetWidgets();
-        for (int i = 0; i < children->GetCount(); ++i) {
-            const IWidgetPtr child = children->GetItemsI(i);
-            const ISceneObjectDefPtr object = play->GetObjectDefFromWidget(child);
-            const ISceneObjectActionCollectionPtr actions = object ? object->GetActions() : nullptr;
-            for (int a = 0; actions && a < actions->GetCount(); ++a) {
-                const ISceneObjectActionPtr action = actions->GetItems(TVariant(std::int32_t(a)));
-                if (!action || action->GetActionType() != at_Approach || action->GetActionString() != view)
-                    continue;
-                ClickObject(child);
-                ASSERT_FALSE(HasFatalFailure());
-                ASSERT_TRUE(Run->FramesUntil([&] { return current() == view && LevelRuns(); }, 100)) << view;
-                return;
-            }
+        ISceneObjectDefPtr object;
+        ISceneObjectLocationPtr location;
+        play->GetObjectDefAndLocationFromWidget(widget, object, location);
+        if (object->GetObjectType() == sot_Voodoo && !play->IsVoodooMode()) {
+            run.ClickWidget("ui_group/button_amulet");
+            run.FramesUntil([&] { return play->IsVoodooMode() && run.InputDone(); }, 20);
         }
-        FAIL() << "no area of the scene opens " << view;
+        const std::int32_t before = play->GetLevelManager()->GetCurentFocusObjCount();
+        run.QueueClick(at);
+        // A doll's find completes when its dialog goes.
+        if (!run.FramesUntil(
+                [&] {
+                    return run.Top() != "GS_Game" ||
+                           (run.InputDone() &&
+                            (PlayClicksEnded(play) || run.Widget("GS_Game", "animation_group/voodoo_dialog") ||
+                             play->GetLevelManager()->GetCurentFocusObjCount() < before));
+                },
+                500))
+            report += "the click on " + widget->GetName() + " at " + std::to_string(at.X) + "," +
+                      std::to_string(at.Y) + " found nothing; ";
     }
-
-    // Every hidden object of the scene (its close-up views opened by their areas) clicked as soon as
-    // the panel shows its item, until each is found; `onFound` runs after each find. Objects of the
-    // scene's other lists are left.
-    void FindHiddenObjectsByClicks(const std::function<void(const std::string& name)>& onFound = nullptr)
-    {
-        const auto play = Play();
-        const IPanelManagerPtr panel = play->GetPanelGroup()->GetManager();
-        ASSERT_TRUE(panel);
-        std::vector<std::string> left = LabEntries(VarToStr(play->GetUGDScene()->GetParam("ho_names")));
-        ASSERT_FALSE(left.empty());
-        for (int pass = 0; !left.empty() && pass < 20; ++pass) {
-            std::vector<std::string> later;
-            for (const std::string& entry : left) {
-                SCOPED_TRACE(entry);
-                std::string name = entry;
-                name[name.find('/')] = '_';
-                const IWidgetPtr widget = play->FindNearWidgetByName(nullptr, name, "");
-                ASSERT_TRUE(widget);
-                const IWidgetPtr group = Supports<IWidget>(widget->GetOwner());
-                ASSERT_TRUE(group);
-                const bool inView = group->GetName() != "objects_group";
-                if (!panel->IsObjActive(play->GetObjectDefFromWidget(widget))) {
-                    later.push_back(entry);
-                    continue;
-                }
-                OpenView(inView ? group->GetName() : "");
-                ASSERT_FALSE(HasFatalFailure());
-                if (!widget->GetMouseStop()) {
-                    later.push_back(entry);
-                    continue;
-                }
-                ClickObject(widget, group);
-                ASSERT_FALSE(HasFatalFailure());
-                ASSERT_TRUE(Run->FramesUntil([&] { return Found(entry); })) << name;
-                if (onFound)
-                    onFound(name);
-            }
-            left = later;
-            Run->Frames(10);
-        }
-        EXPECT_TRUE(left.empty());
-        OpenView("");
-    }
-
-    // The amulet button pressed, the cursor brought to the doll until it shows, the doll clicked and
-    // its dialog closed by a click.
-    void FindDollWithAmulet()
-    {
-        const auto play = Play();
-        const IWidgetPtr doll = play->GetVoodooWidget();
-        ASSERT_TRUE(doll) << "the level holds a voodoo doll";
-        Run->ClickWidget("ui_group/button_amulet");
-        ASSERT_TRUE(Run->FramesUntil([&] { return play->IsVoodooMode(); }, 50));
-        const TPoint centre = WidgetScreenCentre(doll);
-        Run->MoveTo(centre);
-        ASSERT_TRUE(Run->FramesUntil([&] { return doll->GetTransparentLevel() > 200; }, 100));
-        ClickObject(doll);
-        ASSERT_FALSE(HasFatalFailure());
-        EXPECT_FALSE(play->IsVoodooMode());
-        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Game", "animation_group/voodoo_dialog") != nullptr; }, 50));
-        Run->ClickWidget("animation_group/voodoo_dialog");
-        ASSERT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/voodoo_dialog"); }, 50));
-    }
-
-    // The hint button pressed once it is ready; the flight's name.
-    std::string PressHint()
-    {
-        const auto play = Play();
-        EXPECT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
-        const std::int32_t used = play->GetHintsUsed();
-        Run->ClickWidget("ui_group/hint_group/button_hint");
-        EXPECT_TRUE(Run->FramesUntil([&] { return play->GetHintsUsed() == used + 1; }, 10));
-        const IWidgetCollectionPtr animations = play->GetWidget("animation_group")->GetWidgets();
-        for (int i = 0; animations && i < animations->GetCount(); ++i)
-            if (animations->GetItemsI(i)->GetName().rfind("hint_scenario_", 0) == 0)
-                return animations->GetItemsI(i)->GetName();
-        return {};
-    }
-
-    // A point of the field where no object answers.
-    TPoint EmptyFieldPoint() const
-    {
-        const IWidgetPtr objects = Play()->GetWidget("objects_group");
-        for (std::int32_t y = 20; y < 600; y += 16)
-            for (std::int32_t x = 20; x < 1000; x += 16)
-                if (!objects->GetWidgetByPos(SceneClickOwnerPoint(objects, TPoint{x, y})))
-                    return TPoint{x, y};
-        return TPoint{-1, -1};
-    }
-};
+    if (!PlayClicksEnded(play))
+        report += "still to find " + std::to_string(play->GetLevelManager()->GetCurentFocusObjCount()) + ", found " +
+                  play->GetLevelManager()->GetDiscoveredObjectsNames(play->GetUGDScene());
+    return report;
+}

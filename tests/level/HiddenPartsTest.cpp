@@ -12,6 +12,7 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/ObjectLoading.h"
 #include "level/HiddenPartsLevelManager.h"
 #include "level/LevelClasses.h"
 #include "level/PanelFixedPlaces.h"

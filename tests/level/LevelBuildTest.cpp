@@ -4,6 +4,7 @@
 
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "foundation/objects/ObjectLoading.h"
 #include "foundation/storage/XMLStorage.h"
 #include "level/FallObjManager.h"
 #include "level/LevelClasses.h"
@@ -242,6 +243,15 @@ TEST_F(LevelBuild, AnUngeneratedSceneIsGeneratedFirstAndAFailureStopsTheBuild)
     EXPECT_EQ(VarToStr(Scene->GetParam("names_activate_sequence")), ";");
     EXPECT_FALSE(Built("cup_l1"));
     EXPECT_FALSE(H->Widget("approaches_group/desk"));
+}
+
+TEST_F(LevelBuild, AGeneratedSceneIsStillHandedToTheOwnerWhichTakesItAsItsCurrentScene)
+{
+    Open(BuildScene, {{"ho_names", ";cup/l1;"}});
+    ASSERT_TRUE(Scene->GetGenerated());
+    Kind->CreateSceneWidgets(Scene, Def, gt_MainScene);
+    EXPECT_TRUE(Called("GenerateScene hall"));
+    EXPECT_TRUE(Built("cup_l1"));
 }
 
 TEST_F(LevelBuild, InAFindIdenticalTaskTheViewsShowFactoriesAreNotMadeAndAShiftMovesTheIdenticalOnes)

@@ -39,7 +39,9 @@ struct TApproachAnswers {
     std::map<std::string, IWidgetPtr> items;
     double zoomX = 1.0, zoomY = 1.0;
     std::vector<std::string> calls;
-    ISceneObjectDefPtr panelObject;
+    // The panel item the stand-in panel knows, and its object.
+    IWidgetPtr dragItem;
+    ISceneObjectDefPtr dragObject;
 };
 
 TApproachAnswers& ApproachAnswers()
@@ -73,7 +75,10 @@ public:
     void PreparePlaceParamsForObj(const ISceneObjectDefPtr&, const IParamCollectionPtr&) override {}
     void HighlightItemByObj(const ISceneObjectDefPtr&) override {}
     bool DeleteItemByObj(const ISceneObjectDefPtr&) override { return false; }
-    void GetOutWidget(const IWidgetPtr& widget) override { ApproachAnswers().calls.push_back("GetOutWidget " + widget->GetName()); }
+    void GetOutWidget(const IWidgetPtr& widget) override
+    {
+        ApproachAnswers().calls.push_back("GetOutWidget " + (widget ? widget->GetName() : std::string("nil")));
+    }
     bool CheckForNewAnimationNeeded() override { return false; }
     void SetAnimatingItemByWidget(const IWidgetPtr&, bool) override {}
     void CheckVisibleItemByWidget(const IWidgetPtr&, std::int32_t) override {}
@@ -83,7 +88,10 @@ public:
         const auto it = object ? ApproachAnswers().items.find(object->GetName()) : ApproachAnswers().items.end();
         return it == ApproachAnswers().items.end() ? nullptr : it->second;
     }
-    ISceneObjectDefPtr GetObjectByWidget(const IWidgetPtr&, bool) override { return ApproachAnswers().panelObject; }
+    ISceneObjectDefPtr GetObjectByWidget(const IWidgetPtr& widget, bool) override
+    {
+        return widget && widget == ApproachAnswers().dragItem ? ApproachAnswers().dragObject : nullptr;
+    }
     double GetParamOfObjWidget(const ISceneObjectDefPtr&, const std::string& name) override
     {
         return name == "zoomx" ? ApproachAnswers().zoomX : ApproachAnswers().zoomY;
@@ -729,7 +737,7 @@ TEST_F(PlayApproach, APressOnAPanelItemLiftsItsObjectOutWithTheSoundAndEndsVoodo
 {
     Start();
     const auto cup = TStubSceneObjectDef::Make("cup");
-    ApproachAnswers().panelObject = cup;
+    ApproachAnswers().dragObject = cup;
     const IWidgetPtr item = Make("item");
     item->AddProperty("fly_obj", TVariant(std::int32_t(0)));
     item->SetAnchorLeft(100);
@@ -738,6 +746,7 @@ TEST_F(PlayApproach, APressOnAPanelItemLiftsItsObjectOutWithTheSoundAndEndsVoodo
     item->SetPropertyValue("height", TVariant(std::int32_t(20)));
     item->SetMouseStop(true);
     W("ui_group/panel_scrollarea/ui_obj_list_panel")->GetWidgets()->Add(item);
+    ApproachAnswers().dragItem = item;
     ApproachAnswers().items["cup"] = item;
     Play->SetVoodoo(Place(TStubSceneObjectDef::Make("doll", sot_Voodoo), "shelf"));
     Play->VoodooModeOn();
@@ -755,6 +764,38 @@ TEST_F(PlayApproach, APressOnAPanelItemLiftsItsObjectOutWithTheSoundAndEndsVoodo
         sounds += call.Name == "sound_get_from_panel";
     EXPECT_EQ(sounds, 1);
     EXPECT_FALSE(Play->IsVoodooMode());
+}
+
+TEST_F(PlayApproach, APressOnAPictureInsideAPanelItemCarriesTheItemsObjectOutOfThePanel)
+{
+    Start();
+    // The groups over the panel take the mouse, as the demo's layout has them.
+    W("ui_group")->SetMouseStop(true);
+    W("ui_group/panel_scrollarea")->SetMouseStop(true);
+    const IWidgetPtr item = Supports<IWidget>(EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(
+        XMLStorage::CreateStorageFromUTF8(R"(<widget type="group_widget" name="item" visible="yes" mousestop="yes"
+            anchor_left="100" anchor_top="700"><widgets><widget type="test_box" name="picture" visible="yes"
+            mousestop="yes" width="40" height="40"/></widgets></widget>)")));
+    ASSERT_TRUE(item);
+    W("ui_group/panel_scrollarea/ui_obj_list_panel")->GetWidgets()->Add(item);
+    const auto cup = TStubSceneObjectDef::Make("cup");
+    cup->SetCenterX(10.6);
+    cup->SetCenterY(4.2);
+    ApproachAnswers().dragItem = item;
+    ApproachAnswers().dragObject = cup;
+
+    EXPECT_TRUE(Play->ProcessMouse(MM_LeftDown, TPoint{120, 720}, 0));
+    EXPECT_TRUE(Play->GetDragging());
+    EXPECT_EQ(Play->GetMovingObjDef(), cup);
+    ASSERT_TRUE(Play->GetMovingWidget());
+    EXPECT_DOUBLE_EQ(Play->GetMovingWidget()->GetAnchorLeft(), 110);
+    EXPECT_DOUBLE_EQ(Play->GetMovingWidget()->GetAnchorTop(), 716);
+    EXPECT_EQ(std::count(ApproachAnswers().calls.begin(), ApproachAnswers().calls.end(), "GetOutWidget item"), 1);
+    EXPECT_TRUE(Play->GetPanelClick());
+    // The release below the field is no drop; the object stays carried.
+    Play->ProcessMouse(MM_LeftUp, TPoint{120, 720}, 0);
+    EXPECT_TRUE(Play->GetDragging());
+    EXPECT_EQ(Play->GetWrongClicks(), 0);
 }
 
 TEST_F(PlayApproach, ASecondDragFromTheScenePutsTheFirstBack)

@@ -34,6 +34,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"diary_pages", "the diary's journal leafed and its voodoo page after the last doll", &LookDiaryPages},
         {"map", "the campaign map: its labels, a level won on top of it, a label picked", &LookMap},
         {"story_games", "a games room's view with its mini-game and skip button, and the magnifying glass", &LookStoryGames},
+        {"play_stat", "the hidden-shapes task played by clicks to its statistics screen and its close", &LookPlayStat},
     };
     return scripts;
 }

@@ -67,3 +67,7 @@ void LookMap(TXvfbRun& run);
 // A games room's close-up view with find-the-pairs and the skip button (screenshot story_games_view),
 // and the magnifying glass's screen over room D (story_games_magnifier).
 void LookStoryGames(TXvfbRun& run);
+// The hidden-shapes task started as the story starts a task and played by clicks in timed mode to its
+// statistics screen (screenshots play_stat_level half-way and play_stat_statistics), that screen
+// closed back to the lab, and the high score, the level record and the profiles read back.
+void LookPlayStat(TXvfbRun& run);
