@@ -8,6 +8,8 @@
 #include "diary/Velmora2GameScreenHighScores.h"
 #include "diary/Velmora2GameScreenMenu.h"
 #include "diary/DiaryPageParticipant.h"
+#include "diary/Velmora2GameScreenSelectCase.h"
+#include "diary/Velmora2GameScreenSelectScene.h"
 #include "foundation/objects/ClassRegistry.h"
 
 void RegisterDiaryClasses()
@@ -20,4 +22,6 @@ void RegisterDiaryClasses()
     GeneralClasses::AddClass<TVL2GameScreenUsers>("VL2GameScreenUsers");
     GeneralClasses::AddClass<TVelmora2GameScreenHighScores>("Velmora2GameScreenHighScores");
     GeneralClasses::AddClass<TDiaryPageParticipant>("diary_participant_page");
+    GeneralClasses::AddClass<TVelmora2GameScreenSelectCase>("Velmora2GameScreenSelectCase");
+    GeneralClasses::AddClass<TVelmora2GameScreenSelectScene>("Velmora2GameScreenSelectScene");
 }

@@ -1,8 +1,12 @@
 // The diary's level start, its choice of a task by name and the returns of the screens it opened,
 // over a small story in a real game: the play screen below records what the diary closes with, the
 // start, end and choice screens keep what they were shown with.
+#include <cmath>
 #include <functional>
 
+#include "diary/Velmora2GameScreenSelectCase.h"
+#include "diary/Velmora2GameScreenSelectScene.h"
+#include "engine/InputCodes.h"
 #include "model/SceneDefs.h"
 #include "tests/diary/DiaryStorySupport.h"
 
@@ -52,13 +56,18 @@ public:
     void StartLevels(const std::string& scenario, bool withPage = true)
     {
         std::string xml = kStoryGame;
+        if (RealChoiceScreens)
+            Replace(xml, R"(<gamescreen type="story_screen" name="GS_SelectCase"><window/></gamescreen>)",
+                    ChoiceScreen("Case", "case"));
         Replace(xml, R"(type="story_diary")", R"(type="level_start_diary")");
         Replace(xml, R"(type="story_participants")",
                 withPage ? R"(type="level_start_participants")" : R"(type="no_such_page")");
         Replace(xml, R"(<gamescreen type="story_screen" name="GS_Intro"><window/></gamescreen>)",
                 R"(<gamescreen type="story_screen" name="GS_Intro"><window/></gamescreen>
                    <gamescreen type="story_screen" name="GS_TaskStart"><window/></gamescreen>
-                   <gamescreen type="story_screen" name="GS_SelectScene"><window/></gamescreen>
+                   )" + (RealChoiceScreens ? ChoiceScreen("Scene", "scene")
+                                           : R"(<gamescreen type="story_screen" name="GS_SelectScene"><window/></gamescreen>)") +
+                    R"(
                    <gamescreen type="story_screen" name="GS_Comics_final"><window/></gamescreen>
                    <gamescreen type="story_screen" name="GS_Epilogue"><window/></gamescreen>)");
         if (Game)
@@ -86,6 +95,18 @@ public:
         ASSERT_TRUE(Game->Show("GS_Diary", params));
         Frame();
         Frame();
+    }
+    // A choice screen of the real type: its labels group at (50, 60), labels 100 × 30.
+    static std::string ChoiceScreen(const std::string& kind, const std::string& label)
+    {
+        return R"(<gamescreen type="Velmora2GameScreenSelect)" + kind + R"(" name="GS_Select)" + kind + R"("><window>
+          <widgetfactories><widgetfactory type="WidgetFactory" name=")" + label + R"(_label"><widgetstring>
+            <widget type="test_box" name="label_%name%" visible="yes" mousestop="yes" anchor_left="%anchor_left%"
+                    anchor_top="%anchor_top%" width="100" height="30"/>
+          </widgetstring></widgetfactory></widgetfactories>
+          <widgets><widget type="group_widget" name="labels_group" visible="yes" mousestop="yes" anchor_left="50"
+                           anchor_top="60" width="700" height="500"/></widgets>
+        </window></gamescreen>)";
     }
     static void Replace(std::string& text, const std::string& from, const std::string& to)
     {
@@ -137,6 +158,7 @@ public:
         return Value(params, "task") + " " + Value(params, "participant") + " " + Value(params, "play_mode") + " " +
                Value(params, "case") + "/" + Value(params, "stage");
     }
+    bool RealChoiceScreens = false;
     int Count(const std::string& entry) { return static_cast<int>(std::count(StoryLog.begin(), StoryLog.end(), entry)); }
 };
 
@@ -341,6 +363,159 @@ TEST_F(DiaryLevelStart, SelectTaskStartsTheNamedTaskOrTheFirstOpenOne)
     EXPECT_TRUE(Diary()->SelectTask("t2"));
     EXPECT_EQ(Diary()->GetCurrentTaskName(), "t3");
     EXPECT_EQ(Count("show GS_SelectScene"), 1) << "t3 started";
+}
+
+// Three cases and a stylist's case; a task offering four scenes, of which the player has three,
+// one of them completed.
+constexpr const char* kChoiceStory = R"(<scenario>
+  <case name="c1"><stages><stage name="s1"><tasks>
+    <task name="t1"><params><param name="scenename" value="hall"/>
+      <param name="select_scene_names" value="hall;gone;cellar;attic"/></params></task>
+    <task name="t2"><params><param name="scenename" value="hall"/></params></task>
+  </tasks></stage></stages></case>
+  <case name="c2"><stages><stage name="s1"><tasks><task name="u1"/></tasks></stage></stages></case>
+  <case name="c3"><stages><stage name="s1"><tasks><task name="v1"/></tasks></stage></stages></case>
+  <case name="stylist_case"><params><param name="select_case_names" value="c2;c3"/></params>
+    <stages><stage name="s1"><tasks><task name="w1"/></tasks></stage></stages></case>
+</scenario>)";
+
+class DiaryChoiceScreens : public DiaryLevelStart {
+public:
+    void SetUp() override
+    {
+        DiaryLevelStart::SetUp();
+        RealChoiceScreens = true;
+        StartLevels(kChoiceStory);
+        PublishScenes();
+        for (const char* name : {"hall", "cellar", "attic"}) {
+            auto scene = TAbstractObject::Create<TUGDScene>();
+            scene->SetName(name);
+            scene->SetParam("scenename", TVariant(name));
+            scene->SetCompleted(std::string(name) == "cellar");
+            Data()->GetScenes()->Add(scene);
+        }
+    }
+    void ShowCases(const std::string& list)
+    {
+        Data()->SetParam("select_case_names", TVariant(list));
+        ASSERT_TRUE(Game->Show("GS_SelectCase", nullptr));
+        Frame();
+    }
+    // The label group's labels as "name@left,top".
+    std::string LabelsOf(const std::string& screen)
+    {
+        std::string text;
+        const IWidgetCollectionPtr labels = Screen(screen)->GetWidget("labels_group")->GetWidgets();
+        for (int i = 0; i < labels->GetCount(); ++i) {
+            const IWidgetPtr label = labels->GetItemsI(i);
+            text += (i ? " " : "") + label->GetName() + "@" + std::to_string(std::lround(label->GetAnchorLeft())) +
+                    "," + std::to_string(std::lround(label->GetAnchorTop()));
+        }
+        return text;
+    }
+    void ClickAt(std::int32_t left, std::int32_t top)
+    {
+        const TPoint point{50 + left + 5, 60 + top + 5};
+        Frame();  // past the click guard
+        Game->ProcessMouse(MM_LeftDown, point, MB_Left);
+        Game->ProcessMouse(MM_LeftUp, point, MB_None);
+        Frame();
+    }
+    void ControlEvent(const std::string& screen)
+    {
+        Screen(screen)->ProcessEvent(Screen(screen)->GetWidget("labels_group"), ce_ButtonClick, nullptr);
+        Frame();
+    }
+    std::string Stylist() { return VarToStr(Case("stylist_case")->GetParam("select_case_names", TVariant(""))); }
+};
+
+TEST_F(DiaryChoiceScreens, TheCaseChoiceOffersTheOpenCasesAndKeepsOnlyThemInTheList)
+{
+    Case("c1")->SetCompleted(true);
+    ShowCases("c1;c9;c2;c3");
+    EXPECT_EQ(LabelsOf("GS_SelectCase"), "label_c2@0,600 label_c3@0,900") << "gaps where skipped cases stood";
+    EXPECT_EQ(VarToStr(Data()->GetParam("select_case_names")), "c2;c3");
+    const auto screen = std::dynamic_pointer_cast<TVelmora2GameScreenSelectCase>(Screen("GS_SelectCase"));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->GetSelectedCase(), "c2");
+    ControlEvent("GS_SelectCase");
+    EXPECT_EQ(CurrentCase(), "c2");
+    EXPECT_EQ(Stylist(), "c2;c3") << "a control event leaves the stylist's list";
+    EXPECT_EQ(Game->GetTopGSName(), "GS_Diary");
+
+    // Nothing offered: an empty list written back, the earlier selection confirmed.
+    ShowCases("c1;c9");
+    EXPECT_EQ(LabelsOf("GS_SelectCase"), "");
+    EXPECT_EQ(VarToStr(Data()->GetParam("select_case_names")), "");
+    Data()->SetParam("currentcase", TVariant("c1"));
+    ControlEvent("GS_SelectCase");
+    EXPECT_EQ(CurrentCase(), "c2");
+}
+
+TEST_F(DiaryChoiceScreens, ACaseLabelConfirmsOnTheSecondClickOrTheFirstWhenSelected)
+{
+    ShowCases("c2;c3");
+    ClickAt(0, 300);
+    EXPECT_EQ(Game->GetTopGSName(), "GS_SelectCase") << "the first click on another label selects";
+    ClickAt(0, 300);
+    EXPECT_EQ(Game->GetTopGSName(), "GS_Diary");
+    EXPECT_EQ(CurrentCase(), "c3");
+    EXPECT_EQ(Stylist(), "") << "a click confirm clears the stylist's list";
+
+    Case("stylist_case")->SetParam("select_case_names", TVariant("c2;c3"));
+    Data()->SetParam("currentcase", TVariant("c1"));
+    ShowCases("c2;c3");
+    ClickAt(0, 0);
+    EXPECT_EQ(Game->GetTopGSName(), "GS_Diary") << "the selected label confirms at once";
+    EXPECT_EQ(CurrentCase(), "c2");
+}
+
+TEST_F(DiaryChoiceScreens, TheSceneChoiceLandsInTheTaskAndItsNextStartPlaysIt)
+{
+    Diary()->SetCurrentTaskName("t1");
+    Diary()->LevelStart();
+    ASSERT_EQ(Game->GetTopGSName(), "GS_SelectScene");
+    EXPECT_EQ(LabelsOf("GS_SelectScene"), "label_hall@0,0 label_attic@600,120");
+    const auto screen = std::dynamic_pointer_cast<TVelmora2GameScreenSelectScene>(Screen("GS_SelectScene"));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->GetSelectedScene(), "attic") << "the last offered";
+    EXPECT_EQ(Value(Task("c1/s1/t1")->GetParams(), "select_scene_names"), "hall;gone;cellar;attic");
+
+    ClickAt(0, 0);
+    EXPECT_EQ(Game->GetTopGSName(), "GS_SelectScene") << "hall needs a second click";
+    ClickAt(0, 0);
+    EXPECT_EQ(Game->GetTopGSName(), "GS_Diary");
+    const IParamCollectionPtr task = Task("c1/s1/t1")->GetParams();
+    EXPECT_EQ(Value(task, "scenename"), "hall");
+    EXPECT_EQ(Value(task, "select_scene_names"), "<none>");
+    EXPECT_EQ(Closed(), "") << "the return starts nothing";
+
+    // A second confirmation after the first released the collection writes nothing.
+    task->Replace("scenename", TVariant("kept"));
+    ControlEvent("GS_SelectScene");
+    EXPECT_EQ(Value(task, "scenename"), "kept");
+    EXPECT_EQ(Game->GetTopGSName(), "GS_Diary");
+
+    task->Replace("scenename", TVariant("hall"));
+    Diary()->LevelStart();
+    EXPECT_EQ(Closed(), "t1 p_t1 0 c1/s1");
+}
+
+TEST_F(DiaryChoiceScreens, TheLastOfferedSceneConfirmsAtOnceAndAnEmptyListConfirmsTheSelectionHeld)
+{
+    Diary()->SetCurrentTaskName("t1");
+    Diary()->LevelStart();
+    ClickAt(600, 120);
+    EXPECT_EQ(Game->GetTopGSName(), "GS_Diary");
+    EXPECT_EQ(Value(Task("c1/s1/t1")->GetParams(), "scenename"), "attic");
+
+    auto params = Params({{"select_scene_names", "gone;cellar"}});
+    ASSERT_TRUE(Game->Show("GS_SelectScene", params));
+    Frame();
+    EXPECT_EQ(LabelsOf("GS_SelectScene"), "");
+    ControlEvent("GS_SelectScene");
+    EXPECT_EQ(Value(params, "scenename"), "attic");
+    EXPECT_EQ(Value(params, "select_scene_names"), "<none>");
 }
 
 }  // namespace
