@@ -21,8 +21,9 @@ std::string LabelsFileText(const std::string& path)
 }
 
 // Parameters a screen's code hands a factory for a text of the widget it makes (the diary's task
-// labels and scene buttons): filled in before any language lookup, so no reference.
-const std::set<std::string> FactoryTextParameters{"caption", "scenename"};
+// labels and scene buttons, the choice screens' labels): filled in before any language lookup, so
+// no reference.
+const std::set<std::string> FactoryTextParameters{"caption", "scenename", "name"};
 
 std::set<std::string> References(const std::string& text)
 {

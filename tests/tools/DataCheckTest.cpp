@@ -379,6 +379,20 @@ const char* const CleanDiaryScreen = R"(<gamescreen name="GS_Diary"><window>
 </widgets></window></gamescreen>
 )";
 
+const char* const CleanGame = R"(<game><gamescreens>
+  <gamescreen type="Velmora2GameScreenSelectCase" name="GS_SelectCase"/>
+  <gamescreen type="Velmora2GameScreenSelectScene" name="GS_SelectScene"/>
+</gamescreens></game>
+)";
+
+std::string CleanChoiceScreen(const std::string& factory)
+{
+    return R"(<gamescreen><window><widgetfactories>
+  <widgetfactory type="WidgetFactory" name=")" + factory + R"("><widgetstring><widget type="group_widget" name="label_%name%"/></widgetstring></widgetfactory>
+</widgetfactories><widgets><widget type="group_widget" name="labels_group"/></widgets></window></gamescreen>
+)";
+}
+
 std::string LanguageFile(const std::string& id, const std::string& name)
 {
     return "<language id=\"" + id + "\" name=\"" + name + "\"><strings>\n"
@@ -416,6 +430,9 @@ std::map<std::string, std::string> CleanFiles()
         {"data/screens/GS_Main.xml", CleanMenuScreen},
         {"data/screens/GS_Dificult.xml", CleanPlayModeScreen},
         {"data/music/sub.mod", "M.K."},
+        {"data/ini/Velmora2.ini", CleanGame},
+        {"data/screens/GS_SelectCase.xml", CleanChoiceScreen("case_label")},
+        {"data/screens/GS_SelectScene.xml", CleanChoiceScreen("scene_label")},
         {"lang/default.lng", LanguageFile("en", "English")},
         {"de.lng", LanguageFile("de", "German")},
     };
@@ -449,9 +466,12 @@ protected:
             if (at != std::string::npos)
                 text.replace(at, plant.From.size(), plant.To);
         }
-        // The resource list is enciphered whole with the game's key, as the build stages it.
+        // The resource list and the game description are enciphered whole with the game's key, as the
+        // build stages them.
         std::string& resources = files["data/ini/resources.ini"];
         resources = TCipher_Xtea(std::string(VL2_DefaultEncryptionKey)).CodeString(resources, paEncode, SF_Hex);
+        std::string& game = files["data/ini/Velmora2.ini"];
+        game = TCipher_Xtea(std::string(VL2_DefaultEncryptionKey)).CodeString(game, paEncode, SF_Hex);
         for (const auto& [name, bytes] : files)
             EXPECT_TRUE(WriteTestFile(m_dir.File(name), bytes)) << name;
         std::ostringstream out;
@@ -702,6 +722,19 @@ std::vector<TFaultCase> FaultCases()
          "diary: data\\screens\\GS_Diary.xml: widgetfactory \"selected_task_label\": the selected label's widget is named as the plain label's \"label_%name%\""},
         {"diary scene button without its mark", {{"data/screens/GS_Diary.xml", "name=\"select_scene_%id%\"", "name=\"scene_%id%\""}},
          "diary: data\\screens\\GS_Diary.xml: widgetfactory \"select_scene\": the scene button's name \"scene_%id%\" lacks \"select_scene_\""},
+        // The screens the story names and the choice screens.
+        {"stage start screen not registered",
+         {{Story, "<stage name=\"one\"><tasks>",
+           "<stage name=\"one\"><params><param name=\"start_screen_name\" value=\"GS_Missing\"/></params><tasks>"}},
+         "story_screens: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\": \"start_screen_name\" names no screen of the game: \"GS_Missing\""},
+        {"scene choice not registered",
+         {{"data/ini/Velmora2.ini", "name=\"GS_SelectScene\"", "name=\"GS_ChooseScene\""},
+          {Story, "<param name=\"ho_count\" value=\"3\"/>", "<param name=\"ho_count\" value=\"3\"/><param name=\"select_scene_names\" value=\"hall;mirror\"/>"}},
+         "story_screens: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"shapes\": \"select_scene_names\" names no screen of the game: \"GS_SelectScene\""},
+        {"case choice factory missing", {{"data/screens/GS_SelectCase.xml", "name=\"case_label\"", "name=\"label\""}},
+         "story_screens: data\\screens\\GS_SelectCase.xml: widgetfactory \"case_label\": the choice screen's factory is missing"},
+        {"scene choice group missing", {{"data/screens/GS_SelectScene.xml", "name=\"labels_group\"", "name=\"labels\""}},
+         "story_screens: data\\screens\\GS_SelectScene.xml: widget \"labels_group\": the choice screen's widget is missing"},
         // Mini-games.
         {"game entry without its template", {{Bench, "template=\"mg_compare_widget\"", "template=\"mg_pairs\""}},
          BenchLine + "minigame \"mg_pairs\": no template of the window makes the game"},
