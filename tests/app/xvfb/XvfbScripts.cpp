@@ -31,6 +31,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"diary", "the diary over a new player's seeded story", &LookDiary},
         {"menus", "the players, options, high scores, rules and pause menu screens", &LookMenus},
         {"play_clicks", "the hidden-shapes task played half-way by clicks", &LookPlayClicks},
+        {"diary_loop", "the diary, a level it starts, the diary again", &LookDiaryLoop},
     };
     return scripts;
 }

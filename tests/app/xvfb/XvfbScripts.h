@@ -57,3 +57,7 @@ void LookMenus(TXvfbRun& run);
 // The hidden-shapes task played on the play screen by clicks on half of its main-scene objects;
 // screenshot play_clicks.
 void LookPlayClicks(TXvfbRun& run);
+// The main menu's start button, the diary (screenshot diary_loop_diary), a task picked there and its
+// level started with a few objects found (diary_loop_level), the level won and the diary again
+// (diary_loop_again).
+void LookDiaryLoop(TXvfbRun& run);
