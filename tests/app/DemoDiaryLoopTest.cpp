@@ -1,7 +1,8 @@
 // The loop of levels on the demo with the mouse: the main menu's start button, the diary over the
 // play screen, a task picked on the diary's page and its level won by clicking its objects; the
 // diary shown again starts the task whose turn has come by itself; a quit keeps the progress in
-// "users.dat" for the next run.
+// "users.dat" for the next run. The demo story's start and end screens and the case choice appear
+// where the story names them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -180,6 +181,33 @@ protected:
         EXPECT_GT(clicks, 0);
     }
 
+    // The held story moved on to the first case's third stage (the earlier stages played, their
+    // clients matched), then written back and read again through the menu's Back and Play.
+    void OnTheThirdStage(const std::vector<std::string>& played, bool startScreen)
+    {
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        const IUserGameDataPtr data = Diary()->GetUserGameData();
+        const IUGDCasePtr first = data->GetCurrentCase();
+        for (const char* name : {"stage_one", "stage_two"}) {
+            const IUGDStagePtr stage = first->GetStages()->GetItems(TVariant(name));
+            for (int i = 0; i < stage->GetTasks()->GetCount(); ++i)
+                stage->GetTasks()->GetItems(TVariant(std::int32_t{i}))->SetCompleted(true);
+            stage->SetCompleted(true);
+        }
+        first->SetParam("currentstage", TVariant("stage_three"));
+        const IUGDStagePtr third = first->GetStages()->GetItems(TVariant("stage_three"));
+        if (!startScreen)
+            third->SetParam("show_start_screen", TVariant("no"));
+        for (const std::string& name : played)
+            third->GetTasks()->GetItems(TVariant(name))->SetCompleted(true);
+        data->AddMatchedClients("anna");
+        data->AddMatchedClients("clara");
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        Run->ClickWidget("button_start");
+    }
+
     TTempDir m_prefs;
     std::unique_ptr<TDemoRun> Run;
 };
@@ -222,6 +250,53 @@ TEST_F(DemoDiaryLoop, ATaskPickedInTheDiaryIsWonByClicksAndTheNextStartsByItself
     ASSERT_TRUE(SettledOn("GS_Diary"));
     EXPECT_FALSE(StoryTask("stage_one", "shapes_timed")->GetCompleted());
     EXPECT_TRUE(StoryTask("stage_one", "names_list")->GetCompleted());
+}
+
+// The third stage's start screen, then its first task's start screen before its level, whose
+// journal note is written at the start.
+TEST_F(DemoDiaryLoop, TheStartScreensShowBeforeTheStageAndTheTaskAndTheNoteIsWrittenAtTheStart)
+{
+    Diagnostics::TCapture capture;
+    OnTheThirdStage({}, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SettledOn("GS_StageStart"));
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "letters_start");
+    Run->ClickWidget("page_tasks/labels_group/sel_letters_start");
+    ASSERT_TRUE(SettledOn("GS_TaskStart"));
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(LevelRunning("letters_start"));
+    EXPECT_NE(Play()->GetUserGameData()->GetJournalNotes().find("%journal_letters_start%"), std::string::npos);
+    EXPECT_EQ(capture.Text(), "");
+}
+
+// The third stage's last task names a scene without a definition: picked, it counts as played, the
+// stage's end screen shows, and after it the first case is over and the player chooses the next
+// case on "GS_SelectCase" with two clicks on the other case's label.
+TEST_F(DemoDiaryLoop, AnUnplayableTaskEndsTheStageAndCaseAndThePlayerChoosesTheNextCase)
+{
+    Diagnostics::TCapture capture;
+    OnTheThirdStage({"letters_start", "pick_room"}, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "lost_room");
+    Run->ClickWidget("page_tasks/labels_group/sel_lost_room");
+    ASSERT_TRUE(SettledOn("GS_StageEnd"));
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(SettledOn("GS_SelectCase"));
+    EXPECT_TRUE(Run->Widget("GS_SelectCase", "labels_group/label_stylist_case"));
+    Run->ClickWidget("labels_group/label_third_case");
+    Run->Frames(5);
+    EXPECT_EQ(Run->Top(), "GS_SelectCase") << "another case than the selected one needs a second click";
+    Run->ClickWidget("labels_group/label_third_case");
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    const IUserGameDataPtr data = Diary()->GetUserGameData();
+    EXPECT_EQ(data->GetCurrentCase()->GetName(), "third_case");
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "garden_shapes");
+    EXPECT_EQ(VarToStr(data->GetCases()->GetItems(TVariant("stylist_case"))->GetParam("select_case_names")), "");
+    EXPECT_TRUE(data->GetCases()->GetItems(TVariant("first_case"))->GetCompleted());
+    EXPECT_EQ(capture.Text(), "");
 }
 
 }  // namespace
