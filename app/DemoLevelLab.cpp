@@ -669,6 +669,21 @@ void TDemoLevelLab::PrepareStory()
     game->SetParam("user_game_data", TVariant(IInterfacePtr(IUserGameDataPtr(record))));
 }
 
+// A task whose scene has no definition (the story's simulated level) has no level to play here.
+bool TDemoLevelLab::LabScenesDefined(const IUGDTaskPtr& task)
+{
+    const ISceneDefRefCollectionPtr refs = GetSceneDefRefs();
+    if (!refs)
+        return true;
+    std::vector<std::string> names{LabText(task, "scenename")};
+    if (task->GetTaskType() == tt_FindIdenticalObjects)
+        names.push_back(LabText(task, "scenename2"));
+    for (const std::string& name : names)
+        if (!refs->GetItems(TVariant(name)))
+            return false;
+    return true;
+}
+
 void TDemoLevelLab::AddTaskScenes()
 {
     m_tasks.clear();
@@ -683,7 +698,7 @@ void TDemoLevelLab::AddTaskScenes()
             const IUGDTaskCollectionPtr tasks = stage ? stage->GetTasks() : nullptr;
             for (int t = 0; tasks && t < tasks->GetCount(); ++t) {
                 const IUGDTaskPtr task = tasks->GetItems(TVariant(std::int32_t(t)));
-                if (!task)
+                if (!task || !LabScenesDefined(task))
                     continue;
                 m_tasks.push_back({taskCase, stage, task});
                 m_taskNames.push_back(task->GetName());

@@ -208,6 +208,7 @@ private:
     void StepCompletion();
     void PrepareStory();
     void AddTaskScenes();
+    bool LabScenesDefined(const IUGDTaskPtr& task);
     void MakeButtons();
     // A button from "lab_button" in the group at "lab_menu/<group>", placed left to right from
     // `left` and wrapped below at `right`.

@@ -11,6 +11,8 @@
 #include "diary/DiaryJournal.h"
 #include "diary/DiaryPageVoodoo.h"
 #include "diary/Velmora2GameScreenSelectTask.h"
+#include "diary/Velmora2GameScreenSelectCase.h"
+#include "diary/Velmora2GameScreenSelectScene.h"
 #include "foundation/objects/ClassRegistry.h"
 
 void RegisterDiaryClasses()
@@ -26,4 +28,6 @@ void RegisterDiaryClasses()
     GeneralClasses::AddClass<TDiaryJournal>("diary_journal");
     GeneralClasses::AddClass<TDiaryDiaryPageVoodoo>("diary_page_voodoo");
     GeneralClasses::AddClass<TVelmora2GameScreenSelectTask>("Velmora2GameScreenSelectTask");
+    GeneralClasses::AddClass<TVelmora2GameScreenSelectCase>("Velmora2GameScreenSelectCase");
+    GeneralClasses::AddClass<TVelmora2GameScreenSelectScene>("Velmora2GameScreenSelectScene");
 }

@@ -219,11 +219,7 @@ void TVelmora2GameScreenDiary::ProcessEvent(const IWidgetPtr& sender, std::int32
 
 // ---- IGameScreenSelectTask
 
-// The level start comes with the returning screens; until then the diary starts no level.
-void TVelmora2GameScreenDiary::LevelStart()
-{
-}
-
+// LevelStart: diary/DiaryLevelStart.cpp.
 // CurrentStageStart, WinGame, CheckUpdateTask and AddMatchedClient: diary/DiaryProgression.cpp.
 
 IParticipantCollectionPtr TVelmora2GameScreenDiary::GetParticipantsCollection()

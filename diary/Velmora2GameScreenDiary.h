@@ -109,7 +109,6 @@ protected:
     // The scene choice and the participant cards.
     virtual void SelectScene(const std::string& sceneName);
     virtual void VisitParticipant(const IWidgetPtr& sender);
-    virtual void SelectTask(const std::string&) {}
     // Every child of both scene-button groups marked dead and the groups hidden; the start
     // button of the task group shown.
     void HideSelectSceneButtons();
@@ -142,4 +141,12 @@ private:
     std::string m_awaitedScreenName;
     std::int32_t m_labelRowOffset = 0;
     bool m_pickedTaskOpen = false;
+
+public:
+    // ---- Level start and returning screens (diary/DiaryLevelStart.cpp).
+    // The task of that name in the current stage made current (the first open one when it is
+    // completed) and, when it names a scene, its level started; false when nothing started.
+    virtual bool SelectTask(const std::string& name);
+    // Every screen the diary opened comes back here, and a task whose scene cannot be played.
+    void HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params) override;
 };

@@ -74,16 +74,13 @@ TEST_F(DemoDiaryLabels, ClickingALabelSelectsItsTaskAndAGiftTaskOffersTheOpenedS
     EXPECT_FALSE(Label("sel_shapes_timed"));
     EXPECT_EQ(Label("sel_names_list")->GetAnchorTop(), 50);
     EXPECT_EQ(Run->Widget("GS_Diary", "page_tasks/button_start")->GetAnchorTop(), 300);
-    // A click on the selected label starts its level, which the diary does not do yet.
+    // A click on the selected label starts its level: the diary, shown over the menu here, closes.
     Run->ClickWidget("page_tasks/labels_group/sel_names_list");
-    Run->Frames(2);
-    EXPECT_EQ(Run->Top(), "GS_Diary");
     EXPECT_EQ(Diary()->GetCurrentTaskName(), "names_list");
+    ASSERT_TRUE(SettledOn("GS_Main"));
 
     // The scenes the first stage's levels open are handed in by the shows that follow them; the
     // stage played to its end and its client matched, the gift task offers both.
-    BackToTheMenu();
-    ASSERT_FALSE(HasFatalFailure());
     ShowDiaryWith("greenhouse");
     ASSERT_FALSE(HasFatalFailure());
     const IUserGameDataPtr data = Diary()->GetUserGameData();

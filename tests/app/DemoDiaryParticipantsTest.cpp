@@ -1,8 +1,8 @@
 // The diary's participant page on the demo: the tab offered for the case's people, the cards of the
 // first stage's client page with their category lines, play buttons and hint; the category test set
 // up on the client page and won by picking on the ideal match's card with the mouse, after which the
-// finished page shows. The steps the story progression takes (a play button starting its level, the
-// test set up at a stage's end) are checked once the diary does them.
+// finished page shows; a play button starts its level. The test set up at a stage's end is checked
+// once the diary does it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,10 +98,9 @@ TEST_F(DemoDiaryParticipants, TheTabShowsTheFirstClientsPageWithCardsCategoriesP
     EXPECT_FALSE(Visible("page_participants/choose_hint_clara")) << "Clara is on another page";
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 
-    // A play button starts that participant's level once the diary starts levels.
+    // A play button starts that participant's level.
     Run->ClickWidget("page_participants/candidate1");
-    if (!Run->FramesUntil([&] { return Run->Top() != "GS_Diary"; }, 100))
-        GTEST_SKIP() << "the diary starts no level from a participant's card yet";
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() != "GS_Diary"; }, 100));
     EXPECT_TRUE(Run->FramesUntil([&] {
         const auto play = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
         return play && play->GetParticipantName() == "boris";

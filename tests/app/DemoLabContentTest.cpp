@@ -246,7 +246,8 @@ TEST_F(DemoLabContent, WithoutAPlayerTheStoryIsSeededFromTheStoryFileAndNothingI
         EXPECT_EQ(VarToStr(scene->GetParam("ho_count")), count) << name;
         EXPECT_FALSE(scene->GetGenerated());
     }
-    EXPECT_EQ(LabContentChildren(H->Widget("lab_menu/task_buttons")), 11);
+    // Every task of the story but the one whose scene has no definition.
+    EXPECT_EQ(LabContentChildren(H->Widget("lab_menu/task_buttons")), 15);
     EXPECT_EQ(H->Lab->GetTaskNames().front(), "shapes_timed");
     ASSERT_TRUE(H->Lab->ChooseTask("shapes_timed"));
     EXPECT_TRUE(scenes->GetItems(TVariant("parlour"))->GetGenerated());

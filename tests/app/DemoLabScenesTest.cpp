@@ -166,7 +166,8 @@ TEST_F(DemoLabGenerate, ANewPlayersTasksShowTheirStoredChoiceWhichThePlayersFile
     ASSERT_TRUE(record);
     EXPECT_EQ(record->GetUserName(), "Ann");
     const std::vector<std::string> tasks = Lab->GetTaskNames();
-    ASSERT_EQ(tasks.size(), 11u);
+    // Every task of the story but the one whose scene has no definition.
+    ASSERT_EQ(tasks.size(), 15u);
     std::set<std::string> firstStanding;
     std::map<std::string, std::string> firstLists;
     for (std::size_t i = 0; i < tasks.size(); ++i) {

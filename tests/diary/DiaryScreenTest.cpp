@@ -97,7 +97,11 @@ protected:
     {
         DiaryCalls.push_back("VisitParticipant " + sender->GetName());
     }
-    void SelectTask(const std::string& task) override { DiaryCalls.push_back("SelectTask " + task); }
+    bool SelectTask(const std::string& task) override
+    {
+        DiaryCalls.push_back("SelectTask " + task);
+        return false;
+    }
 };
 
 // %PAGES% is the window's participant page and its factories (the real ones unless a case

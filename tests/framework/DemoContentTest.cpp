@@ -417,10 +417,13 @@ TEST_F(DemoContent, ParticipantsCategoriesAndTheStoryFitTogether)
     std::vector<std::string> taskNames;
     const IHierStoragePtr story = ContentRoot(ContentApp + "/data/ini/scenarios/default.ini");
     const std::vector<IHierStoragePtr> cases = ContentChildren(story, "case");
-    // The first case and the games rooms' case.
-    ASSERT_EQ(cases.size(), 2u);
-    const std::vector<IHierStoragePtr> stages = ContentChildren(cases[0]->GetSingleElement("stages"), "stage");
-    EXPECT_EQ(stages.size(), 2u);
+    // The first case of three stages, the two cases the player chooses between, the games rooms' case.
+    ASSERT_EQ(cases.size(), 4u);
+    EXPECT_EQ(ContentChildren(cases[0]->GetSingleElement("stages"), "stage").size(), 3u);
+    std::vector<IHierStoragePtr> stages;
+    for (const IHierStoragePtr& storyCase : cases)
+        for (const IHierStoragePtr& stage : ContentChildren(storyCase->GetSingleElement("stages"), "stage"))
+            stages.push_back(stage);
     for (const IHierStoragePtr& stage : stages)
         for (const IHierStoragePtr& task : ContentChildren(stage->GetSingleElement("tasks"), "task")) {
             const std::string name = GetStrAttr(task, "name", "");
@@ -429,7 +432,9 @@ TEST_F(DemoContent, ParticipantsCategoriesAndTheStoryFitTogether)
             std::map<std::string, std::string> params;
             for (const IHierStoragePtr& param : ContentChildren(task->GetSingleElement("params"), "param"))
                 params[GetStrAttr(param, "name", "")] = GetStrAttr(param, "value", "");
-            EXPECT_TRUE(scenes.count(params["scenename"])) << name << " plays in " << params["scenename"];
+            // "lost_room" names a scene without a definition on purpose: its level counts as played.
+            EXPECT_EQ(scenes.count(params["scenename"]) > 0, name != "lost_room")
+                << name << " plays in " << params["scenename"];
             if (GetIntAttr(task, "tasktype", 4) == 2) {
                 EXPECT_TRUE(scenes.count(params["scenename2"])) << name << "'s second half " << params["scenename2"];
             }

@@ -127,16 +127,16 @@ const char* const CleanParticipants = R"(<participants>
 const char* const CleanStory = R"(<scenario><case name="first"><params>
   <param name="participant_list" value="anna;boris"/><param name="participant_tasks" value="shapes;shapes"/>
 </params><stages><stage name="one"><tasks>
-  <task name="shapes" tasktype="0"><params>
+  <task name="shapes" tasktype="0"><params><param name="caption" value="%caption_shapes%"/>
     <param name="scenename" value="hall"/><param name="participant" value="anna"/>
     <param name="ho_count" value="3"/><param name="enable_own_scene" value="yes"/>
     <param name="journal_note_on_end_task" value="note_cup"/><param name="finded_voodoo" value="doll"/>
   </params></task>
-  <task name="pairs" tasktype="2"><params>
+  <task name="pairs" tasktype="2"><params><param name="caption" value="%caption_pairs%"/>
     <param name="scenename" value="hall"/><param name="scenename2" value="mirror"/>
     <param name="enable_own_scene" value="yes"/>
   </params></task>
-  <task name="mend" tasktype="3"><params>
+  <task name="mend" tasktype="3"><params><param name="caption" value="%caption_mend%"/>
     <param name="scenename" value="hall"/><param name="participant" value="clara"/>
     <param name="enable_own_scene" value="yes"/>
   </params></task>
@@ -405,12 +405,30 @@ const char* const CleanMapScreen = R"(<gamescreen name="GS_SelectTask"><window>
 </widgets></window></gamescreen>
 )";
 
+const char* const CleanGame = R"(<game><gamescreens>
+  <gamescreen type="Velmora2GameScreenSelectCase" name="GS_SelectCase"/>
+  <gamescreen type="Velmora2GameScreenSelectScene" name="GS_SelectScene"/>
+</gamescreens></game>
+)";
+
+std::string CleanChoiceScreen(const std::string& factory)
+{
+    return R"(<gamescreen><window><widgetfactories>
+  <widgetfactory type="WidgetFactory" name=")" + factory + R"("><widgetstring><widget type="group_widget" name="label_%name%"/></widgetstring></widgetfactory>
+</widgetfactories><widgets><widget type="group_widget" name="labels_group"/></widgets></window></gamescreen>
+)";
+}
+
 std::string LanguageFile(const std::string& id, const std::string& name)
 {
     return "<language id=\"" + id + "\" name=\"" + name + "\"><strings>\n"
            "<string name=\"obj_cup\">Cup</string>\n"
            "<string name=\"obj_coin\">Coin</string>\n"
            "<string name=\"n_obj_coin\">Coins</string>\n"
+           "<string name=\"caption_shapes\">Shapes</string>\n"
+           "<string name=\"caption_pairs\">Pairs</string>\n"
+           "<string name=\"caption_mend\">Mend</string>\n"
+           "<string name=\"caption_shapes_two\">Shapes again</string>\n"
            "</strings></language>\n";
 }
 
@@ -443,6 +461,9 @@ std::map<std::string, std::string> CleanFiles()
         {"data/screens/GS_Main.xml", CleanMenuScreen},
         {"data/screens/GS_Dificult.xml", CleanPlayModeScreen},
         {"data/music/sub.mod", "M.K."},
+        {"data/ini/Velmora2.ini", CleanGame},
+        {"data/screens/GS_SelectCase.xml", CleanChoiceScreen("case_label")},
+        {"data/screens/GS_SelectScene.xml", CleanChoiceScreen("scene_label")},
         {"lang/default.lng", LanguageFile("en", "English")},
         {"de.lng", LanguageFile("de", "German")},
     };
@@ -476,9 +497,12 @@ protected:
             if (at != std::string::npos)
                 text.replace(at, plant.From.size(), plant.To);
         }
-        // The resource list is enciphered whole with the game's key, as the build stages it.
+        // The resource list and the game description are enciphered whole with the game's key, as the
+        // build stages them.
         std::string& resources = files["data/ini/resources.ini"];
         resources = TCipher_Xtea(std::string(VL2_DefaultEncryptionKey)).CodeString(resources, paEncode, SF_Hex);
+        std::string& game = files["data/ini/Velmora2.ini"];
+        game = TCipher_Xtea(std::string(VL2_DefaultEncryptionKey)).CodeString(game, paEncode, SF_Hex);
         for (const auto& [name, bytes] : files)
             EXPECT_TRUE(WriteTestFile(m_dir.File(name), bytes)) << name;
         std::ostringstream out;
@@ -539,7 +563,7 @@ std::vector<TFaultCase> FaultCases()
          "files: data\\scenes\\mirror.xml: object_def \"Vase\" dropped: the name is taken"},
         {"name holds a separator", {{Story, "name=\"mend\"", "name=\"me:nd\""}},
          "names: data\\ini\\scenarios\\default.ini: task \"me:nd\": "},
-        {"name part of another", {{Story, "name=\"pairs\"", "name=\"shapes_two\""}},
+        {"name part of another", {{Story, "name=\"pairs\"", "name=\"shapes_two\""}, {Story, "%caption_pairs%", "%caption_shapes_two%"}},
          "names: data\\ini\\scenarios\\default.ini: task \"shapes_two\": holds the name \"shapes\""},
         // Pictures.
         {"rectangle outside its image", {{Hall, "name=\"urn\" objecttype=\"3\"", "name=\"urn\" objecttype=\"3\" resourceleft=\"56\""}},
@@ -748,6 +772,8 @@ std::vector<TFaultCase> FaultCases()
           {Story, "<param name=\"participant\" value=\"clara\"/>", "<param name=\"participant\" value=\"clara\"/><param name=\"finded_voodoo\" value=\"doll\"/>"}},
          "diary_pages: data\\ini\\scenarios\\default.ini: task \"mend\": \"finded_voodoo\" \"doll\": a level of tasktype 3 places no voodoo doll"},
         // The campaign map.
+        {"task caption not in the languages", {{Story, "%caption_mend%", "%caption_mended%"}},
+         "map: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"mend\": the task's \"caption\" is not \"%caption_mend%\""},
         {"map widget missing", {{"data/screens/GS_SelectTask.xml", "name=\"current_level_caption\"", "name=\"caption\""}},
          "map: data\\screens\\GS_SelectTask.xml: widget \"current_level_caption\": the map's widget is missing"},
         {"map factory missing", {{"data/screens/GS_SelectTask.xml", "name=\"selected_task_label\"", "name=\"picked\""}},
@@ -756,6 +782,19 @@ std::vector<TFaultCase> FaultCases()
          "map: data\\screens\\GS_SelectTask.xml: widgetfactory \"task_label\": the label lacks the widget"},
         {"map selected label named as the plain one", {{"data/screens/GS_SelectTask.xml", "name=\"sel_%name%\"", "name=\"label_%name%\""}},
          "map: data\\screens\\GS_SelectTask.xml: widgetfactory \"selected_task_label\": the selected label's widget is named as"},
+        // The screens the story names and the choice screens.
+        {"stage start screen not registered",
+         {{Story, "<stage name=\"one\"><tasks>",
+           "<stage name=\"one\"><params><param name=\"start_screen_name\" value=\"GS_Missing\"/></params><tasks>"}},
+         "story_screens: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\": \"start_screen_name\" names no screen of the game: \"GS_Missing\""},
+        {"scene choice not registered",
+         {{"data/ini/Velmora2.ini", "name=\"GS_SelectScene\"", "name=\"GS_ChooseScene\""},
+          {Story, "<param name=\"ho_count\" value=\"3\"/>", "<param name=\"ho_count\" value=\"3\"/><param name=\"select_scene_names\" value=\"hall;mirror\"/>"}},
+         "story_screens: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"shapes\": \"select_scene_names\" names no screen of the game: \"GS_SelectScene\""},
+        {"case choice factory missing", {{"data/screens/GS_SelectCase.xml", "name=\"case_label\"", "name=\"label\""}},
+         "story_screens: data\\screens\\GS_SelectCase.xml: widgetfactory \"case_label\": the choice screen's factory is missing"},
+        {"scene choice group missing", {{"data/screens/GS_SelectScene.xml", "name=\"labels_group\"", "name=\"labels\""}},
+         "story_screens: data\\screens\\GS_SelectScene.xml: widget \"labels_group\": the choice screen's widget is missing"},
         // Mini-games.
         {"game entry without its template", {{Bench, "template=\"mg_compare_widget\"", "template=\"mg_pairs\""}},
          BenchLine + "minigame \"mg_pairs\": no template of the window makes the game"},

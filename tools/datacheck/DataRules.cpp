@@ -551,6 +551,9 @@ void CheckLanguage(const TDemoData& data, TViolations& out)
 
 // ---- Story
 
+// The demo's task whose scene has no definition on purpose: the diary counts its level as played.
+const std::set<std::string> SceneLessTasks{"lost_room"};
+
 void CheckStory(const TDemoData& data, TViolations& out)
 {
     const std::string file(FS_DefaultScenarioFileName);
@@ -572,7 +575,7 @@ void CheckStory(const TDemoData& data, TViolations& out)
         if (task->GetTaskType() == tt_FindIdenticalObjects)
             sceneParams.push_back("scenename2");
         for (const std::string& param : sceneParams)
-            if (!data.FindScene(TaskParam(task, param)))
+            if (!data.FindScene(TaskParam(task, param)) && !SceneLessTasks.count(task->GetName()))
                 fault(Quoted(param) + " names no scene of the list: " + Quoted(TaskParam(task, param)));
         const std::string participantName = TaskParam(task, "participant");
         IParticipantPtr participant;
@@ -1378,8 +1381,30 @@ constexpr const char* MapScreenFile = "data\\screens\\GS_SelectTask.xml";
 const char* const MapWidgetNames[] = {"labels_group", "current_level_caption", "hide_desktop_screen", "black_screen",
                                       "button_start"};
 
-void CheckMapScreen(const TDemoData&, TViolations& out)
+void CheckMapScreen(const TDemoData& data, TViolations& out)
 {
+    // The labels of the map show "%caption_<task>%" and the diary's the task's "caption": every task
+    // names its own caption key, which every language file has.
+    std::vector<std::unique_ptr<TMultiLanguages>> languages;
+    for (const std::string& file : data.LanguageFiles) {
+        languages.push_back(std::make_unique<TMultiLanguages>());
+        if (!languages.back()->LoadStringsFromFile(file))
+            languages.pop_back();  // the language rule reports the file
+    }
+    if (data.Story)
+        for (const TStoryTask& task : StoryTasks(data)) {
+            const std::string key = "caption_" + task.Task->GetName();
+            // A name that is no plain word is the names rule's.
+            if (key.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") != std::string::npos)
+                continue;
+            if (TaskParam(task.Task, "caption") != "%" + key + "%")
+                out.push_back({"map", std::string(FS_DefaultScenarioFileName), task.Element, "the task's \"caption\" is not " + Quoted("%" + key + "%")});
+            for (std::size_t i = 0; i < languages.size(); ++i)
+                if (!languages[i]->HasString(key))
+                    out.push_back({"map", std::string(FS_DefaultScenarioFileName), task.Element,
+                                   "the caption " + Quoted(key) + " is not in " + data.LanguageFiles[i]});
+        }
+
     const IHierStoragePtr root = DataFiles::ReadDataFile(MapScreenFile);
     const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
     if (!window) {
@@ -1410,6 +1435,78 @@ void CheckMapScreen(const TDemoData&, TViolations& out)
                        "the selected label's widget is named as the plain label's " + Quoted(GetStrAttr(plain, "name", ""))});
 }
 
+// ---- The screens the story names and the choice screens
+
+constexpr const char* GameFile = "data\\ini\\Velmora2.ini";
+constexpr const char* SelectCaseScreenFile = "data\\screens\\GS_SelectCase.xml";
+constexpr const char* SelectSceneScreenFile = "data\\screens\\GS_SelectScene.xml";
+
+// Every screen the story names (start and end screens of stages and tasks, the case choice for a
+// case with "select_case_names", the scene choice for a task with "select_scene_names") is a
+// screen of the game description; the choice screens hold "labels_group" and their label factory.
+void CheckStoryScreens(const TDemoData& data, TViolations& out)
+{
+    const std::string storyFile(FS_DefaultScenarioFileName);
+    // Enciphered as the resource list is.
+    std::string stored = ResourceReader::GetStringForFile(GameFile);
+    stored.erase(std::remove_if(stored.begin(), stored.end(), [](char c) { return c == '\r' || c == '\n'; }), stored.end());
+    IHierStoragePtr game;
+    try {
+        game = XMLStorage::CreateStorageFromUTF8(TCipher_Xtea(INI_EncryptionKey).CodeString(stored, paDecode, SF_Hex));
+    } catch (...) {
+        game.reset();
+    }
+    if (!game) {
+        out.push_back({"story_screens", GameFile, "", "the game description does not decipher or parse"});
+        return;
+    }
+    std::set<std::string, TTextLess> registered;
+    ForEachChild(game->GetSingleElement("gamescreens"), "gamescreen",
+                 [&](const IHierStoragePtr& screen, int) { registered.insert(GetStrAttr(screen, "name", "")); });
+    const auto need = [&](const std::string& element, const std::string& param, const std::string& screen) {
+        if (!screen.empty() && !registered.count(screen))
+            out.push_back({"story_screens", storyFile, element,
+                           Quoted(param) + " names no screen of the game: " + Quoted(screen)});
+    };
+    const auto text = [](const IPersistParamsObjectPtr& node, const std::string& name) {
+        return VarToStr(node->GetParam(name, TVariant(std::string())));
+    };
+    for (const IUGDCasePtr& storyCase : Items<IUGDCasePtr>(data.Story ? data.Story->GetCases() : IUGDCaseCollectionPtr())) {
+        const std::string caseElement = "case " + Quoted(storyCase->GetName());
+        if (!text(storyCase, "select_case_names").empty())
+            need(caseElement, "select_case_names", "GS_SelectCase");
+        for (const IUGDStagePtr& stage : Items<IUGDStagePtr>(storyCase->GetStages())) {
+            const std::string stageElement = caseElement + " stage " + Quoted(stage->GetName());
+            for (const char* param : {"start_screen_name", "end_screen_name"})
+                if (text(stage, param).find("out_param:") == std::string::npos)
+                    need(stageElement, param, text(stage, param));
+            for (const IUGDTaskPtr& task : Items<IUGDTaskPtr>(stage->GetTasks())) {
+                const std::string taskElement = stageElement + " task " + Quoted(task->GetName());
+                for (const char* param : {"start_screen_name", "end_screen_name"})
+                    need(taskElement, param, text(task, param));
+                if (!text(task, "select_scene_names").empty())
+                    need(taskElement, "select_scene_names", "GS_SelectScene");
+            }
+        }
+    }
+    for (const auto& [file, factory] : {std::pair{SelectCaseScreenFile, "case_label"}, std::pair{SelectSceneScreenFile, "scene_label"}}) {
+        const IHierStoragePtr root = DataFiles::ReadDataFile(file);
+        const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+        if (!window) {
+            out.push_back({"story_screens", file, "", "no choice screen with a \"window\""});
+            continue;
+        }
+        if (!LabChildWidget(window, "labels_group"))
+            out.push_back({"story_screens", file, "widget \"labels_group\"", "the choice screen's widget is missing"});
+        bool found = false;
+        ForEachChild(window->GetSingleElement("widgetfactories"), "widgetfactory", [&](const IHierStoragePtr& element, int) {
+            found = found || GetStrAttr(element, "name", "") == factory;
+        });
+        if (!found)
+            out.push_back({"story_screens", file, "widgetfactory " + Quoted(factory), "the choice screen's factory is missing"});
+    }
+}
+
 }  // namespace
 
 namespace DataCheck {
@@ -1434,6 +1531,7 @@ const std::vector<TDataRule>& Rules()
         {"diary_pages", CheckDiaryPages},
         {"map", CheckMapScreen},
         {"minigames", DataCheck::CheckStoryMiniGames},
+        {"story_screens", CheckStoryScreens},
     };
     return rules;
 }

@@ -35,6 +35,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"map", "the campaign map: its labels, a level won on top of it, a label picked", &LookMap},
         {"story_games", "a games room's view with its mini-game and skip button, and the magnifying glass", &LookStoryGames},
         {"play_stat", "the hidden-shapes task played by clicks to its statistics screen and its close", &LookPlayStat},
+        {"diary_loop", "the diary, a level it starts, the diary again", &LookDiaryLoop},
     };
     return scripts;
 }

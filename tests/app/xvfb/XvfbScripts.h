@@ -71,3 +71,7 @@ void LookStoryGames(TXvfbRun& run);
 // statistics screen (screenshots play_stat_level half-way and play_stat_statistics), that screen
 // closed back to the lab, and the high score, the level record and the profiles read back.
 void LookPlayStat(TXvfbRun& run);
+// The main menu's start button, the diary (screenshot diary_loop_diary), a task picked there and its
+// level started with a few objects found (diary_loop_level), the level won and the diary again
+// (diary_loop_again).
+void LookDiaryLoop(TXvfbRun& run);

@@ -1,0 +1,302 @@
+// The loop of levels on the demo with the mouse: the main menu's start button, the diary over the
+// play screen, a task picked on the diary's page and its level won by clicking its objects; the
+// diary shown again starts the task whose turn has come by itself; a quit keeps the progress in
+// "users.dat" for the next run. The demo story's start and end screens and the case choice appear
+// where the story names them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/TitleConstants.h"
+#include "diary/Velmora2GameScreenDiary.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/files/Cipher.h"
+#include "model/LevelInterfaces.h"
+#include "model/SceneInterfaces.h"
+#include "play/Velmora2GameScreenGame.h"
+#include "tests/app/DemoHarness.h"
+#include "tests/app/SceneClicks.h"
+
+namespace {
+
+// The players' file of the preferences folder, deciphered and its stories unescaped; empty when it
+// is missing.
+std::string LoopUsersFile(const std::string& folder)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().filename() != "users.dat")
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        std::string plain = TCipher_Xtea(std::string(VL2_UserProfilesKey)).CodeString(text.str(), paDecode, SF_Hex);
+        // The story is kept as escaped text inside the profile's element.
+        for (const auto& [from, to] : {std::pair{"&quot;", "\""}, std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}}) {
+            for (std::size_t at = plain.find(from); at != std::string::npos; at = plain.find(from, at + 1))
+                plain.replace(at, std::string(from).size(), to);
+        }
+        return plain;
+    }
+    return {};
+}
+
+// The element of the task of that name in a stored story text, from its name to its end; "" when
+// absent.
+std::string LoopTaskElement(const std::string& story, const std::string& task)
+{
+    const std::size_t at = story.find("name=\"" + task + "\"");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t end = story.find("</task>", at);
+    return story.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+class DemoDiaryLoop : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TDemoRun::DataStaged())
+            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
+        StartOnMain();
+    }
+    void TearDown() override { Run.reset(); }
+
+    void StartOnMain()
+    {
+        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledOn("GS_Main"));
+    }
+    bool SettledOn(const std::string& name, int limit = 500)
+    {
+        const bool reached = Run->FramesUntil([&] { return Run->Settled(name); }, limit);
+        Run->Frames(20);  // past the click guard and the black screen's fade
+        return reached;
+    }
+    std::shared_ptr<TVelmora2GameScreenDiary> Diary() const
+    {
+        return std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
+    }
+    std::shared_ptr<TVelmora2GameScreenGame> Play() const
+    {
+        return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
+    }
+    IUGDTaskPtr StoryTask(const std::string& stage, const std::string& task) const
+    {
+        const IUserGameDataPtr data = Diary()->GetUserGameData();
+        return data->GetCurrentCase()->GetStages()->GetItems(TVariant(stage))->GetTasks()->GetItems(TVariant(task));
+    }
+    // The level of that task running on the play screen, past its start animation.
+    bool LevelRunning(const std::string& task)
+    {
+        return Run->FramesUntil(
+            [&] {
+                const auto play = Play();
+                return Run->Top() == "GS_Game" && play && play->GetLevelStarted() && play->GetUGDTask() &&
+                       play->GetUGDTask()->GetName() == task && !play->GetPaused() &&
+                       !Run->Widget("GS_Game", "animation_group/start_level_anim") && Run->Settled("GS_Game");
+            },
+            1500);
+    }
+    // Every object the panel asks for clicked where its picture is opaque, once it is asked for,
+    // in the main scene and in the close-up its active area opens, until the level is won.
+    void WinByClicks()
+    {
+        const auto play = Play();
+        const IWidgetPtr objects = play->GetWidget("objects_group");
+        ASSERT_TRUE(objects);
+        const IPanelManagerPtr panel = play->GetPanelGroup()->GetManager();
+        ASSERT_TRUE(panel);
+        // Points above the panel line.
+        const auto at = [&](const IWidgetPtr& group, const IWidgetPtr& widget) {
+            return SceneClickPoint(group, widget, static_cast<std::int32_t>(play->GetWidget("ui_group")->GetTop()));
+        };
+        // An object the panel asks for, or an active area.
+        const auto pick = [&](const IWidgetPtr& group, bool area) -> IWidgetPtr {
+            const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
+            for (int i = 0; children && i < children->GetCount(); ++i) {
+                const IWidgetPtr widget = children->GetItemsI(i);
+                const ISceneObjectDefPtr object = widget ? play->GetObjectDefFromWidget(widget) : nullptr;
+                if (!object || !widget->GetVisible() || at(group, widget).X < 0)
+                    continue;
+                if (area ? object->GetObjectType() == sot_ActiveArea : panel->IsObjActive(object))
+                    return widget;
+            }
+            return nullptr;
+        };
+        int clicks = 0;
+        bool dollLeft = false;
+        const ILevelManagerPtr level = play->GetLevelManager();
+        for (int round = 0; round < 200 && Run->Top() == "GS_Game" && !level->CompleteTask(); ++round) {
+            IWidgetPtr group = play->GetCurrentApproachWidget();
+            IWidgetPtr target = pick(group, false);
+            // A close-up with nothing left to find closes by a click outside its view.
+            if (!target && group) {
+                Run->QueueClick(TPoint{100, 100});
+                Run->FramesUntil([&] { return !play->GetCurrentApproachWidget(); }, 100);
+                Run->Frames(20);
+                continue;
+            }
+            if (!target) {
+                group = objects;
+                target = pick(objects, false);
+            }
+            // Only the voodoo doll left: headless, the doll under the amulet loses its mouse stop
+            // before a click can reach it, so the rounds end here and the level is won for it.
+            if (const IWidgetPtr doll = play->GetVoodooWidget();
+                !target && doll && doll->GetMouseStop() && level->GetCurentFocusObjCount() == 1) {
+                dollLeft = true;
+                break;
+            }
+            // Nothing left to find in sight: the active area opens its close-up.
+            if (!target && !play->GetCurrentApproachWidget() && round > 40) {
+                target = pick(objects, true);
+                if (target) {
+                    Run->QueueClick(at(objects, target));
+                    Run->FramesUntil([&] { return play->GetCurrentApproachWidget() != nullptr; }, 100);
+                    Run->Frames(20);
+                    continue;
+                }
+            }
+            if (!target) {
+                Run->Frames(10);
+                continue;
+            }
+            // The diary's shine of a found journal object lifts the panel line while it lives.
+            ASSERT_TRUE(Run->FramesUntil([&] { return !play->GetWidget("ui_group/diary_shine"); }));
+            Run->QueueClick(at(group, target));
+            ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 50));
+            Run->Frames(5);
+            ++clicks;
+        }
+        EXPECT_TRUE(level->CompleteTask() || dollLeft) << "every object found by " << clicks << " clicks";
+        if (dollLeft)
+            play->WinTask();
+        const IUGDTaskPtr task = play->GetUGDTask();
+        EXPECT_TRUE(Run->FramesUntil([&] { return task->GetCompleted(); }, 500)) << "the level is won";
+        EXPECT_GT(clicks, 0);
+    }
+
+    // The held story moved on to the first case's third stage (the earlier stages played, their
+    // clients matched), then written back and read again through the menu's Back and Play.
+    void OnTheThirdStage(const std::vector<std::string>& played, bool startScreen)
+    {
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        const IUserGameDataPtr data = Diary()->GetUserGameData();
+        const IUGDCasePtr first = data->GetCurrentCase();
+        for (const char* name : {"stage_one", "stage_two"}) {
+            const IUGDStagePtr stage = first->GetStages()->GetItems(TVariant(name));
+            for (int i = 0; i < stage->GetTasks()->GetCount(); ++i)
+                stage->GetTasks()->GetItems(TVariant(std::int32_t{i}))->SetCompleted(true);
+            stage->SetCompleted(true);
+        }
+        first->SetParam("currentstage", TVariant("stage_three"));
+        const IUGDStagePtr third = first->GetStages()->GetItems(TVariant("stage_three"));
+        if (!startScreen)
+            third->SetParam("show_start_screen", TVariant("no"));
+        for (const std::string& name : played)
+            third->GetTasks()->GetItems(TVariant(name))->SetCompleted(true);
+        data->AddMatchedClients("anna");
+        data->AddMatchedClients("clara");
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        Run->ClickWidget("button_start");
+    }
+
+    TTempDir m_prefs;
+    std::unique_ptr<TDemoRun> Run;
+};
+
+TEST_F(DemoDiaryLoop, ATaskPickedInTheDiaryIsWonByClicksAndTheNextStartsByItselfAndAQuitKeepsTheProgress)
+{
+    Diagnostics::TCapture capture;
+    Run->ClickWidget("button_start");
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    ASSERT_TRUE(Diary());
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "shapes_timed");
+
+    // The second task picked on the page, then started by a click on its selected label.
+    Run->ClickWidget("page_tasks/labels_group/label_names_list");
+    Run->Frames(2);
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "names_list");
+    Run->ClickWidget("page_tasks/labels_group/sel_names_list");
+    ASSERT_TRUE(LevelRunning("names_list"));
+    EXPECT_EQ(Play()->GetParticipantName(), "boris");
+    WinByClicks();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The level's statistics, closed by their button.
+    ASSERT_TRUE(SettledOn("GS_LevelStat", 1500));
+    Run->ClickWidget("button_close");
+    // Back in the diary with the story data from the profile, names_list done: the stage's third
+    // task, whose turn comes after one task ("pos_in_stage"), starts at once.
+    ASSERT_TRUE(LevelRunning("identical_pairs"));
+    EXPECT_TRUE(Play()->GetUGDStage()->GetTasks()->GetItems(TVariant("names_list"))->GetCompleted());
+    EXPECT_EQ(capture.Text(), "");
+
+    // A quit keeps the progress; the next run's diary reads it.
+    Run.reset();
+    const std::string story = LoopUsersFile(m_prefs.Path());
+    EXPECT_NE(LoopTaskElement(story, "names_list").find("completed=\"yes\""), std::string::npos);
+    EXPECT_EQ(LoopTaskElement(story, "shapes_timed").find("completed=\"yes\""), std::string::npos);
+    StartOnMain();
+    ASSERT_FALSE(HasFatalFailure());
+    Run->ClickWidget("button_start");
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    EXPECT_FALSE(StoryTask("stage_one", "shapes_timed")->GetCompleted());
+    EXPECT_TRUE(StoryTask("stage_one", "names_list")->GetCompleted());
+}
+
+// The third stage's start screen, then its first task's start screen before its level, whose
+// journal note is written at the start.
+TEST_F(DemoDiaryLoop, TheStartScreensShowBeforeTheStageAndTheTaskAndTheNoteIsWrittenAtTheStart)
+{
+    Diagnostics::TCapture capture;
+    OnTheThirdStage({}, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SettledOn("GS_StageStart"));
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "letters_start");
+    Run->ClickWidget("page_tasks/labels_group/sel_letters_start");
+    ASSERT_TRUE(SettledOn("GS_TaskStart"));
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(LevelRunning("letters_start"));
+    EXPECT_NE(Play()->GetUserGameData()->GetJournalNotes().find("%journal_letters_start%"), std::string::npos);
+    EXPECT_EQ(capture.Text(), "");
+}
+
+// The third stage's last task names a scene without a definition: picked, it counts as played, the
+// stage's end screen shows, and after it the first case is over and the player chooses the next
+// case on "GS_SelectCase" with two clicks on the other case's label.
+TEST_F(DemoDiaryLoop, AnUnplayableTaskEndsTheStageAndCaseAndThePlayerChoosesTheNextCase)
+{
+    Diagnostics::TCapture capture;
+    OnTheThirdStage({"letters_start", "pick_room"}, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "lost_room");
+    Run->ClickWidget("page_tasks/labels_group/sel_lost_room");
+    ASSERT_TRUE(SettledOn("GS_StageEnd"));
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(SettledOn("GS_SelectCase"));
+    EXPECT_TRUE(Run->Widget("GS_SelectCase", "labels_group/label_stylist_case"));
+    Run->ClickWidget("labels_group/label_third_case");
+    Run->Frames(5);
+    EXPECT_EQ(Run->Top(), "GS_SelectCase") << "another case than the selected one needs a second click";
+    Run->ClickWidget("labels_group/label_third_case");
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    const IUserGameDataPtr data = Diary()->GetUserGameData();
+    EXPECT_EQ(data->GetCurrentCase()->GetName(), "third_case");
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "garden_shapes");
+    EXPECT_EQ(VarToStr(data->GetCases()->GetItems(TVariant("stylist_case"))->GetParam("select_case_names")), "");
+    EXPECT_TRUE(data->GetCases()->GetItems(TVariant("first_case"))->GetCompleted());
+    EXPECT_EQ(capture.Text(), "");
+}
+
+}  // namespace
