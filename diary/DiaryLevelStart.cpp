@@ -92,6 +92,7 @@ void TVelmora2GameScreenDiary::LevelStart()
         if (!note.empty() && m_userGameData)
             m_userGameData->AddJournalNote(note);
         ShowBlackScreen();
+        m_startedTaskName = task->GetName();
         if (game)
             game->Hide(SelfAs<IGameScreenSlave>(this), params);
         return;

@@ -327,7 +327,12 @@ void TVelmora2GameScreenDiary::RecreateDiaryPages()
         m_participantPage->SetCurrentPage(VarToStr(stage->GetParam("participant_page", TVariant("page1"))));
         m_participantPage->Prepare(storyCase);
     }
-    ChangeCurrentTask(nullptr);
+    // The level the diary started, won while it was away, stays current, so that the arrival settles it.
+    const IUGDTaskPtr current = GetCurrentTask();
+    const bool wonHere = current && current->GetCompleted() && current->GetName() == m_startedTaskName;
+    m_startedTaskName.clear();
+    if (!wonHere)
+        ChangeCurrentTask(nullptr);
     ShowTabDiary(dp_tasks);
 }
 

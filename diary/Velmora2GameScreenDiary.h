@@ -149,4 +149,10 @@ public:
     virtual bool SelectTask(const std::string& name);
     // Every screen the diary opened comes back here, and a task whose scene cannot be played.
     void HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params) override;
+
+private:
+    // ---- Settling a level started here.
+    // The task whose level the diary last started; completed when the diary comes back, it stays
+    // current for the arrival to settle it (a task completed on another hub does not).
+    std::string m_startedTaskName;
 };

@@ -365,6 +365,35 @@ TEST_F(DiaryLevelStart, SelectTaskStartsTheNamedTaskOrTheFirstOpenOne)
     EXPECT_EQ(Count("show GS_SelectScene"), 1) << "t3 started";
 }
 
+// A level won while the diary was away is settled when the diary comes back (the level counts, the
+// next task is current), and once one task is left it starts by itself.
+TEST_F(DiaryLevelStart, AWonLevelIsSettledWhenTheDiaryComesBackAndTheLastOpenTaskStartsByItself)
+{
+    StartLevels(R"(<scenario><case name="c1"><stages><stage name="s1"><tasks>
+      <task name="t1"><params><param name="scenename" value="hall"/></params></task>
+      <task name="t2"><params><param name="scenename" value="hall"/></params></task>
+      <task name="t3"><params><param name="scenename" value="hall"/></params></task>
+    </tasks></stage></stages></case></scenario>)");
+    PublishScenes();
+    const std::int32_t level = Data()->GetLevel();
+    // The play screen marks the won task and saves the story; the diary reads it back at its show.
+    const auto win = [&](const std::string& task) {
+        ASSERT_TRUE(Diary()->SelectTask(task));
+        EXPECT_EQ(Closed().substr(0, task.size() + 1), task + " ");
+        Complete("c1/s1/" + task);
+        Data()->SaveUserDataToUserProfile(Game);
+        ShowDiary();
+    };
+    win("t1");
+    EXPECT_EQ(Data()->GetLevel(), level + 1);
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "t2");
+    const std::size_t closes = Below()->Returns.size();
+    win("t2");
+    EXPECT_EQ(Data()->GetLevel(), level + 2);
+    EXPECT_EQ(Below()->Returns.size(), closes + 2) << "t2 started, then t3 by itself";
+    EXPECT_EQ(Closed().substr(0, 3), "t3 ");
+}
+
 // Three cases and a stylist's case; a task offering four scenes, of which the player has three,
 // one of them completed.
 constexpr const char* kChoiceStory = R"(<scenario>

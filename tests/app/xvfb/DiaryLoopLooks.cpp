@@ -73,11 +73,11 @@ void LookDiaryLoop(TXvfbRun& run)
     run.Check(clicked > 0, "no object clicked");
     run.Screenshot("diary_loop_level");
 
-    // The level won for the rest; the stage's third task marked done before, so that the diary
-    // stays shown with the first task open.
+    // The level won for the rest; the stage's third task loses its turn ("pos_in_stage") before, so
+    // that the diary stays shown with two tasks open rather than starting the third by itself.
     const IUGDTaskPtr pairs = play()->GetUGDStage()->GetTasks()->GetItems(TVariant("identical_pairs"));
     if (pairs)
-        pairs->SetCompleted(true);
+        pairs->SetParam("pos_in_stage", TVariant(std::int32_t{-1}));
     play()->WinTask();
     if (!run.Check(LoopLookSettled(run, "GS_LevelStat", 1500), "no statistics after the win"))
         return;
