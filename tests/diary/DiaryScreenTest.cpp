@@ -25,6 +25,7 @@
 #include "tests/foundation/EnvVar.h"
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/WidgetHarness.h"
+#include "tests/framework/ScreenGameSupport.h"
 #include "widgets/core/GroupWidget.h"
 
 namespace {
@@ -172,10 +173,7 @@ class DiaryScreen : public testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterWidgetTestClasses();
-        RegisterEffectClasses();
-        RegisterFrameworkClasses();
-        RegisterGameClass();
+        RegisterScreenGameClasses();
         RegisterDiaryClasses();
         GeneralClasses::AddClass<TRecordingDiary>("recording_diary");
         GeneralClasses::AddClass<TRecordingParticipantPage>("test_participants");
@@ -192,11 +190,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Game)
-            Game->Done();
-        Game.reset();
-        ResetGameDeclarations();
-        UnregisterWidgetTestClasses();
+        EndScreenGame(Game);
         std::filesystem::current_path(m_cwd);
     }
 

@@ -26,6 +26,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
+#include "tests/framework/ScreenGameSupport.h"
 #include "widgets/core/GameScreenInterfaces.h"
 
 using TScreensFileEngine = TPlainFileEngine;
@@ -64,10 +65,7 @@ class TDiaryScreenTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterWidgetTestClasses();
-        RegisterEffectClasses();
-        RegisterFrameworkClasses();
-        RegisterGameClass();
+        RegisterScreenGameClasses();
         RegisterDiaryClasses();
         GeneralClasses::AddClass<TDiaryResultScreen>("diary_result_screen");
         GeneralClasses::AddClass<TDiaryModeStandIn>("diary_mode_stand_in");
@@ -82,11 +80,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Game)
-            Game->Done();
-        Game.reset();
-        ResetGameDeclarations();
-        UnregisterWidgetTestClasses();
+        EndScreenGame(Game);
     }
 
     // The game from the description over a preferences folder without players (a game before

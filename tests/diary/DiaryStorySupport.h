@@ -29,6 +29,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
+#include "tests/framework/ScreenGameSupport.h"
 #include "widgets/core/GroupWidget.h"
 
 // What the stand-ins were told, in order: "show GS_X", "LevelStart", "PrepareMiniGame", …
@@ -152,10 +153,7 @@ class TDiaryStoryTest : public testing::Test {
 public:
     void SetUp() override
     {
-        RegisterWidgetTestClasses();
-        RegisterEffectClasses();
-        RegisterFrameworkClasses();
-        RegisterGameClass();
+        RegisterScreenGameClasses();
         RegisterDiaryClasses();
         GeneralClasses::AddClass<TMenuRecordingScreen>("menu_recording_screen");
         GeneralClasses::AddClass<TStoryScreen>("story_screen");
@@ -172,11 +170,7 @@ public:
     }
     void TearDown() override
     {
-        if (Game)
-            Game->Done();
-        Game.reset();
-        ResetGameDeclarations();
-        UnregisterWidgetTestClasses();
+        EndScreenGame(Game);
         std::filesystem::current_path(m_cwd);
     }
 

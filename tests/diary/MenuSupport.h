@@ -28,6 +28,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
+#include "tests/framework/ScreenGameSupport.h"
 
 // A screen that keeps the results handed back to it, in order: the closed screen's name and its
 // parameters (the collection itself).
@@ -64,10 +65,7 @@ class TMenuGameTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterWidgetTestClasses();
-        RegisterEffectClasses();
-        RegisterFrameworkClasses();
-        RegisterGameClass();
+        RegisterScreenGameClasses();
         RegisterDiaryClasses();
         GeneralClasses::AddClass<TMenuRecordingScreen>("menu_recording_screen");
         ResetGameDeclarations();

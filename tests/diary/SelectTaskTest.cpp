@@ -31,6 +31,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
+#include "tests/framework/ScreenGameSupport.h"
 
 namespace {
 
@@ -120,10 +121,7 @@ class SelectTaskMap : public testing::Test {
 public:
     void SetUp() override
     {
-        RegisterWidgetTestClasses();
-        RegisterEffectClasses();
-        RegisterFrameworkClasses();
-        RegisterGameClass();
+        RegisterScreenGameClasses();
         RegisterDiaryClasses();
         GeneralClasses::AddClass<TMenuRecordingScreen>("menu_recording_screen");
         GeneralClasses::AddClass<TMapStandIn>("map_stand_in");

@@ -21,6 +21,7 @@
 #include "tests/foundation/EnvVar.h"
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/WidgetHarness.h"
+#include "tests/framework/ScreenGameSupport.h"
 
 namespace {
 
@@ -192,10 +193,7 @@ class GameObject : public testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterWidgetTestClasses();
-        RegisterEffectClasses();
-        RegisterFrameworkClasses();
-        RegisterGameClass();
+        RegisterScreenGameClasses();
         GeneralClasses::AddClass<TNoteScreen>("note_screen");
         GeneralClasses::AddClass<TNoteGame>("note_game");
         ResetGameDeclarations();

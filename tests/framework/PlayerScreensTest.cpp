@@ -25,6 +25,7 @@
 #include "tests/foundation/EnvVar.h"
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/WidgetHarness.h"
+#include "tests/framework/ScreenGameSupport.h"
 #include "widgets/controls/ListBoxControl.h"
 
 namespace {
@@ -74,10 +75,7 @@ class PlayerScreens : public testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterWidgetTestClasses();
-        RegisterEffectClasses();
-        RegisterFrameworkClasses();
-        RegisterGameClass();
+        RegisterScreenGameClasses();
         GeneralClasses::AddClass<TResultScreen>("result_screen");
         ResetGameDeclarations();
         Engine = std::make_shared<TFileEngine>();
@@ -85,11 +83,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Game)
-            Game->Done();
-        Game.reset();
-        ResetGameDeclarations();
-        UnregisterWidgetTestClasses();
+        EndScreenGame(Game);
     }
 
     // "users.dat" with these names, the one marked "*" current; then the game started over it

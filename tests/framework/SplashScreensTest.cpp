@@ -14,6 +14,7 @@
 #include "framework/GameScreenSplash.h"
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/WidgetHarness.h"
+#include "tests/framework/ScreenGameSupport.h"
 
 namespace {
 
@@ -110,10 +111,7 @@ class SplashScreens : public testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterWidgetTestClasses();
-        RegisterEffectClasses();
-        RegisterFrameworkClasses();
-        RegisterGameClass();
+        RegisterScreenGameClasses();
         GeneralClasses::AddClass<TProbeWidget>("probe");
         GeneralClasses::AddClass<TCountGame>("count_game");
         ResetGameDeclarations();
@@ -124,11 +122,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Game)
-            Game->Done();
-        Game.reset();
-        ResetGameDeclarations();
-        UnregisterWidgetTestClasses();
+        EndScreenGame(Game);
     }
 
     void Start(const std::string& screens)

@@ -30,6 +30,7 @@
 #include "tests/support/StrictRandom.h"
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/WidgetHarness.h"
+#include "tests/framework/ScreenGameSupport.h"
 
 namespace {
 
@@ -124,10 +125,7 @@ class LevelStatScreen : public testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterWidgetTestClasses();
-        RegisterEffectClasses();
-        RegisterFrameworkClasses();
-        RegisterGameClass();
+        RegisterScreenGameClasses();
         RegisterPlayClasses();
         ResetGameDeclarations();
         TGameDeclarations& declarations = GameDeclarations();
@@ -145,11 +143,7 @@ protected:
     void TearDown() override
     {
         SetGlobalRandom(nullptr);
-        if (Game)
-            Game->Done();
-        Game.reset();
-        ResetGameDeclarations();
-        UnregisterWidgetTestClasses();
+        EndScreenGame(Game);
     }
 
     // The game with "GS_Play" shown, a current player "Ann" and story data at `stored` points.

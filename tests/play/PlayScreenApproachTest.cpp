@@ -29,6 +29,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
+#include "tests/framework/ScreenGameSupport.h"
 
 namespace {
 
@@ -202,10 +203,7 @@ class PlayApproach : public testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterWidgetTestClasses();
-        RegisterEffectClasses();
-        RegisterFrameworkClasses();
-        RegisterGameClass();
+        RegisterScreenGameClasses();
         RegisterPlayClasses();
         GeneralClasses::AddClass<TItemListPanelWidget>("obj_list_panel");
         for (const char* kind : {"HiddenShapes", "HiddenNames"}) {

@@ -26,6 +26,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
+#include "tests/framework/ScreenGameSupport.h"
 
 namespace {
 
@@ -129,10 +130,7 @@ class PlayScreenFrame : public testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterWidgetTestClasses();
-        RegisterEffectClasses();
-        RegisterFrameworkClasses();
-        RegisterGameClass();
+        RegisterScreenGameClasses();
         RegisterPlayClasses();
         for (const TUGDTaskType type : {tt_HiddenShapes, tt_Quest})
             GeneralClasses::AddClass<TFrameLevelStub>(std::string(LevelManagerClassName(type)));

@@ -26,6 +26,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
+#include "tests/framework/ScreenGameSupport.h"
 
 namespace {
 
@@ -118,10 +119,7 @@ class PlayInput : public testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterWidgetTestClasses();
-        RegisterEffectClasses();
-        RegisterFrameworkClasses();
-        RegisterGameClass();
+        RegisterScreenGameClasses();
         RegisterPlayClasses();
         GeneralClasses::AddClass<TInputLevelStub>("LevelManagerHiddenShapes");
         GeneralClasses::AddClass<TInputStubScreen>("input_stub_screen");
@@ -158,11 +156,7 @@ protected:
     {
         SetGlobalRandom(nullptr);
         InputLevelHintTarget().reset();
-        if (Game)
-            Game->Done();
-        Game.reset();
-        ResetGameDeclarations();
-        UnregisterWidgetTestClasses();
+        EndScreenGame(Game);
     }
     void Frame()
     {

@@ -28,6 +28,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
+#include "tests/framework/ScreenGameSupport.h"
 
 namespace {
 
@@ -202,10 +203,7 @@ class PlayScreen : public testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterWidgetTestClasses();
-        RegisterEffectClasses();
-        RegisterFrameworkClasses();
-        RegisterGameClass();
+        RegisterScreenGameClasses();
         RegisterPlayClasses();
         GeneralClasses::AddClass<TItemListPanelWidget>("obj_list_panel");
         GeneralClasses::AddClass<TPlayLevelStub>("LevelManagerHiddenShapes");
@@ -218,11 +216,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Game)
-            Game->Done();
-        Game.reset();
-        ResetGameDeclarations();
-        UnregisterWidgetTestClasses();
+        EndScreenGame(Game);
     }
 
     // The game started with the window given, the story published in that play mode, the lab shown.
