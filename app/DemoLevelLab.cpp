@@ -10,7 +10,6 @@
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/Params.h"
-#include "foundation/text/MultiLanguages.h"
 #include "framework/GameInterfaces.h"
 #include "model/Declarations.h"
 #include "model/ManagerClassNames.h"
@@ -62,8 +61,6 @@ constexpr std::int32_t kLabSceneRowLeft = 300, kLabSceneRowTop = 604;
 constexpr std::int32_t kLabViewRowLeft = 548, kLabViewRowTop = 634;
 constexpr std::int32_t kLabTaskRowLeft = 24, kLabTaskRowTop = 694, kLabTaskRowRight = 776;
 constexpr std::int32_t kLabRowRight = 1016;
-// The "Play" buttons' column, below the play-mode buttons.
-constexpr std::int32_t kLabPlayColumnLeft = 8, kLabPlayColumnTop = 84;
 
 // The button a hint hides while it flies.
 constexpr const char* kLabHintButton = "lab_menu/button_hint";
@@ -96,18 +93,6 @@ std::string LabText(const IPersistParamsObjectPtr& object, const std::string& na
         return {};
     const TVariant value = object->GetParam(name);
     return value.IsUnassigned() ? std::string() : VarToStr(value);
-}
-
-// The participant the case's "participant_list" pairs, by position, with the task in its
-// "participant_tasks"; empty when none does.
-std::string LabParticipantOf(const IUGDCasePtr& storyCase, const std::string& taskName)
-{
-    const std::vector<std::string> names = LabEntries(LabText(storyCase, "participant_list"));
-    const std::vector<std::string> tasks = LabEntries(LabText(storyCase, "participant_tasks"));
-    for (std::size_t i = 0; i < tasks.size() && i < names.size(); ++i)
-        if (tasks[i] == taskName)
-            return names[i];
-    return {};
 }
 
 }  // namespace
@@ -419,23 +404,6 @@ void TDemoLevelLab::HideGameScreenEvent(const std::string& name, const IParamCol
     MakeButtons();
 }
 
-void TDemoLevelLab::PlayTaskAt(std::size_t index)
-{
-    const IGameScreenOwnerPtr game = GetGame();
-    if (index >= m_tasks.size() || !game)
-        return;
-    // The play screen unloads the scene group: the lab's own scene goes first.
-    LeaveScene();
-    const TLabTask& chosen = m_tasks[index];
-    const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
-    params->Replace("case", TVariant(chosen.taskCase->GetName()));
-    params->Replace("stage", TVariant(chosen.stage->GetName()));
-    params->Replace("task", TVariant(chosen.task->GetName()));
-    params->Replace("participant", TVariant(LabParticipantOf(chosen.taskCase, chosen.task->GetName())));
-    Record("Play " + chosen.task->GetName());
-    game->Show("GS_Game", params);
-}
-
 void TDemoLevelLab::SetPlayMode(TPlayMode mode)
 {
     if (!m_userGameData)
@@ -616,8 +584,6 @@ void TDemoLevelLab::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, c
         m_pendingPress = [this, scene = m_sceneNames[i]] { ShowScene(scene); };
     } else if (const std::size_t j = index("task_buttons", "task_", m_taskNames); j < m_taskNames.size()) {
         m_pendingPress = [this, j] { ChooseTaskAt(j); };
-    } else if (const std::size_t p = index("play_buttons", "play_", m_taskNames); p < m_taskNames.size()) {
-        m_pendingPress = [this, p] { PlayTaskAt(p); };
     } else if (sender == GetWidget("lab_menu/set_play_mode_timed")) {
         m_pendingPress = [this] { SetPlayMode(pm_Timed); };
     } else if (sender == GetWidget("lab_menu/set_play_mode_untimed")) {
@@ -756,7 +722,7 @@ void TDemoLevelLab::AddButton(const std::string& group, const std::string& name,
 
 void TDemoLevelLab::MakeButtons()
 {
-    for (const char* group : {"lab_menu/scene_buttons", "lab_menu/task_buttons", "lab_menu/play_buttons"})
+    for (const char* group : {"lab_menu/scene_buttons", "lab_menu/task_buttons"})
         SceneWidgetServices::ClearGroupWidget(GetWidget(group));
     m_sceneNames.clear();
     const ISceneDefRefCollectionPtr refs = GetSceneDefRefs();
@@ -780,15 +746,6 @@ void TDemoLevelLab::MakeButtons()
     y = kLabTaskRowTop;
     for (std::size_t i = 0; i < m_taskNames.size(); ++i)
         AddButton("task_buttons", "task_" + std::to_string(i), m_taskNames[i], kLabTaskRowLeft, kLabTaskRowRight, x, y);
-    // A column of "Play" buttons at the field's left edge, a finished task marked.
-    x = kLabPlayColumnLeft;
-    y = kLabPlayColumnTop;
-    const std::string play = ML_ExpandString("%lab_btn_play%");
-    for (std::size_t i = 0; i < m_tasks.size(); ++i) {
-        const bool done = LabText(m_tasks[i].task, "objects_left_count") == "0";
-        AddButton("play_buttons", "play_" + std::to_string(i), play + " " + m_taskNames[i] + (done ? " *" : ""),
-                  kLabPlayColumnLeft, kLabPlayColumnLeft + 1, x, y);
-    }
 }
 
 ISceneDefPtr TDemoLevelLab::OpenSceneDef(const std::string& name)
@@ -817,7 +774,7 @@ void TDemoLevelLab::ClearSceneGroups()
 
 void TDemoLevelLab::ShowPlayMenu(bool shown)
 {
-    for (const char* path : {"lab_menu/play_buttons", "lab_menu/set_play_mode_timed", "lab_menu/set_play_mode_untimed"})
+    for (const char* path : {"lab_menu/set_play_mode_timed", "lab_menu/set_play_mode_untimed"})
         if (const IWidgetPtr widget = GetWidget(path))
             widget->SetVisible(shown);
 }

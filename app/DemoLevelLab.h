@@ -9,8 +9,8 @@
 // through its level manager and panel manager as the play screen plays it, framed as the play screen
 // frames it (a start animation, a winning animation before the level ends, a hint, a penalty and a
 // closing animation on leaving); another task generates the player's scene(s) and shows exactly the
-// chosen objects. A task's "Play" button starts it on the play screen "GS_Game" instead; the lab
-// works on story data already published and writes it into the profile when the play screen closes.
+// chosen objects. The lab works on story data already published and, when a play screen shown over it
+// closes, writes it into the profile.
 // The widget operations are the shared scene-widget services (play/SceneWidgetServices.h).
 #pragma once
 
@@ -30,7 +30,7 @@ public:
     // Leaves the scene shown.
     void Hide() override;
     // "GS_Game" closing: the published story data written into the profile; the play screen shown
-    // again when the result holds "task", else the task list made anew (finished tasks marked).
+    // again when the result holds "task", else the buttons made anew.
     void HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params) override;
     // Leaves the scene shown.
     void Done() override;
@@ -184,12 +184,9 @@ private:
 
     // The task of that place in button order (tasks of different stages may share a name).
     void ChooseTaskAt(std::size_t index);
-    // That task played on the play screen: "GS_Game" shown with its "case", "stage", "task" and
-    // "participant", the lab's own scene left first.
-    void PlayTaskAt(std::size_t index);
     // The published story data's play mode.
     void SetPlayMode(TPlayMode mode);
-    // The "Play" buttons and the play-mode buttons, which stand on the field, shown while the lab
+    // The play-mode buttons, which stand on the field, shown while the lab
     // shows no scene.
     void ShowPlayMenu(bool shown);
     // The chosen task played through the managers of its type: false (a line in the log) when its

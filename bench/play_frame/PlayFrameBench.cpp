@@ -1,6 +1,6 @@
 // One frame of the play screen: the game's Update, AfterUpdate and Draw (clipped to the frame's dirty
-// region, as the engine draws), on the demo's hidden-shapes task started from the lab's "Play" button
-// in timed mode, on the real engine and game (dummy video, virtual clock). Two cases:
+// region, as the engine draws), on the demo's hidden-shapes task started as the story starts it
+// (tests/app/PlayStart.h) in timed mode, on the real engine and game (dummy video, virtual clock). Two cases:
 // - BM_PlayFrameIdle: nothing moving but the clock (the idle shine kept off, as a scene that asks
 //   for no shine keeps it; the clock wound back before it runs out);
 // - BM_PlayFrameFind: the half second after a click that finds an object, with a hint flying;
@@ -23,6 +23,7 @@
 #include "model/UserGameData.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoHarness.h"
+#include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
 
 namespace {
@@ -32,7 +33,7 @@ constexpr std::uint32_t kFrameMs = 20;
 constexpr int kFindFrames = 25;
 
 // The demo started, the lab opened by the run's player, timed mode chosen, and the hidden-shapes
-// task played from its "Play" button until its start animation has gone and its hint is ready.
+// task started as the story starts it until its start animation has gone and its hint is ready.
 class TPlayLevel {
 public:
     TTempDir prefs;
@@ -151,18 +152,13 @@ private:
             return false;
         run.ClickWidget("lab_menu/set_play_mode_timed");
         run.Frames(3);
-        for (int i = 0; run.Widget("GS_Lab", "lab_menu/play_buttons/play_" + std::to_string(i)); ++i) {
-            run.ClickWidget("lab_menu/play_buttons/play_" + std::to_string(i));
-            play = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
-            if (!play || !run.FramesUntil([&] { return Running(); }, 1500))
-                return false;
-            if (play->GetUGDTask() && play->GetUGDTask()->GetTaskType() == tt_HiddenShapes && play->GetTimed())
-                return Settle();
-            run.Game()->Hide(play, nullptr);
-            if (!run.FramesUntil([&] { return run.Settled("GS_Lab"); }))
-                return false;
-        }
-        return false;
+        const std::vector<std::string> shapes = PlayStartTasksOfType(run.Game(), tt_HiddenShapes);
+        if (shapes.empty() || !PlayStartTask(run, shapes.front()))
+            return false;
+        play = PlayStartScreen(run);
+        if (!play || !run.FramesUntil([&] { return Running(); }, 1500) || !play->GetTimed())
+            return false;
+        return Settle();
     }
 
     // The loading picture faded, the hint ready and its burst gone.

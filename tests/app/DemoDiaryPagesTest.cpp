@@ -13,6 +13,7 @@
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/LabSupport.h"
+#include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
 
 namespace {
@@ -141,7 +142,7 @@ TEST_F(DemoDiaryPages, TabButtonsComeWithTheFirstNoteAndDollTheJournalLeafsAndTh
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
-// Every task of the demo story with "finded_voodoo" started from the lab's "Play" button (a fresh
+// Every task of the demo story with "finded_voodoo" started as the story starts it (a fresh
 // run for each): its level holds the doll, and a click on it in voodoo mode records it in the story
 // data under that name.
 TEST_F(DemoDiaryPages, TheLevelOfATaskWithFindedVoodooHidesThatDollForTheAmulet)
@@ -167,12 +168,11 @@ TEST_F(DemoDiaryPages, TheLevelOfATaskWithFindedVoodooHidesThatDollForTheAmulet)
             ASSERT_FALSE(HasFatalFailure());
         }
         Lab.reset();
-        Run->ClickWidget("lab_menu/play_buttons/play_" + std::to_string(index));
-        const auto play = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
+        ASSERT_TRUE(PlayStartTask(*Run, names[index])) << Run->Top();
+        const auto play = PlayStartScreen(*Run);
         ASSERT_TRUE(play);
         ASSERT_TRUE(Run->FramesUntil([&] {
-            return Run->Top() == "GS_Game" && play->GetLevelStarted() && !play->GetPaused() &&
-                   !Run->Widget("GS_Game", "animation_group/start_level_anim");
+            return !play->GetPaused() && !Run->Widget("GS_Game", "animation_group/start_level_anim");
         }, 1500));
         const IWidgetPtr widget = play->GetVoodooWidget();
         ASSERT_TRUE(widget) << "the level hides no doll";

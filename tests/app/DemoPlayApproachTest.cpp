@@ -1,5 +1,5 @@
 // The play screen's scripted scene changes and voodoo mode on the running demo: the parlour's level
-// started from the lab's "Play" button fades its mantel clock in at the start, its desk drawer opens
+// started as the story starts it fades its mantel clock in at the start, its desk drawer opens
 // the desk's close-up view after a delay, and the amulet's darkness follows the cursor while the doll
 // fades in as the cursor nears it. The presses and moves that the mouse input brings are driven
 // through the level manager and the screen's own operations.
@@ -12,6 +12,7 @@
 #include "model/LevelInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/LabSupport.h"
+#include "tests/app/PlayStart.h"
 
 namespace {
 
@@ -29,13 +30,15 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_EQ(Lab->GetTaskNames().at(0), "shapes_timed");
-        Run->ClickWidget("lab_menu/play_buttons/play_0");
-        ASSERT_TRUE(Run->FramesUntil([&] {
+        const auto watchClock = [&] {
             if (const IWidgetPtr clock = Run->Widget("GS_Game", "objects_group/mantel_clock_l1"))
                 if (Run->Top() == "GS_Game" && clock->GetVisible() && clock->GetTransparentLevel() < 255)
                     ClockFaded = true;
-            return Run->Top() == "GS_Game" && Play()->GetLevelStarted() && !Play()->GetPaused() &&
-                   !Run->Widget("GS_Game", "animation_group/start_level_anim");
+        };
+        ASSERT_TRUE(PlayStartTask(*Run, "shapes_timed", 1500, watchClock)) << Run->Top();
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            watchClock();
+            return !Play()->GetPaused() && !Run->Widget("GS_Game", "animation_group/start_level_anim");
         }, 1500));
     }
     bool ClockFaded = false;

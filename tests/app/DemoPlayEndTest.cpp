@@ -1,4 +1,4 @@
-// The ways out of a level on the running demo, started from the lab's "Play" buttons: a level won by
+// The ways out of a level on the running demo, started as the story starts a task: a level won by
 // its own completion (every object marked found through the level manager, as the click judging
 // does) through the statistics screen back to the lab, a lost timed level restarted, the menu button
 // and the in-game menu leaving and restarting, and a mini-game stand-in's skip buttons, in the main
@@ -13,6 +13,7 @@
 #include "model/UserGameData.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/LabSupport.h"
+#include "tests/app/PlayStart.h"
 
 namespace {
 
@@ -23,11 +24,11 @@ protected:
         return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
     }
 
-    // The task's "Play" button pressed; frames until its level runs past its start animation.
+    // The lab's task of that place started; frames until its level runs past its start animation.
     void StartTask(std::size_t index)
     {
-        Run->ClickWidget("lab_menu/play_buttons/play_" + std::to_string(index));
-        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
+        const std::string task = Lab->GetTaskNames().at(index);
+        ASSERT_TRUE(PlayStartTask(*Run, task)) << task << " on " << Run->Top();
         ASSERT_TRUE(Run->FramesUntil([&] {
             return Run->Settled("GS_Game") && !Run->Widget("GS_Game", "animation_group/start_level_anim") &&
                    !Play()->GetPaused();

@@ -1,4 +1,4 @@
-// The play screen's frame on the running demo: a level started from the lab's "Play" buttons shows its
+// The play screen's frame on the running demo: a level started as the story starts a task shows its
 // quest text (the clock standing still meanwhile), its clock and its score; the short timed task's
 // clock runs down until the loss is asked for, once; a lost focus pauses; the judged clicks' streaks
 // and penalty pay out (called as the click judging calls them); a task's diary button shines once.
@@ -9,6 +9,7 @@
 #include "foundation/files/EngineRoutines.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/LabSupport.h"
+#include "tests/app/PlayStart.h"
 #include "widgets/text/TextWidget.h"
 
 namespace {
@@ -20,7 +21,7 @@ protected:
         return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
     }
 
-    // The lab opened in timed play; the task's "Play" button pressed; frames until its level started.
+    // The lab opened in timed play; the task started; frames until its level started.
     void PlayTimed(const std::string& task)
     {
         OpenLab();
@@ -31,8 +32,7 @@ protected:
         const auto& names = Lab->GetTaskNames();
         const auto found = std::find(names.begin(), names.end(), task);
         ASSERT_NE(found, names.end()) << task;
-        Run->ClickWidget("lab_menu/play_buttons/play_" + std::to_string(found - names.begin()));
-        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
+        ASSERT_TRUE(PlayStartTask(*Run, task)) << task << " on " << Run->Top();
     }
 
     // Frames until the start animation has handed the level over.

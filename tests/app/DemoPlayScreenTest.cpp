@@ -1,5 +1,5 @@
-// The play screen on the running demo: the lab's "Play" buttons start each story task on "GS_Game"
-// through "GS_LevelLoading" to the end of its start animation; the story the play screen changed is
+// The play screen on the running demo: each story task started on "GS_Game" as the story starts it
+// (tests/app/PlayStart.h) goes through "GS_LevelLoading" to the end of its start animation; the story the play screen changed is
 // written into "users.dat" when it closes; a result naming a task shows it again; the lab works on the
 // story data already published.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "model/UserGameData.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/LabSupport.h"
+#include "tests/app/PlayStart.h"
 #include "widgets/text/TextWidget.h"
 
 namespace {
@@ -20,16 +21,14 @@ protected:
         return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
     }
 
-    // The task's "Play" button pressed; frames until the level has started on the play screen, with
-    // whether the loading screen was seen on the way.
-    void PlayTask(std::size_t index, bool& loadingSeen)
+    // The task started; frames until the level has started on the play screen, with whether the
+    // loading screen was seen on the way.
+    void PlayTask(const std::string& task, bool& loadingSeen)
     {
         loadingSeen = false;
-        Run->ClickWidget("lab_menu/play_buttons/play_" + std::to_string(index));
-        ASSERT_TRUE(Run->FramesUntil([&] {
+        ASSERT_TRUE(PlayStartTask(*Run, task, 1500, [&] {
             loadingSeen = loadingSeen || Run->Top() == "GS_LevelLoading";
-            return Run->Top() == "GS_Game" && Play()->GetLevelStarted();
-        }, 1500)) << "task " << Lab->GetTaskNames()[index] << " on " << Run->Top();
+        })) << "task " << task << " on " << Run->Top();
     }
 
     // The play screen closed with a result; frames until the lab is settled again.
@@ -37,6 +36,19 @@ protected:
     {
         Run->Game()->Hide(Play(), result);
         ASSERT_TRUE(Run->FramesUntil([&] { return Run->Settled("GS_Lab"); }));
+    }
+
+    // The names and captions of the widget and every widget under it, depth first.
+    static void Collect(const IWidgetPtr& widget, std::vector<std::string>& names, std::vector<std::string>& captions)
+    {
+        if (!widget)
+            return;
+        names.push_back(widget->GetName());
+        if (widget->GetName() == "caption" && Supports<ITextWidget>(widget))
+            captions.push_back(VarToStr(widget->GetPropertyValue("text")));
+        const IWidgetCollectionPtr children = widget->GetWidgets();
+        for (int i = 0; children && i < children->GetCount(); ++i)
+            Collect(children->GetItems(TVariant(std::int32_t(i))), names, captions);
     }
 
     int Children(const std::string& path) const
@@ -57,7 +69,7 @@ TEST_F(DemoPlayStart, EveryTaskStartsOnThePlayScreenToTheEndOfItsStartAnimation)
         SCOPED_TRACE(task);
         Diagnostics::TCapture capture;
         bool loadingSeen = false;
-        PlayTask(i, loadingSeen);
+        PlayTask(task, loadingSeen);
         if (HasFatalFailure())
             return;
         const auto play = Play();
@@ -112,7 +124,7 @@ TEST_F(DemoPlayStart, TheStoryIsSavedAtTheCloseAndATaskResultShowsItAgain)
     if (HasFatalFailure())
         return;
     bool loadingSeen = false;
-    PlayTask(0, loadingSeen);
+    PlayTask(Lab->GetTaskNames().at(0), loadingSeen);
     if (HasFatalFailure())
         return;
     const IUGDTaskPtr task = Play()->GetUGDTask();
@@ -152,6 +164,14 @@ TEST_F(DemoPlayStart, TheLabWorksOnThePublishedStoryAndSetsItsPlayMode)
     const IUserGameDataPtr published = VarSupports<IUserGameData>(Run->Game()->GetParam("user_game_data"));
     ASSERT_TRUE(published);
     EXPECT_EQ(Lab->GetUserGameData(), published);
+    // The lab starts no level on the play screen: no "Play" button among its buttons.
+    std::vector<std::string> names, captions;
+    Collect(Run->Widget("GS_Lab", "lab_menu"), names, captions);
+    ASSERT_FALSE(captions.empty());
+    for (const std::string& name : names)
+        EXPECT_NE(name.rfind("play_", 0), 0u) << name;
+    for (const std::string& caption : captions)
+        EXPECT_NE(caption.rfind("Play", 0), 0u) << caption;
     Run->ClickWidget("lab_menu/set_play_mode_untimed");
     Run->Frames(3);
     EXPECT_EQ(published->GetPlayMode(), pm_Untimed);

@@ -1,4 +1,4 @@
-// The mini-games in the demo story: the games rooms' levels, started from the lab's "Play" buttons
+// The mini-games in the demo story: the games rooms' levels, started as the story starts a task
 // with a seeded source, played by clicks. The skip buttons and the hints meet the games through their
 // properties; every room is finished with each game won by its solver or skipped; the pyramid's room
 // goes on with its game built or left; the magnifying glass's screen opens from its room and closes.
@@ -12,6 +12,7 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/BenchMoves.h"
 #include "tests/app/LabSupport.h"
+#include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
 #include "widgets/core/WidgetRoutines.h"
 
@@ -29,19 +30,21 @@ protected:
         return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
     }
 
-    // The lab opened with a seeded source and the named task's "Play" button pressed; frames until its
-    // level runs past its start animation.
+    // The lab opened with a seeded source and the named task started; frames until its level runs
+    // past its start animation.
     void StartRoom(const std::string& task)
     {
         OpenLab("Gamer");
         if (HasFatalFailure())
             return;
-        const std::vector<std::string> names = Lab->GetTaskNames();
-        const auto at = std::find(names.begin(), names.end(), task);
-        ASSERT_NE(at, names.end()) << task;
         SetGlobalRandom(std::make_shared<TRandom>(20261215u));
-        Run->ClickWidget("lab_menu/play_buttons/play_" + std::to_string(at - names.begin()));
-        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
+        StartNextRoom(task);
+    }
+
+    // The named task started from the lab; frames until its level runs past its start animation.
+    void StartNextRoom(const std::string& task)
+    {
+        ASSERT_TRUE(PlayStartTask(*Run, task)) << task << " on " << Run->Top();
         ASSERT_TRUE(Run->FramesUntil([&] {
             return Run->Settled("GS_Game") && !Run->Widget("GS_Game", "animation_group/start_level_anim") &&
                    !Play()->GetPaused();
@@ -284,16 +287,7 @@ TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
             StartRoom(task);
             first = false;
         } else {
-            const std::vector<std::string> names = Lab->GetTaskNames();
-            const auto at = std::find(names.begin(), names.end(), task);
-            ASSERT_NE(at, names.end()) << task;
-            Run->ClickWidget("lab_menu/play_buttons/play_" + std::to_string(at - names.begin()));
-            ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
-            ASSERT_TRUE(Run->FramesUntil([&] {
-                return Run->Settled("GS_Game") && !Run->Widget("GS_Game", "animation_group/start_level_anim") &&
-                       !Play()->GetPaused();
-            }));
-            DismissQuest();
+            StartNextRoom(task);
         }
         if (HasFatalFailure())
             return;

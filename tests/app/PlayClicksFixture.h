@@ -1,5 +1,5 @@
 // The demo's levels played on the play screen by the player's input alone, for the tests that play a
-// level through to its end: a task started from the lab's "Play" button, its hidden objects clicked
+// level through to its end: a task started as the story starts it (tests/app/PlayStart.h), its hidden objects clicked
 // where their pictures are opaque (tests/app/SceneClicks.h), its voodoo doll found with the amulet
 // button, and the level's own completion waited for.
 #pragma once
@@ -18,6 +18,7 @@
 #include "model/UserGameData.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/LabSupport.h"
+#include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
 
 class TPlayClicksTest : public TLabRunTest {
@@ -34,22 +35,13 @@ protected:
                !Run->Widget("GS_Game", "animation_group/start_level_anim") && Run->Settled("GS_Game");
     }
 
-    // The first task of the type started from its "Play" button, run to the end of its start
-    // animation; the lab's other tasks are left again.
+    // The story's first task of the type started, run to the end of its start animation.
     void StartTaskOfType(TUGDTaskType type)
     {
-        for (std::size_t i = 0; i < Lab->GetTaskNames().size(); ++i) {
-            Run->ClickWidget("lab_menu/play_buttons/play_" + std::to_string(i));
-            ASSERT_TRUE(Run->FramesUntil(
-                [&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
-            if (Play()->GetUGDTask() && Play()->GetUGDTask()->GetTaskType() == type) {
-                ASSERT_TRUE(Run->FramesUntil([&] { return LevelRuns(); }));
-                return;
-            }
-            Run->Game()->Hide(Play(), nullptr);
-            ASSERT_TRUE(Run->FramesUntil([&] { return Run->Settled("GS_Lab"); }));
-        }
-        FAIL() << "no task of type " << static_cast<int>(type);
+        const std::vector<std::string> tasks = PlayStartTasksOfType(Run->Game(), type);
+        ASSERT_FALSE(tasks.empty()) << "no task of type " << static_cast<int>(type);
+        ASSERT_TRUE(PlayStartTask(*Run, tasks.front())) << tasks.front() << " on " << Run->Top();
+        ASSERT_TRUE(Run->FramesUntil([&] { return LevelRuns(); }));
     }
 
     // The scene's entry object/location has been found.

@@ -4,6 +4,7 @@
 // (TDemoRun) and the real-window runner (TXvfbRun), which both answer Game, Top and FramesUntil.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,10 +115,11 @@ std::shared_ptr<TVelmora2GameScreenGame> PlayStartScreen(const TRun& run)
 }
 
 // "GS_Game" shown through the game for the named task of the published story data, then frames
-// until it is on top with its level started (its loading screen closed), at most `limit` of them;
-// false when there is no such task, the game refused the screen or the level did not start.
+// until it is on top with its level started (its loading screen closed), at most `limit` of them,
+// `eachFrame` (when given) called at every one; false when there is no such task, the game refused
+// the screen or the level did not start.
 template <class TRun>
-bool PlayStartTask(TRun& run, const std::string& task, int limit = 1500)
+bool PlayStartTask(TRun& run, const std::string& task, int limit = 1500, const std::function<void()>& eachFrame = {})
 {
     const std::shared_ptr<TGame> game = run.Game();
     const TPlayStartTask found = PlayStartFind(game, task);
@@ -125,6 +127,8 @@ bool PlayStartTask(TRun& run, const std::string& task, int limit = 1500)
         return false;
     return run.FramesUntil(
         [&] {
+            if (eachFrame)
+                eachFrame();
             const auto play = PlayStartScreen(run);
             return run.Top() == "GS_Game" && play && play->GetLevelStarted();
         },

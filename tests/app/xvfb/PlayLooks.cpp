@@ -7,6 +7,7 @@
 #include "model/LevelInterfaces.h"
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
 #include "tests/app/xvfb/XvfbScripts.h"
 
@@ -37,23 +38,10 @@ void LookPlayClicks(TXvfbRun& run)
         return;
     run.Frames(30);
     const auto play = [&] { return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game")); };
-    bool shapes = false;
-    for (int i = 0; i < 8 && !shapes; ++i) {
-        if (!run.Widget("GS_Lab", "lab_menu/play_buttons/play_" + std::to_string(i)))
-            break;
-        run.ClickWidget("lab_menu/play_buttons/play_" + std::to_string(i));
-        if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Game" && play() && play()->GetLevelStarted(); },
-                                       1500),
-                       "the level did not start on the play screen"))
-            return;
-        shapes = play()->GetUGDTask() && play()->GetUGDTask()->GetTaskType() == tt_HiddenShapes;
-        if (!shapes) {
-            run.Game()->Hide(play(), nullptr);
-            run.FramesUntil([&] { return run.Top() == "GS_Lab"; }, 200);
-            run.Frames(30);
-        }
-    }
-    if (!run.Check(shapes, "no hidden-shapes task"))
+    const std::vector<std::string> shapes = PlayStartTasksOfType(run.Game(), tt_HiddenShapes);
+    if (!run.Check(!shapes.empty(), "no hidden-shapes task"))
+        return;
+    if (!run.Check(PlayStartTask(run, shapes.front()), "the level did not start on the play screen"))
         return;
     const auto screen = play();
     if (!run.Check(run.FramesUntil([&] {

@@ -1,13 +1,12 @@
 // The story's games rooms on the real window: a close-up view with its mini-game and the skip button,
 // and the magnifying glass's screen over its room.
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/DemoLevelLab.h"
 #include "foundation/core/Variant.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
 #include "tests/app/xvfb/XvfbScripts.h"
 
@@ -31,21 +30,15 @@ void StoryLookDismissQuest(TXvfbRun& run)
     run.Frames(5);
 }
 
-// From the lab, the task's "Play" button; true once its level runs past its start.
+// From the lab, the task started as the story starts it; true once its level runs past its start.
 bool StoryLookStart(TXvfbRun& run, const std::string& task)
 {
-    const auto lab = std::dynamic_pointer_cast<TDemoLevelLab>(run.Screen("GS_Lab"));
-    if (!run.Check(lab != nullptr, "no lab"))
+    if (!run.Check(run.Top() == "GS_Lab", "no lab"))
         return false;
-    const std::vector<std::string> names = lab->GetTaskNames();
-    const auto at = std::find(names.begin(), names.end(), task);
-    if (!run.Check(at != names.end(), "no task " + task))
-        return false;
-    run.ClickWidget("lab_menu/play_buttons/play_" + std::to_string(at - names.begin()));
-    if (!run.Check(run.FramesUntil([&] {
+    if (!run.Check(PlayStartTask(run, task), "the level of " + task + " did not start") ||
+        !run.Check(run.FramesUntil([&] {
                        const auto play = StoryLookPlay(run);
-                       return run.Top() == "GS_Game" && play && play->GetLevelStarted() && !play->GetPaused() &&
-                              !run.Widget("GS_Game", "animation_group/start_level_anim");
+                       return play && !play->GetPaused() && !run.Widget("GS_Game", "animation_group/start_level_anim");
                    }, 1500),
                    "the level of " + task + " did not start"))
         return false;

@@ -1,11 +1,13 @@
 // The title's own screens on the real window.
 #include "tests/app/xvfb/XvfbScripts.h"
 
+#include "app/DemoLevelLab.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "framework/GameInterfaces.h"
 #include "framework/GameScreen.h"
 #include "model/SceneInterfaces.h"
 #include "foundation/objects/Params.h"
+#include "tests/app/PlayStart.h"
 
 void LookNewPlayer(TXvfbRun& run)
 {
@@ -37,13 +39,12 @@ void LookPlayStart(TXvfbRun& run)
     if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Lab"; }, 100), "no lab"))
         return;
     run.Frames(30);
-    run.ClickWidget("lab_menu/play_buttons/play_0");
+    const auto lab = std::dynamic_pointer_cast<TDemoLevelLab>(run.Screen("GS_Lab"));
+    if (!run.Check(lab && !lab->GetTaskNames().empty(), "the lab has no task"))
+        return;
     bool loading = false;
-    const auto play = [&] { return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game")); };
-    if (!run.Check(run.FramesUntil([&] {
-                       loading = loading || run.Top() == "GS_LevelLoading";
-                       return run.Top() == "GS_Game" && play() && play()->GetLevelStarted();
-                   }, 1500),
+    if (!run.Check(PlayStartTask(run, lab->GetTaskNames().front(), 1500,
+                                 [&] { loading = loading || run.Top() == "GS_LevelLoading"; }),
                    "the level did not start on the play screen"))
         return;
     run.Check(loading, "no loading screen");

@@ -46,7 +46,7 @@ void LookBench(TXvfbRun& run);
 
 // A new player's name typed on the keyboard into the players' screens; screenshot new_player.
 void LookNewPlayer(TXvfbRun& run);
-// The lab's first "Play" button: the loading screen, then the level on the play screen with its start
+// The lab's first task started as the story starts it: the loading screen, then the level with its start
 // animation (screenshot play_start) and without it (play_level).
 void LookPlayStart(TXvfbRun& run);
 // The diary shown with "show_diary" = 1 for a new player, as the play screen shows it; screenshot diary.
