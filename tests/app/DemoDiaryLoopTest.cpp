@@ -286,14 +286,14 @@ TEST_F(DemoDiaryLoop, AnUnplayableTaskEndsTheStageAndCaseAndThePlayerChoosesTheN
     Run->ClickWidget("button_close");
     ASSERT_TRUE(SettledOn("GS_SelectCase"));
     EXPECT_TRUE(Run->Widget("GS_SelectCase", "labels_group/label_stylist_case"));
-    Run->ClickWidget("labels_group/label_third_case");
+    Run->ClickWidget("labels_group/label_games_case");
     Run->Frames(5);
     EXPECT_EQ(Run->Top(), "GS_SelectCase") << "another case than the selected one needs a second click";
-    Run->ClickWidget("labels_group/label_third_case");
+    Run->ClickWidget("labels_group/label_games_case");
     ASSERT_TRUE(SettledOn("GS_Diary"));
     const IUserGameDataPtr data = Diary()->GetUserGameData();
-    EXPECT_EQ(data->GetCurrentCase()->GetName(), "third_case");
-    EXPECT_EQ(Diary()->GetCurrentTaskName(), "garden_shapes");
+    EXPECT_EQ(data->GetCurrentCase()->GetName(), "games_case");
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "games_room_a");
     EXPECT_EQ(VarToStr(data->GetCases()->GetItems(TVariant("stylist_case"))->GetParam("select_case_names")), "");
     EXPECT_TRUE(data->GetCases()->GetItems(TVariant("first_case"))->GetCompleted());
     EXPECT_EQ(capture.Text(), "");

@@ -50,12 +50,15 @@ protected:
         const IWidgetPtr note = Run->Widget("GS_Diary", "page_journal/" + page + "/note");
         return note ? VarToStr(note->GetWidget("text")->GetPropertyValue("text")) : std::string();
     }
-    // The value of a task's parameter in the demo story the diary holds.
+    // The value of a task's parameter in the demo story the diary holds, the task sought in every case.
     std::string TaskParam(const std::string& stage, const std::string& task, const std::string& name) const
     {
-        const IUGDTaskPtr found = Diary()->GetUserGameData()->GetCurrentCase()->GetStages()->GetItems(TVariant(stage))
-                                      ->GetTasks()->GetItems(TVariant(task));
-        return found ? VarToStr(found->GetParam(name, TVariant(""))) : std::string();
+        const IUGDCaseCollectionPtr cases = Diary()->GetUserGameData()->GetCases();
+        for (int c = 0; c < cases->GetCount(); ++c)
+            if (const IUGDStagePtr found = cases->GetItems(TVariant(c))->GetStages()->GetItems(TVariant(stage)))
+                if (const IUGDTaskPtr item = found->GetTasks()->GetItems(TVariant(task)))
+                    return VarToStr(item->GetParam(name, TVariant("")));
+        return {};
     }
 };
 
@@ -123,7 +126,7 @@ TEST_F(DemoDiaryPages, TabButtonsComeWithTheFirstNoteAndDollTheJournalLeafsAndTh
 
     // The level finds the demo's only doll with the amulet; the next arrival counts it at the
     // page's "voodoo_count_need" and the diary's own push opens the voodoo tab.
-    Diary()->GetUserGameData()->AddFindedVoodoo(TaskParam("stage_one", "names_list", "finded_voodoo"));
+    Diary()->GetUserGameData()->AddFindedVoodoo(TaskParam("garden_stage", "garden_shapes", "finded_voodoo"));
     StartAgain();
     ASSERT_FALSE(HasFatalFailure());
     const auto voodoo = std::dynamic_pointer_cast<TDiaryDiaryPageVoodoo>(Run->Widget("GS_Diary", "page_voodoo"));
@@ -152,12 +155,15 @@ TEST_F(DemoDiaryPages, TheLevelOfATaskWithFindedVoodooHidesThatDollForTheAmulet)
         return;
     std::vector<std::pair<std::size_t, std::string>> dolls;
     const std::vector<std::string> names = Lab->GetTaskNames();
-    const IUGDCasePtr storyCase = Lab->GetUserGameData()->GetCurrentCase();
+    const IUGDCaseCollectionPtr cases = Lab->GetUserGameData()->GetCases();
     for (std::size_t i = 0; i < names.size(); ++i)
-        for (int s = 0; s < storyCase->GetStages()->GetCount(); ++s)
-            if (const IUGDTaskPtr task = storyCase->GetStages()->GetItems(TVariant(s))->GetTasks()->GetItems(TVariant(names[i])))
-                if (const std::string doll = VarToStr(task->GetParam("finded_voodoo", TVariant(""))); !doll.empty())
-                    dolls.emplace_back(i, doll);
+        for (int c = 0; c < cases->GetCount(); ++c) {
+            const IUGDStageCollectionPtr stages = cases->GetItems(TVariant(c))->GetStages();
+            for (int s = 0; s < stages->GetCount(); ++s)
+                if (const IUGDTaskPtr task = stages->GetItems(TVariant(s))->GetTasks()->GetItems(TVariant(names[i])))
+                    if (const std::string doll = VarToStr(task->GetParam("finded_voodoo", TVariant(""))); !doll.empty())
+                        dolls.emplace_back(i, doll);
+        }
     ASSERT_FALSE(dolls.empty()) << "the demo story hides no doll";
     for (const auto& [index, doll] : dolls) {
         SCOPED_TRACE(names[index]);
