@@ -3,6 +3,7 @@
 #include <string>
 
 #include "diary/Velmora2GameScreenDiary.h"
+#include "diary/StoryRead.h"
 #include "engine/IGame.h"
 #include "model/SceneInterfaces.h"
 #include "model/UserGameData.h"
@@ -13,26 +14,12 @@ namespace DiaryLevelStart {
 // A story node's or a collection's parameter as text; the default when absent or not text.
 std::string NodeParam(const IPersistParamsObjectPtr& node, const std::string& name, const std::string& def)
 {
-    if (!node)
-        return def;
-    try {
-        const TVariant value = node->GetParam(name, TVariant(def));
-        return value.IsUnassigned() || value.Type() == varInterface ? def : VarToStr(value);
-    } catch (const std::exception&) {
-        return def;
-    }
+    return StoryParamText(node, name, def);
 }
 
 std::string ReturnParam(const IParamCollectionPtr& params, const std::string& name, const std::string& def)
 {
-    if (!params)
-        return def;
-    try {
-        const TVariant value = params->GetParamValue(name, TVariant(def));
-        return value.IsUnassigned() || value.Type() == varInterface ? def : VarToStr(value);
-    } catch (const std::exception&) {
-        return def;
-    }
+    return ParamText(params, name, def);
 }
 
 // The screens whose return settles the current task again, each framed by ";".

@@ -1,4 +1,5 @@
 #include "diary/DiaryPageParticipant.h"
+#include "diary/StoryRead.h"
 
 #include "diary/ParseString.h"
 #include "foundation/core/Diagnostics.h"
@@ -31,14 +32,7 @@ bool HasWholeEntry(const std::string& list, const std::string& name)
 // A story object's parameter as text; "" when absent or not text.
 std::string StoryText(const IPersistParamsObjectPtr& object, const std::string& name)
 {
-    if (!object)
-        return {};
-    try {
-        const TVariant value = object->GetParam(name, TVariant(""));
-        return value.IsUnassigned() || value.Type() == varInterface ? std::string() : VarToStr(value);
-    } catch (const std::exception&) {
-        return {};
-    }
+    return StoryParamText(object, name, "");
 }
 
 std::string BeforeFirstSlash(const std::string& slot)

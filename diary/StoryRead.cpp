@@ -28,6 +28,16 @@ std::optional<std::int64_t> StoryWhole(const TVariant& value)
     return number;
 }
 
+std::string ParamText(const IParamCollectionPtr& params, const std::string& name, const std::string& def)
+{
+    if (!params)
+        return def;
+    const TVariant value = params->GetParamValue(name, TVariant(def));
+    if (value.IsUnassigned() || value.Type() == varInterface)
+        return def;
+    return VariantRead::Text(value, "parameter \"" + name + "\"");
+}
+
 std::string WidgetText(const IWidgetPtr& widget, const std::string& name)
 {
     return WidgetRoutines::TextProperty(widget, name);

@@ -14,6 +14,9 @@
 std::string StoryParamText(const IPersistParamsObjectPtr& node, const std::string& name, const std::string& def);
 // A whole number from an integer value or a text of one; nothing otherwise.
 std::optional<std::int64_t> StoryWhole(const TVariant& value);
+// A parameter collection's value as text (show or return parameters); the default when absent or
+// not text.
+std::string ParamText(const IParamCollectionPtr& params, const std::string& name, const std::string& def);
 // A widget's property as text; empty when absent or not text.
 std::string WidgetText(const IWidgetPtr& widget, const std::string& name);
 // The text of piece `index` of a parsed list; empty past its end.

@@ -1,4 +1,5 @@
 #include "diary/Velmora2GameScreenDiary.h"
+#include "diary/StoryRead.h"
 
 #include <charconv>
 
@@ -17,27 +18,13 @@ namespace {
 // A text property of a widget; "" when it is absent or no text.
 std::string PropertyText(const IWidgetPtr& widget, const std::string& name)
 {
-    if (!widget)
-        return {};
-    try {
-        const TVariant value = widget->GetPropertyValue(name);
-        return value.IsUnassigned() || value.Type() == varInterface ? std::string() : value.AsString();
-    } catch (const std::exception&) {
-        return {};
-    }
+    return WidgetText(widget, name);
 }
 
-// A show parameter as text; "" when absent or not convertible.
-std::string ParamText(const IParamCollectionPtr& params, const std::string& name)
+// A show parameter as text; "" when absent or not text.
+std::string ShowParamText(const IParamCollectionPtr& params, const std::string& name)
 {
-    if (!params)
-        return {};
-    try {
-        const TVariant value = params->GetParamValue(name, TVariant(""));
-        return value.IsUnassigned() || value.Type() == varInterface ? std::string() : value.AsString();
-    } catch (const std::exception&) {
-        return {};
-    }
+    return ParamText(params, name, "");
 }
 
 void SetVisible(const IWidgetPtr& widget, bool visible)
@@ -127,17 +114,17 @@ void TVelmora2GameScreenDiary::Done()
 void TVelmora2GameScreenDiary::BeforeShow(const IParamCollectionPtr& params)
 {
     TGameScreen::BeforeShow(params);
-    AddGiftScene(ParamText(params, "enable_gift_scene"));
-    RealeseGiftScene(ParamText(params, "disable_gift_scene"));
-    AddPlaceScene(ParamText(params, "enable_place_scene"));
-    RealesePlaceScene(ParamText(params, "disable_place_scene"));
+    AddGiftScene(ShowParamText(params, "enable_gift_scene"));
+    RealeseGiftScene(ShowParamText(params, "disable_gift_scene"));
+    AddPlaceScene(ShowParamText(params, "enable_place_scene"));
+    RealesePlaceScene(ShowParamText(params, "disable_place_scene"));
     m_startLevelAfterScreen = false;
     if (params && WholeNumberOf(params->GetParamValue("show_diary", TVariant(std::int32_t{0}))) == 1)
         PrepareUGDFromCurrentProfile();
     m_taskPicked = false;
     if (IWidgetPtr black = GetWidget("black_screen"))
         black->SetTransparentLevel(255);
-    const std::string endScreen = ParamText(params, "end_screen_name");
+    const std::string endScreen = ShowParamText(params, "end_screen_name");
     if (!endScreen.empty()) {
         ShowBlackScreen();
         if (IGameScreenOwnerPtr game = GetGame())

@@ -1,4 +1,5 @@
 #include "diary/Velmora2GameScreenSelectCase.h"
+#include "diary/StoryRead.h"
 
 #include "engine/InputCodes.h"
 #include "foundation/objects/Params.h"
@@ -9,14 +10,7 @@ namespace ChoiceLabels {
 
 std::string LabelText(const IWidgetPtr& widget, const std::string& name)
 {
-    if (!widget)
-        return {};
-    try {
-        const TVariant value = widget->GetPropertyValue(name);
-        return value.IsUnassigned() || value.Type() == varInterface ? std::string() : VarToStr(value);
-    } catch (const std::exception&) {
-        return {};
-    }
+    return WidgetText(widget, name);
 }
 
 void SetLabelText(const IWidgetPtr& label, const std::string& name, const std::string& value)

@@ -27,26 +27,12 @@ std::int32_t NodeWhole(const IPersistParamsObjectPtr& node, const std::string& n
 
 std::string ParamsText(const IParamCollectionPtr& params, const std::string& name, const std::string& def)
 {
-    if (!params)
-        return def;
-    try {
-        const TVariant value = params->GetParamValue(name, TVariant(def));
-        return value.IsUnassigned() || value.Type() == varInterface ? def : VarToStr(value);
-    } catch (const std::exception&) {
-        return def;
-    }
+    return ParamText(params, name, def);
 }
 
 std::string LabelTask(const IWidgetPtr& label)
 {
-    if (!label)
-        return {};
-    try {
-        const TVariant value = label->GetPropertyValue("task");
-        return value.IsUnassigned() || value.Type() == varInterface ? std::string() : VarToStr(value);
-    } catch (const std::exception&) {
-        return {};
-    }
+    return WidgetText(label, "task");
 }
 
 // The screens whose return makes the map settle the current task again.
