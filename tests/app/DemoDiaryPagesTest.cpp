@@ -165,7 +165,9 @@ TEST_F(DemoDiaryPages, TheLevelOfATaskWithFindedVoodooHidesThatDollForTheAmulet)
                         dolls.emplace_back(i, doll);
         }
     ASSERT_FALSE(dolls.empty()) << "the demo story hides no doll";
-    for (const auto& [index, doll] : dolls) {
+    for (const auto& entry : dolls) {
+        const std::size_t index = entry.first;
+        const std::string doll = entry.second;
         SCOPED_TRACE(names[index]);
         if (!Lab) {
             Run.reset();

@@ -1499,8 +1499,9 @@ void CheckStoryScreens(const TDemoData& data, TViolations& out)
         if (!LabChildWidget(window, "labels_group"))
             out.push_back({"story_screens", file, "widget \"labels_group\"", "the choice screen's widget is missing"});
         bool found = false;
+        const std::string wanted = factory;  // a structured binding cannot be captured by every compiler
         ForEachChild(window->GetSingleElement("widgetfactories"), "widgetfactory", [&](const IHierStoragePtr& element, int) {
-            found = found || GetStrAttr(element, "name", "") == factory;
+            found = found || GetStrAttr(element, "name", "") == wanted;
         });
         if (!found)
             out.push_back({"story_screens", file, "widgetfactory " + Quoted(factory), "the choice screen's factory is missing"});
