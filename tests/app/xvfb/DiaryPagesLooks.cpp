@@ -45,7 +45,8 @@ void LookDiaryPages(TXvfbRun& run)
     run.Check(pages && pages->GetCurrentSpread() == 0, "the journal did not leaf back");
     run.Check(run.Widget("GS_Diary", "page_journal/right_page/note") != nullptr, "no note on the right page");
     run.Screenshot("diary_journal_first");
-    // The demo's only doll found: the diary's push opens the voodoo tab and plays "start_minigame".
+    // The demo's only doll found: the diary's push opens the voodoo tab and plays "start_minigame",
+    // which shows and starts the finale's game.
     story->AddFindedVoodoo("voodoo_doll");
     diary->CheckVoodooMiniGame();
     diary->PrepareDiary();
@@ -55,7 +56,8 @@ void LookDiaryPages(TXvfbRun& run)
         return;
     const IWidgetPtr doll = run.Widget("GS_Diary", "page_voodoo/minigame/voodoo_doll");
     run.Check(doll && doll->GetVisible(), "the found doll does not show");
-    const IWidgetPtr start = run.Widget("GS_Diary", "page_voodoo/start_minigame");
-    run.Check(start && !start->GetPaused(), "\"start_minigame\" is not played");
+    const IWidgetPtr game = run.Widget("GS_Diary", "page_voodoo/minigame_voodoo");
+    run.Check(game && game->GetVisible() && !game->GetPaused(),
+              "\"start_minigame\" did not show and start the finale's game");
     run.Screenshot("diary_voodoo");
 }
