@@ -38,12 +38,20 @@ protected:
         ASSERT_TRUE(Game());
         EXPECT_FALSE(Game()->GetVisible());
         EXPECT_FALSE(Run->Widget("GS_Diary", "page_voodoo/button_skip_finale")->GetVisible());
-        Diary()->GetUserGameData()->AddFindedVoodoo("voodoo_doll");
+        // The story at its last case, whose task hides the doll.
+        const IUserGameDataPtr story = Diary()->GetUserGameData();
+        const IUGDCaseCollectionPtr cases = story->GetCases();
+        ASSERT_GT(cases->GetCount(), 1);
+        const std::string last = cases->GetItems(TVariant(cases->GetCount() - 1))->GetName();
+        story->SetParam("currentcase", TVariant(last));
+        story->AddFindedVoodoo("voodoo_doll");
         Run->ClickWidget("button_back");
         ASSERT_TRUE(SettledOn("GS_Main"));
         Run->ClickWidget("button_start");
         ASSERT_TRUE(SettledOn("GS_Diary"));
         EXPECT_EQ(Diary()->GetCurrentTab(), dp_voodoo);
+        ASSERT_TRUE(Diary()->GetUserGameData()->GetCurrentCase());
+        EXPECT_EQ(Diary()->GetUserGameData()->GetCurrentCase()->GetName(), last);
         ASSERT_TRUE(Run->FramesUntil([&] { return Game() && Game()->GetVisible() && !Game()->GetPaused(); }, 50))
             << "\"start_minigame\" shows and starts the page's game";
         EXPECT_TRUE(Run->Widget("GS_Diary", "page_voodoo/button_skip_finale")->GetVisible());
