@@ -140,8 +140,8 @@ TEST_F(DemoDiaryPages, TabButtonsComeWithTheFirstNoteAndDollTheJournalLeafsAndTh
     EXPECT_EQ(VarToStr(Run->Widget("GS_Diary", "page_voodoo/voodoo_counter1")->GetPropertyValue("text")), "1");
     const IWidgetPtr start = Run->Widget("GS_Diary", "page_voodoo/start_minigame");
     ASSERT_TRUE(start);
-    EXPECT_FALSE(start->GetPaused()) << "the push plays \"start_minigame\"";
-    EXPECT_TRUE(Visible("page_voodoo/start_minigame/ready"));
+    EXPECT_TRUE(Run->FramesUntil([&] { return Visible("page_voodoo/minigame_voodoo"); }, 50))
+        << "the push plays \"start_minigame\", which shows the finale's game";
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

@@ -362,6 +362,8 @@ const char* const CleanDiaryScreen = R"(<gamescreen name="GS_Diary"><window>
     <widgetfactory type="WidgetFactory" name="page_voodoo"><widgetstring>
       <widget type="diary_page_voodoo" name="page_voodoo" extraparams="\voodoo_count_need=1"><widgets>
         <widget type="group_widget" name="minigame"><widgets><widget type="group_widget" name="doll"/></widgets></widget>
+        <widget type="flash_scenario" name="start_minigame" next="minigame_finale;button_skip"/>
+        <widget type="mg_compare_widget" name="minigame_finale" elements="a,b"/>
       </widgets></widget>
     </widgetstring></widgetfactory>
     <widgetfactory type="WidgetFactory" name="page_participants"><widgetstring>
@@ -771,6 +773,13 @@ std::vector<TFaultCase> FaultCases()
          {{Story, "<param name=\"finded_voodoo\" value=\"doll\"/>", ""},
           {Story, "<param name=\"participant\" value=\"clara\"/>", "<param name=\"participant\" value=\"clara\"/><param name=\"finded_voodoo\" value=\"doll\"/>"}},
          "diary_pages: data\\ini\\scenarios\\default.ini: task \"mend\": \"finded_voodoo\" \"doll\": a level of tasktype 3 places no voodoo doll"},
+        // The voodoo finale on the diary's voodoo page.
+        {"voodoo page without its start", {{"data/screens/GS_Diary.xml", "name=\"start_minigame\"", "name=\"start\""}},
+         "voodoo_finale: data\\screens\\GS_Diary.xml: widgetfactory \"page_voodoo\": the page has no \"start_minigame\""},
+        {"finale start naming no game", {{"data/screens/GS_Diary.xml", "next=\"minigame_finale;", "next=\"minigame_absent;"}},
+         "voodoo_finale: data\\screens\\GS_Diary.xml: widgetfactory \"page_voodoo\": \"start_minigame\"'s \"next\" \"minigame_absent;button_skip\" names no mini-game"},
+        {"finale start naming no mini-game type", {{"data/screens/GS_Diary.xml", "type=\"mg_compare_widget\" name=\"minigame_finale\"", "type=\"group_widget\" name=\"minigame_finale\""}},
+         "voodoo_finale: data\\screens\\GS_Diary.xml: widgetfactory \"page_voodoo\": \"start_minigame\"'s \"next\""},
         // The campaign map.
         {"task caption not in the languages", {{Story, "%caption_mend%", "%caption_mended%"}},
          "map: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"mend\": the task's \"caption\" is not \"%caption_mend%\""},

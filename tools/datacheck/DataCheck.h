@@ -74,6 +74,9 @@ void CheckMiniGames(const TDemoData& data, std::vector<TViolation>& out);
 // The mini-games the scenes and their close-up views show: direct children, named with "minigame",
 // their "instance_hint" in every language file.
 void CheckStoryMiniGames(const TDemoData& data, std::vector<TViolation>& out);
+// The diary's voodoo page: its "start_minigame" (a flash scenario, or a group whose "aliases" map
+// "next") names in its "next" a mini-game that is a direct child of the page.
+void CheckVoodooFinale(const TDemoData& data, std::vector<TViolation>& out);
 
 // Every rule over the data.
 std::vector<TViolation> CheckData(const TDemoData& data);

@@ -1533,6 +1533,7 @@ const std::vector<TDataRule>& Rules()
         {"map", CheckMapScreen},
         {"minigames", DataCheck::CheckStoryMiniGames},
         {"story_screens", CheckStoryScreens},
+        {"voodoo_finale", DataCheck::CheckVoodooFinale},
     };
     return rules;
 }

@@ -266,4 +266,53 @@ void CheckStoryMiniGames(const TDemoData& data, std::vector<TViolation>& out)
     }
 }
 
+void CheckVoodooFinale(const TDemoData&, std::vector<TViolation>& out)
+{
+    const std::string file = "data\\screens\\GS_Diary.xml";
+    const IHierStoragePtr root = DataFiles::ReadDataFile(file);
+    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+    IHierStoragePtr page;
+    for (const IHierStoragePtr& factory : Factories(window))
+        if (!page && GetStrAttr(factory, "name", "") == "page_voodoo")
+            page = TemplateRoot(factory);
+    if (!page)
+        return;  // the diary's rules report a missing page
+    const std::string element = "widgetfactory \"page_voodoo\"";
+    // The page's direct children by name (a child kept in a file of its own draws its name from it).
+    const IHierStoragePtr children = FirstElement(page, "widgets");
+    auto child = [&](const std::string& name) {
+        IHierStoragePtr found;
+        for (int i = 0; children && i < children->GetElementCount("widget") && !found; ++i)
+            if (GetStrAttr(children->GetElement("widget", i), "name", "") == name)
+                found = children->GetElement("widget", i);
+        return found;
+    };
+    const IHierStoragePtr start = child("start_minigame");
+    if (!start) {
+        out.push_back({"voodoo_finale", file, element, "the page has no \"start_minigame\" that starts its mini-game"});
+        return;
+    }
+    // A group's "next" is the one its "aliases" map to a child's.
+    std::string next = GetStrAttr(start, "next", "");
+    TTwoArrayOfString aliases;
+    Routines::LF_FormatToken(GetStrAttr(start, "aliases", ""), aliases, '\\', '=');
+    for (const auto& alias : aliases) {
+        const std::size_t slash = alias[1].find('/');
+        if (alias[0] != "next" || slash == std::string::npos)
+            continue;
+        const std::string inner = alias[1].substr(0, slash);
+        const IHierStoragePtr list = FirstElement(start, "widgets");
+        for (int i = 0; list && i < list->GetElementCount("widget"); ++i)
+            if (GetStrAttr(list->GetElement("widget", i), "name", "") == inner)
+                next = GetStrAttr(list->GetElement("widget", i), "next", "");
+    }
+    for (const std::string& name : SplitText(next, ';')) {
+        const IHierStoragePtr game = name.find(':') == std::string::npos ? child(name) : nullptr;
+        if (game && name.find("minigame") != std::string::npos && IsMiniGameType(GetStrAttr(game, "type", "")))
+            return;
+    }
+    out.push_back({"voodoo_finale", file, element,
+                   "\"start_minigame\"'s \"next\" " + Quoted(next) + " names no mini-game of the page"});
+}
+
 }  // namespace DataCheck

@@ -6,7 +6,9 @@
 #include "foundation/objects/Params.h"
 #include "framework/GameInterfaces.h"
 #include "framework/GameScreen.h"
+#include "minigames/CompareWidget.h"
 #include "model/SceneInterfaces.h"
+#include "tests/app/BenchMoves.h"
 
 void LookDiaryPages(TXvfbRun& run)
 {
@@ -45,7 +47,8 @@ void LookDiaryPages(TXvfbRun& run)
     run.Check(pages && pages->GetCurrentSpread() == 0, "the journal did not leaf back");
     run.Check(run.Widget("GS_Diary", "page_journal/right_page/note") != nullptr, "no note on the right page");
     run.Screenshot("diary_journal_first");
-    // The demo's only doll found: the diary's push opens the voodoo tab and plays "start_minigame".
+    // The demo's only doll found: the diary's push opens the voodoo tab and plays "start_minigame",
+    // which shows and starts the finale's game.
     story->AddFindedVoodoo("voodoo_doll");
     diary->CheckVoodooMiniGame();
     diary->PrepareDiary();
@@ -55,7 +58,25 @@ void LookDiaryPages(TXvfbRun& run)
         return;
     const IWidgetPtr doll = run.Widget("GS_Diary", "page_voodoo/minigame/voodoo_doll");
     run.Check(doll && doll->GetVisible(), "the found doll does not show");
-    const IWidgetPtr start = run.Widget("GS_Diary", "page_voodoo/start_minigame");
-    run.Check(start && !start->GetPaused(), "\"start_minigame\" is not played");
+    const IWidgetPtr game = run.Widget("GS_Diary", "page_voodoo/minigame_voodoo");
+    run.Check(game && game->GetVisible() && !game->GetPaused(),
+              "\"start_minigame\" did not show and start the finale's game");
     run.Screenshot("diary_voodoo");
+    // The finale won by the same moves as its headless test: its line, then the end of the story.
+    const auto pairs = std::dynamic_pointer_cast<TCompareWidget>(game);
+    if (!run.Check(pairs != nullptr, "the finale's game is no find-the-pairs"))
+        return;
+    for (int moves = 0; pairs->Rules().GroupCount() > 0 && moves < 10; ++moves) {
+        const std::string member = BenchMoves::CompareNext(*pairs);
+        run.ClickWidget("page_voodoo/minigame_voodoo/" + member);
+        run.Frames(5);
+    }
+    run.Check(run.FramesUntil([&] { return pairs->GetWidget("win") != nullptr; }, 50), "the finale shows no win");
+    run.Frames(10);
+    run.Screenshot("voodoo_finale_won");
+    run.Check(run.FramesUntil([&] { return run.Top() == "GS_Comics_final"; }, 200), "the final comics do not show");
+    run.Frames(30);
+    run.Screenshot("voodoo_finale_comics");
+    run.ClickWidget("button_close");
+    run.Check(run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200), "the story does not end at the main menu");
 }

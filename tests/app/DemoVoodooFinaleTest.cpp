@@ -1,0 +1,115 @@
+// The voodoo finale on the demo: the story's doll found, the diary's push opens the voodoo tab and
+// "start_minigame" shows and starts the page's mini-game; its win (or the page's skip button) shows
+// "GS_Comics_final" over the diary, whose close ends the story at the main menu with the story reloaded.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "diary/Velmora2GameScreenDiary.h"
+#include "foundation/core/Diagnostics.h"
+#include "minigames/CompareWidget.h"
+#include "model/SceneInterfaces.h"
+#include "tests/app/BenchMoves.h"
+#include "tests/app/LabSupport.h"
+
+namespace {
+
+class DemoVoodooFinale : public TLabRunTest {
+protected:
+    std::shared_ptr<TVelmora2GameScreenDiary> Diary() const
+    {
+        return std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
+    }
+    std::shared_ptr<TCompareWidget> Game() const
+    {
+        return std::dynamic_pointer_cast<TCompareWidget>(Run->Widget("GS_Diary", "page_voodoo/minigame_voodoo"));
+    }
+    // The doll of the demo story's third case found, the diary reached again from the main menu:
+    // the push opens the voodoo tab and the finale's game is shown and started.
+    void ReachTheFinale()
+    {
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        if (!Run->Widget("GS_Main", "button_start"))
+            GTEST_SKIP() << "no start button on the main menu";
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        ASSERT_TRUE(Diary());
+        ASSERT_TRUE(Game());
+        EXPECT_FALSE(Game()->GetVisible());
+        EXPECT_FALSE(Run->Widget("GS_Diary", "page_voodoo/button_skip_finale")->GetVisible());
+        // The story at its last case, whose task hides the doll.
+        const IUserGameDataPtr story = Diary()->GetUserGameData();
+        const IUGDCaseCollectionPtr cases = story->GetCases();
+        ASSERT_GT(cases->GetCount(), 1);
+        const std::string last = cases->GetItems(TVariant(cases->GetCount() - 1))->GetName();
+        story->SetParam("currentcase", TVariant(last));
+        story->AddFindedVoodoo("voodoo_doll");
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        EXPECT_EQ(Diary()->GetCurrentTab(), dp_voodoo);
+        ASSERT_TRUE(Diary()->GetUserGameData()->GetCurrentCase());
+        EXPECT_EQ(Diary()->GetUserGameData()->GetCurrentCase()->GetName(), last);
+        ASSERT_TRUE(Run->FramesUntil([&] { return Game() && Game()->GetVisible() && !Game()->GetPaused(); }, 50))
+            << "\"start_minigame\" shows and starts the page's game";
+        EXPECT_TRUE(Run->Widget("GS_Diary", "page_voodoo/button_skip_finale")->GetVisible());
+    }
+    // The game's end: "win" true, "need_skip" false, its "win" child; then "GS_Comics_final" over the
+    // diary, whose close ends the story at the main menu.
+    void ExpectTheStoryEnds()
+    {
+        const auto game = Game();
+        ASSERT_TRUE(game);
+        EXPECT_TRUE(Run->FramesUntil([&] { return game->GetPropertyValue("win").AsBoolean(); }, 50));
+        EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
+        EXPECT_TRUE(game->GetWidget("win"));
+        ASSERT_TRUE(SettledOn("GS_Comics_final"));
+        EXPECT_TRUE(Run->Screen("GS_Diary")) << "the comics show over the diary";
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        // The story reloaded: its first case is current again and no doll is found.
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        const IUserGameDataPtr story = Diary()->GetUserGameData();
+        ASSERT_TRUE(story);
+        EXPECT_EQ(story->GetFindedVoodoo(), "");
+        const IUGDCasePtr current = story->GetCurrentCase();
+        ASSERT_TRUE(current);
+        EXPECT_EQ(current->GetName(), story->GetCases()->GetItems(TVariant(0))->GetName());
+        EXPECT_NE(Diary()->GetCurrentTab(), dp_voodoo);
+    }
+};
+
+TEST_F(DemoVoodooFinale, TheWonFinaleShowsTheFinalComicsAndEndsTheStoryAtTheMainMenu)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_NO_FATAL_FAILURE(ReachTheFinale());
+    if (IsSkipped())
+        return;
+    const auto game = Game();
+    // The solver: a click on the first member of the first group left, until none is left.
+    for (int moves = 0; game->Rules().GroupCount() > 0 && moves < 10; ++moves) {
+        const std::string member = BenchMoves::CompareNext(*game);
+        const std::int32_t before = game->Rules().GroupCount();
+        Run->ClickWidget("page_voodoo/minigame_voodoo/" + member);
+        Run->Frames(5);
+        EXPECT_EQ(game->Rules().GroupCount(), before - 1) << member;
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectTheStoryEnds());
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+TEST_F(DemoVoodooFinale, ThePagesSkipButtonEndsTheStoryTheSameWay)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_NO_FATAL_FAILURE(ReachTheFinale());
+    if (IsSkipped())
+        return;
+    Run->ClickWidget("page_voodoo/button_skip_finale");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheStoryEnds());
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+}  // namespace
