@@ -24,12 +24,7 @@ protected:
         ASSERT_TRUE(SettledOn("GS_Main"));
     }
 
-    bool SettledOn(const std::string& name)
-    {
-        const bool reached = Run->SettleOn(name);
-        Run->Frames(20);  // past the click guard and the black screen's fade
-        return reached;
-    }
+    bool SettledOn(const std::string& name) { return SettledPastFade(name); }
     // The diary shown as the play screen shows it, with the scene a level's end opened.
     void ShowDiaryWith(const std::string& giftScene = "")
     {

@@ -18,7 +18,7 @@
 #include "model/LevelInterfaces.h"
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/DemoRunTest.h"
 #include "tests/app/SceneClicks.h"
 
 namespace {
@@ -55,28 +55,24 @@ std::string LoopTaskElement(const std::string& story, const std::string& task)
     return story.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
-class DemoDiaryLoop : public testing::Test {
+class DemoDiaryLoop : public TDemoRunTest {
 protected:
     void SetUp() override
     {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
+        TDemoRunTest::SetUp();
+        if (IsSkipped())
+            return;
         StartOnMain();
     }
-    void TearDown() override { Run.reset(); }
 
     void StartOnMain()
     {
+        Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path());
         ASSERT_TRUE(Run->Start());
         ASSERT_TRUE(SettledOn("GS_Main"));
     }
-    bool SettledOn(const std::string& name, int limit = 500)
-    {
-        const bool reached = Run->FramesUntil([&] { return Run->Settled(name); }, limit);
-        Run->Frames(20);  // past the click guard and the black screen's fade
-        return reached;
-    }
+    bool SettledOn(const std::string& name, int limit = 500) { return SettledPastFade(name, limit); }
     std::shared_ptr<TVelmora2GameScreenDiary> Diary() const
     {
         return std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
@@ -208,8 +204,6 @@ protected:
         Run->ClickWidget("button_start");
     }
 
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
 };
 
 TEST_F(DemoDiaryLoop, ATaskPickedInTheDiaryIsWonByClicksAndTheNextStartsByItselfAndAQuitKeepsTheProgress)

@@ -28,12 +28,7 @@ protected:
         ASSERT_TRUE(SettledOn("GS_Main"));
     }
 
-    bool SettledOn(const std::string& name)
-    {
-        const bool reached = Run->SettleOn(name);
-        Run->Frames(20);  // past the click guard and the black screen's fade
-        return reached;
-    }
+    bool SettledOn(const std::string& name) { return SettledPastFade(name); }
     // The diary over the play screen, as the main menu's start button opens it.
     void OpenDiary()
     {

@@ -15,7 +15,7 @@
 #include "foundation/files/Cipher.h"
 #include "framework/GameInterfaces.h"
 #include "model/SceneInterfaces.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/DemoRunTest.h"
 
 namespace {
 
@@ -33,36 +33,18 @@ std::string DiaryUsersFile(const std::string& folder)
     return {};
 }
 
-class DemoDiary : public testing::Test {
+class DemoDiary : public TDemoRunTest {
 protected:
-    void SetUp() override
-    {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-    }
-    void TearDown() override { Run.reset(); }
-
     // The demo started and settled on its main menu with "Ann" as the current player.
     void StartOnMain()
     {
+        Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path());
         ASSERT_TRUE(Run->Start());
         ASSERT_TRUE(Settled("GS_Main"));
-        const IUserProfileCollectionPtr profiles = Run->Game()->GetUserProfiles();
-        if (!profiles->GetItems(TVariant("Ann")))
-            profiles->AddProfile("Ann");
-        profiles->SetCurrentUserProfile("Ann");
-        ASSERT_TRUE(profiles->SaveUserProfiles(Run->Engine()));
+        MakeCurrentPlayer("Ann");
     }
-    bool Settled(const std::string& name)
-    {
-        const bool reached = Run->FramesUntil([&] {
-            const auto screen = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(name));
-            return Run->Top() == name && screen && screen->GetState() == gss_Normal;
-        });
-        Run->Frames(20);  // past the click guard and the black screen's fade
-        return reached;
-    }
+    bool Settled(const std::string& name) { return SettledPastFade(name); }
     // The diary shown as the play screen shows it after the main menu's start button.
     void ShowDiary()
     {
@@ -94,8 +76,6 @@ protected:
         return widget && widget->GetVisible();
     }
 
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
 };
 
 TEST_F(DemoDiary, TheDiarySeedsPublishesAndSavesTheStorySwitchesTabsAndKeepsTheStoryAcrossAQuit)

@@ -19,34 +19,29 @@
 #include "framework/UserProfile.h"
 #include "model/UserGameData.h"
 #include "play/Velmora2GameScreenGame.h"
-#include "tests/app/DemoHarness.h"
+#include "tests/app/DemoRunTest.h"
 
 namespace {
 
-class DemoSelectTask : public testing::Test {
+class DemoSelectTask : public TDemoRunTest {
 protected:
     void SetUp() override
     {
-        if (!TDemoRun::DataStaged())
-            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+        TDemoRunTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(Run->Start());
         ASSERT_TRUE(Settled("GS_Main"));
-        const IUserProfileCollectionPtr profiles = Run->Game()->GetUserProfiles();
-        if (!profiles->GetItems(TVariant("Ann")))
-            profiles->AddProfile("Ann");
-        profiles->SetCurrentUserProfile("Ann");
-        ASSERT_TRUE(profiles->SaveUserProfiles(Run->Engine()));
+        MakeCurrentPlayer("Ann");
     }
-    void TearDown() override { Run.reset(); }
-
+    // On top in its normal state, then twenty frames more.
     bool Settled(const std::string& name)
     {
         const bool reached = Run->FramesUntil([&] {
             const auto screen = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(name));
             return Run->Top() == name && screen && screen->GetState() == gss_Normal;
         }, 1500);
-        Run->Frames(20);  // past the click guard
+        Run->Frames(20);
         return reached;
     }
     std::shared_ptr<TVelmora2GameScreenSelectTask> Map()
@@ -125,8 +120,6 @@ protected:
         return item && item->GetCompleted();
     }
 
-    TTempDir m_prefs;
-    std::unique_ptr<TDemoRun> Run;
 };
 
 TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
