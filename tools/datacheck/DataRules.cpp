@@ -1451,13 +1451,15 @@ void CheckStoryScreens(const TDemoData& data, TViolations& out)
     std::string stored = ResourceReader::GetStringForFile(GameFile);
     stored.erase(std::remove_if(stored.begin(), stored.end(), [](char c) { return c == '\r' || c == '\n'; }), stored.end());
     IHierStoragePtr game;
+    std::string failure;
     try {
         game = XMLStorage::CreateStorageFromUTF8(TCipher_Xtea(INI_EncryptionKey).CodeString(stored, paDecode, SF_Hex));
     } catch (...) {
         game.reset();
+        failure = " (" + Diagnostics::CurrentExceptionText() + ")";
     }
     if (!game) {
-        out.push_back({"story_screens", GameFile, "", "the game description does not decipher or parse"});
+        out.push_back({"story_screens", GameFile, "", "the game description does not decipher or parse" + failure});
         return;
     }
     std::set<std::string, TTextLess> registered;

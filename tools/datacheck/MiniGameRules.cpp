@@ -108,6 +108,8 @@ bool IsMiniGameType(const std::string& type)
     try {
         return std::dynamic_pointer_cast<TMiniGameWidget>(cls.Create()) != nullptr;
     } catch (...) {
+        Diagnostics::Warning("type \"" + type + "\": an object of it cannot be made (" +
+                             Diagnostics::CurrentExceptionText() + "); it counts as no mini-game");
         return false;
     }
 }
