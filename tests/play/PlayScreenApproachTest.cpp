@@ -30,6 +30,7 @@
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
 #include "tests/framework/ScreenGameSupport.h"
+#include "tests/play/PlayGameSupport.h"
 
 namespace {
 
@@ -235,10 +236,7 @@ protected:
             EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(XMLStorage::CreateStorageFromUTF8(xml)));
         ASSERT_TRUE(Game);
         Game->Init(Engine);
-        Story = TAbstractObject::Create<TUserGameData>();
-        Story->Init(nullptr);
-        Story->LoadCasesFromStorage(XMLStorage::CreateStorageFromUTF8(kApproachStory), pm_Untimed);
-        Game->SetParam("user_game_data", TVariant(IInterfacePtr(IUserGameDataPtr(Story))));
+        Story = PublishPlayStory(*Game, kApproachStory, pm_Untimed, false);
         Play = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Game->GameScreens()->GetItems(TVariant("GS_Game")));
         ASSERT_TRUE(Play);
         ASSERT_TRUE(Game->Show("GS_Lab", nullptr));
@@ -247,11 +245,7 @@ protected:
     }
     void StartLevel(const std::string& task)
     {
-        auto params = TAbstractObject::Create<TParamCollection>();
-        params->Replace("case", TVariant(std::string("c1")));
-        params->Replace("stage", TVariant(std::string("s1")));
-        params->Replace("task", TVariant(task));
-        ASSERT_TRUE(Game->Show("GS_Game", params));
+        ASSERT_TRUE(Game->Show("GS_Game", PlayTaskParams(task)));
         Frame();
         ASSERT_EQ(Game->GetTopGSName(), "GS_LevelLoading");
         Game->Hide(Game->GameScreens()->GetItems(TVariant("GS_LevelLoading")), nullptr);

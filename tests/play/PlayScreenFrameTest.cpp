@@ -27,6 +27,7 @@
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
 #include "tests/framework/ScreenGameSupport.h"
+#include "tests/play/PlayGameSupport.h"
 
 namespace {
 
@@ -156,11 +157,7 @@ protected:
             XMLStorage::CreateStorageFromUTF8(kFrameGame)));
         ASSERT_TRUE(Game);
         Game->Init(Engine);
-        Story = TAbstractObject::Create<TUserGameData>();
-        Story->Init(nullptr);
-        Story->LoadCasesFromStorage(XMLStorage::CreateStorageFromUTF8(kFrameStory), mode);
-        Story->SetPlayMode(mode);
-        Game->SetParam("user_game_data", TVariant(IInterfacePtr(IUserGameDataPtr(Story))));
+        Story = PublishPlayStory(*Game, kFrameStory, mode);
         Play = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Game->GameScreens()->GetItems(TVariant("GS_Game")));
         ASSERT_TRUE(Play);
         ASSERT_TRUE(Game->Show("GS_Lab", nullptr));
@@ -180,11 +177,7 @@ protected:
     // its first clock tick spent.
     void StartLevel(const std::string& task, bool run = true)
     {
-        auto params = TAbstractObject::Create<TParamCollection>();
-        params->Replace("case", TVariant(std::string("c1")));
-        params->Replace("stage", TVariant(std::string("s1")));
-        params->Replace("task", TVariant(task));
-        ASSERT_TRUE(Game->Show("GS_Game", params));
+        ASSERT_TRUE(Game->Show("GS_Game", PlayTaskParams(task)));
         Frame(16);
         ASSERT_EQ(Game->GetTopGSName(), "GS_LevelLoading");
         Game->Hide(Game->GameScreens()->GetItems(TVariant("GS_LevelLoading")), nullptr);
@@ -421,11 +414,7 @@ TEST_F(PlayScreenFrame, StreaksPayAndWrongClicksHeatThePenaltyMeter)
 TEST_F(PlayScreenFrame, WrongClicksBeforeTheStartAreIgnored)
 {
     Start();
-    auto params = TAbstractObject::Create<TParamCollection>();
-    params->Replace("case", TVariant(std::string("c1")));
-    params->Replace("stage", TVariant(std::string("s1")));
-    params->Replace("task", TVariant(std::string("plain")));
-    ASSERT_TRUE(Game->Show("GS_Game", params));
+    ASSERT_TRUE(Game->Show("GS_Game", PlayTaskParams("plain")));
     Frame(16);
     Engine->PlayedSounds.clear();
     for (int i = 0; i < 6; ++i)

@@ -27,6 +27,7 @@
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
 #include "tests/framework/ScreenGameSupport.h"
+#include "tests/play/PlayGameSupport.h"
 
 namespace {
 
@@ -132,19 +133,12 @@ protected:
             XMLStorage::CreateStorageFromUTF8(kInputGame)));
         ASSERT_TRUE(Game);
         Game->Init(Engine);
-        Story = TAbstractObject::Create<TUserGameData>();
-        Story->Init(nullptr);
-        Story->LoadCasesFromStorage(XMLStorage::CreateStorageFromUTF8(kInputStory), pm_Untimed);
-        Game->SetParam("user_game_data", TVariant(IInterfacePtr(IUserGameDataPtr(Story))));
+        Story = PublishPlayStory(*Game, kInputStory, pm_Untimed, false);
         Play = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Game->GameScreens()->GetItems(TVariant("GS_Game")));
         ASSERT_TRUE(Play);
         ASSERT_TRUE(Game->Show("GS_Lab", nullptr));
         Frame();
-        auto params = TAbstractObject::Create<TParamCollection>();
-        params->Replace("case", TVariant(std::string("c1")));
-        params->Replace("stage", TVariant(std::string("s1")));
-        params->Replace("task", TVariant(std::string("shapes")));
-        ASSERT_TRUE(Game->Show("GS_Game", params));
+        ASSERT_TRUE(Game->Show("GS_Game", PlayTaskParams("shapes")));
         Frame();
         Game->Hide(Game->GameScreens()->GetItems(TVariant("GS_LevelLoading")), nullptr);
         for (int i = 0; i < 8; ++i)

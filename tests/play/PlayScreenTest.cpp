@@ -29,6 +29,7 @@
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
 #include "tests/framework/ScreenGameSupport.h"
+#include "tests/play/PlayGameSupport.h"
 
 namespace {
 
@@ -228,12 +229,8 @@ protected:
             EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(XMLStorage::CreateStorageFromUTF8(xml)));
         ASSERT_TRUE(Game);
         Game->Init(Engine);
-        Story = TAbstractObject::Create<TUserGameData>();
-        Story->Init(nullptr);
-        Story->LoadCasesFromStorage(XMLStorage::CreateStorageFromUTF8(kPlayStory), mode);
-        Story->SetPlayMode(mode);
+        Story = PublishPlayStory(*Game, kPlayStory, mode);
         Story->SetScores(1000);
-        Game->SetParam("user_game_data", TVariant(IInterfacePtr(IUserGameDataPtr(Story))));
         Play = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Game->GameScreens()->GetItems(TVariant("GS_Game")));
         ASSERT_TRUE(Play);
         ASSERT_TRUE(Game->Show("GS_Lab", nullptr));
@@ -248,14 +245,7 @@ protected:
     {
         return std::dynamic_pointer_cast<TPlayStubScreen>(Game->GameScreens()->GetItems(TVariant(name)));
     }
-    static IParamCollectionPtr TaskParams(const std::string& task)
-    {
-        auto params = TAbstractObject::Create<TParamCollection>();
-        params->Replace("case", TVariant(std::string("c1")));
-        params->Replace("stage", TVariant(std::string("s1")));
-        params->Replace("task", TVariant(task));
-        return params;
-    }
+    static IParamCollectionPtr TaskParams(const std::string& task) { return PlayTaskParams(task); }
     IUGDTaskPtr Task(const std::string& name)
     {
         return Story->GetCases()->GetItems(TVariant("c1"))->GetStages()->GetItems(TVariant("s1"))->GetTasks()->GetItems(
