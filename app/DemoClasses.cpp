@@ -1,7 +1,6 @@
 #include "app/DemoClasses.h"
 
 #include "app/DemoGalleryScreen.h"
-#include "app/DemoLevelLab.h"
 #include "app/DemoMiniGameBench.h"
 #include "diary/DiaryClasses.h"
 #include "effects/EffectClasses.h"
@@ -19,7 +18,6 @@
 void RegisterDemoClasses()
 {
     GeneralClasses::AddClass<TDemoGalleryScreen>("DemoGalleryScreen");
-    GeneralClasses::AddClass<TDemoLevelLab>("DemoLevelLab");
     GeneralClasses::AddClass<TDemoMiniGameBench>("DemoMiniGameBench");
 }
 

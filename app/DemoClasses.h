@@ -1,7 +1,7 @@
 // The demo title's own screen classes.
 #pragma once
 
-// Registers "DemoGalleryScreen", "DemoLevelLab" and "DemoMiniGameBench"; after
+// Registers "DemoGalleryScreen" and "DemoMiniGameBench"; after
 // RegisterFrameworkClasses().
 void RegisterDemoClasses();
 

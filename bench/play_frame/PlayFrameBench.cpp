@@ -32,8 +32,8 @@ constexpr std::uint32_t kFrameMs = 20;
 // Frames timed after each find.
 constexpr int kFindFrames = 25;
 
-// The demo started, the lab opened by the run's player, timed mode chosen, and the hidden-shapes
-// task started as the story starts it until its start animation has gone and its hint is ready.
+// The demo started and the run's player's first task, of hidden shapes, started from the main menu
+// through the diary in timed mode, until its start animation has gone and its hint is ready.
 class TPlayLevel {
 public:
     TTempDir prefs;
@@ -147,13 +147,10 @@ private:
     {
         if (!run.Start() || !run.FramesUntil([&] { return run.Settled("GS_Main"); }))
             return false;
-        run.ClickWidget("button_lab");
-        if (!run.FramesUntil([&] { return run.Settled("GS_Lab"); }))
-            return false;
-        run.ClickWidget("lab_menu/set_play_mode_timed");
-        run.Frames(3);
+        // The story's first task, of hidden shapes.
+        const std::string task = PlayStartFromDiary(run, pm_Timed);
         const std::vector<std::string> shapes = PlayStartTasksOfType(run.Game(), tt_HiddenShapes);
-        if (shapes.empty() || !PlayStartTask(run, shapes.front()))
+        if (task.empty() || shapes.empty() || task != shapes.front())
             return false;
         play = PlayStartScreen(run);
         if (!play || !run.FramesUntil([&] { return Running(); }, 1500) || !play->GetTimed())

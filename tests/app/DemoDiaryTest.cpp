@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/DemoLevelLab.h"
 #include "app/TitleConstants.h"
 #include "diary/Velmora2GameScreenDiary.h"
 #include "foundation/core/Diagnostics.h"
@@ -16,6 +15,8 @@
 #include "framework/GameInterfaces.h"
 #include "model/SceneInterfaces.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/levelsupport/DemoLevelLab.h"
+#include "tests/levelsupport/LabHarness.h"
 
 namespace {
 
@@ -59,10 +60,12 @@ protected:
     {
         return std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
     }
-    // The lab entered from the main menu holds the story data the diary published; back to the menu.
+    // The test lab (added to the running game) shown over the main menu holds the story data the
+    // diary published; back to the menu.
     void ExpectLabHolds(const IUserGameDataPtr& data)
     {
-        Run->ClickWidget("button_lab");
+        ASSERT_TRUE(AddLabScreen(Run->Game()));
+        ASSERT_TRUE(Run->Game()->Show("GS_Lab", nullptr));
         ASSERT_TRUE(Settled("GS_Lab"));
         const auto lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
         ASSERT_TRUE(lab);

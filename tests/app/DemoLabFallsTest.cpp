@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/DemoLevelLab.h"
 #include "foundation/core/Variant.h"
 #include "framework/GameScreen.h"
-#include "model/SceneInterfaces.h"
 #include "level/PanelManagers.h"
+#include "model/SceneInterfaces.h"
 #include "tests/app/LabSupport.h"
+#include "tests/levelsupport/DemoLevelLab.h"
 #include "tools/imagefile/ImageFile.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/DemoLevelLab.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Variant.h"
 #include "model/SceneInterfaces.h"
 #include "tests/app/LabSupport.h"
+#include "tests/levelsupport/DemoLevelLab.h"
 
 namespace {
 

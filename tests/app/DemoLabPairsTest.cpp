@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/DemoLevelLab.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Variant.h"
 #include "framework/GameScreen.h"
 #include "level/PanelManagers.h"
 #include "model/SceneInterfaces.h"
 #include "tests/app/LabSupport.h"
+#include "tests/levelsupport/DemoLevelLab.h"
 
 namespace {
 

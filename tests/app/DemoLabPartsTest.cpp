@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/DemoLevelLab.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Variant.h"
 #include "level/PanelFixedPlaces.h"
 #include "model/SceneInterfaces.h"
 #include "tests/app/LabSupport.h"
+#include "tests/levelsupport/DemoLevelLab.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/DemoLevelLab.h"
 #include "app/TitleConstants.h"
 #include "engine/ResourceInterfaces.h"
 #include "engine/Surface.h"
@@ -23,6 +22,7 @@
 #include "framework/GameScreen.h"
 #include "model/SceneInterfaces.h"
 #include "tests/app/LabSupport.h"
+#include "tests/levelsupport/DemoLevelLab.h"
 #include "tools/imagefile/ImageFile.h"
 
 namespace {
@@ -209,8 +209,8 @@ TEST_F(DemoLabGenerate, ANewPlayersTasksShowTheirStoredChoiceWhichThePlayersFile
     const std::string users = LabUsersFile(m_prefs.Path());
     for (const auto& [list, text] : firstLists)
         EXPECT_NE(users.find(text), std::string::npos) << list << " " << text << " in users.dat";
-    Run->ClickWidget("button_lab");
-    ASSERT_TRUE(SettledOn("GS_Lab"));
+    EnterLab();
+    ASSERT_FALSE(HasFatalFailure());
     Run->ClickWidget("lab_menu/task_buttons/task_0");
     Run->Frames(3);
     std::set<std::string> standing;

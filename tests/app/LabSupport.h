@@ -1,7 +1,7 @@
 // The running demo headless for the level lab's tests: a fixture over a temporary preferences
-// folder, a wait for a screen settled past its click guard, the lab opened (by a new player or the
-// current one), a task chosen by its type with its start animation skipped, and the presented frame
-// as a PNG file.
+// folder, a wait for a screen settled past its click guard, the lab (never shipped: added to the
+// running game from tests/levelsupport/) opened by a new player or the current one, a task chosen by
+// its type with its start animation skipped, and the presented frame as a PNG file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/DemoLevelLab.h"
 #include "foundation/core/Variant.h"
 #include "framework/GameScreen.h"
 #include "model/SceneInterfaces.h"
 #include "platform/KeyCodes.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/levelsupport/DemoLevelLab.h"
+#include "tests/levelsupport/LabHarness.h"
 #include "tools/imagefile/ImageFile.h"
 
 class TLabRunTest : public TDemoRunTest {
@@ -59,10 +60,12 @@ protected:
         ASSERT_TRUE(SettledOn("GS_Main"));
     }
 
-    // From the main screen, the lab, settled; Lab is set.
+    // From the main screen, the lab (added to the running game when it is not there yet) shown
+    // through the game, settled; Lab is set.
     void EnterLab()
     {
-        Run->ClickWidget("button_lab");
+        ASSERT_TRUE(AddLabScreen(Run->Game()));
+        ASSERT_TRUE(Run->Game()->Show("GS_Lab", nullptr));
         ASSERT_TRUE(SettledOn("GS_Lab"));
         Lab = std::dynamic_pointer_cast<TDemoLevelLab>(Run->Screen("GS_Lab"));
         ASSERT_TRUE(Lab);

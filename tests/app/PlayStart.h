@@ -134,3 +134,32 @@ bool PlayStartTask(TRun& run, const std::string& task, int limit = 1500, const s
         },
         limit);
 }
+
+// The player's current task started as a player starts it, from the main menu: its start button (the
+// play screen with the diary over it, which publishes the player's story data), the published story's
+// play mode set to `mode`, and the diary's Start; then frames until the play screen is on top with its
+// level started, at most `limit` of them, `eachFrame` (when given) called at every one. The name of
+// the task started; empty when the diary did not come or no level started.
+template <class TRun>
+std::string PlayStartFromDiary(TRun& run, TPlayMode mode, int limit = 1500, const std::function<void()>& eachFrame = {})
+{
+    run.ClickWidget("button_start");
+    if (!run.FramesUntil([&] { return run.Top() == "GS_Diary"; }, 500))
+        return {};
+    run.Frames(30);
+    const IUserGameDataPtr story = VarSupports<IUserGameData>(run.Game()->GetParam("user_game_data"));
+    if (!story)
+        return {};
+    story->SetPlayMode(mode);
+    run.ClickWidget("page_tasks/button_start");
+    const bool started = run.FramesUntil(
+        [&] {
+            if (eachFrame)
+                eachFrame();
+            const auto play = PlayStartScreen(run);
+            return run.Top() == "GS_Game" && play && play->GetLevelStarted();
+        },
+        limit);
+    const auto play = PlayStartScreen(run);
+    return started && play->GetUGDTask() ? play->GetUGDTask()->GetName() : std::string();
+}

@@ -6,10 +6,42 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/storage/XMLStorage.h"
 #include "framework/FrameworkClasses.h"
+#include "framework/Game.h"
 #include "level/LevelClasses.h"
 #include "minigames/MiniGameClasses.h"
 #include "tests/foundation/EnvVar.h"
 #include "tests/widgetsupport/WidgetHarness.h"
+
+std::string LabScreenFile()
+{
+    return std::string(VELMORA_SOURCE_DIR) + "/tests/levelsupport/GS_Lab.xml";
+}
+
+void RegisterLabClass()
+{
+    GeneralClasses::AddClass<TDemoLevelLab>("DemoLevelLab");
+}
+
+std::shared_ptr<TDemoLevelLab> AddLabScreen(const std::shared_ptr<TGame>& game)
+{
+    if (!game) {
+        ADD_FAILURE() << "no running game to add the lab to";
+        return nullptr;
+    }
+    if (const IGameScreenSlavePtr present = game->GameScreens()->GetItems(TVariant("GS_Lab")))
+        return std::dynamic_pointer_cast<TDemoLevelLab>(present);
+    RegisterLabClass();
+    const IHierStoragePtr storage = XMLStorage::CreateStorageFromFile(LabScreenFile());
+    auto lab = std::dynamic_pointer_cast<TDemoLevelLab>(GeneralClasses::CreateObjectByString("DemoLevelLab"));
+    if (!storage || !lab) {
+        ADD_FAILURE() << LabScreenFile() << (storage ? ": \"DemoLevelLab\" is not registered" : " does not parse");
+        return nullptr;
+    }
+    lab->Load(storage);
+    lab->Init(game->GetGame());
+    game->GameScreens()->Add(lab);
+    return lab;
+}
 
 TLabHarness::TLabHarness()
     // The screen file names the shared fade by its place in the application folder, which the
@@ -21,6 +53,7 @@ TLabHarness::TLabHarness()
     RegisterFrameworkClasses();
     RegisterLevelClasses();
     RegisterDemoClasses();
+    RegisterLabClass();
     // The games rooms' views hold mini-games.
     RegisterMiniGameClasses();
     Engine = std::make_shared<TRecordingEngine>();
@@ -44,7 +77,7 @@ TLabHarness::~TLabHarness()
 
 bool TLabHarness::LoadFile()
 {
-    const std::string path = std::string(VELMORA_SOURCE_DIR) + "/data/screens/GS_Lab.xml";
+    const std::string path = LabScreenFile();
     return Adopt(XMLStorage::CreateStorageFromFile(path), path);
 }
 

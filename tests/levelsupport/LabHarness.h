@@ -1,5 +1,5 @@
-// The demo's level lab as the play screen's stand-in for tests of level code: created by its
-// registered name from the screen file in the source tree (data/screens/GS_Lab.xml, with the
+// The level lab (never shipped) as the play screen's stand-in for tests of level code: created by its
+// registered name from its screen file beside it (tests/levelsupport/GS_Lab.xml, with the
 // shared fade read as the program reads it) or from a "gamescreen" element's text, initialised
 // with a recording game over a recording engine, and run frame by frame through the screen's
 // Update and AfterUpdate.
@@ -11,13 +11,23 @@
 #include <memory>
 #include <string>
 
-#include "app/DemoLevelLab.h"
 #include "model/LevelInterfaces.h"
+#include "tests/levelsupport/DemoLevelLab.h"
 #include "tests/levelsupport/StrictRandom.h"
 #include "tests/widgetsupport/FakeGame.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 
 class TEnvVar;
+class TGame;
+
+// The lab's screen file in the source tree.
+std::string LabScreenFile();
+// The lab's class registered as "DemoLevelLab" (again after the registries were reset).
+void RegisterLabClass();
+// The lab added to a running game's screens as "GS_Lab" from its screen file, initialised with the
+// game (its class registered first); the one there when the game has it already; nothing (with
+// the cause in a test failure) when it cannot be made.
+std::shared_ptr<TDemoLevelLab> AddLabScreen(const std::shared_ptr<TGame>& game);
 
 class TLabHarness {
 public:
@@ -28,7 +38,7 @@ public:
     TLabHarness(const TLabHarness&) = delete;
     TLabHarness& operator=(const TLabHarness&) = delete;
 
-    // The lab from data/screens/GS_Lab.xml; false (with the cause in a test failure) when it
+    // The lab from tests/levelsupport/GS_Lab.xml; false (with the cause in a test failure) when it
     // does not load.
     bool LoadFile();
     // The lab from a "gamescreen" element's text; its "type" is not read.

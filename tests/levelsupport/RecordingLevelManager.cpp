@@ -1,6 +1,6 @@
 #include "tests/levelsupport/RecordingLevelManager.h"
 
-#include "app/DemoLevelLab.h"
+#include "tests/levelsupport/DemoLevelLab.h"
 
 namespace {
 

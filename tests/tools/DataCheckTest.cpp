@@ -255,31 +255,11 @@ const char* const CleanPlayModeScreen = R"(<gamescreen name="GS_Dificult"><windo
   </widgets></window></gamescreen>
 )";
 
-const char* const CleanLabScreen = R"(<gamescreen name="GS_Lab"><window>
+// The play screen's window: its musics, the widgets it binds and the level widgets, its amulet kept in
+// a file of its own, its objects panel with every setting.
+const char* const CleanPlayScreen = R"(<gamescreen name="GS_Game"><window>
   <musics><music name="default_music" resourcename="mus_default"/></musics>
   <widgets>
-  <widget type="group_widget" name="texthint"><widgets><widget type="text_widget" name="text"/><widget type="group_widget" name="show"/></widgets></widget>
-  <widget type="group_widget" name="ui_group"><widgets>
-    <widget type="ButtonControl" name="button_amulet"><widgets><widget type="group_widget" name="sign"/></widgets></widget>
-    <widget type="group_widget" name="item_labels"/>
-    <widget type="ButtonControl" name="button_inventory_scroll_left"/>
-    <widget type="ButtonControl" name="button_inventory_scroll_right"/>
-    <widget type="obj_list_panel" name="ui_obj_list_panel" extraparams="\shapes_items_interval=12\shapes_all_items_max_width=750\shapes_max_height=100\shapes_max_width=110\shapes_items_add_type=1\shapes_items_move_speed=2\names_col_interval=0\names_row_height=26\names_col_width=180\names_max_in_column=5\names_left_shift=10\names_top_shift=8\names_max_columns_num=4\names_items_add_type=2\complete_vertical_obj_max_width=200\complete_vertical_obj_max_height=140\complete_horizontal_obj_max_width=200\complete_horizontal_obj_max_height=100\complete_horizontal_obj_top_shift=20\complete_obj_left_shift=600\disposable_items_interval=12\disposable_all_items_max_width=140\disposable_max_height=100\disposable_max_width=110\disposable_items_add_type=1\disposable_items_move_speed=2\identical_items_interval=15\identical_left_coord=20\identical_top_coord=6\identical_all_items_max_width=740\identical_max_height=90\identical_max_width=110"/>
-    <widget type="rect_widget" name="panel_complete_part_back"/>
-  </widgets></widget>
-  <widget type="scrollarea_widget" name="left_part"><widgets><widget type="group_widget" name="objects_group"/></widgets></widget>
-  <widget type="scrollarea_widget" name="right_part"><widgets><widget type="group_widget" name="objects_group"/></widgets></widget>
-  <widget type="rect_widget" name="interface_middle_line"/>
-  <widget type="group_widget" name="lab_menu"><widgets>
-    <widget type="ButtonControl" name="button_hint"/><widget type="ButtonControl" name="button_penalty"/>
-    <widget type="ButtonControl" name="button_leave"/>
-  </widgets></widget>
-</widgets></window></gamescreen>
-)";
-
-// The play screen's window: the widgets it binds and the lab's level widgets, its amulet kept in a
-// file of its own.
-const char* const CleanPlayScreen = R"(<gamescreen name="GS_Game"><window><widgets>
   <widget type="group_widget" name="texthint"><widgets><widget type="text_widget" name="text"/><widget type="group_widget" name="show"/></widgets></widget>
   <widget type="group_widget" name="background_group"/><widget type="group_widget" name="objects_group"/>
   <widget type="group_widget" name="approaches_group"/><widget type="group_widget" name="animation_group"/>
@@ -290,7 +270,8 @@ const char* const CleanPlayScreen = R"(<gamescreen name="GS_Game"><window><widge
   <widget type="scrollarea_widget" name="right_part"><widgets><widget type="group_widget" name="objects_group"/></widgets></widget>
   <widget type="rect_widget" name="interface_middle_line"/>
   <widget type="group_widget" name="ui_group"><widgets>
-    <widget type="group_widget" name="panel_scrollarea"><widgets><widget type="obj_list_panel" name="ui_obj_list_panel"/></widgets></widget>
+    <widget type="group_widget" name="panel_scrollarea"><widgets><widget type="obj_list_panel" name="ui_obj_list_panel"
+      extraparams="\shapes_items_interval=12\shapes_all_items_max_width=750\shapes_max_height=100\shapes_max_width=110\shapes_items_add_type=1\shapes_items_move_speed=2\names_col_interval=0\names_row_height=26\names_col_width=180\names_max_in_column=5\names_left_shift=10\names_top_shift=8\names_max_columns_num=4\names_items_add_type=2\complete_vertical_obj_max_width=200\complete_vertical_obj_max_height=140\complete_horizontal_obj_max_width=200\complete_horizontal_obj_max_height=100\complete_horizontal_obj_top_shift=20\complete_obj_left_shift=600\disposable_items_interval=12\disposable_all_items_max_width=140\disposable_max_height=100\disposable_max_width=110\disposable_items_add_type=1\disposable_items_move_speed=2\identical_items_interval=15\identical_left_coord=20\identical_top_coord=6\identical_all_items_max_width=740\identical_max_height=90\identical_max_width=110"/></widgets></widget>
     <widget _outstorage="\file=data/widgets/play_amulet.xml" template="yes"/>
     <widget type="group_widget" name="item_labels"/>
     <widget type="ButtonControl" name="button_inventory_scroll_left"/>
@@ -449,7 +430,6 @@ std::map<std::string, std::string> CleanFiles()
         {"data/ini/scenarios/default.ini", CleanStory},
         {"data/widgets/level_templates.xml", CleanTemplates},
         {"data/ini/resources.ini", CleanResources},
-        {"data/screens/GS_Lab.xml", CleanLabScreen},
         {"data/screens/GS_Game.xml", CleanPlayScreen},
         {"data/widgets/play_amulet.xml", CleanPlayAmulet},
         {"data/screens/GS_MiniGameBench.xml", CleanBench},
@@ -667,32 +647,28 @@ std::vector<TFaultCase> FaultCases()
         {"hint template missing", {{"data/widgets/level_templates.xml", "name=\"hint_scenario\"", "name=\"hint\""}},
          "templates: data\\widgets\\level_templates.xml: widgetfactory \"hint_scenario\": "},
         // Panel.
-        {"panel setting missing", {{"data/screens/GS_Lab.xml", "\\names_top_shift=8", ""}},
-         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"names_top_shift\" is missing"},
-        {"hidden-parts panel setting missing", {{"data/screens/GS_Lab.xml", "\\complete_obj_left_shift=600", ""}},
-         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"complete_obj_left_shift\" is missing"},
-        {"panel setting not a number", {{"data/screens/GS_Lab.xml", "shapes_max_width=110", "shapes_max_width=wide"}},
-         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"shapes_max_width\" is not a whole number"},
-        {"panel setting out of range", {{"data/screens/GS_Lab.xml", "names_max_in_column=5", "names_max_in_column=0"}},
-         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"names_max_in_column\" 0 is out of range"},
-        {"row add type of the columns", {{"data/screens/GS_Lab.xml", "shapes_items_add_type=1", "shapes_items_add_type=2"}},
-         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"shapes_items_add_type\" 2 is out of range"},
-        {"columns add type of the row", {{"data/screens/GS_Lab.xml", "names_items_add_type=2", "names_items_add_type=1"}},
-         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"names_items_add_type\" 1 is out of range"},
-        {"no objects panel", {{"data/screens/GS_Lab.xml", "obj_list_panel", "group_widget"}},
-         "panel: data\\screens\\GS_Lab.xml: no \"obj_list_panel\" widget"},
+        {"panel setting missing", {{"data/screens/GS_Game.xml", "\\names_top_shift=8", ""}},
+         "panel: data\\screens\\GS_Game.xml: widget \"ui_obj_list_panel\": \"names_top_shift\" is missing"},
+        {"hidden-parts panel setting missing", {{"data/screens/GS_Game.xml", "\\complete_obj_left_shift=600", ""}},
+         "panel: data\\screens\\GS_Game.xml: widget \"ui_obj_list_panel\": \"complete_obj_left_shift\" is missing"},
+        {"panel setting not a number", {{"data/screens/GS_Game.xml", "shapes_max_width=110", "shapes_max_width=wide"}},
+         "panel: data\\screens\\GS_Game.xml: widget \"ui_obj_list_panel\": \"shapes_max_width\" is not a whole number"},
+        {"panel setting out of range", {{"data/screens/GS_Game.xml", "names_max_in_column=5", "names_max_in_column=0"}},
+         "panel: data\\screens\\GS_Game.xml: widget \"ui_obj_list_panel\": \"names_max_in_column\" 0 is out of range"},
+        {"row add type of the columns", {{"data/screens/GS_Game.xml", "shapes_items_add_type=1", "shapes_items_add_type=2"}},
+         "panel: data\\screens\\GS_Game.xml: widget \"ui_obj_list_panel\": \"shapes_items_add_type\" 2 is out of range"},
+        {"columns add type of the row", {{"data/screens/GS_Game.xml", "names_items_add_type=2", "names_items_add_type=1"}},
+         "panel: data\\screens\\GS_Game.xml: widget \"ui_obj_list_panel\": \"names_items_add_type\" 1 is out of range"},
+        {"no objects panel", {{"data/screens/GS_Game.xml", "obj_list_panel", "group_widget"}},
+         "panel: data\\screens\\GS_Game.xml: no \"obj_list_panel\" widget"},
         // The settings and widgets of a level of identical pairs.
-        {"pairs setting missing", {{"data/screens/GS_Lab.xml", "\\identical_max_width=110", ""}},
-         "panel: data\\screens\\GS_Lab.xml: widget \"ui_obj_list_panel\": \"identical_max_width\" is missing"},
-        {"middle line missing", {{"data/screens/GS_Lab.xml", "name=\"interface_middle_line\"", "name=\"line\""}},
-         "lab: data\\screens\\GS_Lab.xml: widget \"interface_middle_line\": the level code's widget is missing"},
-        // The level's find templates, the lab's level widgets and the scenes' musics.
+        {"pairs setting missing", {{"data/screens/GS_Game.xml", "\\identical_max_width=110", ""}},
+         "panel: data\\screens\\GS_Game.xml: widget \"ui_obj_list_panel\": \"identical_max_width\" is missing"},
+        {"middle line missing", {{"data/screens/GS_Game.xml", "name=\"interface_middle_line\"", "name=\"line\""}},
+         "play: data\\screens\\GS_Game.xml: widget \"interface_middle_line\": the level code's widget is missing"},
+        // The level's find templates, the play screen's level widgets and the scenes' musics.
         {"find template missing", {{"data/widgets/level_templates.xml", "name=\"voodoo_dialog\"", "name=\"dialog\""}},
          "templates: data\\widgets\\level_templates.xml: widgetfactory \"voodoo_dialog\": the level code's template is missing"},
-        {"lab widget missing", {{"data/screens/GS_Lab.xml", "name=\"sign\"", "name=\"signal\""}},
-         "lab: data\\screens\\GS_Lab.xml: widget \"ui_group/button_amulet/sign\": the level code's widget is missing"},
-        {"lab hint button missing", {{"data/screens/GS_Lab.xml", "name=\"button_hint\"", "name=\"button_help\""}},
-         "lab: data\\screens\\GS_Lab.xml: widget \"lab_menu/button_hint\": the level code's widget is missing"},
         {"play screen widget missing", {{"data/screens/GS_Game.xml", "name=\"inner_widget\"", "name=\"inner\""}},
          "play: data\\screens\\GS_Game.xml: widget \"loading_screen/inner_widget\": the level code's widget is missing"},
         {"kept widget's child missing", {{"data/widgets/play_amulet.xml", "name=\"sign\"", "name=\"signal\""}},
@@ -703,12 +679,12 @@ std::vector<TFaultCase> FaultCases()
          "templates: data\\widgets\\level_templates.xml: widgetfactory \"smooth_action\": the play screen's template is missing"},
         {"crystal sound not declared", {{"data/ini/resources.ini", "name=\"snd_voodoo_crystal\"", "name=\"snd_crystal\""}},
          "sounds: data\\ini\\resources.ini: resource \"snd_voodoo_crystal\": the level code's sound is not declared"},
-        {"scene music not in the lab", {{"data/scenes/hall.xml", "<scene_def>", "<scene_def scene_music_name=\"hall_music\">"}},
-         "lab: data\\scenes\\hall.xml: scene_def \"hall\" scene_music_name \"hall_music\": no music of that name"},
+        {"scene music not in the play screen", {{"data/scenes/hall.xml", "<scene_def>", "<scene_def scene_music_name=\"hall_music\">"}},
+         "musics: data\\scenes\\hall.xml: scene_def \"hall\" scene_music_name \"hall_music\": no music of that name"},
         {"scene music no music resource", {{"data/ini/resources.ini", "MusicResource", "SoundResource"}},
-         "lab: data\\screens\\GS_Lab.xml: music \"default_music\": the resource \"mus_default\" is no declared"},
+         "musics: data\\screens\\GS_Game.xml: music \"default_music\": the resource \"mus_default\" is no declared"},
         {"scene music file missing", {{"data/ini/resources.ini", "music\\tune.mod", "music\\gone.mod"}},
-         "lab: data\\ini\\resources.ini: resource \"mus_default\": the file \"data\\music\\gone.mod\" is missing"},
+         "musics: data\\ini\\resources.ini: resource \"mus_default\": the file \"data\\music\\gone.mod\" is missing"},
         // The title screens' widgets and tunes.
         {"menu widget missing", {{"data/screens/GS_Main.xml", "name=\"button_start\"", "name=\"button_go\""}},
          "menu: data\\screens\\GS_Main.xml: widget \"button_start\": the screen's widget is missing"},

@@ -732,8 +732,8 @@ constexpr TPanelSetting PanelSettings[] = {
     {"identical_items_interval", 0, 1024}, {"identical_left_coord", 0, 1024}, {"identical_top_coord", 0, 768},
     {"identical_all_items_max_width", 1, 1024}, {"identical_max_height", 1, 768}, {"identical_max_width", 1, 1024},
 };
-// The screen whose objects panel the lab plays on.
-constexpr const char* LabScreenFile = "data\\screens\\GS_Lab.xml";
+// The play screen's file: its objects panel, its level widgets and its musics.
+constexpr const char* PlayScreenFile = "data\\screens\\GS_Game.xml";
 
 // A widget element kept in a file of its own ("_outstorage" naming "\\file=…") read from that file; the
 // element itself otherwise, or when the file gives nothing.
@@ -763,11 +763,11 @@ IHierStoragePtr FindPanel(const IHierStoragePtr& parent)
 
 void CheckPanelSettings(const TDemoData&, TViolations& out)
 {
-    const IHierStoragePtr root = DataFiles::ReadDataFile(LabScreenFile);
+    const IHierStoragePtr root = DataFiles::ReadDataFile(PlayScreenFile);
     const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
     const IHierStoragePtr panel = window ? FindPanel(window->GetSingleElement("widgets")) : nullptr;
     if (!panel) {
-        out.push_back({"panel", LabScreenFile, "", "no \"obj_list_panel\" widget"});
+        out.push_back({"panel", PlayScreenFile, "", "no \"obj_list_panel\" widget"});
         return;
     }
     std::map<std::string, std::string> values;
@@ -788,17 +788,17 @@ void CheckPanelSettings(const TDemoData&, TViolations& out)
     for (const TPanelSetting& setting : PanelSettings) {
         const auto found = values.find(setting.Name);
         if (found == values.end()) {
-            out.push_back({"panel", LabScreenFile, element, Quoted(setting.Name) + " is missing"});
+            out.push_back({"panel", PlayScreenFile, element, Quoted(setting.Name) + " is missing"});
             continue;
         }
         std::int64_t value = 0;
         const std::string& text = found->second;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size()) {
-            out.push_back({"panel", LabScreenFile, element, Quoted(setting.Name) + " is not a whole number: " + Quoted(text)});
+            out.push_back({"panel", PlayScreenFile, element, Quoted(setting.Name) + " is not a whole number: " + Quoted(text)});
         } else if (value < setting.Min || value > setting.Max ||
                    (std::string_view(setting.Name) == "names_items_add_type" && value == 1)) {
-            out.push_back({"panel", LabScreenFile, element, Quoted(setting.Name) + " " + text + " is out of range"});
+            out.push_back({"panel", PlayScreenFile, element, Quoted(setting.Name) + " " + text + " is out of range"});
         }
     }
 }
@@ -855,13 +855,13 @@ void CheckSounds(const TDemoData&, TViolations& out)
     }
 }
 
-// ---- The lab's level widgets and the scenes' musics
+// ---- The level widgets and the scenes' musics
 
 // The templates the level managers make for a find beside the fall.
 const char* const FindTemplateNames[] = {"focus_object_find_score", "voodoo_dialog", "blink_diary", "diary_shine",
                                          "selected_task_label"};
-// The widgets of the lab's window the level managers reach by path.
-const char* const LabLevelWidgetPaths[] = {"ui_group/button_amulet", "ui_group/button_amulet/sign", "texthint/text",
+// The widgets of the play screen's window the level managers reach by path.
+const char* const LevelWidgetPaths[] = {"ui_group/button_amulet", "ui_group/button_amulet/sign", "texthint/text",
                                            "texthint/show", "ui_group/panel_complete_part_back",
                                            "ui_group/item_labels",
                                            "ui_group/button_inventory_scroll_left",
@@ -908,8 +908,7 @@ void CheckWindowPaths(const char* file, const std::vector<const char*>& paths, c
     }
 }
 
-// The play screen's file and the widgets it binds or looks up, beside the lab's level widgets.
-constexpr const char* PlayScreenFile = "data\\screens\\GS_Game.xml";
+// The widgets the play screen binds or looks up, beside the level widgets.
 const char* const PlayScreenWidgetPaths[] = {
     "ui_group/panel_scrollarea/ui_obj_list_panel", "background_group", "objects_group", "approaches_group",
     "left_part", "right_part", "ui_group", "animation_group", "ui_group/hint_group", "ui_group/hint_group/button_hint",
@@ -934,21 +933,15 @@ void CheckPlayScreen(const TDemoData&, TViolations& out)
     std::vector<const char*> paths(std::begin(PlayScreenWidgetPaths), std::end(PlayScreenWidgetPaths));
     paths.insert(paths.end(), std::begin(PlayEndWidgetPaths), std::end(PlayEndWidgetPaths));
     paths.insert(paths.end(), std::begin(PlayApproachWidgetPaths), std::end(PlayApproachWidgetPaths));
-    paths.insert(paths.end(), std::begin(LabLevelWidgetPaths), std::end(LabLevelWidgetPaths));
+    paths.insert(paths.end(), std::begin(LevelWidgetPaths), std::end(LevelWidgetPaths));
     CheckWindowPaths(PlayScreenFile, paths, "play", out);
 }
 
-// The lab's buttons that frame a level: the hint scenario hides "button_hint" by its path.
-const char* const LabFrameWidgetPaths[] = {"lab_menu/button_hint", "lab_menu/button_penalty", "lab_menu/button_leave"};
-
-// The lab's window holds the widgets the level managers use, and a music of its "musics" for each
-// scene's "scene_music_name", a declared music resource whose file is there.
-void CheckLabLevel(const TDemoData& data, TViolations& out)
+// The play screen's "musics" hold a music for each scene's "scene_music_name", a declared music
+// resource whose file is there.
+void CheckSceneMusics(const TDemoData& data, TViolations& out)
 {
-    std::vector<const char*> paths(std::begin(LabLevelWidgetPaths), std::end(LabLevelWidgetPaths));
-    paths.insert(paths.end(), std::begin(LabFrameWidgetPaths), std::end(LabFrameWidgetPaths));
-    CheckWindowPaths(LabScreenFile, paths, "lab", out);
-    const IHierStoragePtr root = DataFiles::ReadDataFile(LabScreenFile);
+    const IHierStoragePtr root = DataFiles::ReadDataFile(PlayScreenFile);
     const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
     std::map<std::string, std::string, TTextLess> musics;
     if (window)
@@ -956,7 +949,7 @@ void CheckLabLevel(const TDemoData& data, TViolations& out)
             musics.emplace(GetStrAttr(music, "name", ""), GetStrAttr(music, "resourcename", ""));
         });
     const std::map<std::string, IHierStoragePtr, TTextLess> resources =
-        ResourceList("lab", out).value_or(std::map<std::string, IHierStoragePtr, TTextLess>{});
+        ResourceList("musics", out).value_or(std::map<std::string, IHierStoragePtr, TTextLess>{});
     // A music shared by scenes is checked once.
     std::set<std::string, TTextLess> checked;
     for (const TCheckedScene& scene : data.Scenes) {
@@ -966,18 +959,18 @@ void CheckLabLevel(const TDemoData& data, TViolations& out)
         const std::string element = "scene_def " + Quoted(scene.Name) + " scene_music_name " + Quoted(name);
         const auto music = musics.find(name);
         if (music == musics.end()) {
-            out.push_back({"lab", scene.File, element, "no music of that name in the lab's \"musics\""});
+            out.push_back({"musics", scene.File, element, "no music of that name in the play screen's \"musics\""});
             continue;
         }
         if (!checked.insert(name).second)
             continue;
         const auto resource = resources.find(music->second);
         if (resource == resources.end() || !SameText(GetStrAttr(resource->second, "type", ""), "MusicResource")) {
-            out.push_back({"lab", LabScreenFile, "music " + Quoted(name),
+            out.push_back({"musics", PlayScreenFile, "music " + Quoted(name),
                            "the resource " + Quoted(music->second) + " is no declared \"MusicResource\""});
         } else if (const std::string file = GetStrAttr(resource->second, "file", "");
                    ResourceReader::GetStringForFile(file).empty()) {
-            out.push_back({"lab", ResourcesFile, "resource " + Quoted(music->second),
+            out.push_back({"musics", ResourcesFile, "resource " + Quoted(music->second),
                            "the file " + Quoted(file) + " is missing"});
         }
     }
@@ -1525,7 +1518,7 @@ const std::vector<TDataRule>& Rules()
         {"templates", CheckAnimationMouse},  {"panel", CheckPanelSettings},
         {"sounds", CheckSounds},
         {"minigames", DataCheck::CheckMiniGames},
-        {"templates", CheckFindTemplates},   {"lab", CheckLabLevel},
+        {"templates", CheckFindTemplates},   {"musics", CheckSceneMusics},
         {"levelstat", CheckLevelStat},
         {"play", CheckPlayScreen},
         {"menu", CheckMenuScreens},

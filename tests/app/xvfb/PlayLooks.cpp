@@ -33,15 +33,12 @@ std::vector<std::string> PlayLookEntries(const std::string& list)
 void LookPlayClicks(TXvfbRun& run)
 {
     run.SetScript("play_clicks");
-    run.ClickWidget("button_lab");
-    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Lab"; }, 100), "no lab"))
-        return;
-    run.Frames(30);
     const auto play = [&] { return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game")); };
+    // The player's first task, of hidden shapes, started from the diary.
+    const std::string task = PlayStartFromDiary(run, pm_Untimed);
     const std::vector<std::string> shapes = PlayStartTasksOfType(run.Game(), tt_HiddenShapes);
-    if (!run.Check(!shapes.empty(), "no hidden-shapes task"))
-        return;
-    if (!run.Check(PlayStartTask(run, shapes.front()), "the level did not start on the play screen"))
+    if (!run.Check(!task.empty() && !shapes.empty() && task == shapes.front(),
+                   "the hidden-shapes task did not start on the play screen from the diary"))
         return;
     const auto screen = play();
     if (!run.Check(run.FramesUntil([&] {

@@ -1,5 +1,5 @@
 // The hidden-shapes task played on the real window to its statistics screen and that screen's close,
-// started as the story starts a task, with the records it wrote read back.
+// started from the diary as a player starts it, with the records it wrote read back.
 #include <string>
 
 #include "app/TitleConstants.h"
@@ -12,20 +12,19 @@
 void LookPlayStat(TXvfbRun& run)
 {
     run.SetScript("play_stat");
-    run.ClickWidget("button_lab");
-    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Lab"; }, 100), "no lab"))
-        return;
-    run.Frames(30);
-    // The timed mode, so the win enters table "0" and the level record keeps its time.
-    run.ClickWidget("lab_menu/set_play_mode_timed");
-    run.Frames(5);
+    // The player's first task, of hidden shapes, started from the diary in timed mode, so the win
+    // enters table "0" and the level record keeps its time.
+    const std::string task = PlayStartFromDiary(run, pm_Timed);
     const std::vector<std::string> shapes = PlayStartTasksOfType(run.Game(), tt_HiddenShapes);
-    if (!run.Check(!shapes.empty(), "no hidden-shapes task in the story"))
-        return;
-    if (!run.Check(PlayStartTask(run, shapes.front()), "the level did not start on the play screen") ||
+    if (!run.Check(!task.empty() && !shapes.empty() && task == shapes.front(),
+                   "the hidden-shapes task did not start on the play screen from the diary") ||
         !run.Check(PlayClicksReady(run), "the level did not run after its start"))
         return;
     const auto play = PlayStartScreen(run);
+    // The stage's third task loses its turn ("pos_in_stage"), so the diary stays after the win
+    // rather than starting it by itself.
+    if (const IUGDTaskPtr third = play->GetUGDStage()->GetTasks()->GetItems(TVariant("identical_pairs")))
+        third->SetParam("pos_in_stage", TVariant(std::int32_t{-1}));
     const IWidgetPtr objects = play->GetWidget("objects_group");
     // Half the objects found, for the look of a level in play.
     const std::int32_t start = play->GetLevelManager()->GetCurentFocusObjCount();
@@ -50,8 +49,8 @@ void LookPlayStat(TXvfbRun& run)
     run.Frames(60);
     run.Screenshot("play_stat_statistics");
     run.ClickWidget("button_close");
-    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Lab"; }, 500),
-                   "the statistics screen's close did not lead back to the lab, top is " + run.Top()))
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Diary"; }, 500),
+                   "the statistics screen's close did not lead back to the diary, top is " + run.Top()))
         return;
     run.Check(PlayStartFind(run.Game(), shapes.front()).Task->GetCompleted(), "the task is not completed");
 

@@ -1,12 +1,11 @@
 // The title's own screens on the real window.
 #include "tests/app/xvfb/XvfbScripts.h"
 
-#include "app/DemoLevelLab.h"
-#include "play/Velmora2GameScreenGame.h"
+#include "foundation/objects/Params.h"
 #include "framework/GameInterfaces.h"
 #include "framework/GameScreen.h"
 #include "model/SceneInterfaces.h"
-#include "foundation/objects/Params.h"
+#include "play/Velmora2GameScreenGame.h"
 #include "tests/app/PlayStart.h"
 
 void LookNewPlayer(TXvfbRun& run)
@@ -35,17 +34,13 @@ void LookNewPlayer(TXvfbRun& run)
 void LookPlayStart(TXvfbRun& run)
 {
     run.SetScript("play_start");
-    run.ClickWidget("button_lab");
-    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Lab"; }, 100), "no lab"))
-        return;
-    run.Frames(30);
-    const auto lab = std::dynamic_pointer_cast<TDemoLevelLab>(run.Screen("GS_Lab"));
-    if (!run.Check(lab && !lab->GetTaskNames().empty(), "the lab has no task"))
-        return;
+    // The player's first task, of hidden shapes, started from the diary.
     bool loading = false;
-    if (!run.Check(PlayStartTask(run, lab->GetTaskNames().front(), 1500,
-                                 [&] { loading = loading || run.Top() == "GS_LevelLoading"; }),
-                   "the level did not start on the play screen"))
+    const std::string task =
+        PlayStartFromDiary(run, pm_Untimed, 1500, [&] { loading = loading || run.Top() == "GS_LevelLoading"; });
+    const std::vector<std::string> shapes = PlayStartTasksOfType(run.Game(), tt_HiddenShapes);
+    if (!run.Check(!task.empty() && !shapes.empty() && task == shapes.front(),
+                   "the story's first task did not start on the play screen from the diary"))
         return;
     run.Check(loading, "no loading screen");
     run.Check(run.Widget("GS_Game", "animation_group/start_level_anim") != nullptr, "no start animation");

@@ -1,4 +1,4 @@
-#include "app/DemoLevelLab.h"
+#include "tests/levelsupport/DemoLevelLab.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,11 +11,11 @@
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/Params.h"
 #include "framework/GameInterfaces.h"
+#include "model/DataFiles.h"
 #include "model/Declarations.h"
 #include "model/ManagerClassNames.h"
 #include "model/SceneDefs.h"
 #include "model/SceneGenerator.h"
-#include "model/DataFiles.h"
 #include "model/UserGameData.h"
 #include "play/SceneWidgetServices.h"
 

@@ -1,5 +1,6 @@
-// The demo's level lab ("DemoLevelLab"): a screen that answers the play screen's interface to the
-// level managers, so level code runs on it before there is a play screen. Its window holds the
+// The level tests' lab ("DemoLevelLab", never shipped; its screen file is GS_Lab.xml beside it): a
+// screen that answers the play screen's interface to the level managers, so level code runs on it
+// without the play screen. Its window holds the
 // play screen's groups at their paths; the story context and the managers are set by code. The
 // widget operations work as the play screen's; every other operation is written to a call log
 // (one plain line per call, such as "UpdateScores 224") and the last line shows in "lab_log".

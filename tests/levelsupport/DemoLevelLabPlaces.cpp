@@ -2,12 +2,12 @@
 // screen's drag, drop and put-back, the panel manager's mouse moves and the arrow buttons.
 #include <cmath>
 
-#include "app/DemoLevelLab.h"
 #include "engine/InputCodes.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
 #include "model/SceneInterfaces.h"
 #include "play/SceneWidgetServices.h"
+#include "tests/levelsupport/DemoLevelLab.h"
 
 namespace {
 
