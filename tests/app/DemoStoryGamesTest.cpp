@@ -96,8 +96,8 @@ protected:
     // The thing found by a click; frames until it is taken.
     void FindThing(const std::string& view, const std::string& thing)
     {
+        ASSERT_TRUE(Run->FramesUntil([&] { return !ThingAt(view, thing).empty(); }, 200)) << thing;
         const std::string name = ThingAt(view, thing);
-        ASSERT_FALSE(name.empty()) << thing;
         ClickScene("approaches_group/view_" + view, name);
         if (HasFatalFailure())
             return;
