@@ -475,7 +475,7 @@ TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnThroughTheCaseWithThePyramidLeft)
     EXPECT_FALSE(quill->GetVisible());
     EXPECT_EQ(Game("pyramid", quill->GetName()), quill);
 
-    ClickScene("approaches_group/view_pyramid", "quill_case_l1");
+    ClickScene("approaches_group/view_pyramid", "spare_case_l1");
     if (HasFatalFailure())
         return;
     FindThing("pyramid", "quill");

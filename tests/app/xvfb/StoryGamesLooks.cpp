@@ -1,6 +1,5 @@
 // The story's games rooms on the real window, started from the diary: a close-up view with its
-// mini-game and the skip button,
-// and the magnifying glass's screen over its room.
+// mini-game and the skip button, and the magnifying glass's screen over its room.
 #include <memory>
 #include <string>
 #include <vector>
