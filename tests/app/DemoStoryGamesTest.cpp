@@ -12,6 +12,7 @@
 #include "minigames/FindWordsWidget.h"
 #include "minigames/PyramidWidget.h"
 #include "minigames/ScalesWidget.h"
+#include "minigames/SequenceWidget.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/BenchMoves.h"
 #include "tests/app/DemoRunTest.h"
@@ -247,6 +248,40 @@ protected:
                 EXPECT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
                 Run->Frames(5);
             }
+        } else if (const auto shell = std::dynamic_pointer_cast<TThimbleWidget>(game)) {
+            for (int task = 0; task < shell->TaskCount(); ++task) {
+                EXPECT_TRUE(Run->FramesUntil([&] { return shell->State() == TThimbleWidget::sIDLE; }, 2000)) << task;
+                Run->ClickWidget(path + BenchMoves::ShellBallCup(*shell));
+                Run->Frames(2);
+            }
+        } else if (const auto sequence = std::dynamic_pointer_cast<TSequenceWidget>(game)) {
+            using S = TSequenceWidget::TState;
+            for (int stage = 0; stage < 3 && !sequence->GetWin(); ++stage) {
+                EXPECT_TRUE(Run->FramesUntil([&] { return sequence->State() == S::Idle && !sequence->Rules().Complete(); }))
+                    << stage;
+                for (const std::string& name : sequence->Rules().SequenceNames())
+                    Run->ClickWidget(path + name);
+                EXPECT_TRUE(Run->FramesUntil([&] { return sequence->State() != S::Idle; }));
+            }
+        } else if (const auto gallery = std::dynamic_pointer_cast<TShootingGalleryWidget>(game)) {
+            for (int frames = 0; !gallery->GetWin() && frames < 3000; ++frames) {
+                const std::string target = BenchMoves::GalleryFreshTarget(*gallery);
+                if (!target.empty())
+                    Run->ClickWidget(path + target);
+                else
+                    Run->Frame();
+            }
+        } else if (const auto gears = std::dynamic_pointer_cast<TMiniGameGear>(game)) {
+            for (const BenchMoves::TGearMove& move : BenchMoves::GearRoute()) {
+                const TPoint centre = Run->Centre(path + move.Gear);
+                const TPoint to = BenchMoves::GearPinPoint(*gears, move.Gear, move.Pin, centre);
+                Run->Click(centre);
+                Run->Frames(5);
+                Run->MoveTo(to);
+                Run->Frames(5);
+                Run->Click(to);
+                Run->Frames(10);
+            }
         } else {
             return false;
         }
@@ -427,9 +462,10 @@ TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
         if (HasFatalFailure())
             return;
     }
-    // Find-the-pairs, pair-pick, sliding tiles, pyramid, linked cells, scales and word search won.
-    EXPECT_EQ(won, 7);
-    EXPECT_EQ(skipped, 13);
+    // Won: find-the-pairs, pair-pick, sliding tiles, pyramid, shell game, linked cells, sequence,
+    // shooting gallery, gear train, scales and word search; the other nine skipped.
+    EXPECT_EQ(won, 11);
+    EXPECT_EQ(skipped, 9);
     EXPECT_EQ(capture.Text(), "");
 }
 
