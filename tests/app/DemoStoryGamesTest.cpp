@@ -282,6 +282,32 @@ protected:
                 Run->Click(to);
                 Run->Frames(10);
             }
+        } else if (const auto jigsaw = std::dynamic_pointer_cast<TPuzzleWidget>(game)) {
+            const PuzzleRules::TBoard& rules = jigsaw->Rules();
+            const std::int32_t anchor = rules.GetElementNo("piece_0");
+            for (int drags = 0; drags < 40 && !rules.IsComplete(); ++drags) {
+                bool dragged = false;
+                for (const BenchMoves::TJigsawDrag& drag : BenchMoves::JigsawDrags(rules, anchor)) {
+                    const TPoint from = BenchMoves::JigsawGrabPoint(*jigsaw, drag.Piece, Run->Centre(path + drag.Piece));
+                    if (from.X < 0)
+                        continue;
+                    Run->QueueDrag(from, TPoint{from.X + drag.Offset.X, from.Y + drag.Offset.Y});
+                    Run->Frames(12);
+                    dragged = true;
+                    break;
+                }
+                if (!dragged)
+                    break;
+            }
+        } else if (const auto graph = std::dynamic_pointer_cast<TGraphWidget>(game)) {
+            for (const auto& [vertex, target] : BenchMoves::GraphPlanarLayout()) {
+                if (graph->GetWin())
+                    break;
+                const TPoint grab = Run->Centre(path + vertex);
+                Run->QueueDrag(grab, BenchMoves::GraphDropPoint(*graph, vertex, grab, target), 6);
+                EXPECT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 50));
+                Run->Frames(3);
+            }
         } else {
             return false;
         }
@@ -462,10 +488,10 @@ TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
         if (HasFatalFailure())
             return;
     }
-    // Won: find-the-pairs, pair-pick, sliding tiles, pyramid, shell game, linked cells, sequence,
-    // shooting gallery, gear train, scales and word search; the other nine skipped.
-    EXPECT_EQ(won, 11);
-    EXPECT_EQ(skipped, 9);
+    // Won: find-the-pairs, pair-pick, sliding tiles, jigsaw, pyramid, shell game, linked cells,
+    // sequence, shooting gallery, gear train, scales, word search and graph; the other seven skipped.
+    EXPECT_EQ(won, 13);
+    EXPECT_EQ(skipped, 7);
     EXPECT_EQ(capture.Text(), "");
 }
 
