@@ -148,7 +148,7 @@ private:
         if (!run.Start() || !run.FramesUntil([&] { return run.Settled("GS_Main"); }))
             return false;
         // The story's first task, of hidden shapes.
-        const std::string task = PlayStartFromDiary(run, pm_Timed);
+        const std::string task = PlayStartCurrentTask(run, pm_Timed);
         const std::vector<std::string> shapes = PlayStartTasksOfType(run.Game(), tt_HiddenShapes);
         if (task.empty() || shapes.empty() || task != shapes.front())
             return false;

@@ -1,24 +1,28 @@
-// The mini-games in the demo story: the games rooms' levels, started as the story starts a task
-// with a seeded source, played by clicks. The skip buttons and the hints meet the games through their
-// properties; every room is finished with each game won by its solver or skipped; the pyramid's room
-// goes on with its game built or left; the magnifying glass's screen opens from its room and closes.
+// The mini-games in the demo story: the games rooms' levels, started from the diary as the story
+// starts a task, with a seeded source, played by clicks. The skip buttons and the hints meet the games
+// through their properties; every room is finished with each game won by its solver or skipped, the
+// thing beside it hidden until then; the pyramid's room goes on with its game built or through the
+// case beside it; the magnifying glass's screen opens from its room and closes.
 #include <gtest/gtest.h>
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "foundation/text/MultiLanguages.h"
 #include "minigames/CompareWidget.h"
+#include "minigames/FindWordsWidget.h"
 #include "minigames/PyramidWidget.h"
+#include "minigames/ScalesWidget.h"
+#include "minigames/SequenceWidget.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/BenchMoves.h"
-#include "tests/app/LabSupport.h"
+#include "tests/app/DemoRunTest.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
 #include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
-class DemoStoryGames : public TLabRunTest {
+class DemoStoryGames : public TDemoRunTest {
 protected:
     void TearDown() override
     {
@@ -30,21 +34,30 @@ protected:
         return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
     }
 
-    // The lab opened with a seeded source and the named task started; frames until its level runs
+    bool SettledOn(const std::string& name) { return Run->SettleOn(name); }
+
+    // The demo started, a new player made current, the diary opened from the main menu (it publishes
+    // the story data), then with a seeded source the named task started; frames until its level runs
     // past its start animation.
     void StartRoom(const std::string& task)
     {
-        OpenLab("Gamer");
-        if (HasFatalFailure())
-            return;
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledPastFade("GS_Main"));
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(SettledPastFade("GS_Diary"));
         SetGlobalRandom(std::make_shared<TRandom>(20261215u));
         StartNextRoom(task);
     }
 
-    // The named task started from the lab; frames until its level runs past its start animation.
+    // The named task started from the diary (opened from the main menu when that is on top) as the
+    // story starts one; frames until its level runs past its start animation.
     void StartNextRoom(const std::string& task)
     {
-        ASSERT_TRUE(PlayStartTask(*Run, task)) << task << " on " << Run->Top();
+        if (Run->Top() == "GS_Main") {
+            Run->ClickWidget("button_start");
+            ASSERT_TRUE(SettledPastFade("GS_Diary"));
+        }
+        ASSERT_TRUE(PlayStartFromDiary(*Run, task)) << task << " on " << Run->Top();
         ASSERT_TRUE(Run->FramesUntil([&] {
             return Run->Settled("GS_Game") && !Run->Widget("GS_Game", "animation_group/start_level_anim") &&
                    !Play()->GetPaused();
@@ -96,8 +109,8 @@ protected:
     // The thing found by a click; frames until it is taken.
     void FindThing(const std::string& view, const std::string& thing)
     {
+        ASSERT_TRUE(Run->FramesUntil([&] { return !ThingAt(view, thing).empty(); }, 200)) << thing;
         const std::string name = ThingAt(view, thing);
-        ASSERT_FALSE(name.empty()) << thing;
         ClickScene("approaches_group/view_" + view, name);
         if (HasFatalFailure())
             return;
@@ -151,12 +164,154 @@ protected:
         ASSERT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(game, "win", false); }));
     }
 
-    // The statistics screen closed by its button, back on the lab.
-    void BackToLab()
+    // The statistics screen closed by its button; frames until the story's next screen is settled.
+    void BackToStory()
     {
         ASSERT_TRUE(SettledOn("GS_LevelStat"));
         Run->ClickWidget("button_close");
-        ASSERT_TRUE(SettledOn("GS_Lab"));
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            const std::string top = Run->Top();
+            return top != "GS_LevelStat" && top != "GS_Game" && Run->Settled(top);
+        }, 1500)) << Run->Top();
+    }
+
+    // The thing's widget in that view, shown or not (the level places it at one of two locations).
+    IWidgetPtr ThingWidget(const std::string& view, const std::string& thing) const
+    {
+        const IWidgetPtr first = Game(view, thing + "_l1");
+        return first ? first : Game(view, thing + "_l2");
+    }
+
+    // The pyramid built from its displayed targets by clicks on its menu, stage after stage.
+    void BuildPyramid(const std::shared_ptr<TPyramidWidget>& board)
+    {
+        const std::string path = "approaches_group/view_pyramid/" + board->GetName() + "/menu/";
+        for (int stage = 0; stage < board->StageCount(); ++stage) {
+            for (const std::string& kind : BenchMoves::PyramidShownKinds(*board)) {
+                Run->ClickWidget(path + kind);
+                Run->Frames(3);
+            }
+            EXPECT_EQ(board->CurrentStage(), stage + 1);
+        }
+        ASSERT_TRUE(Run->FramesUntil([&] { return board->GetWidget("win") != nullptr; }, 100));
+    }
+
+    // The game played to its win by the moves its bench test plays, read from its rule core; false
+    // (nothing played) for a game this walk leaves to the skip button.
+    bool WinBySolver(const std::string& view, const IWidgetPtr& game)
+    {
+        const std::string path = "approaches_group/view_" + view + "/" + game->GetName() + "/";
+        if (const auto compare = std::dynamic_pointer_cast<TCompareWidget>(game)) {
+            WinCompare(compare);
+        } else if (const auto pick = std::dynamic_pointer_cast<TTwainPickWidget>(game)) {
+            EXPECT_TRUE(Run->FramesUntil([&] { return pick->GetReady(); }));
+            for (int moves = 0; pick->Rules().HaveTwain() && moves < 10; ++moves) {
+                const auto [first, second] = BenchMoves::TwainPickNext(*pick);
+                Run->ClickWidget(path + first);
+                Run->Frames(5);
+                Run->ClickWidget(path + second);
+                Run->Frames(30);
+            }
+        } else if (const auto tiles = std::dynamic_pointer_cast<T15PuzzleWidget>(game)) {
+            using S = TMiniGame15PuzzleState;
+            EXPECT_TRUE(Run->FramesUntil([&] { return tiles->GetState() == S::sIDLE; }, 200));
+            for (const int tile : BenchMoves::SolveTiles(BenchMoves::TilesState(tiles->Rules()))) {
+                Run->ClickWidget(path + "tile_" + std::to_string(tile));
+                EXPECT_TRUE(Run->FramesUntil([&] { return tiles->GetState() != S::sMOVE; }, 100)) << tile;
+            }
+        } else if (const auto board = std::dynamic_pointer_cast<TPyramidWidget>(game)) {
+            BuildPyramid(board);
+        } else if (const auto xmatch = std::dynamic_pointer_cast<TXMatchWidget>(game)) {
+            using S = TMiniGameXMatchState;
+            const auto waiting = [&] { return xmatch->GetState() == S::sIDLE || xmatch->GetState() == S::sWIN; };
+            EXPECT_TRUE(Run->FramesUntil(waiting, 300));
+            for (int moves = 0; xmatch->GetState() != S::sWIN && moves < 80; ++moves) {
+                const auto [a, b] = BenchMoves::XMatchFindSwap(xmatch->Rules());
+                if (a < 0)
+                    break;
+                Run->ClickWidget(path + xmatch->Rules().Cells[a].Piece.Widget);
+                Run->ClickWidget(path + xmatch->Rules().Cells[b].Piece.Widget);
+                EXPECT_TRUE(Run->FramesUntil(waiting, 1000)) << moves;
+            }
+        } else if (const auto scales = std::dynamic_pointer_cast<TScalesWidget>(game)) {
+            for (int weighing = 0; weighing < 2 && !scales->GetWin(); ++weighing)
+                for (const std::string& name : BenchMoves::ScalesWeighing(scales->Rules())) {
+                    Run->ClickWidget(path + name);
+                    Run->Frames(5);
+                }
+        } else if (const auto words = std::dynamic_pointer_cast<TFindWordsWidget>(game)) {
+            for (std::size_t found = 0; found < words->Rules().Words().size(); ++found) {
+                const auto [first, last] = BenchMoves::WordsNextDrag(words->Rules());
+                if (first.empty())
+                    break;
+                Run->QueueDrag(Run->Centre(path + first), Run->Centre(path + last), 6);
+                EXPECT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
+                Run->Frames(5);
+            }
+        } else if (const auto shell = std::dynamic_pointer_cast<TThimbleWidget>(game)) {
+            for (int task = 0; task < shell->TaskCount(); ++task) {
+                EXPECT_TRUE(Run->FramesUntil([&] { return shell->State() == TThimbleWidget::sIDLE; }, 2000)) << task;
+                Run->ClickWidget(path + BenchMoves::ShellBallCup(*shell));
+                Run->Frames(2);
+            }
+        } else if (const auto sequence = std::dynamic_pointer_cast<TSequenceWidget>(game)) {
+            using S = TSequenceWidget::TState;
+            for (int stage = 0; stage < 3 && !sequence->GetWin(); ++stage) {
+                EXPECT_TRUE(Run->FramesUntil([&] { return sequence->State() == S::Idle && !sequence->Rules().Complete(); }))
+                    << stage;
+                for (const std::string& name : sequence->Rules().SequenceNames())
+                    Run->ClickWidget(path + name);
+                EXPECT_TRUE(Run->FramesUntil([&] { return sequence->State() != S::Idle; }));
+            }
+        } else if (const auto gallery = std::dynamic_pointer_cast<TShootingGalleryWidget>(game)) {
+            for (int frames = 0; !gallery->GetWin() && frames < 3000; ++frames) {
+                const std::string target = BenchMoves::GalleryFreshTarget(*gallery);
+                if (!target.empty())
+                    Run->ClickWidget(path + target);
+                else
+                    Run->Frame();
+            }
+        } else if (const auto gears = std::dynamic_pointer_cast<TMiniGameGear>(game)) {
+            for (const BenchMoves::TGearMove& move : BenchMoves::GearRoute()) {
+                const TPoint centre = Run->Centre(path + move.Gear);
+                const TPoint to = BenchMoves::GearPinPoint(*gears, move.Gear, move.Pin, centre);
+                Run->Click(centre);
+                Run->Frames(5);
+                Run->MoveTo(to);
+                Run->Frames(5);
+                Run->Click(to);
+                Run->Frames(10);
+            }
+        } else if (const auto jigsaw = std::dynamic_pointer_cast<TPuzzleWidget>(game)) {
+            const PuzzleRules::TBoard& rules = jigsaw->Rules();
+            const std::int32_t anchor = rules.GetElementNo("piece_0");
+            for (int drags = 0; drags < 40 && !rules.IsComplete(); ++drags) {
+                bool dragged = false;
+                for (const BenchMoves::TJigsawDrag& drag : BenchMoves::JigsawDrags(rules, anchor)) {
+                    const TPoint from = BenchMoves::JigsawGrabPoint(*jigsaw, drag.Piece, Run->Centre(path + drag.Piece));
+                    if (from.X < 0)
+                        continue;
+                    Run->QueueDrag(from, TPoint{from.X + drag.Offset.X, from.Y + drag.Offset.Y});
+                    Run->Frames(12);
+                    dragged = true;
+                    break;
+                }
+                if (!dragged)
+                    break;
+            }
+        } else if (const auto graph = std::dynamic_pointer_cast<TGraphWidget>(game)) {
+            for (const auto& [vertex, target] : BenchMoves::GraphPlanarLayout()) {
+                if (graph->GetWin())
+                    break;
+                const TPoint grab = Run->Centre(path + vertex);
+                Run->QueueDrag(grab, BenchMoves::GraphDropPoint(*graph, vertex, grab, target), 6);
+                EXPECT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 50));
+                Run->Frames(3);
+            }
+        } else {
+            return false;
+        }
+        return true;
     }
 };
 
@@ -270,18 +425,19 @@ TEST_F(DemoStoryGames, TheSkipButtonsAndTheHintsMeetTheGamesOfTheFirstRoom)
     EXPECT_TRUE(task->GetCompleted());
     EXPECT_TRUE(WidgetRoutines::BoolProperty(Game("tiles", "minigame_tiles"), "win", false));
     EXPECT_TRUE(Run->Widget("GS_Game", "animation_group/win_level_anim"));
-    BackToLab();
-    EXPECT_EQ(Lab->GetTaskNames().size(), Lab->GetTaskNames().size());
+    BackToStory();
     EXPECT_EQ(capture.Text(), "");
 }
 
-// Every games room finished by clicks: each view opened by its drawer, its game won by its solver
-// (find-the-pairs) or skipped by the play screen's button (the pyramid, which offers no skip, left as
-// it stands), the thing beside it found and the view closed; the level ends through the statistics.
+// Every games room finished by clicks: each view opened by its drawer, its game won by its bench
+// solver where the walk has one, else skipped by the play screen's button; the thing beside it,
+// hidden and out of reach until then, shows and is found; the level ends through the statistics.
 TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
 {
     Diagnostics::TCapture capture;
     bool first = true;
+    int won = 0;
+    int skipped = 0;
     for (const auto& [task, games] : Rooms()) {
         if (first) {
             StartRoom(task);
@@ -294,49 +450,53 @@ TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
         const IUGDTaskPtr level = Play()->GetUGDTask();
         ASSERT_EQ(level->GetName(), task);
         for (const TRoomGame& entry : games) {
+            SCOPED_TRACE(entry.Game);
             const std::string view = entry.View;
             OpenView(view);
             if (HasFatalFailure())
                 return;
             const IWidgetPtr game = Game(view, entry.Game);
-            ASSERT_TRUE(game) << entry.Game;
+            ASSERT_TRUE(game);
             // A direct child of the open view.
-            EXPECT_EQ(Play()->GetCurrentApproachWidget()->GetWidgets()->GetItemsK(entry.Game), game) << entry.Game;
-            if (const auto compare = std::dynamic_pointer_cast<TCompareWidget>(game)) {
-                WinCompare(compare);
-            } else if (WidgetRoutines::BoolProperty(game, "need_skip_level", false)) {
-                // The skip of the whole level ends it here.
-                Run->ClickWidget("ui_group/button_skip_level/button");
-                Run->Frames(2);
-                EXPECT_TRUE(level->GetCompleted());
-                break;
-            } else if (WidgetRoutines::BoolProperty(game, "need_skip", false)) {
+            EXPECT_EQ(Play()->GetCurrentApproachWidget()->GetWidgets()->GetItemsK(entry.Game), game);
+            const IWidgetPtr thing = ThingWidget(view, entry.Thing);
+            ASSERT_TRUE(thing);
+            EXPECT_FALSE(thing->GetVisible());
+            if (WinBySolver(view, game)) {
+                ++won;
+            } else {
+                ASSERT_TRUE(WidgetRoutines::BoolProperty(game, "need_skip", false));
                 Run->ClickWidget("ui_group/button_skip/button");
                 Run->Frames(2);
-                EXPECT_FALSE(Visible("ui_group/button_skip")) << entry.Game;
+                EXPECT_FALSE(Visible("ui_group/button_skip"));
+                ++skipped;
             }
             if (HasFatalFailure())
                 return;
-            EXPECT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(game, "win", true); }, 300))
-                << entry.Game;
+            // The pyramid answers no "win": read as won.
+            EXPECT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(game, "win", true); }, 300));
+            EXPECT_TRUE(game->GetWidget("win"));
             FindThing(view, entry.Thing);
             if (HasFatalFailure())
                 return;
-            if (Play()->GetCurrentApproachWidget())
-                CloseView();
+            CloseView();
             if (HasFatalFailure())
                 return;
         }
         ASSERT_TRUE(Run->FramesUntil([&] { return level->GetCompleted(); }, 1000)) << task;
-        BackToLab();
+        BackToStory();
         if (HasFatalFailure())
             return;
     }
+    // Won: find-the-pairs, pair-pick, sliding tiles, jigsaw, pyramid, shell game, linked cells,
+    // sequence, shooting gallery, gear train, scales, word search and graph; the other seven skipped.
+    EXPECT_EQ(won, 13);
+    EXPECT_EQ(skipped, 7);
     EXPECT_EQ(capture.Text(), "");
 }
 
 // The pyramid's room goes on when the pyramid is built to its "win" child: it is built from its
-// displayed targets by clicks on its menu, and the quill beside it is found.
+// displayed targets by clicks on its menu, and the quill beside it shows and is found.
 TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnWithThePyramidBuilt)
 {
     Diagnostics::TCapture capture;
@@ -350,16 +510,38 @@ TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnWithThePyramidBuilt)
     ASSERT_TRUE(board);
     // It offers no skip, and reads as won until it is.
     EXPECT_FALSE(Visible("ui_group/button_skip"));
-    const std::string path = "approaches_group/view_pyramid/minigame_pyramid/menu/";
-    for (int stage = 0; stage < board->StageCount(); ++stage) {
-        for (const std::string& kind : BenchMoves::PyramidShownKinds(*board)) {
-            Run->ClickWidget(path + kind);
-            Run->Frames(3);
-        }
-        EXPECT_EQ(board->CurrentStage(), stage + 1);
-    }
-    ASSERT_TRUE(Run->FramesUntil([&] { return board->GetWidget("win") != nullptr; }, 100));
+    EXPECT_TRUE(ThingAt("pyramid", "quill").empty());
+    BuildPyramid(board);
+    if (HasFatalFailure())
+        return;
     FindThing("pyramid", "quill");
+    EXPECT_EQ(capture.Text(), "");
+}
+
+// Left unbuilt, the pyramid keeps the quill hidden and out of reach (a click on its place finds
+// nothing); the case beside it shows the quill, which is found, and the pyramid stays as it was.
+TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnThroughTheCaseWithThePyramidLeft)
+{
+    Diagnostics::TCapture capture;
+    StartRoom("games_room_b");
+    if (HasFatalFailure())
+        return;
+    OpenView("pyramid");
+    if (HasFatalFailure())
+        return;
+    const IWidgetPtr quill = ThingWidget("pyramid", "quill");
+    ASSERT_TRUE(quill);
+    EXPECT_FALSE(quill->GetVisible());
+    Run->QueueClick(WidgetScreenCentre(quill));
+    Run->Frames(30);
+    EXPECT_FALSE(quill->GetVisible());
+    EXPECT_EQ(Game("pyramid", quill->GetName()), quill);
+
+    ClickScene("approaches_group/view_pyramid", "spare_case_l1");
+    if (HasFatalFailure())
+        return;
+    FindThing("pyramid", "quill");
+    EXPECT_FALSE(Game("pyramid", "minigame_pyramid")->GetWidget("win"));
     EXPECT_EQ(capture.Text(), "");
 }
 
@@ -387,9 +569,12 @@ TEST_F(DemoStoryGames, TheMagnifyingGlassIsShownWonAndClosedAndTheLevelGoesOn)
     Run->ClickWidget("button_close");
     ASSERT_TRUE(SettledOn("GS_Game"));
     EXPECT_FALSE(Play()->GetPaused());
+    // The gear train's view: its flower shows once the game is skipped.
     OpenView("gear");
     if (HasFatalFailure())
         return;
+    EXPECT_TRUE(ThingAt("gear", "flower").empty());
+    Run->ClickWidget("ui_group/button_skip/button");
     FindThing("gear", "flower");
     EXPECT_EQ(capture.Text(), "");
 }

@@ -10,12 +10,13 @@
 #include "minigames/CompareWidget.h"
 #include "model/SceneInterfaces.h"
 #include "tests/app/BenchMoves.h"
-#include "tests/app/LabSupport.h"
+#include "tests/app/DemoRunTest.h"
 
 namespace {
 
-class DemoVoodooFinale : public TLabRunTest {
+class DemoVoodooFinale : public TDemoRunTest {
 protected:
+    bool SettledOn(const std::string& name) { return Run->SettleOn(name); }
     std::shared_ptr<TVelmora2GameScreenDiary> Diary() const
     {
         return std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "diary/StoryProgress.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
 #include "framework/Game.h"
@@ -141,7 +142,7 @@ bool PlayStartTask(TRun& run, const std::string& task, int limit = 1500, const s
 // level started, at most `limit` of them, `eachFrame` (when given) called at every one. The name of
 // the task started; empty when the diary did not come or no level started.
 template <class TRun>
-std::string PlayStartFromDiary(TRun& run, TPlayMode mode, int limit = 1500, const std::function<void()>& eachFrame = {})
+std::string PlayStartCurrentTask(TRun& run, TPlayMode mode, int limit = 1500, const std::function<void()>& eachFrame = {})
 {
     run.ClickWidget("button_start");
     if (!run.FramesUntil([&] { return run.Top() == "GS_Diary"; }, 500))
@@ -162,4 +163,28 @@ std::string PlayStartFromDiary(TRun& run, TPlayMode mode, int limit = 1500, cons
         limit);
     const auto play = PlayStartScreen(run);
     return started && play->GetUGDTask() ? play->GetUGDTask()->GetName() : std::string();
+}
+
+// The named task of the story data the diary publishes started as the diary starts one: its scene's
+// record made where the story has none yet (as a stage's start makes them), then the diary, on top,
+// hidden with the task's show parameters (the play screen beneath it hands them to the main menu,
+// which shows it again for the task); then frames as `PlayStartTask`. False when the diary is not on
+// top, there is no such task or the level did not start.
+template <class TRun>
+bool PlayStartFromDiary(TRun& run, const std::string& task, int limit = 1500)
+{
+    const std::shared_ptr<TGame> game = run.Game();
+    const TPlayStartTask found = PlayStartFind(game, task);
+    const IGameScreenSlavePtr diary = run.Screen("GS_Diary");
+    if (!found.Task || !diary || run.Top() != "GS_Diary")
+        return false;
+    const IUserGameDataPtr story = VarSupports<IUserGameData>(game->GetParam("user_game_data"));
+    if (!StoryProgress::EnsureTaskScenes(story, game, found.Task, true) || !game->Hide(diary, PlayStartParams(found)))
+        return false;
+    return run.FramesUntil(
+        [&] {
+            const auto play = PlayStartScreen(run);
+            return run.Top() == "GS_Game" && play && play->GetLevelStarted();
+        },
+        limit);
 }

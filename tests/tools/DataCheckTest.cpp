@@ -811,6 +811,9 @@ std::vector<TFaultCase> FaultCases()
          {{Hall, "<scene_approach name=\"desk\" resourcename=\"img_Sheet\"", "<scene_approach name=\"desk\" approach_show_factories=\"game\" resourcename=\"img_Sheet\""},
           {Hall, "<widgetfactory type=\"WidgetFactory\" name=\"glow\">", "<widgetfactory type=\"WidgetFactory\" name=\"game\"><widgetstring><widget type=\"group_widget\" name=\"frame\"><widgets><widget type=\"mg_compare_widget\" name=\"minigame_board\"/></widgets></widget></widgetstring></widgetfactory><widgetfactory type=\"WidgetFactory\" name=\"glow\">"}},
          "minigames: data\\scenes\\hall.xml: widgetfactory \"game\": the mini-game \"frame/minigame_board\" is no direct child of the view \"desk\""},
+        {"view's win names no object of the view",
+         {{Hall, "<scene_approach name=\"desk\" resourcename=\"img_Sheet\"", "<scene_approach name=\"desk\" extraparams=\"\\win_next=../../cup_l2;../../cup_l1\" resourcename=\"img_Sheet\""}},
+         "minigames: data\\scenes\\hall.xml: scene_approach \"desk\": \"win_next\" names \"cup_l1\", which is no object at a location of the view"},
         // The level statistics screen.
         {"statistics outcome group missing", {{"data/screens/GS_LevelStat.xml", "specific_part_group", "outcome"}},
          "levelstat: data\\screens\\GS_LevelStat.xml: widget \"specific_part_group\": the statistics screen's outcome group is missing"},

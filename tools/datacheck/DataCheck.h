@@ -72,7 +72,8 @@ const std::vector<TDataRule>& Rules();
 // The mini-games' rules over the bench screen (tools/datacheck/MiniGameRules.cpp).
 void CheckMiniGames(const TDemoData& data, std::vector<TViolation>& out);
 // The mini-games the scenes and their close-up views show: direct children, named with "minigame",
-// their "instance_hint" in every language file.
+// their "instance_hint" in every language file; each name in a view's "win_next" (what its game's
+// "win" starts) an object at a location of that view.
 void CheckStoryMiniGames(const TDemoData& data, std::vector<TViolation>& out);
 // The diary's voodoo page: its "start_minigame" (a flash scenario, or a group whose "aliases" map
 // "next") names in its "next" a mini-game that is a direct child of the page.

@@ -231,6 +231,37 @@ void CheckStoryMiniGames(const TDemoData& data, std::vector<TViolation>& out)
             if (const ISceneApproachPtr view = views->GetItems(TVariant(std::int32_t(i))))
                 for (const std::string& name : SplitText(view->GetApproachShowFactories(), ';'))
                     shown.emplace_back(name, "the view " + Quoted(view->GetName()));
+        // What a view's game reveals when won: each entry of its "win_next", past the steps up from the
+        // game's "win" child ("../"), names an object at a location of that view.
+        const ISceneObjectDefCollectionPtr objects = scene.Def->GetSceneObjectDefs();
+        for (int i = 0; views && i < views->GetCount(); ++i) {
+            const ISceneApproachPtr view = views->GetItems(TVariant(std::int32_t(i)));
+            const IHierStoragePtr approaches = view ? FirstElement(scene.Raw, "scene_approaches") : nullptr;
+            IHierStoragePtr raw;
+            for (int k = 0; approaches && k < approaches->GetElementCount("scene_approach") && !raw; ++k)
+                if (const IHierStoragePtr each = approaches->GetElement("scene_approach", k);
+                    SameText(GetStrAttr(each, "name", ""), view->GetName()))
+                    raw = each;
+            if (!raw)
+                continue;
+            for (std::string entry : SplitText(ExtraParam(raw, "win_next"), ';')) {
+                while (entry.rfind("../", 0) == 0)
+                    entry.erase(0, 3);
+                bool found = false;
+                for (int o = 0; objects && o < objects->GetCount() && !found; ++o) {
+                    const ISceneObjectDefPtr object = objects->GetItems(TVariant(std::int32_t(o)));
+                    const ISceneObjectLocationCollectionPtr locations = object ? object->GetLocations() : nullptr;
+                    for (int l = 0; locations && l < locations->GetCount() && !found; ++l) {
+                        const ISceneObjectLocationPtr location = locations->GetItems(TVariant(std::int32_t(l)));
+                        found = location && SameText(location->GetApproachName(), view->GetName()) &&
+                                SameText(object->GetName() + "_" + location->GetName(), entry);
+                    }
+                }
+                if (!found)
+                    out.push_back({"minigames", scene.File, "scene_approach " + Quoted(view->GetName()),
+                                   "\"win_next\" names " + Quoted(entry) + ", which is no object at a location of the view"});
+            }
+        }
         const IHierStoragePtr list = FirstElement(scene.Raw, "widgetfactories");
         for (const auto& [name, where] : shown) {
             IHierStoragePtr root;

@@ -35,7 +35,7 @@ void LookPlayClicks(TXvfbRun& run)
     run.SetScript("play_clicks");
     const auto play = [&] { return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game")); };
     // The player's first task, of hidden shapes, started from the diary.
-    const std::string task = PlayStartFromDiary(run, pm_Untimed);
+    const std::string task = PlayStartCurrentTask(run, pm_Untimed);
     const std::vector<std::string> shapes = PlayStartTasksOfType(run.Game(), tt_HiddenShapes);
     if (!run.Check(!task.empty() && !shapes.empty() && task == shapes.front(),
                    "the hidden-shapes task did not start on the play screen from the diary"))

@@ -14,7 +14,7 @@ void LookPlayStat(TXvfbRun& run)
     run.SetScript("play_stat");
     // The player's first task, of hidden shapes, started from the diary in timed mode, so the win
     // enters table "0" and the level record keeps its time.
-    const std::string task = PlayStartFromDiary(run, pm_Timed);
+    const std::string task = PlayStartCurrentTask(run, pm_Timed);
     const std::vector<std::string> shapes = PlayStartTasksOfType(run.Game(), tt_HiddenShapes);
     if (!run.Check(!task.empty() && !shapes.empty() && task == shapes.front(),
                    "the hidden-shapes task did not start on the play screen from the diary") ||

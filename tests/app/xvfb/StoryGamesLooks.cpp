@@ -1,5 +1,5 @@
-// The story's games rooms on the real window: a close-up view with its mini-game and the skip button,
-// and the magnifying glass's screen over its room.
+// The story's games rooms on the real window, started from the diary: a close-up view with its
+// mini-game and the skip button, and the magnifying glass's screen over its room.
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,12 +30,17 @@ void StoryLookDismissQuest(TXvfbRun& run)
     run.Frames(5);
 }
 
-// From the lab, the task started as the story starts it; true once its level runs past its start.
+// From the main menu, the diary opened and the task started from it as the story starts one; true
+// once its level runs past its start.
 bool StoryLookStart(TXvfbRun& run, const std::string& task)
 {
-    if (!run.Check(run.Top() == "GS_Lab", "no lab"))
+    if (!run.Check(run.Top() == "GS_Main", "not on the main menu"))
         return false;
-    if (!run.Check(PlayStartTask(run, task), "the level of " + task + " did not start") ||
+    run.ClickWidget("button_start");
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Diary"; }, 200), "no diary"))
+        return false;
+    run.Frames(30);
+    if (!run.Check(PlayStartFromDiary(run, task), "the level of " + task + " did not start") ||
         !run.Check(run.FramesUntil([&] {
                        const auto play = StoryLookPlay(run);
                        return play && !play->GetPaused() && !run.Widget("GS_Game", "animation_group/start_level_anim");
@@ -64,8 +69,7 @@ bool StoryLookClickObject(TXvfbRun& run, const std::string& name)
 void LookStoryGames(TXvfbRun& run)
 {
     run.SetScript("story_games");
-    run.ClickWidget("button_lab");
-    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Lab"; }, 100), "no lab"))
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200), "no main menu"))
         return;
     run.Frames(30);
     // Room A's find-the-pairs: its view open and the skip button shown.
@@ -80,7 +84,7 @@ void LookStoryGames(TXvfbRun& run)
     run.Check(skip && skip->GetVisible(), "no skip button");
     run.Screenshot("story_games_view");
     run.Game()->Hide(StoryLookPlay(run), nullptr);
-    run.FramesUntil([&] { return run.Top() == "GS_Lab"; }, 200);
+    run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200);
     run.Frames(30);
     // Room D's spectacles: the magnifying glass over the level.
     if (!StoryLookStart(run, "games_room_d") || !StoryLookClickObject(run, "magnifier_l1"))

@@ -37,7 +37,7 @@ void LookPlayStart(TXvfbRun& run)
     // The player's first task, of hidden shapes, started from the diary.
     bool loading = false;
     const std::string task =
-        PlayStartFromDiary(run, pm_Untimed, 1500, [&] { loading = loading || run.Top() == "GS_LevelLoading"; });
+        PlayStartCurrentTask(run, pm_Untimed, 1500, [&] { loading = loading || run.Top() == "GS_LevelLoading"; });
     const std::vector<std::string> shapes = PlayStartTasksOfType(run.Game(), tt_HiddenShapes);
     if (!run.Check(!task.empty() && !shapes.empty() && task == shapes.front(),
                    "the story's first task did not start on the play screen from the diary"))
