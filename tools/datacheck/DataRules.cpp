@@ -1536,6 +1536,7 @@ const std::vector<TDataRule>& Rules()
         {"minigames", DataCheck::CheckStoryMiniGames},
         {"story_screens", CheckStoryScreens},
         {"voodoo_finale", DataCheck::CheckVoodooFinale},
+        {"coverage", DataCheck::CheckStoryCoverage},
     };
     return rules;
 }
