@@ -247,6 +247,15 @@ void TVelmora2GameScreenDiary::StageStart(const IUGDStagePtr& stage)
         return;
     }
     if (StoryParamText(stage, "no_map_on_stage", "no") == "yes" && StoryParamText(stage, "forsed_show_diary", "no") == "no") {
+        // The stage is new: the current task is still the previous stage's, so its first open task
+        // is named here for the level start.
+        const IUGDTaskCollectionPtr tasks = stage->GetTasks();
+        for (std::int32_t i = 0; tasks && i < tasks->GetCount(); ++i) {
+            if (const IUGDTaskPtr task = tasks->GetItems(StoryIndex(i)); task && !task->GetCompleted()) {
+                m_currentTaskName = task->GetName();
+                break;
+            }
+        }
         LevelStart();
         stage->SetParam("no_map_on_stage", TVariant("no"));
         return;

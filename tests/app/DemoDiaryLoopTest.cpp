@@ -204,6 +204,27 @@ protected:
         Run->ClickWidget("button_start");
     }
 
+    // The held story moved on to the first case's second stage (the first played, Anna matched),
+    // the place scenes its levels open made open, then read again through the menu's Back and Play.
+    void OnTheSecondStage()
+    {
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        const IUserGameDataPtr data = Diary()->GetUserGameData();
+        const IUGDCasePtr first = data->GetCurrentCase();
+        const IUGDStagePtr stage = first->GetStages()->GetItems(TVariant("stage_one"));
+        for (int i = 0; i < stage->GetTasks()->GetCount(); ++i) {
+            const IUGDTaskPtr task = stage->GetTasks()->GetItems(TVariant(std::int32_t{i}));
+            task->SetCompleted(true);
+            data->AddOpenPlaceList(VarToStr(task->GetParam("enable_place_scene", TVariant(std::string()))));
+        }
+        stage->SetCompleted(true);
+        first->SetParam("currentstage", TVariant("stage_two"));
+        data->AddMatchedClients("anna");
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        Run->ClickWidget("button_start");
+    }
 };
 
 TEST_F(DemoDiaryLoop, ATaskPickedInTheDiaryIsWonByClicksAndTheNextStartsByItselfAndAQuitKeepsTheProgress)
@@ -246,8 +267,9 @@ TEST_F(DemoDiaryLoop, ATaskPickedInTheDiaryIsWonByClicksAndTheNextStartsByItself
     EXPECT_TRUE(StoryTask("stage_one", "names_list")->GetCompleted());
 }
 
-// The third stage's start screen, then its first task's start screen before its level, whose
-// journal note is written at the start.
+// The third stage's start screen, named through "out_param:" by a parameter of the stage; its
+// return starts the first task without the diary ("no_map_after_screen"): the task's start screen
+// shows before its level, whose journal note is written at the start.
 TEST_F(DemoDiaryLoop, TheStartScreensShowBeforeTheStageAndTheTaskAndTheNoteIsWrittenAtTheStart)
 {
     Diagnostics::TCapture capture;
@@ -255,10 +277,8 @@ TEST_F(DemoDiaryLoop, TheStartScreensShowBeforeTheStageAndTheTaskAndTheNoteIsWri
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(SettledOn("GS_StageStart"));
     Run->ClickWidget("button_close");
-    ASSERT_TRUE(SettledOn("GS_Diary"));
-    EXPECT_EQ(Diary()->GetCurrentTaskName(), "letters_start");
-    Run->ClickWidget("page_tasks/labels_group/sel_letters_start");
     ASSERT_TRUE(SettledOn("GS_TaskStart"));
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "letters_start");
     Run->ClickWidget("button_close");
     ASSERT_TRUE(LevelRunning("letters_start"));
     EXPECT_NE(Play()->GetUserGameData()->GetJournalNotes().find("%journal_letters_start%"), std::string::npos);
@@ -291,6 +311,118 @@ TEST_F(DemoDiaryLoop, AnUnplayableTaskEndsTheStageAndCaseAndThePlayerChoosesTheN
     EXPECT_EQ(VarToStr(data->GetCases()->GetItems(TVariant("stylist_case"))->GetParam("select_case_names")), "");
     EXPECT_TRUE(data->GetCases()->GetItems(TVariant("first_case"))->GetCompleted());
     EXPECT_EQ(capture.Text(), "");
+}
+
+// The second stage's first task chooses among the open place scenes on scene buttons; once it took
+// one, the next place task's single open scene is taken without asking and its level starts.
+TEST_F(DemoDiaryLoop, APlaceTaskOffersItsScenesAndASingleOpenSceneIsTakenWithoutAsking)
+{
+    Diagnostics::TCapture capture;
+    OnTheSecondStage();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "parts_mend");
+    const IWidgetPtr buttons = Run->Widget("GS_Diary", "page_tasks/SelectSceneGroup");
+    ASSERT_TRUE(buttons);
+    EXPECT_TRUE(buttons->GetVisible());
+    ASSERT_EQ(buttons->GetWidgets()->GetCount(), 2);
+    EXPECT_EQ(VarToStr(buttons->GetWidgets()->GetItemsI(0)->GetPropertyValue("scenename")), "greenhouse");
+    EXPECT_EQ(VarToStr(buttons->GetWidgets()->GetItemsI(1)->GetPropertyValue("scenename")), "workshop");
+
+    // The workshop taken for the mend (as its button does), the mend settled: the greenhouse is the
+    // one place left.
+    const IUserGameDataPtr data = Diary()->GetUserGameData();
+    data->AddChosenPlaceList("workshop", "parts_mend");
+    data->ReleaseOpenPlaceList("workshop");
+    EXPECT_EQ(data->GetOpenPlaceList(), "greenhouse;");
+    StoryTask("stage_two", "parts_mend")->SetCompleted(true);
+    Diary()->CheckUpdateTask(false);
+    ASSERT_TRUE(LevelRunning("quest_greenhouse"));
+    EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("scenename")), "greenhouse");
+    EXPECT_EQ(data->GetOpenPlaceList(), "");
+    EXPECT_EQ(capture.Text(), "");
+}
+
+// The third stage's last open task asks for the diary ("forsed_show_diary"): settling the one
+// before it leaves the diary waiting for the player; without the ask it starts by itself (a task
+// without a scene: it counts as played and the stage's end screen shows).
+TEST_F(DemoDiaryLoop, ATaskThatAsksForTheDiaryDoesNotStartByItselfAsTheLastOpenOne)
+{
+    for (const char* forced : {"yes", "no"}) {
+        SCOPED_TRACE(forced);
+        StartOnMain();
+        MakeCurrentPlayer(std::string("Player ") + forced);
+        ASSERT_FALSE(HasFatalFailure());
+        OnTheThirdStage({"letters_start"}, false);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        ASSERT_EQ(Diary()->GetCurrentTaskName(), "pick_room");
+        StoryTask("stage_three", "lost_room")->SetParam("forsed_show_diary", TVariant(std::string(forced)));
+        StoryTask("stage_three", "pick_room")->SetCompleted(true);
+        Diary()->CheckUpdateTask(false);
+        if (std::string(forced) == "yes") {
+            Run->Frames(30);
+            EXPECT_EQ(Run->Top(), "GS_Diary");
+            EXPECT_EQ(Diary()->GetCurrentTaskName(), "lost_room");
+            EXPECT_FALSE(StoryTask("stage_three", "lost_room")->GetCompleted());
+        } else {
+            EXPECT_TRUE(SettledOn("GS_StageEnd"));
+        }
+    }
+}
+
+// The letters task's end screen returns with a scene to open and an end screen to show next: that
+// screen shows, and after it the diary is back with the stage's next task.
+TEST_F(DemoDiaryLoop, AnEndScreensReturnOpensASceneAndShowsTheNextScreen)
+{
+    Diagnostics::TCapture capture;
+    OnTheThirdStage({}, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    ASSERT_EQ(Diary()->GetCurrentTaskName(), "letters_start");
+    StoryTask("stage_three", "letters_start")->SetCompleted(true);
+    Diary()->CheckUpdateTask(false);
+    ASSERT_TRUE(SettledOn("GS_Comics_workshop"));
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(SettledOn("GS_Comics_letters"));
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "pick_room");
+    EXPECT_TRUE(Diary()->GetUserGameData()->GetScenes()->GetItems(TVariant("greenhouse")));
+    EXPECT_EQ(capture.Text(), "");
+}
+
+// The stylist's stage starts its level without the diary ("no_map_on_stage"), whether its case
+// is chosen on "GS_SelectCase" or follows the games rooms' case.
+TEST_F(DemoDiaryLoop, AStageWithoutTheDiaryStartsItsLevelAfterTheCaseChoiceOrTheCaseBefore)
+{
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "chosen" : "after the games rooms");
+        StartOnMain();
+        MakeCurrentPlayer(chosen ? "Chooser" : "Follower");
+        ASSERT_FALSE(HasFatalFailure());
+        OnTheThirdStage({"letters_start", "pick_room"}, false);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        Run->ClickWidget("page_tasks/labels_group/sel_lost_room");
+        ASSERT_TRUE(SettledOn("GS_StageEnd"));
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(SettledOn("GS_SelectCase"));
+        const std::string label = chosen ? "labels_group/label_stylist_case" : "labels_group/label_games_case";
+        for (int click = 0; click < 2 && Run->Top() == "GS_SelectCase"; ++click) {
+            Run->ClickWidget(label);
+            Run->Frames(5);
+        }
+        if (!chosen) {
+            ASSERT_TRUE(SettledOn("GS_Diary"));
+            const IUGDStagePtr games = Diary()->GetUserGameData()->GetCurrentCase()->GetCurrentStage();
+            for (int i = 0; i < games->GetTasks()->GetCount(); ++i)
+                games->GetTasks()->GetItems(TVariant(std::int32_t{i}))->SetCompleted(true);
+            Diary()->CheckUpdateTask(false);
+        }
+        ASSERT_TRUE(LevelRunning("stylist_shapes"));
+        EXPECT_EQ(Diary()->GetUserGameData()->GetCurrentCase()->GetName(), "stylist_case");
+    }
 }
 
 }  // namespace

@@ -47,6 +47,30 @@ const char* const CleanHall = R"(<scene_def>
     <widgetfactory type="WidgetFactory" name="glow">
       <widgetstring><widget type="image_widget" name="glow" resourcename="img_Sheet"/></widgetstring>
     </widgetfactory>
+    <widgetfactory type="WidgetFactory" name="games">
+      <widgetstring><widget type="group_widget" name="games" visible="no"><widgets>
+        <widget type="mg_compare_widget" name="g_compare"/>
+        <widget type="TwainPickWidget" name="g0"/>
+        <widget type="mg_move_widget" name="g1"/>
+        <widget type="puzzle_widget" name="g2"/>
+        <widget type="mg_15puzzle_widget" name="g3"/>
+        <widget type="MiniGame3MatchWidget" name="g4"/>
+        <widget type="mg_thimble_widget" name="g5"/>
+        <widget type="mg_xmatch_widget" name="g6"/>
+        <widget type="simon_widget" name="g7"/>
+        <widget type="shooter_widget" name="g8"/>
+        <widget type="mg_ring_widget" name="g9"/>
+        <widget type="package_widget" name="g10"/>
+        <widget type="mg_pipe_widget" name="g11"/>
+        <widget type="mg_gathering_widget" name="g12"/>
+        <widget type="mg_gear_widget" name="g13"/>
+        <widget type="mg_guitarhero_widget" name="g14"/>
+        <widget type="mg_scales_widget" name="g15"/>
+        <widget type="mg_FindWords_widget" name="g16"/>
+        <widget type="mg_graph_widget" name="g17"/>
+        <widget type="mg_category_widget" name="g18"/>
+      </widgets></widget></widgetstring>
+    </widgetfactory>
   </widgetfactories>
   <scene_approaches>
     <scene_approach name="desk" resourcename="img_Sheet" width="64" height="64" anchor_left="300" anchor_top="100"/>
@@ -139,6 +163,15 @@ const char* const CleanStory = R"(<scenario><case name="first"><params>
   <task name="mend" tasktype="3"><params><param name="caption" value="%caption_mend%"/>
     <param name="scenename" value="hall"/><param name="participant" value="clara"/>
     <param name="enable_own_scene" value="yes"/>
+  </params></task>
+  <task name="names" tasktype="1"><params><param name="caption" value="%caption_names%"/>
+    <param name="scenename" value="hall"/><param name="enable_own_scene" value="yes"/>
+  </params></task>
+  <task name="repair" tasktype="3"><params><param name="caption" value="%caption_repair%"/>
+    <param name="scenename" value="hall"/><param name="enable_own_scene" value="yes"/>
+  </params></task>
+  <task name="quest" tasktype="4"><params><param name="caption" value="%caption_quest%"/>
+    <param name="scenename" value="hall"/><param name="enable_own_scene" value="yes"/>
   </params></task>
 </tasks></stage></stages></case></scenario>
 )";
@@ -411,6 +444,9 @@ std::string LanguageFile(const std::string& id, const std::string& name)
            "<string name=\"caption_shapes\">Shapes</string>\n"
            "<string name=\"caption_pairs\">Pairs</string>\n"
            "<string name=\"caption_mend\">Mend</string>\n"
+           "<string name=\"caption_names\">Names</string>\n"
+           "<string name=\"caption_repair\">Repair</string>\n"
+           "<string name=\"caption_quest\">Quest</string>\n"
            "<string name=\"caption_shapes_two\">Shapes again</string>\n"
            "</strings></language>\n";
 }
@@ -814,6 +850,11 @@ std::vector<TFaultCase> FaultCases()
         {"view's win names no object of the view",
          {{Hall, "<scene_approach name=\"desk\" resourcename=\"img_Sheet\"", "<scene_approach name=\"desk\" extraparams=\"\\win_next=../../cup_l2;../../cup_l1\" resourcename=\"img_Sheet\""}},
          "minigames: data\\scenes\\hall.xml: scene_approach \"desk\": \"win_next\" names \"cup_l1\", which is no object at a location of the view"},
+        // The story's coverage of level kinds and mini-game types.
+        {"level kind missing", {{Story, "name=\"names\" tasktype=\"1\"", "name=\"names\" tasktype=\"0\""}},
+         "coverage: data\\ini\\scenarios\\default.ini: no task with a defined scene is of tasktype 1"},
+        {"mini-game type missing", {{Hall, "type=\"mg_gear_widget\"", "type=\"group_widget\""}},
+         "coverage: data\\ini\\scenarios\\default.ini: the mini-game type \"mg_gear_widget\" occurs in no scene"},
         // The level statistics screen.
         {"statistics outcome group missing", {{"data/screens/GS_LevelStat.xml", "specific_part_group", "outcome"}},
          "levelstat: data\\screens\\GS_LevelStat.xml: widget \"specific_part_group\": the statistics screen's outcome group is missing"},
@@ -843,8 +884,10 @@ TEST_F(DataCheckFixture, EachPlantedFaultIsItsOneLine)
 // A file that does not parse is one line naming it, and the other files are still checked.
 TEST_F(DataCheckFixture, FileThatDoesNotParseIsOneLineAndTheRestIsChecked)
 {
-    const TCheckRun run = Check({{Hall, "<scene_def>", "<scene_def"}, {People, "categories=\"sport\"", "categories=\"chess\""}});
+    TCheckRun run = Check({{Hall, "<scene_def>", "<scene_def"}, {People, "categories=\"sport\"", "categories=\"chess\""}});
     EXPECT_EQ(run.Exit, 1);
+    // Without the hall the story covers no level kind and no mini-game: those lines come last.
+    std::erase_if(run.Lines, [](const std::string& line) { return line.rfind("coverage: ", 0) == 0; });
     ASSERT_EQ(run.Lines.size(), 2u) << run.Text;
     EXPECT_TRUE(LineStarts(run, 0, "files: data\\scenes\\hall.xml: "));
     EXPECT_TRUE(LineStarts(run, 1, "participants: data\\ini\\participants.ini: participant \"boris\""));

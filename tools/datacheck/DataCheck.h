@@ -78,6 +78,10 @@ void CheckStoryMiniGames(const TDemoData& data, std::vector<TViolation>& out);
 // The diary's voodoo page: its "start_minigame" (a flash scenario, or a group whose "aliases" map
 // "next") names in its "next" a mini-game that is a direct child of the page.
 void CheckVoodooFinale(const TDemoData& data, std::vector<TViolation>& out);
+// The story covers every level kind (a task of each task type whose scene is defined) and every
+// registered mini-game type (in the scenes of its tasks, on the diary's participant page or on its
+// voodoo page): one line per kind or type missing.
+void CheckStoryCoverage(const TDemoData& data, std::vector<TViolation>& out);
 
 // Every rule over the data.
 std::vector<TViolation> CheckData(const TDemoData& data);

@@ -1529,6 +1529,7 @@ const std::vector<TDataRule>& Rules()
         {"minigames", DataCheck::CheckStoryMiniGames},
         {"story_screens", CheckStoryScreens},
         {"voodoo_finale", DataCheck::CheckVoodooFinale},
+        {"coverage", DataCheck::CheckStoryCoverage},
     };
     return rules;
 }

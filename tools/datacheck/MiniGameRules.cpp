@@ -2,6 +2,7 @@
 // the program registers, holds in its own factories every template the game needs (the game says
 // which, as loaded) and makes its effect templates paused.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Routines.h"
 #include "foundation/text/Strings.h"
+#include "model/Declarations.h"
+#include "model/Enumerations.h"
 #include "model/SceneInterfaces.h"
+#include "model/UserGameData.h"
 #include "minigames/MiniGameWidget.h"
 #include "model/DataFiles.h"
 #include "tools/datacheck/DataCheck.h"
@@ -139,6 +143,24 @@ std::string MiniGameBelow(const IHierStoragePtr& widget, const std::string& path
     }
     return {};
 }
+// The types of the widgets in the element and below it: its children, the templates of its
+// factories and the files its "_outstorage" names (read once each).
+void WidgetTypesIn(const IHierStoragePtr& element, std::set<std::string>& types, std::set<std::string>& files)
+{
+    if (!element)
+        return;
+    const std::string link = GetStrAttr(element, "_outstorage", "");
+    if (const std::size_t at = link.find("file="); at != std::string::npos && files.insert(link.substr(at + 5)).second)
+        WidgetTypesIn(DataFiles::ReadDataFile(link.substr(at + 5)), types, files);
+    if (element->GetName() == "widget")
+        types.insert(LowerCase(GetStrAttr(element, "type", "")));
+    for (const char* tag : {"widget", "widgetstring", "widgetfactory"})
+        for (int i = 0; i < element->GetElementCount(tag); ++i)
+            WidgetTypesIn(element->GetElement(tag, i), types, files);
+    for (const char* tag : {"widgets", "widgetfactories"})
+        WidgetTypesIn(element->GetSingleElement(tag), types, files);
+}
+
 }  // namespace
 
 namespace DataCheck {
@@ -346,6 +368,63 @@ void CheckVoodooFinale(const TDemoData&, std::vector<TViolation>& out)
     }
     out.push_back({"voodoo_finale", file, element,
                    "\"start_minigame\"'s \"next\" " + Quoted(next) + " names no mini-game of the page"});
+}
+
+void CheckStoryCoverage(const TDemoData& data, std::vector<TViolation>& out)
+{
+    const std::string storyFile(FS_DefaultScenarioFileName);
+    // Level kinds and mini-games among the tasks whose scene is defined.
+    std::set<std::int32_t> kinds;
+    std::set<std::string> types;
+    std::set<std::string> files;
+    const IUGDCaseCollectionPtr cases = data.Story ? data.Story->GetCases() : nullptr;
+    for (int c = 0; cases && c < cases->GetCount(); ++c) {
+        const IUGDCasePtr storyCase = cases->GetItems(TVariant(std::int32_t(c)));
+        const IUGDStageCollectionPtr stages = storyCase ? storyCase->GetStages() : nullptr;
+        for (int s = 0; stages && s < stages->GetCount(); ++s) {
+            const IUGDStagePtr stage = stages->GetItems(TVariant(std::int32_t(s)));
+            const IUGDTaskCollectionPtr tasks = stage ? stage->GetTasks() : nullptr;
+            for (int t = 0; tasks && t < tasks->GetCount(); ++t) {
+                const IUGDTaskPtr task = tasks->GetItems(TVariant(std::int32_t(t)));
+                if (!task)
+                    continue;
+                const auto param = [&](const char* name) { return VarToStr(task->GetParam(name, TVariant(std::string()))); };
+                std::vector<std::string> scenes{param("scenename"), param("scenename2")};
+                for (const std::string& name : SplitText(param("select_scene_names"), ';'))
+                    scenes.push_back(name);
+                if (const TCheckedScene* own = data.FindScene(scenes[0]); own && own->Def)
+                    kinds.insert(task->GetTaskType());
+                for (const std::string& name : scenes)
+                    if (const TCheckedScene* scene = name.empty() ? nullptr : data.FindScene(name))
+                        WidgetTypesIn(scene->Raw, types, files);
+            }
+        }
+    }
+    for (std::int32_t kind = tt_HiddenShapes; kind <= tt_Quest; ++kind)
+        if (!kinds.count(kind))
+            out.push_back({"coverage", storyFile, "", "no task with a defined scene is of tasktype " + std::to_string(kind)});
+
+    // The category test of the participant page and the finale of the voodoo page.
+    const std::string diaryFile = "data\\screens\\GS_Diary.xml";
+    const IHierStoragePtr root = DataFiles::ReadDataFile(diaryFile);
+    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+    for (IHierStoragePtr factory : Factories(window)) {
+        const std::string link = GetStrAttr(factory, "_outstorage", "");
+        if (const std::size_t at = link.find("file="); at != std::string::npos)
+            if (const IHierStoragePtr stored = DataFiles::ReadDataFile(link.substr(at + 5)))
+                factory = stored;
+        const std::string name = GetStrAttr(factory, "name", "");
+        if (name == "page_participants" || name == "page_voodoo")
+            WidgetTypesIn(factory, types, files);
+    }
+    const TClassesRegistry& registry = GeneralClasses::Registry();
+    for (int i = 0; i < registry.Count(); ++i) {
+        const std::string type = registry.Item(i).name;
+        if (IsMiniGameType(type) && !types.count(LowerCase(type)))
+            out.push_back({"coverage", storyFile, "",
+                           "the mini-game type " + Quoted(type) +
+                               " occurs in no scene of the story's tasks, nor on the diary's participant or voodoo page"});
+    }
 }
 
 }  // namespace DataCheck
