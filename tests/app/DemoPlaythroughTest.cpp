@@ -7,6 +7,7 @@
 // save points against "users.dat".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -234,6 +235,61 @@ TEST_F(DemoPlaythrough, TheWholeStoryIsPlayedFromANewPlayerToItsEndByTheMouse)
     std::printf("DemoPlaythrough: %d steps, %zu screens, mini-games: %s\n", steps, story.Tops.size(), games.c_str());
     std::printf("DemoPlaythrough: wall time %.1f s\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
+}  // namespace
+
+namespace {
+
+// The games rooms, reached from the main menu with the story moved on to their case (the first case
+// taken as played), are played by the same driver: each mini-game met is won by its solver or
+// skipped, the magnifying glass's screen is met, and every room's task ends completed.
+TEST_F(DemoPlaythrough, TheGamesRoomsArePlayedWithEachMiniGameWonOrSkipped)
+{
+    Diagnostics::TCapture capture;
+    StartRun();
+    ASSERT_FALSE(HasFatalFailure());
+    TStoryPlay& story = Story;
+    bool moved = false;
+    story.Before = [&](const std::string& top) {
+        if (top != "GS_Diary" || moved)
+            return false;
+        // The story moved on to the games case, written back through the menu's Back.
+        moved = true;
+        const IUserGameDataPtr data = StoryData();
+        if (!data) {
+            ADD_FAILURE() << "no story data in the diary";
+            return false;
+        }
+        data->SetParam("currentcase", TVariant("games_case"));
+        EXPECT_TRUE(Press("button_back", "GS_Main"));
+        return true;
+    };
+    const auto roomsDone = [&] {
+        const TPlayStartTask last = PlayStartFind(Run->Game(), "games_room_d");
+        return last.Case && last.Case->GetCompleted();
+    };
+    int steps = 0;
+    for (; steps < 400 && !HasFatalFailure() && !(moved && roomsDone()); ++steps)
+        if (!StoryPlayStep(*Run, story))
+            break;
+    EXPECT_EQ(story.Problems, "");
+    for (const char* room : {"games_room_a", "games_room_b", "games_room_c", "games_room_d"}) {
+        const IUGDTaskPtr task = PlayStartFind(Run->Game(), room).Task;
+        EXPECT_TRUE(task && task->GetCompleted()) << room;
+    }
+    std::string games;
+    int won = 0, skipped = 0;
+    for (const std::string& game : story.Games) {
+        games += game + " ";
+        won += game.rfind("won_", 0) == 0;
+        skipped += game.rfind("skipped_", 0) == 0;
+    }
+    EXPECT_GT(won, 0) << games;
+    EXPECT_GT(skipped, 0) << games;
+    EXPECT_NE(std::find(story.Tops.begin(), story.Tops.end(), "GS_Magnifier"), story.Tops.end());
+    EXPECT_EQ(capture.Text(), "");
+    std::printf("DemoPlaythrough: the games rooms in %d steps, mini-games: %s\n", steps, games.c_str());
 }
 
 }  // namespace

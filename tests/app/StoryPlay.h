@@ -5,6 +5,7 @@
 // ClickWidget, Key, QueueClick, QueueDrag, QueueMove, Frames, FramesUntil and InputDone.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,8 @@ struct TStoryPlay {
     ILevelManagerPtr Level;
     std::vector<IWidgetPtr> Areas;
     int AreaPasses = 0;
+    // The level's mini-games played once: one that does not end is left.
+    std::vector<IWidgetPtr> GamesPlayed;
 };
 
 // The named descendant of a widget along a "/"-path; empty when there is none.
@@ -196,6 +199,7 @@ void StoryPlayLevel(TRun& run, TStoryPlay& story)
         story.Level = play->GetLevelManager();
         story.Areas.clear();
         story.AreaPasses = 0;
+        story.GamesPlayed.clear();
     }
     if (!PlayClicksReady(run))
         return;
@@ -211,13 +215,21 @@ void StoryPlayLevel(TRun& run, TStoryPlay& story)
             run.FramesUntil([&] { return !run.Widget("GS_Game", "animation_group/voodoo_dialog"); }, 50);
             continue;
         }
+        // A quest text (a view's mini-game hint among them) takes the first click.
+        if (play->GetQuestShown()) {
+            run.QueueClick(TPoint{512, 300});
+            run.FramesUntil([&] { return !play->GetQuestShown() && run.InputDone(); }, 300);
+            continue;
+        }
         const IWidgetPtr view = play->GetCurrentApproachWidget();
-        if (const IWidgetPtr game = StoryPlayViewGame(view)) {
+        if (const IWidgetPtr game = StoryPlayViewGame(view);
+            game && std::find(story.GamesPlayed.begin(), story.GamesPlayed.end(), game) == story.GamesPlayed.end()) {
             // The skip of the whole level waits until every other view was seen.
             if (WidgetRoutines::BoolProperty(game, "need_skip_level", false) && story.AreaPasses == 0) {
                 StoryPlayCloseView(run, play);
                 continue;
             }
+            story.GamesPlayed.push_back(game);
             StoryPlayMiniGame(run, story, game, "ui_group/button_skip/button");
             continue;
         }
