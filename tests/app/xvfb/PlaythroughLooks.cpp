@@ -76,3 +76,37 @@ void LookPlaythrough(TXvfbRun& run)
     run.Check(story.Ended, "the story did not end after " + std::to_string(steps) + " steps, on " + run.Top());
     std::printf("xvfb run: playthrough: %d steps, %d screenshots\n", steps, count);
 }
+
+void LookPlaythroughGames(TXvfbRun& run)
+{
+    run.SetScript("playthrough_games");
+    TStoryPlay story;
+    int count = 0;
+    PlaythroughShots(run, story, "playthrough_games", count);
+    // The runner's player's story moved on to the games case at its first diary, written back
+    // through the menu's Back.
+    bool moved = false;
+    story.Before = [&](const std::string& top) {
+        if (top != "GS_Diary" || moved)
+            return false;
+        moved = true;
+        const IUserGameDataPtr data = VarSupports<IUserGameData>(run.Game()->GetParam("user_game_data"));
+        if (!run.Check(data != nullptr, "no story data in the diary"))
+            return false;
+        data->SetParam("currentcase", TVariant("games_case"));
+        StoryPlayClick(run, run.Widget(top, "button_back"));
+        return true;
+    };
+    const auto roomsDone = [&] {
+        const TPlayStartTask last = PlayStartFind(run.Game(), "games_room_d");
+        return last.Case && last.Case->GetCompleted();
+    };
+    int steps = 0;
+    for (; steps < 400 && !(moved && roomsDone()); ++steps)
+        if (!StoryPlayStep(run, story))
+            break;
+    run.Check(story.Problems.empty(), story.Problems);
+    run.Check(roomsDone(), "the games rooms were not finished after " + std::to_string(steps) + " steps");
+    std::printf("xvfb run: playthrough_games: %d steps, %d screenshots, %zu mini-games\n", steps, count,
+                story.Games.size());
+}

@@ -82,3 +82,6 @@ void LookPlaythroughStart(TXvfbRun& run);
 // The whole story played by the story driver from a fresh preferences folder to its end; a
 // screenshot at every change of screen and every mini-game's end (playthrough_<n>_<what>).
 void LookPlaythrough(TXvfbRun& run);
+// The runner's player's story moved on to the games case, its four rooms played by the story
+// driver; screenshots playthrough_games_<n>_<what> at every change of screen and mini-game's end.
+void LookPlaythroughGames(TXvfbRun& run);
