@@ -20,40 +20,9 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/SceneClicks.h"
+#include "tests/app/StoredStory.h"
 
 namespace {
-
-// The players' file of the preferences folder, deciphered and its stories unescaped; empty when it
-// is missing.
-std::string LoopUsersFile(const std::string& folder)
-{
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.path().filename() != "users.dat")
-            continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        std::string plain = TCipher_Xtea(std::string(VL2_UserProfilesKey)).CodeString(text.str(), paDecode, SF_Hex);
-        // The story is kept as escaped text inside the profile's element.
-        for (const auto& [from, to] : {std::pair{"&quot;", "\""}, std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}}) {
-            for (std::size_t at = plain.find(from); at != std::string::npos; at = plain.find(from, at + 1))
-                plain.replace(at, std::string(from).size(), to);
-        }
-        return plain;
-    }
-    return {};
-}
-
-// The element of the task of that name in a stored story text, from its name to its end; "" when
-// absent.
-std::string LoopTaskElement(const std::string& story, const std::string& task)
-{
-    const std::size_t at = story.find("name=\"" + task + "\"");
-    if (at == std::string::npos)
-        return {};
-    const std::size_t end = story.find("</task>", at);
-    return story.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
 
 class DemoDiaryLoop : public TDemoRunTest {
 protected:
@@ -256,9 +225,9 @@ TEST_F(DemoDiaryLoop, ATaskPickedInTheDiaryIsWonByClicksAndTheNextStartsByItself
 
     // A quit keeps the progress; the next run's diary reads it.
     Run.reset();
-    const std::string story = LoopUsersFile(m_prefs.Path());
-    EXPECT_NE(LoopTaskElement(story, "names_list").find("completed=\"yes\""), std::string::npos);
-    EXPECT_EQ(LoopTaskElement(story, "shapes_timed").find("completed=\"yes\""), std::string::npos);
+    const std::string story = StoredStoryText(m_prefs.Path());
+    EXPECT_NE(StoredStoryTask(story, "names_list").find("completed=\"yes\""), std::string::npos);
+    EXPECT_EQ(StoredStoryTask(story, "shapes_timed").find("completed=\"yes\""), std::string::npos);
     StartOnMain();
     ASSERT_FALSE(HasFatalFailure());
     Run->ClickWidget("button_start");

@@ -44,6 +44,14 @@ public:
         return TEngine::PlaySound(sound);
     }
     std::vector<std::string> PlayedSounds;
+    // The names of the music asked to play, in order.
+    std::uint32_t PlayMusic(const std::shared_ptr<IMusic>& music) override
+    {
+        if (music)
+            PlayedMusic.push_back(music->GetName());
+        return TEngine::PlayMusic(music);
+    }
+    std::vector<std::string> PlayedMusic;
 };
 
 }  // namespace
@@ -426,6 +434,12 @@ int TDemoRun::SoundsPlayed(const std::string& name) const
 {
     const auto engine = std::dynamic_pointer_cast<TDemoEngine>(m_engine);
     return engine ? static_cast<int>(std::count(engine->PlayedSounds.begin(), engine->PlayedSounds.end(), name)) : 0;
+}
+
+std::string TDemoRun::LastMusic() const
+{
+    const auto engine = std::dynamic_pointer_cast<TDemoEngine>(m_engine);
+    return engine && !engine->PlayedMusic.empty() ? engine->PlayedMusic.back() : std::string();
 }
 
 std::shared_ptr<TGame> TDemoRun::Game() const

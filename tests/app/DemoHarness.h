@@ -169,6 +169,8 @@ public:
     bool Closed() const;
     // How often the engine was asked to play the sound of that name since the run started.
     int SoundsPlayed(const std::string& name) const;
+    // The name of the music the engine was last asked to play; empty when none.
+    std::string LastMusic() const;
 
 private:
     std::filesystem::path m_back;

@@ -26,7 +26,7 @@
 #include "tests/app/LabSupport.h"
 #include "tests/app/PlayClicks.h"
 #include "tests/app/PlayStart.h"
-#include "tests/app/SceneDrags.h"
+#include "tests/app/ScenePlaces.h"
 
 namespace {
 
@@ -170,128 +170,6 @@ protected:
         ASSERT_TRUE(SettledOn("GS_Lab")) << "on " << Run->Top();
     }
 
-    // Frames until the predicate holds or the play screen is no longer on top.
-    bool PlayFramesUntil(const std::function<bool()>& predicate, int limit = 500)
-    {
-        return Run->FramesUntil([&] { return predicate() || Run->Top() != "GS_Game"; }, limit);
-    }
-
-    // The level was won or lost.
-    bool Ended() const { return PlayClicksEnded(Play()); }
-
-    // The scene's found list.
-    std::string Discovered() const
-    {
-        const auto play = Play();
-        return play->GetLevelManager() ? play->GetLevelManager()->GetDiscoveredObjectsNames(play->GetUGDScene())
-                                       : std::string();
-    }
-    bool Placed(const std::string& entry) const { return Discovered().find(";" + entry + ";") != std::string::npos; }
-    // The first place ("do_names" entry) of the object not yet filled; its location.
-    ISceneObjectLocationPtr PlaceFor(const ISceneObjectDefPtr& object, std::string& entry) const
-    {
-        const std::string found = Discovered();
-        for (const std::string& place : LabEntries(VarToStr(Play()->GetUGDScene()->GetParam("do_names")))) {
-            if (!object || place.rfind(object->GetName() + "/", 0) != 0 ||
-                found.find(";" + place + ";") != std::string::npos)
-                continue;
-            entry = place;
-            return SceneDragLocation(object, place.substr(place.find('/') + 1));
-        }
-        return nullptr;
-    }
-    // An inventory item whose centre lies in the panel's visible part.
-    bool InView(const IWidgetPtr& item) const
-    {
-        const IWidgetPtr panel = std::dynamic_pointer_cast<IWidget>(Play()->GetPanelGroup());
-        const std::int32_t left = -panel->ScreenToWidget(TPoint{0, 0}).X;
-        const auto width =
-            static_cast<std::int32_t>(VarToFloat(panel->GetPropertyValue("disposable_all_items_max_width")));
-        const std::int32_t x = WidgetScreenCentre(item).X;
-        return x > left && x < left + width;
-    }
-
-    // A places level: its active areas clicked until the inventory holds what they give (an object
-    // handed over directly is carried onto its place at once), then each object dragged from the
-    // inventory onto its place, the inventory scrolled by its arrows where one is out of view.
-    void PlacePlacesUntilWon()
-    {
-        const auto play = Play();
-        const auto manager = std::dynamic_pointer_cast<TFindPlacesPanelManager>(play->GetPanelGroup()->GetManager());
-        ASSERT_TRUE(manager);
-        ASSERT_TRUE(play->GetUGDScene()) << "no scene: " << play->GetUGDTask()->GetName() << " on " << Run->Top();
-        const IWidgetPtr objects = play->GetWidget("objects_group");
-        for (const std::string& entry : LabEntries(VarToStr(play->GetUGDScene()->GetParam("aa_names")))) {
-            SCOPED_TRACE(entry);
-            std::string name = entry;
-            name[name.find('/')] = '_';
-            const IWidgetPtr area = play->FindNearWidgetByName(nullptr, name, "");
-            ASSERT_TRUE(area);
-            const TPoint at = SceneClickPoint(objects, area);
-            ASSERT_GE(at.X, 0) << "no point of " << name;
-            Run->QueueClick(at);
-            ASSERT_TRUE(PlayFramesUntil([&] { return Run->InputDone(); }));
-            Run->Frames(3);
-            if (play->GetDragging()) {
-                std::string place;
-                const ISceneObjectDefPtr carried = play->GetMovingObjDef();
-                ASSERT_TRUE(carried);
-                const ISceneObjectLocationPtr location = PlaceFor(carried, place);
-                ASSERT_TRUE(location) << carried->GetName();
-                Run->QueueClick(SceneDropPoint(location));
-                ASSERT_TRUE(PlayFramesUntil([&] { return Placed(place); }))
-                    << place;
-                Run->Frames(6);
-            }
-        }
-        // The pictures the areas sent fly into the inventory.
-        Run->Frames(150);
-        ASSERT_GT(manager->GetItemsCount(), 0);
-        for (int round = 0; round < 30 && !Ended(); ++round) {
-            if (play->GetDragging()) {
-                // An object of several places stays carried after a drop while a place is left.
-                std::string place;
-                const ISceneObjectDefPtr carried = play->GetMovingObjDef();
-                ASSERT_TRUE(carried);
-                const ISceneObjectLocationPtr location = PlaceFor(carried, place);
-                ASSERT_TRUE(location) << carried->GetName();
-                Run->QueueClick(SceneDropPoint(location));
-                ASSERT_TRUE(PlayFramesUntil([&] { return Placed(place); }))
-                    << place;
-                Run->Frames(12);
-                continue;
-            }
-            bool dragged = false;
-            for (std::int32_t i = 0; i < manager->GetItemsCount() && !dragged; ++i) {
-                const TPanelItem item = manager->GetItems()[static_cast<std::size_t>(i)];
-                if (!item.Widget || !item.Active || !item.Widget->GetVisible() || !InView(item.Widget))
-                    continue;
-                std::string place;
-                const ISceneObjectLocationPtr location = PlaceFor(item.Obj, place);
-                if (!location)
-                    continue;
-                SCOPED_TRACE(place);
-                ASSERT_TRUE(SceneDragOntoPlace(*Run, manager, item.Obj, location));
-                ASSERT_TRUE(PlayFramesUntil([&] { return Placed(place); }))
-                    << "dragging " << play->GetDragging();
-                Run->QueueMove(TPoint{500, 100});
-                Run->Frames(12);
-                dragged = true;
-            }
-            if (dragged)
-                continue;
-            // The item still to place is out of view: the arrows bring it in.
-            if (Run->Widget("GS_Game", "ui_group/button_inventory_scroll_right")->GetVisible())
-                Run->ClickWidget("ui_group/button_inventory_scroll_right");
-            else if (Run->Widget("GS_Game", "ui_group/button_inventory_scroll_left")->GetVisible())
-                Run->ClickWidget("ui_group/button_inventory_scroll_left");
-            Run->Frames(15);
-        }
-        ASSERT_TRUE(PlayFramesUntil([&] { return Ended(); }));
-        for (const std::string& place : LabEntries(VarToStr(play->GetUGDScene()->GetParam("do_names"))))
-            EXPECT_TRUE(Placed(place)) << place;
-    }
-
     TWholeLevelEnd m_end;
 };
 
@@ -366,9 +244,7 @@ TEST_F(DemoWholeLevels, BothPlacesTasksAreWonByDraggingEachObjectOntoItsPlace)
         StartTask(task);
         if (HasFatalFailure())
             return;
-        PlacePlacesUntilWon();
-        if (HasFatalFailure())
-            return;
+        ASSERT_EQ(ScenePlacesUntilWon(*Run), "");
         ASSERT_TRUE(FramesUntilStatistics());
         CheckWonStatistics();
         // The gift task ends with the gift view of its scene, the other with the plain one.

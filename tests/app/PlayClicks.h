@@ -104,6 +104,35 @@ bool PlayClicksReady(TRun& run)
     return run.FramesUntil([&] { return !play->GetQuestShown() && run.InputDone(); });
 }
 
+// The wanted widget clicked at the point (the doll with the amulet first), with frames until the
+// level took it. Empty when it did; otherwise what went wrong.
+template <class TRun>
+std::string PlayClicksClick(TRun& run, const IWidgetPtr& widget, TPoint at)
+{
+    const auto play = PlayStartScreen(run);
+    ISceneObjectDefPtr object;
+    ISceneObjectLocationPtr location;
+    play->GetObjectDefAndLocationFromWidget(widget, object, location);
+    if (object->GetObjectType() == sot_Voodoo && !play->IsVoodooMode()) {
+        run.ClickWidget("ui_group/button_amulet");
+        run.FramesUntil([&] { return play->IsVoodooMode() && run.InputDone(); }, 20);
+    }
+    const std::int32_t before = play->GetLevelManager()->GetCurentFocusObjCount();
+    run.QueueClick(at);
+    // A doll's find completes when its dialog goes.
+    if (!run.FramesUntil(
+            [&] {
+                return run.Top() != "GS_Game" ||
+                       (run.InputDone() &&
+                        (PlayClicksEnded(play) || run.Widget("GS_Game", "animation_group/voodoo_dialog") ||
+                         play->GetLevelManager()->GetCurentFocusObjCount() < before));
+            },
+            500))
+        return "the click on " + widget->GetName() + " at " + std::to_string(at.X) + "," + std::to_string(at.Y) +
+               " found nothing; ";
+    return {};
+}
+
 // The level on top clicked until it has ended (at most `rounds` clicks and waits), its objects in
 // the groups (paths of the play screen) and the open close-up view. Empty when it ended; otherwise
 // what went wrong: each click the level did not take, and what was left.
@@ -136,26 +165,7 @@ std::string PlayClicksUntilWon(TRun& run, const std::vector<std::string>& groups
             run.Frames(5);
             continue;
         }
-        ISceneObjectDefPtr object;
-        ISceneObjectLocationPtr location;
-        play->GetObjectDefAndLocationFromWidget(widget, object, location);
-        if (object->GetObjectType() == sot_Voodoo && !play->IsVoodooMode()) {
-            run.ClickWidget("ui_group/button_amulet");
-            run.FramesUntil([&] { return play->IsVoodooMode() && run.InputDone(); }, 20);
-        }
-        const std::int32_t before = play->GetLevelManager()->GetCurentFocusObjCount();
-        run.QueueClick(at);
-        // A doll's find completes when its dialog goes.
-        if (!run.FramesUntil(
-                [&] {
-                    return run.Top() != "GS_Game" ||
-                           (run.InputDone() &&
-                            (PlayClicksEnded(play) || run.Widget("GS_Game", "animation_group/voodoo_dialog") ||
-                             play->GetLevelManager()->GetCurentFocusObjCount() < before));
-                },
-                500))
-            report += "the click on " + widget->GetName() + " at " + std::to_string(at.X) + "," +
-                      std::to_string(at.Y) + " found nothing; ";
+        report += PlayClicksClick(run, widget, at);
     }
     if (!PlayClicksEnded(play))
         report += "still to find " + std::to_string(play->GetLevelManager()->GetCurentFocusObjCount()) + ", found " +

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 
 #include "foundation/core/EngineConstants.h"
 #include "tests/app/DemoHarness.h"
@@ -248,6 +249,20 @@ bool TXvfbRun::Screenshot(const std::string& name)
         return false;
     std::printf("xvfb run: %s\n", path.string().c_str());
     return true;
+}
+
+int TXvfbRun::ShownColours()
+{
+    TVideoFrame frame;
+    if (!m_sdlVideo.ReadBackFrame(frame) || frame.Width <= 0 || frame.Height <= 0)
+        return 0;
+    std::set<std::uint32_t> colours;
+    for (std::int32_t row = 0; row < 64; ++row)
+        for (std::int32_t column = 0; column < 64; ++column) {
+            const TRGBQuad pixel = frame.At((2 * column + 1) * frame.Width / 128, (2 * row + 1) * frame.Height / 128);
+            colours.insert(std::uint32_t{pixel.rgbRed} << 16 | std::uint32_t{pixel.rgbGreen} << 8 | pixel.rgbBlue);
+        }
+    return static_cast<int>(colours.size());
 }
 
 bool TXvfbRun::Check(bool ok, const std::string& what)

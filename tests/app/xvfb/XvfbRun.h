@@ -125,6 +125,9 @@ public:
     std::string WindowText() const;
     // The window as last presented, read back and written to <looks>/<name>.png; false on failure.
     bool Screenshot(const std::string& name);
+    // How many colours the window as last presented shows, sampled on a 64 × 64 grid as the smoke
+    // test scales its screenshots; 0 when it cannot be read back.
+    int ShownColours();
 
     // A check: a failed one is counted and printed with the running script's name.
     bool Check(bool ok, const std::string& what);

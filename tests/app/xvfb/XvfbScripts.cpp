@@ -36,6 +36,9 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"story_games", "a games room's view with its mini-game and skip button, and the magnifying glass", &LookStoryGames},
         {"play_stat", "the hidden-shapes task played by clicks to its statistics screen and its close", &LookPlayStat},
         {"diary_loop", "the diary, a level it starts, the diary again", &LookDiaryLoop},
+        {"playthrough_start", "the story from the main menu through a new player to the diary", &LookPlaythroughStart},
+        {"playthrough", "the whole story played to its end (not in CI)", &LookPlaythrough},
+        {"playthrough_games", "the games rooms played by the story driver (not in CI)", &LookPlaythroughGames},
     };
     return scripts;
 }

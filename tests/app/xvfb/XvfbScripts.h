@@ -75,3 +75,13 @@ void LookPlayStat(TXvfbRun& run);
 // level started with a few objects found (diary_loop_level), the level won and the diary again
 // (diary_loop_again).
 void LookDiaryLoop(TXvfbRun& run);
+// The story driver from the main menu through the new player's name (typed), the mode and the first
+// diary page; a screenshot at every change of screen (playthrough_start_<n>_<screen>), each
+// checked not blank.
+void LookPlaythroughStart(TXvfbRun& run);
+// The whole story played by the story driver from a fresh preferences folder to its end; a
+// screenshot at every change of screen and every mini-game's end (playthrough_<n>_<what>).
+void LookPlaythrough(TXvfbRun& run);
+// The runner's player's story moved on to the games case, its four rooms played by the story
+// driver; screenshots playthrough_games_<n>_<what> at every change of screen and mini-game's end.
+void LookPlaythroughGames(TXvfbRun& run);

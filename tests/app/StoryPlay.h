@@ -1,0 +1,388 @@
+// The demo story played as a player plays it, by mouse input (and keys where a player types): one
+// step looks at the settled top screen and does the next thing a player would do there. It reacts
+// to what the screens show, never to a list of task names. Shared by the headless runs (TDemoRun)
+// and the real-window runner (TXvfbRun), which both answer Game, Screen, Widget, Top, Click,
+// ClickWidget, Key, QueueClick, QueueDrag, QueueMove, Frames, FramesUntil and InputDone.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "diary/DiaryPageParticipant.h"
+#include "diary/Velmora2GameScreenDiary.h"
+#include "framework/GameScreen.h"
+#include "level/FindPlacesPanel.h"
+#include "minigames/CompareWidget.h"
+#include "minigames/MiniGameCategoryWidget.h"
+#include "minigames/PyramidWidget.h"
+#include "minigames/TwainPickWidget.h"
+#include "play/Velmora2GameScreenGame.h"
+#include "tests/app/BenchMoves.h"
+#include "tests/app/DemoHarness.h"
+#include "tests/app/PlayClicks.h"
+#include "tests/app/PlayStart.h"
+#include "tests/app/ScenePlaces.h"
+#include "widgets/core/WidgetRoutines.h"
+
+// What the driver keeps between its steps, and what it tells its caller.
+struct TStoryPlay {
+    // The new player's name and the mode chosen for it.
+    std::string PlayerName = "Vera";
+    bool Timed = false;
+    // Mini-games won by their solvers and those skipped; the voodoo finale skipped rather than won.
+    bool SkipFinale = false;
+    // Called on each settled top screen before the driver acts there; true when it acted itself.
+    std::function<bool(const std::string& top)> Before;
+    // Called on each change of the settled top screen and on each mini-game's end ("won_<game>" or
+    // "skipped_<game>").
+    std::function<void(const std::string& what)> OnEvent;
+
+    // The settled top screens met, consecutive repeats folded.
+    std::vector<std::string> Tops;
+    // The mini-games ended, by name, in order, with how.
+    std::vector<std::string> Games;
+    // What went wrong, for the log.
+    std::string Problems;
+    // The voodoo finale has ended; the main menu is settled after it: the story is over.
+    bool FinaleDone = false;
+    bool Ended = false;
+
+    // The level being played: its manager, the active areas pressed, the passes over them.
+    ILevelManagerPtr Level;
+    std::vector<IWidgetPtr> Areas;
+    int AreaPasses = 0;
+    // The level's mini-games played once: one that does not end is left.
+    std::vector<IWidgetPtr> GamesPlayed;
+};
+
+// The named descendant of a widget along a "/"-path; empty when there is none.
+inline IWidgetPtr StoryPlayChild(IWidgetPtr widget, const std::string& path)
+{
+    for (const std::string& name : [&] {
+             std::vector<std::string> parts;
+             std::string piece;
+             for (const char c : path + "/") {
+                 if (c != '/') {
+                     piece += c;
+                 } else if (!piece.empty()) {
+                     parts.push_back(piece);
+                     piece.clear();
+                 }
+             }
+             return parts;
+         }())
+        widget = widget ? widget->GetWidget(name) : nullptr;
+    return widget;
+}
+
+inline bool StoryPlayVisible(const IWidgetPtr& widget) { return widget && widget->GetVisible(); }
+
+// The top screen is on top, its show ended, its click guard past and no input waits.
+template <class TRun>
+bool StoryPlaySettled(const TRun& run)
+{
+    const std::string top = run.Top();
+    const auto screen = std::dynamic_pointer_cast<TGameScreen>(run.Screen(top));
+    return !top.empty() && screen && screen->GetState() == gss_Normal &&
+           screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs && run.InputDone();
+}
+
+// A click on the centre of the widget, with frames until it was handled.
+template <class TRun>
+void StoryPlayClick(TRun& run, const IWidgetPtr& widget)
+{
+    if (!widget)
+        return;
+    run.QueueClick(WidgetScreenCentre(widget));
+    run.FramesUntil([&] { return run.InputDone(); }, 50);
+    run.Frames(3);
+}
+
+// A settled top screen met: recorded and told when it differs from the last one.
+inline void StoryPlayMet(TStoryPlay& story, const std::string& top)
+{
+    if (!story.Tops.empty() && story.Tops.back() == top)
+        return;
+    story.Tops.push_back(top);
+    if (story.OnEvent)
+        story.OnEvent(top);
+}
+
+inline void StoryPlayTell(TStoryPlay& story, const std::string& what)
+{
+    if (story.OnEvent)
+        story.OnEvent(what);
+}
+
+// A mini-game played to its end: find-the-pairs, pair-pick and the pyramid by their solvers, the
+// others through the skip button (`skip`, a path of the top screen) or the play screen's skip of the
+// whole level. Whether it ended.
+template <class TRun>
+bool StoryPlayMiniGame(TRun& run, TStoryPlay& story, const IWidgetPtr& game, const std::string& skip)
+{
+    std::string how = "won";
+    if (const auto compare = std::dynamic_pointer_cast<TCompareWidget>(game)) {
+        for (int moves = 0; compare->Rules().GroupCount() > 0 && moves < 12; ++moves) {
+            StoryPlayClick(run, compare->GetWidget(BenchMoves::CompareNext(*compare)));
+            run.Frames(3);
+        }
+    } else if (const auto twain = std::dynamic_pointer_cast<TTwainPickWidget>(game)) {
+        for (int moves = 0; twain->Rules().HaveTwain() && moves < 12; ++moves) {
+            const auto [first, second] = BenchMoves::TwainPickNext(*twain);
+            StoryPlayClick(run, twain->GetWidget(first));
+            run.Frames(3);
+            StoryPlayClick(run, twain->GetWidget(second));
+            run.Frames(25);
+        }
+    } else if (const auto pyramid = std::dynamic_pointer_cast<TPyramidWidget>(game)) {
+        for (int stage = 0; stage < pyramid->StageCount() && pyramid->CurrentStage() < pyramid->StageCount(); ++stage)
+            for (const std::string& kind : BenchMoves::PyramidShownKinds(*pyramid)) {
+                StoryPlayClick(run, StoryPlayChild(pyramid, "menu/" + kind));
+                run.Frames(3);
+            }
+    } else if (WidgetRoutines::BoolProperty(game, "need_skip_level", false)) {
+        how = "skipped";
+        StoryPlayClick(run, run.Widget(run.Top(), "ui_group/button_skip_level/button"));
+    } else {
+        how = "skipped";
+        StoryPlayClick(run, run.Widget(run.Top(), skip));
+    }
+    const bool ended =
+        run.FramesUntil([&] { return WidgetRoutines::BoolProperty(game, "win", false) || run.Top() != "GS_Game"; }, 300);
+    story.Games.push_back(how + "_" + game->GetName());
+    StoryPlayTell(story, story.Games.back());
+    return ended;
+}
+
+// The unfinished mini-game shown in the close-up view: a visible child named with "minigame" whose
+// "win" is not set; empty when there is none.
+inline IWidgetPtr StoryPlayViewGame(const IWidgetPtr& view)
+{
+    const IWidgetCollectionPtr children = view ? view->GetWidgets() : nullptr;
+    for (int i = 0; children && i < children->GetCount(); ++i) {
+        const IWidgetPtr child = children->GetItemsI(i);
+        if (child && child->GetVisible() && child->GetName().find("minigame") != std::string::npos &&
+            !WidgetRoutines::BoolProperty(child, "win", false))
+            return child;
+    }
+    return nullptr;
+}
+
+// The open close-up view closed by a click beside it.
+template <class TRun>
+void StoryPlayCloseView(TRun& run, const std::shared_ptr<TVelmora2GameScreenGame>& play)
+{
+    for (const TPoint at : {TPoint{512, 585}, TPoint{100, 100}}) {
+        run.QueueClick(at);
+        if (run.FramesUntil([&] { return !play->GetCurrentApproachWidget() || run.Top() != "GS_Game"; }, 100))
+            break;
+    }
+    run.Frames(10);
+}
+
+// The level on the play screen played while it runs and stays on top: places levels by drags
+// (ScenePlaces.h); the others by clicks on what the panel asks for (PlayClicks.h), close-up views
+// opened by their active areas, each mini-game met played (StoryPlayMiniGame), a view left when
+// nothing is left in it; a game that skips the whole level kept for when nothing else is left.
+template <class TRun>
+void StoryPlayLevel(TRun& run, TStoryPlay& story)
+{
+    const auto play = PlayStartScreen(run);
+    if (!play || !play->GetLevelManager() || PlayClicksEnded(play)) {
+        run.FramesUntil([&] { return run.Top() != "GS_Game"; }, 300);
+        return;
+    }
+    if (play->GetLevelManager() != story.Level) {
+        story.Level = play->GetLevelManager();
+        story.Areas.clear();
+        story.AreaPasses = 0;
+        story.GamesPlayed.clear();
+    }
+    if (!PlayClicksReady(run))
+        return;
+    if (std::dynamic_pointer_cast<TFindPlacesPanelManager>(play->GetPanelGroup()->GetManager())) {
+        if (std::string report = ScenePlacesUntilWon(run); !report.empty())
+            story.Problems += play->GetUGDTask()->GetName() + ": " + report + "\n";
+        return;
+    }
+    const std::vector<std::string> groups{"objects_group", "left_part/objects_group", "right_part/objects_group"};
+    for (int round = 0; round < 400 && run.Top() == "GS_Game" && !PlayClicksEnded(play); ++round) {
+        if (run.Widget("GS_Game", "animation_group/voodoo_dialog")) {
+            run.ClickWidget("animation_group/voodoo_dialog");
+            run.FramesUntil([&] { return !run.Widget("GS_Game", "animation_group/voodoo_dialog"); }, 50);
+            continue;
+        }
+        // A quest text (a view's mini-game hint among them) takes the first click.
+        if (play->GetQuestShown()) {
+            run.QueueClick(TPoint{512, 300});
+            run.FramesUntil([&] { return !play->GetQuestShown() && run.InputDone(); }, 300);
+            continue;
+        }
+        const IWidgetPtr view = play->GetCurrentApproachWidget();
+        if (const IWidgetPtr game = StoryPlayViewGame(view);
+            game && std::find(story.GamesPlayed.begin(), story.GamesPlayed.end(), game) == story.GamesPlayed.end()) {
+            // The skip of the whole level waits until every other view was seen.
+            if (WidgetRoutines::BoolProperty(game, "need_skip_level", false) && story.AreaPasses == 0) {
+                StoryPlayCloseView(run, play);
+                continue;
+            }
+            story.GamesPlayed.push_back(game);
+            StoryPlayMiniGame(run, story, game, "ui_group/button_skip/button");
+            continue;
+        }
+        IWidgetPtr widget;
+        TPoint at{-1, -1};
+        if (view)
+            PlayClicksNext(play, view, widget, at);
+        for (const std::string& group : groups)
+            if (!widget && PlayClicksNext(play, play->GetWidget(group), widget, at))
+                break;
+        if (widget) {
+            // The diary's shine of a found journal object lifts the panel line while it lives.
+            run.FramesUntil([&] { return !play->GetWidget("ui_group/diary_shine"); }, 300);
+            story.Problems += PlayClicksClick(run, widget, at);
+            continue;
+        }
+        if (view) {
+            StoryPlayCloseView(run, play);
+            continue;
+        }
+        if (PlayClicksOpenView(run, story.Areas))
+            continue;
+        // Every area pressed: once more round them (a thing shown late, a game kept for last).
+        if (story.AreaPasses < 2) {
+            ++story.AreaPasses;
+            story.Areas.clear();
+            continue;
+        }
+        run.Frames(5);
+    }
+    if (run.Top() == "GS_Game" && !PlayClicksEnded(play))
+        story.Problems += play->GetUGDTask()->GetName() + ": still to find " +
+                          std::to_string(play->GetLevelManager()->GetCurentFocusObjCount()) + "\n";
+}
+
+// The diary: the voodoo finale while it plays, the category test on the participant tab, a scene
+// button while the task offers them, otherwise the current task's selected label (or the start
+// button) clicked.
+template <class TRun>
+void StoryPlayDiary(TRun& run, TStoryPlay& story)
+{
+    const auto diary = std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(run.Screen("GS_Diary"));
+    if (!diary)
+        return;
+    const auto finale = std::dynamic_pointer_cast<TCompareWidget>(run.Widget("GS_Diary", "page_voodoo/minigame_voodoo"));
+    if (diary->GetCurrentTab() == dp_voodoo && finale && finale->GetVisible() && !finale->GetPaused() &&
+        !WidgetRoutines::BoolProperty(finale, "win", false)) {
+        if (story.SkipFinale) {
+            StoryPlayClick(run, run.Widget("GS_Diary", "page_voodoo/button_skip_finale"));
+            story.Games.push_back("skipped_" + finale->GetName());
+        } else {
+            for (int moves = 0; finale->Rules().GroupCount() > 0 && moves < 12; ++moves) {
+                StoryPlayClick(run, finale->GetWidget(BenchMoves::CompareNext(*finale)));
+                run.Frames(3);
+            }
+            story.Games.push_back("won_" + finale->GetName());
+        }
+        story.FinaleDone = true;
+        StoryPlayTell(story, story.Games.back());
+        run.FramesUntil([&] { return run.Top() != "GS_Diary"; }, 500);
+        return;
+    }
+    if (diary->GetCurrentTab() == dp_participant) {
+        const auto page = std::dynamic_pointer_cast<TDiaryPageParticipant>(run.Widget("GS_Diary", "page_participants"));
+        const auto test = page ? std::dynamic_pointer_cast<TMiniGameCategoryWidget>(page->GetWidget(page->GetCurrentPage()))
+                               : nullptr;
+        const std::vector<std::string> picks =
+            StoryPlayVisible(test) ? BenchMoves::CategoryPicks(*test) : std::vector<std::string>{};
+        if (!picks.empty()) {
+            for (const std::string& pick : picks)
+                StoryPlayClick(run, StoryPlayChild(test, pick));
+            story.Games.push_back("won_category_" + page->GetCurrentPage());
+            StoryPlayTell(story, story.Games.back());
+            run.FramesUntil([&] { return StoryPlayVisible(run.Widget("GS_Diary", "page_participants/show_mached_twain")); },
+                            300);
+            run.Frames(20);
+            return;
+        }
+        StoryPlayClick(run, run.Widget("GS_Diary", "tab_buttons/button_tasks"));
+        return;
+    }
+    if (diary->GetCurrentTab() != dp_tasks) {
+        StoryPlayClick(run, run.Widget("GS_Diary", "tab_buttons/button_tasks"));
+        return;
+    }
+    const IWidgetPtr scenes = run.Widget("GS_Diary", "page_tasks/SelectSceneGroup");
+    const IWidgetCollectionPtr buttons = scenes && scenes->GetVisible() ? scenes->GetWidgets() : nullptr;
+    for (int i = 0; buttons && i < buttons->GetCount(); ++i)
+        if (StoryPlayVisible(buttons->GetItemsI(i))) {
+            StoryPlayClick(run, buttons->GetItemsI(i));
+            return;
+        }
+    const IWidgetPtr label = run.Widget("GS_Diary", "page_tasks/labels_group/sel_" + diary->GetCurrentTaskName());
+    if (StoryPlayVisible(label)) {
+        StoryPlayClick(run, label);
+        return;
+    }
+    if (const IWidgetPtr start = run.Widget("GS_Diary", "page_tasks/task_group/button_start"); StoryPlayVisible(start)) {
+        StoryPlayClick(run, start);
+        return;
+    }
+    run.Frames(10);
+}
+
+// The next thing a player does on the settled top screen. False when no screen settles, something
+// went wrong (`Problems`) or the story is over (`Ended`).
+template <class TRun>
+bool StoryPlayStep(TRun& run, TStoryPlay& story)
+{
+    if (!story.Problems.empty())
+        return false;
+    if (!run.FramesUntil([&] { return StoryPlaySettled(run); }, 3000)) {
+        story.Problems += "no screen settles, the top is \"" + run.Top() + "\"\n";
+        return false;
+    }
+    const std::string top = run.Top();
+    if (story.FinaleDone && top == "GS_Main") {
+        story.Ended = true;
+        return false;
+    }
+    StoryPlayMet(story, top);
+    if (story.Before && story.Before(top))
+        return true;
+    const auto click = [&](const std::string& path) { StoryPlayClick(run, run.Widget(top, path)); };
+    if (top == "GS_NewUser") {
+        for (const char c : story.PlayerName)
+            run.Key(static_cast<std::uint32_t>(c));
+        click("button_ok");
+    } else if (top == "GS_Dificult") {
+        click(story.Timed ? "set_play_mode_timed" : "set_play_mode_untimed");
+        click("button_ok");
+    } else if (top == "GS_Main" || top == "GS_SelectTask") {
+        click("button_start");
+    } else if (top == "GS_Diary") {
+        StoryPlayDiary(run, story);
+    } else if (top == "GS_Game") {
+        StoryPlayLevel(run, story);
+    } else if (top == "GS_Magnifier") {
+        if (const IWidgetPtr game = run.Widget(top, "minigame_magnifier");
+            game && !WidgetRoutines::BoolProperty(game, "win", false))
+            StoryPlayMiniGame(run, story, game, "button_skip");
+        click("button_close");
+    } else if (top == "GS_SelectCase" || top == "GS_SelectScene") {
+        click("button_ok");
+    } else if (top == "GS_GameMenu") {
+        click("button_unpause");
+    } else if (top == "GS_QueryRestart" || top == "GS_QueryMainMenu") {
+        click("button_yes");
+    } else if (run.Widget(top, "button_close")) {
+        // Start, end and comics screens, the statistics, options, rules, high scores.
+        click("button_close");
+    } else {
+        run.Frames(10);
+    }
+    return true;
+}

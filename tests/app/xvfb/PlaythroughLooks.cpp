@@ -1,0 +1,112 @@
+// The demo story played on the real window by the story driver (StoryPlay.h), as a player plays it:
+// SDL key and text events type the new player's name, SDL mouse events press what the story needs.
+// A screenshot at every change of screen and at every mini-game's end, numbered in order.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "tests/app/StoryPlay.h"
+#include "tests/app/xvfb/XvfbScripts.h"
+
+namespace {
+
+// The driver's events written as screenshots <prefix>_<number>_<event>.png, each checked not blank
+// (a blank window shows one colour; the demo's screens show dozens).
+void PlaythroughShots(TXvfbRun& run, TStoryPlay& story, const std::string& prefix, int& count)
+{
+    story.OnEvent = [&run, prefix, &count](const std::string& what) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d", ++count);
+        const std::string name = prefix + "_" + number + "_" + what;
+        run.Frames(2);
+        const int colours = run.ShownColours();
+        run.Check(colours >= 16, name + " shows " + std::to_string(colours) + " colours");
+        run.Screenshot(name);
+    };
+}
+
+// The runner's folder holds a player already: a new one is made on the players' screen, whose
+// name the driver types.
+void PlaythroughNewPlayer(TXvfbRun& run, TStoryPlay& story)
+{
+    story.Before = [&run, &story](const std::string& top) {
+        const bool named = std::find(story.Tops.begin(), story.Tops.end(), "GS_NewUser") != story.Tops.end();
+        if (named || (top != "GS_Main" && top != "GS_Users"))
+            return false;
+        StoryPlayClick(run, run.Widget(top, top == "GS_Main" ? "button_players" : "button_create"));
+        return true;
+    };
+}
+
+}  // namespace
+
+void LookPlaythroughStart(TXvfbRun& run)
+{
+    run.SetScript("playthrough_start");
+    TStoryPlay story;
+    int count = 0;
+    PlaythroughShots(run, story, "playthrough_start", count);
+    PlaythroughNewPlayer(run, story);
+    for (int steps = 0; steps < 40 && story.Tops.end() == std::find(story.Tops.begin(), story.Tops.end(), "GS_Diary");
+         ++steps)
+        if (!StoryPlayStep(run, story))
+            break;
+    run.Check(story.Problems.empty(), story.Problems);
+    std::string met;
+    for (const std::string& top : story.Tops)
+        met += top + " ";
+    run.Check(std::find(story.Tops.begin(), story.Tops.end(), "GS_NewUser") != story.Tops.end() &&
+                  std::find(story.Tops.begin(), story.Tops.end(), "GS_Dificult") != story.Tops.end() &&
+                  story.Tops.back() == "GS_Diary",
+              "the screens met: " + met);
+}
+
+void LookPlaythrough(TXvfbRun& run)
+{
+    run.SetScript("playthrough");
+    TStoryPlay story;
+    int count = 0;
+    PlaythroughShots(run, story, "playthrough", count);
+    PlaythroughNewPlayer(run, story);
+    int steps = 0;
+    for (; steps < 2000; ++steps)
+        if (!StoryPlayStep(run, story))
+            break;
+    run.Check(story.Problems.empty(), story.Problems);
+    run.Check(story.Ended, "the story did not end after " + std::to_string(steps) + " steps, on " + run.Top());
+    std::printf("xvfb run: playthrough: %d steps, %d screenshots\n", steps, count);
+}
+
+void LookPlaythroughGames(TXvfbRun& run)
+{
+    run.SetScript("playthrough_games");
+    TStoryPlay story;
+    int count = 0;
+    PlaythroughShots(run, story, "playthrough_games", count);
+    // The runner's player's story moved on to the games case at its first diary, written back
+    // through the menu's Back.
+    bool moved = false;
+    story.Before = [&](const std::string& top) {
+        if (top != "GS_Diary" || moved)
+            return false;
+        moved = true;
+        const IUserGameDataPtr data = VarSupports<IUserGameData>(run.Game()->GetParam("user_game_data"));
+        if (!run.Check(data != nullptr, "no story data in the diary"))
+            return false;
+        data->SetParam("currentcase", TVariant("games_case"));
+        StoryPlayClick(run, run.Widget(top, "button_back"));
+        return true;
+    };
+    const auto roomsDone = [&] {
+        const TPlayStartTask last = PlayStartFind(run.Game(), "games_room_d");
+        return last.Case && last.Case->GetCompleted();
+    };
+    int steps = 0;
+    for (; steps < 400 && !(moved && roomsDone()); ++steps)
+        if (!StoryPlayStep(run, story))
+            break;
+    run.Check(story.Problems.empty(), story.Problems);
+    run.Check(roomsDone(), "the games rooms were not finished after " + std::to_string(steps) + " steps");
+    std::printf("xvfb run: playthrough_games: %d steps, %d screenshots, %zu mini-games\n", steps, count,
+                story.Games.size());
+}
