@@ -9,13 +9,10 @@
 #include "foundation/core/Random.h"
 #include "foundation/text/MultiLanguages.h"
 #include "minigames/CompareWidget.h"
-#include "minigames/FindWordsWidget.h"
 #include "minigames/PyramidWidget.h"
-#include "minigames/ScalesWidget.h"
-#include "minigames/SequenceWidget.h"
 #include "play/Velmora2GameScreenGame.h"
-#include "tests/app/BenchMoves.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/MiniGameSolve.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
 #include "widgets/core/WidgetRoutines.h"
@@ -152,18 +149,6 @@ protected:
         return widget && widget->GetVisible();
     }
 
-    // Clicks on find-the-pairs' members, read from its rule core, until it is won.
-    void WinCompare(const std::shared_ptr<TCompareWidget>& game)
-    {
-        ASSERT_TRUE(game);
-        for (int moves = 0; game->Rules().GroupCount() > 0 && moves < 10; ++moves) {
-            const std::string member = BenchMoves::CompareNext(*game);
-            Run->ClickWidget("approaches_group/view_compare/" + game->GetName() + "/" + member);
-            Run->Frames(5);
-        }
-        ASSERT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(game, "win", false); }));
-    }
-
     // The statistics screen closed by its button; frames until the story's next screen is settled.
     void BackToStory()
     {
@@ -185,133 +170,9 @@ protected:
     // The pyramid built from its displayed targets by clicks on its menu, stage after stage.
     void BuildPyramid(const std::shared_ptr<TPyramidWidget>& board)
     {
-        const std::string path = "approaches_group/view_pyramid/" + board->GetName() + "/menu/";
-        for (int stage = 0; stage < board->StageCount(); ++stage) {
-            for (const std::string& kind : BenchMoves::PyramidShownKinds(*board)) {
-                Run->ClickWidget(path + kind);
-                Run->Frames(3);
-            }
-            EXPECT_EQ(board->CurrentStage(), stage + 1);
-        }
+        MiniGameSolve(*Run, board);
+        EXPECT_EQ(board->CurrentStage(), board->StageCount());
         ASSERT_TRUE(Run->FramesUntil([&] { return board->GetWidget("win") != nullptr; }, 100));
-    }
-
-    // The game played to its win by the moves its bench test plays, read from its rule core; false
-    // (nothing played) for a game this walk leaves to the skip button.
-    bool WinBySolver(const std::string& view, const IWidgetPtr& game)
-    {
-        const std::string path = "approaches_group/view_" + view + "/" + game->GetName() + "/";
-        if (const auto compare = std::dynamic_pointer_cast<TCompareWidget>(game)) {
-            WinCompare(compare);
-        } else if (const auto pick = std::dynamic_pointer_cast<TTwainPickWidget>(game)) {
-            EXPECT_TRUE(Run->FramesUntil([&] { return pick->GetReady(); }));
-            for (int moves = 0; pick->Rules().HaveTwain() && moves < 10; ++moves) {
-                const auto [first, second] = BenchMoves::TwainPickNext(*pick);
-                Run->ClickWidget(path + first);
-                Run->Frames(5);
-                Run->ClickWidget(path + second);
-                Run->Frames(30);
-            }
-        } else if (const auto tiles = std::dynamic_pointer_cast<T15PuzzleWidget>(game)) {
-            using S = TMiniGame15PuzzleState;
-            EXPECT_TRUE(Run->FramesUntil([&] { return tiles->GetState() == S::sIDLE; }, 200));
-            for (const int tile : BenchMoves::SolveTiles(BenchMoves::TilesState(tiles->Rules()))) {
-                Run->ClickWidget(path + "tile_" + std::to_string(tile));
-                EXPECT_TRUE(Run->FramesUntil([&] { return tiles->GetState() != S::sMOVE; }, 100)) << tile;
-            }
-        } else if (const auto board = std::dynamic_pointer_cast<TPyramidWidget>(game)) {
-            BuildPyramid(board);
-        } else if (const auto xmatch = std::dynamic_pointer_cast<TXMatchWidget>(game)) {
-            using S = TMiniGameXMatchState;
-            const auto waiting = [&] { return xmatch->GetState() == S::sIDLE || xmatch->GetState() == S::sWIN; };
-            EXPECT_TRUE(Run->FramesUntil(waiting, 300));
-            for (int moves = 0; xmatch->GetState() != S::sWIN && moves < 80; ++moves) {
-                const auto [a, b] = BenchMoves::XMatchFindSwap(xmatch->Rules());
-                if (a < 0)
-                    break;
-                Run->ClickWidget(path + xmatch->Rules().Cells[a].Piece.Widget);
-                Run->ClickWidget(path + xmatch->Rules().Cells[b].Piece.Widget);
-                EXPECT_TRUE(Run->FramesUntil(waiting, 1000)) << moves;
-            }
-        } else if (const auto scales = std::dynamic_pointer_cast<TScalesWidget>(game)) {
-            for (int weighing = 0; weighing < 2 && !scales->GetWin(); ++weighing)
-                for (const std::string& name : BenchMoves::ScalesWeighing(scales->Rules())) {
-                    Run->ClickWidget(path + name);
-                    Run->Frames(5);
-                }
-        } else if (const auto words = std::dynamic_pointer_cast<TFindWordsWidget>(game)) {
-            for (std::size_t found = 0; found < words->Rules().Words().size(); ++found) {
-                const auto [first, last] = BenchMoves::WordsNextDrag(words->Rules());
-                if (first.empty())
-                    break;
-                Run->QueueDrag(Run->Centre(path + first), Run->Centre(path + last), 6);
-                EXPECT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
-                Run->Frames(5);
-            }
-        } else if (const auto shell = std::dynamic_pointer_cast<TThimbleWidget>(game)) {
-            for (int task = 0; task < shell->TaskCount(); ++task) {
-                EXPECT_TRUE(Run->FramesUntil([&] { return shell->State() == TThimbleWidget::sIDLE; }, 2000)) << task;
-                Run->ClickWidget(path + BenchMoves::ShellBallCup(*shell));
-                Run->Frames(2);
-            }
-        } else if (const auto sequence = std::dynamic_pointer_cast<TSequenceWidget>(game)) {
-            using S = TSequenceWidget::TState;
-            for (int stage = 0; stage < 3 && !sequence->GetWin(); ++stage) {
-                EXPECT_TRUE(Run->FramesUntil([&] { return sequence->State() == S::Idle && !sequence->Rules().Complete(); }))
-                    << stage;
-                for (const std::string& name : sequence->Rules().SequenceNames())
-                    Run->ClickWidget(path + name);
-                EXPECT_TRUE(Run->FramesUntil([&] { return sequence->State() != S::Idle; }));
-            }
-        } else if (const auto gallery = std::dynamic_pointer_cast<TShootingGalleryWidget>(game)) {
-            for (int frames = 0; !gallery->GetWin() && frames < 3000; ++frames) {
-                const std::string target = BenchMoves::GalleryFreshTarget(*gallery);
-                if (!target.empty())
-                    Run->ClickWidget(path + target);
-                else
-                    Run->Frame();
-            }
-        } else if (const auto gears = std::dynamic_pointer_cast<TMiniGameGear>(game)) {
-            for (const BenchMoves::TGearMove& move : BenchMoves::GearRoute()) {
-                const TPoint centre = Run->Centre(path + move.Gear);
-                const TPoint to = BenchMoves::GearPinPoint(*gears, move.Gear, move.Pin, centre);
-                Run->Click(centre);
-                Run->Frames(5);
-                Run->MoveTo(to);
-                Run->Frames(5);
-                Run->Click(to);
-                Run->Frames(10);
-            }
-        } else if (const auto jigsaw = std::dynamic_pointer_cast<TPuzzleWidget>(game)) {
-            const PuzzleRules::TBoard& rules = jigsaw->Rules();
-            const std::int32_t anchor = rules.GetElementNo("piece_0");
-            for (int drags = 0; drags < 40 && !rules.IsComplete(); ++drags) {
-                bool dragged = false;
-                for (const BenchMoves::TJigsawDrag& drag : BenchMoves::JigsawDrags(rules, anchor)) {
-                    const TPoint from = BenchMoves::JigsawGrabPoint(*jigsaw, drag.Piece, Run->Centre(path + drag.Piece));
-                    if (from.X < 0)
-                        continue;
-                    Run->QueueDrag(from, TPoint{from.X + drag.Offset.X, from.Y + drag.Offset.Y});
-                    Run->Frames(12);
-                    dragged = true;
-                    break;
-                }
-                if (!dragged)
-                    break;
-            }
-        } else if (const auto graph = std::dynamic_pointer_cast<TGraphWidget>(game)) {
-            for (const auto& [vertex, target] : BenchMoves::GraphPlanarLayout()) {
-                if (graph->GetWin())
-                    break;
-                const TPoint grab = Run->Centre(path + vertex);
-                Run->QueueDrag(grab, BenchMoves::GraphDropPoint(*graph, vertex, grab, target), 6);
-                EXPECT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 50));
-                Run->Frames(3);
-            }
-        } else {
-            return false;
-        }
-        return true;
     }
 };
 
@@ -462,7 +323,7 @@ TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
             const IWidgetPtr thing = ThingWidget(view, entry.Thing);
             ASSERT_TRUE(thing);
             EXPECT_FALSE(thing->GetVisible());
-            if (WinBySolver(view, game)) {
+            if (MiniGameSolve(*Run, game)) {
                 ++won;
             } else {
                 ASSERT_TRUE(WidgetRoutines::BoolProperty(game, "need_skip", false));
@@ -560,10 +421,7 @@ TEST_F(DemoStoryGames, TheMagnifyingGlassIsShownWonAndClosedAndTheLevelGoesOn)
     const auto game = std::dynamic_pointer_cast<TCompareWidget>(Run->Widget("GS_Magnifier", "minigame_magnifier"));
     ASSERT_TRUE(game);
     EXPECT_TRUE(WidgetRoutines::BoolProperty(game, "need_skip", false));
-    for (int moves = 0; game->Rules().GroupCount() > 0 && moves < 6; ++moves) {
-        Run->ClickWidget("minigame_magnifier/" + BenchMoves::CompareNext(*game));
-        Run->Frames(5);
-    }
+    MiniGameSolve(*Run, game);
     EXPECT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(game, "win", false); }, 100));
     EXPECT_TRUE(game->GetWidget("win"));
     Run->ClickWidget("button_close");

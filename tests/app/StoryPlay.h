@@ -17,11 +17,10 @@
 #include "level/FindPlacesPanel.h"
 #include "minigames/CompareWidget.h"
 #include "minigames/MiniGameCategoryWidget.h"
-#include "minigames/PyramidWidget.h"
-#include "minigames/TwainPickWidget.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/BenchMoves.h"
 #include "tests/app/DemoHarness.h"
+#include "tests/app/MiniGameSolve.h"
 #include "tests/app/PlayClicks.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/ScenePlaces.h"
@@ -57,26 +56,6 @@ struct TStoryPlay {
     // The level's mini-games played once: one that does not end is left.
     std::vector<IWidgetPtr> GamesPlayed;
 };
-
-// The named descendant of a widget along a "/"-path; empty when there is none.
-inline IWidgetPtr StoryPlayChild(IWidgetPtr widget, const std::string& path)
-{
-    for (const std::string& name : [&] {
-             std::vector<std::string> parts;
-             std::string piece;
-             for (const char c : path + "/") {
-                 if (c != '/') {
-                     piece += c;
-                 } else if (!piece.empty()) {
-                     parts.push_back(piece);
-                     piece.clear();
-                 }
-             }
-             return parts;
-         }())
-        widget = widget ? widget->GetWidget(name) : nullptr;
-    return widget;
-}
 
 inline bool StoryPlayVisible(const IWidgetPtr& widget) { return widget && widget->GetVisible(); }
 
@@ -117,44 +96,35 @@ inline void StoryPlayTell(TStoryPlay& story, const std::string& what)
         story.OnEvent(what);
 }
 
-// A mini-game played to its end: find-the-pairs, pair-pick and the pyramid by their solvers, the
-// others through the skip button (`skip`, a path of the top screen) or the play screen's skip of the
-// whole level. Whether it ended.
+// A mini-game played to its end: by its solver (MiniGameSolve.h), the sliding tiles through the
+// play screen's skip of the whole level, a game without a solver (or whose solver did not win it,
+// a problem told) through the skip button (`skip`, a path of the top screen); then frames while its
+// "win" child plays what it starts. Whether it ended.
 template <class TRun>
 bool StoryPlayMiniGame(TRun& run, TStoryPlay& story, const IWidgetPtr& game, const std::string& skip)
 {
     std::string how = "won";
-    if (const auto compare = std::dynamic_pointer_cast<TCompareWidget>(game)) {
-        for (int moves = 0; compare->Rules().GroupCount() > 0 && moves < 12; ++moves) {
-            StoryPlayClick(run, compare->GetWidget(BenchMoves::CompareNext(*compare)));
-            run.Frames(3);
-        }
-    } else if (const auto twain = std::dynamic_pointer_cast<TTwainPickWidget>(game)) {
-        for (int moves = 0; twain->Rules().HaveTwain() && moves < 12; ++moves) {
-            const auto [first, second] = BenchMoves::TwainPickNext(*twain);
-            StoryPlayClick(run, twain->GetWidget(first));
-            run.Frames(3);
-            StoryPlayClick(run, twain->GetWidget(second));
-            run.Frames(25);
-        }
-    } else if (const auto pyramid = std::dynamic_pointer_cast<TPyramidWidget>(game)) {
-        for (int stage = 0; stage < pyramid->StageCount() && pyramid->CurrentStage() < pyramid->StageCount(); ++stage)
-            for (const std::string& kind : BenchMoves::PyramidShownKinds(*pyramid)) {
-                StoryPlayClick(run, StoryPlayChild(pyramid, "menu/" + kind));
-                run.Frames(3);
-            }
-    } else if (WidgetRoutines::BoolProperty(game, "need_skip_level", false)) {
+    if (WidgetRoutines::BoolProperty(game, "need_skip_level", false)) {
         how = "skipped";
         StoryPlayClick(run, run.Widget(run.Top(), "ui_group/button_skip_level/button"));
-    } else {
+    } else if (!MiniGameSolve(run, game)) {
         how = "skipped";
         StoryPlayClick(run, run.Widget(run.Top(), skip));
     }
-    const bool ended =
-        run.FramesUntil([&] { return WidgetRoutines::BoolProperty(game, "win", false) || run.Top() != "GS_Game"; }, 300);
+    // A game that answers no "win" (the pyramid) is read as won, as the play screen reads it.
+    const auto ended = [&] { return WidgetRoutines::BoolProperty(game, "win", true) || run.Top() != "GS_Game"; };
+    if (!run.FramesUntil(ended, 300) && how == "won") {
+        story.Problems += game->GetName() + ": its solver did not win it\n";
+        how = "skipped";
+        StoryPlayClick(run, run.Widget(run.Top(), skip));
+        run.FramesUntil(ended, 300);
+    }
+    // What the win reveals shows while the view is open.
+    if (run.FramesUntil([&] { return game->GetWidget("win") != nullptr || run.Top() != "GS_Game"; }, 300))
+        run.Frames(30);
     story.Games.push_back(how + "_" + game->GetName());
     StoryPlayTell(story, story.Games.back());
-    return ended;
+    return ended();
 }
 
 // The unfinished mini-game shown in the close-up view: a visible child named with "minigame" whose
@@ -281,10 +251,7 @@ void StoryPlayDiary(TRun& run, TStoryPlay& story)
             StoryPlayClick(run, run.Widget("GS_Diary", "page_voodoo/button_skip_finale"));
             story.Games.push_back("skipped_" + finale->GetName());
         } else {
-            for (int moves = 0; finale->Rules().GroupCount() > 0 && moves < 12; ++moves) {
-                StoryPlayClick(run, finale->GetWidget(BenchMoves::CompareNext(*finale)));
-                run.Frames(3);
-            }
+            MiniGameSolve(run, finale);
             story.Games.push_back("won_" + finale->GetName());
         }
         story.FinaleDone = true;
@@ -300,7 +267,7 @@ void StoryPlayDiary(TRun& run, TStoryPlay& story)
             StoryPlayVisible(test) ? BenchMoves::CategoryPicks(*test) : std::vector<std::string>{};
         if (!picks.empty()) {
             for (const std::string& pick : picks)
-                StoryPlayClick(run, StoryPlayChild(test, pick));
+                StoryPlayClick(run, test->GetWidget(pick));
             story.Games.push_back("won_category_" + page->GetCurrentPage());
             StoryPlayTell(story, story.Games.back());
             run.FramesUntil([&] { return StoryPlayVisible(run.Widget("GS_Diary", "page_participants/show_mached_twain")); },

@@ -8,7 +8,7 @@
 #include "framework/GameScreen.h"
 #include "minigames/CompareWidget.h"
 #include "model/SceneInterfaces.h"
-#include "tests/app/BenchMoves.h"
+#include "tests/app/MiniGameSolve.h"
 
 void LookDiaryPages(TXvfbRun& run)
 {
@@ -66,11 +66,7 @@ void LookDiaryPages(TXvfbRun& run)
     const auto pairs = std::dynamic_pointer_cast<TCompareWidget>(game);
     if (!run.Check(pairs != nullptr, "the finale's game is no find-the-pairs"))
         return;
-    for (int moves = 0; pairs->Rules().GroupCount() > 0 && moves < 10; ++moves) {
-        const std::string member = BenchMoves::CompareNext(*pairs);
-        run.ClickWidget("page_voodoo/minigame_voodoo/" + member);
-        run.Frames(5);
-    }
+    MiniGameSolve(run, pairs);
     run.Check(run.FramesUntil([&] { return pairs->GetWidget("win") != nullptr; }, 50), "the finale shows no win");
     run.Frames(10);
     run.Screenshot("voodoo_finale_won");

@@ -105,6 +105,11 @@ public:
         Frames(3);
     }
     void ClickWidget(const std::string& path) { Click(Centre(path)); }
+    void MoveTo(TPoint point)
+    {
+        QueueMove(point);
+        Frame();
+    }
     void Key(SDL_Keycode key, const std::string& text = "")
     {
         QueueKey(key, text);

@@ -1,0 +1,145 @@
+// A mini-game of the running demo played to its win by mouse input, with the moves its bench test
+// plays (BenchMoves.h): shared by the story's tests, the playthrough driver and the real-window
+// runner, which all answer Click, MoveTo, QueueDrag, Frame, Frames, FramesUntil and InputDone.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "minigames/FindWordsWidget.h"
+#include "minigames/ScalesWidget.h"
+#include "minigames/SequenceWidget.h"
+#include "tests/app/BenchMoves.h"
+#include "tests/app/DemoHarness.h"
+
+// The centre of a part of the game, by its path below the game.
+inline TPoint MiniGameSolveAt(const IWidgetPtr& game, const std::string& path)
+{
+    return WidgetScreenCentre(game ? game->GetWidget(path) : nullptr);
+}
+
+// The game played by its solver; false (nothing played) for a game without one (the rhythm lanes,
+// the linked rings, the package, the pipe, the gathering and the category test are left to their
+// skip). Whether the game was won is for the caller to read.
+template <class TRun>
+bool MiniGameSolve(TRun& run, const IWidgetPtr& game)
+{
+    const auto click = [&](const std::string& path) { run.Click(MiniGameSolveAt(game, path)); };
+    if (const auto compare = std::dynamic_pointer_cast<TCompareWidget>(game)) {
+        for (int moves = 0; compare->Rules().GroupCount() > 0 && moves < 12; ++moves) {
+            click(BenchMoves::CompareNext(*compare));
+            run.Frames(5);
+        }
+    } else if (const auto pick = std::dynamic_pointer_cast<TTwainPickWidget>(game)) {
+        run.FramesUntil([&] { return pick->GetReady(); });
+        for (int moves = 0; pick->Rules().HaveTwain() && moves < 12; ++moves) {
+            const auto [first, second] = BenchMoves::TwainPickNext(*pick);
+            click(first);
+            run.Frames(5);
+            click(second);
+            run.Frames(30);
+        }
+    } else if (const auto tiles = std::dynamic_pointer_cast<T15PuzzleWidget>(game)) {
+        using S = TMiniGame15PuzzleState;
+        run.FramesUntil([&] { return tiles->GetState() == S::sIDLE; }, 200);
+        for (const int tile : BenchMoves::SolveTiles(BenchMoves::TilesState(tiles->Rules()))) {
+            click("tile_" + std::to_string(tile));
+            run.FramesUntil([&] { return tiles->GetState() != S::sMOVE; }, 100);
+        }
+    } else if (const auto board = std::dynamic_pointer_cast<TPyramidWidget>(game)) {
+        for (int stage = 0; stage < board->StageCount() && board->CurrentStage() < board->StageCount(); ++stage)
+            for (const std::string& kind : BenchMoves::PyramidShownKinds(*board)) {
+                click("menu/" + kind);
+                run.Frames(3);
+            }
+    } else if (const auto xmatch = std::dynamic_pointer_cast<TXMatchWidget>(game)) {
+        using S = TMiniGameXMatchState;
+        const auto waiting = [&] { return xmatch->GetState() == S::sIDLE || xmatch->GetState() == S::sWIN; };
+        run.FramesUntil(waiting, 300);
+        for (int moves = 0; xmatch->GetState() != S::sWIN && moves < 80; ++moves) {
+            const auto [a, b] = BenchMoves::XMatchFindSwap(xmatch->Rules());
+            if (a < 0)
+                break;
+            click(xmatch->Rules().Cells[a].Piece.Widget);
+            click(xmatch->Rules().Cells[b].Piece.Widget);
+            run.FramesUntil(waiting, 1000);
+        }
+    } else if (const auto scales = std::dynamic_pointer_cast<TScalesWidget>(game)) {
+        for (int weighing = 0; weighing < 2 && !scales->GetWin(); ++weighing)
+            for (const std::string& name : BenchMoves::ScalesWeighing(scales->Rules())) {
+                click(name);
+                run.Frames(5);
+            }
+    } else if (const auto words = std::dynamic_pointer_cast<TFindWordsWidget>(game)) {
+        for (std::size_t found = 0; found < words->Rules().Words().size(); ++found) {
+            const auto [first, last] = BenchMoves::WordsNextDrag(words->Rules());
+            if (first.empty())
+                break;
+            run.QueueDrag(MiniGameSolveAt(game, first), MiniGameSolveAt(game, last), 6);
+            run.FramesUntil([&] { return run.InputDone(); });
+            run.Frames(5);
+        }
+    } else if (const auto shell = std::dynamic_pointer_cast<TThimbleWidget>(game)) {
+        for (int task = 0; task < shell->TaskCount(); ++task) {
+            run.FramesUntil([&] { return shell->State() == TThimbleWidget::sIDLE; }, 2000);
+            click(BenchMoves::ShellBallCup(*shell));
+            run.Frames(2);
+        }
+    } else if (const auto sequence = std::dynamic_pointer_cast<TSequenceWidget>(game)) {
+        using S = TSequenceWidget::TState;
+        for (int stage = 0; stage < 3 && !sequence->GetWin(); ++stage) {
+            run.FramesUntil([&] { return sequence->State() == S::Idle && !sequence->Rules().Complete(); });
+            for (const std::string& name : sequence->Rules().SequenceNames())
+                click(name);
+            run.FramesUntil([&] { return sequence->State() != S::Idle; });
+        }
+    } else if (const auto gallery = std::dynamic_pointer_cast<TShootingGalleryWidget>(game)) {
+        for (int frames = 0; !gallery->GetWin() && frames < 3000; ++frames) {
+            const std::string target = BenchMoves::GalleryFreshTarget(*gallery);
+            if (!target.empty())
+                click(target);
+            else
+                run.Frame();
+        }
+    } else if (const auto gears = std::dynamic_pointer_cast<TMiniGameGear>(game)) {
+        for (const BenchMoves::TGearMove& move : BenchMoves::GearRoute()) {
+            const TPoint centre = MiniGameSolveAt(game, move.Gear);
+            const TPoint to = BenchMoves::GearPinPoint(*gears, move.Gear, move.Pin, centre);
+            run.Click(centre);
+            run.Frames(5);
+            run.MoveTo(to);
+            run.Frames(5);
+            run.Click(to);
+            run.Frames(10);
+        }
+    } else if (const auto jigsaw = std::dynamic_pointer_cast<TPuzzleWidget>(game)) {
+        const PuzzleRules::TBoard& rules = jigsaw->Rules();
+        const std::int32_t anchor = rules.GetElementNo("piece_0");
+        for (int drags = 0; drags < 40 && !rules.IsComplete(); ++drags) {
+            bool dragged = false;
+            for (const BenchMoves::TJigsawDrag& drag : BenchMoves::JigsawDrags(rules, anchor)) {
+                const TPoint from = BenchMoves::JigsawGrabPoint(*jigsaw, drag.Piece, MiniGameSolveAt(game, drag.Piece));
+                if (from.X < 0)
+                    continue;
+                run.QueueDrag(from, TPoint{from.X + drag.Offset.X, from.Y + drag.Offset.Y});
+                run.Frames(12);
+                dragged = true;
+                break;
+            }
+            if (!dragged)
+                break;
+        }
+    } else if (const auto graph = std::dynamic_pointer_cast<TGraphWidget>(game)) {
+        for (const auto& [vertex, target] : BenchMoves::GraphPlanarLayout()) {
+            if (graph->GetWin())
+                break;
+            const TPoint grab = MiniGameSolveAt(game, vertex);
+            run.QueueDrag(grab, BenchMoves::GraphDropPoint(*graph, vertex, grab, target), 6);
+            run.FramesUntil([&] { return run.InputDone(); }, 50);
+            run.Frames(3);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
