@@ -167,6 +167,14 @@ protected:
         return first ? first : Game(view, thing + "_l2");
     }
 
+    // Room B started and the pyramid's view opened.
+    void OpenPyramid()
+    {
+        StartRoom("games_room_b");
+        if (!HasFatalFailure())
+            OpenView("pyramid");
+    }
+
     // The pyramid built from its displayed targets by clicks on its menu, stage after stage.
     void BuildPyramid(const std::shared_ptr<TPyramidWidget>& board)
     {
@@ -361,12 +369,7 @@ TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
 TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnWithThePyramidBuilt)
 {
     Diagnostics::TCapture capture;
-    StartRoom("games_room_b");
-    if (HasFatalFailure())
-        return;
-    OpenView("pyramid");
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(OpenPyramid());
     const auto board = std::dynamic_pointer_cast<TPyramidWidget>(Game("pyramid", "minigame_pyramid"));
     ASSERT_TRUE(board);
     // It offers no skip, and reads as won until it is.
@@ -384,12 +387,7 @@ TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnWithThePyramidBuilt)
 TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnThroughTheCaseWithThePyramidLeft)
 {
     Diagnostics::TCapture capture;
-    StartRoom("games_room_b");
-    if (HasFatalFailure())
-        return;
-    OpenView("pyramid");
-    if (HasFatalFailure())
-        return;
+    ASSERT_NO_FATAL_FAILURE(OpenPyramid());
     const IWidgetPtr quill = ThingWidget("pyramid", "quill");
     ASSERT_TRUE(quill);
     EXPECT_FALSE(quill->GetVisible());

@@ -61,6 +61,13 @@ void RegisterClasses();
 // Loads the title's data of the current application folder (modules started).
 TDemoData LoadDemoData();
 
+// Every task of the story, named with its case and stage for a violation's element.
+struct TStoryTask {
+    std::string Element;
+    IUGDTaskPtr Task;
+};
+std::vector<TStoryTask> StoryTasks(const TDemoData& data);
+
 using TRuleCheck = void (*)(const TDemoData& data, std::vector<TViolation>& out);
 struct TDataRule {
     const char* Name;

@@ -30,6 +30,8 @@
 using EngineGeneralClasses::GetBoolAttr;
 using EngineGeneralClasses::GetIntAttr;
 using EngineGeneralClasses::GetStrAttr;
+using DataCheck::StoryTasks;
+using DataCheck::TStoryTask;
 
 namespace {
 
@@ -129,24 +131,6 @@ std::vector<ISceneObjectLocationPtr> Locations(const ISceneObjectDefPtr& object)
 std::vector<ISceneApproachPtr> Approaches(const TCheckedScene& scene)
 {
     return Items<ISceneApproachPtr>(scene.Def->GetApproaches());
-}
-
-// Every task of the story with its case and stage.
-struct TStoryTask {
-    std::string Element;
-    IUGDTaskPtr Task;
-};
-
-std::vector<TStoryTask> StoryTasks(const TDemoData& data)
-{
-    std::vector<TStoryTask> tasks;
-    for (const IUGDCasePtr& storyCase : Items<IUGDCasePtr>(data.Story->GetCases()))
-        for (const IUGDStagePtr& stage : Items<IUGDStagePtr>(storyCase->GetStages()))
-            for (const IUGDTaskPtr& task : Items<IUGDTaskPtr>(stage->GetTasks()))
-                tasks.push_back({"case " + Quoted(storyCase->GetName()) + " stage " + Quoted(stage->GetName()) + " task " +
-                                     Quoted(task->GetName()),
-                                 task});
-    return tasks;
 }
 
 std::string TaskParam(const IUGDTaskPtr& task, const std::string& name)
@@ -1504,6 +1488,20 @@ void CheckStoryScreens(const TDemoData& data, TViolations& out)
 }
 
 }  // namespace
+
+std::vector<DataCheck::TStoryTask> DataCheck::StoryTasks(const TDemoData& data)
+{
+    std::vector<TStoryTask> tasks;
+    if (!data.Story)
+        return tasks;
+    for (const IUGDCasePtr& storyCase : Items<IUGDCasePtr>(data.Story->GetCases()))
+        for (const IUGDStagePtr& stage : Items<IUGDStagePtr>(storyCase->GetStages()))
+            for (const IUGDTaskPtr& task : Items<IUGDTaskPtr>(stage->GetTasks()))
+                tasks.push_back({"case " + Quoted(storyCase->GetName()) + " stage " + Quoted(stage->GetName()) + " task " +
+                                     Quoted(task->GetName()),
+                                 task});
+    return tasks;
+}
 
 namespace DataCheck {
 

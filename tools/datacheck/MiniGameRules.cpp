@@ -377,28 +377,17 @@ void CheckStoryCoverage(const TDemoData& data, std::vector<TViolation>& out)
     std::set<std::int32_t> kinds;
     std::set<std::string> types;
     std::set<std::string> files;
-    const IUGDCaseCollectionPtr cases = data.Story ? data.Story->GetCases() : nullptr;
-    for (int c = 0; cases && c < cases->GetCount(); ++c) {
-        const IUGDCasePtr storyCase = cases->GetItems(TVariant(std::int32_t(c)));
-        const IUGDStageCollectionPtr stages = storyCase ? storyCase->GetStages() : nullptr;
-        for (int s = 0; stages && s < stages->GetCount(); ++s) {
-            const IUGDStagePtr stage = stages->GetItems(TVariant(std::int32_t(s)));
-            const IUGDTaskCollectionPtr tasks = stage ? stage->GetTasks() : nullptr;
-            for (int t = 0; tasks && t < tasks->GetCount(); ++t) {
-                const IUGDTaskPtr task = tasks->GetItems(TVariant(std::int32_t(t)));
-                if (!task)
-                    continue;
-                const auto param = [&](const char* name) { return VarToStr(task->GetParam(name, TVariant(std::string()))); };
-                std::vector<std::string> scenes{param("scenename"), param("scenename2")};
-                for (const std::string& name : SplitText(param("select_scene_names"), ';'))
-                    scenes.push_back(name);
-                if (const TCheckedScene* own = data.FindScene(scenes[0]); own && own->Def)
-                    kinds.insert(task->GetTaskType());
-                for (const std::string& name : scenes)
-                    if (const TCheckedScene* scene = name.empty() ? nullptr : data.FindScene(name))
-                        WidgetTypesIn(scene->Raw, types, files);
-            }
-        }
+    for (const TStoryTask& entry : StoryTasks(data)) {
+        const IUGDTaskPtr& task = entry.Task;
+        const auto param = [&](const char* name) { return VarToStr(task->GetParam(name, TVariant(std::string()))); };
+        std::vector<std::string> scenes{param("scenename"), param("scenename2")};
+        for (const std::string& name : SplitText(param("select_scene_names"), ';'))
+            scenes.push_back(name);
+        if (const TCheckedScene* own = data.FindScene(scenes[0]); own && own->Def)
+            kinds.insert(task->GetTaskType());
+        for (const std::string& name : scenes)
+            if (const TCheckedScene* scene = name.empty() ? nullptr : data.FindScene(name))
+                WidgetTypesIn(scene->Raw, types, files);
     }
     for (std::int32_t kind = tt_HiddenShapes; kind <= tt_Quest; ++kind)
         if (!kinds.count(kind))

@@ -11,6 +11,7 @@
 #include "minigames/MiniGameCategoryWidget.h"
 #include "minigames/SequenceWidget.h"
 #include "tests/app/BenchMoves.h"
+#include "tests/app/MiniGameSolve.h"
 #include "tests/app/xvfb/XvfbScripts.h"
 
 namespace {
@@ -197,21 +198,7 @@ void LookJigsaw(TXvfbRun& run)
     const std::int32_t anchor = rules.GetElementNo("piece_0");
     if (!run.Check(anchor >= 0, "no piece_0"))
         return;
-    for (int drags = 0; drags < 40 && !rules.IsComplete(); ++drags) {
-        bool dragged = false;
-        for (const BenchMoves::TJigsawDrag& drag : BenchMoves::JigsawDrags(rules, anchor)) {
-            const TPoint from =
-                BenchMoves::JigsawGrabPoint(*game, drag.Piece, run.Centre(game->GetName() + "/" + drag.Piece));
-            if (from.X < 0)
-                continue;
-            run.QueueDrag(from, TPoint{from.X + drag.Offset.X, from.Y + drag.Offset.Y});
-            run.Frames(12);
-            dragged = true;
-            break;
-        }
-        if (!run.Check(dragged, "no piece to drag"))
-            return;
-    }
+    MiniGameSolve(run, game);
     run.Check(rules.IsComplete(), "the jigsaw is not complete");
     WonThenSkipped(run, "jigsaw");
 }
