@@ -312,6 +312,24 @@ TEST_F(DemoDiaryLoop, APlaceTaskOffersItsScenesAndASingleOpenSceneIsTakenWithout
     EXPECT_EQ(capture.Text(), "");
 }
 
+// A scene button of the tasks page takes a click: the workshop's starts the mend's level there and
+// takes the workshop from the open places.
+TEST_F(DemoDiaryLoop, AClickOnAPlaceTasksSceneButtonStartsItsLevelInThatScene)
+{
+    Diagnostics::TCapture capture;
+    OnTheSecondStage();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    ASSERT_EQ(Diary()->GetCurrentTaskName(), "parts_mend");
+    const IUserGameDataPtr data = Diary()->GetUserGameData();
+    Run->ClickWidget("page_tasks/SelectSceneGroup/select_scene_1");
+    ASSERT_TRUE(LevelRunning("parts_mend")) << Run->Top();
+    EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("scenename")), "workshop");
+    EXPECT_EQ(data->GetOpenPlaceList(), "greenhouse;");
+    EXPECT_NE(data->GetChosenPlaceList().find("workshop"), std::string::npos) << data->GetChosenPlaceList();
+    EXPECT_EQ(capture.Text(), "");
+}
+
 // The third stage's last open task asks for the diary ("forsed_show_diary"): settling the one
 // before it leaves the diary waiting for the player; without the ask it starts by itself (a task
 // without a scene: it counts as played and the stage's end screen shows).

@@ -157,7 +157,7 @@ TEST_F(DemoLevelStat, HiddenShapesTaskWonByClicksShowsTheLevelsOwnCountsAndWrite
     ASSERT_TRUE(task && story);
     const std::int32_t stored = story->GetScores();
 
-    // A miss, a hint, every object in a run of quick clicks, the doll.
+    // A miss, a hint, every object in a run of quick clicks (the parlour hides no doll).
     const TPoint empty = EmptyFieldPoint();
     ASSERT_GE(empty.X, 0);
     Run->QueueClick(empty);
@@ -166,9 +166,7 @@ TEST_F(DemoLevelStat, HiddenShapesTaskWonByClicksShowsTheLevelsOwnCountsAndWrite
     FindHiddenObjectsByClicks();
     if (HasFatalFailure())
         return;
-    FindDollWithAmulet();
-    if (HasFatalFailure())
-        return;
+    EXPECT_FALSE(play->GetVoodooWidget());
     ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Game", "animation_group/win_level_anim") != nullptr; }));
 
     // The level's own counts as the won level holds them.

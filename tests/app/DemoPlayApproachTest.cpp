@@ -1,7 +1,7 @@
 // The play screen's scripted scene changes and voodoo mode on the running demo: the parlour's level
 // started as the story starts it fades its mantel clock in at the start, its desk drawer opens
-// the desk's close-up view after a delay, and the amulet's darkness follows the cursor while the doll
-// fades in as the cursor nears it. The presses and moves that the mouse input brings are driven
+// the desk's close-up view after a delay; on the garden's level (the last case's, the one that hides the
+// doll) the amulet's darkness follows the cursor while the doll fades in as the cursor nears it. The presses and moves that the mouse input brings are driven
 // through the level manager and the screen's own operations.
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@ protected:
     {
         return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
     }
-    // The first task (on the parlour) started on the play screen, the clock's fade watched until the
-    // start animation has handed the level over.
-    void StartParlour()
+    // A task (the first, on the parlour, unless named) started on the play screen, the parlour clock's
+    // fade watched until the start animation has handed the level over.
+    void StartLevel(const std::string& task = "shapes_timed")
     {
         OpenLab("Player");
         if (HasFatalFailure())
@@ -35,11 +35,16 @@ protected:
                 if (Run->Top() == "GS_Game" && clock->GetVisible() && clock->GetTransparentLevel() < 255)
                     ClockFaded = true;
         };
-        ASSERT_TRUE(PlayStartTask(*Run, "shapes_timed", 1500, watchClock)) << Run->Top();
+        ASSERT_TRUE(PlayStartTask(*Run, task, 1500, watchClock)) << Run->Top();
         ASSERT_TRUE(Run->FramesUntil([&] {
             watchClock();
             return !Play()->GetPaused() && !Run->Widget("GS_Game", "animation_group/start_level_anim");
         }, 1500));
+        // A task without a start animation shows its quest text over the field: a click ends it.
+        if (Run->Widget("GS_Game", "animation_group/task_quest")) {
+            Run->ClickWidget("animation_group/task_quest");
+            ASSERT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/task_quest"); }, 100));
+        }
     }
     bool ClockFaded = false;
 };
@@ -47,10 +52,11 @@ protected:
 TEST_F(DemoPlayApproach, TheParloursScriptedActionsFadeTheClockInAndOpenTheDeskAfterADelay)
 {
     Diagnostics::TCapture capture;
-    StartParlour();
+    StartLevel();
     if (HasFatalFailure())
         return;
     const auto play = Play();
+    EXPECT_FALSE(play->GetVoodooWidget()) << "the parlour holds no voodoo doll";
     const IWidgetPtr clock = Run->Widget("GS_Game", "objects_group/mantel_clock_l1");
     ASSERT_TRUE(clock);
     EXPECT_TRUE(ClockFaded);
@@ -79,12 +85,12 @@ TEST_F(DemoPlayApproach, TheParloursScriptedActionsFadeTheClockInAndOpenTheDeskA
 
 TEST_F(DemoPlayApproach, TheDarknessFollowsTheCursorAndTheDollFadesInNearIt)
 {
-    StartParlour();
+    StartLevel("garden_shapes");
     if (HasFatalFailure())
         return;
     const auto play = Play();
     const IWidgetPtr doll = play->GetVoodooWidget();
-    ASSERT_TRUE(doll) << "the parlour's level holds a voodoo doll";
+    ASSERT_TRUE(doll) << "the garden's level holds a voodoo doll";
     play->VoodooModeOn();
     ASSERT_TRUE(play->IsVoodooMode());
     const IWidgetPtr darkness = Run->Widget("GS_Game", "amulet_darkness");
@@ -112,14 +118,14 @@ TEST_F(DemoPlayApproach, TheDarknessFollowsTheCursorAndTheDollFadesInNearIt)
 
 namespace {
 
-// The amulet and hint buttons pressed with the mouse on the running parlour level.
+// The amulet and hint buttons pressed with the mouse on the running garden level.
 TEST_F(DemoPlayApproach, TheAmuletButtonSwitchesVoodooModeAndTheHintButtonSendsAHint)
 {
-    StartParlour();
+    StartLevel("garden_shapes");
     if (HasFatalFailure())
         return;
     const auto play = Play();
-    ASSERT_TRUE(play->GetVoodooWidget()) << "the parlour's level holds a voodoo doll";
+    ASSERT_TRUE(play->GetVoodooWidget()) << "the garden's level holds a voodoo doll";
     Run->ClickWidget("ui_group/button_amulet");
     ASSERT_TRUE(Run->FramesUntil([&] { return play->IsVoodooMode(); }, 50));
     EXPECT_TRUE(Run->Widget("GS_Game", "ui_group/button_amulet_return")->GetVisible());

@@ -57,8 +57,8 @@ TEST_F(DemoPlayEnd, AWonLevelGoesThroughTheStatisticsBackToTheLab)
     ASSERT_TRUE(level);
     Diagnostics::TCapture capture;
     // Every object to find, in the main scene and in the close-up views, judged found by the level
-    // manager once the panel shows its item (an item may wait for a free place); the doll last, in
-    // voodoo mode, and its dialog closed.
+    // manager once the panel shows its item (an item may wait for a free place); a doll (the parlour
+    // holds none) last, in voodoo mode, and its dialog closed.
     const IPanelManagerPtr panel = play->GetPanelGroup()->GetManager();
     ASSERT_TRUE(panel);
     for (int round = 0; round < 50 && level->GetCurentFocusObjCount() > 0; ++round) {

@@ -1,5 +1,5 @@
-// The demo's hidden-shapes task played on the play screen by the player's input alone, from the lab's
-// "Play" button to the lab again: Escape opens the in-game menu and its button resumes, a miss on the
+// The demo's hidden-shapes task that hides the doll (the garden's, of the last case) played on the play
+// screen by the player's input alone, from the lab to the lab again: Escape opens the in-game menu and its button resumes, a miss on the
 // empty field, the hint button pressed and its flight killed by the click on its target, every object
 // clicked where its picture is opaque, the hint ready again with its sound, the doll found through
 // the amulet button, the win animation, the statistics screen and its close button. And a places
@@ -23,7 +23,7 @@ TEST_F(DemoPlayInput, HiddenShapesTaskIsPlayedByClicksFromTheLabBackToTheLab)
     OpenLab("Clicker");
     if (HasFatalFailure())
         return;
-    StartTaskOfType(tt_HiddenShapes);
+    StartTask("garden_shapes");
     if (HasFatalFailure())
         return;
     Diagnostics::TCapture capture;

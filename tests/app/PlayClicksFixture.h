@@ -40,8 +40,19 @@ protected:
     {
         const std::vector<std::string> tasks = PlayStartTasksOfType(Run->Game(), type);
         ASSERT_FALSE(tasks.empty()) << "no task of type " << static_cast<int>(type);
-        ASSERT_TRUE(PlayStartTask(*Run, tasks.front())) << tasks.front() << " on " << Run->Top();
+        StartTask(tasks.front());
+    }
+
+    // The story's task of that name started, run to the end of its start animation; a quest text over
+    // the field (a task without a start animation shows one) ended by a click.
+    void StartTask(const std::string& task)
+    {
+        ASSERT_TRUE(PlayStartTask(*Run, task)) << task << " on " << Run->Top();
         ASSERT_TRUE(Run->FramesUntil([&] { return LevelRuns(); }));
+        if (Run->Widget("GS_Game", "animation_group/task_quest")) {
+            Run->ClickWidget("animation_group/task_quest");
+            ASSERT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/task_quest"); }, 100));
+        }
     }
 
     // The scene's entry object/location has been found.

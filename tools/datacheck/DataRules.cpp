@@ -1271,6 +1271,41 @@ std::optional<std::string> ExtraParam(const IHierStoragePtr& widget, const std::
     return text.substr(start, text.find('\\', start) - start);
 }
 
+// A doll is met only where a task finds it: before the story's last case, a level that places dolls
+// (hidden shapes, hidden names, quest) in a scene holding one carries "finded_voodoo".
+void CheckDollScenesBeforeTheLastCase(const TDemoData& data, TViolations& out)
+{
+    const std::vector<IUGDCasePtr> cases =
+        Items<IUGDCasePtr>(data.Story ? data.Story->GetCases() : IUGDCaseCollectionPtr());
+    for (std::size_t c = 0; c + 1 < cases.size(); ++c)
+        for (const IUGDStagePtr& stage : Items<IUGDStagePtr>(cases[c]->GetStages()))
+            for (const IUGDTaskPtr& task : Items<IUGDTaskPtr>(stage->GetTasks())) {
+                const TUGDTaskType type = task->GetTaskType();
+                if ((type != tt_HiddenShapes && type != tt_HiddenNames && type != tt_Quest) ||
+                    !TaskParam(task, "finded_voodoo").empty())
+                    continue;
+                std::vector<std::string> scenes{TaskParam(task, "scenename"), TaskParam(task, "scenename2")};
+                for (const std::string& name : SplitList(TaskParam(task, "select_scene_names")))
+                    scenes.push_back(name);
+                std::set<std::string, TTextLess> reported;
+                for (const std::string& sceneName : scenes) {
+                    const TCheckedScene* scene = sceneName.empty() ? nullptr : data.FindScene(sceneName);
+                    if (!scene || !scene->Def || !reported.insert(sceneName).second)
+                        continue;
+                    const ISceneObjectDefCollectionPtr objects = scene->Def->GetSceneObjectDefs();
+                    for (const ISceneObjectDefPtr& object : Items<ISceneObjectDefPtr>(objects))
+                        if (object->GetObjectType() == sot_Voodoo) {
+                            out.push_back({DiaryPagesRule, std::string(FS_DefaultScenarioFileName),
+                                           "task " + Quoted(task->GetName()),
+                                           "the scene " + Quoted(sceneName) + " hides the voodoo doll " +
+                                               Quoted(object->GetName()) +
+                                               " before the last case, in a level that finds no doll"});
+                            break;
+                        }
+                }
+            }
+}
+
 // Every journal note of the story and of the scenes' journal actions names a template of the journal
 // or of the diary's window; every
 // "finded_voodoo" doll has its widget on the voodoo page's board and is hidden by the task's level
@@ -1339,6 +1374,7 @@ void CheckDiaryPages(const TDemoData& data, TViolations& out)
                                        std::to_string(static_cast<int>(task->GetTaskType())) +
                                        " places no voodoo doll (hidden shapes and hidden names do)"});
             }
+    CheckDollScenesBeforeTheLastCase(data, out);
     if (!page)
         return;  // the diary's rule reports a missing factory
     const std::optional<std::string> need = ExtraParam(page, "voodoo_count_need");
