@@ -82,7 +82,9 @@ void TVelmora2GameScreenSelectScene::Confirm()
         m_showParams.reset();
         if (params->KeyExist("select_scene_names"))
             params->Delete(TVariant("select_scene_names"));
-        params->Replace("scenename", TVariant(m_selectedScene));
+        // Nothing ever offered: the task keeps its own scene rather than an empty one it could not play.
+        if (!m_selectedScene.empty())
+            params->Replace("scenename", TVariant(m_selectedScene));
     }
     if (const IGameScreenOwnerPtr game = GetGame())
         game->Hide(SelfAs<IGameScreenSlave>(this), nullptr);

@@ -2,8 +2,8 @@
 // is played in. Shown with the task's own parameter collection: one label per open scene of its
 // "select_scene_names" (template "scene_label" into "labels_group"), the last offered selected; a
 // first click selects a label, a click on the selected one or any control event confirms: the
-// collection loses "select_scene_names", gets "scenename", and the screen closes with no
-// parameters.
+// collection loses "select_scene_names", gets "scenename" (kept when nothing was ever offered), and
+// the screen closes with no parameters.
 #pragma once
 
 #include <cstdint>

@@ -282,51 +282,57 @@ TEST_F(DemoDiaryLoop, AnUnplayableTaskEndsTheStageAndCaseAndThePlayerChoosesTheN
     EXPECT_EQ(capture.Text(), "");
 }
 
-// The second stage's first task chooses among the open place scenes on scene buttons; once it took
-// one, the next place task's single open scene is taken without asking and its level starts.
+// The second stage's place task, picked in the diary, offers the open places (opened by the first
+// stage's levels) as scene buttons; with one place left open it takes that one without asking.
 TEST_F(DemoDiaryLoop, APlaceTaskOffersItsScenesAndASingleOpenSceneIsTakenWithoutAsking)
 {
     Diagnostics::TCapture capture;
     OnTheSecondStage();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(SettledOn("GS_Diary"));
-    EXPECT_EQ(Diary()->GetCurrentTaskName(), "parts_mend");
+    Run->ClickWidget("page_tasks/labels_group/label_lawn");
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "short_dash");
     const IWidgetPtr buttons = Run->Widget("GS_Diary", "page_tasks/SelectSceneGroup");
     ASSERT_TRUE(buttons);
     EXPECT_TRUE(buttons->GetVisible());
     ASSERT_EQ(buttons->GetWidgets()->GetCount(), 2);
-    EXPECT_EQ(VarToStr(buttons->GetWidgets()->GetItemsI(0)->GetPropertyValue("scenename")), "greenhouse");
-    EXPECT_EQ(VarToStr(buttons->GetWidgets()->GetItemsI(1)->GetPropertyValue("scenename")), "workshop");
+    EXPECT_EQ(VarToStr(buttons->GetWidgets()->GetItemsI(0)->GetPropertyValue("scenename")), "lawn");
+    EXPECT_EQ(VarToStr(buttons->GetWidgets()->GetItemsI(1)->GetPropertyValue("scenename")), "parlour");
 
-    // The workshop taken for the mend (as its button does), the mend settled: the greenhouse is the
-    // one place left.
+    // The lawn taken by another task: the parlour is the one place left, and picking the task again
+    // takes it without asking and starts its level there, with the scene's quest.
     const IUserGameDataPtr data = Diary()->GetUserGameData();
-    data->AddChosenPlaceList("workshop", "parts_mend");
-    data->ReleaseOpenPlaceList("workshop");
-    EXPECT_EQ(data->GetOpenPlaceList(), "greenhouse;");
-    StoryTask("stage_two", "parts_mend")->SetCompleted(true);
-    Diary()->CheckUpdateTask(false);
-    ASSERT_TRUE(LevelRunning("quest_greenhouse"));
-    EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("scenename")), "greenhouse");
+    data->AddChosenPlaceList("lawn", "letters_start");
+    data->ReleaseOpenPlaceList("lawn");
+    EXPECT_EQ(data->GetOpenPlaceList(), "parlour;");
+    Run->ClickWidget("page_tasks/labels_group/label_parts_mend");
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    Run->ClickWidget("page_tasks/labels_group/label_lawn");
+    ASSERT_TRUE(LevelRunning("short_dash")) << Run->Top();
+    EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("scenename")), "parlour");
+    EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("task_quest")), "hint_parlour_task");
     EXPECT_EQ(data->GetOpenPlaceList(), "");
     EXPECT_EQ(capture.Text(), "");
 }
 
-// A scene button of the tasks page takes a click: the workshop's starts the mend's level there and
-// takes the workshop from the open places.
+// A scene button of the tasks page takes a click: the parlour's starts the place task's level there
+// and takes the parlour from the open places.
 TEST_F(DemoDiaryLoop, AClickOnAPlaceTasksSceneButtonStartsItsLevelInThatScene)
 {
     Diagnostics::TCapture capture;
     OnTheSecondStage();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(SettledOn("GS_Diary"));
-    ASSERT_EQ(Diary()->GetCurrentTaskName(), "parts_mend");
+    Run->ClickWidget("page_tasks/labels_group/label_lawn");
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    ASSERT_EQ(Diary()->GetCurrentTaskName(), "short_dash");
     const IUserGameDataPtr data = Diary()->GetUserGameData();
     Run->ClickWidget("page_tasks/SelectSceneGroup/select_scene_1");
-    ASSERT_TRUE(LevelRunning("parts_mend")) << Run->Top();
-    EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("scenename")), "workshop");
-    EXPECT_EQ(data->GetOpenPlaceList(), "greenhouse;");
-    EXPECT_NE(data->GetChosenPlaceList().find("workshop"), std::string::npos) << data->GetChosenPlaceList();
+    ASSERT_TRUE(LevelRunning("short_dash")) << Run->Top();
+    EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("scenename")), "parlour");
+    EXPECT_EQ(data->GetOpenPlaceList(), "lawn;");
+    EXPECT_NE(data->GetChosenPlaceList().find("parlour"), std::string::npos) << data->GetChosenPlaceList();
     EXPECT_EQ(capture.Text(), "");
 }
 
@@ -375,7 +381,7 @@ TEST_F(DemoDiaryLoop, AnEndScreensReturnOpensASceneAndShowsTheNextScreen)
     Run->ClickWidget("button_close");
     ASSERT_TRUE(SettledOn("GS_Diary"));
     EXPECT_EQ(Diary()->GetCurrentTaskName(), "pick_room");
-    EXPECT_TRUE(Diary()->GetUserGameData()->GetScenes()->GetItems(TVariant("greenhouse")));
+    EXPECT_TRUE(Diary()->GetUserGameData()->GetScenes()->GetItems(TVariant("orchard")));
     EXPECT_EQ(capture.Text(), "");
 }
 

@@ -81,7 +81,7 @@ TEST_F(DemoLabPlaces, APlacesTaskIsPlayedByClickingTheAreasAndDraggingEachObject
     // under the lab's Hint button when that button overlapped the inventory.
     SetGlobalRandom(std::make_shared<TRandom>(1u));
     const std::vector<std::size_t> tasks = QuestTasks();
-    ASSERT_EQ(tasks.size(), 2u);
+    ASSERT_EQ(tasks.size(), 1u);
     Diagnostics::TCapture capture;
     for (const std::size_t task : tasks) {
         SCOPED_TRACE(Lab->GetTaskNames()[task]);

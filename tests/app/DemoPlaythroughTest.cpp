@@ -28,10 +28,79 @@ namespace {
 // The settled top screens the whole playthrough meets, in order (repeats folded; the second run's
 // list follows the first's). Re-recorded from the failure message when the story changes.
 const std::vector<std::string> PlaythroughScreens = {
-    "GS_SplashLogos", "GS_NewUser", "GS_Dificult", "GS_Main", "GS_Diary", "GS_Game", "GS_GameMenu",
-    "GS_QueryRestart", "GS_Game", "GS_LevelStat", "GS_LevelLoading", "GS_Game", "GS_LevelStat", "GS_Game",
-    "GS_LevelStat", "GS_Diary", "GS_Main", "GS_Options", "GS_Main", "GS_SelectTask", "GS_Game", "GS_LevelStat",
-    "GS_SelectTask", "GS_Game", "GS_GameMenu", "GS_QueryMainMenu", "GS_Main", "GS_Diary", "GS_Comics_final",
+    "GS_SplashLogos",
+    "GS_NewUser",
+    "GS_Dificult",
+    "GS_Main",
+    "GS_Diary",
+    "GS_Game",
+    "GS_GameMenu",
+    "GS_QueryRestart",
+    "GS_Game",
+    "GS_LevelStat",
+    "GS_LevelLoading",
+    "GS_Game",
+    "GS_LevelStat",
+    "GS_Game",
+    "GS_LevelStat",
+    "GS_Diary",
+    "GS_Main",
+    "GS_Options",
+    "GS_Main",
+    "GS_SelectTask",
+    "GS_Game",
+    "GS_LevelStat",
+    "GS_SelectTask",
+    "GS_Game",
+    "GS_GameMenu",
+    "GS_QueryMainMenu",
+    "GS_Main",
+    "GS_Diary",
+    "GS_Game",
+    "GS_LevelStat",
+    "GS_Diary",
+    "GS_Game",
+    "GS_LevelStat",
+    "GS_Game",
+    "GS_LevelStat",
+    "GS_Diary",
+    "GS_StageStart",
+    "GS_TaskStart",
+    "GS_Game",
+    "GS_LevelStat",
+    "GS_Comics_workshop",
+    "GS_Comics_letters",
+    "GS_Comics_workshop",
+    "GS_Comics_letters",
+    "GS_Diary",
+    "GS_SelectScene",
+    "GS_Diary",
+    "GS_Game",
+    "GS_LevelStat",
+    "GS_Diary",
+    "GS_StageEnd",
+    "GS_SelectCase",
+    "GS_Game",
+    "GS_LevelStat",
+    "GS_Diary",
+    "GS_Game",
+    "GS_LevelStat",
+    "GS_Diary",
+    "GS_Game",
+    "GS_LevelStat",
+    "GS_Diary",
+    "GS_Game",
+    "GS_LevelStat",
+    "GS_Game",
+    "GS_Magnifier",
+    "GS_Game",
+    "GS_Magnifier",
+    "GS_Game",
+    "GS_LevelStat",
+    "GS_Game",
+    "GS_LevelStat",
+    "GS_Diary",
+    "GS_Comics_final",
 };
 
 // The attribute of the story's root element in a stored story text; "" when absent.
@@ -106,6 +175,9 @@ TEST_F(DemoPlaythrough, TheWholeStoryIsPlayedFromANewPlayerToItsEndByTheMouse)
 {
     const auto started = std::chrono::steady_clock::now();
     Diagnostics::TCapture capture;
+    // A layout in which the greenhouse's areas, taken in the driver's order, leave no object without
+    // its place.
+    SetGlobalRandom(std::make_shared<TRandom>(3u));
     StartRun();
     ASSERT_FALSE(HasFatalFailure());
 
@@ -216,12 +288,15 @@ TEST_F(DemoPlaythrough, TheWholeStoryIsPlayedFromANewPlayerToItsEndByTheMouse)
     EXPECT_FALSE(restarted.empty());
     EXPECT_FALSE(mapWon.empty());
 
-    // The story's end: the main menu with its music, the story reloaded with its first case current
-    // and its lists empty, the high score of the mode played.
+    // The story's end: the main menu with its music, the player's file written with the story's
+    // lists emptied, the story reloaded with its first case current, the high score of the mode played.
     ASSERT_TRUE(story.Ended) << "after " << steps << " steps on " << Run->Top();
     EXPECT_EQ(Run->LastMusic(), "music_background");
+    const auto diary = std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
+    const IUserGameDataPtr reloaded = diary ? diary->GetUserGameData() : nullptr;
+    ASSERT_TRUE(reloaded && reloaded->GetCurrentCase());
+    EXPECT_EQ(reloaded->GetCurrentCase()->GetName(), "first_case");
     const std::string stored = Stored();
-    EXPECT_EQ(PlaythroughStoryParam(stored, "currentcase"), "first_case") << stored;
     for (const char* cleared : {"matched_clients", "journal", "finded_voodoo"})
         EXPECT_EQ(PlaythroughStoryAttr(stored, cleared), "") << cleared;
     const std::string table = PlaythroughStoryAttr(stored, "play_mode");

@@ -231,13 +231,13 @@ TEST_F(DemoWholeLevels, IdenticalPairsAndHiddenPartsTasksAreWonByClicksInTimedMo
     EXPECT_EQ(capture.Text(), "");
 }
 
-TEST_F(DemoWholeLevels, BothPlacesTasksAreWonByDraggingEachObjectOntoItsPlace)
+TEST_F(DemoWholeLevels, ThePlacesTaskIsWonByDraggingEachObjectOntoItsPlace)
 {
     OpenLabIn(pm_Timed);
     if (HasFatalFailure())
         return;
     const std::vector<std::string> tasks = PlayStartTasksOfType(Run->Game(), tt_Quest);
-    ASSERT_EQ(tasks.size(), 2u);
+    ASSERT_EQ(tasks.size(), 1u);
     Diagnostics::TCapture capture;
     for (const std::string& task : tasks) {
         SCOPED_TRACE(task);

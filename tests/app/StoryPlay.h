@@ -289,15 +289,22 @@ void StoryPlayDiary(TRun& run, TStoryPlay& story)
             StoryPlayClick(run, buttons->GetItemsI(i));
             return;
         }
-    const IWidgetPtr label = run.Widget("GS_Diary", "page_tasks/labels_group/sel_" + diary->GetCurrentTaskName());
-    if (StoryPlayVisible(label)) {
-        StoryPlayClick(run, label);
-        return;
+    // The selected label carries its task (a gift or place task's label is named after its scene).
+    const IWidgetPtr labels = run.Widget("GS_Diary", "page_tasks/labels_group");
+    const IWidgetCollectionPtr items = labels ? labels->GetWidgets() : nullptr;
+    for (int i = 0; items && i < items->GetCount(); ++i) {
+        const IWidgetPtr label = items->GetItemsI(i);
+        if (StoryPlayVisible(label) && label->GetName().rfind("sel_", 0) == 0 && !label->GetDead() &&
+            VarToStr(label->GetPropertyValue("task")) == diary->GetCurrentTaskName()) {
+            StoryPlayClick(run, label);
+            return;
+        }
     }
-    if (const IWidgetPtr start = run.Widget("GS_Diary", "page_tasks/task_group/button_start"); StoryPlayVisible(start)) {
-        StoryPlayClick(run, start);
-        return;
-    }
+    for (const char* path : {"page_tasks/task_group/button_start", "page_tasks/button_start"})
+        if (const IWidgetPtr start = run.Widget("GS_Diary", path); StoryPlayVisible(start)) {
+            StoryPlayClick(run, start);
+            return;
+        }
     run.Frames(10);
 }
 
@@ -340,7 +347,16 @@ bool StoryPlayStep(TRun& run, TStoryPlay& story)
             StoryPlayMiniGame(run, story, game, "button_skip");
         click("button_close");
     } else if (top == "GS_SelectCase" || top == "GS_SelectScene") {
-        click("button_ok");
+        // The first label offered: a click selects it, a second confirms it.
+        const IWidgetPtr labels = run.Widget(top, "labels_group");
+        const IWidgetCollectionPtr items = labels ? labels->GetWidgets() : nullptr;
+        const IWidgetPtr first = items && items->GetCount() > 0 ? items->GetItemsI(0) : nullptr;
+        if (first) {
+            StoryPlayClick(run, first);
+            StoryPlayClick(run, first);
+        } else {
+            click("button_ok");
+        }
     } else if (top == "GS_GameMenu") {
         click("button_unpause");
     } else if (top == "GS_QueryRestart" || top == "GS_QueryMainMenu") {

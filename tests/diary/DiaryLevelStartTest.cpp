@@ -530,6 +530,19 @@ TEST_F(DiaryChoiceScreens, TheSceneChoiceLandsInTheTaskAndItsNextStartPlaysIt)
     EXPECT_EQ(Closed(), "t1 p_t1 0 c1/s1");
 }
 
+// A first show that offers nothing (every listed scene played or missing) leaves the task its own
+// scene: an empty one would leave the task unplayable for good.
+TEST_F(DiaryChoiceScreens, NothingEverOfferedLeavesTheTasksOwnScene)
+{
+    auto params = Params({{"select_scene_names", "gone;cellar"}, {"scenename", "hall"}});
+    ASSERT_TRUE(Game->Show("GS_SelectScene", params));
+    Frame();
+    EXPECT_EQ(LabelsOf("GS_SelectScene"), "");
+    ControlEvent("GS_SelectScene");
+    EXPECT_EQ(Value(params, "scenename"), "hall");
+    EXPECT_EQ(Value(params, "select_scene_names"), "<none>");
+}
+
 TEST_F(DiaryChoiceScreens, TheLastOfferedSceneConfirmsAtOnceAndAnEmptyListConfirmsTheSelectionHeld)
 {
     Diary()->SetCurrentTaskName("t1");

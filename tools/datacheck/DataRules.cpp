@@ -1271,6 +1271,25 @@ std::optional<std::string> ExtraParam(const IHierStoragePtr& widget, const std::
     return text.substr(start, text.find('\\', start) - start);
 }
 
+// The scenes a task's level can be played in: its "scenename" and "scenename2", the scenes its scene
+// screen offers ("select_scene_names") and, for a gift or place task, every scene the story opens
+// to the gift or place list ("enable_gift_scene", "enable_place_scene").
+std::vector<std::string> TaskScenes(const TDemoData& data, const IUGDTaskPtr& task)
+{
+    std::vector<std::string> scenes{TaskParam(task, "scenename"), TaskParam(task, "scenename2")};
+    for (const std::string& name : SplitList(TaskParam(task, "select_scene_names")))
+        scenes.push_back(name);
+    const std::string kind = TaskParam(task, "select_scene");
+    if (kind == "gift" || kind == "place")
+        for (const TStoryTask& other : StoryTasks(data))
+            scenes.push_back(TaskParam(other.Task, "enable_" + kind + "_scene"));
+    std::vector<std::string> distinct;
+    for (const std::string& name : scenes)
+        if (!name.empty() && std::find(distinct.begin(), distinct.end(), name) == distinct.end())
+            distinct.push_back(name);
+    return distinct;
+}
+
 // A doll is met only where a task finds it: before the story's last case, a level that places dolls
 // (hidden shapes, hidden names, quest) in a scene holding one carries "finded_voodoo".
 void CheckDollScenesBeforeTheLastCase(const TDemoData& data, TViolations& out)
@@ -1284,13 +1303,9 @@ void CheckDollScenesBeforeTheLastCase(const TDemoData& data, TViolations& out)
                 if ((type != tt_HiddenShapes && type != tt_HiddenNames && type != tt_Quest) ||
                     !TaskParam(task, "finded_voodoo").empty())
                     continue;
-                std::vector<std::string> scenes{TaskParam(task, "scenename"), TaskParam(task, "scenename2")};
-                for (const std::string& name : SplitList(TaskParam(task, "select_scene_names")))
-                    scenes.push_back(name);
-                std::set<std::string, TTextLess> reported;
-                for (const std::string& sceneName : scenes) {
-                    const TCheckedScene* scene = sceneName.empty() ? nullptr : data.FindScene(sceneName);
-                    if (!scene || !scene->Def || !reported.insert(sceneName).second)
+                for (const std::string& sceneName : TaskScenes(data, task)) {
+                    const TCheckedScene* scene = data.FindScene(sceneName);
+                    if (!scene || !scene->Def)
                         continue;
                     const ISceneObjectDefCollectionPtr objects = scene->Def->GetSceneObjectDefs();
                     for (const ISceneObjectDefPtr& object : Items<ISceneObjectDefPtr>(objects))
@@ -1304,6 +1319,50 @@ void CheckDollScenesBeforeTheLastCase(const TDemoData& data, TViolations& out)
                         }
                 }
             }
+}
+
+// Every scene a task may be played in is defined and holds what its level kind looks for (hidden
+// objects, identical objects, hidden parts, things to put in place); a gift or place task's scene
+// has the quest its choice gives the task ("hint_<scene>_task") in every language file.
+void CheckSceneChoices(const TDemoData& data, TViolations& out)
+{
+    static const std::map<TUGDTaskType, TSceneObjectType> looksFor{
+        {tt_HiddenShapes, sot_HiddenObject}, {tt_HiddenNames, sot_HiddenObject},
+        {tt_FindIdenticalObjects, sot_IdenticalObject}, {tt_HiddenParts, sot_HiddenPart},
+        {tt_Quest, sot_DisposableObject}};
+    std::vector<std::unique_ptr<TMultiLanguages>> languages;
+    for (const std::string& file : data.LanguageFiles) {
+        languages.push_back(std::make_unique<TMultiLanguages>());
+        if (!languages.back()->LoadStringsFromFile(file))
+            languages.pop_back();  // the language rule reports the file
+    }
+    const std::string storyFile(FS_DefaultScenarioFileName);
+    for (const TStoryTask& entry : StoryTasks(data)) {
+        const std::string kind = TaskParam(entry.Task, "select_scene");
+        const bool choice = kind == "gift" || kind == "place" || !TaskParam(entry.Task, "select_scene_names").empty();
+        const auto wanted = looksFor.find(entry.Task->GetTaskType());
+        if (!choice || wanted == looksFor.end())
+            continue;
+        for (const std::string& sceneName : TaskScenes(data, entry.Task)) {
+            const TCheckedScene* scene = data.FindScene(sceneName);
+            if (!scene || !scene->Def) {
+                out.push_back({"scene_choice", storyFile, entry.Element, "the scene " + Quoted(sceneName) + " it may be played in is not defined"});
+                continue;
+            }
+            const std::vector<ISceneObjectDefPtr> objects = Objects(*scene);
+            if (std::none_of(objects.begin(), objects.end(),
+                             [&](const ISceneObjectDefPtr& object) { return object->GetObjectType() == wanted->second; }))
+                out.push_back({"scene_choice", storyFile, entry.Element,
+                               "the scene " + Quoted(sceneName) + " it may be played in holds nothing its level kind looks for"});
+            if (kind != "gift" && kind != "place")
+                continue;
+            const std::string key = "hint_" + sceneName + "_task";
+            for (std::size_t i = 0; i < languages.size(); ++i)
+                if (!languages[i]->HasString(key))
+                    out.push_back({"scene_choice", storyFile, entry.Element,
+                                   "the quest " + Quoted(key) + " of a chosen scene is not in " + data.LanguageFiles[i]});
+        }
+    }
 }
 
 // Every journal note of the story and of the scenes' journal actions names a template of the journal
@@ -1564,6 +1623,7 @@ const std::vector<TDataRule>& Rules()
         {"story_screens", CheckStoryScreens},
         {"voodoo_finale", DataCheck::CheckVoodooFinale},
         {"coverage", DataCheck::CheckStoryCoverage},
+        {"scene_choice", CheckSceneChoices},
     };
     return rules;
 }
