@@ -173,6 +173,17 @@ protected:
         Run->ClickWidget("button_start");
     }
 
+    // On the second stage, its place task picked in the diary by its label (named after its scene).
+    void PickTheSecondStagesPlaceTask()
+    {
+        OnTheSecondStage();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        Run->ClickWidget("page_tasks/labels_group/label_lawn");
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        ASSERT_EQ(Diary()->GetCurrentTaskName(), "short_dash");
+    }
+
     // The held story moved on to the first case's second stage (the first played, Anna matched),
     // the place scenes its levels open made open, then read again through the menu's Back and Play.
     void OnTheSecondStage()
@@ -287,12 +298,7 @@ TEST_F(DemoDiaryLoop, AnUnplayableTaskEndsTheStageAndCaseAndThePlayerChoosesTheN
 TEST_F(DemoDiaryLoop, APlaceTaskOffersItsScenesAndASingleOpenSceneIsTakenWithoutAsking)
 {
     Diagnostics::TCapture capture;
-    OnTheSecondStage();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(SettledOn("GS_Diary"));
-    Run->ClickWidget("page_tasks/labels_group/label_lawn");
-    ASSERT_TRUE(SettledOn("GS_Diary"));
-    EXPECT_EQ(Diary()->GetCurrentTaskName(), "short_dash");
+    ASSERT_NO_FATAL_FAILURE(PickTheSecondStagesPlaceTask());
     const IWidgetPtr buttons = Run->Widget("GS_Diary", "page_tasks/SelectSceneGroup");
     ASSERT_TRUE(buttons);
     EXPECT_TRUE(buttons->GetVisible());
@@ -321,12 +327,7 @@ TEST_F(DemoDiaryLoop, APlaceTaskOffersItsScenesAndASingleOpenSceneIsTakenWithout
 TEST_F(DemoDiaryLoop, AClickOnAPlaceTasksSceneButtonStartsItsLevelInThatScene)
 {
     Diagnostics::TCapture capture;
-    OnTheSecondStage();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(SettledOn("GS_Diary"));
-    Run->ClickWidget("page_tasks/labels_group/label_lawn");
-    ASSERT_TRUE(SettledOn("GS_Diary"));
-    ASSERT_EQ(Diary()->GetCurrentTaskName(), "short_dash");
+    ASSERT_NO_FATAL_FAILURE(PickTheSecondStagesPlaceTask());
     const IUserGameDataPtr data = Diary()->GetUserGameData();
     Run->ClickWidget("page_tasks/SelectSceneGroup/select_scene_1");
     ASSERT_TRUE(LevelRunning("short_dash")) << Run->Top();
