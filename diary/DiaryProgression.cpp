@@ -110,8 +110,10 @@ void TVelmora2GameScreenDiary::CheckUpdateTask(bool)
     const std::string end = StoryParamText(task, "end_screen_name", "");
     if (!end.empty()) {
         ShowBlackScreen();
-        if (IGameScreenOwnerPtr game = GetGame())
+        // The level's close handed the same name to the diary's show, which shows it already.
+        if (IGameScreenOwnerPtr game = GetGame(); game && end != m_endScreenShown)
             game->Show(end, nullptr);
+        m_endScreenShown.clear();
         m_awaitedScreenName = end;
         task->SetParam("end_screen_name", TVariant(""));
         return;

@@ -125,6 +125,7 @@ void TVelmora2GameScreenDiary::BeforeShow(const IParamCollectionPtr& params)
     if (IWidgetPtr black = GetWidget("black_screen"))
         black->SetTransparentLevel(255);
     const std::string endScreen = ShowParamText(params, "end_screen_name");
+    m_endScreenShown = endScreen;
     if (!endScreen.empty()) {
         ShowBlackScreen();
         if (IGameScreenOwnerPtr game = GetGame())

@@ -139,6 +139,9 @@ private:
     std::string m_shineValue = "none";
     std::string m_currentTaskName;
     std::string m_awaitedScreenName;
+    // The end screen the diary's show put on top for the level just closed; the settling that follows
+    // awaits it rather than showing it again.
+    std::string m_endScreenShown;
     std::int32_t m_labelRowOffset = 0;
     bool m_pickedTaskOpen = false;
 

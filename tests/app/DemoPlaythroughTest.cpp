@@ -70,8 +70,6 @@ const std::vector<std::string> PlaythroughScreens = {
     "GS_LevelStat",
     "GS_Comics_workshop",
     "GS_Comics_letters",
-    "GS_Comics_workshop",
-    "GS_Comics_letters",
     "GS_Diary",
     "GS_SelectScene",
     "GS_Diary",
