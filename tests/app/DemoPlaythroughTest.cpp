@@ -173,9 +173,6 @@ TEST_F(DemoPlaythrough, TheWholeStoryIsPlayedFromANewPlayerToItsEndByTheMouse)
 {
     const auto started = std::chrono::steady_clock::now();
     Diagnostics::TCapture capture;
-    // A layout in which the greenhouse's areas, taken in the driver's order, leave no object without
-    // its place.
-    SetGlobalRandom(std::make_shared<TRandom>(3u));
     StartRun();
     ASSERT_FALSE(HasFatalFailure());
 

@@ -75,6 +75,14 @@ std::string ScenePlacesUntilWon(TRun& run)
         std::string place;
         const ISceneObjectDefPtr carried = play->GetMovingObjDef();
         const ISceneObjectLocationPtr location = carried ? ScenePlacesFor(play, carried, place) : nullptr;
+        if (carried && !location && carried->GetLocations() && carried->GetLocations()->GetCount() > 0) {
+            // Every place of it counted already (taken from where it stood): put back where it came from.
+            const ISceneObjectLocationPtr home = carried->GetLocations()->GetItems(TVariant(std::int32_t{0}));
+            run.QueueClick(SceneDropPoint(home));
+            if (!until([&] { return !play->GetDragging(); }))
+                return "the carried " + carried->GetName() + " has no place and stays carried; ";
+            return {};
+        }
         if (!location)
             return "no place for the carried object; ";
         run.QueueClick(SceneDropPoint(location));

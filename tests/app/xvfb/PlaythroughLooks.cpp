@@ -3,10 +3,8 @@
 // A screenshot at every change of screen and at every mini-game's end, numbered in order.
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 
-#include "foundation/core/Random.h"
 #include "tests/app/StoryPlay.h"
 #include "tests/app/xvfb/XvfbScripts.h"
 
@@ -66,9 +64,6 @@ void LookPlaythroughStart(TXvfbRun& run)
 void LookPlaythrough(TXvfbRun& run)
 {
     run.SetScript("playthrough");
-    // The headless playthrough's layout (the greenhouse's areas in the driver's order leave no object
-    // without its place).
-    SetGlobalRandom(std::make_shared<TRandom>(3u));
     TStoryPlay story;
     int count = 0;
     PlaythroughShots(run, story, "playthrough", count);
