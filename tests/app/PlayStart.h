@@ -115,6 +115,21 @@ std::shared_ptr<TVelmora2GameScreenGame> PlayStartScreen(const TRun& run)
     return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
 }
 
+// Frames until the play screen is on top with its level started (its loading screen closed), at
+// most `limit` of them, `eachFrame` (when given) called at every one; whether it started.
+template <class TRun>
+bool PlayStartWaitLevel(TRun& run, int limit, const std::function<void()>& eachFrame = {})
+{
+    return run.FramesUntil(
+        [&] {
+            if (eachFrame)
+                eachFrame();
+            const auto play = PlayStartScreen(run);
+            return run.Top() == "GS_Game" && play && play->GetLevelStarted();
+        },
+        limit);
+}
+
 // "GS_Game" shown through the game for the named task of the published story data, then frames
 // until it is on top with its level started (its loading screen closed), at most `limit` of them,
 // `eachFrame` (when given) called at every one; false when there is no such task, the game refused
@@ -126,14 +141,7 @@ bool PlayStartTask(TRun& run, const std::string& task, int limit = 1500, const s
     const TPlayStartTask found = PlayStartFind(game, task);
     if (!found.Task || !game->Show("GS_Game", PlayStartParams(found)))
         return false;
-    return run.FramesUntil(
-        [&] {
-            if (eachFrame)
-                eachFrame();
-            const auto play = PlayStartScreen(run);
-            return run.Top() == "GS_Game" && play && play->GetLevelStarted();
-        },
-        limit);
+    return PlayStartWaitLevel(run, limit, eachFrame);
 }
 
 // The player's current task started as a player starts it, from the main menu: its start button (the
@@ -153,14 +161,7 @@ std::string PlayStartCurrentTask(TRun& run, TPlayMode mode, int limit = 1500, co
         return {};
     story->SetPlayMode(mode);
     run.ClickWidget("page_tasks/button_start");
-    const bool started = run.FramesUntil(
-        [&] {
-            if (eachFrame)
-                eachFrame();
-            const auto play = PlayStartScreen(run);
-            return run.Top() == "GS_Game" && play && play->GetLevelStarted();
-        },
-        limit);
+    const bool started = PlayStartWaitLevel(run, limit, eachFrame);
     const auto play = PlayStartScreen(run);
     return started && play->GetUGDTask() ? play->GetUGDTask()->GetName() : std::string();
 }
@@ -181,10 +182,5 @@ bool PlayStartFromDiary(TRun& run, const std::string& task, int limit = 1500)
     const IUserGameDataPtr story = VarSupports<IUserGameData>(game->GetParam("user_game_data"));
     if (!StoryProgress::EnsureTaskScenes(story, game, found.Task, true) || !game->Hide(diary, PlayStartParams(found)))
         return false;
-    return run.FramesUntil(
-        [&] {
-            const auto play = PlayStartScreen(run);
-            return run.Top() == "GS_Game" && play && play->GetLevelStarted();
-        },
-        limit);
+    return PlayStartWaitLevel(run, limit);
 }
