@@ -1,5 +1,6 @@
 // A level of the running demo played on the play screen by clicks alone, as a player would: each
-// object the panel asks for clicked where its picture is opaque (SceneClicks.h), the doll with the
+// object the panel asks for clicked where its picture is opaque and the frame shows it (SceneClicks.h,
+// SceneDrawn.h: an object a player cannot see is a failure, not a click), the doll with the
 // amulet and its dialog pressed away, close-up views opened through the scene's active areas when
 // what is left lies in them. Shared by the headless runs (TDemoRun) and the real-window runner
 // (TXvfbRun), which both answer Game, Screen, Widget, Top, QueueClick, ClickWidget, Frames,
@@ -15,6 +16,7 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
+#include "tests/app/SceneDrawn.h"
 
 // The level on the play screen was won or lost.
 inline bool PlayClicksEnded(const std::shared_ptr<TVelmora2GameScreenGame>& play)
@@ -59,10 +61,40 @@ inline bool PlayClicksNext(const std::shared_ptr<TVelmora2GameScreenGame>& play,
     return false;
 }
 
-// The next active area of the main scene not pressed before, pressed where its picture is opaque,
-// with frames until the close-up view it opens shows; false when none is left.
+// Empty when the frame shows the widget at the point, or at another point of it that its group
+// answers (the point moved there); otherwise a line saying the widget is not drawn.
 template <class TRun>
-bool PlayClicksOpenView(TRun& run, std::vector<IWidgetPtr>& pressed)
+std::string PlayClicksShownPoint(const TRun& run, const IWidgetPtr& widget, TPoint& at)
+{
+    std::string hidden = SceneDrawnAt(run, widget, at);
+    if (hidden.empty())
+        return {};
+    const TSceneDrawing drawing = SceneDrawAlone(run.Engine(), widget);
+    const TPoint shown = SceneClickPoint(Supports<IWidget>(widget->GetOwner()), widget, 675,
+                                         [&](TPoint p) { return SceneShownAt(run.Engine(), drawing, p); });
+    if (shown.X < 0)
+        return hidden;
+    at = shown;
+    return {};
+}
+
+// What of the running level's scene is not drawn: the background and the objects panel's back.
+// Empty when both show (most of the panel, a good part of the background: objects stand on it).
+template <class TRun>
+std::string PlayClicksSceneDrawn(const TRun& run)
+{
+    const auto play = PlayStartScreen(run);
+    if (!play)
+        return "no play screen; ";
+    return SceneDrawnShare(run, play->GetWidget("background_group"), "the scene's background", 0.3) +
+           SceneDrawnShare(run, play->GetWidget("panel_inside"), "the objects panel", 0.5);
+}
+
+// The next active area of the main scene not pressed before, pressed where its picture is opaque
+// and the frame shows it, with frames until the close-up view it opens shows; false when none is
+// left. An area that is not drawn is added to `report`.
+template <class TRun>
+bool PlayClicksOpenView(TRun& run, std::vector<IWidgetPtr>& pressed, std::string* report = nullptr)
 {
     const auto play = PlayStartScreen(run);
     const IWidgetPtr group = play->GetWidget("objects_group");
@@ -77,9 +109,11 @@ bool PlayClicksOpenView(TRun& run, std::vector<IWidgetPtr>& pressed)
             object->GetObjectType() != sot_ActiveArea)
             continue;
         pressed.push_back(child);
-        const TPoint at = SceneClickPoint(group, child);
+        TPoint at = SceneClickPoint(group, child);
         if (at.X < 0)
             continue;
+        if (std::string hidden = PlayClicksShownPoint(run, child, at); !hidden.empty() && report)
+            *report += hidden;
         run.QueueClick(at);
         run.FramesUntil([&] { return run.InputDone() && play->GetCurrentApproachWidget() != nullptr; }, 100);
         run.Frames(25);
@@ -113,6 +147,10 @@ std::string PlayClicksClick(TRun& run, const IWidgetPtr& widget, TPoint at)
     ISceneObjectDefPtr object;
     ISceneObjectLocationPtr location;
     play->GetObjectDefAndLocationFromWidget(widget, object, location);
+    // The doll hides by design: the amulet tells where it is.
+    if (object->GetObjectType() != sot_Voodoo)
+        if (std::string hidden = PlayClicksShownPoint(run, widget, at); !hidden.empty())
+            return hidden;
     if (object->GetObjectType() == sot_Voodoo && !play->IsVoodooMode()) {
         run.ClickWidget("ui_group/button_amulet");
         run.FramesUntil([&] { return play->IsVoodooMode() && run.InputDone(); }, 20);
@@ -131,6 +169,13 @@ std::string PlayClicksClick(TRun& run, const IWidgetPtr& widget, TPoint at)
         return "the click on " + widget->GetName() + " at " + std::to_string(at.X) + "," + std::to_string(at.Y) +
                " found nothing; ";
     return {};
+}
+
+// A problem added to a report once: a driver that retries says each thing once.
+inline void PlayClicksReport(std::string& report, const std::string& problem)
+{
+    if (!problem.empty() && report.find(problem) == std::string::npos)
+        report += problem;
 }
 
 // The level on top clicked until it has ended (at most `rounds` clicks and waits), its objects in
@@ -160,12 +205,12 @@ std::string PlayClicksUntilWon(TRun& run, const std::vector<std::string>& groups
                 break;
         if (!widget) {
             // What is left lies in a close-up view: the scene's areas open them.
-            if (!play->GetCurrentApproachWidget() && PlayClicksOpenView(run, areas))
+            if (!play->GetCurrentApproachWidget() && PlayClicksOpenView(run, areas, &report))
                 continue;
             run.Frames(5);
             continue;
         }
-        report += PlayClicksClick(run, widget, at);
+        PlayClicksReport(report, PlayClicksClick(run, widget, at));
     }
     if (!PlayClicksEnded(play))
         report += "still to find " + std::to_string(play->GetLevelManager()->GetCurentFocusObjCount()) + ", found " +

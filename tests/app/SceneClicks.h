@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 #include "foundation/core/Types.h"
 #include "widgets/core/WidgetInterfaces.h"
@@ -27,9 +28,10 @@ inline bool SceneClickOpaqueAt(const IWidgetPtr& widget, TPoint screen)
     return inner->CheckPointInWidget(SceneClickOwnerPoint(inner, screen), false);
 }
 
-// A screen point above `bottom` where `group` answers `widget` and its picture is opaque, searched
-// from the widget's centre outward; {-1, -1} when there is none.
-inline TPoint SceneClickPoint(const IWidgetPtr& group, const IWidgetPtr& widget, std::int32_t bottom = 675)
+// A screen point above `bottom` where `group` answers `widget` and its picture is opaque (and that
+// `accept`, when given, takes), searched from the widget's centre outward; {-1, -1} when there is none.
+inline TPoint SceneClickPoint(const IWidgetPtr& group, const IWidgetPtr& widget, std::int32_t bottom = 675,
+                              const std::function<bool(TPoint)>& accept = {})
 {
     if (!group || !widget)
         return TPoint{-1, -1};
@@ -49,7 +51,7 @@ inline TPoint SceneClickPoint(const IWidgetPtr& group, const IWidgetPtr& widget,
                 if (p.X < left || p.X >= right || p.Y < top || p.Y >= bottom2 || p.X < 0 || p.Y < 0)
                     continue;
                 if (group->GetWidgetByPos(SceneClickOwnerPoint(group, p)) == widget &&
-                    SceneClickOpaqueAt(widget, p))
+                    SceneClickOpaqueAt(widget, p) && (!accept || accept(p)))
                     return p;
             }
     return TPoint{-1, -1};

@@ -1,7 +1,8 @@
 // A places level of the running demo played by the mouse alone: its active areas clicked until the
 // inventory holds what they give (an object handed over directly carried onto its place at once),
 // then each object dragged from the inventory onto its place (SceneDrags.h), the inventory scrolled
-// by its arrows where one is out of view. Shared by the headless runs (TDemoRun) and the
+// by its arrows where one is out of view. An area or an inventory item the frame does not show is a
+// failure (SceneDrawn.h). Shared by the headless runs (TDemoRun) and the
 // real-window runner (TXvfbRun), which both answer Widget, Top, QueueClick, QueueDrag, QueueMove,
 // ClickWidget, Frames, FramesUntil and InputDone.
 #pragma once
@@ -98,9 +99,11 @@ std::string ScenePlacesUntilWon(TRun& run)
             std::string name = entry;
             name[name.find('/')] = '_';
             const IWidgetPtr area = play->FindNearWidgetByName(nullptr, name, "");
-            const TPoint at = area ? SceneClickPoint(objects, area) : TPoint{-1, -1};
+            TPoint at = area ? SceneClickPoint(objects, area) : TPoint{-1, -1};
             if (at.X < 0)
                 return "no point of the area " + name;
+            if (std::string hidden = PlayClicksShownPoint(run, area, at); !hidden.empty())
+                return hidden;
             run.QueueClick(at);
             until([&] { return run.InputDone(); });
             run.Frames(3);
@@ -127,7 +130,12 @@ std::string ScenePlacesUntilWon(TRun& run)
                     continue;
                 std::string place;
                 const ISceneObjectLocationPtr location = ScenePlacesFor(play, item.Obj, place);
-                if (!location || !SceneDragOntoPlace(run, manager, item.Obj, location))
+                if (!location)
+                    continue;
+                if (std::string hidden = SceneDrawnShare(run, item.Widget, "the inventory's " + item.Obj->GetName(), 0.25);
+                    !hidden.empty())
+                    return hidden;
+                if (!SceneDragOntoPlace(run, manager, item.Obj, location))
                     continue;
                 if (!until([&] { return ScenePlacesPlaced(play, place); }))
                     return "the drag onto " + place + " was not taken";

@@ -165,7 +165,8 @@ void StoryPlayLevel(TRun& run, TStoryPlay& story)
         run.FramesUntil([&] { return run.Top() != "GS_Game"; }, 300);
         return;
     }
-    if (play->GetLevelManager() != story.Level) {
+    const bool arrived = play->GetLevelManager() != story.Level;
+    if (arrived) {
         story.Level = play->GetLevelManager();
         story.Areas.clear();
         story.AreaPasses = 0;
@@ -173,6 +174,9 @@ void StoryPlayLevel(TRun& run, TStoryPlay& story)
     }
     if (!PlayClicksReady(run))
         return;
+    if (arrived)
+        if (std::string hidden = PlayClicksSceneDrawn(run); !hidden.empty())
+            story.Problems += play->GetUGDTask()->GetName() + ": " + hidden + "\n";
     if (std::dynamic_pointer_cast<TFindPlacesPanelManager>(play->GetPanelGroup()->GetManager())) {
         if (std::string report = ScenePlacesUntilWon(run); !report.empty())
             story.Problems += play->GetUGDTask()->GetName() + ": " + report + "\n";
@@ -213,14 +217,14 @@ void StoryPlayLevel(TRun& run, TStoryPlay& story)
         if (widget) {
             // The diary's shine of a found journal object lifts the panel line while it lives.
             run.FramesUntil([&] { return !play->GetWidget("ui_group/diary_shine"); }, 300);
-            story.Problems += PlayClicksClick(run, widget, at);
+            PlayClicksReport(story.Problems, PlayClicksClick(run, widget, at));
             continue;
         }
         if (view) {
             StoryPlayCloseView(run, play);
             continue;
         }
-        if (PlayClicksOpenView(run, story.Areas))
+        if (PlayClicksOpenView(run, story.Areas, &story.Problems))
             continue;
         // Every area pressed: once more round them (a thing shown late, a game kept for last).
         if (story.AreaPasses < 2) {

@@ -277,6 +277,27 @@ TEST_F(DoubleScene, HalvesGetTheirShiftsAndBackgroundPartsUnlessAViewOpensOverTh
     EXPECT_EQ(H->Widget("background_group")->GetZ(), 0);
 }
 
+TEST_F(DoubleScene, DoneGivesBackTheScreensOwnOrderWhateverItWas)
+{
+    // A screen whose background lies below its objects keeps it there for the next level.
+    Open(";kite/l1;", ";kite/l1;", {{"scene1_app", "desk"}});
+    if (HasFatalFailure())
+        return;
+    H->Widget("background_group")->SetZ(-20);
+    H->Widget("left_part")->SetZ(-10);
+    H->Widget("right_part")->SetZ(-10);
+    Kind->Init(H->Owner());
+    Kind->BuildLevel();
+    Kind->ShowAppZone(true, "desk");
+    EXPECT_EQ(H->Widget("background_group")->GetZ(), 111);
+    EXPECT_EQ(H->Widget("right_part/objects_group")->GetZ(), 602);
+    Kind->Done();
+    EXPECT_EQ(H->Widget("background_group")->GetZ(), -20);
+    EXPECT_EQ(H->Widget("left_part")->GetZ(), -10);
+    EXPECT_EQ(H->Widget("right_part")->GetZ(), -10);
+    EXPECT_EQ(H->Widget("right_part/objects_group")->GetZ(), 0);
+}
+
 TEST_F(DoubleScene, TheLeftZoneRaisesTheRightHalfAndHidesTheLeftBackgroundPart)
 {
     Open(";kite/l1;", ";kite/l1;", {{"scene1_app", "desk"}});

@@ -121,6 +121,7 @@ public:
     // The centre of a widget on the top screen, in screen coordinates.
     TPoint Centre(const std::string& path) const;
 
+    std::shared_ptr<TEngine> Engine() const { return m_engine; }
     std::shared_ptr<TGame> Game() const;
     std::string Top() const;
     IGameScreenSlavePtr Screen(const std::string& name) const;
