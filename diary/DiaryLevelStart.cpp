@@ -122,6 +122,11 @@ void TVelmora2GameScreenDiary::HideGameScreenEvent(const std::string& name, cons
         return;
     }
     if (name == m_awaitedScreenName) {
+        // A task's end screen settles that task, not the one the pages made current meanwhile.
+        if (!m_endScreenTaskName.empty() && name == m_endScreenOfTask)
+            m_currentTaskName = m_endScreenTaskName;
+        m_endScreenTaskName.clear();
+        m_endScreenOfTask.clear();
         if (CheckVoodooMiniGame())
             return;
         if (m_startLevelAfterScreen)

@@ -115,6 +115,8 @@ void TVelmora2GameScreenDiary::CheckUpdateTask(bool)
             game->Show(end, nullptr);
         m_endScreenShown.clear();
         m_awaitedScreenName = end;
+        m_endScreenTaskName = task->GetName();
+        m_endScreenOfTask = end;
         task->SetParam("end_screen_name", TVariant(""));
         return;
     }

@@ -263,6 +263,8 @@ void TVelmora2GameScreenDiary::ClearUserGameData()
     const bool published = game && VarSupports<IUserGameData>(game->GetParam("user_game_data")) == m_userGameData;
     if (game)
         game->SetParam("user_game_data", TVariant::Null());
+    m_endScreenTaskName.clear();
+    m_endScreenOfTask.clear();
     if (IUserGameDataPtr data = std::move(m_userGameData)) {
         m_userGameData.reset();
         if (published)

@@ -158,4 +158,8 @@ private:
     // The task whose level the diary last started; completed when the diary comes back, it stays
     // current for the arrival to settle it (a task completed on another hub does not).
     std::string m_startedTaskName;
+    // The won task whose end screen is awaited, and that screen: the pages built meanwhile move the
+    // current task on, so the screen's return makes it current again before it is settled.
+    std::string m_endScreenTaskName;
+    std::string m_endScreenOfTask;
 };

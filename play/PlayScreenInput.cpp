@@ -15,6 +15,7 @@
 #include "play/NearPointProbe.h"
 #include "play/SceneWidgetServices.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "widgets/controls/ButtonControl.h"
 #include "widgets/core/WidgetRoutines.h"
 
 namespace {
@@ -74,6 +75,21 @@ void InputMark(const IWidgetPtr& widget, const std::string& name, const TVariant
         widget->AddProperty(name, value);
     else
         widget->SetPropertyValue(name, value);
+}
+
+// A visible button of the group's tree under a screen point, enabled or not, taking the mouse or not.
+bool InputOnButton(const IWidgetPtr& group, TPoint screen)
+{
+    const IWidgetCollectionPtr children = group && group->GetVisible() ? group->GetWidgets() : nullptr;
+    for (int i = 0; children && i < children->GetCount(); ++i) {
+        const IWidgetPtr child = children->GetItemsI(i);
+        if (!child || !child->GetVisible())
+            continue;
+        if (std::dynamic_pointer_cast<TButtonControl>(child) ? child->CheckPointInWidget(child->ScreenToWidget(screen), false)
+                                                             : InputOnButton(child, screen))
+            return true;
+    }
+    return false;
 }
 
 bool InputIsBackdrop(const IWidgetPtr& widget)
@@ -188,6 +204,13 @@ bool TVelmora2GameScreenGame::OnMouseDown(TPoint point, std::int32_t, std::int32
             FreeMovingObjectPointers();
             return handled;
         }
+    }
+
+    // A button of the HUD takes its press, whether it answers it or not: the scene under it is not
+    // reached and nothing is missed.
+    if (!handled && InputOnButton(m_uiGroup, point)) {
+        CursorMouseDown();
+        return false;
     }
 
     // A press in an open close-up view.

@@ -118,6 +118,8 @@ void TVelmora2GameScreenGame::ClearGameScreen()
     PlaySetProperty(m_objectsCountText, "text", TVariant(std::string()));
     PlaySetProperty(m_objectsCountText, "Count", TVariant(std::int32_t(0)));
     PlaySetProperty(m_scoresText, "text", TVariant(std::string()));
+    // The instant hint's line belongs to the level that showed it.
+    PlaySetProperty(GetWidget("texthint/text"), "text", TVariant(std::string()));
     FreeMovingObjectPointers();
     PlaySetProperty(m_clockMinuteArrow, "angle", TVariant(std::int32_t(180)));
     PlaySetProperty(m_clockSecondArrow, "angle", TVariant(std::int32_t(180)));
@@ -331,6 +333,7 @@ void TVelmora2GameScreenGame::SetPaused(bool paused)
         return;
     m_paused = paused;
     PlaySetVisible(m_obscuringWidget, m_showPauseVeil && m_paused);
+    PauseHintActivation(m_paused);
 }
 
 bool TVelmora2GameScreenGame::GetObjectDefAndLocationFromWidget(const IWidgetPtr& widget, ISceneObjectDefPtr& object,

@@ -92,7 +92,8 @@ public:
     void UpdateScores(std::int32_t points) override;
     // One clock tick (a frame, or a penalty), worked off at most 1000 ms per tick.
     void UpdateLevelTime(std::int32_t elapsed) override;
-    // Nothing while the pause is locked; the pause veil shows while paused when the level wants it.
+    // Nothing while the pause is locked; the pause veil shows while paused when the level wants it,
+    // and the hint's recharge sweep stands while paused.
     void SetPaused(bool paused) override;
     bool GetPaused() override { return m_paused; }
     // A block shows the black screen from transparent when it is hidden.

@@ -83,6 +83,15 @@ TEST_F(DemoLabScenes, EachSceneFromItsButtonShowsItsObjectsOverItsBackground)
             const TRGBQuad background = LabPicturePixel(*Run, "img_SceneBackground", at.X, at.Y);
             if (LabPixelNear(sprite, background, 24) || at.Y >= 600)
                 continue;
+            // An object drawn after it over its middle (a pot on its bed) hides it there.
+            bool covered = false;
+            for (int k = j + 1; k < objects->GetWidgets()->GetCount() && !covered; ++k) {
+                const IWidgetPtr over = objects->GetWidgets()->GetItemsI(k);
+                covered = over->GetVisible() && at.X >= over->GetLeft() && at.X < over->GetLeft() + over->GetWidth() &&
+                          at.Y >= over->GetTop() && at.Y < over->GetTop() + over->GetHeight();
+            }
+            if (covered)
+                continue;
             ++probed;
             // The middle of the bound rectangle may lie a pixel off the picture's: any of the
             // picture's pixels around its middle will do.

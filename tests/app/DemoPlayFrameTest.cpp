@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "foundation/files/EngineRoutines.h"
+#include "foundation/text/MultiLanguages.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/LabSupport.h"
 #include "tests/app/PlayStart.h"
@@ -64,14 +66,15 @@ TEST_F(DemoPlayFrame, TheShortTimedTaskShowsItsQuestThenRunsOutAndAsksForTheLoss
     UntilRunning();
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(play->GetLevelTime(), 8000) << "the clock stands still under the quest text";
+    const std::int32_t given = static_cast<std::int32_t>(play->GetUGDTask()->GetParam("given_time", TVariant(0)).AsInteger());
+    EXPECT_EQ(play->GetLevelTime(), given) << "the clock stands still under the quest text";
     EXPECT_FALSE(Run->Widget("GS_Game", "objects_group")->GetMouseStop());
 
     // A click ends the quest text; the clock runs from the next frames.
     Run->QueueClickWidget("animation_group/task_quest");
     ASSERT_TRUE(Run->FramesUntil([&] { return !play->GetQuestShown(); }, 50));
     EXPECT_TRUE(Run->Widget("GS_Game", "objects_group")->GetMouseStop());
-    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetLevelTime() < 7000; }, 100));
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetLevelTime() < given - 1000; }, 100));
     const std::int32_t seconds = play->GetLevelTime() / 1000;
     EXPECT_EQ(Text("ui_group/ui_level_timer/timer"), EngineRoutines::FormatTime(seconds, false, ""));
     EXPECT_TRUE(Run->Widget("GS_Game", "ui_group/ui_level_timer")->GetVisible());
@@ -79,7 +82,7 @@ TEST_F(DemoPlayFrame, TheShortTimedTaskShowsItsQuestThenRunsOutAndAsksForTheLoss
               std::to_string((seconds * 6 + 180) % 360));
     EXPECT_EQ(Text("ui_group/ui_scores_text"), EngineRoutines::FormatNumber(play->GetTotalScore()));
 
-    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetLossRequests() > 0; }, 600));
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetLossRequests() > 0; }, given / 20 + 200));
     EXPECT_LE(play->GetLevelTime(), 0);
     Run->Frames(50);
     EXPECT_EQ(play->GetLossRequests(), 1);
@@ -118,6 +121,96 @@ TEST_F(DemoPlayFrame, FocusPausesAndTheJudgedClicksPayOut)
     Run->Frames(40);
     EXPECT_LE(play->GetLevelTime(), clock - 30000);
     EXPECT_EQ(play->GetClickStreak().WrongClickHeat(), 0);
+}
+
+TEST_F(DemoPlayFrame, SixQuickWrongClicksBlackTheFieldAndTheTextSaysWhy)
+{
+    PlayTimed("shapes_timed");
+    if (HasFatalFailure())
+        return;
+    UntilRunning();
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    // A spot of the field with nothing to press near it.
+    const IWidgetPtr objects = Run->Widget("GS_Game", "objects_group");
+    TPoint empty{-1, -1};
+    for (std::int32_t y = 120; y < 560 && empty.X < 0; y += 20)
+        for (std::int32_t x = 60; x < 960 && empty.X < 0; x += 20) {
+            bool clear = true;
+            for (std::int32_t dy = -8; dy <= 8 && clear; dy += 4)
+                for (std::int32_t dx = -8; dx <= 8 && clear; dx += 4)
+                    clear = !objects->GetWidgetByPos(TPoint{x + dx, y + dy});
+            if (clear)
+                empty = TPoint{x, y};
+        }
+    ASSERT_GE(empty.X, 0) << "no empty spot in the field";
+    for (int i = 0; i < 6; ++i)
+        Run->QueueClick(empty);
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 100));
+    EXPECT_EQ(play->GetWrongClicks(), 6);
+    ASSERT_TRUE(Run->Widget("GS_Game", "animation_group/wrong_clicks_penalty"));
+    // The field goes black; the penalty's text shows over it.
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Game", "black_screen")->GetTransparentLevel() == 255; }, 50));
+    Run->Frames(2);
+    EXPECT_EQ(Text("animation_group/wrong_clicks_penalty/title"), "Too many wrong clicks!");
+    const auto lit = [](TRGBQuad p) { return p.rgbRed + p.rgbGreen + p.rgbBlue > 150; };
+    EXPECT_FALSE(lit(Run->Pixel(100, 100))) << "the field is black";
+    int textPixels = 0;
+    for (std::int32_t y = 600; y < 640; ++y)
+        for (std::int32_t x = 212; x < 812; x += 2)
+            textPixels += lit(Run->Pixel(x, y));
+    EXPECT_GT(textPixels, 50) << "the text is drawn over the black field";
+}
+
+TEST_F(DemoPlayFrame, TheParloursStartHintBelongsToItsLevel)
+{
+    PlayTimed("shapes_timed");
+    if (HasFatalFailure())
+        return;
+    UntilRunning();
+    if (HasFatalFailure())
+        return;
+    const IWidgetPtr line = Run->Widget("GS_Game", "texthint");
+    ASSERT_TRUE(line && line->GetWidget("text"));
+    const auto hint = [&] { return ML_ExpandString(VarToStr(line->GetWidget("text")->GetPropertyValue("text"))); };
+    ASSERT_TRUE(Run->FramesUntil([&] { return hint() == "Something glitters by the fireplace. Look closely!"; }, 100));
+    // The pixels of the hint line that its showing changes: the line drawn, the line hidden.
+    const auto drawn = [&] {
+        std::vector<TRGBQuad> shown, hidden;
+        for (std::vector<TRGBQuad>* pixels : {&shown, &hidden}) {
+            line->SetVisible(pixels == &shown);
+            Run->Frames(1);
+            for (std::int32_t y = 8; y < 32; ++y)
+                for (std::int32_t x = 212; x < 812; x += 3)
+                    pixels->push_back(Run->Pixel(x, y));
+        }
+        line->SetVisible(true);
+        int changed = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            changed += !(shown[i] == hidden[i]);
+        return changed;
+    };
+    EXPECT_GT(drawn(), 50) << "the parlour's hint is drawn";
+
+    // Another level: its hint line holds nothing and draws nothing.
+    ASSERT_TRUE(Run->Game()->Hide(Run->Screen("GS_Game"), nullptr));
+    const auto playing = [&] {
+        const auto stack = Run->Game()->GetStack();
+        for (int i = 0; i < stack->GetCount(); ++i)
+            if (stack->GetItems(TVariant(std::int32_t{i}))->GetName() == "GS_Game")
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(Run->FramesUntil([&] { return !playing() && Run->Settled("GS_Lab"); }, 500)) << Run->Top();
+    ASSERT_TRUE(PlayStartTask(*Run, "parts_mend")) << Run->Top();
+    UntilRunning();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(Play()->GetUGDTask()->GetName(), "parts_mend");
+    Run->Frames(20);
+    EXPECT_EQ(hint(), "");
+    EXPECT_EQ(drawn(), 0);
 }
 
 TEST_F(DemoPlayFrame, TheDiaryButtonShinesAtTheStartOfItsTask)

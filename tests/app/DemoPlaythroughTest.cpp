@@ -18,6 +18,7 @@
 #include "diary/Velmora2GameScreenDiary.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
+#include "play/Velmora2GameScreenLevelStat.h"
 #include "tests/app/DemoHarness.h"
 #include "tests/app/StoredStory.h"
 #include "tests/app/StoryPlay.h"
@@ -89,6 +90,8 @@ const std::vector<std::string> PlaythroughScreens = {
     "GS_Diary",
     "GS_Game",
     "GS_LevelStat",
+    "GS_Game",
+    "GS_Magnifier",
     "GS_Game",
     "GS_Magnifier",
     "GS_Game",
@@ -185,7 +188,21 @@ TEST_F(DemoPlaythrough, TheWholeStoryIsPlayedFromANewPlayerToItsEndByTheMouse)
     bool switched = false;       // the options' play-mode switch
     bool finished = false;       // the game ended in the middle of the case
     std::vector<std::string> saved;  // the case, journal, matched clients and dolls saved before it
+    // Objects are found at a player's pace: a few seconds each. Every timed level with a time of its
+    // own is won in it.
+    story.FindPaceMs = 4000;
+    std::vector<std::string> ownTime;  // the timed levels played with a time of their own
+    std::string lost;                  // the levels lost
     story.Before = [&](const std::string& top) {
+        if (top == "GS_Game" && Play() && Play()->GetTimed() && Play()->GetUGDTask() &&
+            !Play()->GetUGDTask()->GetParam("given_time", TVariant("")).AsString().empty() &&
+            std::find(ownTime.begin(), ownTime.end(), Play()->GetUGDTask()->GetName()) == ownTime.end())
+            ownTime.push_back(Play()->GetUGDTask()->GetName());
+        if (top == "GS_LevelStat") {
+            const auto stat = std::dynamic_pointer_cast<TVelmora2GameScreenLevelStat>(Run->Screen("GS_LevelStat"));
+            if (stat && !stat->GetLevelComplete())
+                lost += (Play() && Play()->GetUGDTask() ? Play()->GetUGDTask()->GetName() : "?") + " ";
+        }
         // The first level restarted once through the in-game menu.
         if (top == "GS_Game" && restarted.empty() && PlayClicksReady(*Run) && LevelRuns()) {
             restarted = Play()->GetUGDTask()->GetName();
@@ -279,6 +296,9 @@ TEST_F(DemoPlaythrough, TheWholeStoryIsPlayedFromANewPlayerToItsEndByTheMouse)
         list += "    \"" + top + "\",\n";
     EXPECT_EQ(story.Tops, PlaythroughScreens) << "the screens met, to paste over PlaythroughScreens:\n" << list;
     EXPECT_EQ(story.Problems, "");
+    EXPECT_EQ(lost, "") << "a level lost at a player's pace";
+    EXPECT_NE(std::find(ownTime.begin(), ownTime.end(), "short_dash"), ownTime.end())
+        << "the short timed task played timed";
     EXPECT_TRUE(switched && leftToMain && diaryChecked && finished);
     EXPECT_FALSE(restarted.empty());
     EXPECT_FALSE(mapWon.empty());

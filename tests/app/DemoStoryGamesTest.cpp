@@ -220,6 +220,13 @@ TEST_F(DemoStoryGames, TheSkipButtonsAndTheHintsMeetTheGamesOfTheFirstRoom)
     if (HasFatalFailure())
         return;
     const auto play = Play();
+    // The room has no doll: a click on the amulet button takes nothing of the scene and is no miss.
+    const std::int32_t toFind = play->GetLevelManager()->GetCurentFocusObjCount();
+    Run->ClickWidget("ui_group/button_amulet");
+    Run->Frames(3);
+    EXPECT_EQ(play->GetWrongClicks(), 0);
+    EXPECT_EQ(play->GetLevelManager()->GetCurentFocusObjCount(), toFind);
+    EXPECT_FALSE(play->GetCurrentApproachWidget());
     // Find-the-pairs offers its skip; a hint points at its "hint_target".
     OpenView("compare");
     if (HasFatalFailure())
@@ -229,6 +236,18 @@ TEST_F(DemoStoryGames, TheSkipButtonsAndTheHintsMeetTheGamesOfTheFirstRoom)
     ASSERT_TRUE(compare);
     EXPECT_TRUE(Visible("ui_group/button_skip"));
     EXPECT_FALSE(Visible("ui_group/button_skip_level"));
+    // The skip button, drawn and pressed, stands clear of the amulet and the diary button.
+    const IWidgetPtr skip = Run->Widget("GS_Game", "ui_group/button_skip");
+    for (const char* other : {"ui_group/button_amulet", "ui_group/buttons/button_diary"}) {
+        const IWidgetPtr button = Run->Widget("GS_Game", other);
+        ASSERT_TRUE(button) << other;
+        const bool apart = skip->GetLeft() + skip->GetWidth() <= button->GetLeft() ||
+                           button->GetLeft() + button->GetWidth() <= skip->GetLeft() ||
+                           skip->GetTop() + skip->GetHeight() <= button->GetTop() ||
+                           button->GetTop() + button->GetHeight() <= skip->GetTop();
+        EXPECT_TRUE(apart) << other << ": the skip spans x " << skip->GetLeft() << " to "
+                           << skip->GetLeft() + skip->GetWidth();
+    }
     ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
     Run->ClickWidget("ui_group/hint_group/button_hint");
     Run->Frames(2);

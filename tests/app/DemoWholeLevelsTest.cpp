@@ -272,9 +272,10 @@ TEST_F(DemoWholeLevels, ShortTimedTaskIsLostShowsTheLostViewWritesNothingAndRest
         return;
     const std::string prefs = Run->Engine()->GetPreferencePath();
     const std::string usersBefore = DemoPreferenceFile(prefs, "users.dat", VL2_UserProfilesKey);
-    // Its eight seconds run out with nothing found.
+    // Its time runs out with nothing found.
+    const std::int32_t given = static_cast<std::int32_t>(Play()->GetUGDTask()->GetParam("given_time", TVariant(0)).AsInteger());
     ASSERT_TRUE(Run->FramesUntil(
-        [&] { return Run->Widget("GS_Game", "animation_group/loose_level_anim") != nullptr; }, 1000));
+        [&] { return Run->Widget("GS_Game", "animation_group/loose_level_anim") != nullptr; }, given / 20 + 500));
     EXPECT_EQ(Play()->GetLossRequests(), 1);
     ASSERT_TRUE(FramesUntilStatistics());
     EXPECT_FALSE(Stat()->GetLevelComplete());
@@ -291,7 +292,7 @@ TEST_F(DemoWholeLevels, ShortTimedTaskIsLostShowsTheLostViewWritesNothingAndRest
     ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
     EXPECT_EQ(Play()->GetUGDTask()->GetName(), "short_dash");
     EXPECT_FALSE(Play()->GetUGDTask()->GetCompleted());
-    EXPECT_EQ(Play()->GetLevelTime(), 8000);
+    EXPECT_EQ(Play()->GetLevelTime(), given);
     // The restarted level has its scene again: a restarted level's statistics name it and its win
     // completes it.
     EXPECT_TRUE(Play()->GetUGDScene());

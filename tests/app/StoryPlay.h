@@ -33,6 +33,8 @@ struct TStoryPlay {
     bool Timed = false;
     // Mini-games won by their solvers and those skipped; the voodoo finale skipped rather than won.
     bool SkipFinale = false;
+    // A player's pace in a timed level: the time taken to find each object before its click.
+    std::int32_t FindPaceMs = 0;
     // Called on each settled top screen before the driver acts there; true when it acted itself.
     std::function<bool(const std::string& top)> Before;
     // Called on each change of the settled top screen and on each mini-game's end ("won_<game>" or
@@ -217,6 +219,8 @@ void StoryPlayLevel(TRun& run, TStoryPlay& story)
         if (widget) {
             // The diary's shine of a found journal object lifts the panel line while it lives.
             run.FramesUntil([&] { return !play->GetWidget("ui_group/diary_shine"); }, 300);
+            if (story.FindPaceMs > 0 && play->GetTimed())
+                run.Frames(story.FindPaceMs / 20);
             PlayClicksReport(story.Problems, PlayClicksClick(run, widget, at));
             continue;
         }

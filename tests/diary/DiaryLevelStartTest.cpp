@@ -394,6 +394,63 @@ TEST_F(DiaryLevelStart, AWonLevelIsSettledWhenTheDiaryComesBackAndTheLastOpenTas
     EXPECT_EQ(Closed().substr(0, 3), "t3 ");
 }
 
+TEST_F(DiaryLevelStart, AWonTaskCountsOnceForTheLevelWithOrWithoutItsEndScreen)
+{
+    StartLevels(R"(<scenario><case name="c1"><stages>
+      <stage name="s1"><tasks>
+        <task name="t1"><params><param name="scenename" value="hall"/><param name="end_screen_name" value="GS_TaskEnd"/></params></task>
+        <task name="t2"><params><param name="scenename" value="hall"/></params></task>
+        <task name="t3"><params><param name="scenename" value="hall"/><param name="end_screen_name" value="GS_TaskEnd"/></params></task>
+        <task name="t4"><params><param name="scenename" value="hall"/></params></task>
+      </tasks></stage>
+      <stage name="s2"><tasks>
+        <task name="u1"><params><param name="scenename" value="hall"/></params></task>
+        <task name="u2"><params><param name="scenename" value="hall"/></params></task>
+      </tasks></stage>
+    </stages></case></scenario>)");
+    PublishScenes();
+    const std::int32_t level = Data()->GetLevel();
+    // The play screen marks the won task, saves the story and shows the diary with the task's end
+    // screen, whose return settles it.
+    const auto won = [&](const std::string& task, const std::string& end) {
+        EXPECT_EQ(Closed().substr(0, task.size() + 1), task + " ") << "the level played";
+        Complete("c1/s1/" + task);
+        Data()->SaveUserDataToUserProfile(Game);
+        StoryLog.clear();
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("show_diary", TVariant(std::int8_t{1}));
+        params->Replace("end_screen_name", TVariant(end));
+        ASSERT_TRUE(Game->Show("GS_Diary", params));
+        Frame();
+        Frame();
+        if (end.empty())
+            return;
+        EXPECT_EQ(Game->GetTopGSName(), end);
+        Return(end);
+        Frame();
+        EXPECT_EQ(Count("show " + end), 1) << task << ": its end screen shows once";
+    };
+    struct TStep {
+        const char* task;
+        const char* end;
+        const char* next;  // the current task after the settling
+    };
+    std::int32_t rise = 0;
+    for (const TStep step : {TStep{"t1", "GS_TaskEnd", "t2"}, TStep{"t2", "", "t3"}, TStep{"t3", "GS_TaskEnd", "t4"}}) {
+        SCOPED_TRACE(step.task);
+        ASSERT_TRUE(Diary()->SelectTask(step.task));
+        won(step.task, step.end);
+        EXPECT_EQ(Data()->GetLevel(), level + ++rise);
+        EXPECT_EQ(Diary()->GetCurrentTaskName(), step.next);
+        EXPECT_TRUE(Task(std::string("c1/s1/") + step.task)->GetCompleted());
+    }
+    // t4, the last open task, started by itself after t3's end screen; its win ends the stage.
+    won("t4", "");
+    EXPECT_EQ(Data()->GetLevel(), level + 4);
+    EXPECT_EQ(CurrentStage(), "s2");
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "u1");
+}
+
 // Three cases and a stylist's case; a task offering four scenes, of which the player has three,
 // one of them completed.
 constexpr const char* kChoiceStory = R"(<scenario>

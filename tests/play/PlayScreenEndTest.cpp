@@ -203,7 +203,7 @@ constexpr const char* kEndSkipGroup = R"(
             <widget type="test_box" name="bar_fin" visible="yes" width="5" height="4"/>
             <widget type="test_box" name="akkumulate" visible="yes" paused="yes" extraparams="\value=0"/>
             <widget type="test_box" name="reset" visible="yes" paused="yes"/>
-            <widget type="ButtonControl" name="button" visible="yes" mousestop="yes" enabled="yes" width="120"
+            <widget type="ButtonControl" name="button" visible="yes" mousestop="yes" enabled="yes" width="300"
                     height="30"><widgets>
               <widget type="test_box" name="text" visible="yes" width="80" height="20"/></widgets></widget>
           </widgets></widget>)";
@@ -661,6 +661,7 @@ TEST_F(PlayScreenEnd, SkipButtonsFitTheirCaptionAndPointAtTheMiniGame)
     };
     ASSERT_TRUE(Play->GetWidget("ui_group/button_skip")->GetVisible());
     EXPECT_EQ(left("button"), -60);
+    EXPECT_EQ(Play->GetWidget("ui_group/button_skip/button")->GetWidth(), 120) << "the caption between the borders";
     EXPECT_EQ(left("button/text"), 10);
     EXPECT_EQ(Play->GetWidget("ui_group/button_skip/button/text")->GetWidth(), 100);
     EXPECT_EQ(left("middle_background"), -50);

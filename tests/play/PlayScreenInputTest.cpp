@@ -97,6 +97,17 @@ constexpr const char* kInputGame = R"(
         <widgetfactory type="WidgetFactory" name="hint_scenario">
           <widgetstring><widget type="test_box" name="%name%" visible="yes" mousestop="no"/></widgetstring>
         </widgetfactory>
+        <widgetfactory type="WidgetFactory" name="hud_button">
+          <widgetstring><widget type="ButtonControl" name="button_amulet" visible="yes" mousestop="no" enabled="no"
+            anchor_left="290" anchor_top="-45" width="104" height="36"/></widgetstring>
+        </widgetfactory>
+        <widgetfactory type="WidgetFactory" name="hint_activation">
+          <widgetstring><widget type="rotate_widget" name="hint_activation" visible="yes" mousestop="no"
+            angle="%angle%" timetolive="%duration%"><widgets>
+            <widget type="flash_scenario" name="sweep" mousestop="no" linked_owner=".." linked_widget_name="hint_activation"
+              duration="%duration%" properties="angle" value="float:270"/>
+          </widgets></widget></widgetstring>
+        </widgetfactory>
       </widgetfactories>
       <widgets>
         <widget type="group_widget" name="objects_group" visible="yes" mousestop="yes"><widgets/></widget>
@@ -216,6 +227,36 @@ TEST_F(PlayInput, MissIsMarkedAtThePressAndJudgedAtTheReleaseInTheFieldBandOnly)
     }
 }
 
+TEST_F(PlayInput, AButtonOfTheHudTakesItsPressWhetherItAnswersOrNot)
+{
+    ASSERT_TRUE(Object("cup", 300, 640, 40, 20));
+    const IWidgetPtr button = Play->CreateWidget("hud_button", nullptr);
+    ASSERT_TRUE(button);
+    Play->GetWidget("ui_group")->GetWidgets()->Add(button);
+    struct TCase {
+        const char* what;
+        bool visible, mouseStop, enabled;
+    };
+    for (const TCase c : {TCase{"disabled, as the amulet without a doll", true, false, false},
+                          TCase{"disabled and taking the mouse", true, true, false},
+                          TCase{"enabled", true, true, true}}) {
+        SCOPED_TRACE(c.what);
+        button->SetVisible(c.visible);
+        button->SetMouseStop(c.mouseStop);
+        button->SetEnabled(c.enabled);
+        InputCalls().clear();
+        Press({310, 645});
+        EXPECT_FALSE(Play->GetMissPending());
+        EXPECT_FALSE(Release({310, 645}));
+        EXPECT_EQ(InputCalls(), std::vector<std::string>{}) << "neither the cup nor the field";
+        EXPECT_EQ(Play->GetWrongClicks(), 0);
+    }
+    // Hidden, the button leaves the press to the scene.
+    button->SetVisible(false);
+    Press({310, 645});
+    EXPECT_EQ(InputCalls(), (std::vector<std::string>{"object cup_at"}));
+}
+
 TEST_F(PlayInput, PausedBlockedAndAnimationLockedScreensIgnoreTheMouse)
 {
     ASSERT_TRUE(Object("cup", 100, 100));
@@ -293,6 +334,31 @@ TEST_F(PlayInput, HintFliesToTheTargetAndAClickOnTheTargetKillsTheFlight)
     EXPECT_FALSE(Play->GetWidget("animation_group/hint_scenario_cup_at"));
     Play->GetActiveObjectWidget(path, active, false);
     EXPECT_EQ(active, cup);
+}
+
+TEST_F(PlayInput, TheHintsRechargeSweepStandsWhileTheFocusIsAwayAndGoesOnFromWhereItStood)
+{
+    Play->StartHintActivation();
+    const IWidgetPtr sweep = Play->GetWidget("animation_group/hint_activation");
+    ASSERT_TRUE(sweep);
+    const auto angle = [&] { return sweep->GetPropertyValue("angle").AsDouble(); };
+    Frame();
+    const double before = angle();
+    Frame();
+    const double stood = angle();
+    const double step = stood - before;
+    ASSERT_GT(step, 0.0) << "the sweep runs";
+    Play->ProcessFocus(false);
+    EXPECT_TRUE(sweep->GetPaused());
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_DOUBLE_EQ(angle(), stood) << "it stands while paused";
+    Play->ProcessFocus(true);
+    EXPECT_FALSE(sweep->GetPaused());
+    Frame();
+    // A frame of running turns it as far again as the last before the pause did.
+    EXPECT_NEAR(angle() - stood, step, 0.01);
+    EXPECT_EQ(Play->GetWidget("animation_group/hint_activation"), sweep);
 }
 
 TEST_F(PlayInput, HintWithoutTargetShowsTheInstantHintAndCountsNothing)

@@ -659,6 +659,13 @@ std::vector<TFaultCase> FaultCases()
         // Identical pairs.
         {"twin of another kind in the other half", {{Mirror, "name=\"vase\" objecttype=\"1\"", "name=\"vase\" objecttype=\"5\""}},
          "identical: data\\scenes\\mirror.xml: object_def \"vase\": a twin of \"hall\" is no identical object here"},
+        {"twin at another location in the other half",
+         {{Mirror, "<location name=\"l1\" anchor_left=\"420\"", "<location name=\"l2\" anchor_left=\"420\""}},
+         "identical: data\\scenes\\mirror.xml: object_def \"vase\": a twin stands at one location, the same in both"},
+        {"twin at two locations",
+         {{Mirror, "<location name=\"l1\" anchor_left=\"420\" anchor_top=\"400\"/>",
+           "<location name=\"l1\" anchor_left=\"420\" anchor_top=\"400\"/><location name=\"l2\" anchor_left=\"300\" anchor_top=\"300\"/>"}},
+         "identical: data\\scenes\\mirror.xml: object_def \"vase\": a twin stands at one location, the same in both"},
         {"halves share no twin", {{Mirror, "name=\"vase\"", "name=\"jug\""}, {Mirror, "name=\"lamp\"", "name=\"bulb\""}},
          "identical: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"pairs\": the two scenes share no"},
         {"background not named img_SceneBackground", {{Mirror, "img_SceneBackground", "img_Back"}},
@@ -695,6 +702,13 @@ std::vector<TFaultCase> FaultCases()
          "panel: data\\screens\\GS_Game.xml: widget \"ui_obj_list_panel\": \"shapes_items_add_type\" 2 is out of range"},
         {"columns add type of the row", {{"data/screens/GS_Game.xml", "names_items_add_type=2", "names_items_add_type=1"}},
          "panel: data\\screens\\GS_Game.xml: widget \"ui_obj_list_panel\": \"names_items_add_type\" 1 is out of range"},
+        // The HUD over the field: no findable object under a shown button or text.
+        {"object under a HUD text",
+         {{"data/screens/GS_Game.xml", "<widget type=\"text_widget\" name=\"ui_objects_count_text\"/>",
+           "<widget type=\"text_widget\" name=\"ui_objects_count_text\" visible=\"yes\" anchor_left=\"80\" "
+           "anchor_top=\"80\" width=\"60\" height=\"40\"/>"}},
+         "hud: data\\scenes\\hall.xml: object_def \"cup\" location \"l1\": the object is drawn under the HUD's "
+         "\"ui_objects_count_text\""},
         {"no objects panel", {{"data/screens/GS_Game.xml", "obj_list_panel", "group_widget"}},
          "panel: data\\screens\\GS_Game.xml: no \"obj_list_panel\" widget"},
         // The settings and widgets of a level of identical pairs.

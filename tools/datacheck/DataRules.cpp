@@ -614,9 +614,14 @@ void CheckIdenticalPairs(const TDemoData& data, TViolations& out)
         // that is a twin in one half is a twin in the other wherever it stands, and one pair at least
         // is there.
         std::map<std::string, TSceneObjectType, TTextLess> types[2];
+        // The locations of each identical object, by name, ";" after each.
+        std::map<std::string, std::string, TTextLess> places[2];
         for (int half = 0; half < 2; ++half) {
-            for (const ISceneObjectDefPtr& object : Objects(*halves[half]))
+            for (const ISceneObjectDefPtr& object : Objects(*halves[half])) {
                 types[half][object->GetName()] = object->GetObjectType();
+                for (const ISceneObjectLocationPtr& location : Locations(object))
+                    places[half][object->GetName()] += location->GetName() + ";";
+            }
             if (!halves[half]->Def->GetResourceDefs()->GetItems(TVariant(std::string("img_SceneBackground"))))
                 out.push_back({"identical", halves[half]->File, "resource_defs",
                                "the background of an identical pair is not named \"img_SceneBackground\""});
@@ -627,11 +632,22 @@ void CheckIdenticalPairs(const TDemoData& data, TViolations& out)
                 const auto other = types[1 - half].find(name);
                 if (type != sot_IdenticalObject || other == types[1 - half].end())
                     continue;
-                if (other->second == sot_IdenticalObject)
-                    pairs += half == 0;
-                else
+                if (other->second != sot_IdenticalObject) {
                     out.push_back({"identical", halves[1 - half]->File, "object_def " + Quoted(name),
                                    "a twin of " + Quoted(halves[half]->Name) + " is no identical object here"});
+                    continue;
+                }
+                if (half == 1)
+                    continue;
+                ++pairs;
+                // The level pairs twins by widget name, the object's and its location's: each twin
+                // stands at one location, the same in both halves.
+                const std::string& left = places[0][name];
+                const std::string& right = places[1][name];
+                if (left != right || std::count(left.begin(), left.end(), ';') != 1)
+                    out.push_back({"identical", halves[1]->File, "object_def " + Quoted(name),
+                                   "a twin stands at one location, the same in both halves: " + Quoted(left) + " in " +
+                                       Quoted(halves[0]->Name) + ", " + Quoted(right) + " here"});
             }
         if (pairs == 0)
             out.push_back({"identical", std::string(FS_DefaultScenarioFileName), entry.Element,
@@ -919,6 +935,85 @@ void CheckPlayScreen(const TDemoData&, TViolations& out)
     paths.insert(paths.end(), std::begin(PlayApproachWidgetPaths), std::end(PlayApproachWidgetPaths));
     paths.insert(paths.end(), std::begin(LevelWidgetPaths), std::end(LevelWidgetPaths));
     CheckWindowPaths(PlayScreenFile, paths, "play", out);
+}
+
+// ---- The HUD over the field
+
+struct THudRect {
+    std::string Name;
+    TBounds Bounds;
+};
+
+// The shown buttons and texts of the play screen's UI group that stand in the game field, in screen
+// coordinates (anchors summed; an element's own attributes over those of the file it is kept in).
+void CollectHud(const IHierStoragePtr& widgets, double left, double top, std::vector<THudRect>& out)
+{
+    ForEachChild(widgets, "widget", [&](const IHierStoragePtr& element, int) {
+        const IHierStoragePtr stored = OutStorageWidget(element);
+        const auto attr = [&](const std::string& name, const std::string& def) {
+            const std::string own = GetStrAttr(element, name, "");
+            return own.empty() ? GetStrAttr(stored, name, def) : own;
+        };
+        if (attr("visible", "no") != "yes")
+            return;
+        std::int32_t x = 0, y = 0, w = 0, h = 0;
+        TryStrToInt(attr("anchor_left", "0"), x);
+        TryStrToInt(attr("anchor_top", "0"), y);
+        TryStrToInt(attr("width", "0"), w);
+        TryStrToInt(attr("height", "0"), h);
+        const std::string type = attr("type", "");
+        const TBounds bounds{left + x, top + y, left + x + w, top + y + h};
+        if ((SameText(type, "ButtonControl") || SameText(type, "text_widget")) && w > 0 && h > 0 &&
+            bounds.Top < FieldHeight)
+            out.push_back({attr("name", ""), bounds});
+        else if (!SameText(type, "ButtonControl"))
+            CollectHud(stored->GetSingleElement("widgets"), left + x, top + y, out);
+    });
+}
+
+// No findable object of a scene is drawn under the HUD: a press there belongs to the HUD. A half of
+// an identical pair stands shifted into its half of the field.
+void CheckHud(const TDemoData& data, TViolations& out)
+{
+    const IHierStoragePtr root = DataFiles::ReadDataFile(PlayScreenFile);
+    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+    const IHierStoragePtr ui = window ? LabChildWidget(window, "ui_group") : nullptr;
+    std::vector<THudRect> hud;
+    if (ui)
+        CollectHud(ui->GetSingleElement("widgets"), GetIntAttr(ui, "anchor_left", 0), GetIntAttr(ui, "anchor_top", 0),
+                   hud);
+    // Where a half of an identical pair stands in the field, besides where a scene of its own does.
+    std::map<std::string, std::set<double>, TTextLess> halfOffsets;
+    for (const TStoryTask& entry : StoryTasks(data))
+        if (entry.Task->GetTaskType() == tt_FindIdenticalObjects) {
+            halfOffsets[TaskParam(entry.Task, "scenename")].insert(0);
+            halfOffsets[TaskParam(entry.Task, "scenename2")].insert(FieldWidth / 2);
+        }
+    for (const TCheckedScene& scene : data.Scenes) {
+        if (!scene.Def)
+            continue;
+        std::set<double> shifts{0};
+        for (const double half : halfOffsets[scene.Name])
+            shifts.insert(half - scene.Def->GetIdenticalPartShiftLeft());
+        for (const ISceneObjectDefPtr& object : Objects(scene)) {
+            if (object->GetObjectType() == sot_Interior)
+                continue;
+            for (const ISceneObjectLocationPtr& location : Locations(object)) {
+                if (!location->GetApproachName().empty())
+                    continue;
+                const TBounds drawn = DrawnBounds(object, location);
+                std::set<std::string> under;
+                for (const double shift : shifts)
+                    for (const THudRect& item : hud)
+                        if (drawn.Left + shift < item.Bounds.Right && drawn.Right + shift > item.Bounds.Left &&
+                            drawn.Top < item.Bounds.Bottom && drawn.Bottom > item.Bounds.Top)
+                            under.insert(item.Name);
+                for (const std::string& name : under)
+                    out.push_back({"hud", scene.File, LocationElement(object, location),
+                                   "the object is drawn under the HUD's " + Quoted(name)});
+            }
+        }
+    }
 }
 
 // The play screen's "musics" hold a music for each scene's "scene_music_name", a declared music
@@ -1614,6 +1709,7 @@ const std::vector<TDataRule>& Rules()
         {"templates", CheckFindTemplates},   {"musics", CheckSceneMusics},
         {"levelstat", CheckLevelStat},
         {"play", CheckPlayScreen},
+        {"hud", CheckHud},
         {"menu", CheckMenuScreens},
         {"diary", CheckDiaryScreen},
         {"participant_page", CheckParticipantPage},
