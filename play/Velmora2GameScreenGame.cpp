@@ -10,6 +10,7 @@
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
 #include "framework/GameCursors.h"
+#include "model/StoryLoop.h"
 #include "platform/KeyCodes.h"
 #include "play/SceneWidgetServices.h"
 #include "widgets/text/TextWidget.h"
@@ -168,8 +169,7 @@ void TVelmora2GameScreenGame::ClearGameScreen()
 void TVelmora2GameScreenGame::AfterShow(const IParamCollectionPtr& params)
 {
     TGameScreen::AfterShow(params);
-    const TVariant diary = params ? params->GetParamValue("show_diary", TVariant(std::int32_t(0)))
-                                  : TVariant(std::int32_t(0));
+    const TVariant diary = StoryLoop::ShowDiaryValue(params);
     if (VarToStr(diary) != "0")
         return;
     const bool prepared = PrepareLevelData();
