@@ -6,6 +6,7 @@
 #include "diary/StoryRead.h"
 #include "engine/IGame.h"
 #include "model/SceneInterfaces.h"
+#include "model/StoryLoop.h"
 #include "model/UserGameData.h"
 #include "widgets/core/GameScreenInterfaces.h"
 
@@ -23,7 +24,6 @@ std::string ReturnParam(const IParamCollectionPtr& params, const std::string& na
 }
 
 // The screens whose return settles the current task again, each framed by ";".
-constexpr const char* kReturnList = ";GS_SelectCase;GS_SelectTask;GS_Game;";
 
 }  // namespace DiaryLevelStart
 
@@ -66,14 +66,13 @@ void TVelmora2GameScreenDiary::LevelStart()
     if (!NodeParam(task, "select_scene_names", "").empty()) {
         ShowBlackScreen();
         if (game)
-            game->Show("GS_SelectScene", task->GetParams());
+            game->Show(StoryLoop::SelectSceneScreen, task->GetParams());
         return;
     }
     HideBlackScreen();
-    params->Replace("task", TVariant(task->GetName()));
-    params->Replace("participant",
-                    TVariant(m_participantPage ? m_participantPage->GetParticipantByTask(task->GetName()) : std::string()));
-    params->Replace("play_mode", TVariant(std::int32_t{0}));
+    StoryLoop::WriteLevelRequest(
+        params, task->GetName(),
+        m_participantPage ? m_participantPage->GetParticipantByTask(task->GetName()) : std::string(), 0);
     if (ExistSceneInTask(task)) {
         const std::string note = NodeParam(task, "journal_note_on_start_task", "");
         if (!note.empty() && m_userGameData)
@@ -86,7 +85,7 @@ void TVelmora2GameScreenDiary::LevelStart()
     }
     // A scene that cannot be played: the level counts as played and won.
     task->SetCompleted(true);
-    HideGameScreenEvent("GS_Game", task->GetParams());
+    HideGameScreenEvent(StoryLoop::GameScreen, task->GetParams());
 }
 
 bool TVelmora2GameScreenDiary::SelectTask(const std::string& name)
@@ -116,7 +115,7 @@ void TVelmora2GameScreenDiary::HideGameScreenEvent(const std::string& name, cons
     ShowBlackScreen();
     HideBlackScreen();
     const IGameScreenOwnerPtr game = GetGame();
-    if (params && ReturnParam(params, "user_quit", "no") == "yes") {
+    if (params && ReturnParam(params, StoryLoop::UserQuitParam, "no") == "yes") {
         if (game)
             game->Hide(SelfAs<IGameScreenSlave>(this), params);
         return;
@@ -134,12 +133,12 @@ void TVelmora2GameScreenDiary::HideGameScreenEvent(const std::string& name, cons
         else
             CheckUpdateTask(false);
     }
-    if (name == "GS_Comics_final") {
+    if (name == StoryLoop::FinalComicsScreen) {
         WinGame();
         return;
     }
     if (params) {
-        const std::string scene = ReturnParam(params, "enable_scene_name", "");
+        const std::string scene = ReturnParam(params, StoryLoop::EnableSceneParam, "");
         const IUGDSceneCollectionPtr scenes = m_userGameData ? m_userGameData->GetScenes() : nullptr;
         const bool published = game && VarSupports<ISceneDefRefCollection>(game->GetParam("scene_defs"));
         if (!scene.empty() && scenes && !scenes->GetItems(TVariant(scene)) && published) {
@@ -148,17 +147,17 @@ void TVelmora2GameScreenDiary::HideGameScreenEvent(const std::string& name, cons
             added->SetParam("scenename", TVariant(scene));
             scenes->Add(added);
         }
-        if (ReturnParam(params, "show_end_screen", "no") == "yes") {
-            m_awaitedScreenName = ReturnParam(params, "end_screen_name", "");
+        if (ReturnParam(params, StoryLoop::ShowEndScreenParam, "no") == "yes") {
+            m_awaitedScreenName = ReturnParam(params, StoryLoop::EndScreenParam, "");
             ShowBlackScreen();
             if (game)
                 game->Show(m_awaitedScreenName, params);
             return;
         }
     }
-    if (name == "GS_SelectCase")
+    if (name == StoryLoop::SelectCaseScreen)
         CurrentStageStart();
-    else if (std::string(kReturnList).find(";" + name + ";") != std::string::npos)
+    else if (StoryLoop::IsHubReturn(name))
         CheckUpdateTask(false);
     const std::shared_ptr<IGame> top = std::dynamic_pointer_cast<IGame>(game);
     if (top && top->GetTopGSName() == GetName()) {

@@ -12,6 +12,7 @@
 #include "diary/StoryProgress.h"
 #include "diary/Velmora2GameScreenDiary.h"
 #include "model/SceneInterfaces.h"
+#include "model/StoryLoop.h"
 #include "model/UserGameData.h"
 #include "widgets/core/GameScreenInterfaces.h"
 
@@ -107,7 +108,7 @@ void TVelmora2GameScreenDiary::CheckUpdateTask(bool)
     const IUGDTaskPtr task = stage->GetTasks()->GetItems(TVariant(m_currentTaskName));
     if (!CompleteTask(task))
         return;
-    const std::string end = StoryParamText(task, "end_screen_name", "");
+    const std::string end = StoryParamText(task, StoryLoop::EndScreenParam, "");
     if (!end.empty()) {
         ShowBlackScreen();
         // The level's close handed the same name to the diary's show, which shows it already.
@@ -117,7 +118,7 @@ void TVelmora2GameScreenDiary::CheckUpdateTask(bool)
         m_awaitedScreenName = end;
         m_endScreenTaskName = task->GetName();
         m_endScreenOfTask = end;
-        task->SetParam("end_screen_name", TVariant(""));
+        task->SetParam(StoryLoop::EndScreenParam, TVariant(""));
         return;
     }
     if (CompleteStage(stage)) {
@@ -204,7 +205,7 @@ bool TVelmora2GameScreenDiary::CaseStart(const IUGDCasePtr& storyCase)
         m_userGameData->SetParam("select_case_names", TVariant(names));
     ShowBlackScreen();
     if (IGameScreenOwnerPtr game = GetGame())
-        game->Show("GS_SelectCase", nullptr);
+        game->Show(StoryLoop::SelectCaseScreen, nullptr);
     return true;
 }
 
@@ -276,15 +277,15 @@ bool TVelmora2GameScreenDiary::StageEnd(const IUGDStagePtr& stage)
         MiniGameCategory(stage);
         return true;
     }
-    if (StoryParamText(stage, "show_end_screen", "yes") != "yes")
+    if (StoryParamText(stage, StoryLoop::ShowEndScreenParam, "yes") != "yes")
         return false;
-    m_awaitedScreenName = StoryParamText(stage, "end_screen_name", "");
+    m_awaitedScreenName = StoryParamText(stage, StoryLoop::EndScreenParam, "");
     if (m_awaitedScreenName.empty())
         return false;
     ShowBlackScreen();
     if (IGameScreenOwnerPtr game = GetGame())
         game->Show(m_awaitedScreenName, nullptr);
-    stage->SetParam("end_screen_name", TVariant(""));
+    stage->SetParam(StoryLoop::EndScreenParam, TVariant(""));
     return true;
 }
 

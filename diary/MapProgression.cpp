@@ -7,6 +7,7 @@
 #include "diary/StoryProgress.h"
 #include "diary/StoryRead.h"
 #include "diary/Velmora2GameScreenSelectTask.h"
+#include "model/StoryLoop.h"
 
 
 // ---- lookups and tests shared with the diary
@@ -76,7 +77,7 @@ bool TVelmora2GameScreenSelectTask::CaseStart(const IUGDCasePtr& storyCase)
         return false;
     if (m_userGameData)
         m_userGameData->SetParam("select_case_names", TVariant(names));
-    ShowScreen("GS_SelectCase", nullptr);
+    ShowScreen(StoryLoop::SelectCaseScreen, nullptr);
     // The choice is offered once per case.
     storyCase->SetParam("select_case_names", TVariant(""));
     return true;
@@ -113,9 +114,9 @@ bool TVelmora2GameScreenSelectTask::StageEnd(const IUGDStagePtr& stage)
 {
     if (const IWidgetCollectionPtr labels = m_labelsGroup ? m_labelsGroup->GetWidgets() : nullptr)
         labels->Clear();
-    if (stage && stage->GetParams() && StoryParamText(stage, "show_end_screen", "no") == "yes") {
-        ShowScreen(StoryParamText(stage, "end_screen_name", ""), nullptr);
-        stage->SetParam("show_end_screen", TVariant("no"));
+    if (stage && stage->GetParams() && StoryParamText(stage, StoryLoop::ShowEndScreenParam, "no") == "yes") {
+        ShowScreen(StoryParamText(stage, StoryLoop::EndScreenParam, ""), nullptr);
+        stage->SetParam(StoryLoop::ShowEndScreenParam, TVariant("no"));
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/storage/XMLStorage.h"
 #include "model/Declarations.h"
+#include "model/StoryLoop.h"
 #include "model/UserGameData.h"
 
 namespace StoryProgress {
@@ -34,8 +35,8 @@ bool CurrentGameTasks(const IUserGameDataPtr& data, IUGDTaskCollectionPtr& tasks
     if (!CurrentCaseAndStage(data, storyCase, stage))
         return false;
     if (params) {
-        params->Replace("case", TVariant(storyCase->GetName()));
-        params->Replace("stage", TVariant(stage->GetName()));
+        params->Replace(StoryLoop::CaseParam, TVariant(storyCase->GetName()));
+        params->Replace(StoryLoop::StageParam, TVariant(stage->GetName()));
     }
     tasks = stage->GetTasks();
     return tasks != nullptr;

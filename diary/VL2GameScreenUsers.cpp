@@ -7,6 +7,7 @@
 #include "foundation/storage/XMLStorage.h"
 #include "framework/GameInterfaces.h"
 #include "framework/GameScreenNewUser.h"
+#include "model/StoryLoop.h"
 #include "widgets/controls/ListBoxControl.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::int32_t UsersPlayMode(const IParamCollectionPtr& params)
     if (!params)
         return 0;
     try {
-        return static_cast<std::int8_t>(params->GetParamValue("play_mode", TVariant(0)).AsInteger());
+        return static_cast<std::int8_t>(params->GetParamValue(StoryLoop::PlayModeParam, TVariant(0)).AsInteger());
     } catch (...) {
         Diagnostics::Warning("players screen: \"play_mode\" is not a number; mode 0 stored");
         return 0;
@@ -85,7 +86,7 @@ void TVL2GameScreenUsers::CreatePlayer(const IParamCollectionPtr& params)
             auto root = Supports<IHierStorageRoot>(document);
             std::string saved;
             if (root) {
-                EngineGeneralClasses::PutIntAttr(document, "play_mode", mode, true);
+                EngineGeneralClasses::PutIntAttr(document, StoryLoop::PlayModeParam, mode, true);
                 if (root->SaveToString(saved)) {
                     profile->SetCustomData(saved);
                     profiles->SaveUserProfiles(GetEngine());

@@ -10,6 +10,7 @@
 #include "framework/GameCursors.h"
 #include "framework/GameInterfaces.h"
 #include "model/Declarations.h"
+#include "model/StoryLoop.h"
 #include "model/UserGameData.h"
 #include "widgets/core/GameScreenInterfaces.h"
 
@@ -119,12 +120,12 @@ void TVelmora2GameScreenDiary::BeforeShow(const IParamCollectionPtr& params)
     AddPlaceScene(ShowParamText(params, "enable_place_scene"));
     RealesePlaceScene(ShowParamText(params, "disable_place_scene"));
     m_startLevelAfterScreen = false;
-    if (params && WholeNumberOf(params->GetParamValue("show_diary", TVariant(std::int32_t{0}))) == 1)
+    if (params && WholeNumberOf(StoryLoop::ShowDiaryValue(params)) == 1)
         PrepareUGDFromCurrentProfile();
     m_taskPicked = false;
     if (IWidgetPtr black = GetWidget("black_screen"))
         black->SetTransparentLevel(255);
-    const std::string endScreen = ShowParamText(params, "end_screen_name");
+    const std::string endScreen = ShowParamText(params, StoryLoop::EndScreenParam);
     m_endScreenShown = endScreen;
     if (!endScreen.empty()) {
         ShowBlackScreen();
@@ -132,8 +133,9 @@ void TVelmora2GameScreenDiary::BeforeShow(const IParamCollectionPtr& params)
             game->Show(endScreen, nullptr);
     }
     // A value that is no tab is ignored rather than becoming a tab no page answers.
-    m_requestedTab = params ? RequestedTabOf(params->GetParamValue("tab", TVariant(std::int32_t{-1}))).value_or(-1)
-                            : -1;
+    m_requestedTab =
+        params ? RequestedTabOf(params->GetParamValue(StoryLoop::TabParam, TVariant(std::int32_t{-1}))).value_or(-1)
+               : -1;
     if (m_requestedTab != -1)
         ShowTabDiary(static_cast<TDiaryPage>(m_requestedTab));
     ShowBlackScreen();

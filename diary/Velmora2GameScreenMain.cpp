@@ -18,6 +18,7 @@
 #include "model/LoadSourceScope.h"
 #include "model/Participants.h"
 #include "model/SceneDefs.h"
+#include "model/StoryLoop.h"
 
 namespace {
 
@@ -161,13 +162,14 @@ void TVelmora2GameScreenMain::ProcessEvent(const IWidgetPtr& sender, std::int32_
         return;
     }
     auto diary = TAbstractObject::Create<TParamCollection>();
-    diary->Replace("show_diary", TVariant(std::int8_t{1}));
-    diary->Replace("tab", TVariant(std::int8_t{-1}));
-    diary->Replace("debug_mode", TVariant(std::int8_t{0}));
+    diary->Replace(StoryLoop::ShowDiaryParam, TVariant(std::int8_t{1}));
+    diary->Replace(StoryLoop::TabParam, TVariant(std::int8_t{-1}));
+    diary->Replace(StoryLoop::DebugModeParam, TVariant(std::int8_t{0}));
     SwitchMusic("music_background", "sub");
-    if (!game->Show("gs_game", diary))
-        Diagnostics::Warning("screen \"" + GetName() +
-                             "\": the start button's play screen \"gs_game\" is not shown: no such screen, or it is shown already");
+    if (!game->Show(StoryLoop::GameScreenFromMenu, diary))
+        Diagnostics::Warning("screen \"" + GetName() + "\": the start button's play screen \"" +
+                             StoryLoop::GameScreenFromMenu +
+                             "\" is not shown: no such screen, or it is shown already");
 }
 
 void TVelmora2GameScreenMain::HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params)
@@ -178,9 +180,9 @@ void TVelmora2GameScreenMain::HideGameScreenEvent(const std::string& name, const
             game->Show("GS_Dificult", params);
         } else if (name == "GS_Dificult" && params) {
             StorePlayMode(params);
-        } else if (name == "GS_Game") {
-            if (params && (params->GetItems(TVariant("task")) || params->GetItems(TVariant("show_diary"))))
-                game->Show("GS_Game", params);
+        } else if (name == StoryLoop::GameScreen) {
+            if (StoryLoop::ReturnsToPlay(params))
+                game->Show(StoryLoop::GameScreen, params);
             else
                 SwitchMusic("sub", "music_background");
         }
@@ -210,7 +212,8 @@ void TVelmora2GameScreenMain::StorePlayMode(const IParamCollectionPtr& params)
     const std::string where = "screen \"" + GetName() + "\": the new player's ";
     std::int8_t mode = 0;
     try {
-        mode = static_cast<std::int8_t>(params->GetParamValue("play_mode", TVariant(std::int32_t{0})).AsInteger());
+        mode = static_cast<std::int8_t>(
+            params->GetParamValue(StoryLoop::PlayModeParam, TVariant(std::int32_t{0})).AsInteger());
     } catch (...) {
         Diagnostics::Warning(where + "\"play_mode\" is no number; timed play (0) is stored");
     }
@@ -247,7 +250,7 @@ void TVelmora2GameScreenMain::StorePlayMode(const IParamCollectionPtr& params)
         Diagnostics::Warning(where + "story text of \"" + name + "\" holds no document; its play mode is not stored");
         return;
     }
-    EngineGeneralClasses::PutIntAttr(root, "play_mode", mode, true);
+    EngineGeneralClasses::PutIntAttr(root, StoryLoop::PlayModeParam, mode, true);
     std::string saved;
     {
         TInlineSaveScope inlineOnly;

@@ -10,6 +10,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/text/MultiLanguages.h"
 #include "framework/GameInterfaces.h"
+#include "model/StoryLoop.h"
 #include "model/UserGameData.h"
 
 namespace {
@@ -36,7 +37,6 @@ std::string LabelTask(const IWidgetPtr& label)
 }
 
 // The screens whose return makes the map settle the current task again.
-constexpr std::string_view kMapReturnList = ";GS_SelectCase;GS_SelectTask;GS_Game;";
 
 }  // namespace
 
@@ -78,7 +78,7 @@ void TVelmora2GameScreenSelectTask::BeforeShow(const IParamCollectionPtr& params
     TGameScreen::BeforeShow(params);
     m_awaitedScreenName.clear();
     m_startLevelAfterScreen = false;
-    if (const IParamPtr mode = params ? params->GetItems(TVariant("play_mode")) : nullptr) {
+    if (const IParamPtr mode = params ? params->GetItems(TVariant(StoryLoop::PlayModeParam)) : nullptr) {
         // Only a play mode's ordinal becomes the mode; anything else keeps the remembered one.
         const std::optional<std::int64_t> value = StoryWhole(mode->GetValue());
         if (value && *value >= pm_Timed && *value <= pm_Untimed)
@@ -165,7 +165,7 @@ void TVelmora2GameScreenSelectTask::HideGameScreenEvent(const std::string& name,
 {
     TGameScreen::HideGameScreenEvent(name, params);
     const IGameScreenOwnerPtr game = GetGame();
-    if (params && ParamsText(params, "user_quit", "no") == "yes") {
+    if (params && ParamsText(params, StoryLoop::UserQuitParam, "no") == "yes") {
         if (game)
             game->Hide(SelfAs<IGameScreenSlave>(this), params);
         return;
@@ -177,7 +177,7 @@ void TVelmora2GameScreenSelectTask::HideGameScreenEvent(const std::string& name,
             CheckUpdateTask(true);
     }
     if (params) {
-        const std::string sceneName = ParamsText(params, "enable_scene_name", "");
+        const std::string sceneName = ParamsText(params, StoryLoop::EnableSceneParam, "");
         const IUGDSceneCollectionPtr scenes = m_userGameData ? m_userGameData->GetScenes() : nullptr;
         if (!sceneName.empty() && scenes && !scenes->GetItems(TVariant(sceneName)) && game &&
             VarSupports<ISceneDefRefCollection>(game->GetParam("scene_defs"))) {
@@ -186,15 +186,15 @@ void TVelmora2GameScreenSelectTask::HideGameScreenEvent(const std::string& name,
             scene->SetParam("scenename", TVariant(sceneName));
             scenes->Add(scene);
         }
-        if (ParamsText(params, "show_end_screen", "no") == "yes") {
-            m_awaitedScreenName = ParamsText(params, "end_screen_name", "");
+        if (ParamsText(params, StoryLoop::ShowEndScreenParam, "no") == "yes") {
+            m_awaitedScreenName = ParamsText(params, StoryLoop::EndScreenParam, "");
             ShowScreen(m_awaitedScreenName, params);
             return;
         }
     }
-    if (name == "GS_SelectCase")
+    if (name == StoryLoop::SelectCaseScreen)
         CurrentStageStart();
-    else if (!name.empty() && kMapReturnList.find(";" + name + ";") != std::string_view::npos)
+    else if (StoryLoop::IsHubReturn(name))
         CheckUpdateTask(true);
     if (const IGamePtr top = Supports<IGame>(game); top && top->GetTopGSName() == GetName()) {
         if (IWidgetPtr black = GetWidget("black_screen"))
@@ -263,18 +263,17 @@ void TVelmora2GameScreenSelectTask::LevelStart()
         engine->UnloadResources("speech");
     }
     if (!StoryParamText(task, "select_scene_names", "").empty()) {
-        ShowScreen("GS_SelectScene", task->GetParams());
+        ShowScreen(StoryLoop::SelectSceneScreen, task->GetParams());
         return;
     }
-    m_labelParams->Replace("task", TVariant(task->GetName()));
-    m_labelParams->Replace("play_mode", TVariant(static_cast<std::int32_t>(m_playMode)));
+    StoryLoop::WriteLevelRequest(m_labelParams, task->GetName(), std::nullopt, static_cast<std::int32_t>(m_playMode));
     if (ExistSceneInTask(task)) {
-        ShowScreen("GS_Game", m_labelParams);
+        ShowScreen(StoryLoop::GameScreen, m_labelParams);
         return;
     }
     // A task whose scene has no definition is settled as if its level had been won.
     task->SetCompleted(true);
-    HideGameScreenEvent("GS_Game", task->GetParams());
+    HideGameScreenEvent(StoryLoop::GameScreen, task->GetParams());
 }
 
 // ---- scenes and counts

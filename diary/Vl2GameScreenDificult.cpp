@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/objects/Params.h"
+#include "model/StoryLoop.h"
 
 void TVl2GameScreenDificult::BeforeShow(const IParamCollectionPtr& params)
 {
@@ -48,7 +49,7 @@ void TVl2GameScreenDificult::CloseGS(bool ok)
         return;
     IParamCollectionPtr result;
     if (ok && m_params) {
-        m_params->Replace("play_mode", TVariant(static_cast<std::int32_t>(m_playMode)));
+        m_params->Replace(StoryLoop::PlayModeParam, TVariant(static_cast<std::int32_t>(m_playMode)));
         result = m_params;
     }
     game->Hide(SelfAs<IGameScreenSlave>(this), result);

@@ -5,23 +5,15 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
 // A widget property as a decimal number; `def` when it is missing or no number.
 double FallNumber(const IWidgetPtr& widget, const std::string& name, double def)
 {
-    if (!widget)
-        return def;
-    const TVariant value = widget->GetPropertyValue(name);
-    if (value.IsUnassigned())
-        return def;
-    try {
-        const double number = VarToFloat(value);
-        return std::isnan(number) ? def : number;
-    } catch (const EConvertError&) {
-        return def;
-    }
+    const double number = WidgetRoutines::DoubleProperty(widget, name, def);
+    return std::isnan(number) ? def : number;
 }
 
 // The group a widget lies in, as a widget; nothing for a widget without one.

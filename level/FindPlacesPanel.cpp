@@ -7,6 +7,7 @@
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
 #include "model/SceneInterfaces.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
@@ -26,18 +27,6 @@ std::int32_t Left(const IWidgetPtr& widget)
 std::int32_t Top(const IWidgetPtr& widget)
 {
     return RoundHalfEven32(widget->GetAnchorTop());
-}
-
-double Number(const IWidgetPtr& widget, const std::string& name, double def)
-{
-    const TVariant value = widget ? widget->GetPropertyValue(name) : TVariant();
-    if (value.IsUnassigned())
-        return def;
-    try {
-        return VarToFloat(value);
-    } catch (const EConvertError&) {
-        return def;
-    }
 }
 
 void ShowBadge(const IWidgetPtr& bar, const IWidgetPtr& text, bool visible, std::int32_t count)
@@ -246,7 +235,8 @@ void TFindPlacesPanelManager::PreparePlaceParamsForObj(const ISceneObjectDefPtr&
     params->Replace("endposy",
                     TVariant(AddSaturate32(SubSaturate32(Top(widget), origin.Y), widget->GetHeight() / 2)));
     widget->SetVisible(false);
-    const double zoom = std::fabs(static_cast<double>(RoundHalfEven32(Number(widget, "zoomx", 1.0))));
+    const double zoom =
+        std::fabs(static_cast<double>(RoundHalfEven32(WidgetRoutines::DoubleProperty(widget, "zoomx", 1.0))));
     params->Replace("endzoomx", TVariant(zoom));
     params->Replace("endzoomy", TVariant(zoom));
     params->Replace("endangle", TVariant(0));
@@ -315,7 +305,7 @@ void TFindPlacesPanelManager::OnMouseMove(TPoint point, std::int32_t)
         return;
     }
     const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
-    params->Replace("x", TVariant(hit->GetAnchorLeft() + Number(hit, "width", 0.0) / 2.0));
+    params->Replace("x", TVariant(hit->GetAnchorLeft() + WidgetRoutines::DoubleProperty(hit, "width", 0.0) / 2.0));
     params->Replace("y", TVariant(0));
     params->Replace("text", TVariant(caption));
     panel->CreateItemNameWidget(LabelFactory, params);

@@ -3,23 +3,9 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
-
-// A property as a decimal number; `def` when it is missing or no number.
-double PanelNumber(const IWidgetPtr& widget, const std::string& name, double def)
-{
-    if (!widget)
-        return def;
-    const TVariant value = widget->GetPropertyValue(name);
-    if (value.IsUnassigned())
-        return def;
-    try {
-        return VarToFloat(value);
-    } catch (const EConvertError&) {
-        return def;
-    }
-}
 
 void RemoveDeadChildren(const IWidgetPtr& group)
 {
@@ -79,8 +65,8 @@ bool TItemListPanelWidget::CreateItemNameWidget(const std::string& factoryName, 
         return false;
     const IWidgetPtr label = m_itemNameWidget;
     children->Add(label);
-    const std::int32_t w = RoundHalfEven32(PanelNumber(label->GetWidget("text"), "textwidth", 0.0));
-    const double leftWidth = PanelNumber(label->GetWidget("left"), "width", 0.0);
+    const std::int32_t w = RoundHalfEven32(WidgetRoutines::DoubleProperty(label->GetWidget("text"), "textwidth", 0.0));
+    const double leftWidth = WidgetRoutines::DoubleProperty(label->GetWidget("left"), "width", 0.0);
     label->SetPropertyValue("middle_width", TVariant(AddSaturate32(w, 1)));
     label->SetPropertyValue("middle_x", TVariant(-w / 2.0));
     label->SetPropertyValue("right_x", TVariant(w / 2.0));

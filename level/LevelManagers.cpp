@@ -48,19 +48,6 @@ bool IsListed(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// A property as a number; 0 when missing or not a number.
-double LevelNumber(const IWidgetPtr& widget, const std::string& name, double def)
-{
-    const TVariant value = widget->GetPropertyValueDef(name, TVariant(def));
-    if (value.IsUnassigned())
-        return def;
-    try {
-        return VarToFloat(value);
-    } catch (const EConvertError&) {
-        return def;
-    }
-}
-
 bool HasShineAction(const ISceneObjectActionCollectionPtr& actions)
 {
     for (int i = 0; actions && i < actions->GetCount(); ++i) {
@@ -325,7 +312,7 @@ void TAbstractLevelManager::ActivateObject(const ISceneDefPtr& sceneDef, const I
             if (const IWidgetCollectionPtr children = animations ? animations->GetWidgets() : nullptr) {
                 children->Add(popup);
                 if (const IWidgetPtr text = popup->GetWidget("text")) {
-                    const double width = LevelNumber(text, "textwidth", text->GetWidth());
+                    const double width = WidgetRoutines::DoubleProperty(text, "textwidth", text->GetWidth());
                     const double overflow = popup->GetLeft() + width + PopupRightMargin - PopupRightLimit;
                     if (overflow > 0)
                         popup->SetAnchorLeft(popup->GetAnchorLeft() - overflow);
@@ -665,7 +652,7 @@ IWidgetPtr TAbstractLevelManager::ShineSearch(bool retry)
         const IWidgetPtr child = children->GetItemsI(i);
         if (!child)
             continue;
-        const bool notShine = LevelNumber(child, "not_shine", 0.0) != 0.0;
+        const bool notShine = WidgetRoutines::DoubleProperty(child, "not_shine", 0.0) != 0.0;
         marked = marked || notShine;
         if (notShine || !child->GetVisible() || !child->GetMouseStop())
             continue;
@@ -681,7 +668,7 @@ IWidgetPtr TAbstractLevelManager::ShineSearch(bool retry)
         return nullptr;
     for (int i = 0; i < children->GetCount(); ++i) {
         const IWidgetPtr child = children->GetItemsI(i);
-        if (child && LevelNumber(child, "not_shine", 0.0) != 0.0)
+        if (child && WidgetRoutines::DoubleProperty(child, "not_shine", 0.0) != 0.0)
             child->SetPropertyValue("not_shine", TVariant(std::int32_t(0)));
     }
     return ShineSearch(false);

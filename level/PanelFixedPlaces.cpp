@@ -5,6 +5,7 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/core/Variant.h"
 #include "level/PanelLayouts.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void TFixedPlacedItemsPanelManager::AddItemForObj(const ISceneObjectDefPtr& obje
 double TFixedPlacedItemsPanelManager::GetParamOfObjWidget(const ISceneObjectDefPtr& object, const std::string& name)
 {
     const double value = TAbstractPanelManager::GetParamOfObjWidget(object, name);
-    return LayoutNumber(ItemAt(GetItemNum(object)).Widget, name, value);
+    return WidgetRoutines::DoubleProperty(ItemAt(GetItemNum(object)).Widget, name, value);
 }
 
 // --- Hidden parts ------------------------------------------------------------------------
@@ -137,8 +138,8 @@ void THiddenPartsPanelManager::AddItemForObj(const ISceneObjectDefPtr& object)
     if (m_partsZoom != 1.0) {
         widget->SetAnchorLeft(widget->GetAnchorLeft() * m_partsZoom + m_leftShift);
         widget->SetAnchorTop(widget->GetAnchorTop() * m_partsZoom);
-        widget->SetPropertyValue("zoomx", TVariant(LayoutNumber(widget, "zoomx", 1.0) * m_partsZoom));
-        widget->SetPropertyValue("zoomy", TVariant(LayoutNumber(widget, "zoomy", 1.0) * m_partsZoom));
+        widget->SetPropertyValue("zoomx", TVariant(WidgetRoutines::DoubleProperty(widget, "zoomx", 1.0) * m_partsZoom));
+        widget->SetPropertyValue("zoomy", TVariant(WidgetRoutines::DoubleProperty(widget, "zoomy", 1.0) * m_partsZoom));
     } else if (m_outlineShifted) {
         // An unscaled outline moved by the shift: its parts move with it, so they sit on it.
         widget->SetAnchorLeft(widget->GetAnchorLeft() + m_leftShift);
@@ -173,8 +174,8 @@ void THiddenPartsPanelManager::AddOutline(const ISceneObjectDefPtr& object, cons
         const std::int32_t zoomedWidth = outline->GetWidth();
         if (zoomedWidth > m_maxWidth[o] && zoomedWidth > 0)
             inner->SetPropertyValue(
-                "zoom", TVariant(LayoutNumber(inner, "zoom", 1.0) * m_maxWidth[o] / zoomedWidth));
-        m_partsZoom = LayoutNumber(inner, "zoom", 1.0);
+                "zoom", TVariant(WidgetRoutines::DoubleProperty(inner, "zoom", 1.0) * m_maxWidth[o] / zoomedWidth));
+        m_partsZoom = WidgetRoutines::DoubleProperty(inner, "zoom", 1.0);
     }
     const std::int32_t shownWidth = outline->GetWidth();
     if (shownWidth < m_maxWidth[1]) {

@@ -9,6 +9,7 @@
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
 #include "foundation/text/MultiLanguages.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
@@ -50,21 +51,6 @@ std::string PanelName(const IItemListPanelWidgetPtr& panel)
 }
 
 }  // namespace
-
-// A widget property as a decimal number; `def` when it is missing or no number.
-double LayoutNumber(const IWidgetPtr& widget, const std::string& name, double def)
-{
-    if (!widget)
-        return def;
-    const TVariant value = widget->GetPropertyValue(name);
-    if (value.IsUnassigned())
-        return def;
-    try {
-        return VarToFloat(value);
-    } catch (const EConvertError&) {
-        return def;
-    }
-}
 
 // --- Settings ----------------------------------------------------------------------------
 
@@ -136,7 +122,7 @@ void TZoomItemsPanelManager::AddItemForObj(const ISceneObjectDefPtr& object)
         widget->SetPropertyValue("zoom", TVariant(static_cast<double>(m_maxWidth) / width));
     const std::int32_t height = widget->GetHeight();
     if (height > m_maxHeight && height > 0) {
-        const double zoom = LayoutNumber(widget, "zoom", 1.0);
+        const double zoom = WidgetRoutines::DoubleProperty(widget, "zoom", 1.0);
         widget->SetPropertyValue("zoom", TVariant(zoom * m_maxHeight / height));
     } else if (height < m_maxHeight) {
         const double shift = (static_cast<double>(m_maxHeight) - height) / 2.0;
@@ -158,8 +144,8 @@ void TZoomItemsPanelManager::PreparePlaceParamsForObj(const ISceneObjectDefPtr& 
     const std::int32_t y = AddSaturate32(SubSaturate32(WidgetTop(widget), origin.Y), widget->GetHeight() / 2);
     params->Replace("endposx", TVariant(x));
     params->Replace("endposy", TVariant(y));
-    params->Replace("endzoomx", TVariant(LayoutNumber(widget, "zoomx", 1.0)));
-    params->Replace("endzoomy", TVariant(LayoutNumber(widget, "zoomy", 1.0)));
+    params->Replace("endzoomx", TVariant(WidgetRoutines::DoubleProperty(widget, "zoomx", 1.0)));
+    params->Replace("endzoomy", TVariant(WidgetRoutines::DoubleProperty(widget, "zoomy", 1.0)));
     params->Replace("endangle", TVariant(0));
 }
 
@@ -168,7 +154,7 @@ double TZoomItemsPanelManager::GetParamOfObjWidget(const ISceneObjectDefPtr& obj
     const double value = TAbstractPanelManager::GetParamOfObjWidget(object, name);
     if (name == "angle")
         return value;
-    return LayoutNumber(ItemAt(GetItemNum(object)).Widget, name, value);
+    return WidgetRoutines::DoubleProperty(ItemAt(GetItemNum(object)).Widget, name, value);
 }
 
 // --- Row layer ---------------------------------------------------------------------------
@@ -194,9 +180,9 @@ void TOneRowOfVarWidthItemsPanelManager::ProcessLastItemLocation(const ISceneObj
     if (!inner)
         return;
     if (zoomX < 0)
-        inner->SetPropertyValue("zoomx", TVariant(-LayoutNumber(inner, "zoomx", 1.0)));
+        inner->SetPropertyValue("zoomx", TVariant(-WidgetRoutines::DoubleProperty(inner, "zoomx", 1.0)));
     if (zoomY < 0)
-        inner->SetPropertyValue("zoomy", TVariant(-LayoutNumber(inner, "zoomy", 1.0)));
+        inner->SetPropertyValue("zoomy", TVariant(-WidgetRoutines::DoubleProperty(inner, "zoomy", 1.0)));
 }
 
 void TOneRowOfVarWidthItemsPanelManager::DeleteObjByNumAndStartMoving(std::int32_t index)
@@ -325,7 +311,7 @@ void THiddenShapesPanelManager::SetFindObjTime(const ISceneObjectDefPtr& object,
     if (!IsItem(n))
         return;
     if (const IItemListPanelWidgetPtr panel = GetPanelWidget()) {
-        const std::int32_t now = RoundHalfEven32(LayoutNumber(panel, "currenttime", 0.0));
+        const std::int32_t now = RoundHalfEven32(WidgetRoutines::DoubleProperty(panel, "currenttime", 0.0));
         m_items[n].FindTime = AddSaturate32(AddSaturate32(now, delay), SlideDelayAfterHide);
     }
     const IWidgetPtr widget = m_items[n].Widget;
@@ -662,7 +648,7 @@ void TVariateIntervalsPanelManager::SetFindObjTime(const ISceneObjectDefPtr& obj
     if (!IsItem(n))
         return;
     if (const IItemListPanelWidgetPtr panel = GetPanelWidget()) {
-        const std::int32_t now = RoundHalfEven32(LayoutNumber(panel, "currenttime", 0.0));
+        const std::int32_t now = RoundHalfEven32(WidgetRoutines::DoubleProperty(panel, "currenttime", 0.0));
         m_items[static_cast<std::size_t>(n)].FindTime = AddSaturate32(now, delay);
     }
     const IWidgetPtr widget = m_items[static_cast<std::size_t>(n)].Widget;

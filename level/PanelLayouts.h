@@ -10,9 +10,6 @@
 
 #include "level/PanelManagers.h"
 
-// A widget property as a decimal number; `def` when the widget or the property is missing or no number.
-double LayoutNumber(const IWidgetPtr& widget, const std::string& name, double def);
-
 // The numeric panel settings of a layout, read in a fixed order: the first missing or non-numeric
 // one ends the reading (one warning) and it and the later ones keep their values.
 class TPanelSettingsReader {

@@ -6,23 +6,11 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
 constexpr std::int32_t DefaultItemCapacity = 20;
-
-// A property as a decimal number; `def` when missing or no number.
-double ManagerNumber(const IWidgetPtr& widget, const std::string& name, double def)
-{
-    const TVariant value = widget->GetPropertyValue(name);
-    if (value.IsUnassigned())
-        return def;
-    try {
-        return VarToFloat(value);
-    } catch (const EConvertError&) {
-        return def;
-    }
-}
 
 void RemoveDeadPanelChildren(const IItemListPanelWidgetPtr& panel)
 {
@@ -217,7 +205,7 @@ void TAbstractPanelManager::CheckVisibleItemByWidget(const IWidgetPtr& widget, s
         return;
     const double left = widget->GetAnchorLeft() - shift;
     const std::int32_t right = TruncSaturate32(left + widget->GetWidth());
-    const bool flying = ManagerNumber(widget, "fly_obj", 0.0) != 0.0;
+    const bool flying = WidgetRoutines::DoubleProperty(widget, "fly_obj", 0.0) != 0.0;
     const bool active = right <= m_visibleWidth && left >= 0 && !flying;
     m_items[i].Active = active;
     widget->SetVisible(active);
@@ -279,7 +267,7 @@ void TAbstractPanelManager::SetFindObjTime(const ISceneObjectDefPtr& object, std
     const std::int32_t i = GetItemNum(object);
     if (!panel || !IsItem(i))
         return;
-    const std::int32_t now = RoundHalfEven32(ManagerNumber(panel, "currenttime", 0.0));
+    const std::int32_t now = RoundHalfEven32(WidgetRoutines::DoubleProperty(panel, "currenttime", 0.0));
     m_items[i].FindTime = AddSaturate32(now, delay);
 }
 

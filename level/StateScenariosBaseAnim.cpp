@@ -137,23 +137,43 @@ void TStateScenarioAbstractAnimWidget::CreateStructure()
 const TWidgetAttributes& TStateScenarioAbstractAnimWidget::AttributeList()
 {
     using W = TStateScenarioAbstractAnimWidget;
-    // Loaded in order by DoLoad, which stops at the first value that does not convert.
+    using S = IHierStoragePtr;
+    // Loaded in order: the first value that does not convert stops the loading of it and the rest.
+    // Saved when changed from the default.
+    const auto position = [](const char* name, double W::*field) {
+        return TStoredEntry<W>{
+            name,
+            [name, field](W& w, const S& s) {
+                w.m_loadStopped = w.m_loadStopped || !AnimPositionAttr(s, name, w.*field);
+            },
+            [name, field](W& w, const S& s) { PutFloatAttr(s, name, w.*field, w.*field != AbsentPosition); }};
+    };
+    const auto whole = [](const char* name, std::int32_t W::*field) {
+        return TStoredEntry<W>{
+            name,
+            [name, field](W& w, const S& s) {
+                w.m_loadStopped = w.m_loadStopped || !AnimIntAttr(s, name, 0, w.*field);
+            },
+            [name, field](W& w, const S& s) { PutIntAttr(s, name, w.*field, w.*field != 0); }};
+    };
+    const auto truth = [](const char* name, bool W::*field) {
+        return TStoredEntry<W>{name,
+                               [name, field](W& w, const S& s) {
+                                   if (!w.m_loadStopped)
+                                       w.*field = GetBoolAttr(s, name, false);
+                               },
+                               [name, field](W& w, const S& s) { PutBoolAttr(s, name, w.*field, w.*field); }};
+    };
     static const TWidgetAttributes list(&TStateScenarioGameManager::AttributeList(), {
-        TAttribute<W, std::string>("widgetname").Field(&W::m_widgetName).NotLoaded().Saved(ESaved::WhenChanged),
-        TAttribute<W, double>("endposx").Field(&W::m_endX).NotLoaded().Default(AbsentPosition)
-            .Saved(ESaved::WhenChanged),
-        TAttribute<W, double>("endposy").Field(&W::m_endY).NotLoaded().Default(AbsentPosition)
-            .Saved(ESaved::WhenChanged),
-        TAttribute<W, double>("startposx").Field(&W::m_startX).NotLoaded().Default(AbsentPosition)
-            .Saved(ESaved::WhenChanged),
-        TAttribute<W, double>("startposy").Field(&W::m_startY).NotLoaded().Default(AbsentPosition)
-            .Saved(ESaved::WhenChanged),
-        TAttribute<W, std::int32_t>("max_anim_time").Field(&W::m_maxAnimTime).NotLoaded().Saved(ESaved::WhenChanged),
-        TAttribute<W, bool>("change_source_place").Field(&W::m_changeSourcePlace).NotLoaded()
-            .Saved(ESaved::WhenChanged),
-        TAttribute<W, bool>("process_in_global_coords").Field(&W::m_globalCoords).NotLoaded()
-            .Saved(ESaved::WhenChanged),
-        TAttribute<W, std::int32_t>("anim_speed").Field(&W::m_animSpeed).NotLoaded().Saved(ESaved::WhenChanged),
+        TAttribute<W, std::string>("widgetname").Field(&W::m_widgetName).Saved(ESaved::WhenChanged),
+        position("endposx", &W::m_endX),
+        position("endposy", &W::m_endY),
+        position("startposx", &W::m_startX),
+        position("startposy", &W::m_startY),
+        whole("max_anim_time", &W::m_maxAnimTime),
+        truth("change_source_place", &W::m_changeSourcePlace),
+        truth("process_in_global_coords", &W::m_globalCoords),
+        whole("anim_speed", &W::m_animSpeed),
         TPropertyEntry<W>{"widget", nullptr,
                           [](W& w, const TVariant& v) { w.SetAnimatedWidget(VarSupports<IWidget>(v)); }},
     });
@@ -166,14 +186,8 @@ void TStateScenarioAbstractAnimWidget::DoLoad(const IHierStoragePtr& storage)
     m_widget.reset();
     if (!storage)
         return;
-    m_widgetName = GetStrAttr(storage, "widgetname", "");
-    if (!AnimPositionAttr(storage, "endposx", m_endX) || !AnimPositionAttr(storage, "endposy", m_endY) ||
-        !AnimPositionAttr(storage, "startposx", m_startX) || !AnimPositionAttr(storage, "startposy", m_startY) ||
-        !AnimIntAttr(storage, "max_anim_time", 0, m_maxAnimTime))
-        return;
-    m_changeSourcePlace = GetBoolAttr(storage, "change_source_place", false);
-    m_globalCoords = GetBoolAttr(storage, "process_in_global_coords", false);
-    AnimIntAttr(storage, "anim_speed", 0, m_animSpeed);
+    m_loadStopped = false;
+    AttributeList().Load(*this, storage);
 }
 
 void TStateScenarioAbstractAnimWidget::SetAnimatedWidget(const IWidgetPtr& widget)
@@ -283,15 +297,8 @@ void TStateScenarioSimpleMoveWidget::CreateStructure()
 // A widget property as a decimal number; `def` when missing, no number or not finite.
 double ScenarioNumber(const IWidgetPtr& widget, const std::string& name, double def)
 {
-    const TVariant value = widget->GetPropertyValue(name);
-    if (value.IsUnassigned() || value.IsNull())
-        return def;
-    try {
-        const double number = VarToFloat(value);
-        return std::isfinite(number) ? number : def;
-    } catch (const EConvertError&) {
-        return def;
-    }
+    const double number = WidgetRoutines::DoubleProperty(widget, name, def);
+    return std::isfinite(number) ? number : def;
 }
 
 void TStateScenarioZoomRotateWidget::CreateStructure()

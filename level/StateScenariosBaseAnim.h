@@ -93,6 +93,8 @@ protected:
     std::int32_t m_moveTime = 0;
     std::int32_t m_maxAnimTime = 0;
     std::int32_t m_animSpeed = 0;
+    // A loaded value did not convert: the later ones are not loaded.
+    bool m_loadStopped = false;
 };
 
 // "state_scenario_move_widget": "enter" (the picture flies) → "exit".

@@ -7,10 +7,28 @@
 #include "foundation/objects/Attributes.h"
 #include "minigames/MiniGameKit.h"
 
-using EngineGeneralClasses::GetIntAttr;
 using EngineGeneralClasses::GetStrAttr;
 using FindWordsRules::TEvent;
 using FindWordsRules::TEventKind;
+
+const TWidgetAttributes& TFindWordsWidget::AttributeList()
+{
+    using W = TFindWordsWidget;
+    using I = std::int32_t;
+    // Loaded only: the game's Save is the group's. The size is set whole, rows first.
+    static const TWidgetAttributes list(&TMiniGameWidget::AttributeList(), {
+        TAttribute<W, I>("row_count")
+            .Loads([](W& w, I rows) { w.m_grid.SetSize(rows, 0); })
+            .Property([](W& w) { return w.m_grid.Rows(); }),
+        TAttribute<W, I>("column_count")
+            .Loads([](W& w, I columns) { w.m_grid.SetSize(w.m_grid.Rows(), columns); })
+            .Property([](W& w) { return w.m_grid.Columns(); }),
+        TAttribute<W, std::string>("list")
+            .Loads([](W& w, const std::string& list) { w.LoadWords(list); })
+            .Property([](W& w) { return MiniGameKit::Join(w.m_grid.Words(), ';'); }),
+    });
+    return list;
+}
 
 void TFindWordsWidget::DoLoad(const IHierStoragePtr& storage)
 {
@@ -18,14 +36,17 @@ void TFindWordsWidget::DoLoad(const IHierStoragePtr& storage)
     if (!storage)
         return;
     m_grid = FindWordsRules::TGrid();
-    m_grid.SetSize(GetIntAttr(storage, "row_count", 0), GetIntAttr(storage, "column_count", 0));
-    const std::string list = GetStrAttr(storage, "list", "");
+    AttributeList().Load(*this, storage);
+    LoadCells(storage->GetElement("cells", 0));
+    SetActive(true);
+}
+
+void TFindWordsWidget::LoadWords(const std::string& list)
+{
     m_grid.SetWords(ParseStringToArray(list, ';'));
     if (m_grid.Words().empty())
         Diagnostics::Warning("word search '" + GetFullName() + "': \"list\" = \"" + list +
                              "\" holds no word to find; it can only be skipped");
-    LoadCells(storage->GetElement("cells", 0));
-    SetActive(true);
 }
 
 void TFindWordsWidget::LoadCells(const IHierStoragePtr& cells)

@@ -19,6 +19,8 @@ public:
         names.insert(names.end(), {"select_animation", "deselect_animation", "correct_animation"});
         return names;
     }
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     // The base's, then the grid's size, the words and the cells; active once loaded.
     void DoLoad(const IHierStoragePtr& storage) override;
     void Done() override;
@@ -28,6 +30,8 @@ public:
     const FindWordsRules::TGrid& Rules() const { return m_grid; }
 
 private:
+    // "list": the words to find; none left makes one warning.
+    void LoadWords(const std::string& list);
     void LoadCells(const IHierStoragePtr& cells);
     void PlayEvents(const std::vector<FindWordsRules::TEvent>& events);
 

@@ -17,15 +17,32 @@ using GatheringRules::TiArray;
 using GatheringRules::TPick;
 using GatheringRules::TPickKind;
 
+const TWidgetAttributes& TMiniGameGathering::AttributeList()
+{
+    using W = TMiniGameGathering;
+    // Loaded only: the game's Save is the group's.
+    static const TWidgetAttributes list(&TMiniGameWidget::AttributeList(), {
+        TAttribute<W, std::string>("reset_widget").Field(&W::m_resetWidget).Default("null_widget")
+            .Property([](W& w) { return w.m_resetWidget; }),
+        TAttribute<W, bool>("check_order")
+            .Loads([](W& w, bool check) { w.m_board.CheckGroupOrder = check; })
+            .Property([](W& w) { return w.m_board.CheckGroupOrder; }),
+        TAttribute<W, std::string>("sequence").Field(&W::m_sequencePath)
+            .Property([](W& w) { return w.m_sequencePath; }),
+        TAttribute<W, std::string>("task_widgets")
+            .Loads([](W& w, const std::string& displays) { w.LoadTaskDisplays(displays); })
+            .Property([](W& w) { return MiniGameKit::Join(w.m_taskDisplays, ';'); }),
+    });
+    return list;
+}
+
 void TMiniGameGathering::DoLoad(const IHierStoragePtr& storage)
 {
     TMiniGameWidget::DoLoad(storage);
     if (!storage)
         return;
     m_board = GatheringRules::TBoard();
-    m_resetWidget = GetStrAttr(storage, "reset_widget", "null_widget");
-    m_board.CheckGroupOrder = GetBoolAttr(storage, "check_order", false);
-    m_sequencePath = GetStrAttr(storage, "sequence", "");
+    AttributeList().Load(*this, storage);
     if (!m_sequencePath.empty() && !GetWidget(m_sequencePath)) {
         Diagnostics::Warning("gathering game " + GetFullName() + ": \"sequence\" = \"" + m_sequencePath +
                              "\" names no widget; the gathered pictures go onto the board itself");
@@ -33,22 +50,26 @@ void TMiniGameGathering::DoLoad(const IHierStoragePtr& storage)
     }
     LoadElement(storage);
     LoadTasks(storage);
-    m_taskDisplays.clear();
-    const std::string displays = GetStrAttr(storage, "task_widgets", "");
-    if (!displays.empty())
-        for (const std::string& name : ParseStringToArray(displays, ';')) {
-            // An empty name is the board itself, whose pieces a display would clear.
-            if (name.empty() || name == ".") {
-                MiniGameKit::WarnMalformed(GetFullName(), "task_widgets", displays,
-                                           "an empty name would clear the board; it is skipped");
-                continue;
-            }
-            m_taskDisplays.push_back(name);
-        }
     if (m_board.TaskCount() == 0)
         Diagnostics::Warning("gathering game " + GetFullName() + ": no \"task\" to play; it can only be skipped");
     ShowTask(0);
     SetActive(true);
+}
+
+void TMiniGameGathering::LoadTaskDisplays(const std::string& displays)
+{
+    m_taskDisplays.clear();
+    if (displays.empty())
+        return;
+    for (const std::string& name : ParseStringToArray(displays, ';')) {
+        // An empty name is the board itself, whose pieces a display would clear.
+        if (name.empty() || name == ".") {
+            MiniGameKit::WarnMalformed(GetFullName(), "task_widgets", displays,
+                                       "an empty name would clear the board; it is skipped");
+            continue;
+        }
+        m_taskDisplays.push_back(name);
+    }
 }
 
 void TMiniGameGathering::LoadElement(const IHierStoragePtr& storage)

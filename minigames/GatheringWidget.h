@@ -15,6 +15,8 @@
 
 class TMiniGameGathering : public TMiniGameWidget {
 public:
+    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
+    static const TWidgetAttributes& AttributeList();
     void DoLoad(const IHierStoragePtr& storage) override;
     void Done() override;
     // The base's, each element's push, pop and task-display templates (they show the gathered
@@ -37,6 +39,8 @@ public:
     IWidgetPtr SequenceWidget();
 
 private:
+    // "task_widgets": the display names, an empty one (the board itself) skipped with a warning.
+    void LoadTaskDisplays(const std::string& displays);
     void LoadElement(const IHierStoragePtr& storage);
     void LoadTasks(const IHierStoragePtr& storage);
     void Next();

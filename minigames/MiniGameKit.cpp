@@ -27,6 +27,17 @@ std::vector<std::string> Split(std::string_view text, char separator)
     }
 }
 
+std::string Join(const std::vector<std::string>& pieces, char separator)
+{
+    std::string text;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += pieces[i];
+    }
+    return text;
+}
+
 std::optional<double> ParseDecimal(std::string_view text)
 {
     if (text.empty() || text.front() == '+')

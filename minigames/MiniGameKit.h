@@ -20,6 +20,8 @@ std::int32_t RandomBelow(std::int32_t n);
 
 // The pieces between separators in order; n separators give n + 1 pieces, empty ones included.
 std::vector<std::string> Split(std::string_view text, char separator);
+// The pieces with the separator between them: Split's inverse.
+std::string Join(const std::vector<std::string>& pieces, char separator);
 
 // A whole decimal number with a point as separator (an optional leading "-"); nothing for
 // anything else, an empty text included.

@@ -13,6 +13,7 @@
 #include "foundation/objects/Params.h"
 #include "foundation/text/Routines.h"
 #include "model/SceneGenerator.h"
+#include "model/StoryLoop.h"
 #include "play/SceneWidgetServices.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "widgets/core/WidgetRoutines.h"
@@ -165,8 +166,8 @@ void TVelmora2GameScreenGame::ShowLevelStat(bool complete)
     params->Replace("complete", TVariant(complete && m_notLost));
     params->Replace("level_statistic", TVariant(TaskText("level_statistic", "")));
     params->Replace("tasktype", TVariant(std::int32_t(m_task->GetTaskType())));
-    params->Replace("task", TVariant(m_task->GetName()));
-    params->Replace("participant", TVariant(m_participantName));
+    params->Replace(StoryLoop::TaskParam, TVariant(m_task->GetName()));
+    params->Replace(StoryLoop::ParticipantParam, TVariant(m_participantName));
     if (m_scene && m_levelManager) {
         params->Replace("scenename", TVariant(VarToStr(m_scene->GetParam("scenename", TVariant(std::string())))));
         const IPanelManagerPtr panel = m_panelGroup ? m_panelGroup->GetManager() : nullptr;
@@ -183,7 +184,7 @@ void TVelmora2GameScreenGame::ShowLevelStat(bool complete)
     params->Replace("wrong_clicks", TVariant(m_clickStreak.WrongClicks()));
     SwitchToDefaultCursor();
     const IGameScreenOwnerPtr game = GetGame();
-    if (!game || !game->Show("GS_LevelStat", params))
+    if (!game || !game->Show(StoryLoop::LevelStatScreen, params))
         CloseGameScreen(m_task->GetParams());
 }
 
@@ -198,11 +199,8 @@ void TVelmora2GameScreenGame::CloseGameScreen(const IParamCollectionPtr& params)
     }
     const IParamCollectionPtr result = params ? params : EndNewParams();
     // Without a task the result goes as it is.
-    if (m_task) {
-        if (m_task->GetCompleted())
-            result->Replace("show_diary", TVariant(std::int32_t(1)));
-        result->Replace("end_screen_name", TVariant(TaskText("end_screen_name", "")));
-    }
+    if (m_task)
+        StoryLoop::WriteLevelReturn(result, m_task->GetCompleted(), TaskText(StoryLoop::EndScreenParam, ""));
     if (const IGameScreenOwnerPtr game = GetGame())
         game->Hide(SelfAs<IGameScreenSlave>(this), result);
 }
@@ -212,7 +210,7 @@ void TVelmora2GameScreenGame::GoMainMenu()
     if (m_levelManager)
         m_levelManager->StopMusic();
     const IParamCollectionPtr params = EndNewParams();
-    params->Replace("user_quit", TVariant(std::string("yes")));
+    params->Replace(StoryLoop::UserQuitParam, TVariant(std::string("yes")));
     if (m_task) {
         const std::string factory = TaskText("ingame_exit_menu_factory", "");
         if (!factory.empty())
@@ -294,13 +292,13 @@ void TVelmora2GameScreenGame::ShowGameMenu()
 void TVelmora2GameScreenGame::ShowDiary()
 {
     const IParamCollectionPtr params = GetShowParams() ? GetShowParams() : EndNewParams();
-    params->Replace("tab", TVariant(std::int32_t(-1)));
+    params->Replace(StoryLoop::TabParam, TVariant(std::int32_t(-1)));
     m_showPauseVeil = false;
-    params->Replace("tab", TVariant(std::int32_t(3)));
+    params->Replace(StoryLoop::TabParam, TVariant(std::int32_t(3)));
     SwitchToDefaultCursor();
     const IGameScreenOwnerPtr game = GetGame();
-    const bool shown = game && game->Show("GS_Diary", params);
-    params->Replace("tab", TVariant(std::int32_t(-1)));
+    const bool shown = game && game->Show(StoryLoop::DiaryScreen, params);
+    params->Replace(StoryLoop::TabParam, TVariant(std::int32_t(-1)));
     m_showPauseVeil = true;
     if (!shown) {
         Diagnostics::Warning("screen '" + GetName() + "': the diary \"GS_Diary\" could not be shown");
@@ -314,9 +312,9 @@ void TVelmora2GameScreenGame::ShowDiary()
 void TVelmora2GameScreenGame::ScreenClosed(const std::string& name, const IParamCollectionPtr& params)
 {
     const IParamPtr button = params ? params->GetItems(TVariant("Button")) : nullptr;
-    if (name == "GS_Diary")
+    if (name == StoryLoop::DiaryScreen)
         DiaryClosed(params);
-    if (name == "GS_LevelLoading") {
+    if (name == StoryLoop::LevelLoadingScreen) {
         m_winReported = false;
         m_lossReported = false;
         StartGameLevel();
@@ -326,7 +324,7 @@ void TVelmora2GameScreenGame::ScreenClosed(const std::string& name, const IParam
         ShowSkip();
         return;
     }
-    if (name == "GS_LevelStat")
+    if (name == StoryLoop::LevelStatScreen)
         LevelStatClosed();
     if (name == "GS_GameMenu") {
         const std::string value = button ? VarToStr(button->GetValue()) : std::string();
@@ -340,8 +338,8 @@ void TVelmora2GameScreenGame::ScreenClosed(const std::string& name, const IParam
         m_pauseLocked = false;
     // Any other screen shown over a running level (a data button's "showgamescreen", such as the
     // magnifying glass) hands the level back when it closes, rather than leaving it locked in pause.
-    const bool own = name == "GS_Diary" || name == "GS_LevelLoading" || name == "GS_LevelStat" ||
-                     name == "GS_GameMenu" || name == "GS_Quit";
+    const bool own = name == StoryLoop::DiaryScreen || name == StoryLoop::LevelLoadingScreen ||
+                     name == StoryLoop::LevelStatScreen || name == "GS_GameMenu" || name == "GS_Quit";
     if (!own && m_levelStarted && !m_levelEnded)
         m_pauseLocked = false;
     if (m_menuButton)
@@ -354,8 +352,8 @@ void TVelmora2GameScreenGame::DiaryClosed(const IParamCollectionPtr& params)
     const IGameScreenOwnerPtr game = GetGame();
     const auto self = SelfAs<IGameScreenSlave>(this);
     // The diary hands back the task to play in "task"; a missing one never matches the current task.
-    const IParamPtr taskParam = params ? params->GetItems(TVariant("task")) : nullptr;
-    const std::string taskName = taskParam ? VarToStr(taskParam->GetValue()) : std::string();
+    const std::optional<std::string> taskParam = StoryLoop::ReturnedTask(params);
+    const std::string taskName = taskParam.value_or(std::string());
     if (game && params && ((taskParam && !m_task) || (m_task && (!taskParam || m_task->GetName() != taskName))))
         game->Hide(self, params);
     // Asked again without a task: the game refuses a screen that is no longer on top.

@@ -12,6 +12,7 @@
 #include "foundation/objects/Params.h"
 #include "framework/GameCursors.h"
 #include "model/ManagerClassNames.h"
+#include "model/StoryLoop.h"
 #include "play/SceneWidgetServices.h"
 #include "play/Velmora2GameScreenGame.h"
 
@@ -39,10 +40,10 @@ void TVelmora2GameScreenGame::BeforeShow(const IParamCollectionPtr& params)
     TGameScreen::BeforeShow(params);
     m_levelStarted = false;
     m_noTask = false;
-    if (PlayParamText(params, "show_diary") == "1") {
+    if (VarToStr(StoryLoop::ShowDiaryValue(params)) == "1") {
         SwitchToDefaultCursor();
         if (const IGameScreenOwnerPtr game = GetGame())
-            game->Show("GS_Diary", params);
+            game->Show(StoryLoop::DiaryScreen, params);
         return;
     }
     m_closeAnimationPending = true;
@@ -72,13 +73,14 @@ void TVelmora2GameScreenGame::PrepareTaskParams(const IParamCollectionPtr& param
     m_userGameData = game ? VarSupports<IUserGameData>(game->GetParam("user_game_data")) : nullptr;
     if (!m_userGameData)
         return;
-    m_case = PlayStoryItem(m_userGameData->GetCases(), params->GetParamValue("case", TVariant()));
+    const StoryLoop::TLevelRequest request = StoryLoop::ReadLevelRequest(params);
+    m_case = PlayStoryItem(m_userGameData->GetCases(), request.Case);
     if (m_case)
-        m_stage = PlayStoryItem(m_case->GetStages(), params->GetParamValue("stage", TVariant()));
+        m_stage = PlayStoryItem(m_case->GetStages(), request.Stage);
     if (m_stage)
-        m_task = PlayStoryItem(m_stage->GetTasks(), params->GetParamValue("task", TVariant()));
+        m_task = PlayStoryItem(m_stage->GetTasks(), request.Task);
     m_timed = m_userGameData->GetPlayMode() == pm_Timed;
-    m_participantName = PlayParamText(params, "participant");
+    m_participantName = PlayParamText(params, StoryLoop::ParticipantParam);
     m_scoreRoller.SetTotal(m_userGameData->GetScores());
     if (m_scoresText)
         m_scoresText->SetPropertyValue("text", TVariant(EngineRoutines::FormatNumber(m_scoreRoller.Total())));
@@ -177,7 +179,7 @@ bool TVelmora2GameScreenGame::PrepareLevelData()
     SwitchToDefaultCursor();
     m_levelManager->PlayMusic();
     if (const IGameScreenOwnerPtr game = GetGame())
-        game->Show("GS_LevelLoading", loading);
+        game->Show(StoryLoop::LevelLoadingScreen, loading);
     return true;
 }
 
@@ -222,7 +224,7 @@ void TVelmora2GameScreenGame::StartGameLevel()
             TaskText("activate_start_factory", "yes") == "yes" ? TaskText("ingame_start_factory", "") : std::string();
         m_task->SetParam("activate_start_factory", TVariant(std::string("no")));
         if (m_userGameData)
-            m_task->SetParam("play_mode", TVariant(std::int32_t(m_userGameData->GetPlayMode())));
+            m_task->SetParam(StoryLoop::PlayModeParam, TVariant(std::int32_t(m_userGameData->GetPlayMode())));
         AddWidgetToGroup(CreateWidget("start_level_anim", m_task->GetParams()), gt_LevelAnim, "");
     }
     m_playTime = 0;
@@ -240,7 +242,7 @@ void TVelmora2GameScreenGame::AfterStartLevelAnimation()
     const IUGDCasePtr current = m_userGameData ? m_userGameData->GetCurrentCase() : nullptr;
     if (m_task && current) {
         params->Replace("text", TVariant("%ingame_tutorial_" + current->GetName() + "_" + m_task->GetName() + "%"));
-        params->Replace("play_mode", TVariant(std::int32_t(m_userGameData->GetPlayMode())));
+        params->Replace(StoryLoop::PlayModeParam, TVariant(std::int32_t(m_userGameData->GetPlayMode())));
     }
     AddWidgetToGroup(CreateWidget(m_startFactoryName, params), gt_LevelAnim, "");
 }

@@ -10,6 +10,7 @@
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
 #include "framework/GameCursors.h"
+#include "model/StoryLoop.h"
 #include "platform/KeyCodes.h"
 #include "play/SceneWidgetServices.h"
 #include "widgets/text/TextWidget.h"
@@ -170,8 +171,7 @@ void TVelmora2GameScreenGame::ClearGameScreen()
 void TVelmora2GameScreenGame::AfterShow(const IParamCollectionPtr& params)
 {
     TGameScreen::AfterShow(params);
-    const TVariant diary = params ? params->GetParamValue("show_diary", TVariant(std::int32_t(0)))
-                                  : TVariant(std::int32_t(0));
+    const TVariant diary = StoryLoop::ShowDiaryValue(params);
     if (VarToStr(diary) != "0")
         return;
     const bool prepared = PrepareLevelData();
@@ -355,40 +355,4 @@ IWidgetPtr TVelmora2GameScreenGame::GetApproachWidget(const std::string& approac
 void TVelmora2GameScreenGame::SoundPlay(const std::string& soundName)
 {
     PlaySound(soundName);
-}
-
-TVelmora2GameScreenGame::TLevelState TVelmora2GameScreenGame::GetLevelState() const
-{
-    return TLevelState{m_blockGameField,
-                       m_pauseLocked,
-                       m_paused,
-                       m_clock.FirstTickPending(),
-                       m_clickStreak.SuccessStreak(),
-                       m_clickStreak.WrongClickHeat(),
-                       m_hintTimer.Period(),
-                       m_hintTimer.Activation(),
-                       m_hintTimer.Elapsed(),
-                       m_clickStreak.StreakClickTime(),
-                       m_clickStreak.LastSuccessClickTime(),
-                       m_clock.TimerBlinkStep(),
-                       m_hintTimer.HintsUsed(),
-                       m_clickStreak.WrongClicks(),
-                       m_successClicks,
-                       static_cast<std::int32_t>(m_clock.Backlog()),
-                       m_scoreRoller.Pending(),
-                       m_hintTimer.Angle(),
-                       static_cast<std::int32_t>(m_delayedShows.Pending()),
-                       m_completeScenePending,
-                       m_levelEnded,
-                       m_notLost};
-}
-
-void TVelmora2GameScreenGame::SetCounters(std::int32_t totalScore, std::int32_t pendingScore, std::int32_t hintsUsed,
-                                          std::int32_t successClicks, std::int32_t wrongClicks)
-{
-    m_scoreRoller.SetTotal(totalScore);
-    m_scoreRoller.SetPending(pendingScore);
-    m_hintTimer.SetHintsUsed(hintsUsed);
-    m_successClicks = successClicks;
-    m_clickStreak.SetWrongClicks(wrongClicks);
 }

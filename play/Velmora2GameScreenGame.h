@@ -6,8 +6,10 @@
 // the fall manager, the scene generator and the level scenarios reach it only through
 // IGameManagersOwner, found through its window (the screen itself).
 //
-// Operations of later parts of the level (the frame, ending, mouse input, helps) start here as
-// private no-ops grouped by their part, each filled where that part is built.
+// The level's parts are grouped below by the file that holds them: the frame, clock and score
+// (PlayScreenFrame.cpp), ending a level (PlayScreenEnd.cpp), mouse input and hints
+// (PlayScreenInput.cpp), close-up views, voodoo mode and dragging (PlayScreenApproach.cpp). Tests
+// reach the level's state through TPlayScreenTestAccess (tests/play/PlayScreenTestAccess.h).
 #pragma once
 
 #include <cstdint>
@@ -119,8 +121,6 @@ public:
     // A skip button for each mini-game of the open view (else the main scene) that asks for one.
     void ShowSkip();
     void HideSkip();
-    // Test hook: the clock's backlog.
-    void SetTimeBacklog(std::int32_t value) { m_clock.SetBacklog(value); }
 
     // ---- IGameManagersOwner: voodoo mode (PlayScreenApproach.cpp).
     // The doll set (nothing for none): the amulet button enabled and taking the mouse.
@@ -135,7 +135,8 @@ public:
     // The doll found: the amulet button disabled and no longer taking the mouse.
     void FindVoodoo() override;
 
-    // ---- IGameManagersOwner: mouse input, dragging and lookups (no-ops until built).
+    // ---- IGameManagersOwner: lookups, dragging and mouse stops (Velmora2GameScreenGame.cpp,
+    // PlayScreenInput.cpp, PlayScreenApproach.cpp, PlayScreenFrame.cpp).
     bool GetObjectDefAndLocationFromWidget(const IWidgetPtr& widget, ISceneObjectDefPtr& object,
                                            ISceneObjectLocationPtr& location) override;
     ISceneObjectDefPtr GetObjectDefFromWidget(const IWidgetPtr& widget) override;
@@ -191,7 +192,7 @@ public:
     bool GetPanelClick() const { return m_panelClick; }
     const THintTimer& GetHintTimer() const { return m_hintTimer; }
 
-    // ---- State, for the level's parts and tests.
+    // ---- State, for the level's parts.
     IUGDScenePtr GetPreviousScene() const { return m_previousScene; }
     bool GetLevelStarted() const { return m_levelStarted; }
     bool GetPauseLocked() const { return m_pauseLocked; }
@@ -207,24 +208,8 @@ public:
     const std::string& GetStartFactoryName() const { return m_startFactoryName; }
     const std::string& GetParticipantName() const { return m_participantName; }
 
-    // The level-state values ClearGameScreen resets, by their field names ("FPaused" …), for tests.
-    struct TLevelState {
-        bool blockGameField, pauseLocked, paused, firstClockTick;
-        std::int32_t successStreak, wrongClickHeat, hintPeriod;
-        bool hintActivation;
-        std::int32_t hintElapsed, streakClickTime, lastSuccessClickTime, timerBlinkStep;
-        std::int32_t hintsUsed, wrongClicks, successClicks, timeBacklog, pendingScore;
-        double hintAngle;
-        std::int32_t delayedShowCount;
-        bool completeScenePending, levelEnded, notLost;
-    };
-    TLevelState GetLevelState() const;
-    // Test hooks for the counters Hide writes back.
-    void SetCounters(std::int32_t totalScore, std::int32_t pendingScore, std::int32_t hintsUsed,
-                     std::int32_t successClicks, std::int32_t wrongClicks);
-    void SetLevelTime(std::int32_t value) { m_clock.SetLevelTime(value); }
-
 private:
+    friend struct TPlayScreenTestAccess;
     // ---- Start steps (PlayScreenStart.cpp).
     void PrepareTaskParams(const IParamCollectionPtr& params);
     void PrepareTaskInterface();
@@ -257,9 +242,6 @@ public:
     const std::string& GetQuestWidgetName() const { return m_questWidgetName; }
     IWidgetPtr GetLastShineObject() const { return m_lastShineObject; }
     IWidgetPtr GetShineEffect() const { return m_shineEffect; }
-    // How often the frame asked for the loss and for the win since the screen was made (test hooks).
-    std::int32_t GetLossRequests() const { return m_lossRequests; }
-    std::int32_t GetWinRequests() const { return m_winRequests; }
 
 private:
     friend class TPlayScreenClockView;
@@ -280,7 +262,7 @@ private:
     IWidgetPtr AddEndAnimation(const std::string& templateName, const IParamCollectionPtr& params, bool required);
     // The skip group at the path fitted to its caption and pointed at the mini-game.
     void ShowSkipButton(const std::string& path, const IWidgetPtr& miniGame);
-    // ---- Mouse input, clicks, dragging (later part).
+    // ---- Mouse input, clicks, dragging (PlayScreenInput.cpp).
     // ProcessMouse after the base's routing: nothing while paused, else by message.
     bool InputMouse(std::uint32_t message, TPoint point, std::int32_t buttons);
     bool OnMouseDown(TPoint point, std::int32_t buttons, std::int32_t button);
@@ -316,7 +298,7 @@ private:
     // "task_quest" made with the key's text; the scene groups freeze until it has gone.
     void ShowQuestText(const std::string& key);
     void UpdateTaskQuestClose();
-    // ---- Close-up views and delayed showing (later part).
+    // ---- The loading picture's fade (Velmora2GameScreenGame.cpp).
     // The loading picture fades by 30 a frame once the level runs, then hides; nothing while paused.
     void UpdateGameFieldHide();
 
@@ -393,6 +375,7 @@ private:
     TLevelClock m_clock;
     TScoreRoller m_scoreRoller;
     TClickStreak m_clickStreak;
+    // How often the frame asked for the loss and for the win since the screen was made.
     std::int32_t m_lossRequests = 0;
     std::int32_t m_winRequests = 0;
     // ---- Fields of ending a level.

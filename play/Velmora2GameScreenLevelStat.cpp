@@ -10,6 +10,7 @@
 #include "foundation/text/Strings.h"
 #include "framework/GameInterfaces.h"
 #include "framework/LevelRecordsInterfaces.h"
+#include "model/StoryLoop.h"
 #include "widgets/controls/HighScoresInterfaces.h"
 
 namespace LevelStatBonus {
@@ -247,7 +248,7 @@ void TVelmora2GameScreenLevelStat::ProcessInParams(const IParamCollectionPtr& pa
     m_chosenCategories = {};
     ClearOutcome();
 
-    const std::string participant = params->GetParamValue("participant", TVariant("")).AsString();
+    const std::string participant = params->GetParamValue(StoryLoop::ParticipantParam, TVariant("")).AsString();
     if (!m_currentCase)
         return;
     if (!m_complete) {
@@ -270,7 +271,7 @@ void TVelmora2GameScreenLevelStat::ProcessInParams(const IParamCollectionPtr& pa
     } else if (m_taskType == tt_FindIdenticalObjects || m_taskType == tt_HiddenParts) {
         ShowLevelFin(nullptr);
     } else if (m_taskType == tt_Quest) {
-        const std::string task = params->GetParamValue("task", TVariant("")).AsString();
+        const std::string task = params->GetParamValue(StoryLoop::TaskParam, TVariant("")).AsString();
         if (task.find("gift") != std::string::npos) {
             IParamCollectionPtr gift = NewLevelStatParams();
             gift->Replace("resourcename", params->GetParamValue("scenename", TVariant("")));

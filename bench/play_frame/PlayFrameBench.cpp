@@ -25,6 +25,7 @@
 #include "tests/app/DemoHarness.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
+#include "tests/play/PlayScreenTestAccess.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ void BM_PlayFrameIdle(benchmark::State& state)
     for (auto _ : state) {
         if (level.play->GetLevelTime() < 60000) {
             state.PauseTiming();
-            level.play->SetLevelTime(300000);
+            TPlayScreenTestAccess::SetLevelTime(*level.play, 300000);
             state.ResumeTiming();
         }
         level.Frame();

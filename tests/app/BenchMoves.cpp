@@ -1,4 +1,26 @@
-#include "tests/app/BenchMoves.h"
+// The moves that win the bench's mini-games, read from each game's rule core: shared by the
+// headless bench tests and the scripts of the real-window runner, so both play the same game.
+// One header a game (tests/app/moves/), so a test rebuilds only with the games it plays.
+#include "tests/app/moves/CategoryMoves.h"
+#include "tests/app/moves/CompareMoves.h"
+#include "tests/app/moves/GalleryMoves.h"
+#include "tests/app/moves/GatheringMoves.h"
+#include "tests/app/moves/GearMoves.h"
+#include "tests/app/moves/GraphMoves.h"
+#include "tests/app/moves/GraphPathMoves.h"
+#include "tests/app/moves/JigsawMoves.h"
+#include "tests/app/moves/Match3Moves.h"
+#include "tests/app/moves/PackageMoves.h"
+#include "tests/app/moves/PipeMoves.h"
+#include "tests/app/moves/PyramidMoves.h"
+#include "tests/app/moves/RhythmMoves.h"
+#include "tests/app/moves/RingMoves.h"
+#include "tests/app/moves/ScalesMoves.h"
+#include "tests/app/moves/ShellMoves.h"
+#include "tests/app/moves/TilesMoves.h"
+#include "tests/app/moves/TwainPickMoves.h"
+#include "tests/app/moves/WordsMoves.h"
+#include "tests/app/moves/XMatchMoves.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,9 @@
 #include "foundation/core/Rounding.h"
 #include "minigames/Puzzle15Widget.h"
 #include "minigames/PuzzleWidget.h"
-#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/moves/JigsawMoves.h"
+#include "tests/app/moves/TilesMoves.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
 #include "minigames/RingPuzzleWidget.h"
-#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/moves/RingMoves.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "foundation/core/Random.h"
 #include "minigames/MoverWidget.h"
 #include "minigames/TwainPickWidget.h"
-#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/moves/TwainPickMoves.h"
 
 namespace {
 

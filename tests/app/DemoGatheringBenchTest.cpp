@@ -6,8 +6,8 @@
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
 #include "minigames/GatheringWidget.h"
-#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/moves/GatheringMoves.h"
 
 namespace {
 

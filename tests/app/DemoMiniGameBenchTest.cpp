@@ -10,8 +10,10 @@
 #include "minigames/CompareWidget.h"
 #include "minigames/PyramidWidget.h"
 #include "minigames/ThimbleWidget.h"
-#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/moves/CompareMoves.h"
+#include "tests/app/moves/PyramidMoves.h"
+#include "tests/app/moves/ShellMoves.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/LabSupport.h"
 #include "tests/app/PlayStart.h"
+#include "tests/play/PlayScreenTestAccess.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(DemoPlayEnd, AWonLevelGoesThroughTheStatisticsBackToTheLab)
     }
     EXPECT_EQ(level->GetCurentFocusObjCount(), 0);
     ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Game", "animation_group/win_level_anim") != nullptr; }));
-    EXPECT_EQ(play->GetWinRequests(), 1);
+    EXPECT_EQ(TPlayScreenTestAccess::WinRequests(*play), 1);
     EXPECT_TRUE(task->GetCompleted());
     CloseStatistics();
     if (HasFatalFailure())

@@ -12,6 +12,7 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/LabSupport.h"
 #include "tests/app/PlayStart.h"
+#include "tests/play/PlayScreenTestAccess.h"
 #include "widgets/text/TextWidget.h"
 
 namespace {
@@ -82,11 +83,11 @@ TEST_F(DemoPlayFrame, TheShortTimedTaskShowsItsQuestThenRunsOutAndAsksForTheLoss
               std::to_string((seconds * 6 + 180) % 360));
     EXPECT_EQ(Text("ui_group/ui_scores_text"), EngineRoutines::FormatNumber(play->GetTotalScore()));
 
-    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetLossRequests() > 0; }, given / 20 + 200));
+    ASSERT_TRUE(Run->FramesUntil([&] { return TPlayScreenTestAccess::LossRequests(*play) > 0; }, given / 20 + 200));
     EXPECT_LE(play->GetLevelTime(), 0);
     Run->Frames(50);
-    EXPECT_EQ(play->GetLossRequests(), 1);
-    EXPECT_EQ(play->GetWinRequests(), 0);
+    EXPECT_EQ(TPlayScreenTestAccess::LossRequests(*play), 1);
+    EXPECT_EQ(TPlayScreenTestAccess::WinRequests(*play), 0);
 }
 
 TEST_F(DemoPlayFrame, FocusPausesAndTheJudgedClicksPayOut)

@@ -13,6 +13,7 @@
 #include "level/FindPlacesPanel.h"
 #include "platform/KeyCodes.h"
 #include "tests/app/PlayClicksFixture.h"
+#include "tests/play/PlayScreenTestAccess.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(DemoPlayInput, HiddenShapesTaskIsPlayedByClicksFromTheLabBackToTheLab)
     });
     if (HasFatalFailure())
         return;
-    EXPECT_FALSE(play->GetLevelState().levelEnded) << "the doll is still to find";
+    EXPECT_FALSE(TPlayScreenTestAccess::LevelState(*play).levelEnded) << "the doll is still to find";
 
     // The recharge ends with the ready sound.
     ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
@@ -75,7 +76,7 @@ TEST_F(DemoPlayInput, HiddenShapesTaskIsPlayedByClicksFromTheLabBackToTheLab)
     ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Game", "animation_group/win_level_anim") != nullptr; }));
     EXPECT_TRUE(play->GetUGDTask()->GetCompleted());
     EXPECT_EQ(Run->SoundsPlayed("sound_level_complete_voodoo"), 1);
-    EXPECT_EQ(play->GetWinRequests(), 1);
+    EXPECT_EQ(TPlayScreenTestAccess::WinRequests(*play), 1);
 
     // The statistics screen, then the lab.
     ASSERT_TRUE(SettledOn("GS_LevelStat"));

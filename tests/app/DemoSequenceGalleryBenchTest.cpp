@@ -8,8 +8,8 @@
 #include "foundation/core/Random.h"
 #include "minigames/SequenceWidget.h"
 #include "minigames/ShootingGalleryWidget.h"
-#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/moves/GalleryMoves.h"
 
 namespace {
 

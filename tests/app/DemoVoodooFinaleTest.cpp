@@ -9,8 +9,8 @@
 #include "foundation/core/Diagnostics.h"
 #include "minigames/CompareWidget.h"
 #include "model/SceneInterfaces.h"
-#include "tests/app/BenchMoves.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/moves/CompareMoves.h"
 
 namespace {
 

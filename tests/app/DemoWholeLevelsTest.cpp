@@ -27,6 +27,7 @@
 #include "tests/app/PlayClicks.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/ScenePlaces.h"
+#include "tests/play/PlayScreenTestAccess.h"
 
 namespace {
 
@@ -276,7 +277,7 @@ TEST_F(DemoWholeLevels, ShortTimedTaskIsLostShowsTheLostViewWritesNothingAndRest
     const std::int32_t given = static_cast<std::int32_t>(Play()->GetUGDTask()->GetParam("given_time", TVariant(0)).AsInteger());
     ASSERT_TRUE(Run->FramesUntil(
         [&] { return Run->Widget("GS_Game", "animation_group/loose_level_anim") != nullptr; }, given / 20 + 500));
-    EXPECT_EQ(Play()->GetLossRequests(), 1);
+    EXPECT_EQ(TPlayScreenTestAccess::LossRequests(*Play()), 1);
     ASSERT_TRUE(FramesUntilStatistics());
     EXPECT_FALSE(Stat()->GetLevelComplete());
     EXPECT_TRUE(Run->Widget("GS_LevelStat", "specific_part_group/lost_view"));

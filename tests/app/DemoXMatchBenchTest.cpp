@@ -7,8 +7,8 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "minigames/XMatchWidget.h"
-#include "tests/app/BenchMoves.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/moves/XMatchMoves.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A mini-game of the running demo played to its win by mouse input, with the moves its bench test
-// plays (BenchMoves.h): shared by the story's tests, the playthrough driver and the real-window
+// plays (tests/app/moves/): shared by the story's tests, the playthrough driver and the real-window
 // runner, which all answer Click, MoveTo, QueueDrag, Frame, Frames, FramesUntil and InputDone.
 #pragma once
 
@@ -9,8 +9,19 @@
 #include "minigames/FindWordsWidget.h"
 #include "minigames/ScalesWidget.h"
 #include "minigames/SequenceWidget.h"
-#include "tests/app/BenchMoves.h"
 #include "tests/app/DemoHarness.h"
+#include "tests/app/moves/CompareMoves.h"
+#include "tests/app/moves/GalleryMoves.h"
+#include "tests/app/moves/GearMoves.h"
+#include "tests/app/moves/GraphMoves.h"
+#include "tests/app/moves/JigsawMoves.h"
+#include "tests/app/moves/PyramidMoves.h"
+#include "tests/app/moves/ScalesMoves.h"
+#include "tests/app/moves/ShellMoves.h"
+#include "tests/app/moves/TilesMoves.h"
+#include "tests/app/moves/TwainPickMoves.h"
+#include "tests/app/moves/WordsMoves.h"
+#include "tests/app/moves/XMatchMoves.h"
 
 // The centre of a part of the game, by its path below the game.
 inline TPoint MiniGameSolveAt(const IWidgetPtr& game, const std::string& path)

@@ -17,11 +17,13 @@
 #include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
 #include "tests/app/SceneDrawn.h"
+#include "tests/play/PlayScreenTestAccess.h"
 
 // The level on the play screen was won or lost.
 inline bool PlayClicksEnded(const std::shared_ptr<TVelmora2GameScreenGame>& play)
 {
-    return play && (play->GetLevelState().levelEnded || (play->GetUGDTask() && play->GetUGDTask()->GetCompleted()));
+    return play && (TPlayScreenTestAccess::LevelState(*play).levelEnded ||
+                    (play->GetUGDTask() && play->GetUGDTask()->GetCompleted()));
 }
 
 // Whether a player would click the scene-object widget: it shows, takes the mouse, and is the doll

@@ -18,12 +18,12 @@
 #include "minigames/CompareWidget.h"
 #include "minigames/MiniGameCategoryWidget.h"
 #include "play/Velmora2GameScreenGame.h"
-#include "tests/app/BenchMoves.h"
 #include "tests/app/DemoHarness.h"
 #include "tests/app/MiniGameSolve.h"
 #include "tests/app/PlayClicks.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/ScenePlaces.h"
+#include "tests/app/moves/CategoryMoves.h"
 #include "widgets/core/WidgetRoutines.h"
 
 // What the driver keeps between its steps, and what it tells its caller.

@@ -133,6 +133,10 @@ TEST_F(FindWords, AFoundWordPlaysCorrectOnceAndTheLastWordWins)
 {
     auto game = Load(WordsXml({"CAT", "DOG"}, "CAT;DOG;"));
     ASSERT_TRUE(game);
+    // The declared attributes read back as properties: the words without the empty last one.
+    EXPECT_EQ(game->GetPropertyValue("row_count").AsInteger(), 2);
+    EXPECT_EQ(game->GetPropertyValue("column_count").AsInteger(), 3);
+    EXPECT_EQ(VarToStr(game->GetPropertyValue("list")), "CAT;DOG");
     DragWord("c00", "c02");
     const TStrings played = Played(*game);
     ASSERT_GE(played.size(), 2u);

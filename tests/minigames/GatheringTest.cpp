@@ -299,6 +299,11 @@ TEST_F(GatheringTest, TasksAreGatheredInTurnAndTheLastWinsWithoutEmptying)
                                   GatheringGroups("max=\"1\" replace=\"yes\"", "max=\"2\"") +
                                       "<task element=\"1;4\"/><task element=\"5;2\"/>"));
     ASSERT_TRUE(game);
+    // The declared attributes read back as properties.
+    EXPECT_EQ(VarToStr(game->GetPropertyValue("sequence")), "seq");
+    EXPECT_EQ(VarToStr(game->GetPropertyValue("reset_widget")), "reset");
+    EXPECT_EQ(VarToStr(game->GetPropertyValue("task_widgets")), "d0;d1");
+    EXPECT_FALSE(game->GetPropertyValue("check_order").AsBoolean());
     // Taken into the sequence widget: "size" the new count, "group_count" the group's.
     ClickOn("p2");
     ClickOn("p4");
@@ -423,6 +428,7 @@ TEST_F(GatheringTest, GroupsSharingAnIdAreWonAsOne)
     auto game = Load(GatheringXml("check_order=\"yes\"",
                                   GatheringGroups("id=\"7\"", "id=\"7\"") + "<task element=\"1;4\"/>"));
     ASSERT_TRUE(game);
+    EXPECT_TRUE(game->GetPropertyValue("check_order").AsBoolean());
     ClickOn("p4");
     ClickOn("p1");
     EXPECT_TRUE(game->GetWin());

@@ -26,6 +26,7 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/levelsupport/NullLevelManager.h"
 #include "tests/levelsupport/SceneStubs.h"
+#include "tests/play/PlayScreenTestAccess.h"
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
@@ -520,7 +521,7 @@ TEST_F(PlayApproach, DelayedShowingsFireInTheirFrameAndNotAfterARestart)
     Frame();
     StartLevel("shapes");
     EXPECT_EQ(Play->GetDelayedShowsPending(), 0u);
-    EXPECT_EQ(Play->GetLevelState().delayedShowCount, 0);
+    EXPECT_EQ(TPlayScreenTestAccess::LevelState(*Play).delayedShowCount, 0);
     Frame();
     Frame();
     EXPECT_FALSE(Play->GetCurrentApproachWidget());

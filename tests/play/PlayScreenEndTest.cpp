@@ -24,6 +24,7 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/levelsupport/NullLevelManager.h"
 #include "tests/levelsupport/SceneStubs.h"
+#include "tests/play/PlayScreenTestAccess.h"
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
@@ -393,7 +394,7 @@ TEST_F(PlayScreenEnd, AWinCompletesTheTaskPlaysItsAnimationAndItsSoundOnce)
         EXPECT_EQ(Sounds(c.sound), 1);
         EXPECT_TRUE(Play->GetPaused());
         EXPECT_TRUE(Play->GetPauseLocked());
-        EXPECT_TRUE(Play->GetLevelState().levelEnded);
+        EXPECT_TRUE(TPlayScreenTestAccess::LevelState(*Play).levelEnded);
     }
 }
 
@@ -459,9 +460,9 @@ TEST_F(PlayScreenEnd, TheStatisticsGetTheLevelsResult)
         SetUp();
         Start(true, c.mode);
         StartLevel("plain");
-        Play->SetCounters(1200, 30, 2, 8, 3);
-        Play->SetLevelTime(c.clock);
-        Play->SetTimeBacklog(c.backlog);
+        TPlayScreenTestAccess::SetCounters(*Play, 1200, 30, 2, 8, 3);
+        TPlayScreenTestAccess::SetLevelTime(*Play, c.clock);
+        TPlayScreenTestAccess::SetTimeBacklog(*Play, c.backlog);
         Play->ShowLevelStat(true);
         Frame();
         ASSERT_EQ(Top(), "GS_LevelStat");
@@ -478,7 +479,7 @@ TEST_F(PlayScreenEnd, TheStatisticsGetTheLevelsResult)
         EXPECT_EQ(Param(shown, "hints_used"), "2");
         EXPECT_EQ(Param(shown, "wrong_clicks"), "3");
         EXPECT_EQ(Play->GetTotalScore(), 0);
-        EXPECT_EQ(Play->GetLevelState().pendingScore, 0);
+        EXPECT_EQ(TPlayScreenTestAccess::LevelState(*Play).pendingScore, 0);
     }
 }
 
@@ -529,7 +530,7 @@ TEST_F(PlayScreenEnd, TheMenuLeavesOrRestarts)
         Start();
         StartLevel("exit");
         Task("exit")->SetCompleted(completed);
-        Play->SetCounters(1100, 0, 1, 4, 2);
+        TPlayScreenTestAccess::SetCounters(*Play, 1100, 0, 1, 4, 2);
         Play->ProcessEvent(Play->GetWidget("ui_group/buttons/button_menu"), ce_ButtonClick, nullptr);
         Frame();
         ASSERT_EQ(Top(), "GS_GameMenu");

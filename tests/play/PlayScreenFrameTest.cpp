@@ -23,6 +23,7 @@
 #include "play/PlayClasses.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/levelsupport/NullLevelManager.h"
+#include "tests/play/PlayScreenTestAccess.h"
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
@@ -237,18 +238,18 @@ TEST_F(PlayScreenFrame, TimeOutAsksForTheLossOnceAndTheDisplayBlinksAndTurns)
 {
     Start();
     StartLevel("plain");
-    Play->SetLevelTime(59016);
+    TPlayScreenTestAccess::SetLevelTime(*Play, 59016);
     Frame(16);
     EXPECT_EQ(Prop(W("ui_group/clock_second_arrow"), "angle"), "174");
     EXPECT_EQ(Prop(W("ui_group/clock_minute_arrow"), "angle"), "185");
-    Play->SetLevelTime(600016);
+    TPlayScreenTestAccess::SetLevelTime(*Play, 600016);
     Frame(16);
     EXPECT_EQ(Prop(W("ui_group/clock_second_arrow"), "angle"), "180");
     EXPECT_EQ(Prop(W("ui_group/clock_minute_arrow"), "angle"), "240");
 
     // Below 10 s the timer blinks, its accent sounding once.
     const IWidgetPtr timer = W("ui_group/ui_level_timer/timer");
-    Play->SetLevelTime(10010);
+    TPlayScreenTestAccess::SetLevelTime(*Play, 10010);
     Frame(16);
     EXPECT_EQ(timer->GetTransparentLevel(), 248);
     Frames(35, 16);
@@ -257,12 +258,12 @@ TEST_F(PlayScreenFrame, TimeOutAsksForTheLossOnceAndTheDisplayBlinksAndTurns)
     EXPECT_EQ(timer->GetTransparentLevel(), 10);
     EXPECT_EQ(Sounds("sound_accent_time"), 1);
 
-    Play->SetLevelTime(300);
+    TPlayScreenTestAccess::SetLevelTime(*Play, 300);
     Frame(500);
     EXPECT_EQ(Play->GetLevelTime(), -200);
-    EXPECT_EQ(Play->GetLossRequests(), 0);
+    EXPECT_EQ(TPlayScreenTestAccess::LossRequests(*Play), 0);
     Frames(3, 16);
-    EXPECT_EQ(Play->GetLossRequests(), 1);
+    EXPECT_EQ(TPlayScreenTestAccess::LossRequests(*Play), 1);
 }
 
 TEST_F(PlayScreenFrame, ScoreRollsUpAndNegativePointsAbsorbLaterGains)
@@ -338,11 +339,11 @@ TEST_F(PlayScreenFrame, CompletionWinsOnceTheCompleteSceneHasDied)
         if (scene) {
             EXPECT_EQ(W("animation_group/diary_shine"), scene);
             Frames(3, 16);
-            EXPECT_EQ(Play->GetWinRequests(), 0);
+            EXPECT_EQ(TPlayScreenTestAccess::WinRequests(*Play), 0);
             scene->SetDead(true);
         }
         Frames(3, 16);
-        EXPECT_EQ(Play->GetWinRequests(), c.debug ? 0 : 1);
+        EXPECT_EQ(TPlayScreenTestAccess::WinRequests(*Play), c.debug ? 0 : 1);
     }
 }
 

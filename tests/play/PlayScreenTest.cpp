@@ -25,6 +25,7 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/levelsupport/NullLevelManager.h"
 #include "tests/levelsupport/SceneStubs.h"
+#include "tests/play/PlayScreenTestAccess.h"
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
@@ -360,7 +361,7 @@ TEST_F(PlayScreen, GarbledTaskNumbersTakeTheirDefaultsWithAWarning)
     EXPECT_TRUE(capture.Contains("task 'garbled': \"task_time\" is no whole number")) << capture.Text();
     EXPECT_TRUE(capture.Contains("task 'garbled': \"hints_used\" is no whole number")) << capture.Text();
     // The stored score that is no number counts as 0 when the counters are written back.
-    Play->SetCounters(1100, 0, 0, 0, 0);
+    TPlayScreenTestAccess::SetCounters(*Play, 1100, 0, 0, 0, 0);
     Game->Hide(Play, nullptr);
     Frame();
     EXPECT_EQ(VarToStr(Task("garbled")->GetParam("scores")), "100");
@@ -389,9 +390,9 @@ TEST_F(PlayScreen, ClearGameScreenResetsTheLevel)
 {
     Start();
     StartLevel("timed_given");
-    Play->SetCounters(50, 20, 3, 4, 5);
+    TPlayScreenTestAccess::SetCounters(*Play, 50, 20, 3, 4, 5);
     Play->ClearGameScreen();
-    const auto s = Play->GetLevelState();
+    const auto s = TPlayScreenTestAccess::LevelState(*Play);
     const struct {
         const char* field;
         double value;
@@ -428,7 +429,7 @@ TEST_F(PlayScreen, HideWritesTheTaskCounters)
     Start();
     StartLevel("timed_given");
     Task("timed_given")->SetParam("scores", TVariant(std::int32_t(100)));
-    Play->SetCounters(1200, 30, 3, 8, 2);
+    TPlayScreenTestAccess::SetCounters(*Play, 1200, 30, 3, 8, 2);
     Game->Hide(Play, nullptr);
     Frame();
     const IUGDTaskPtr task = Task("timed_given");
@@ -449,7 +450,7 @@ TEST_F(PlayScreen, HideWithoutScoreWritesZeroAndLeavesTheStoryScore)
     Start();
     StartLevel("timed_given");
     Task("timed_given")->SetParam("scores", TVariant(std::int32_t(100)));
-    Play->SetCounters(0, 0, 0, 0, 0);
+    TPlayScreenTestAccess::SetCounters(*Play, 0, 0, 0, 0, 0);
     Game->Hide(Play, nullptr);
     Frame();
     EXPECT_EQ(VarToStr(Task("timed_given")->GetParam("scores")), "0");

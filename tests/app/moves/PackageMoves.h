@@ -1,0 +1,27 @@
+// The moves that win the packing of the bench, read from its rule core (see BenchMoves.cpp).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "foundation/core/Types.h"
+#include "minigames/PackageWidget.h"
+
+namespace BenchMoves {
+
+// Packing: a known solution of the demo's mask: each item, the anchor that lays it on its own
+// group's cells and a cell it then occupies.
+struct TPackageMove {
+    std::string Item;
+    TPoint Target;
+    std::size_t Cell = 0;
+};
+std::vector<TPackageMove> PackageMoves();
+// The press that takes an item up (inside its first square, on a painted pixel) and the point of
+// its drop (4 px off the target's cells, within the demo's tolerance), in screen coordinates from
+// the screen centre of the board (its background, 720 × 400).
+TPoint PackageGrabPoint(IWidget& item, TPoint boardCentre);
+TPoint PackageDropPoint(const TPackageMove& move, TPoint boardCentre);
+
+}  // namespace BenchMoves
