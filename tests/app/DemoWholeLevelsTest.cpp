@@ -62,6 +62,35 @@ std::int32_t WholeTimeBonus(std::int32_t seconds)
     return seconds < 60 ? 2000 : seconds < 120 ? 1000 : seconds < 240 ? 500 : seconds < 480 ? 250 : 0;
 }
 
+// Pixels of a widget's box on the drawn frame that a test of colour accepts.
+template <class TTest>
+int WholeLevelPixels(const TDemoRun& run, const IWidgetPtr& widget, TTest test)
+{
+    if (!widget)
+        return -1;
+    const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+    int count = 0;
+    for (std::int32_t y = -origin.Y; y < -origin.Y + widget->GetHeight(); y += 2)
+        for (std::int32_t x = -origin.X; x < -origin.X + widget->GetWidth(); x += 2)
+            count += test(run.Pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+// The greenhouse's pictures: the seed packet's cream paper, the pot's terracotta, the trowel's steel.
+bool PacketCream(const TRGBQuad& p)
+{
+    return p.rgbRed > 215 && p.rgbGreen > 185 && p.rgbBlue > 100 && p.rgbBlue < 190;
+}
+bool PotTerracotta(const TRGBQuad& p)
+{
+    return p.rgbRed > 150 && p.rgbRed - p.rgbGreen > 60 && p.rgbBlue < 110;
+}
+bool TrowelSteel(const TRGBQuad& p)
+{
+    return p.rgbRed > 130 && p.rgbBlue >= p.rgbRed && p.rgbBlue - p.rgbRed < 30 && std::abs(p.rgbRed - p.rgbGreen) < 12;
+}
+
+
 class DemoWholeLevels : public TLabRunTest {
 protected:
     void TearDown() override
@@ -280,6 +309,16 @@ TEST_F(DemoWholeLevels, ShortTimedTaskIsLostShowsTheLostViewWritesNothingAndRest
     EXPECT_FALSE(Stat()->GetLevelComplete());
     EXPECT_TRUE(Run->Widget("GS_LevelStat", "specific_part_group/lost_view"));
     WriteLabFramePng(*Run, std::filesystem::path(VELMORA_APP_FOLDER) / "../../pictures/play", "short_dash_lost");
+    // The lost view is no empty panel: its clock is drawn between its title and what the close does.
+    const TPoint clock = Run->Centre("specific_part_group/lost_view/clock");
+    int painted = 0;
+    for (std::int32_t y = clock.Y - 48; y <= clock.Y + 48; y += 4)
+        for (std::int32_t x = clock.X - 48; x <= clock.X + 48; x += 4) {
+            const TRGBQuad p = Run->Pixel(x, y);
+            painted += std::abs(p.rgbRed - 0x20) + std::abs(p.rgbGreen - 0x2C) + std::abs(p.rgbBlue - 0x3A) > 40;
+        }
+    EXPECT_GT(painted, 300);
+    EXPECT_EQ(StatText("specific_part_group/lost_view/retry"), "Close starts the level again.");
     EXPECT_EQ(Story()->GetScores(), m_end.storedScore);
     EXPECT_EQ(DemoPreferenceFile(prefs, "highscores.dat", VL2_HighScoresKey), "");
     EXPECT_EQ(DemoPreferenceFile(prefs, "records.dat", VL2_LevelRecordsKey), "");
@@ -296,38 +335,6 @@ TEST_F(DemoWholeLevels, ShortTimedTaskIsLostShowsTheLostViewWritesNothingAndRest
     // completes it.
     EXPECT_TRUE(Play()->GetUGDScene());
     EXPECT_EQ(capture.Text(), "");
-}
-
-}  // namespace
-
-namespace {
-
-// Pixels of a widget's box on the drawn frame that a test of colour accepts.
-template <class TTest>
-int WholeLevelPixels(const TDemoRun& run, const IWidgetPtr& widget, TTest test)
-{
-    if (!widget)
-        return -1;
-    const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
-    int count = 0;
-    for (std::int32_t y = -origin.Y; y < -origin.Y + widget->GetHeight(); y += 2)
-        for (std::int32_t x = -origin.X; x < -origin.X + widget->GetWidth(); x += 2)
-            count += test(run.Pixel(x, y)) ? 1 : 0;
-    return count;
-}
-
-// The greenhouse's pictures: the seed packet's cream paper, the pot's terracotta, the trowel's steel.
-bool PacketCream(const TRGBQuad& p)
-{
-    return p.rgbRed > 215 && p.rgbGreen > 185 && p.rgbBlue > 100 && p.rgbBlue < 190;
-}
-bool PotTerracotta(const TRGBQuad& p)
-{
-    return p.rgbRed > 150 && p.rgbRed - p.rgbGreen > 60 && p.rgbBlue < 110;
-}
-bool TrowelSteel(const TRGBQuad& p)
-{
-    return p.rgbRed > 130 && p.rgbBlue >= p.rgbRed && p.rgbBlue - p.rgbRed < 30 && std::abs(p.rgbRed - p.rgbGreen) < 12;
 }
 
 }  // namespace
