@@ -124,9 +124,11 @@ void TDemoMiniGameBench::Update(std::int32_t elapsed)
 bool TDemoMiniGameBench::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
 {
     const bool result = TGameScreen::ProcessMouse(message, point, buttons);
-    // "win" is read after a click on the game, and no more once it read true: reading it may
-    // start a game's own flow.
-    if (m_game && m_status == TBenchStatus::bs_Playing && (message == MM_LeftDown || message == MM_LeftUp) &&
+    // "win" is read after a press or release of either button on the game (a right press turns a
+    // pipe too), and no more once it read true: reading it may start a game's own flow.
+    const bool button = message == MM_LeftDown || message == MM_LeftUp || message == MM_RightDown ||
+                        message == MM_RightUp;
+    if (m_game && m_status == TBenchStatus::bs_Playing && button &&
         m_game->CheckPointInWidget(m_game->ScreenToWidget(point), false) &&
         m_game->GetPropertyValueDef("win", TVariant(false)).AsBoolean()) {
         m_status = TBenchStatus::bs_Won;

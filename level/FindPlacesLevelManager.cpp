@@ -46,8 +46,14 @@ void TFindPlacesLevelManager::ObjectArrivedInPanel(const IWidgetPtr& widget, con
     TSingleSceneLevelManager::ObjectArrivedInPanel(widget, object, location);
     if (!m_panelManager)
         return;
-    m_panelManager->CheckVisibleItemByWidget(m_panelManager->GetWidgetInPanelByObj(object), 0);
+    // The picture has landed: unless a copy of the object is carried, its item no longer counts as
+    // flying when its place is judged, or it would stay unusable until the row is laid out again.
     const IGameManagersOwnerPtr owner = Owner();
+    const IWidgetPtr item = m_panelManager->GetWidgetInPanelByObj(object);
+    const ISceneObjectDefPtr carried = owner ? owner->GetMovingObjDef() : nullptr;
+    if (item && object && !(carried && carried->GetName() == object->GetName()))
+        item->SetPropertyValue("fly_obj", TVariant(std::int32_t{0}));
+    m_panelManager->CheckVisibleItemByWidget(item, 0);
     if (const IItemListPanelWidgetPtr panel = owner ? owner->GetPanelGroup() : nullptr)
         panel->Refresh();
     m_panelManager->UpdateObjectsPosition();

@@ -46,8 +46,7 @@ IWidgetPtr TFixedPlacedItemsPanelManager::CreateNewItemWidget(const ISceneObject
 {
     const IWidgetPtr widget = TAbstractPanelManager::CreateNewItemWidget(object, left, top);
     if (widget) {
-        widget->SetPropertyValue("inner_widget/resourceleft", TVariant(object->GetResourceLeft()));
-        widget->SetPropertyValue("inner_widget/resourcetop", TVariant(object->GetResourceTop()));
+        ShowObjectRect(widget, "inner_widget", object);
         widget->SetPropertyValue("centerx", TVariant(object->GetCenterX()));
         widget->SetPropertyValue("centery", TVariant(object->GetCenterY()));
     }

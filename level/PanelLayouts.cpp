@@ -280,15 +280,11 @@ void THiddenShapesPanelManager::Init(const IGameManagersOwnerPtr& owner, std::in
     m_curX = m_startX;
 }
 
-IWidgetPtr THiddenShapesPanelManager::CreateNewItemWidget(const ISceneObjectDefPtr& object, std::int32_t left,
-                                                          std::int32_t top)
+IWidgetPtr TOneRowOfVarWidthItemsPanelManager::CreateNewItemWidget(const ISceneObjectDefPtr& object,
+                                                                   std::int32_t left, std::int32_t top)
 {
-    const IWidgetPtr widget = TOneRowOfVarWidthItemsPanelManager::CreateNewItemWidget(object, left, top);
-    // The object's picture is a rectangle of its image, which the template's parameters do not carry.
-    if (widget) {
-        widget->SetPropertyValue("inner_widget/inner_widget/resourceleft", TVariant(object->GetResourceLeft()));
-        widget->SetPropertyValue("inner_widget/inner_widget/resourcetop", TVariant(object->GetResourceTop()));
-    }
+    const IWidgetPtr widget = TZoomItemsPanelManager::CreateNewItemWidget(object, left, top);
+    ShowObjectRect(widget, "inner_widget/inner_widget", object);
     return widget;
 }
 
@@ -739,9 +735,6 @@ IWidgetPtr TFindIdenticalPanelManager::CreateNewItemWidget(const ISceneObjectDef
                                                            std::int32_t top)
 {
     const IWidgetPtr widget = TVariateIntervalsPanelManager::CreateNewItemWidget(object, left, top);
-    if (const IWidgetPtr picture = widget ? widget->GetWidget("inner_widget") : nullptr) {
-        picture->SetPropertyValue("resourceleft", TVariant(object->GetResourceLeft()));
-        picture->SetPropertyValue("resourcetop", TVariant(object->GetResourceTop()));
-    }
+    ShowObjectRect(widget, "inner_widget", object);
     return widget;
 }

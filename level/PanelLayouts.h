@@ -62,6 +62,9 @@ public:
     std::int32_t GetAnimSpeed() const { return m_animSpeed; }
 
 protected:
+    // The base's item widget, whose picture ("inner_widget/inner_widget" of the row templates) then
+    // takes the object's rectangle of its image.
+    IWidgetPtr CreateNewItemWidget(const ISceneObjectDefPtr& object, std::int32_t left, std::int32_t top) override;
     void DeleteObjByNumAndStartMoving(std::int32_t index) override;
     void MoveObjByNumForPreviosObjPlace(std::int32_t index, double& x) override;
     void ReplaceObjByNumAndCoords(std::int32_t from, std::int32_t to, double x, double y) override;
@@ -84,10 +87,6 @@ public:
     void SetFindObjTime(const ISceneObjectDefPtr& object, std::int32_t& delay, double& x, double& y) override;
     // The base exchange, then the row laid out again from the left.
     void SwitchItem(const ISceneObjectDefPtr& first, const ISceneObjectDefPtr& second) override;
-
-protected:
-    // The base's item widget, whose picture then takes the object's rectangle of its image.
-    IWidgetPtr CreateNewItemWidget(const ISceneObjectDefPtr& object, std::int32_t left, std::int32_t top) override;
 };
 
 // Items in columns of equal width, filled top to bottom and left to right; columns past the

@@ -398,6 +398,15 @@ bool TAbstractPanelManager::DublicateObj(const ISceneObjectDefPtr& object)
     return true;
 }
 
+void TAbstractPanelManager::ShowObjectRect(const IWidgetPtr& widget, const std::string& path,
+                                           const ISceneObjectDefPtr& object)
+{
+    if (!widget || !object)
+        return;
+    widget->SetPropertyValue(path + "/resourceleft", TVariant(object->GetResourceLeft()));
+    widget->SetPropertyValue(path + "/resourcetop", TVariant(object->GetResourceTop()));
+}
+
 IWidgetPtr TAbstractPanelManager::CreateNewItemWidget(const ISceneObjectDefPtr& object, std::int32_t left,
                                                       std::int32_t top)
 {

@@ -91,6 +91,9 @@ protected:
     virtual std::int32_t GetItemNum(const ISceneObjectDefPtr& object);
     virtual IWidgetPtr CreateNewItemWidget(const ISceneObjectDefPtr& object, std::int32_t left, std::int32_t top);
     virtual void UpdateItemByNumCountWidget(std::int32_t) {}
+    // The picture at `path` below the item widget shows the object's rectangle of its image, which
+    // the item templates' parameters do not carry.
+    static void ShowObjectRect(const IWidgetPtr& widget, const std::string& path, const ISceneObjectDefPtr& object);
 
     // The first item holding the widget, else ItemsCount.
     std::int32_t GetItemNum(const IWidgetPtr& widget);

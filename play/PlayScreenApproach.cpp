@@ -376,6 +376,9 @@ bool TVelmora2GameScreenGame::TryDragWidgetByObject(const ISceneObjectDefPtr& ob
     const IWidgetCollectionPtr animations = m_animationGroup ? m_animationGroup->GetWidgets() : nullptr;
     if (!copy || !animations)
         return false;
+    // The object's picture is a rectangle of its image, which the parameters do not carry.
+    copy->SetPropertyValue("inner/picture/resourceleft", TVariant(object->GetResourceLeft()));
+    copy->SetPropertyValue("inner/picture/resourcetop", TVariant(object->GetResourceTop()));
     animations->Add(copy);
     m_movingWidget = copy;
     if (const IGameScreenOwnerPtr game = GetGame())

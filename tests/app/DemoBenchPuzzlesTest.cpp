@@ -1,7 +1,10 @@
 // The bench's jigsaw and sliding tiles in the running demo, each with a seeded random source:
-// the jigsaw solved by drags to the solved offsets read from the data, the tiles by clicks found
+// the jigsaw solved by drags a few pixels off the solved offsets read from the data, ending in its
+// frame, the tiles by clicks found
 // by a breadth-first search over the seeded board; then each restarted and skipped.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -64,7 +67,8 @@ TEST_F(DemoBenchPuzzles, JigsawIsSolvedByDragsThenRestartedAndSkipped)
     ASSERT_TRUE(rules.At(anchor).Locked);
 
     // Each drag takes a free piece beside the locked piece's group to its solved offset from its
-    // neighbour there.
+    // neighbour there; the first a few pixels off as a hand drops it (within the join's tolerance),
+    // which moves the locked piece, and the picture with it, off the frame.
     for (int drags = 0; drags < 40 && !rules.IsComplete(); ++drags) {
         bool dragged = false;
         for (const BenchMoves::TJigsawDrag& drag : BenchMoves::JigsawDrags(rules, anchor)) {
@@ -72,7 +76,8 @@ TEST_F(DemoBenchPuzzles, JigsawIsSolvedByDragsThenRestartedAndSkipped)
                 BenchMoves::JigsawGrabPoint(*game, drag.Piece, Run->Centre(game->GetName() + "/" + drag.Piece));
             if (from.X < 0)
                 continue;
-            Run->QueueDrag(from, TPoint{from.X + drag.Offset.X, from.Y + drag.Offset.Y});
+            const TPoint off = drags == 0 ? TPoint{6, -4} : TPoint{0, 0};
+            Run->QueueDrag(from, TPoint{from.X + drag.Offset.X + off.X, from.Y + drag.Offset.Y + off.Y});
             Run->Frames(12);
             dragged = true;
             break;
@@ -82,6 +87,20 @@ TEST_F(DemoBenchPuzzles, JigsawIsSolvedByDragsThenRestartedAndSkipped)
     EXPECT_TRUE(rules.IsComplete());
     Run->Frames(60);
     ExpectEnded(TBenchStatus::bs_Won);
+    // The finished picture stands in its frame: the frame's 4 px border shows on every side.
+    const TPoint frame = Run->Centre(game->GetName() + "/picture_frame");
+    const auto border = [&](std::int32_t x, std::int32_t y) {
+        const TRGBQuad p = Run->Pixel(x, y);
+        return std::abs(p.rgbRed - 0x1A) < 8 && std::abs(p.rgbGreen - 0x24) < 8 && std::abs(p.rgbBlue - 0x20) < 8;
+    };
+    for (const std::int32_t d : {-100, 100}) {
+        EXPECT_TRUE(border(frame.X - 146, frame.Y + d)) << "left " << d;
+        EXPECT_TRUE(border(frame.X + 145, frame.Y + d)) << "right " << d;
+        EXPECT_TRUE(border(frame.X + d, frame.Y - 146)) << "top " << d;
+        EXPECT_TRUE(border(frame.X + d, frame.Y + 145)) << "bottom " << d;
+        EXPECT_FALSE(border(frame.X - 140, frame.Y + d)) << "the picture's left " << d;
+        EXPECT_FALSE(border(frame.X + 139, frame.Y + d)) << "the picture's right " << d;
+    }
     RestartAndSkip();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }

@@ -1,7 +1,11 @@
 // The word search on the running demo's mini-game bench, by mouse input alone: each hidden word
-// dragged from its first to its last cell (positions read from the cells' widgets) until all four
-// are found and the game is won; then restarted and skipped.
+// dragged from its first to its last cell (positions read from the cells' widgets), each found word
+// staying marked on the drawn grid, until all four are found and the game is won; then restarted and
+// skipped.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
 
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
@@ -24,6 +28,28 @@ TEST_F(DemoBenchWords, FourDraggedWordsWinTheWordSearchThenItIsRestartedAndSkipp
     EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
     ASSERT_EQ(game->Rules().Words().size(), 4u);
     const std::string path = game->GetName() + "/";
+    // A found word stays marked on the drawn grid: each cell's corner, away from its letter, changes
+    // colour once its word is found.
+    const auto corner = [&](const FindWordsRules::TCell& cell) {
+        TPoint at = Run->Centre(path + cell.Name);
+        at.X -= 20;
+        at.Y -= 20;
+        return Run->Pixel(at.X, at.Y);
+    };
+    std::vector<TRGBQuad> before;
+    for (const FindWordsRules::TCell& cell : game->Rules().Cells())
+        before.push_back(corner(cell));
+    const auto marked = [&] {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const TRGBQuad now = corner(game->Rules().Cells()[i]);
+            count += std::abs(now.rgbRed - before[i].rgbRed) + std::abs(now.rgbGreen - before[i].rgbGreen) +
+                             std::abs(now.rgbBlue - before[i].rgbBlue) > 60
+                         ? 1
+                         : 0;
+        }
+        return count;
+    };
     for (std::size_t found = 1; found <= 4; ++found) {
         const auto [first, last] = BenchMoves::WordsNextDrag(game->Rules());
         SCOPED_TRACE(first + " to " + last);
@@ -33,6 +59,10 @@ TEST_F(DemoBenchWords, FourDraggedWordsWinTheWordSearchThenItIsRestartedAndSkipp
         Run->Frames(5);
         EXPECT_EQ(game->Rules().Found().size(), found);
         EXPECT_FALSE(game->Rules().Selecting());
+        if (found < 4) {
+            Run->Frames(20);
+            EXPECT_EQ(marked(), 4 * found);
+        }
     }
     // One word each way the grid hides them.
     EXPECT_EQ(game->Rules().Found().size(), 4u);

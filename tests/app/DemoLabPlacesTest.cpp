@@ -1,5 +1,5 @@
 // A places task of the demo played to its end in the lab of the running demo: the active areas are
-// clicked until the inventory holds what they give, the inventory is scrolled, each object is
+// clicked until the inventory holds what they give, the inventory shows them all, each object is
 // dragged from it (or, when an area handed it over directly, from where it is carried) onto its
 // place, and the lab reports the level complete.
 #include <gtest/gtest.h>
@@ -128,18 +128,11 @@ void DemoLabPlaces::PlayToTheEnd()
     Run->Frames(150);
     ASSERT_GT(manager->GetItemsCount(), 0);
 
-    // The inventory is wider than its visible part: it scrolls by whole items with its arrows.
-    if (Run->Widget("GS_Lab", "ui_group/button_inventory_scroll_right")->GetVisible()) {
-        Run->ClickWidget("ui_group/button_inventory_scroll_right");
-        Run->Frames(3);
-        EXPECT_EQ(manager->GetShift(), 1);
-        EXPECT_TRUE(Run->Widget("GS_Lab", "ui_group/button_inventory_scroll_left")->GetVisible());
-        Run->ClickWidget("ui_group/button_inventory_scroll_left");
-        Run->Frames(3);
-        EXPECT_EQ(manager->GetShift(), 0);
-    } else {
-        ADD_FAILURE() << "the demo's inventory does not overflow its visible part";
-    }
+    // The demo's things all fit the inventory's visible part: no arrow, every item in view (the
+    // scrolling itself is the panel's own tests').
+    EXPECT_FALSE(Run->Widget("GS_Lab", "ui_group/button_inventory_scroll_right")->GetVisible());
+    EXPECT_FALSE(Run->Widget("GS_Lab", "ui_group/button_inventory_scroll_left")->GetVisible());
+    EXPECT_EQ(manager->GetShift(), 0);
     Run->Frames(15);
 
     // Each object dragged from the inventory onto its place.

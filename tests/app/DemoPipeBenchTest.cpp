@@ -1,6 +1,7 @@
 // The pipe game on the running demo's bench: the shuffled board turned back piece by piece with
-// left and right clicks by the turns it reads, the bench's own "win" read after a click on the
-// board starting the flow, then restarted and skipped (the skip shows the designed layout).
+// left and right clicks by the turns it reads, the line closed by a right click and the bench's own
+// "win" read after it starting the flow, then restarted and skipped (the skip shows the designed
+// layout).
 #include <gtest/gtest.h>
 
 #include "app/DemoMiniGameBench.h"
@@ -38,28 +39,30 @@ TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
     Run->Frames(20);
 
-    // Each piece back to its start by the turns "turns" reads, with left and right clicks.
+    // The inlet stood upright first, so the line stays broken; then every other piece back to its
+    // start by the turns "turns" reads, with left and right clicks.
     const std::string path = game->GetName() + "/desk/p";
+    const auto inletTurns = [&] { return ((game->Rules().Elements[0].Turns % 4) + 4) % 4; };
+    while (inletTurns() != 1)
+        Run->Click(Run->Centre(path + "0"));
     const std::vector<BenchMoves::TPipeClicks> clicks = BenchMoves::PipeClicksBack(*game);
     ASSERT_FALSE(clicks.empty()) << VarToStr(game->GetPropertyValue("turns"));
     int left = 0;
     int right = 0;
     for (const BenchMoves::TPipeClicks& click : clicks) {
+        if (click.Piece == 0)
+            continue;
         for (int k = 0; k < click.Count; ++k)
             Run->Click(Run->Centre(path + std::to_string(click.Piece)), click.Right ? pb_Right : pb_Left);
         (click.Right ? right : left) += click.Count;
     }
-    EXPECT_GT(left, 0);
-    EXPECT_GT(right, 0);
+    EXPECT_GT(left + right, 0);
+    EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
+
+    // A right click turns the inlet back and closes the line: the bench takes the win at once.
+    Run->Click(Run->Centre(path + "0"), pb_Right);
     for (const PipeRules::TElement& element : game->Rules().Elements)
         EXPECT_EQ(element.Turns % 4, 0) << element.Widget;
-
-    // The bench reads "win" after each left click on the game until it reads true: when the last
-    // click left the line whole without reading it, a left click beside the pieces does.
-    TPoint beside = Run->Centre(game->GetName() + "/board");
-    beside.X -= 300;
-    if (Bench()->Status() == TBenchStatus::bs_Playing)
-        Run->Click(beside);
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Won);
     EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "status_won")->GetVisible());
     ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0; }, 200));

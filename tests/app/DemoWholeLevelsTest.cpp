@@ -63,6 +63,35 @@ std::int32_t WholeTimeBonus(std::int32_t seconds)
     return seconds < 60 ? 2000 : seconds < 120 ? 1000 : seconds < 240 ? 500 : seconds < 480 ? 250 : 0;
 }
 
+// Pixels of a widget's box on the drawn frame that a test of colour accepts.
+template <class TTest>
+int WholeLevelPixels(const TDemoRun& run, const IWidgetPtr& widget, TTest test)
+{
+    if (!widget)
+        return -1;
+    const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+    int count = 0;
+    for (std::int32_t y = -origin.Y; y < -origin.Y + widget->GetHeight(); y += 2)
+        for (std::int32_t x = -origin.X; x < -origin.X + widget->GetWidth(); x += 2)
+            count += test(run.Pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+// The greenhouse's pictures: the seed packet's cream paper, the pot's terracotta, the trowel's steel.
+bool PacketCream(const TRGBQuad& p)
+{
+    return p.rgbRed > 215 && p.rgbGreen > 185 && p.rgbBlue > 100 && p.rgbBlue < 190;
+}
+bool PotTerracotta(const TRGBQuad& p)
+{
+    return p.rgbRed > 150 && p.rgbRed - p.rgbGreen > 60 && p.rgbBlue < 110;
+}
+bool TrowelSteel(const TRGBQuad& p)
+{
+    return p.rgbRed > 130 && p.rgbBlue >= p.rgbRed && p.rgbBlue - p.rgbRed < 30 && std::abs(p.rgbRed - p.rgbGreen) < 12;
+}
+
+
 class DemoWholeLevels : public TLabRunTest {
 protected:
     void TearDown() override
@@ -282,6 +311,16 @@ TEST_F(DemoWholeLevels, ShortTimedTaskIsLostShowsTheLostViewWritesNothingAndRest
     EXPECT_FALSE(Stat()->GetLevelComplete());
     EXPECT_TRUE(Run->Widget("GS_LevelStat", "specific_part_group/lost_view"));
     WriteLabFramePng(*Run, std::filesystem::path(VELMORA_APP_FOLDER) / "../../pictures/play", "short_dash_lost");
+    // The lost view is no empty panel: its clock is drawn between its title and what the close does.
+    const TPoint clock = Run->Centre("specific_part_group/lost_view/clock");
+    int painted = 0;
+    for (std::int32_t y = clock.Y - 48; y <= clock.Y + 48; y += 4)
+        for (std::int32_t x = clock.X - 48; x <= clock.X + 48; x += 4) {
+            const TRGBQuad p = Run->Pixel(x, y);
+            painted += std::abs(p.rgbRed - 0x20) + std::abs(p.rgbGreen - 0x2C) + std::abs(p.rgbBlue - 0x3A) > 40;
+        }
+    EXPECT_GT(painted, 300);
+    EXPECT_EQ(StatText("specific_part_group/lost_view/retry"), "Close starts the level again.");
     EXPECT_EQ(Story()->GetScores(), m_end.storedScore);
     EXPECT_EQ(DemoPreferenceFile(prefs, "highscores.dat", VL2_HighScoresKey), "");
     EXPECT_EQ(DemoPreferenceFile(prefs, "records.dat", VL2_LevelRecordsKey), "");
@@ -301,3 +340,92 @@ TEST_F(DemoWholeLevels, ShortTimedTaskIsLostShowsTheLostViewWritesNothingAndRest
 }
 
 }  // namespace
+
+// The greenhouse as a player meets it: its quest line tells how carrying works; the inventory and
+// the carried copy draw each thing's own picture; the trowel taken from the rack goes into the soil
+// bed and shows there; the rest is placed by dragging, and the level ends.
+TEST_F(DemoWholeLevels, TheGreenhouseShowsItsThingsAndIsFinishedByWhatItShows)
+{
+    OpenLabIn(pm_Untimed);
+    if (HasFatalFailure())
+        return;
+    Diagnostics::TCapture capture;
+    // The quest line, before it is pressed away, tells how carrying works.
+    ASSERT_TRUE(PlayStartTask(*Run, "quest_greenhouse"));
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetQuestShown(); }));
+    const IWidgetPtr quest = Run->Widget("GS_Game", "animation_group/task_quest/quest_text");
+    ASSERT_TRUE(quest);
+    EXPECT_NE(VarToStr(quest->GetPropertyValue("text")).find("stays in your hand"), std::string::npos);
+    WriteLabFramePng(*Run, std::filesystem::path(VELMORA_APP_FOLDER) / "../../pictures/play", "greenhouse_quest");
+    ASSERT_TRUE(PlayClicksReady(*Run));
+    const auto play = Play();
+    const auto manager = std::dynamic_pointer_cast<TFindPlacesPanelManager>(play->GetPanelGroup()->GetManager());
+    ASSERT_TRUE(manager);
+    const IWidgetPtr objects = play->GetWidget("objects_group");
+    const auto clickArea = [&](const std::string& name) {
+        Run->QueueClick(SceneClickPoint(objects, play->FindNearWidgetByName(nullptr, name, "")));
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
+        Run->Frames(3);
+    };
+    const auto item = [&](const std::string& name) -> IWidgetPtr {
+        for (std::int32_t i = 0; i < manager->GetItemsCount(); ++i) {
+            const TPanelItem& entry = manager->GetItems()[static_cast<std::size_t>(i)];
+            if (entry.Obj && entry.Obj->GetName() == name && entry.Widget && entry.Widget->GetVisible())
+                return entry.Widget->GetWidget("inner_widget");
+        }
+        return nullptr;
+    };
+
+    // The bench gives the seed packet, drawn as one; placed, the pots' stack shows as pots.
+    clickArea("potting_bench_l1");
+    ASSERT_TRUE(Run->FramesUntil([&] { return item("seed_packet") != nullptr; }, 300));
+    Run->Frames(30);
+    EXPECT_GT(WholeLevelPixels(*Run, item("seed_packet"), PacketCream), 40);
+    std::string place;
+    const ISceneObjectLocationPtr seedPlace = ScenePlacesFor(play, play->GetObjectDefFromWidget(
+        play->FindNearWidgetByName(nullptr, "seed_packet_l1", "")), place);
+    ASSERT_TRUE(seedPlace);
+    ASSERT_TRUE(SceneDragOntoPlace(*Run, manager, play->GetObjectDefFromWidget(
+        play->FindNearWidgetByName(nullptr, "seed_packet_l1", "")), seedPlace));
+    ASSERT_TRUE(Run->FramesUntil([&] { return ScenePlacesPlaced(play, place); }, 100));
+    ASSERT_TRUE(Run->FramesUntil([&] { return item("plant_pot") != nullptr; }, 300));
+    Run->QueueMove(TPoint{500, 100});
+    // The placed packet's glitter over the panel dies down first.
+    Run->Frames(150);
+    EXPECT_GT(WholeLevelPixels(*Run, item("plant_pot"), PotTerracotta), 40);
+    EXPECT_EQ(WholeLevelPixels(*Run, item("plant_pot"), PacketCream), 0);
+    WriteLabFramePng(*Run, std::filesystem::path(VELMORA_APP_FOLDER) / "../../pictures/play", "greenhouse_inventory");
+    // Nothing of the pictures hangs below the panel: its last rows show none of their colours.
+    int below = 0;
+    for (std::int32_t y = 762; y < 768; ++y)
+        for (std::int32_t x = 16; x < 640; ++x) {
+            const TRGBQuad p = Run->Pixel(x, y);
+            below += PotTerracotta(p) || TrowelSteel(p) || PacketCream(p) ? 1 : 0;
+        }
+    EXPECT_EQ(below, 0);
+
+    // The rack hands its trowel over: carried, drawn as a trowel, not as the sheet's seed packet.
+    clickArea("tool_rack_l1");
+    ASSERT_TRUE(play->GetDragging());
+    ASSERT_EQ(play->GetMovingObjDef()->GetName(), "trowel");
+    Run->QueueMove(TPoint{500, 300});
+    Run->Frames(3);
+    const IWidgetPtr carried = play->GetMovingWidget()->GetWidget("inner/picture");
+    EXPECT_GT(WholeLevelPixels(*Run, carried, TrowelSteel), 40);
+    EXPECT_EQ(WholeLevelPixels(*Run, carried, PacketCream), 0);
+    // Dropped in the soil bed it is placed and shows there.
+    const ISceneObjectLocationPtr bed = SceneDragLocation(play->GetMovingObjDef(), "l1");
+    Run->QueueClick(SceneDropPoint(bed));
+    ASSERT_TRUE(Run->FramesUntil([&] { return ScenePlacesPlaced(play, "trowel/l1"); }, 100));
+    EXPECT_FALSE(play->GetDragging());
+    Run->QueueMove(TPoint{500, 100});
+    Run->Frames(10);
+    const IWidgetPtr placed = play->FindNearWidgetByName(nullptr, "trowel_l1", "");
+    ASSERT_TRUE(placed);
+    EXPECT_TRUE(placed->GetVisible());
+    EXPECT_GT(WholeLevelPixels(*Run, placed, TrowelSteel), 40);
+
+    ASSERT_EQ(ScenePlacesUntilWon(*Run), "");
+    ASSERT_TRUE(FramesUntilStatistics());
+    EXPECT_EQ(capture.Text(), "");
+}

@@ -11,6 +11,7 @@
 #include "level/FindPlacesPanel.h"
 #include "level/LevelClasses.h"
 #include "model/ManagerClassNames.h"
+#include "tests/levelsupport/DemoLevelLab.h"
 
 namespace {
 
@@ -109,10 +110,19 @@ TEST_F(FindPlacesLevel, OnArrivalTheItemIsShownAgainWhereItIsInView)
     item->SetVisible(false);
     Kind->ObjectArrivedInPanel(nullptr, Object("cup"), Location("cup", "shelf"));
     EXPECT_TRUE(item->GetVisible());
-    // Still carried: it stays out of view.
+    // Its flying picture lands: the item is no longer flying and is shown, usable.
+    item->SetPropertyValue("fly_obj", TVariant(1));
+    Kind->ObjectArrivedInPanel(nullptr, Object("cup"), Location("cup", "shelf"));
+    EXPECT_TRUE(item->GetVisible());
+    EXPECT_TRUE(Layout->IsObjActive(Object("cup")));
+    // A copy still carried: it stays out of view.
+    const auto lab = H->Lab;
+    ASSERT_TRUE(lab);
+    lab->SetMovingObjDef(Object("cup"));
     item->SetPropertyValue("fly_obj", TVariant(1));
     Kind->ObjectArrivedInPanel(nullptr, Object("cup"), Location("cup", "shelf"));
     EXPECT_FALSE(item->GetVisible());
+    lab->SetMovingObjDef(nullptr);
 }
 
 TEST_F(FindPlacesLevel, DoNamesFollowsWhereTheObjectWasReallyPut)
