@@ -21,6 +21,7 @@
 #include "model/UserGameData.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/FrameInk.h"
 
 namespace {
 
@@ -122,22 +123,6 @@ protected:
         return near(p.rgbRed, int(rgb >> 16 & 0xFF)) && near(p.rgbGreen, int(rgb >> 8 & 0xFF)) &&
                near(p.rgbBlue, int(rgb & 0xFF));
     }
-    // How many pixels of a label's caption box differ from the label's back: its drawn letters.
-    int CaptionInk(const std::string& label)
-    {
-        const IWidgetPtr caption = Run->Widget("GS_SelectTask", "labels_group/" + label + "/caption");
-        if (!caption)
-            return -1;
-        const TPoint centre = Run->Centre("labels_group/" + label + "/caption");
-        const TRGBQuad back = Run->Pixel(centre.X - caption->GetWidth() / 2, centre.Y - caption->GetHeight() / 2);
-        int ink = 0;
-        for (int y = centre.Y - caption->GetHeight() / 2; y < centre.Y + caption->GetHeight() / 2; ++y)
-            for (int x = centre.X - caption->GetWidth() / 2; x < centre.X + caption->GetWidth() / 2; ++x) {
-                const TRGBQuad p = Run->Pixel(x, y);
-                ink += std::abs(p.rgbRed - back.rgbRed) + std::abs(p.rgbGreen - back.rgbGreen) > 60;
-            }
-        return ink;
-    }
     // The text a widget of the map shows.
     std::string MapText(const std::string& path)
     {
@@ -166,7 +151,7 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
     EXPECT_EQ(MapText("labels_group/label_names_list/caption"), "Parlour list");
     EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Parlour, timed");
     EXPECT_EQ(Run->Widget("GS_SelectTask", "labels_group/label_names_list")->GetAnchorLeft(), 250);
-    EXPECT_GT(CaptionInk("label_names_list"), 40) << "the caption is drawn";
+    EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/label_names_list/caption"), 40) << "the caption is drawn";
     WinOnMap("shapes_timed");
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Map()->GetCurrentTaskName(), "names_list");
@@ -203,7 +188,7 @@ TEST_F(DemoSelectTask, TheMapNamesTheStageAndTheTasksInTheLanguage)
     EXPECT_EQ(MapText("current_level_caption"), "Der erste Fall - Die ersten Kunden");
     EXPECT_EQ(MapText("labels_group/label_identical_pairs/caption"), "Zwillingspaare");
     EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Salon, auf Zeit");
-    EXPECT_GT(CaptionInk("sel_shapes_timed"), 40) << "the caption is drawn";
+    EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/sel_shapes_timed/caption"), 40) << "the caption is drawn";
 }
 
 // Each hub starts from the other's progress, and neither writes its older copy over it.
