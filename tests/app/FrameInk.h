@@ -8,10 +8,9 @@
 #include "tests/app/DemoHarness.h"
 
 // How many pixels of the widget's box differ from its top left pixel by more than a faint shade;
-// -1 when the screen has no such widget.
-inline int FrameInk(const TDemoRun& run, const std::string& screen, const std::string& path)
+// -1 without a widget.
+inline int FrameInk(const TDemoRun& run, const IWidgetPtr& widget)
 {
-    const IWidgetPtr widget = run.Widget(screen, path);
     if (!widget)
         return -1;
     const TPoint centre = WidgetScreenCentre(widget);
@@ -26,4 +25,9 @@ inline int FrameInk(const TDemoRun& run, const std::string& screen, const std::s
                    60;
         }
     return ink;
+}
+
+inline int FrameInk(const TDemoRun& run, const std::string& screen, const std::string& path)
+{
+    return FrameInk(run, run.Widget(screen, path));
 }
