@@ -9,6 +9,7 @@
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/text/MultiLanguages.h"
+#include "foundation/xml/XmlValues.h"
 #include "framework/GameInterfaces.h"
 #include "model/StoryLoop.h"
 #include "model/UserGameData.h"
@@ -34,6 +35,16 @@ std::string ParamsText(const IParamCollectionPtr& params, const std::string& nam
 std::string LabelTask(const IWidgetPtr& label)
 {
     return WidgetText(label, "task");
+}
+
+// A case's or stage's caption in the language ("case_<name>", "stage_<name>"); its name when the
+// language has none.
+std::string StoryCaption(const std::string& prefix, const IAbstractUGDObjectPtr& node)
+{
+    if (!node)
+        return {};
+    const std::string key = prefix + node->GetName();
+    return ML_HasString(key) ? ML_ExpandString("%" + key + "%") : node->GetName();
 }
 
 // The screens whose return makes the map settle the current task again.
@@ -342,6 +353,9 @@ IWidgetPtr TVelmora2GameScreenSelectTask::CreateMapLabelWidgetForTask(const IUGD
         return nullptr;
     m_labelParams->Replace("name", TVariant(task->GetName()));
     m_labelParams->Replace("text", TVariant(" - " + StoryParamText(task, "scenename", "")));
+    // The label shows the task's caption (as text, never markup) and marks it done as the diary does.
+    m_labelParams->Replace("caption", TVariant(TextToXML(StoryParamText(task, "caption", task->GetName()))));
+    m_labelParams->Replace("complete", TVariant(task->GetCompleted()));
     const IParamCollectionPtr own = task->GetParams();
     const std::int64_t left = std::int64_t{5} * offset;
     m_labelParams->Replace("anchor_left", own ? own->GetParamValue("anchor_left", TVariant(left)) : TVariant(left));
@@ -381,8 +395,7 @@ void TVelmora2GameScreenSelectTask::PrepareStageMap()
             text = ML_ExpandString("%tutorial_level%");
             ML_SetMacro("level_start_string", "");
         } else {
-            const IUGDStagePtr stage = storyCase->GetCurrentStage();
-            text = storyCase->GetName() + " - " + (stage ? stage->GetName() : std::string());
+            text = StoryCaption("case_", storyCase) + " - " + StoryCaption("stage_", storyCase->GetCurrentStage());
             ML_SetMacro("level_start_string", text);
         }
         caption->SetPropertyValue("text_utf8", TVariant(text));

@@ -3,9 +3,12 @@
 // first stage opened as scene buttons.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "diary/Velmora2GameScreenDiary.h"
+#include "engine/ResourceInterfaces.h"
+#include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
 #include "framework/GameInterfaces.h"
 #include "model/SceneInterfaces.h"
@@ -99,6 +102,22 @@ TEST_F(DemoDiaryLabels, ClickingALabelSelectsItsTaskAndAGiftTaskOffersTheOpenedS
     EXPECT_TRUE(buttons->GetVisible());
     ASSERT_EQ(buttons->GetWidgets()->GetCount(), 2);
     EXPECT_EQ(VarToStr(buttons->GetWidgets()->GetItemsI(1)->GetPropertyValue("scenename")), "workshop");
+    // Each scene button is drawn whole inside the window: its picture's right end, rim included.
+    Run->Frames(20);
+    const IImageResourcePtr face = Supports<IImageResource>(Run->Engine()->GetResource("img_menu_normal"));
+    ASSERT_TRUE(face && face->GetSurface());
+    const ISurfacePtr picture = face->GetSurface();
+    for (int i = 0; i < buttons->GetWidgets()->GetCount(); ++i) {
+        const IWidgetPtr button = buttons->GetWidgets()->GetItemsI(i);
+        const TPoint centre = WidgetScreenCentre(button);
+        const int left = centre.X - button->GetWidth() / 2, top = centre.Y - button->GetHeight() / 2;
+        EXPECT_LE(left + picture->GetWidth(), 1024) << i;
+        const int x = picture->GetWidth() - 8, y = picture->GetHeight() / 2;
+        const TRGBQuad want = picture->GetPixel(x, y), got = Run->Pixel(left + x, top + y);
+        EXPECT_TRUE(std::abs(want.rgbRed - got.rgbRed) <= 8 && std::abs(want.rgbGreen - got.rgbGreen) <= 8 &&
+                    std::abs(want.rgbBlue - got.rgbBlue) <= 8)
+            << "button " << i << " is cut at its right end";
+    }
     EXPECT_FALSE(Run->Widget("GS_Diary", "task_group/button_start")->GetVisible());
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }

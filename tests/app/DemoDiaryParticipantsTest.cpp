@@ -14,6 +14,7 @@
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/FrameInk.h"
 
 namespace {
 
@@ -125,6 +126,10 @@ TEST_F(DemoDiaryParticipants, TheFirstClientsTestIsWonByPickingOnTheIdealMatchsC
     EXPECT_EQ(game->Rules().Groups()[0].Name, "boris");
     EXPECT_EQ(game->Rules().Groups()[1].Name, "edgar");
     EXPECT_TRUE(Visible("page_participants/minigame_hint_anna"));
+    // The test's own lines alone: the line that asks to play the levels is gone from the frame.
+    Run->Frames(20);
+    EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/minigame_hint_anna"), 40);
+    EXPECT_EQ(FrameInk(*Run, "GS_Diary", "page_participants/choose_hint_anna"), 0);
 
     // A wrong pick on Boris's card, then all of Anna's interests on Edgar's.
     Run->ClickWidget("page_participants/page1/boris/category/travel");

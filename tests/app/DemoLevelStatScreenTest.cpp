@@ -16,6 +16,7 @@
 #include "model/LevelInterfaces.h"
 #include "tests/support/TestSupport.h"
 #include "widgets/core/WidgetRoutines.h"
+#include "widgets/text/TextWidget.h"
 
 namespace {
 
@@ -106,6 +107,24 @@ TEST_F(DemoLevelStatOverLab, WonHiddenShapesTaskShowsItsBonusesAndTheCardAndWrit
                       i + 1 == children->GetCount() ? "image_normal" : "")
                 << "row " << row << " picture " << i;
     }
+
+    // Each chosen category's name is drawn on the card's paper: paper left of its first letter.
+    int names = 0;
+    for (int row = 0; row < 5; ++row) {
+        const ITextWidgetPtr name = Supports<ITextWidget>(
+            Run->Widget("GS_LevelStat", "specific_part_group/window/caption_" + std::to_string(row)));
+        ASSERT_TRUE(name) << row;
+        TRect glyphs{};
+        name->GetSymbolsBoundRect(glyphs);
+        if (glyphs.Right <= glyphs.Left)
+            continue;
+        ++names;
+        const TPoint origin = name->GetOwner()->ScreenToWidgetOwner(TPoint{0, 0});
+        const TRGBQuad paper = Run->Pixel(glyphs.Left - origin.X - 3, (glyphs.Top + glyphs.Bottom) / 2 - origin.Y);
+        EXPECT_TRUE(paper.rgbRed > 200 && paper.rgbGreen > 190 && paper.rgbBlue > 150)
+            << "row " << row << ": " << int(paper.rgbRed) << "," << int(paper.rgbGreen) << "," << int(paper.rgbBlue);
+    }
+    EXPECT_EQ(names, int(chosen.size()));
 
     // Its close button leads back to the lab.
     Run->ClickWidget("button_close");

@@ -15,6 +15,8 @@
 #include "framework/PreferenceFiles.h"
 #include "framework/UserProfile.h"
 #include "platform/KeyCodes.h"
+#include "engine/ResourceInterfaces.h"
+#include "engine/Surface.h"
 #include "tests/app/DemoHarness.h"
 
 namespace {
@@ -49,6 +51,32 @@ protected:
         }
         return profiles;
     }
+    // The picture's pixels the mode button's left end does not show (its caption stands right of it).
+    static int ModeButtonLooks(TDemoRun& run, const std::string& button, const std::string& picture)
+    {
+        const IWidgetPtr widget = run.Widget("GS_Dificult", button);
+        if (!widget)
+            return -1;
+        const TPoint centre = WidgetScreenCentre(widget);
+        return run.PictureMismatches(picture, TPoint{centre.X - widget->GetWidth() / 2, centre.Y - widget->GetHeight() / 2},
+                                     TPoint{48, widget->GetHeight()});
+    }
+    // The frame's pixels of the band under the menu that differ from the garden behind it.
+    static int BandOverGarden(TDemoRun& run, TRect band)
+    {
+        const IImageResourcePtr garden = Supports<IImageResource>(run.Engine()->GetResource("img_garden"));
+        const ISurfacePtr surface = garden ? garden->GetSurface() : nullptr;
+        if (!surface)
+            return -1;
+        int differ = 0;
+        for (int y = band.Top; y < band.Bottom; ++y)
+            for (int x = band.Left; x < band.Right; ++x) {
+                const TRGBQuad want = surface->GetPixel(x, y), got = run.Pixel(x, y);
+                differ += std::abs(want.rgbRed - got.rgbRed) > 2 || std::abs(want.rgbGreen - got.rgbGreen) > 2 ||
+                          std::abs(want.rgbBlue - got.rgbBlue) > 2;
+            }
+        return differ;
+    }
     static std::int32_t PlayMode(const IUserProfilePtr& player)
     {
         if (!player || player->GetCustomData().empty())
@@ -80,8 +108,17 @@ TEST_F(DemoMainMenu, TheFirstRunAsksForANameThatCannotBeCancelledThenForAModeAnd
         ASSERT_TRUE(SettledOn(run, "GS_Dificult"));
         EXPECT_TRUE(run.Widget("GS_Dificult", "set_play_mode_timed")->GetEnabled());
         EXPECT_FALSE(run.Widget("GS_Dificult", "set_play_mode_untimed")->GetEnabled()) << "untimed at first";
+        // The mode in force is drawn chosen, the other as a button to press; neither greyed out.
+        run.MoveTo(TPoint{512, 700});
+        run.Frames(2);
+        EXPECT_EQ(ModeButtonLooks(run, "set_play_mode_untimed", "img_menu_chosen"), 0);
+        EXPECT_EQ(ModeButtonLooks(run, "set_play_mode_timed", "img_menu_normal"), 0);
         run.ClickWidget("set_play_mode_timed");
         EXPECT_FALSE(run.Widget("GS_Dificult", "set_play_mode_timed")->GetEnabled());
+        run.MoveTo(TPoint{512, 700});
+        run.Frames(2);
+        EXPECT_EQ(ModeButtonLooks(run, "set_play_mode_timed", "img_menu_chosen"), 0);
+        EXPECT_EQ(ModeButtonLooks(run, "set_play_mode_untimed", "img_menu_normal"), 0);
         run.ClickWidget("button_ok");
 
         ASSERT_TRUE(SettledOn(run, "GS_Main"));
@@ -107,6 +144,10 @@ TEST_F(DemoMainMenu, ARunStartsFromOnePlayerAndTheMenuGreetsIt)
     ASSERT_TRUE(SettledOn(run, "GS_Main"));
     EXPECT_EQ(Greeting(run), std::string("Welcome, ") + DemoRunPlayer + "!");
     EXPECT_EQ(PlayMode(run.Game()->GetUserProfiles()->GetCurrentUserProfile()), 1) << "untimed";
+    // The menu works at once: past the title's intro no line under it asks for a click.
+    run.MoveTo(TPoint{8, 8});
+    run.Frames(100);
+    EXPECT_EQ(BandOverGarden(run, TRect{112, 682, 912, 722}), 0);
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

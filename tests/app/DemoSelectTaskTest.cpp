@@ -14,12 +14,14 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/files/Cipher.h"
 #include "foundation/storage/XMLStorage.h"
+#include "foundation/text/Utf8.h"
 #include "framework/GameInterfaces.h"
 #include "framework/PreferenceFiles.h"
 #include "framework/UserProfile.h"
 #include "model/UserGameData.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/FrameInk.h"
 
 namespace {
 
@@ -112,6 +114,21 @@ protected:
         data->Init(profiles->GetItems(TVariant("Ann")));
         return data;
     }
+    // The drawn pixel at a widget's centre is that colour (each channel within 8).
+    bool DrawnAt(const std::string& path, std::uint32_t rgb)
+    {
+        const TPoint centre = Run->Centre("labels_group/" + path);
+        const TRGBQuad p = Run->Pixel(centre.X, centre.Y);
+        const auto near = [](int a, int b) { return a - b <= 8 && b - a <= 8; };
+        return near(p.rgbRed, int(rgb >> 16 & 0xFF)) && near(p.rgbGreen, int(rgb >> 8 & 0xFF)) &&
+               near(p.rgbBlue, int(rgb & 0xFF));
+    }
+    // The text a widget of the map shows.
+    std::string MapText(const std::string& path)
+    {
+        const IWidgetPtr widget = Run->Widget("GS_SelectTask", path);
+        return widget ? UTF8Encode(widget->GetPropertyValue("text").AsWideString()) : "(missing " + path + ")";
+    }
     static bool Done(const IUserGameDataPtr& data, const std::string& stage, const std::string& task)
     {
         const IUGDCasePtr storyCase = data && data->GetCases() ? data->GetCases()->GetItems(TVariant("first_case")) : nullptr;
@@ -129,15 +146,26 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
     ASSERT_FALSE(HasFatalFailure());
     for (const char* label : {"label_shapes_timed", "label_names_list", "label_identical_pairs", "sel_shapes_timed"})
         EXPECT_TRUE(Run->Widget("GS_SelectTask", std::string("labels_group/") + label)) << label;
-    EXPECT_EQ(VarToStr(Run->Widget("GS_SelectTask", "current_level_caption")->GetPropertyValue("text_utf8")),
-              "first_case - stage_one");
+    // The case, the stage and the tasks by their captions, never their names.
+    EXPECT_EQ(MapText("current_level_caption"), "The first case - The first clients");
+    EXPECT_EQ(MapText("labels_group/label_names_list/caption"), "Parlour list");
+    EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Parlour, timed");
     EXPECT_EQ(Run->Widget("GS_SelectTask", "labels_group/label_names_list")->GetAnchorLeft(), 250);
+    EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/label_names_list/caption"), 40) << "the caption is drawn";
     WinOnMap("shapes_timed");
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Map()->GetCurrentTaskName(), "names_list");
     EXPECT_EQ(Map()->GetUserGameData()->GetLevel(), 1);
     EXPECT_TRUE(Run->Widget("GS_SelectTask", "labels_group/sel_names_list"));
     EXPECT_FALSE(Run->Widget("GS_SelectTask", "black_screen")->GetVisible());
+    // The won task is marked done in the diary's green; an open one carries no mark, red or green.
+    EXPECT_TRUE(DrawnAt("label_shapes_timed/done_mark", 0x3C7A3C));
+    EXPECT_FALSE(Run->Widget("GS_SelectTask", "labels_group/label_identical_pairs/done_mark")->GetVisible());
+    const TPoint open = Run->Centre("labels_group/label_identical_pairs/back");
+    const TPoint mark = Run->Centre("labels_group/label_shapes_timed/done_mark");
+    const TPoint done = Run->Centre("labels_group/label_shapes_timed/back");
+    const TRGBQuad unmarked = Run->Pixel(open.X - (done.X - mark.X), open.Y - (done.Y - mark.Y));
+    EXPECT_GT(unmarked.rgbRed + unmarked.rgbGreen + unmarked.rgbBlue, 3 * 180) << "the open label's corner is its paper";
     // A click on another label picks it.
     Run->ClickWidget("labels_group/label_identical_pairs");
     Run->Frames(2);
@@ -147,6 +175,20 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
     EXPECT_TRUE(Run->Game()->GetParam("user_game_data").IsNull());
     EXPECT_TRUE(Done(Stored(), "stage_one", "shapes_timed"));
     EXPECT_EQ(capture.Text(), "");
+}
+
+TEST_F(DemoSelectTask, TheMapNamesTheStageAndTheTasksInTheLanguage)
+{
+    Run.reset();
+    Run = std::make_unique<TDemoRun>(m_prefs.Path(), "de");
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(Settled("GS_Main"));
+    OpenMap();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(MapText("current_level_caption"), "Der erste Fall - Die ersten Kunden");
+    EXPECT_EQ(MapText("labels_group/label_identical_pairs/caption"), "Zwillingspaare");
+    EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Salon, auf Zeit");
+    EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/sel_shapes_timed/caption"), 40) << "the caption is drawn";
 }
 
 // Each hub starts from the other's progress, and neither writes its older copy over it.

@@ -19,10 +19,12 @@
 #include "foundation/core/Variant.h"
 #include "foundation/files/EngineRoutines.h"
 #include "level/FindPlacesPanel.h"
+#include "level/PanelManagers.h"
 #include "model/LevelInterfaces.h"
 #include "model/UserGameData.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "play/Velmora2GameScreenLevelStat.h"
+#include "tests/app/FrameInk.h"
 #include "tests/app/LabSupport.h"
 #include "tests/app/PlayClicks.h"
 #include "tests/app/PlayStart.h"
@@ -212,6 +214,18 @@ TEST_F(DemoWholeLevels, HiddenNamesTaskIsWonByClicksInUntimedModeAndRecordedInTa
     StartTask("names_list");
     if (HasFatalFailure())
         return;
+    // Every name of the list is drawn inside the window, its last row too.
+    const auto panel = std::dynamic_pointer_cast<TAbstractPanelManager>(Play()->GetPanelGroup()->GetManager());
+    ASSERT_TRUE(panel);
+    int shown = 0;
+    for (const TPanelItem& item : panel->GetItems()) {
+        if (!item.Widget)
+            continue;
+        ++shown;
+        EXPECT_LE(WidgetScreenCentre(item.Widget).Y + item.Widget->GetHeight() / 2, 768) << item.Obj->GetName();
+        EXPECT_GT(FrameInk(*Run, item.Widget), 0) << item.Obj->GetName();
+    }
+    EXPECT_GT(shown, 6);
     ASSERT_EQ(PlayClicksUntilWon(*Run, {"objects_group"}), "");
     EXPECT_EQ(Play()->GetWrongClicks(), 0);
     ASSERT_TRUE(FramesUntilStatistics());

@@ -1,21 +1,29 @@
 // Every text of the demo's screens and gallery pages, laid out in every language with the demo's
 // fonts, fits its box: no character is hidden by the layout, no word is broken over two lines and
-// no glyph sticks out of the box's sides. A text drawn in a fill colour colours the whole alpha of
-// its glyphs, so its font holds ink alone (no outline or shadow that the fill would smear).
+// no glyph sticks out of the box's sides, a button's caption stays on the button's face and no text
+// leaves the window. The texts the screens' code makes from their templates (labels, scene buttons,
+// cards) are measured the same way, with every value the demo's data gives them. A text drawn in a
+// fill colour colours the whole alpha of its glyphs, so its font holds ink alone (no outline or
+// shadow that the fill would smear).
 #include "tests/widgetsupport/WidgetHarness.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 
 #include "effects/EffectClasses.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
+#include "foundation/objects/ClassRegistry.h"
 #include "foundation/storage/XMLStorage.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Utf8.h"
 #include "widgets/WidgetClasses.h"
+#include "widgets/controls/ButtonControl.h"
 #include "widgets/core/DecorateWidget.h"
 #include "engine/ResourceInterfaces.h"
 #include "engine/Surface.h"
@@ -61,7 +69,8 @@ std::string LabelFault(const ITextWidgetPtr& label)
         }
         TRect cell;
         if (!label->GetSymbolPos(std::int32_t(i + 1), cell))
-            return "cut before character " + std::to_string(i + 1);
+            return "cut before character " + std::to_string(i + 1) + " (the text is " +
+                   std::to_string(label->TextWidth(text)) + " wide, its box " + std::to_string(label->GetWidth()) + ")";
         if (cell.Left < left || cell.Right > right)
             return "character " + std::to_string(i + 1) + " sticks out of the box";
         if (previousWord && cell.Top != previous.Top)
@@ -70,6 +79,175 @@ std::string LabelFault(const ITextWidgetPtr& label)
         previousWord = true;
     }
     return {};
+}
+
+// The room a button's rim and rounded corners take on each side of its face.
+constexpr std::int32_t ButtonRim = 4;
+
+// What is wrong with where the placed glyphs stand: off the face of the button the text is the
+// caption of, or out of the window; nothing when they fit.
+std::string PlaceFault(const ITextWidgetPtr& label, const IWidgetPtr& owner, TPoint window)
+{
+    TRect glyphs{};
+    label->GetSymbolsBoundRect(glyphs);
+    if (glyphs.Right <= glyphs.Left)
+        return {};
+    // A button that draws a face (not a bare text link).
+    if (owner && std::dynamic_pointer_cast<TButtonControl>(owner) && owner->GetWidget("image_normal") &&
+        (glyphs.Left < ButtonRim || glyphs.Right > owner->GetWidth() - ButtonRim))
+        return "the caption runs off its button's face (" + std::to_string(glyphs.Left) + " to " +
+               std::to_string(glyphs.Right) + " of " + std::to_string(owner->GetWidth()) + ")";
+    // The owner's origin on the screen.
+    const IWidgetOwnerPtr holder = label->GetOwner();
+    if (!holder)
+        return {};
+    const TPoint origin = holder->ScreenToWidgetOwner(TPoint{0, 0});
+    const std::int32_t left = glyphs.Left - origin.X, right = glyphs.Right - origin.X;
+    const std::int32_t top = glyphs.Top - origin.Y, bottom = glyphs.Bottom - origin.Y;
+    // A text that starts unseen is brought in by its screen's animation.
+    if (label->GetTransparentLevel() > 0 && (left < 0 || top < 0 || right > window.X || bottom > window.Y))
+        return "the text leaves the window (" + std::to_string(left) + "," + std::to_string(top) + " to " +
+               std::to_string(right) + "," + std::to_string(bottom) + ")";
+    return {};
+}
+
+std::string LabelFileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The values of an attribute in every element of that tag in a file of the demo's data.
+std::vector<std::string> LabelDataValues(const std::string& file, const std::string& tag, const std::string& attribute)
+{
+    std::vector<std::string> values;
+    const std::string text = LabelFileText(std::string(VELMORA_SOURCE_DIR "/data/") + file);
+    const std::regex element("<" + tag + R"(\b[^>]*?\b)" + attribute + R"x(="([^"]*)")x");
+    for (std::sregex_iterator it(text.begin(), text.end(), element), end; it != end; ++it)
+        values.push_back((*it)[1]);
+    return values;
+}
+
+using TLabelParams = std::map<std::string, std::string>;
+
+// A factory's template with the values the screens' code gives it; parameters it is not given
+// read 0.
+std::string LabelTemplate(std::string text, const TLabelParams& params)
+{
+    for (const auto& [name, value] : params) {
+        const std::string key = "%" + name + "%";
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+            text.replace(at, key.size(), value);
+    }
+    static const std::regex left(R"(="[^"%]*%([a-z_0-9]+)%[^"%]*")");
+    std::string out;
+    std::sregex_iterator it(text.begin(), text.end(), left), end;
+    std::size_t from = 0;
+    for (; it != end; ++it) {
+        const std::smatch& m = *it;
+        // A language reference stays for the widget to expand.
+        if (ML_HasString(m[1].str()))
+            continue;
+        out += text.substr(from, std::size_t(m.position(0)) - from);
+        std::string attribute = m[0].str();
+        attribute.replace(attribute.find("%" + m[1].str() + "%"), m[1].length() + 2, "0");
+        out += attribute;
+        from = std::size_t(m.position(0) + m.length(0));
+    }
+    out += text.substr(from);
+    // A kind the widget classes do not hold (a diary page, a mini-game) holds its texts as a group.
+    static const std::regex kind(R"x(type="([A-Za-z_0-9]+)")x");
+    std::string plain;
+    from = 0;
+    for (std::sregex_iterator k(out.begin(), out.end(), kind); k != end; ++k) {
+        if (GeneralClasses::GetAbstractClass((*k)[1].str()))
+            continue;
+        plain += out.substr(from, std::size_t(k->position(0)) - from) + "type=\"group_widget\"";
+        from = std::size_t(k->position(0) + k->length(0));
+    }
+    return plain + out.substr(from);
+}
+
+// The widget string of the factory of that name in a file (factories inside it included); empty
+// when there is none.
+std::string LabelFactory(const std::string& file, const std::string& factory)
+{
+    const std::string text = LabelFileText(std::string(VELMORA_SOURCE_DIR "/data/") + file);
+    const std::regex element("<widgetfactory [^>]*name=\"" + factory + R"("[^>]*>\s*<widgetstring>)");
+    std::smatch m;
+    if (!std::regex_search(text, m, element))
+        return {};
+    const std::size_t from = std::size_t(m.position(0) + m.length(0));
+    std::size_t at = from;
+    for (int depth = 1; depth > 0;) {
+        const std::size_t open = text.find("<widgetstring>", at), close = text.find("</widgetstring>", at);
+        if (close == std::string::npos)
+            return {};
+        depth += open < close ? 1 : -1;
+        at = (open < close ? open : close) + 1;
+    }
+    return text.substr(from, at - 1 - from);
+}
+
+// The templates whose texts the screens' code fills, each with every value the demo's data gives.
+struct TLabelTemplateCase {
+    std::string file;
+    std::string factory;
+    std::vector<TLabelParams> params;
+};
+
+std::vector<TLabelTemplateCase> LabelTemplateCases()
+{
+    const std::vector<std::string> tasks = LabelDataValues("ini/scenarios/default.ini", "task", "name");
+    std::vector<std::string> captions;
+    for (const std::string& task : tasks)
+        captions.push_back("%caption_" + task + "%");
+    std::vector<std::string> scenes;
+    for (const std::string& scene : LabelDataValues("ini/scenes.ini", "scene_def", "name"))
+        if (ML_HasString("scene_" + scene))
+            scenes.push_back(scene);
+    const std::vector<std::string> categories = LabelDataValues("ini/categories.ini", "category", "caption");
+    const std::vector<std::string> cases = LabelDataValues("ini/scenarios/default.ini", "case", "name");
+
+    std::vector<TLabelParams> taskLabels, mapLabels, sceneNames, sceneButtons, caseNames, lines, cards;
+    for (const std::string& caption : captions)
+        taskLabels.push_back({{"caption", caption}, {"complete", "yes"}, {"switch_card", "yes"}});
+    for (const std::string& caption : captions)
+        for (const auto& [count, wording] : {std::pair{"1", "%label_objects_left_count%"},
+                                             std::pair{"20", "%n_label_objects_left_count%"}})
+            mapLabels.push_back({{"caption", caption},
+                                 {"complete", "yes"},
+                                 {"objects_left_visible", "yes"},
+                                 {"objects_left_count", count},
+                                 {"label_objects_left_count", wording}});
+    for (const std::string& scene : scenes) {
+        sceneNames.push_back({{"name", scene}});
+        sceneButtons.push_back({{"scenename", scene}});
+    }
+    for (const std::string& name : cases)
+        if (ML_HasString("case_" + name))
+            caseNames.push_back({{"name", name}});
+    for (const std::string& category : categories) {
+        lines.push_back({{"category", category}});
+        TLabelParams card{{"caption", "Dmitri, 40"}};
+        for (int i = 0; i < 5; ++i)
+            card["category" + std::to_string(i)] = category;
+        cards.push_back(card);
+    }
+    return {
+        {"screens/GS_Diary.xml", "task_label", taskLabels},
+        {"screens/GS_Diary.xml", "selected_task_label", taskLabels},
+        {"screens/GS_Diary.xml", "select_scene", sceneButtons},
+        {"screens/GS_SelectTask.xml", "task_label", mapLabels},
+        {"screens/GS_SelectTask.xml", "selected_task_label", mapLabels},
+        {"screens/GS_SelectCase.xml", "case_label", caseNames},
+        {"screens/GS_SelectScene.xml", "scene_label", sceneNames},
+        {"widgets/diary_participants.xml", "page_participants", {{}}},
+        {"widgets/diary_participants.xml", "category", lines},
+        {"widgets/levelstat_templates.xml", "ho_specific_part", cards},
+    };
 }
 
 // Whether every pixel of the font's picture that has alpha is white ink: a fill then colours the
@@ -125,6 +303,31 @@ private:
     std::string m_oldData;
 };
 
+// The faults of every text widget below the root, each a line naming the widget and its text.
+std::vector<std::string> LabelFaults(const IWidgetPtr& root)
+{
+    std::vector<std::pair<std::string, IWidgetPtr>> widgets;
+    CollectLabelWidgets(root, "", widgets);
+    std::map<IWidget*, IWidgetPtr> owners;
+    std::vector<std::string> faults;
+    for (const auto& [path, widget] : widgets) {
+        if (IWidgetCollectionPtr children = widget->GetWidgets())
+            for (int i = 0; i < children->GetCount(); ++i)
+                if (IWidgetPtr child = children->GetItemsI(i))
+                    owners[child.get()] = widget;
+        ITextWidgetPtr label = Supports<ITextWidget>(widget);
+        if (!label || label->GetPropertyValue("text").AsWideString().empty())
+            continue;
+        std::string fault = LabelFault(label);
+        if (fault.empty())
+            fault = PlaceFault(label, owners.count(widget.get()) ? owners[widget.get()] : nullptr, TPoint{1024, 768});
+        if (!fault.empty())
+            faults.push_back("'" + path + "' \"" + UTF8Encode(label->GetPropertyValue("text").AsWideString()) + "\": " +
+                             fault);
+    }
+    return faults;
+}
+
 TEST_F(LabelFit, EveryTextFitsItsBoxInEveryLanguageAndColouredTextUsesAnInkOnlyFont)
 {
     std::vector<std::string> files{VELMORA_GALLERY_FILE};
@@ -160,14 +363,38 @@ TEST_F(LabelFit, EveryTextFitsItsBoxInEveryLanguageAndColouredTextUsesAnInkOnlyF
                                                 << "' is drawn in a fill colour with the outlined font '" << font
                                                 << "'";
                 }
-                const std::string fault = LabelFault(label);
-                EXPECT_EQ(fault, "") << std::filesystem::path(file).filename().string() << " (" << language
-                                     << "): '" << path << "' \""
-                                     << UTF8Encode(label->GetPropertyValue("text").AsWideString()) << "\"";
             }
+            for (const std::string& fault : LabelFaults(harness.Root()))
+                ADD_FAILURE() << std::filesystem::path(file).filename().string() << " (" << language << "): " << fault;
         }
     }
     EXPECT_GT(labels, 100);
+}
+
+TEST_F(LabelFit, EveryTextTheScreensMakeFromTheirTemplatesFitsInEveryLanguage)
+{
+    int made = 0;
+    for (const char* language : {"default.lng", "de.lng"}) {
+        ML_Finalize();
+        ML_Initialize();
+        ASSERT_TRUE(ML->LoadStringsFromFile(std::string(VELMORA_LANGUAGE_FOLDER) + "/" + language)) << language;
+        TWidgetHarness harness(1024, 768);
+        ASSERT_GT(harness.Engine->LoadResourceList(VELMORA_DEMO_RESOURCES, VELMORA_APP_FOLDER), 0);
+        for (const TLabelTemplateCase& c : LabelTemplateCases()) {
+            const std::string factory = LabelFactory(c.file, c.factory);
+            ASSERT_FALSE(factory.empty()) << c.file << ": " << c.factory;
+            ASSERT_FALSE(c.params.empty()) << c.file << ": " << c.factory;
+            for (const TLabelParams& params : c.params) {
+                Diagnostics::TCapture quiet;
+                const std::string xml = LabelTemplate(factory, params);
+                ASSERT_TRUE(harness.Load(xml)) << c.file << ": " << c.factory << "\n" << xml;
+                ++made;
+                for (const std::string& fault : LabelFaults(harness.Root()))
+                    ADD_FAILURE() << c.file << " " << c.factory << " (" << language << "): " << fault;
+            }
+        }
+    }
+    EXPECT_GT(made, 100);
 }
 
 }  // namespace

@@ -384,6 +384,7 @@ TEST_F(SelectTaskMap, LabelsStandAtTheirAnchorsWithCaptionAndCounts)
     UseLanguage({{"n_label_objects_left_count", "a few"}});
     Start(R"(<scenario><case name="c1"><stages><stage name="s1"><tasks>
       <task name="t1" tasktype="0"><params><param name="scenename" value="hall"/><param name="anchor_left" value="11"/>
+        <param name="caption" value="Hall &quot;/&gt;&lt;widget"/>
         <param name="anchor_top" value="22"/><param name="objects_left_count" value="3"/></params></task>
       <task name="t2" tasktype="0"><params><param name="scenename" value="hall"/><param name="objects_left_count" value="0"/></params></task>
       <task name="t3" tasktype="0"><params><param name="scenename" value="hall"/></params></task>
@@ -396,7 +397,10 @@ TEST_F(SelectTaskMap, LabelsStandAtTheirAnchorsWithCaptionAndCounts)
     EXPECT_EQ(t1.at("anchor_left"), "11");
     EXPECT_EQ(t1.at("anchor_top"), "22");
     EXPECT_EQ(t1.at("text"), " - hall");
+    // The caption goes into the template as text; a task without one shows its name.
+    EXPECT_EQ(t1.at("caption"), "Hall &quot;/&gt;&lt;widget");
     const auto t4 = MadeFor("task_label", "t4");
+    EXPECT_EQ(t4.at("caption"), "t4");
     EXPECT_EQ(t4.at("anchor_left"), "750");
     EXPECT_EQ(t4.at("anchor_top"), "150");
     EXPECT_EQ(MadeFor("selected_task_label", "t1").at("label_objects_left_count"), "a few");
@@ -409,6 +413,18 @@ TEST_F(SelectTaskMap, LabelsStandAtTheirAnchorsWithCaptionAndCounts)
     // The caption and the macro name the case and the stage.
     EXPECT_EQ(VarToStr(Map()->GetWidget("current_level_caption")->GetPropertyValue("text_utf8")), "c1 - s1");
     EXPECT_EQ(ML_ExpandString("%level_start_string%"), "c1 - s1");
+}
+
+TEST_F(SelectTaskMap, TheMapNamesTheCaseAndTheStageByTheirCaptionsInTheLanguage)
+{
+    UseLanguage({{"case_c1", "The first case"}, {"stage_s1", "Opening"}});
+    Start(R"(<scenario><case name="c1"><stages><stage name="s1"><tasks>
+      <task name="t1" tasktype="0"><params><param name="scenename" value="hall"/></params></task>
+    </tasks></stage></stages></case></scenario>)",
+          {"hall"});
+    ShowMap();
+    EXPECT_EQ(VarToStr(Map()->GetWidget("current_level_caption")->GetPropertyValue("text_utf8")), "The first case - Opening");
+    EXPECT_EQ(ML_ExpandString("%level_start_string%"), "The first case - Opening");
 }
 
 TEST_F(SelectTaskMap, ATutorialFirstTaskCaptionsTheMapFromItsKeyWithAnEmptyMacro)

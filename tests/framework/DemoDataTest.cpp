@@ -359,7 +359,7 @@ TEST_F(DemoData, ADamagedOrMissingScreenFileIsNamedAndItsScreenRefusedWithoutSto
     }
 }
 
-TEST_F(DemoData, MainScreenIntroSlidesTheTitleInAndChimesAfterAClick)
+TEST_F(DemoData, MainScreenIntroSlidesTheTitleInAndChimesWithoutWaitingForAClick)
 {
     if (!std::filesystem::exists(VELMORA_TEST_APP_DIR "/data/widgets/fade.xml"))
         GTEST_SKIP() << "no shared fade staged";
@@ -381,23 +381,17 @@ TEST_F(DemoData, MainScreenIntroSlidesTheTitleInAndChimesAfterAClick)
     screen->Init(game);
     screen->Show(nullptr);
     const IWidgetPtr title = screen->GetWindowWidget()->GetWidget("title");
-    const IWidgetPtr hint = screen->GetWindowWidget()->GetWidget("hint");
-    ASSERT_TRUE(title && hint);
-    for (int i = 0; i < 100 && !hint->GetVisible(); ++i) {
+    ASSERT_TRUE(title);
+    // The menu works at once: no line asks for a click.
+    EXPECT_FALSE(screen->GetWindowWidget()->GetWidget("hint"));
+    for (int i = 0; i < 100 && engine->PlayedSounds.empty(); ++i) {
         screen->Update(50);
         screen->AfterUpdate();
     }
     EXPECT_EQ(title->GetAnchorTop(), 64.0) << "slid in";
     EXPECT_EQ(title->GetTransparentLevel(), 255) << "faded up";
-    EXPECT_TRUE(hint->GetVisible());
-    screen->Update(50);
-    EXPECT_TRUE(engine->PlayedSounds.empty()) << "the hint waits for a click";
-    // On the garden, away from the buttons.
-    screen->ProcessMouse(MM_LeftDown, TPoint{100, 400}, MB_Left);
-    screen->ProcessMouse(MM_LeftUp, TPoint{100, 400}, MB_None);
     ASSERT_EQ(engine->PlayedSounds.size(), 1u);
     EXPECT_EQ(engine->PlayedSounds[0].Name, "intro_chime");
-    EXPECT_FALSE(hint->GetVisible());
     screen->Done();
 }
 

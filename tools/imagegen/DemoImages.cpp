@@ -490,12 +490,17 @@ TCanvas PaintButton(TButtonLook look, const char* label) {
         top = 0xFFFFDC90u, bottom = 0xFFC07828u;
     if (look == bl_Disabled)
         top = 0xFFB8B0A4u, bottom = 0xFF7A746Cu, text = 0xFFD8D4CCu, rim = 0xFF4A4640u;
+    if (look == bl_Chosen)
+        top = 0xFFFFDC90u, bottom = 0xFFC07828u, rim = 0xFF2E5A1Eu;
     c.FillRoundRect(6, 8, 210, 54, 16, TPaint(0x40000000u));
-    if (look == bl_Selected)
+    if (look == bl_Selected || look == bl_Chosen)
         c.FillRoundRect(0, 0, 220, 60, 20, TPaint(0x50FFE8A0u));
     c.FillRoundRect(4, 4, 210, 54, 16, TPaint(rim));
-    c.FillRoundRect(7, 7, 204, 48, 13, Vertical(7, top, 55, bottom));
+    const float inset = look == bl_Chosen ? 3 : 0;
+    c.FillRoundRect(7 + inset, 7 + inset, 204 - 2 * inset, 48 - 2 * inset, 13 - inset, Vertical(7, top, 55, bottom));
     c.FillRoundRect(12, 10, 194, 20, 10, TPaint(0x40FFFFFFu));
+    if (look == bl_Chosen)
+        c.DrawPolyline({{20, 31}, {27, 39}, {40, 22}}, 5, TPaint(0xFF2E7D32u));
     float size = 3;
     float tw = TextWidth(label, size);
     float tx = std::round(109 - tw / 2), ty = std::round(31 - PF_Rows * size / 2 + 3);
@@ -656,17 +661,21 @@ TCanvas PaintCharacterSheet() {
     return c;
 }
 
-TCanvas PaintSmallButton(TButtonLook look) {
-    TCanvas c(104, 40);
+TCanvas PaintSmallButton(TButtonLook look, int width) {
+    TCanvas c(width, 40);
+    const float w = float(width);
     TColor top = 0xFFE8B860u, bottom = 0xFF9A5A1Cu, rim = 0xFF4A2A0Cu;
     if (look == bl_Selected)
         top = 0xFFFFDC90u, bottom = 0xFFC07828u;
     if (look == bl_Disabled)
         top = 0xFFB8B0A4u, bottom = 0xFF7A746Cu, rim = 0xFF4A4640u;
-    c.FillRoundRect(3, 4, 100, 35, 11, TPaint(0x40000000u));
-    c.FillRoundRect(1, 1, 100, 35, 11, TPaint(rim));
-    c.FillRoundRect(3, 3, 96, 31, 9, Vertical(3, top, 34, bottom));
-    c.FillRoundRect(7, 5, 88, 12, 6, TPaint(0x40FFFFFFu));
+    if (look == bl_Chosen)
+        top = 0xFFFFDC90u, bottom = 0xFFC07828u, rim = 0xFF2E5A1Eu;
+    c.FillRoundRect(3, 4, w - 4, 35, 11, TPaint(0x40000000u));
+    c.FillRoundRect(1, 1, w - 4, 35, 11, TPaint(rim));
+    const float inset = look == bl_Chosen ? 2 : 0;
+    c.FillRoundRect(3 + inset, 3 + inset, w - 8 - 2 * inset, 31 - 2 * inset, 9 - inset, Vertical(3, top, 34, bottom));
+    c.FillRoundRect(7, 5, w - 16, 12, 6, TPaint(0x40FFFFFFu));
     return c;
 }
 
@@ -910,6 +919,12 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/small_button_normal.png", PaintSmallButton(bl_Normal));
     png("data/images/ui/small_button_selected.png", PaintSmallButton(bl_Selected));
     png("data/images/ui/small_button_disabled.png", PaintSmallButton(bl_Disabled));
+    png("data/images/ui/small_button_chosen.png", PaintSmallButton(bl_Chosen));
+    // The same, wider, for the captions a language makes longer.
+    png("data/images/ui/wide_button_normal.png", PaintSmallButton(bl_Normal, 124));
+    png("data/images/ui/wide_button_selected.png", PaintSmallButton(bl_Selected, 124));
+    png("data/images/ui/wide_button_disabled.png", PaintSmallButton(bl_Disabled, 124));
+    png("data/images/ui/wide_button_chosen.png", PaintSmallButton(bl_Chosen, 124));
     png("data/images/ui/checkbox_uncheck_normal.png", PaintCheckBox(bl_Normal, false));
     png("data/images/ui/checkbox_uncheck_selected.png", PaintCheckBox(bl_Selected, false));
     png("data/images/ui/checkbox_uncheck_disabled.png", PaintCheckBox(bl_Disabled, false));
@@ -952,6 +967,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/menu_button_normal.png", PaintButton(bl_Normal, ""));
     png("data/images/ui/menu_button_selected.png", PaintButton(bl_Selected, ""));
     png("data/images/ui/menu_button_disabled.png", PaintButton(bl_Disabled, ""));
+    png("data/images/ui/menu_button_chosen.png", PaintButton(bl_Chosen, ""));
     png("data/images/ui/dialog_panel.png", PaintCellPanel(560, 440, true));
     // The start-up: two logos, the splash with its loading bar and the mark shown once loading ends.
     png("data/images/splash/logo_1.png", PaintLogo(1));

@@ -23,7 +23,8 @@ TCanvas PaintBook();
 TCanvas PaintClock();
 // The jpng object: its alpha becomes the mask PNG, its colour the JPEG.
 TCanvas PaintLantern();
-enum TButtonLook { bl_Normal, bl_Selected, bl_Disabled };
+// bl_Chosen: the option in force of a choice (a disabled button that must not look greyed out).
+enum TButtonLook { bl_Normal, bl_Selected, bl_Disabled, bl_Chosen };
 TCanvas PaintButton(TButtonLook look, const char* label);
 TCanvas PaintCursor();
 // The arrow's look while a button is held, and a pointing hand.
@@ -42,7 +43,7 @@ TCanvas PaintCharacterSheet();
 TCanvas PaintButterfly();
 // The controls' pictures: a small blank button (its label is a text widget), a check box by look
 // and checked state, and the glow a highlighted button shows around itself.
-TCanvas PaintSmallButton(TButtonLook look);
+TCanvas PaintSmallButton(TButtonLook look, int width = 104);
 TCanvas PaintCheckBox(TButtonLook look, bool checked);
 TCanvas PaintHighlighter(int width, int height);
 // A five-pointed star whose alpha is a mask, and a long strip of numbered panels to scroll along.
