@@ -2,7 +2,6 @@
 // case, the screens the story data attach to them, the voodoo push and the end of the story.
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,13 +16,6 @@
 #include "widgets/core/GameScreenInterfaces.h"
 
 namespace DiaryProgress {
-
-std::int32_t StoryClamped(std::int64_t value)
-{
-    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(value < low ? low : value > high ? high : value);
-}
 
 TVariant StoryIndex(std::int32_t index)
 {
@@ -99,6 +91,24 @@ IUGDCasePtr TVelmora2GameScreenDiary::ChangeCurrentCase()
 
 // ---- settling
 
+bool TVelmora2GameScreenDiary::ShowTaskEndScreen(const IUGDTaskPtr& task)
+{
+    const std::string end = StoryParamText(task, StoryLoop::EndScreenParam, "");
+    if (end.empty())
+        return false;
+    ShowBlackScreen();
+    // The level's close handed the same name to the diary's show, which shows it already.
+    if (IGameScreenOwnerPtr game = GetGame(); game && end != m_endScreenShown)
+        game->Show(end, nullptr);
+    m_endScreenShown.clear();
+    m_awaitedScreenName = end;
+    // Its return settles this task again, whatever the stage's start made current meanwhile.
+    m_endScreenTaskName = task->GetName();
+    m_endScreenOfTask = end;
+    task->SetParam(StoryLoop::EndScreenParam, TVariant(""));
+    return true;
+}
+
 void TVelmora2GameScreenDiary::CheckUpdateTask(bool)
 {
     IUGDCasePtr storyCase;
@@ -106,46 +116,22 @@ void TVelmora2GameScreenDiary::CheckUpdateTask(bool)
     if (!GetCurrentCaseAndStage(storyCase, stage) || !stage->GetTasks())
         return;
     const IUGDTaskPtr task = stage->GetTasks()->GetItems(TVariant(m_currentTaskName));
-    if (!CompleteTask(task))
+    StoryProgress::TSettleSteps steps;
+    steps.TaskDone = [this](const IUGDTaskPtr& t) { return CompleteTask(t); };
+    steps.TaskEndScreen = [this](const IUGDTaskPtr& t) { return ShowTaskEndScreen(t); };
+    steps.StageEnd = [this](const IUGDStagePtr& s) { return StageEnd(s); };
+    // The voodoo mini-game, when due, comes before the end of the story.
+    steps.StoryEnd = [this] {
+        if (!CheckVoodooMiniGame())
+            WinGame();
+    };
+    steps.CaseStart = [this](const IUGDCasePtr& c) { return CaseStart(c); };
+    steps.StageStart = [this](const IUGDStagePtr& s) { StageStart(s); };
+    if (StoryProgress::SettleCurrentTask(m_userGameData, storyCase, stage, task, steps) !=
+        StoryProgress::TSettled::Settled)
         return;
-    const std::string end = StoryParamText(task, StoryLoop::EndScreenParam, "");
-    if (!end.empty()) {
-        ShowBlackScreen();
-        // The level's close handed the same name to the diary's show, which shows it already.
-        if (IGameScreenOwnerPtr game = GetGame(); game && end != m_endScreenShown)
-            game->Show(end, nullptr);
-        m_endScreenShown.clear();
-        m_awaitedScreenName = end;
-        m_endScreenTaskName = task->GetName();
-        m_endScreenOfTask = end;
-        task->SetParam(StoryLoop::EndScreenParam, TVariant(""));
-        return;
-    }
-    if (CompleteStage(stage)) {
-        stage->SetCompleted(true);
-        if (StageEnd(stage))
-            return;
-        if (CompleteCase(storyCase)) {
-            storyCase->SetCompleted(true);
-            const IUGDCasePtr next = ChangeCurrentCase();
-            if (!next) {
-                if (!CheckVoodooMiniGame())
-                    WinGame();
-                return;
-            }
-            if (CaseStart(next))
-                return;
-            storyCase = next;
-        }
-        const IUGDStagePtr nextStage = ChangeCurrentStageInCase(storyCase);
-        if (!nextStage)
-            return;
-        StageStart(nextStage);
-    }
     if (!GetCurrentCaseAndStage(storyCase, stage))
         return;
-    if (m_userGameData)
-        m_userGameData->SetLevel(StoryClamped(std::int64_t{m_userGameData->GetLevel()} + 1));
     ChangeCurrentTask(stage->GetTasks());
     if (StoryParamText(GetCurrentTask(), "forsed_show_diary", "no") != "no")
         return;

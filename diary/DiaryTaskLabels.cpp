@@ -5,6 +5,7 @@
 #include <string>
 
 #include "diary/ParseString.h"
+#include "diary/StoryProgress.h"
 #include "diary/StoryRead.h"
 #include "diary/Velmora2GameScreenDiary.h"
 #include "engine/InputCodes.h"
@@ -134,26 +135,11 @@ IUGDTaskPtr TVelmora2GameScreenDiary::ChangeCurrentTask(const IUGDTaskCollection
     IUGDTaskCollectionPtr tasks = given;
     if (!GetCurrentGameTasks(tasks, nullptr))
         return nullptr;
-    IUGDTaskPtr result = tasks->GetItems(TVariant(m_currentTaskName));
     std::int32_t position = 0;
-    if (result && !result->GetCompleted()) {
-        position = tasks->IndexByKey(m_currentTaskName);
-    } else {
-        result.reset();
-        for (std::int32_t i = 0; i < tasks->GetCount(); ++i) {
-            const IUGDTaskPtr task = tasks->GetItems(TVariant(i));
-            if (!task)
-                continue;
-            m_currentTaskName = task->GetName();
-            if (!task->GetCompleted()) {
-                result = task;
-                position = i;
-                break;
-            }
-        }
-        if (!result)
-            return nullptr;
-    }
+    const IUGDTaskPtr result =
+        StoryProgress::PickCurrentTask(tasks, m_currentTaskName, position, StoryProgress::TTaskWalk::NameEveryTask);
+    if (!result)
+        return nullptr;
     const std::string kind = StoryParamText(result, "select_scene", "");
     if ((kind == "gift" || kind == "place") && m_userGameData) {
         const bool gift = kind == "gift";

@@ -1,8 +1,6 @@
 // The campaign map's own story progression: the case and stage start, settling the current task,
 // moving on to the next stage and case, and the end of the story. The lookups and the completion
 // tests are the diary's (diary/StoryProgress.h).
-#include <algorithm>
-#include <limits>
 
 #include "diary/StoryProgress.h"
 #include "diary/StoryRead.h"
@@ -128,35 +126,24 @@ void TVelmora2GameScreenSelectTask::CheckUpdateTask(bool afterReturn)
     if (!GetCurrentCaseAndStage(storyCase, stage))
         return;
     const IUGDTaskPtr task = stage->GetTasks() ? stage->GetTasks()->GetItems(TVariant(m_currentTaskName)) : nullptr;
-    if (CompleteTask(task)) {
-        if (CompleteStage(stage)) {
-            stage->SetCompleted(true);
-            StageEnd(stage);
-            if (CompleteCase(storyCase)) {
-                storyCase->SetCompleted(true);
-                const IUGDCasePtr next = ChangeCurrentCase();
-                if (!next) {
-                    WinGame();
-                    return;
-                }
-                if (CaseStart(next))
-                    return;
-                storyCase = next;
-            }
-            stage = ChangeCurrentStageInCase(storyCase);
-            if (!stage)
-                return;
-            StageStart(stage);
-        }
-        if (m_userGameData) {
-            const std::int64_t level = std::int64_t{m_userGameData->GetLevel()} + 1;
-            m_userGameData->SetLevel(
-                static_cast<std::int32_t>(std::min<std::int64_t>(level, std::numeric_limits<std::int32_t>::max())));
-        }
+    StoryProgress::TSettleSteps steps;
+    steps.TaskDone = [this](const IUGDTaskPtr& t) { return CompleteTask(t); };
+    steps.StageEnd = [this](const IUGDStagePtr& s) { return StageEnd(s); };
+    steps.StoryEnd = [this] { WinGame(); };
+    steps.CaseStart = [this](const IUGDCasePtr& c) { return CaseStart(c); };
+    steps.StageStart = [this](const IUGDStagePtr& s) { StageStart(s); };
+    switch (StoryProgress::SettleCurrentTask(m_userGameData, storyCase, stage, task, steps)) {
+    case StoryProgress::TSettled::Stopped:
+        return;
+    case StoryProgress::TSettled::Settled:
         ChangeCurrentTask(stage->GetTasks());
-    } else if (afterReturn && StoryParamText(stage, "no_map_on_stage", "no") == "yes") {
-        // Through the game with no parameters: the screen below gets none of an earlier request's.
-        HideSelf();
+        break;
+    case StoryProgress::TSettled::Open:
+        // A level of a "no_map_on_stage" stage came back unfinished: through the game with no
+        // parameters, so the screen below gets none of an earlier request's.
+        if (afterReturn && StoryParamText(stage, "no_map_on_stage", "no") == "yes")
+            HideSelf();
+        break;
     }
     PrepareStageMap();
 }

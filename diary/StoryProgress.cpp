@@ -169,4 +169,64 @@ bool EnsureTaskScenes(const IUserGameDataPtr& data, const IGameScreenOwnerPtr& g
     return true;
 }
 
+IUGDTaskPtr PickCurrentTask(const IUGDTaskCollectionPtr& tasks, std::string& currentName, std::int32_t& position,
+                            TTaskWalk walk)
+{
+    position = 0;
+    if (!tasks)
+        return nullptr;
+    if (IUGDTaskPtr named = tasks->GetItems(TVariant(currentName)); named && !named->GetCompleted()) {
+        position = tasks->IndexByKey(currentName);
+        return named;
+    }
+    for (std::int32_t i = 0; i < tasks->GetCount(); ++i) {
+        const IUGDTaskPtr task = tasks->GetItems(TVariant(i));
+        if (!task)
+            continue;
+        if (walk == TTaskWalk::NameEveryTask || !task->GetCompleted())
+            currentName = task->GetName();
+        if (!task->GetCompleted()) {
+            position = i;
+            return task;
+        }
+    }
+    return nullptr;
+}
+
+TSettled SettleCurrentTask(const IUserGameDataPtr& data, IUGDCasePtr& storyCase, IUGDStagePtr& stage,
+                           const IUGDTaskPtr& task, const TSettleSteps& steps)
+{
+    if (!steps.TaskDone(task))
+        return TSettled::Open;
+    if (steps.TaskEndScreen && steps.TaskEndScreen(task))
+        return TSettled::Stopped;
+    if (StageDone(stage)) {
+        stage->SetCompleted(true);
+        if (steps.StageEnd(stage))
+            return TSettled::Stopped;
+        if (CaseDone(storyCase)) {
+            storyCase->SetCompleted(true);
+            const IUGDCasePtr next = NextCase(data);
+            if (!next) {
+                steps.StoryEnd();
+                return TSettled::Stopped;
+            }
+            if (steps.CaseStart(next))
+                return TSettled::Stopped;
+            storyCase = next;
+        }
+        const IUGDStagePtr nextStage = NextStageInCase(storyCase);
+        if (!nextStage)
+            return TSettled::Stopped;
+        steps.StageStart(nextStage);
+        stage = nextStage;
+    }
+    if (data) {
+        const std::int64_t level = std::int64_t{data->GetLevel()} + 1;
+        constexpr std::int64_t highest = std::numeric_limits<std::int32_t>::max();
+        data->SetLevel(static_cast<std::int32_t>(std::min(level, highest)));
+    }
+    return TSettled::Settled;
+}
+
 }  // namespace StoryProgress

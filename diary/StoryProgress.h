@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "model/LevelInterfaces.h"
@@ -39,5 +40,40 @@ void LoadDefaultStory(const IUserGameDataPtr& data);
 // "scene_defs".
 bool EnsureTaskScenes(const IUserGameDataPtr& data, const IGameScreenOwnerPtr& game, const IUGDTaskPtr& task,
                       bool copyHoCount);
+
+// ---- The steps the diary and the map share.
+
+// The task to make current: the named one while it is open, else the first open task of the list,
+// its position noted. Walking the list, the diary names every task it passes (with none open the
+// name ends on the last task), the map only the open task it finds. Nothing when none is open.
+enum class TTaskWalk { NameEveryTask, NameOpenTask };
+IUGDTaskPtr PickCurrentTask(const IUGDTaskCollectionPtr& tasks, std::string& currentName, std::int32_t& position,
+                            TTaskWalk walk);
+
+// A hub's own steps that settling the current task calls. The hubs differ where their stories do:
+// the diary alone shows a task's end screen and may push the voodoo mini-game before the story
+// ends; the map's stage end never stops the settling.
+struct TSettleSteps {
+    // The completion test with the hub's bookkeeping (the diary's found dolls, the map's label).
+    std::function<bool(const IUGDTaskPtr&)> TaskDone;
+    // The task's end screen opened (diary): the settling stops and goes on at its return. Empty: none.
+    std::function<bool(const IUGDTaskPtr&)> TaskEndScreen;
+    // The stage's end: true stops the settling.
+    std::function<bool(const IUGDStagePtr&)> StageEnd;
+    // No case is left: the end of the story, or the diary's voodoo push that comes before it.
+    std::function<void()> StoryEnd;
+    // The next case started: true (its case choice opened) stops the settling.
+    std::function<bool(const IUGDCasePtr&)> CaseStart;
+    std::function<void(const IUGDStagePtr&)> StageStart;
+};
+
+enum class TSettled { Open, Stopped, Settled };
+
+// The current task settled once it is done: its stage and case marked completed when every part is,
+// the next case and stage started, the story's level raised by one. Open: the task is not done;
+// Stopped: a step opened a screen or the story ended. On Settled, `storyCase` and `stage` are the
+// ones now current.
+TSettled SettleCurrentTask(const IUserGameDataPtr& data, IUGDCasePtr& storyCase, IUGDStagePtr& stage,
+                           const IUGDTaskPtr& task, const TSettleSteps& steps);
 
 }  // namespace StoryProgress

@@ -78,6 +78,8 @@ public:
     bool CaseStart(const IUGDCasePtr& storyCase);
     void StageStart(const IUGDStagePtr& stage);
     bool StageEnd(const IUGDStagePtr& stage);
+    // The task's "end_screen_name" shown once (awaited) and cleared; false when it has none.
+    bool ShowTaskEndScreen(const IUGDTaskPtr& task);
     void MiniGameCategory(const IUGDStagePtr& stage);
     // "out_param:case[/stage[/task]]/parameter" as that parameter's value; the text itself when
     // a named node or the parameter is missing.

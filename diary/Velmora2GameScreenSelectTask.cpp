@@ -410,23 +410,11 @@ IUGDTaskPtr TVelmora2GameScreenSelectTask::ChangeCurrentTask(const IUGDTaskColle
     IUGDTaskCollectionPtr tasks = given;
     if (!GetCurrentGameTasks(tasks, nullptr))
         return nullptr;
-    IUGDTaskPtr result = tasks->GetItems(TVariant(m_currentTaskName));
     std::int32_t position = 0;
-    if (result && !result->GetCompleted()) {
-        position = tasks->IndexByKey(m_currentTaskName);
-    } else {
-        result.reset();
-        for (std::int32_t i = 0; i < tasks->GetCount() && !result; ++i) {
-            const IUGDTaskPtr task = tasks->GetItems(TVariant(i));
-            if (task && !task->GetCompleted()) {
-                result = task;
-                position = i;
-                m_currentTaskName = task->GetName();
-            }
-        }
-        if (!result)
-            return nullptr;
-    }
+    const IUGDTaskPtr result =
+        StoryProgress::PickCurrentTask(tasks, m_currentTaskName, position, StoryProgress::TTaskWalk::NameOpenTask);
+    if (!result)
+        return nullptr;
     if (m_selectedLabel)
         m_selectedLabel->SetDead(true);
     if (const IWidgetCollectionPtr labels = m_labelsGroup ? m_labelsGroup->GetWidgets() : nullptr)

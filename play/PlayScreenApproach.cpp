@@ -290,8 +290,7 @@ void TVelmora2GameScreenGame::VoodooModeMouseMove(TPoint point)
     bool miniGame = false;
     if (const IWidgetCollectionPtr children = m_currentApproachWidget ? m_currentApproachWidget->GetWidgets() : nullptr)
         for (int i = 0; i < children->GetCount() && !miniGame; ++i)
-            if (const IWidgetPtr child = children->GetItemsI(i))
-                miniGame = child->GetName().find("minigame") != std::string::npos;
+            miniGame = SceneWidgetServices::IsMiniGame(children->GetItemsI(i));
     if (!dollOwner || !cursorWidget || miniGame) {
         VoodooModeOff();
         return;

@@ -233,7 +233,7 @@ void TVelmora2GameScreenGame::RegenerateTaskData()
             const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
             for (int i = 0; children && i < children->GetCount(); ++i) {
                 const IWidgetPtr child = children->GetItemsI(i);
-                if (child && child->GetName().find("minigame") != std::string::npos && m_userGameData)
+                if (SceneWidgetServices::IsMiniGame(child) && m_userGameData)
                     m_userGameData->RemoveShowedMiniGameHintTaskQuests(EndText(child, "instance_hint"));
             }
         };
@@ -473,7 +473,7 @@ void TVelmora2GameScreenGame::ShowSkip()
     const IWidgetCollectionPtr children = container ? container->GetWidgets() : nullptr;
     for (int i = 0; children && i < children->GetCount(); ++i) {
         const IWidgetPtr child = children->GetItemsI(i);
-        if (!child || child->GetName().find("minigame") == std::string::npos)
+        if (!SceneWidgetServices::IsMiniGame(child))
             continue;
         const bool skip = EndFlag(child, "need_skip", false) && !child->GetPaused();
         const bool skipLevel = EndFlag(child, "need_skip_level", false) && !child->GetPaused();

@@ -272,7 +272,7 @@ void TVelmora2GameScreenGame::ShowMiniGameHintTaskQuest()
         return;
     for (int i = 0; i < children->GetCount(); ++i) {
         const IWidgetPtr child = children->GetItemsI(i);
-        if (!child || child->GetName().find("minigame") == std::string::npos)
+        if (!SceneWidgetServices::IsMiniGame(child))
             continue;
         if (WidgetRoutines::BoolProperty(child, "win", true))
             continue;

@@ -496,7 +496,7 @@ bool TVelmora2GameScreenGame::ShowMiniGameHint()
     bool shown = false;
     for (int i = 0; children && i < children->GetCount(); ++i) {
         const IWidgetPtr child = children->GetItemsI(i);
-        if (!child || child->GetName().find("minigame") == std::string::npos || WidgetRoutines::BoolProperty(child, "win", true))
+        if (!SceneWidgetServices::IsMiniGame(child) || WidgetRoutines::BoolProperty(child, "win", true))
             continue;
         const std::string hint = WidgetRoutines::TextProperty(child, "instance_hint");
         if (!hint.empty() && m_levelManager) {

@@ -27,6 +27,11 @@ IWidgetPtr ChildOf(const IWidgetPtr& parent, const std::string& name)
     return children ? children->GetItemsK(name) : nullptr;
 }
 
+bool IsMiniGame(const IWidgetPtr& widget)
+{
+    return widget && widget->GetName().find("minigame") != std::string::npos;
+}
+
 IWidgetPtr CreateWidgetForObjectAndLocation(IGameManagersOwner& owner, const ISceneObjectDefPtr& object,
                                             const ISceneObjectLocationPtr& location, TGroupType group,
                                             std::int32_t shiftLeft)

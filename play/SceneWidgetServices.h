@@ -16,6 +16,8 @@ namespace SceneWidgetServices {
 void ClearGroupWidget(const IWidgetPtr& widget);
 // The direct child of that name; nothing for an empty name or a widget without children.
 IWidgetPtr ChildOf(const IWidgetPtr& parent, const std::string& name);
+// A mini-game of the level, found by its name holding "minigame"; false for none.
+bool IsMiniGame(const IWidgetPtr& widget);
 
 // The object's widget at the location: an existing one from GetOneOfObjectWidgets, else a new one
 // from the template "widget_sceneobject" with the object's creation parameters, carrying
