@@ -125,11 +125,23 @@ void LoadDefaultStory(const IUserGameDataPtr& data)
         IUGDCaseCollectionPtr cases = data->GetCases();
         IUGDCasePtr first = cases ? cases->GetItems(TVariant(std::int32_t{0})) : nullptr;
         IUGDStageCollectionPtr stages = first ? first->GetStages() : nullptr;
+        IUGDStagePtr firstStage = stages ? stages->GetItems(TVariant(std::int32_t{0})) : nullptr;
         if (stages) {
-            if (IUGDStagePtr firstStage = stages->GetItems(TVariant(std::int32_t{0})))
+            if (firstStage)
                 first->SetParam("currentstage", TVariant(firstStage->GetName()));
             data->SetParam("currentcase", TVariant(first->GetName()));
         }
+        // A story that gives a new player nothing to play is said so, once.
+        std::string empty;
+        if (!first)
+            empty = "holds no case";
+        else if (!firstStage)
+            empty = "case \"" + first->GetName() + "\" holds no stage";
+        else if (!firstStage->GetTasks() || firstStage->GetTasks()->GetCount() == 0)
+            empty = "the first stage \"" + firstStage->GetName() + "\" of case \"" + first->GetName() +
+                    "\" holds no task";
+        if (!empty.empty())
+            Diagnostics::Warning(fileName + ": " + empty + "; the new player's diary has nothing to play");
     } catch (const std::exception&) {
         Diagnostics::Warning(XMLStorage::ParseFailureText(fileName) + "; the new player's story stays empty");
     }
@@ -165,6 +177,22 @@ bool EnsureTaskScenes(const IUserGameDataPtr& data, const IGameScreenOwnerPtr& g
         if (!defs->GetItems(TVariant(name)))
             return false;
     }
+    return true;
+}
+
+bool UnplayableTaskCountsAsPlayed(const IGameScreenOwnerPtr& game, const IUGDTaskPtr& task, const std::string& who)
+{
+    const ISceneDefRefCollectionPtr defs =
+        game ? VarSupports<ISceneDefRefCollection>(game->GetParam("scene_defs")) : nullptr;
+    const std::string place = who + ": task '" + (task ? task->GetName() : std::string()) + "': ";
+    const std::string list(FS_SceneDefListFileName);
+    if (!defs || defs->GetCount() == 0) {
+        Diagnostics::Warning(place + "the scene list \"" + list + "\" holds no scene; the level is not played");
+        return false;
+    }
+    Diagnostics::Warning(place + "its scene \"" + StoryParamText(task, "scenename", "") +
+                         "\" is not in the scene list \"" + list +
+                         "\" (or the task allows no scene of the player's own); it counts as played");
     return true;
 }
 
