@@ -205,8 +205,7 @@ void TSceneDefRefCollection::CreateStructure()
     TSceneItemCollection::CreateStructure();
     m_tagName = "scene_defs";
     m_itemTag = "scene_def";
-    // Far above any title (a dozen scenes); each entry is a file that the data check reads whole.
-    m_maxItems = 1000;
+    m_maxItems = SCN_MaxScenes;
 }
 
 void TSceneDefRefCollection::SaveSceneDefRefs(const std::shared_ptr<IEngine>& engine)

@@ -90,6 +90,10 @@ private:
     std::string m_fileName;
 };
 
+// Far above any title (a dozen scenes): each entry is a definition file that the data check reads
+// and checks whole, so a list beyond it keeps its first entries.
+constexpr int SCN_MaxScenes = 256;
+
 class TSceneDefRefCollection : public TSceneItemCollection<TSceneDefRef, ISceneDefRef>,
                                public virtual ISceneDefRefCollection {
 public:

@@ -276,20 +276,21 @@ TEST_F(SceneDefTest, APlayableDefinitionLoadedAndHasObjects)
     }
 }
 
-// Far more scenes than a title has: the first thousand are read, with one line naming the file
-// (each entry is a file the data check reads whole).
+// Far more scenes than a title has: the first SCN_MaxScenes are read, with one line naming the file.
 TEST_F(SceneDefTest, AnOverlongSceneListIsCut)
 {
     std::string list = "<scene_defs>";
-    for (int i = 0; i < 1005; ++i)
+    for (int i = 0; i < SCN_MaxScenes + 5; ++i)
         list += "<scene_def name=\"s" + std::to_string(i) + "\" filename=\"data\\scenes\\s.xml\"/>";
     ASSERT_TRUE(WriteTestFile(dir.File("long.ini"), list + "</scene_defs>"));
     auto scenes = TAbstractObject::Create<TSceneDefRefCollection>();
     Diagnostics::TCapture capture;
     scenes->LoadSceneDefRefs(dir.File("long.ini"));
-    EXPECT_EQ(scenes->GetCount(), 1000);
+    EXPECT_EQ(scenes->GetCount(), SCN_MaxScenes);
     EXPECT_EQ(capture.Count(), 1) << capture.Text();
-    EXPECT_TRUE(capture.Contains(dir.File("long.ini") + ": holds 1005 \"scene_def\" elements")) << capture.Text();
+    EXPECT_TRUE(capture.Contains(dir.File("long.ini") + ": holds " + std::to_string(SCN_MaxScenes + 5) +
+                                 " \"scene_def\" elements"))
+        << capture.Text();
 }
 
 TEST_F(SceneDefTest, BrokenOutStorageFileGivesAnEmptyDefinition)
