@@ -184,16 +184,11 @@ bool UnplayableTaskCountsAsPlayed(const IGameScreenOwnerPtr& game, const IUGDTas
 {
     const ISceneDefRefCollectionPtr defs =
         game ? VarSupports<ISceneDefRefCollection>(game->GetParam("scene_defs")) : nullptr;
-    const std::string place = who + ": task '" + (task ? task->GetName() : std::string()) + "': ";
-    const std::string list(FS_SceneDefListFileName);
-    if (!defs || defs->GetCount() == 0) {
-        Diagnostics::Warning(place + "the scene list \"" + list + "\" holds no scene; the level is not played");
-        return false;
-    }
-    Diagnostics::Warning(place + "its scene \"" + StoryParamText(task, "scenename", "") +
-                         "\" is not in the scene list \"" + list +
-                         "\" (or the task allows no scene of the player's own); it counts as played");
-    return true;
+    if (defs && defs->GetCount() > 0)
+        return true;
+    Diagnostics::Warning(who + ": task '" + (task ? task->GetName() : std::string()) + "': the scene list \"" +
+                         std::string(FS_SceneDefListFileName) + "\" holds no scene; the level is not played");
+    return false;
 }
 
 }  // namespace StoryProgress

@@ -320,14 +320,11 @@ TEST_F(DiaryLevelStart, TasksWithoutAPlayableSceneAndTheParticipant)
     EXPECT_TRUE(StoryLog == std::vector<std::string>{"LevelStart"}) << "no scene: nothing";
     EXPECT_FALSE(Task("c1/s1/t5")->GetCompleted());
 
-    // No definition of its scene: completed and settled, the diary stays; it is said.
+    // No definition of its scene: completed and settled, the diary stays.
     const std::int32_t level = Data()->GetLevel();
     Diary()->SetCurrentTaskName("t4");
-    Diagnostics::TCapture capture;
     Diary()->LevelStart();
     EXPECT_TRUE(Task("c1/s1/t4")->GetCompleted());
-    EXPECT_EQ(capture.Count(), 1) << capture.Text();
-    EXPECT_TRUE(capture.Contains("task 't4'") && capture.Contains("scenes.ini")) << capture.Text();
     EXPECT_EQ(Data()->GetLevel(), level + 1);
     EXPECT_EQ(Game->GetTopGSName(), "GS_Diary");
     EXPECT_TRUE(Below()->Returns.empty());
