@@ -3,6 +3,7 @@
 #include <string>
 
 #include "diary/Velmora2GameScreenDiary.h"
+#include "diary/StoryProgress.h"
 #include "diary/StoryRead.h"
 #include "engine/IGame.h"
 #include "model/SceneInterfaces.h"
@@ -84,6 +85,8 @@ void TVelmora2GameScreenDiary::LevelStart()
         return;
     }
     // A scene that cannot be played: the level counts as played and won.
+    if (!StoryProgress::UnplayableTaskCountsAsPlayed(game, task, "diary"))
+        return;
     task->SetCompleted(true);
     HideGameScreenEvent(StoryLoop::GameScreen, task->GetParams());
 }

@@ -126,11 +126,23 @@ void LoadDefaultStory(const IUserGameDataPtr& data)
         IUGDCaseCollectionPtr cases = data->GetCases();
         IUGDCasePtr first = cases ? cases->GetItems(TVariant(std::int32_t{0})) : nullptr;
         IUGDStageCollectionPtr stages = first ? first->GetStages() : nullptr;
+        IUGDStagePtr firstStage = stages ? stages->GetItems(TVariant(std::int32_t{0})) : nullptr;
         if (stages) {
-            if (IUGDStagePtr firstStage = stages->GetItems(TVariant(std::int32_t{0})))
+            if (firstStage)
                 first->SetParam("currentstage", TVariant(firstStage->GetName()));
             data->SetParam("currentcase", TVariant(first->GetName()));
         }
+        // A story that gives a new player nothing to play is said so, once.
+        std::string empty;
+        if (!first)
+            empty = "holds no case";
+        else if (!firstStage)
+            empty = "case \"" + first->GetName() + "\" holds no stage";
+        else if (!firstStage->GetTasks() || firstStage->GetTasks()->GetCount() == 0)
+            empty = "the first stage \"" + firstStage->GetName() + "\" of case \"" + first->GetName() +
+                    "\" holds no task";
+        if (!empty.empty())
+            Diagnostics::Warning(fileName + ": " + empty + "; the new player's diary has nothing to play");
     } catch (const std::exception&) {
         Diagnostics::Warning(XMLStorage::ParseFailureText(fileName) + "; the new player's story stays empty");
     }
@@ -227,6 +239,17 @@ TSettled SettleCurrentTask(const IUserGameDataPtr& data, IUGDCasePtr& storyCase,
         data->SetLevel(static_cast<std::int32_t>(std::min(level, highest)));
     }
     return TSettled::Settled;
+}
+
+bool UnplayableTaskCountsAsPlayed(const IGameScreenOwnerPtr& game, const IUGDTaskPtr& task, const std::string& who)
+{
+    const ISceneDefRefCollectionPtr defs =
+        game ? VarSupports<ISceneDefRefCollection>(game->GetParam("scene_defs")) : nullptr;
+    if (defs && defs->GetCount() > 0)
+        return true;
+    Diagnostics::Warning(who + ": task '" + (task ? task->GetName() : std::string()) + "': the scene list \"" +
+                         std::string(FS_SceneDefListFileName) + "\" holds no scene; the level is not played");
+    return false;
 }
 
 }  // namespace StoryProgress

@@ -76,4 +76,10 @@ enum class TSettled { Open, Stopped, Settled };
 TSettled SettleCurrentTask(const IUserGameDataPtr& data, IUGDCasePtr& storyCase, IUGDStagePtr& stage,
                            const IUGDTaskPtr& task, const TSettleSteps& steps);
 
+// For a task whose scene cannot be played (EnsureTaskScenes false): true when it counts as played
+// (its scene has no definition in a list that holds scenes: a story may skip a task so); false,
+// with one line, when the scene list holds no scene at all, a damaged installation that must not
+// use up the player's story. `who` names the screen in the line.
+bool UnplayableTaskCountsAsPlayed(const IGameScreenOwnerPtr& game, const IUGDTaskPtr& task, const std::string& who);
+
 }  // namespace StoryProgress

@@ -283,6 +283,8 @@ void TVelmora2GameScreenSelectTask::LevelStart()
         return;
     }
     // A task whose scene has no definition is settled as if its level had been won.
+    if (!StoryProgress::UnplayableTaskCountsAsPlayed(GetGame(), task, "task choice"))
+        return;
     task->SetCompleted(true);
     HideGameScreenEvent(StoryLoop::GameScreen, task->GetParams());
 }

@@ -17,6 +17,8 @@ public:
     // The title's story data as one text; the framework never looks inside.
     virtual std::string GetCustomData() = 0;
     virtual void SetCustomData(const std::string& value) = 0;
+    // The players' file the profile is kept in; "" for a profile of no file.
+    virtual std::string GetStoredFile() { return {}; }
 };
 using IUserProfilePtr = std::shared_ptr<IUserProfile>;
 

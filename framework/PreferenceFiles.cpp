@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -123,17 +124,52 @@ bool PathExists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::string MoveAside(const std::string& path)
+// The first free "<path>.unreadable-<date-time>[-n]" that `place` could put there; "" when it
+// failed for another reason than a taken name.
+template <class TPlace>
+std::string PlaceAside(const std::string& path, TPlace&& place)
 {
     const std::string base = path + ".unreadable-" + DateTimeStamp();
     for (int n = 1; n < 1000; ++n) {
         std::string target = n == 1 ? base : base + "-" + IntToStr(n);
-        if (RenameNoReplace(path, target))
+        if (place(target))
             return target;
         if (errno != EEXIST)
             return {};
     }
     return {};
+}
+
+std::string MoveAside(const std::string& path)
+{
+    return PlaceAside(path, [&](const std::string& target) { return RenameNoReplace(path, target); });
+}
+
+std::string WriteAside(const std::string& path, const std::string& text)
+{
+    return PlaceAside(path, [&](const std::string& target) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        std::size_t written = 0;
+        while (written < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            written += static_cast<std::size_t>(n);
+        }
+        const bool whole = written == text.size() && ::fsync(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        if (!whole) {
+            ::unlink(target.c_str());
+            // Not a taken name: the caller stops trying.
+            errno = error == EEXIST || error == 0 ? EIO : error;
+        }
+        return whole;
+    });
 }
 
 void RemoveStaleTemporaryFiles(IEngine& engine, const std::vector<std::string>& fileNames)

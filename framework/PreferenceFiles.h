@@ -36,6 +36,9 @@ bool PathExists(const std::string& path);
 // Renames the file to "<path>.unreadable-<date-time>", never replacing an earlier one; the new
 // path, or "" when it could not be moved.
 std::string MoveAside(const std::string& path);
+// Writes the text into a new file "<path>.unreadable-<date-time>", never replacing one; its path,
+// or "" (errno set) when it could not be written whole.
+std::string WriteAside(const std::string& path, const std::string& text);
 // Removes the temporary files that interrupted saves of these files left in the preferences
 // folder (see EngineRoutines::RemoveStaleTemporaryFiles); reports what was removed.
 void RemoveStaleTemporaryFiles(IEngine& engine, const std::vector<std::string>& fileNames);

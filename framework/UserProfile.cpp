@@ -92,6 +92,7 @@ IUserProfilePtr TUserProfileCollection::AddProfile(const std::string& name)
         return existing;
     auto profile = TAbstractObject::Create<TUserProfile>();
     profile->SetName(name);
+    profile->SetStoredFile(m_storedFile);
     m_items.Add(profile, false, name);
     return profile;
 }
@@ -101,9 +102,19 @@ void TUserProfileCollection::LoadUserProfiles(const std::shared_ptr<IEngine>& en
     if (!engine)
         return;
     const TGameDeclarations& declarations = GameDeclarations();
+    BindStoredFile(*engine);
     TPreferenceFile::LoadObject(SelfAs<IPersistObject>(this),
                                 m_file.Read(*engine, declarations.UP_FileName, declarations.UP_EncryptionKey),
                                 declarations.UP_FileName);
+}
+
+void TUserProfileCollection::BindStoredFile(IEngine& engine)
+{
+    const std::string folder = engine.GetPreferencePath();
+    m_storedFile = folder.empty() ? std::string() : folder + GameDeclarations().UP_FileName;
+    for (int i = 0; i < GetCount(); ++i)
+        if (auto profile = std::dynamic_pointer_cast<TUserProfile>(GetItems(TVariant(i))))
+            profile->SetStoredFile(m_storedFile);
 }
 
 bool TUserProfileCollection::SaveUserProfiles(const std::shared_ptr<IEngine>& engine)
@@ -111,6 +122,7 @@ bool TUserProfileCollection::SaveUserProfiles(const std::shared_ptr<IEngine>& en
     if (!engine)
         return false;
     const TGameDeclarations& declarations = GameDeclarations();
+    BindStoredFile(*engine);
     return m_file.Write(*engine, SelfAs<IPersistObject>(this), "userprofiles", declarations.UP_FileName,
                         declarations.UP_EncryptionKey);
 }

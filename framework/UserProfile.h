@@ -22,10 +22,13 @@ public:
     IParamCollectionPtr GetParams() override;
     std::string GetCustomData() override { return m_customData; }
     void SetCustomData(const std::string& value) override { m_customData = value; }
+    std::string GetStoredFile() override { return m_storedFile; }
+    void SetStoredFile(const std::string& path) { m_storedFile = path; }
 
 private:
     std::shared_ptr<TParamCollection> m_params;
     std::string m_customData;
+    std::string m_storedFile;
 };
 
 class TUserProfileCollection : public TPersistItemCollection, public virtual IUserProfileCollection {
@@ -50,6 +53,10 @@ public:
     bool SaveUserProfiles(const std::shared_ptr<IEngine>& engine) override;
 
 private:
+    // Tells every profile the path of "users.dat" in the engine's preferences folder.
+    void BindStoredFile(IEngine& engine);
+
     IUserProfilePtr m_current;
     TPreferenceFile m_file;
+    std::string m_storedFile;
 };

@@ -254,11 +254,15 @@ bool TAbstractLevelManager::LoadScene(const std::string& paramName, ISceneDefPtr
         if (!recordName.IsUnassigned())
             ref = refs->GetItems(TVariant(VarToStr(recordName)));
     }
-    const ISceneDefPtr definition = ref ? ref->GetSceneDef() : nullptr;
-    if (!definition || !record) {
+    std::string problem;
+    const ISceneDefPtr definition = ref && record ? ref->GetPlayableSceneDef(problem) : nullptr;
+    if (!definition) {
+        m_levelUnbuildable = true;
         if (!ref)
             Diagnostics::Warning("level manager '" + GetName() + "': the scene \"" + sceneName +
                                  "\" of the task's \"" + paramName + "\" is not in the scene list");
+        else if (!problem.empty())
+            Diagnostics::Warning("level manager '" + GetName() + "': " + problem + "; the level is not played");
         return false;
     }
     definition->Init(game->GetEngine());

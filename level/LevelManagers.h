@@ -26,6 +26,7 @@ public:
     // Updates the fall manager.
     void Update(std::int32_t elapsed) override;
     void BuildLevel() override { m_levelBuilt = true; }
+    bool GetLevelUnbuildable() override { return m_levelUnbuildable; }
     void ClickOnCleenPartOfGameField() override {}
     // The widget stops taking the mouse; under debug mode 1 a complete task is won at once.
     void SetAsDiscovered(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
@@ -145,6 +146,8 @@ protected:
     std::string m_findAnimationName;
     std::string m_scoreFactoryName;
     bool m_levelBuilt = false;
+    // A LoadScene failed: the level cannot be built.
+    bool m_levelUnbuildable = false;
 
 private:
     void CheckForVoodoo();

@@ -8,13 +8,15 @@
 
 namespace DataFiles {
 
-IHierStoragePtr ReadDataFile(const std::string& fileName)
+IHierStoragePtr ReadDataFile(const std::string& fileName, std::string* problem)
 {
     try {
         TStorageFileStatus status = sfs_Absent;
         IXmlDocumentPtr document = XMLStorage::CreateXMLDocumentFromFileEx(fileName, status);
         IXmlNodePtr root = document ? document->Get_DocumentElement() : nullptr;
         if (!root) {
+            if (problem)
+                *problem = status == sfs_Absent ? "is missing" : "is empty, cannot be read or holds no XML element";
             if (status != sfs_Absent)
                 Diagnostics::Warning(fileName + ": cannot be read or holds no XML element; nothing is loaded from it");
             return nullptr;
@@ -23,14 +25,16 @@ IHierStoragePtr ReadDataFile(const std::string& fileName)
         storage->Init(root, document);
         return storage;
     } catch (...) {
+        if (problem)
+            *problem = "does not parse";
         Diagnostics::Warning(XMLStorage::ParseFailureText(fileName) + "; nothing is loaded from it");
         return nullptr;
     }
 }
 
-bool LoadFromFile(IPersistObject& object, const std::string& fileName)
+bool LoadFromFile(IPersistObject& object, const std::string& fileName, std::string* problem)
 {
-    IHierStoragePtr storage = ReadDataFile(fileName);
+    IHierStoragePtr storage = ReadDataFile(fileName, problem);
     if (!storage)
         return false;
     TLoadSourceScope scope(fileName);
@@ -38,6 +42,8 @@ bool LoadFromFile(IPersistObject& object, const std::string& fileName)
         object.Load(storage);
     } catch (...) {
         // A broken out-storage file met on the way.
+        if (problem)
+            *problem = "names a file that does not parse";
         Diagnostics::Warning(XMLStorage::ParseFailureText(fileName));
         return false;
     }

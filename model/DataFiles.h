@@ -12,12 +12,14 @@ class IEngine;
 namespace DataFiles {
 
 // The root element of the file; nothing for a missing file, and nothing, reported once with the
-// file's name, for one that cannot be read, does not parse or holds no element.
-IHierStoragePtr ReadDataFile(const std::string& fileName);
+// file's name, for one that cannot be read, does not parse or holds no element. With `problem`,
+// what was wrong ("is missing", ...) when nothing results.
+IHierStoragePtr ReadDataFile(const std::string& fileName, std::string* problem = nullptr);
 // Loads the object from the root of the file, whatever its tag; the file names the place of
 // what the loading reports. True when the file gave a document and it loaded whole; a load that
 // throws (a broken out-storage file met on the way) is reported, ends there and gives false.
-bool LoadFromFile(IPersistObject& object, const std::string& fileName);
+// With `problem`, what was wrong when false.
+bool LoadFromFile(IPersistObject& object, const std::string& fileName, std::string* problem = nullptr);
 // The object saved into a new document with that root, as text; "" when nothing could be made.
 std::string SavedText(const std::shared_ptr<IPersistObject>& object, const std::string& rootTag);
 // Writes a text that is not empty into the application folder; a refused write is reported.

@@ -49,6 +49,9 @@ public:
     virtual void Update(std::int32_t elapsed) = 0;
     // Prepares the level; the result lists the resources to load.
     virtual std::shared_ptr<IResourceDefCollection> LoadLevel() = 0;
+    // After LoadLevel: the task's scene could not be made into a level (reported); nothing is to
+    // be played.
+    virtual bool GetLevelUnbuildable() { return false; }
     virtual void BuildLevel() = 0;
     virtual bool ClickSceneObjectWidget(const IWidgetPtr& widget, const ISceneObjectDefPtr& object,
                                         const ISceneObjectLocationPtr& location, TPoint point) = 0;

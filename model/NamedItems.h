@@ -3,10 +3,12 @@
 // tag, a dropped namesake reported with the place being loaded.
 #pragma once
 
+#include "foundation/core/Diagnostics.h"
 #include "foundation/objects/BaseCollection.h"
 #include "foundation/storage/HierStorage.h"
 #include "model/LoadSourceScope.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -33,13 +35,21 @@ void AddLoaded(TInterfaceCollection& items, const std::shared_ptr<IItem>& item, 
         ReportTakenName(itemTag, item->GetName());
 }
 
-// Calls loadChild with each child of the item tag, in document order.
+// Calls loadChild with each child of the item tag, in document order; past `limit` children the
+// rest are left, with one warning naming the place and the count.
 template <class TLoadChild>
-void ForEachChild(const IHierStoragePtr& storage, const std::string& itemTag, TLoadChild&& loadChild)
+void ForEachChild(const IHierStoragePtr& storage, const std::string& itemTag, TLoadChild&& loadChild,
+                  int limit = std::numeric_limits<int>::max())
 {
     if (!storage)
         return;
-    const int count = storage->GetElementCount(itemTag);
+    int count = storage->GetElementCount(itemTag);
+    if (count > limit) {
+        Diagnostics::Warning(TLoadSourceScope::Describe("holds " + std::to_string(count) + " \"" + itemTag +
+                                                        "\" elements; only the first " + std::to_string(limit) +
+                                                        " are read"));
+        count = limit;
+    }
     for (int i = 0; i < count; ++i) {
         if (IHierStoragePtr child = storage->GetElement(itemTag, i))
             loadChild(child);

@@ -1,5 +1,7 @@
 #include "model/SceneDefs.h"
 
+#include <algorithm>
+
 #include "engine/IEngine.h"
 #include "engine/ResourceDefs.h"
 #include "foundation/objects/Attributes.h"
@@ -122,6 +124,25 @@ void TSceneDef::DoSave(const IHierStoragePtr& storage)
         SaveItemToSubStorage(m_objectDefs, storage, "object_defs");
 }
 
+namespace {
+
+// A ".." segment, with either separator.
+bool ClimbsOut(std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    for (std::size_t start = 0; start <= name.size();) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
 // --- TSceneDefRef -------------------------------------------------------------------------------
 
 void TSceneDefRef::CreateStructure()
@@ -132,9 +153,30 @@ void TSceneDefRef::CreateStructure()
 
 ISceneDefPtr TSceneDefRef::GetSceneDef()
 {
+    std::string problem;
+    return ReadSceneDef(problem);
+}
+
+ISceneDefPtr TSceneDefRef::GetPlayableSceneDef(std::string& problem)
+{
+    ISceneDefPtr definition = ReadSceneDef(problem);
+    if (problem.empty() && definition->GetSceneObjectDefs()->GetCount() == 0)
+        problem = "defines no objects";
+    if (problem.empty())
+        return definition;
+    problem = "the definition \"" + m_fileName + "\" of scene \"" + GetName() + "\" " + problem;
+    return nullptr;
+}
+
+ISceneDefPtr TSceneDefRef::ReadSceneDef(std::string& problem)
+{
+    problem.clear();
     std::shared_ptr<TSceneDef> definition = TAbstractObject::Create<TSceneDef>();
-    // A definition that did not load whole stays empty.
-    if (!DataFiles::LoadFromFile(*definition, m_fileName))
+    // A name that climbs out of the folder it is read from is not followed; a definition that did
+    // not load whole stays empty.
+    if (ClimbsOut(m_fileName))
+        problem = "is not read: the name leads out of the application folder";
+    else if (!DataFiles::LoadFromFile(*definition, m_fileName, &problem))
         definition = TAbstractObject::Create<TSceneDef>();
     definition->SetName(GetName());
     return definition;
@@ -163,6 +205,7 @@ void TSceneDefRefCollection::CreateStructure()
     TSceneItemCollection::CreateStructure();
     m_tagName = "scene_defs";
     m_itemTag = "scene_def";
+    m_maxItems = SCN_MaxScenes;
 }
 
 void TSceneDefRefCollection::SaveSceneDefRefs(const std::shared_ptr<IEngine>& engine)

@@ -71,8 +71,12 @@ public:
     std::string GetFileName() override { return m_fileName; }
     void SetFileName(const std::string& fileName) override { m_fileName = fileName; }
     // A new definition read from the file (folders and archives alike), named after the entry;
-    // a missing or broken file gives an empty one. A file that does not parse is reported.
+    // a missing or broken file, or a name with a ".." segment, gives an empty one. A file that does
+    // not parse is reported.
     ISceneDefPtr GetSceneDef() override;
+    // Nothing, with the file and the cause in `problem`, for what gives an empty definition above
+    // and for a definition without objects.
+    ISceneDefPtr GetPlayableSceneDef(std::string& problem) override;
 
     // "name" and "filename", missing ones empty.
     void DoLoad(const IHierStoragePtr& storage) override;
@@ -80,8 +84,15 @@ public:
     void DoSave(const IHierStoragePtr& storage) override;
 
 private:
+    // GetSceneDef, with what kept the file from loading in `problem` ("" when it loaded).
+    ISceneDefPtr ReadSceneDef(std::string& problem);
+
     std::string m_fileName;
 };
+
+// Far above any title (a dozen scenes): each entry is a definition file that the data check reads
+// and checks whole, so a list beyond it keeps its first entries.
+constexpr int SCN_MaxScenes = 256;
 
 class TSceneDefRefCollection : public TSceneItemCollection<TSceneDefRef, ISceneDefRef>,
                                public virtual ISceneDefRefCollection {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
+#include <utility>
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Error.h"
@@ -83,8 +85,11 @@ bool TVelmora2SceneGenerator::GenerateScene(const IUGDScenePtr& scene, std::int3
         if (!alias.IsUnassigned())
             sceneRef = sceneRefs->GetItems(TVariant(VarToStr(alias)));
     }
-    if (sceneRef)
+    if (sceneRef) {
         m_sceneDef = sceneRef->GetSceneDef();
+        m_sceneFile = sceneRef->GetFileName();
+    }
+    m_cutReported = false;
     if (!m_sceneDef)
         return false;
 
@@ -399,7 +404,16 @@ void TVelmora2SceneGenerator::AddCandidates(TSceneObjectType type, const TOneArr
         if (!names.empty() && !GeneratorContains(names, object->GetCategoryName()))
             continue;
         GenerateNamesForObjectDef(object, candidates, firstGeneration);
+        if (candidates.size() > GEN_MaxCandidates)
+            break;
     }
+    if (candidates.size() <= GEN_MaxCandidates)
+        return;
+    candidates.resize(GEN_MaxCandidates);
+    if (!std::exchange(m_cutReported, true))
+        Diagnostics::Warning("scene definition \"" + m_sceneFile + "\" of scene \"" + m_sceneDef->GetName() +
+                             "\": more than " + std::to_string(GEN_MaxCandidates) +
+                             " object places of one kind; only the first are chosen from");
 }
 
 void TVelmora2SceneGenerator::GenerateNamesForObjectDef(const ISceneObjectDefPtr& object, TEntryList& candidates,
@@ -446,8 +460,12 @@ std::int32_t TVelmora2SceneGenerator::ReadWantedCount(const std::string& name)
 
 void TVelmora2SceneGenerator::DeleteNamesForObjectDef(TEntryList& list, const std::string& objectName)
 {
+    // The object part compared in place: this runs over the whole list at every pick.
     list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const std::string& entry) { return GeneratorObjectPart(entry) == objectName; }),
+                              [&](const std::string& entry) {
+                                  const std::size_t slash = entry.find('/');
+                                  return std::string_view(entry).substr(0, slash) == objectName;
+                              }),
                list.end());
 }
 

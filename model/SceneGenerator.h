@@ -4,6 +4,7 @@
 // Not registered by name: its user creates it, calls Init, GenerateScene (once per scene) and Done.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,10 @@
 #include "foundation/objects/PersistObject.h"
 #include "foundation/text/Routines.h"
 #include "model/LevelInterfaces.h"
+
+// Far above any scene (a few hundred entries): a pass of a definition with more candidate entries
+// takes the first ones, so that picking, which removes entries as it goes, stays short.
+constexpr std::size_t GEN_MaxCandidates = 5000;
 
 class TVelmora2SceneGenerator : public TNamedObject, public virtual ISceneGenerator {
 public:
@@ -43,7 +48,8 @@ private:
     bool InteriorStep();
 
     bool GenerateObjects(const TKindPass& pass, const std::string& categories);
-    // The pass's entries of every object of its type (and categories) appended to the lists.
+    // The pass's entries of every object of its type (and categories) appended to the lists, the
+    // candidates up to GEN_MaxCandidates (the first cut of a generation is reported).
     void AddCandidates(TSceneObjectType type, const TOneArrayOfString& names, TEntryList& candidates,
                        TEntryList& firstGeneration);
     void GenerateNamesForObjectDef(const ISceneObjectDefPtr& object, TEntryList& candidates,
@@ -66,4 +72,6 @@ private:
     IUGDTaskPtr m_task;
     IParticipantPtr m_participant;
     ISceneDefPtr m_sceneDef;
+    std::string m_sceneFile;
+    bool m_cutReported = false;
 };

@@ -82,6 +82,13 @@ public:
     virtual void SetFileName(const std::string& fileName) = 0;
     // A definition read afresh from the file at every call, named after the entry.
     virtual ISceneDefPtr GetSceneDef() = 0;
+    // The same for building a level: nothing, with `problem` naming the file and what is wrong,
+    // when no level can be built from it.
+    virtual ISceneDefPtr GetPlayableSceneDef(std::string& problem)
+    {
+        problem.clear();
+        return GetSceneDef();
+    }
 };
 
 class ISceneDefRefCollection : public virtual ICollection {

@@ -10,6 +10,7 @@
 #include "foundation/objects/EngineCollections.h"
 #include "model/NamedItems.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,8 @@ public:
     // One item per child of the item tag, in order; the collection is not emptied first.
     void DoLoad(const IHierStoragePtr& storage) override
     {
-        NamedItems::ForEachChild(storage, m_itemTag, [this](const IHierStoragePtr& child) { LoadItem(child); });
+        NamedItems::ForEachChild(
+            storage, m_itemTag, [this](const IHierStoragePtr& child) { LoadItem(child); }, m_maxItems);
     }
 
     // One child per item; a child whose item saves nothing is removed again.
@@ -53,6 +55,9 @@ public:
     }
 
 protected:
+    // Children of the item tag read at most; the rest are reported and left.
+    int m_maxItems = std::numeric_limits<int>::max();
+
     // Loaded items keep the name they read; the action lists name theirs here.
     virtual void NameLoadedItem(TItem&) {}
 

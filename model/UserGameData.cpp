@@ -1,5 +1,8 @@
 #include "model/UserGameData.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -110,6 +113,26 @@ std::string WithoutSuffixedEntry(const std::string& list, std::string_view name)
     return result;
 }
 
+// The list cut to its first UGD_MaxListEntries entries: before the ";" that would open one more
+// (entries each preceded by ";") or after the one that closes the last kept (entries each followed
+// by ";").
+// Adds the list's name and entry count to `dropped` when it was cut.
+void BoundList(std::string& list, bool prefixed, const char* name, std::string& dropped)
+{
+    std::size_t separators = 0;
+    std::size_t cut = std::string::npos;
+    const std::size_t keep = prefixed ? UGD_MaxListEntries + 1 : UGD_MaxListEntries;
+    for (std::size_t at = list.find(';'); at != std::string::npos; at = list.find(';', at + 1)) {
+        if (++separators == keep)
+            cut = prefixed ? at : at + 1;
+    }
+    if (cut == std::string::npos || cut >= list.size())
+        return;
+    dropped += std::string(dropped.empty() ? "" : ", ") + "\"" + name + "\" (" +
+               std::to_string(prefixed ? separators : separators + (list.back() == ';' ? 0 : 1)) + " entries)";
+    list.resize(cut);
+}
+
 // ";" and the name, unless the name is there; an empty name is never there.
 void AddPrefixed(std::string& list, const std::string& name)
 {
@@ -146,7 +169,12 @@ void TUGDTask::DoLoad(const IHierStoragePtr& storage)
 {
     TAbstractUGDObject::DoLoad(storage);
     // The type indexes the managers' name tables: a number outside them is no type.
-    m_taskType = EnumFromNumberOr<TUGDTaskType>(GetIntAttr(storage, "tasktype", tt_Quest), tt_Quest);
+    const std::string stored = GetStrAttr(storage, "tasktype", "");
+    const std::int32_t number = StrToIntDef(stored, -1);
+    m_taskType = EnumFromNumberOr<TUGDTaskType>(number, tt_Quest);
+    if (!stored.empty() && m_taskType != number)
+        Diagnostics::Warning(TLoadSourceScope::Describe(ElementPlace(m_tagName, GetName()) + ": \"tasktype\" \"" +
+                                                        stored + "\" is no task type (0 to 4); it is played as a quest"));
 }
 
 void TUGDTask::DoSave(const IHierStoragePtr& storage)
@@ -283,6 +311,18 @@ void TUserGameData::DoLoad(const IHierStoragePtr& storage)
     m_debugMode = GetIntAttr(storage, "debug_mode", 0);
     m_playMode = EnumFromNumberOr<TPlayMode>(GetIntAttr(storage, "play_mode", pm_Timed), pm_Timed);
     m_needTutMGCategory = GetBoolAttr(storage, "need_mg_category_tut", true);
+    // Each list is split into a widget or parameter per entry where it is shown.
+    std::string dropped;
+    Ugd::BoundList(m_matchedClients, true, "matched_clients", dropped);
+    Ugd::BoundList(m_journal, true, "journal", dropped);
+    Ugd::BoundList(m_findedVoodoo, true, "finded_voodoo", dropped);
+    Ugd::BoundList(m_openGifts, false, "open_gifts", dropped);
+    Ugd::BoundList(m_chosenGifts, false, "chosen_gifts", dropped);
+    Ugd::BoundList(m_openPlaces, false, "open_places", dropped);
+    Ugd::BoundList(m_chosenPlaces, false, "chosen_places", dropped);
+    if (!dropped.empty())
+        Diagnostics::Warning(TLoadSourceScope::Describe(dropped + ": only the first " +
+                                                        std::to_string(UGD_MaxListEntries) + " entries of each are kept"));
 }
 
 void TUserGameData::DoSave(const IHierStoragePtr& storage)
@@ -322,16 +362,36 @@ void TUserGameData::Init(const std::shared_ptr<IUserProfile>& profile)
     try {
         storage = XMLStorage::CreatePlayerStorageFromUTF8(text, source);
     } catch (...) {
-        Diagnostics::Warning(XMLStorage::ParseFailureText(source) + "; the story starts afresh");
+        Diagnostics::Warning(XMLStorage::ParseFailureText(source) + KeepDamagedText(*profile, text) +
+                             "; the story starts afresh");
         return;
     }
     auto slave = Supports<IXMLStorageSlave>(storage);
     if (!slave || !slave->GetXMLElement()) {
-        Diagnostics::Warning(source + ": holds no XML element; the story starts afresh");
+        Diagnostics::Warning(source + ": holds no XML element" + KeepDamagedText(*profile, text) +
+                             "; the story starts afresh");
         return;
     }
     TLoadSourceScope scope(source);
     Load(storage);
+}
+
+std::string TUserGameData::KeepDamagedText(IUserProfile& profile, const std::string& text)
+{
+    const std::string file = profile.GetStoredFile();
+    if (file.empty())
+        return {};
+    // The player's name as one plain piece of a file name.
+    std::string player;
+    for (char c : m_userName.substr(0, 40))
+        player += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+    const std::string kept = PreferenceFiles::WriteAside(file + ".story-" + player, text);
+    if (kept.empty())
+        return std::string("; it could not be kept beside \"") + file + "\" (" + std::strerror(errno) +
+               ") and the next save replaces it";
+    // Kept once: later readings of this profile find no story and write none aside again.
+    profile.SetCustomData("");
+    return "; kept as '" + kept + "'";
 }
 
 void TUserGameData::Done()

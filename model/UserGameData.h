@@ -3,6 +3,7 @@
 // are not registered by name: their collections create them by class.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,6 +99,10 @@ public:
     void CreateStructure() override;
 };
 
+// Far above any story (a list holds a few dozen entries): a stored list beyond it keeps its first
+// entries, so a record edited to hold millions never stalls the diary that shows them.
+constexpr std::size_t UGD_MaxListEntries = 10000;
+
 // The story record. Text lists keep their stored forms (";a;b" for the journal, the matched
 // clients, the voodoo dolls and the shown hint quests; "a;b;" for the open gifts and places;
 // "owner:a;" for the chosen ones), and every list operation compares whole entries.
@@ -109,7 +114,9 @@ public:
     void DoSave(const IHierStoragePtr& storage) override;
 
     // Binds the profile and loads the record from its story text; without a profile nothing is
-    // bound. Empty or unreadable text (reported) keeps the creation values.
+    // bound. Empty or unreadable text (reported) keeps the creation values; unreadable text of a
+    // profile kept in a players' file is first written beside that file and taken out of the
+    // profile, so no save replaces it.
     void Init(const std::shared_ptr<IUserProfile>& profile) override;
     // Lets go of the profile and empties the parameters, the scenes and the cases.
     void Done() override;
@@ -174,6 +181,10 @@ public:
     void SetScores(std::int32_t scores) override { m_scores = scores; }
 
 private:
+    // Writes the profile's unreadable story text beside its players' file; the words the report
+    // adds (where it went, or why it could not be kept), "" for a profile of no file.
+    std::string KeepDamagedText(IUserProfile& profile, const std::string& text);
+
     std::shared_ptr<IUserProfile> m_profile;
     std::string m_userName;
     TPlayMode m_playMode = pm_Timed;

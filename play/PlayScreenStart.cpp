@@ -2,6 +2,7 @@
 // interface and loading picture, the managers made by registered name, the loading screen asked for,
 // and the level built when it closes; and the scene-widget services the level managers call.
 #include <string>
+#include <utility>
 
 #include "engine/IEngine.h"
 #include "engine/ResourceInterfaces.h"
@@ -40,6 +41,7 @@ void TVelmora2GameScreenGame::BeforeShow(const IParamCollectionPtr& params)
     TGameScreen::BeforeShow(params);
     m_levelStarted = false;
     m_noTask = false;
+    m_levelNotBuilt = false;
     if (VarToStr(StoryLoop::ShowDiaryValue(params)) == "1") {
         SwitchToDefaultCursor();
         if (const IGameScreenOwnerPtr game = GetGame())
@@ -174,8 +176,18 @@ bool TVelmora2GameScreenGame::PrepareLevelData()
         return false;
     }
     m_levelManager->Init(self);
+    const std::shared_ptr<IResourceDefCollection> resources = m_levelManager->LoadLevel();
+    if (m_levelManager->GetLevelUnbuildable()) {
+        // No level can be built from the task's scene (the manager has said why): nothing is
+        // played, won or scored, and the diary comes back as after a level.
+        if (const ILevelManagerPtr level = std::exchange(m_levelManager, nullptr))
+            level->Done();
+        m_noTask = true;
+        m_levelNotBuilt = true;
+        return false;
+    }
     const IParamCollectionPtr loading = TAbstractObject::Create<TParamCollection>();
-    loading->Replace("resource_defs", TVariant(IInterfacePtr(m_levelManager->LoadLevel())));
+    loading->Replace("resource_defs", TVariant(IInterfacePtr(resources)));
     SwitchToDefaultCursor();
     m_levelManager->PlayMusic();
     if (const IGameScreenOwnerPtr game = GetGame())

@@ -178,9 +178,13 @@ void TVelmora2GameScreenGame::AfterShow(const IParamCollectionPtr& params)
     if (const IWidgetPtr amulet = SceneWidgetServices::ChildOf(m_uiGroup, "button_amulet"))
         amulet->SetEnabled(false);
     if (!prepared && m_noTask) {
-        // No level to play: the screen below takes over.
+        // No level to play: the screen below takes over; after a level that could not be built,
+        // the diary is shown again.
+        const IParamCollectionPtr back = TAbstractObject::Create<TParamCollection>();
+        if (m_levelNotBuilt)
+            back->Replace(StoryLoop::ShowDiaryParam, TVariant(std::int32_t(1)));
         if (const IGameScreenOwnerPtr game = GetGame())
-            game->Hide(SelfAs<IGameScreenSlave>(this), TAbstractObject::Create<TParamCollection>());
+            game->Hide(SelfAs<IGameScreenSlave>(this), back);
     }
 }
 

@@ -371,6 +371,8 @@ private:
     IWidgetPtr m_currentApproachWidget;
     // No task was found for a level start: AfterShow closes the screen.
     bool m_noTask = false;
+    // The task's scene could not be built into a level: the close asks for the diary.
+    bool m_levelNotBuilt = false;
     // ---- Fields of the frame, clock, score, streaks and quest texts.
     TLevelClock m_clock;
     TScoreRoller m_scoreRoller;

@@ -90,7 +90,8 @@ run_sanitized_tests() {
 # Runs each fuzz target (listed in <build dir>/fuzz/targets.txt) from its generated seeds, in
 # parallel; fails on any crash, hang, leak or sanitizer report. Without seconds, each gets its own
 # time from the list, or else what keeps all runs to about 40 s of wall time, between 10 and 20 s.
-# An input that runs longer than the target's own limit from the list (else 10 s) is a hang. The targets' own standard
+# An input that runs longer than the target's own limit from the list (else 10 s) is a hang, one
+# that needs more memory than the target's own limit (else 2048 MB) a finding. The targets' own standard
 # error (a diagnostics line for nearly every damaged input) is closed; libFuzzer's output and the
 # sanitizer reports still reach the log.
 run_fuzzers() {
@@ -107,12 +108,13 @@ run_fuzzers() {
     export ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
     grep -v '^$' "$dir/fuzz/targets.txt" | xargs -P "$(jobs_count)" -I{} bash -c '
-        set -- {}; name="$1"; seconds="'"$seconds"'"; timeout="${3:-10}"
+        set -- {}; name="$1"; seconds="'"$seconds"'"; timeout="${3:-10}"; memory="${4:-2048}"
+        [[ "$timeout" == "-" ]] && timeout=10
         [[ -z "'"$given"'" && -n "${2:-}" && "$2" != "-" ]] && seconds="$2"
         work="'"$runs"'/$name"; seeds="'"$dir"'/fuzz-seeds/$name"
         mkdir -p "$work/corpus" "$seeds"
         cd "$work"
-        if "'"$dir"'/bin/$name" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -close_fd_mask=2 \
+        if "'"$dir"'/bin/$name" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$memory" -malloc_limit_mb="$memory" -close_fd_mask=2 \
                 -print_final_stats=1 -artifact_prefix="$work/" corpus "$seeds" > log.txt 2>&1; then
             echo "passed: $name ($(grep -o "number_of_executed_units: *[0-9]*" log.txt | grep -o "[0-9]*$") runs)"
         else

@@ -1,6 +1,6 @@
 // The diary's task page on the demo: the labels of the demo story, a click on a label's text
-// selecting its task and moving the selected label, and the gift task offering the two scenes the
-// first stage opened as scene buttons.
+// selecting its task and moving the selected label, the gift task offering the two scenes the
+// first stage opened as scene buttons, and a player's caption that holds markup shown as text.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,11 +10,18 @@
 #include "engine/ResourceInterfaces.h"
 #include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/xml/XmlValues.h"
 #include "framework/GameInterfaces.h"
 #include "model/SceneInterfaces.h"
 #include "tests/app/DemoRunTest.h"
 
 namespace {
+
+// Closes the caption's attribute, adds a magenta rectangle over the label and an element that
+// names another file of the application folder to be built inside the label.
+constexpr const char* kHostileCaption =
+    R"(Tea & cake <b>"/><widget type="rect_widget" name="injected" visible="yes" z="9" width="210" height="40" )"
+    R"(color="$FFFF00FF"/><widget type="group_widget" name="read" _outstorage="file=data\screens\GS_Main.xml" text=")";
 
 class DemoDiaryLabels : public TDemoRunTest {
 protected:
@@ -48,6 +55,18 @@ protected:
     {
         Run->ClickWidget("button_back");
         ASSERT_TRUE(SettledOn("GS_Main"));
+    }
+    // The current player's story record replaced by one task in the parlour with that caption.
+    void StoreStory(const std::string& caption)
+    {
+        MakeCurrentPlayer("Eve");
+        const std::string record =
+            R"(<usergamedata Level="1"><params><param name="currentcase" value="c1"/></params><cases>)"
+            R"(<case name="c1"><params><param name="currentstage" value="s1"/></params><stages><stage name="s1">)"
+            R"(<tasks><task name="t1" tasktype="0"><params><param name="scenename" value="parlour"/>)"
+            R"(<param name="caption" value=")" + TextToXML(caption) +
+            R"("/></params></task></tasks></stage></stages></case></cases></usergamedata>)";
+        Run->Game()->GetUserProfiles()->GetCurrentUserProfile()->SetCustomData(record);
     }
 
 };
@@ -140,6 +159,33 @@ TEST_F(DemoDiaryLabels, TheEndOfTheStoryLeadsBackToTheMainMenu)
     EXPECT_EQ(stack->GetCount(), 1);
     EXPECT_EQ(data->GetJournalNotes(), "");
     EXPECT_EQ(data->GetCurrentCase()->GetName(), "first_case");
+}
+
+// A player's file edited to attack the diary: a caption that closes its attribute in the label
+// template shows as typed, adds no widget and reads no file.
+TEST_F(DemoDiaryLabels, ACaptionWithMarkupShowsAsTypedAndAddsNothing)
+{
+    StoreStory(kHostileCaption);
+    ShowDiaryWith();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* name : {"label_t1", "sel_t1"}) {
+        SCOPED_TRACE(name);
+        const IWidgetPtr label = Run->Widget("GS_Diary", std::string("page_tasks/labels_group/") + name);
+        ASSERT_TRUE(label);
+        const IWidgetPtr caption = label->GetWidget("caption");
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(VarToStr(caption->GetPropertyValue("text")), kHostileCaption);
+        EXPECT_FALSE(label->GetWidget("injected"));
+        EXPECT_FALSE(label->GetWidget("read"));
+    }
+    // Nothing magenta is drawn over the selected label.
+    const IWidgetPtr selected = Run->Widget("GS_Diary", "page_tasks/labels_group/sel_t1");
+    ASSERT_TRUE(selected);
+    const TPoint centre = WidgetScreenCentre(selected);
+    for (int dx = -100; dx <= 100; dx += 10) {
+        const TRGBQuad pixel = Run->Pixel(centre.X + dx, centre.Y);
+        EXPECT_FALSE(pixel.rgbRed == 0xFF && pixel.rgbGreen == 0x00 && pixel.rgbBlue == 0xFF) << "at " << dx;
+    }
 }
 
 }  // namespace

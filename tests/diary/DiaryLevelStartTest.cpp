@@ -7,6 +7,7 @@
 #include "diary/Velmora2GameScreenSelectCase.h"
 #include "diary/Velmora2GameScreenSelectScene.h"
 #include "engine/InputCodes.h"
+#include "foundation/core/Diagnostics.h"
 #include "model/SceneDefs.h"
 #include "tests/diary/DiaryStorySupport.h"
 
@@ -335,6 +336,23 @@ TEST_F(DiaryLevelStart, TasksWithoutAPlayableSceneAndTheParticipant)
     Diary()->SetCurrentTaskName("t2");
     Diary()->LevelStart();
     EXPECT_EQ(Closed(), "t2  0 c1/s1");
+}
+
+// A scene list without any scene (a damaged installation) uses up no task: nothing is played or
+// completed, and one line names the list.
+TEST_F(DiaryLevelStart, AnEmptySceneListCountsNoTaskAsPlayed)
+{
+    StartLevels(kLevelStory);
+    Game->SetParam("scene_defs", TVariant(IInterfacePtr(TAbstractObject::Create<TSceneDefRefCollection>())));
+    const std::int32_t level = Data()->GetLevel();
+    Diary()->SetCurrentTaskName("t4");
+    Diagnostics::TCapture capture;
+    Diary()->LevelStart();
+    EXPECT_FALSE(Task("c1/s1/t4")->GetCompleted());
+    EXPECT_EQ(Data()->GetLevel(), level);
+    EXPECT_EQ(Game->GetTopGSName(), "GS_Diary");
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains("\"data\\ini\\scenes.ini\" holds no scene")) << capture.Text();
 }
 
 TEST_F(DiaryLevelStart, TheSceneChoiceIsShownWithTheTasksOwnParameters)

@@ -391,6 +391,34 @@ TEST_F(DiaryScreen, AMissingOrBrokenScenarioGivesAStoryWithoutCasesSavedAndPubli
     }
 }
 
+// A story file that gives a new player nothing to play is one line naming the file and the fault.
+TEST_F(DiaryScreen, AStoryWithNothingToPlayIsSaidOnce)
+{
+    struct TCase {
+        const char* text;
+        const char* fault;
+    } cases[] = {
+        {"", "holds no case"},
+        {"<scenario/>", "holds no case"},
+        {R"(<scenario><case name="c1"/></scenario>)", "case \"c1\" holds no stage"},
+        {R"(<scenario><case name="c1"><stages><stage name="s1"/><stage name="s2"><tasks><task name="t"/></tasks></stage></stages></case></scenario>)",
+         "the first stage \"s1\" of case \"c1\" holds no task"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::filesystem::remove(Engine->PrefsPath + "users.dat");
+        ASSERT_TRUE(WriteTestFile(m_dir.File("app/data/ini/scenarios/default.ini"), c.text));
+        Start();
+        Diagnostics::TCapture capture;
+        ShowDiary(StoryShow());
+        ASSERT_TRUE(Diary()->GetUserGameData());
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains("default.ini: " + std::string(c.fault))) << capture.Text();
+        Game->Done();
+        Game.reset();
+    }
+}
+
 TEST_F(DiaryScreen, ACompletedFlagSetInMemorySurvivesAReShowAndTheGamesDoneWritesItBack)
 {
     Start();

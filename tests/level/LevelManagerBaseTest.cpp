@@ -2,6 +2,8 @@
 // activation sequence, the focus list, focus objects, loading the task's scene, Init and Done.
 #include "tests/levelsupport/TestLevelKind.h"
 
+#include <filesystem>
+
 #include "foundation/core/Diagnostics.h"
 #include "model/SceneDefs.h"
 #include "tests/support/TestSupport.h"
@@ -203,6 +205,32 @@ TEST_F(LevelScene, ByTheTaskParameterOrTheRecordsSceneName)
         Level->FreeScene(definition, record);
         EXPECT_FALSE(definition);
         EXPECT_FALSE(record);
+    }
+}
+
+// A definition that cannot make a level (empty, without objects, missing) is refused with one line
+// naming the file and the cause, and the level counts as one that cannot be built.
+TEST_F(LevelScene, ADefinitionWithoutObjectsBuildsNoLevel)
+{
+    Task->SetParam("scenename", TVariant(std::string("hall")));
+    struct TCase {
+        const char* text;  // nullptr: no file
+        const char* cause;
+    } cases[] = {{"", "is empty"}, {"<scene_def/>", "defines no objects"}, {nullptr, "is missing"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.cause);
+        std::filesystem::remove(dir.File("hall.xml"));
+        if (c.text) {
+            ASSERT_TRUE(WriteTestFile(dir.File("hall.xml"), c.text));
+        }
+        ISceneDefPtr definition;
+        IUGDScenePtr record;
+        Diagnostics::TCapture capture;
+        EXPECT_FALSE(Level->LoadScene("scenename", definition, record));
+        EXPECT_FALSE(definition);
+        EXPECT_TRUE(Level->GetLevelUnbuildable());
+        EXPECT_TRUE(capture.Contains("\"" + dir.File("hall.xml") + "\" of scene \"hall\" " + c.cause)) << capture.Text();
+        EXPECT_TRUE(capture.Contains("the level is not played")) << capture.Text();
     }
 }
 

@@ -242,6 +242,57 @@ TEST_F(SceneDefTest, MissingOrBrokenDefinitionIsEmpty)
     }
 }
 
+// A level is built only from a definition that loaded and has objects; the problem names the file
+// and the cause, and a name leading out of the application folder is not read.
+TEST_F(SceneDefTest, APlayableDefinitionLoadedAndHasObjects)
+{
+    ASSERT_TRUE(WriteTestFile(dir.File("empty.xml"), ""));
+    ASSERT_TRUE(WriteTestFile(dir.File("bare.xml"), "<scene_def/>"));
+    ASSERT_TRUE(WriteTestFile(dir.File("hall.xml"), RichSceneDef));
+    ASSERT_TRUE(WriteTestFile(dir.File("sub/up.xml"), RichSceneDef));
+    struct TCase {
+        std::string fileName;
+        const char* cause;  // nullptr: playable
+    } cases[] = {
+        {dir.File("absent.xml"), "is missing"},
+        {dir.File("empty.xml"), "is empty, cannot be read or holds no XML element"},
+        {dir.File("bare.xml"), "defines no objects"},
+        {dir.File("sub") + "\\..\\sub\\up.xml", "leads out of the application folder"},
+        {dir.File("hall.xml"), nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        std::string problem;
+        ISceneDefPtr def = SceneEntry("garden", c.fileName)->GetPlayableSceneDef(problem);
+        if (!c.cause) {
+            ASSERT_TRUE(def);
+            EXPECT_EQ(problem, "");
+            EXPECT_GT(def->GetSceneObjectDefs()->GetCount(), 0);
+            continue;
+        }
+        EXPECT_FALSE(def);
+        EXPECT_NE(problem.find("\"" + c.fileName + "\" of scene \"garden\""), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.cause), std::string::npos) << problem;
+    }
+}
+
+// Far more scenes than a title has: the first SCN_MaxScenes are read, with one line naming the file.
+TEST_F(SceneDefTest, AnOverlongSceneListIsCut)
+{
+    std::string list = "<scene_defs>";
+    for (int i = 0; i < SCN_MaxScenes + 5; ++i)
+        list += "<scene_def name=\"s" + std::to_string(i) + "\" filename=\"data\\scenes\\s.xml\"/>";
+    ASSERT_TRUE(WriteTestFile(dir.File("long.ini"), list + "</scene_defs>"));
+    auto scenes = TAbstractObject::Create<TSceneDefRefCollection>();
+    Diagnostics::TCapture capture;
+    scenes->LoadSceneDefRefs(dir.File("long.ini"));
+    EXPECT_EQ(scenes->GetCount(), SCN_MaxScenes);
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains(dir.File("long.ini") + ": holds " + std::to_string(SCN_MaxScenes + 5) +
+                                 " \"scene_def\" elements"))
+        << capture.Text();
+}
+
 TEST_F(SceneDefTest, BrokenOutStorageFileGivesAnEmptyDefinition)
 {
     const char* previous = std::getenv("VELMORA2_DATA");

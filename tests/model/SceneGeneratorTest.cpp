@@ -524,4 +524,18 @@ TEST_F(SceneGeneratorTest, CountThatIsNoNumberCountsAsNoneAndIsReported)
     EXPECT_TRUE(capture.Contains("\"io_count\"")) << capture.Text();
 }
 
+// A definition of more object places than any scene is chosen from its first GEN_MaxCandidates,
+// with one line naming the scene, so that picking never runs over an endless list.
+TEST_F(SceneGeneratorTest, OverlongCandidateListsAreCutOnce)
+{
+    for (std::size_t i = 0; i < GEN_MaxCandidates + 40; ++i)
+        AddObject("c" + std::to_string(i), sot_CompleteObject, {"l1"});
+    Diagnostics::TCapture capture;
+    Generate(tt_HiddenParts);
+    EXPECT_EQ(Owner->Created.size(), GEN_MaxCandidates);
+    EXPECT_EQ(Owner->Created.front(), "c" + std::to_string(GEN_MaxCandidates - 1) + "/l1") << "last first";
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains("scene \"hall\": more than " + std::to_string(GEN_MaxCandidates))) << capture.Text();
+}
+
 } // namespace

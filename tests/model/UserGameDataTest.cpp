@@ -3,10 +3,12 @@
 // record stored in a profile and written to an enciphered "users.dat" through a real engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/TitleConstants.h"
 #include "engine/Engine.h"
@@ -395,6 +397,83 @@ TEST_F(StoryRecord, StoryTextDirectsNoReadOrWriteElsewhere)
     EXPECT_EQ(ReadTestFile(m_dir.File("app/data/outside.xml")), R"(<scene name="other" generated="yes"/>)");
     EXPECT_EQ(ann->GetCustomData().find("_outstorage"), std::string::npos) << ann->GetCustomData();
     EXPECT_NE(ann->GetCustomData().find("generated=\"yes\""), std::string::npos) << ann->GetCustomData();
+}
+
+// A story text that no longer parses (a torn edit) is kept beside "users.dat" before any save can
+// replace it, once, and the one line says where.
+TEST_F(StoryRecord, AnUnreadableStoryIsKeptBesideThePlayersFile)
+{
+    m_game->Profiles->LoadUserProfiles(m_engine);
+    IUserProfilePtr profile = m_game->Profiles->AddProfile("Ann/../x");
+    const std::string torn = R"(<usergamedata Level="7"><cases><case name="c1"><stages><stage)";
+    profile->SetCustomData(torn);
+    Diagnostics::TCapture capture;
+    auto record = NewRecord();
+    record->Init(profile);
+    EXPECT_EQ(record->GetLevel(), 0);
+    ASSERT_EQ(capture.Count(), 1) << capture.Text();
+    const std::string prefix = UsersFile() + ".story-Ann____x.unreadable-";
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(m_engine->GetPreferencePath()))
+        if (entry.path().string().rfind(prefix, 0) == 0)
+            kept.push_back(entry.path().string());
+    ASSERT_EQ(kept.size(), 1u) << capture.Text();
+    EXPECT_EQ(ReadTestFile(kept[0]), torn);
+    EXPECT_TRUE(capture.Contains("kept as '" + kept[0] + "'")) << capture.Text();
+
+    // The profile holds no story now: reading it again keeps nothing more, and the save point that
+    // follows leaves the copy alone.
+    auto again = NewRecord();
+    again->Init(profile);
+    again->SaveUserDataToUserProfile(m_game);
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_EQ(ReadTestFile(kept[0]), torn);
+}
+
+// A record edited to hold millions of entries keeps the first UGD_MaxListEntries of each list, with
+// one line naming the player and the lists.
+TEST(StoryRecordValues, LongListsKeepTheirFirstEntries)
+{
+    const std::size_t over = UGD_MaxListEntries + 25;
+    std::string journal, gifts;
+    for (std::size_t i = 0; i < over; ++i) {
+        journal += ";n" + std::to_string(i);
+        gifts += "g" + std::to_string(i) + ";";
+    }
+    Diagnostics::TCapture capture;
+    auto record = RecordFromText("<usergamedata journal=\"" + journal + "\" open_gifts=\"" + gifts +
+                                 "\" finded_voodoo=\";d1;d2\"/>");
+    const std::string last = std::to_string(UGD_MaxListEntries - 1);
+    const std::string kept[] = {record->GetJournalNotes(), record->GetOpenGiftList()};
+    for (const std::string& list : kept)
+        EXPECT_EQ(std::count(list.begin(), list.end(), ';'), static_cast<std::ptrdiff_t>(UGD_MaxListEntries));
+    EXPECT_TRUE(kept[0].ends_with(";n" + last));
+    EXPECT_TRUE(kept[1].ends_with(";g" + last + ";"));
+    EXPECT_EQ(record->GetFindedVoodoo(), ";d1;d2");
+    ASSERT_EQ(capture.Count(), 1) << capture.Text();
+    for (const std::string& part : {std::string("player \"Ann\""), "\"journal\" (" + std::to_string(over),
+                                    "\"open_gifts\" (" + std::to_string(over)})
+        EXPECT_TRUE(capture.Contains(part)) << part << "\n" << capture.Text();
+    EXPECT_FALSE(capture.Contains("finded_voodoo")) << capture.Text();
+}
+
+// A stage of more tasks than any story keeps the first StoryMaxItems; a task type that is no type
+// is played as a quest, and both are said with the place.
+TEST(StoryRecordValues, OverlongStagesAndUnknownTaskTypesAreReported)
+{
+    std::string tasks = R"(<task name="x" tasktype="9"/><task name="y" tasktype="two"/><task name="z" tasktype="4"/>)";
+    for (int i = 0; i < StoryMaxItems; ++i)
+        tasks += "<task name=\"t" + std::to_string(i) + "\"/>";
+    Diagnostics::TCapture capture;
+    auto record = RecordFromText(R"(<usergamedata><cases><case name="c1"><stages><stage name="s1"><tasks>)" + tasks +
+                                 "</tasks></stage></stages></case></cases></usergamedata>");
+    const IUGDTaskCollectionPtr loaded = record->GetCurrentCase()->GetCurrentStage()->GetTasks();
+    EXPECT_EQ(loaded->GetCount(), StoryMaxItems);
+    EXPECT_EQ(loaded->GetItems(TVariant("x"))->GetTaskType(), tt_Quest);
+    EXPECT_EQ(capture.Count(), 3) << capture.Text();
+    EXPECT_TRUE(capture.Contains("stage \"s1\": holds " + std::to_string(StoryMaxItems + 3) + " \"task\"")) << capture.Text();
+    EXPECT_TRUE(capture.Contains("task \"x\": \"tasktype\" \"9\" is no task type")) << capture.Text();
+    EXPECT_TRUE(capture.Contains("task \"y\": \"tasktype\" \"two\"")) << capture.Text();
 }
 
 }  // namespace user_game_data_test

@@ -4,6 +4,7 @@
 // the hidden-shapes names (no other level kind is registered here).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,13 @@ public:
     {
         PlayCalls().push_back("level LoadLevel");
         return nullptr;
+    }
+    bool GetLevelUnbuildable() override { return Unbuildable(); }
+    // The next levels' scenes cannot be built.
+    static bool& Unbuildable()
+    {
+        static bool unbuildable = false;
+        return unbuildable;
     }
     void BuildLevel() override
     {
@@ -123,8 +131,10 @@ public:
     {
         TGameScreen::HideGameScreenEvent(name, params);
         Closed.push_back(name);
+        ClosedWith = params;
     }
     IParamCollectionPtr Shown;
+    IParamCollectionPtr ClosedWith;
     int Shows = 0;
     std::vector<std::string> Closed;
 };
@@ -213,6 +223,7 @@ protected:
         GeneralClasses::AddClass<TPlayStubScreen>("play_stub_screen");
         ResetGameDeclarations();
         PlayCalls().clear();
+        TPlayLevelStub::Unbuildable() = false;
         Engine = std::make_shared<TRecordingEngine>();
         Engine->PrefsPath = m_prefs.Path() + "/";
     }
@@ -525,6 +536,26 @@ TEST_F(PlayScreen, BadStartsCloseBackWithoutACrash)
         EXPECT_TRUE(Play->GetLevelStarted());
         EXPECT_TRUE(Play->GetWidget("objects_group/cup_shelf"));
     }
+}
+
+// A level whose scene cannot be built is not played: no loading, nothing won or scored, and the
+// close asks for the diary as after a level.
+TEST_F(PlayScreen, ALevelThatCannotBeBuiltIsNotPlayedAndTheDiaryComesBack)
+{
+    Start();
+    TPlayLevelStub::Unbuildable() = true;
+    ASSERT_TRUE(Game->Show("GS_Game", TaskParams("timed_given")));
+    Frame();
+    Frame();
+    EXPECT_EQ(Top(), "GS_Lab");
+    EXPECT_EQ(Stub("GS_Lab")->Closed, (std::vector<std::string>{"GS_Game"}));
+    ASSERT_TRUE(Stub("GS_Lab")->ClosedWith);
+    EXPECT_EQ(VarToStr(Stub("GS_Lab")->ClosedWith->GetParamValue("show_diary", TVariant())), "1");
+    EXPECT_EQ(Stub("GS_LevelLoading")->Shows, 0);
+    EXPECT_FALSE(Play->GetLevelStarted());
+    EXPECT_FALSE(Task("timed_given")->GetCompleted());
+    EXPECT_EQ(Story->GetScores(), 1000);
+    EXPECT_NE(std::find(PlayCalls().begin(), PlayCalls().end(), "level Done"), PlayCalls().end());
 }
 
 TEST_F(PlayScreen, SceneObjectWidgetsAndGroups)

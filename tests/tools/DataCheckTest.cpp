@@ -636,7 +636,8 @@ std::vector<TFaultCase> FaultCases()
          "language: data\\scenes\\hall.xml: caption \"%obj_coin%\": a shared caption needs \"n_obj_coin\""},
         // Story.
         {"task type out of range", {{Story, "tasktype=\"3\"", "tasktype=\"5\""}},
-         "story: data\\ini\\scenarios\\default.ini: task \"mend\": tasktype 5"},
+         "files: data\\ini\\scenarios\\default.ini: case \"first\": stage \"one\": task \"mend\": "
+         "\"tasktype\" \"5\" is no task type"},
         {"scenename names no scene", {{Story, "value=\"hall\"/><param name=\"participant\" value=\"clara\"",
                                        "value=\"cellar\"/><param name=\"participant\" value=\"clara\""}},
          "story: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"mend\": \"scenename\" names no scene"},

@@ -541,17 +541,7 @@ const std::set<std::string> SceneLessTasks{"lost_room"};
 void CheckStory(const TDemoData& data, TViolations& out)
 {
     const std::string file(FS_DefaultScenarioFileName);
-    // Task types as stored: the loader reads one out of range as a quest.
-    ForEachChild(data.StoryRaw, "case", [&](const IHierStoragePtr& storyCase, int) {
-        ForEachChild(storyCase->GetSingleElement("stages"), "stage", [&](const IHierStoragePtr& stage, int) {
-            ForEachChild(stage->GetSingleElement("tasks"), "task", [&](const IHierStoragePtr& task, int) {
-                const std::int32_t type = GetIntAttr(task, "tasktype", tt_Quest);
-                if (!EnumFromNumber<TUGDTaskType>(type))
-                    out.push_back({"story", file, "task " + Quoted(GetStrAttr(task, "name", "")),
-                                   "tasktype " + std::to_string(type) + " is not 0 to 4"});
-            });
-        });
-    });
+    // A task type out of range is the loader's own line (read as a quest), reported with the file.
     for (const TStoryTask& entry : StoryTasks(data)) {
         const IUGDTaskPtr& task = entry.Task;
         auto fault = [&](const std::string& what) { out.push_back({"story", file, entry.Element, what}); };

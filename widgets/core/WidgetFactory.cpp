@@ -8,6 +8,7 @@
 #include "foundation/objects/Params.h"
 #include "foundation/storage/XMLStorage.h"
 #include "foundation/text/Routines.h"
+#include "foundation/xml/XmlValues.h"
 
 using namespace EngineGeneralClasses;
 
@@ -66,9 +67,14 @@ std::string TWidgetFactory::CreateWidgetString(const std::shared_ptr<IParamColle
     std::string text = m_widgetString;
     if (!params)
         return text;
+    // A value is text, never markup: it may come from a player's file, and a quote or "<" in it
+    // must not close the attribute it lands in and add attributes or elements of its own.
     for (int i = 0; i < params->GetCount(); ++i) {
-        if (IParamPtr param = params->GetItems(TVariant(i)))
-            text = EngineRoutines::ReplaceAll(text, "%" + param->GetName() + "%", VarToStr(param->GetValue()));
+        IParamPtr param = params->GetItems(TVariant(i));
+        if (!param)
+            continue;
+        const std::string value = EngineRoutines::ReplaceAll(TextToXML(VarToStr(param->GetValue())), "'", "&apos;");
+        text = EngineRoutines::ReplaceAll(text, "%" + param->GetName() + "%", value);
     }
     return text;
 }

@@ -18,7 +18,8 @@ class IWidgetFactory : public virtual INamedObject {
 public:
     virtual std::string GetWidgetString() = 0;
     virtual void SetWidgetString(const std::string& value) = 0;
-    // The template with every "%name%" of the parameters replaced by the value, in collection order.
+    // The template with every "%name%" of the parameters replaced by the value, in collection order;
+    // each value goes in as XML text ("<", ">", "&", quotes as entities), never as markup.
     virtual std::string CreateWidgetString(const std::shared_ptr<IParamCollection>& params) = 0;
     // A new widget, not initialised, not added anywhere and never saved with its owner; nothing
     // when the template does not make a widget.

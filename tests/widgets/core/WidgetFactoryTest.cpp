@@ -90,15 +90,29 @@ TEST_F(WidgetFactory, ACallWithoutParametersReusesTheLastSubstitutionAndABrokenO
     EXPECT_EQ(again->GetName(), "a");
 
     Diagnostics::TCapture capture;
-    EXPECT_FALSE(Create("", "star", Params({{"id", TVariant("<broken")}, {"x", TVariant(1)}})))
+    Factory("star")->SetWidgetString(R"(<widget type="test_box" name="%id%" anchor_left="%x%")");
+    EXPECT_FALSE(Create("", "star", Params({{"id", TVariant("b")}, {"x", TVariant(1)}})))
         << "never the widget of an earlier call";
     EXPECT_TRUE(capture.Contains("not well-formed")) << capture.Text();
+    Factory("star")->SetWidgetString(R"(<widget type="test_box" name="%id%" anchor_left="%x%"/>)");
     IWidgetPtr plain = Create("", "star", nullptr);
     ASSERT_TRUE(plain) << "nothing to reuse: the plain template is parsed";
     EXPECT_EQ(plain->GetName(), "%id%");
 
     Factory("star")->SetWidgetString(R"(<widget type="no_such_kind" name="z"/>)");
     EXPECT_FALSE(Create("", "star", nullptr));
+}
+
+// A value is text: markup in it (a player's caption closing the attribute) adds nothing.
+TEST_F(WidgetFactory, ValuesGoInAsTextNeverAsMarkup)
+{
+    ASSERT_TRUE(H->Load(kFactoryTree));
+    const std::string hostile = R"(a"/><widget type="test_box" name="added" _outstorage="file=x.xml"/><b c=' & <d> x)";
+    IWidgetPtr star = Create("panel", "star", Params({{"id", TVariant(hostile)}, {"x", TVariant("7")}}));
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->GetName(), hostile) << "shown as typed";
+    EXPECT_EQ(star->GetAnchorLeft(), 7.0);
+    EXPECT_EQ(star->GetWidgets() ? star->GetWidgets()->GetCount() : 0, 0);
 }
 
 TEST_F(WidgetFactory, CreatedWidgetsAreLeftOutWhenTheirOwnerIsSavedAndFactoriesAreSaved)
