@@ -6,7 +6,35 @@
 #include "foundation/xml/XmlInterfaces.h"
 #include "model/LoadSourceScope.h"
 
+#include <set>
+#include <string>
+
 namespace DataFiles {
+
+namespace {
+
+int g_onceDepth = 0;
+std::set<std::string> g_said;
+
+void Report(const std::string& line)
+{
+    if (g_onceDepth > 0 && !g_said.insert(line).second)
+        return;
+    Diagnostics::Warning(line);
+}
+
+}  // namespace
+
+TReportOnce::TReportOnce()
+{
+    ++g_onceDepth;
+}
+
+TReportOnce::~TReportOnce()
+{
+    if (--g_onceDepth == 0)
+        g_said.clear();
+}
 
 IHierStoragePtr ReadDataFile(const std::string& fileName)
 {
@@ -16,14 +44,14 @@ IHierStoragePtr ReadDataFile(const std::string& fileName)
         IXmlNodePtr root = document ? document->Get_DocumentElement() : nullptr;
         if (!root) {
             if (status != sfs_Absent)
-                Diagnostics::Warning(fileName + ": cannot be read or holds no XML element; nothing is loaded from it");
+                Report(fileName + ": cannot be read or holds no XML element; nothing is loaded from it");
             return nullptr;
         }
         auto storage = XMLStorage::CreateStorage();
         storage->Init(root, document);
         return storage;
     } catch (...) {
-        Diagnostics::Warning(XMLStorage::ParseFailureText(fileName) + "; nothing is loaded from it");
+        Report(XMLStorage::ParseFailureText(fileName) + "; nothing is loaded from it");
         return nullptr;
     }
 }
@@ -38,7 +66,7 @@ bool LoadFromFile(IPersistObject& object, const std::string& fileName)
         object.Load(storage);
     } catch (...) {
         // A broken out-storage file met on the way.
-        Diagnostics::Warning(XMLStorage::ParseFailureText(fileName));
+        Report(XMLStorage::ParseFailureText(fileName));
         return false;
     }
     return true;
