@@ -213,9 +213,18 @@ void TDiaryPageParticipant::FillCategories(const TDiaryParticipant& entry)
             line->SetDead(true);
     lines->RemoveDeadWidgets();
     lines->Clear();
-    const std::string open = entry.Participant->GetOpenCategories();
+    const std::vector<std::string> openList = Pieces(entry.Participant->GetOpenCategories());
+    const std::set<std::string> open(openList.begin(), openList.end());
+    std::set<std::string> shown;
+    std::size_t repeated = 0;
     std::int32_t made = 0;
     for (const std::string& name : chosen) {
+        if (!shown.insert(name).second) {
+            ++repeated;
+            continue;
+        }
+        if (shown.size() > ParticipantMaxCategories)
+            continue;
         // A category missing from the list gives a line without a caption.
         const ICategoryPtr category = categories ? categories->GetItems(TVariant(name)) : nullptr;
         auto params = TAbstractObject::Create<TParamCollection>();
@@ -227,10 +236,15 @@ void TDiaryPageParticipant::FillCategories(const TDiaryParticipant& entry)
             continue;
         ++made;
         lines->Add(line);
-        if (TaskDone(entry) || HasWholeEntry(open, name))
+        if (TaskDone(entry) || open.count(name) != 0)
             if (const IWidgetPtr shine = line->GetWidget("open"))
                 shine->Play();
     }
+    const std::size_t beyond = shown.size() > ParticipantMaxCategories ? shown.size() - ParticipantMaxCategories : 0;
+    if ((repeated > 0 || beyond > 0) && m_categoriesReported.insert(entry.Name).second)
+        Diagnostics::Warning("participant '" + entry.Name + "': \"categories\" lists " + std::to_string(repeated) +
+                             " repeated name(s) and " + std::to_string(shown.size()) + " different ones; the card shows each once, at most " +
+                             std::to_string(ParticipantMaxCategories));
 }
 
 void TDiaryPageParticipant::UpdatePage(const IUGDStagePtr& stage, const IUserGameDataPtr& storyData)

@@ -8,7 +8,9 @@
 // IDiaryPageParticipant; a widget or template the page lacks skips its step.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ struct TDiaryParticipant {
     IUGDTaskPtr Task;
     IWidgetPtr Card;
 };
+
+// More category lines than a card shows: the rest of a participant's list is left out.
+inline constexpr std::size_t ParticipantMaxCategories = 12;
 
 class TDiaryPageParticipant : public TVisualGroupWidget, public virtual IDiaryPageParticipant {
 public:
@@ -62,6 +67,8 @@ private:
     void ClearEntries();
     void WriteClearOnChildren();
     IWidgetPtr CreateCard(const IParticipantPtr& participant, const IParamCollectionPtr& params);
+    // One line per category chosen, each name once and at most ParticipantMaxCategories; a list
+    // with repeats or more is said once per participant.
     void FillCategories(const TDiaryParticipant& entry);
     // Whether the slot's part before its first "/" is the current page's name.
     bool OnCurrentPage(const std::string& slot) const;
@@ -75,4 +82,5 @@ private:
     bool m_testShown = false;
     std::vector<TDiaryParticipant> m_entries;
     IUGDCasePtr m_case;
+    std::set<std::string> m_categoriesReported;
 };

@@ -28,13 +28,15 @@ bool TGlobalOptions::InitStorage()
     const TGameDeclarations& declarations = GameDeclarations();
     std::string text = LoadFromFile(declarations.GO_FileName);
     if (!text.empty()) {
-        IHierStoragePtr root =
-            PreferenceFiles::ParseDocument(PreferenceFiles::Decipher(text, declarations.GO_EncryptionKey),
-                                           declarations.GO_FileName);
-        m_document = Supports<IHierStorageRoot>(root);
+        std::string plain = PreferenceFiles::Decipher(text, declarations.GO_EncryptionKey);
+        const PreferenceFiles::TSeal seal = PreferenceFiles::Unseal(plain);
+        if (seal != PreferenceFiles::TSeal::Broken)
+            m_document = Supports<IHierStorageRoot>(PreferenceFiles::ParseDocument(plain, declarations.GO_FileName));
         if (!m_document)
-            Diagnostics::Warning("'" + declarations.GO_FileName +
-                                 "': cannot be read, deciphered or parsed; no stored options are used");
+            Diagnostics::Warning("'" + declarations.GO_FileName + "': " +
+                                 (seal == PreferenceFiles::TSeal::Broken ? "does not match its check (changed or damaged)"
+                                                                         : "cannot be read, deciphered or parsed") +
+                                 "; no stored options are used");
     }
     if (!m_document) {
         try {
@@ -64,7 +66,8 @@ bool TGlobalOptions::StoreStorage()
         return false;
     }
     errno = 0;
-    if (!SaveToFile(declarations.GO_FileName, PreferenceFiles::Encipher(text, declarations.GO_EncryptionKey))) {
+    if (!SaveToFile(declarations.GO_FileName,
+                    PreferenceFiles::Encipher(PreferenceFiles::Seal(text), declarations.GO_EncryptionKey))) {
         const int error = errno;
         // Without a preferences folder nothing is saved, as the folder's lookup has said.
         m_noFolder = EngineRoutines::GetPreferencePath().empty();

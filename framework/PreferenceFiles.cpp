@@ -5,15 +5,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <cstdio>
 #include <ctime>
+#include <string_view>
 #include <utility>
 
 #include "engine/IEngine.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/files/Cipher.h"
+#include "foundation/files/Crc32.h"
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/objects/PersistObject.h"
 #include "foundation/storage/StorageServices.h"
@@ -74,6 +78,60 @@ std::string Encipher(const std::string& text, const std::string& key)
 std::string Decipher(const std::string& text, const std::string& key)
 {
     return key.empty() ? text : TCipher_Xtea(key).CodeString(text, paDecode, SF_Hex);
+}
+
+namespace {
+
+constexpr std::string_view SealStart = "<!--check crc32=";
+constexpr std::string_view SealEnd = "-->";
+
+std::uint32_t SealSum(std::string_view text)
+{
+    std::uint32_t crc = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        crc = Crc32(text.substr(start, end - start), crc);
+        start = end + 1;
+    }
+    return crc;
+}
+
+std::string Hex8(std::uint32_t value)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", value);
+    return text;
+}
+
+}  // namespace
+
+std::string Seal(const std::string& xml)
+{
+    std::string sealed = xml;
+    if (!sealed.empty() && sealed.back() != '\n')
+        sealed += '\n';
+    sealed += std::string(SealStart) + Hex8(SealSum(xml)) + std::string(SealEnd) + "\n";
+    return sealed;
+}
+
+TSeal Unseal(std::string& text)
+{
+    std::size_t end = text.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos || text.compare(end + 1 - std::min(end + 1, SealEnd.size()), SealEnd.size(), SealEnd) != 0)
+        return TSeal::Absent;
+    const std::size_t start = text.rfind(SealStart);
+    if (start == std::string::npos)
+        return TSeal::Absent;
+    const std::string_view digits = std::string_view(text).substr(start + SealStart.size(),
+                                                                  end + 1 - SealEnd.size() - start - SealStart.size());
+    const std::string body = text.substr(0, start);
+    const bool valid = digits.size() == 8 && digits.find_first_not_of("0123456789abcdef") == std::string_view::npos &&
+                       digits == Hex8(SealSum(body));
+    text = body;
+    return valid ? TSeal::Valid : TSeal::Broken;
 }
 
 bool SaveObjectToXml(const IPersistObjectPtr& object, const std::string& rootTag, std::string& xml,
@@ -203,19 +261,24 @@ IHierStoragePtr TPreferenceFile::Read(IEngine& engine, const std::string& fileNa
     const std::string path = folder + fileName;
     if (!PreferenceFiles::PathExists(path))
         return nullptr;
-    if (IHierStoragePtr root = PreferenceFiles::ParseDocument(engine.LoadCryptFile(path, key), path))
-        return Remember(root);
+    std::string text = engine.LoadCryptFile(path, key);
+    const PreferenceFiles::TSeal seal = PreferenceFiles::Unseal(text);
+    if (seal != PreferenceFiles::TSeal::Broken)
+        if (IHierStoragePtr root = PreferenceFiles::ParseDocument(text, path))
+            return Remember(root);
+    const std::string fault = seal == PreferenceFiles::TSeal::Broken
+                                  ? "does not match its check (changed or damaged)"
+                                  : "cannot be read, deciphered or parsed";
     // Kept for the player to recover: the next save would replace it with what is in memory.
     std::string aside = PreferenceFiles::MoveAside(path);
     const int error = errno;
     if (!aside.empty()) {
-        Diagnostics::Warning("'" + path + "': cannot be read, deciphered or parsed; moved aside as '" + aside +
-                             "'");
+        Diagnostics::Warning("'" + path + "': " + fault + "; moved aside as '" + aside + "'");
         return nullptr;
     }
     m_blocked = true;
-    Diagnostics::Error("'" + path + "': cannot be read, deciphered or parsed, and cannot be moved aside (" +
-                       std::strerror(error) + "); it will not be written during this run");
+    Diagnostics::Error("'" + path + "': " + fault + ", and cannot be moved aside (" + std::strerror(error) +
+                       "); it will not be written during this run");
     return nullptr;
 }
 
@@ -223,9 +286,14 @@ IHierStoragePtr TPreferenceFile::ReadCopy(IEngine& engine, const std::string& pa
 {
     if (!PreferenceFiles::PathExists(path))
         return nullptr;
-    IHierStoragePtr root = PreferenceFiles::ParseDocument(engine.LoadCryptFile(path, key), path);
+    std::string text = engine.LoadCryptFile(path, key);
+    const PreferenceFiles::TSeal seal = PreferenceFiles::Unseal(text);
+    IHierStoragePtr root = seal == PreferenceFiles::TSeal::Broken ? nullptr : PreferenceFiles::ParseDocument(text, path);
     if (!root)
-        Diagnostics::Warning("'" + path + "': cannot be read, deciphered or parsed; ignored");
+        Diagnostics::Warning("'" + path + "': " +
+                             (seal == PreferenceFiles::TSeal::Broken ? "does not match its check (changed or damaged)"
+                                                                     : "cannot be read, deciphered or parsed") +
+                             "; ignored");
     return Remember(root);
 }
 
@@ -259,13 +327,17 @@ bool TPreferenceFile::Write(IEngine& engine, const IPersistObjectPtr& object, co
     if (!PreferenceFiles::SaveObjectToXml(object, rootTag, xml, &saved))
         return false;
     errno = 0;
-    if (!engine.SaveTextToPrefsFile(fileName, PreferenceFiles::Encipher(xml, key))) {
+    if (!engine.SaveTextToPrefsFile(fileName, PreferenceFiles::Encipher(PreferenceFiles::Seal(xml), key))) {
         const int error = errno;
-        Diagnostics::Warning("'" + folder + fileName + "': could not be written" +
-                             (error ? " (" + std::string(std::strerror(error)) + ")" : std::string()) +
-                             "; the previous file is kept");
+        // Said once: the save points that follow fail alike until one works.
+        if (!std::exchange(m_writeFailing, true))
+            Diagnostics::Warning("'" + folder + fileName + "': could not be written" +
+                                 (error ? " (" + std::string(std::strerror(error)) + ")" : std::string()) +
+                                 "; the previous file is kept, and the next saves try again");
         return false;
     }
+    if (std::exchange(m_writeFailing, false))
+        Diagnostics::Warning("'" + folder + fileName + "': written again after failed saves");
     // The outermost elements read that the save left out, in path order.
     std::vector<std::string> dropped;
     std::set<std::string> left;

@@ -22,6 +22,14 @@ IHierStoragePtr ParseDocument(const std::string& text, const std::string& source
 // The text as stored: its cipher text as hexadecimal digits, or the text itself for an empty key.
 std::string Encipher(const std::string& text, const std::string& key);
 std::string Decipher(const std::string& text, const std::string& key);
+// The check written after a document: a comment holding the CRC-32 of the text before it, line
+// breaks left out (a plain file's line ends may change on the way back).
+std::string Seal(const std::string& xml);
+// What a read text says of its check: none (a file written before the check, read as it is), one
+// that matches, or one that does not (or is malformed): the file was changed or damaged.
+enum class TSeal { Absent, Valid, Broken };
+// Removes the check from the end of the text and tells what it said.
+TSeal Unseal(std::string& text);
 // The object saved into a new document with that root tag, as XML text, every object written
 // into it (no out-storage file is written); false when no document could be made. With
 // `elements`, the tag paths of the saved elements are added to it. Never throws.
@@ -45,8 +53,8 @@ void RemoveStaleTemporaryFiles(IEngine& engine, const std::vector<std::string>& 
 
 }  // namespace PreferenceFiles
 
-// One preference file of the run. A copy that exists but cannot be read, deciphered or parsed is
-// moved aside before anything can overwrite it; when that fails, the file is not written again
+// One preference file of the run. A copy that exists but cannot be read, deciphered or parsed, or
+// whose check does not match, is moved aside before anything can overwrite it; when that fails, the file is not written again
 // during the run. Elements read that the next save does not write back (a newer version's) are
 // reported once, when that save drops them.
 class TPreferenceFile {
@@ -71,6 +79,8 @@ public:
                const std::string& fileName, const std::string& key);
 
     bool WritesBlocked() const { return m_blocked; }
+    // The last write failed (said once; a later write that works says so once).
+    bool WriteFailing() const { return m_writeFailing; }
     // A tag path this version writes only when it has something (a player's story text): read but
     // left out by a save, it was emptied or removed, not dropped, and is never reported.
     void KnowOptional(const std::string& path) { m_optional.insert(path); }
@@ -79,6 +89,7 @@ private:
     IHierStoragePtr Remember(IHierStoragePtr root);
 
     bool m_blocked = false;
+    bool m_writeFailing = false;
     // Tag paths of the elements read that carry something; emptied once a drop has been reported.
     std::set<std::string> m_readElements;
     bool m_dropReported = false;

@@ -43,13 +43,40 @@ bool SegmentsCross(TPoint p1, TPoint p2, TPoint p3, TPoint p4, bool shared)
     return !(boxLeft == boxRight && boxTop == boxBottom);
 }
 
+std::int64_t TGraph::PairKey(std::int32_t a, std::int32_t b)
+{
+    const auto low = static_cast<std::uint32_t>(std::min(a, b));
+    const auto high = static_cast<std::uint32_t>(std::max(a, b));
+    return static_cast<std::int64_t>((std::uint64_t{high} << 32) | low);
+}
+
+void TGraph::IndexVertices() const
+{
+    if (m_verticesIndexed > m_vertices.size()) {
+        m_vertexIndex.clear();
+        m_verticesIndexed = 0;
+    }
+    for (; m_verticesIndexed < m_vertices.size(); ++m_verticesIndexed)
+        m_vertexIndex.try_emplace(m_vertices[m_verticesIndexed].Id, static_cast<std::int32_t>(m_verticesIndexed));
+}
+
+void TGraph::IndexEdges() const
+{
+    if (m_edgesIndexed > m_edges.size()) {
+        m_edgeIndex.clear();
+        m_edgesIndexed = 0;
+    }
+    for (; m_edgesIndexed < m_edges.size(); ++m_edgesIndexed) {
+        const TEdge& e = m_edges[m_edgesIndexed];
+        m_edgeIndex.try_emplace(PairKey(e.First, e.Second), static_cast<std::int32_t>(m_edgesIndexed));
+    }
+}
+
 std::int32_t TGraph::GetVertexById(std::int32_t id) const
 {
-    for (std::size_t i = 0; i < m_vertices.size(); ++i) {
-        if (m_vertices[i].Id == id)
-            return static_cast<std::int32_t>(i);
-    }
-    return -1;
+    IndexVertices();
+    const auto found = m_vertexIndex.find(id);
+    return found == m_vertexIndex.end() ? -1 : found->second;
 }
 
 std::int32_t TGraph::GetVertexByWidget(const std::string& name) const
@@ -72,21 +99,17 @@ std::int32_t TGraph::GetEdgeById(const std::string& id) const
 
 std::int32_t TGraph::GetEdgeByVertice(std::int32_t a, std::int32_t b) const
 {
-    for (std::size_t i = 0; i < m_edges.size(); ++i) {
-        const TEdge& e = m_edges[i];
-        if ((e.First == a && e.Second == b) || (e.First == b && e.Second == a))
-            return static_cast<std::int32_t>(i);
-    }
-    return -1;
+    IndexEdges();
+    const auto found = m_edgeIndex.find(PairKey(a, b));
+    return found == m_edgeIndex.end() ? -1 : found->second;
 }
 
 std::int32_t TGraph::AddEdge(std::int32_t a, std::int32_t b, double cost)
 {
-    const std::string id = EdgeId(a, b);
-    if (GetEdgeById(id) >= 0)
+    if (GetEdgeByVertice(a, b) >= 0)
         return -1;
     TEdge edge;
-    edge.Id = id;
+    edge.Id = EdgeId(a, b);
     edge.First = std::min(a, b);
     edge.Second = std::max(a, b);
     edge.Cost = cost;

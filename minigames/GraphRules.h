@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/core/Types.h"
@@ -68,7 +69,8 @@ public:
     std::vector<TEdge>& Edges() { return m_edges; }
     const std::vector<TEdge>& Edges() const { return m_edges; }
 
-    // Linear scans: the first match, or −1.
+    // The first match, or −1. Ids and vertex pairs are looked up in tables kept beside the lists
+    // (brought up to date after vertices or edges were appended); widget names and edge ids by a scan.
     std::int32_t GetVertexById(std::int32_t id) const;
     std::int32_t GetVertexByWidget(const std::string& name) const;
     std::int32_t GetEdgeById(const std::string& id) const;
@@ -88,8 +90,17 @@ public:
     bool NoneCrossed() const;
 
 private:
+    static std::int64_t PairKey(std::int32_t a, std::int32_t b);
+    void IndexVertices() const;
+    void IndexEdges() const;
+
     std::vector<TVertex> m_vertices;
     std::vector<TEdge> m_edges;
+    // Id → first vertex index, and vertex pair → edge index, over the first entries indexed.
+    mutable std::unordered_map<std::int32_t, std::int32_t> m_vertexIndex;
+    mutable std::size_t m_verticesIndexed = 0;
+    mutable std::unordered_map<std::int64_t, std::int32_t> m_edgeIndex;
+    mutable std::size_t m_edgesIndexed = 0;
 };
 
 using TIds = std::vector<std::int32_t>;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/RepeatedWarnings.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
 #include "minigames/MiniGameKit.h"
@@ -79,12 +81,18 @@ void TGraphWidget::DoLoad(const IHierStoragePtr& storage)
 
 void TGraphWidget::LoadVertice(const IHierStoragePtr& element)
 {
-    const std::int32_t count = element ? element->GetElementCount("vertex") : 0;
+    std::int32_t count = element ? element->GetElementCount("vertex") : 0;
     if (count <= 0)
         return;
-    m_trail.Path.assign(1, 0);
     const std::string game = GetFullName();
+    if (count > GraphMaxVertices) {
+        Diagnostics::Warning("graph '" + game + "': " + std::to_string(count) + " vertices, more than a screen shows; only the first " +
+                             std::to_string(GraphMaxVertices) + " are used");
+        count = GraphMaxVertices;
+    }
+    m_trail.Path.assign(1, 0);
     std::vector<std::vector<TNeighbourEntry>> neighbours;
+    Diagnostics::TRepeatedWarnings strays("graph '" + game + "': vertices that name no child");
     for (std::int32_t i = 0; i < count; ++i) {
         const IHierStoragePtr e = element->GetElement("vertex", i);
         GraphRules::TVertex vertex;
@@ -96,8 +104,8 @@ void TGraphWidget::LoadVertice(const IHierStoragePtr& element)
             vertex.X = TruncSaturate32(widget->GetAnchorLeft());
             vertex.Y = TruncSaturate32(widget->GetAnchorTop());
         } else {
-            Diagnostics::Warning("graph '" + game + "': vertex " + std::to_string(i) + " names the widget \"" +
-                                 vertex.Name + "\", which is no child; it stays at (0, 0) and moves nothing");
+            strays.Warning("graph '" + game + "': vertex " + std::to_string(i) + " names the widget \"" + vertex.Name +
+                           "\", which is no child; it stays at (0, 0) and moves nothing");
         }
         vertex.IsStart = GetBoolAttr(e, "is_original", false);
         vertex.IsFinal = GetBoolAttr(e, "is_final", false);
@@ -117,14 +125,21 @@ void TGraphWidget::LoadVertice(const IHierStoragePtr& element)
             break;
     }
     // Edges once every id is known: an id that names no vertex makes none.
+    Diagnostics::TRepeatedWarnings unknown("graph '" + game + "': neighbours that are no vertex");
+    bool bounded = false;
     for (std::size_t i = 0; i < neighbours.size(); ++i) {
         GraphRules::TVertex& vertex = m_graph.Vertices()[i];
         for (const TNeighbourEntry& entry : neighbours[i]) {
             vertex.Neighbours.push_back(entry.Id);
             if (m_graph.GetVertexById(entry.Id) < 0) {
-                Diagnostics::Warning("graph '" + game + "': vertex " + std::to_string(vertex.Id) +
-                                     " lists the neighbour " + std::to_string(entry.Id) +
-                                     ", which is no vertex; no edge is made");
+                unknown.Warning("graph '" + game + "': vertex " + std::to_string(vertex.Id) + " lists the neighbour " +
+                                std::to_string(entry.Id) + ", which is no vertex; no edge is made");
+                continue;
+            }
+            if (m_graph.Edges().size() >= GraphMaxEdges && m_graph.GetEdgeByVertice(vertex.Id, entry.Id) < 0) {
+                if (!std::exchange(bounded, true))
+                    Diagnostics::Warning("graph '" + game + "': more than " + std::to_string(GraphMaxEdges) +
+                                         " edges, more than a screen shows; the edges after those are not made");
                 continue;
             }
             LoadEdge(vertex.Id, entry.Id, entry.Cost);

@@ -8,12 +8,17 @@
 // input and never wins. Rules in GraphRules.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "minigames/GraphRules.h"
 #include "minigames/MiniGameWidget.h"
+
+// More than a screen shows: the vertices and edges after these are left out, with one warning.
+inline constexpr std::int32_t GraphMaxVertices = 500;
+inline constexpr std::size_t GraphMaxEdges = 1000;
 
 class TGraphWidget : public TMiniGameWidget {
 public:

@@ -1,5 +1,7 @@
 #include "minigames/PuzzleRules.h"
 
+#include <algorithm>
+
 #include "foundation/core/Rounding.h"
 #include "minigames/MiniGameKit.h"
 
@@ -58,6 +60,7 @@ void TBoard::Place(std::int32_t index, std::int32_t x, std::int32_t y)
 
 void TBoard::InitOffsets()
 {
+    m_strays.clear();
     for (std::size_t i = 0; i < m_elements.size(); ++i) {
         TElement& element = m_elements[i];
         std::vector<TNeighbour> kept;
@@ -68,6 +71,8 @@ void TBoard::InitOffsets()
         }
         for (TNeighbour& neighbour : element.Neighbours) {
             const std::int32_t j = GetElementNo(neighbour.Name);
+            if (j < 0)
+                m_strays.push_back(neighbour.Name);
             if (j < 0 || !m_placed[static_cast<std::size_t>(j)])
                 continue;
             neighbour.Index = j;
@@ -153,6 +158,33 @@ bool TBoard::Check(std::int32_t index, std::int32_t infelicity)
             joined = true;
     }
     return joined;
+}
+
+bool TBoard::CanJoinAll() const
+{
+    if (m_elements.empty())
+        return false;
+    // Groups of pieces joined by a link either way, merged by their smallest index.
+    std::vector<std::size_t> root(m_elements.size());
+    for (std::size_t i = 0; i < root.size(); ++i)
+        root[i] = i;
+    const auto find = [&root](std::size_t i) {
+        while (root[i] != i)
+            i = root[i] = root[root[i]];
+        return i;
+    };
+    std::size_t groups = m_elements.size();
+    for (std::size_t i = 0; i < m_elements.size(); ++i) {
+        for (const TNeighbour& neighbour : m_elements[i].Neighbours) {
+            const std::size_t a = find(i);
+            const std::size_t b = find(static_cast<std::size_t>(neighbour.Index));
+            if (a != b) {
+                root[std::max(a, b)] = std::min(a, b);
+                --groups;
+            }
+        }
+    }
+    return groups == 1;
 }
 
 bool TBoard::IsLockedGroup(std::int32_t index) const

@@ -50,8 +50,11 @@ public:
     // Sets a piece's solved position (before the offsets are taken).
     void Place(std::int32_t index, std::int32_t x, std::int32_t y);
     // Each neighbour's offset from the placed positions of both pieces; neighbours naming no
-    // placed piece are dropped.
+    // placed piece are dropped, and the names of those naming no piece at all are kept (`Strays`).
     void InitOffsets();
+    const std::vector<std::string>& Strays() const { return m_strays; }
+    // Whether the links left join every piece into one group: false without pieces.
+    bool CanJoinAll() const;
     // Every free piece to area left + Random(width), area top + Random(height), y drawn first.
     void Shuffle(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
 
@@ -76,6 +79,7 @@ public:
 private:
     std::vector<TElement> m_elements;
     std::vector<bool> m_placed;
+    std::vector<std::string> m_strays;
 };
 
 }  // namespace PuzzleRules

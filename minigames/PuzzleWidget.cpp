@@ -1,6 +1,7 @@
 #include "minigames/PuzzleWidget.h"
 
 #include "engine/InputCodes.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
 
@@ -33,11 +34,15 @@ void TPuzzleWidget::DoLoad(const IHierStoragePtr& storage)
     m_dragged = 0;
     m_won = false;
     // The layout as loaded is the solved one.
+    std::vector<std::string> missing;
     for (std::int32_t i = 0; i < m_board.Count(); ++i) {
         if (IWidgetPtr piece = GetWidget(m_board.At(i).Name))
             m_board.Place(i, RoundHalfEven32(piece->GetLeft()), RoundHalfEven32(piece->GetTop()));
+        else
+            missing.push_back(m_board.At(i).Name);
     }
     m_board.InitOffsets();
+    ReportUnwinnable(missing);
     m_board.OnMove = [this](std::int32_t index) {
         const PuzzleRules::TElement& element = m_board.At(index);
         if (IWidgetPtr piece = GetWidget(element.Name)) {
@@ -47,6 +52,39 @@ void TPuzzleWidget::DoLoad(const IHierStoragePtr& storage)
     };
     m_board.Shuffle(m_areaLeft, m_areaTop, m_areaWidth, m_areaHeight);
     SetActive(true);
+}
+
+namespace {
+
+// The first few names, quoted, and how many more.
+std::string SomeNames(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < 3; ++i)
+        text += (i ? ", \"" : "\"") + names[i] + "\"";
+    if (names.size() > 3)
+        text += " and " + std::to_string(names.size() - 3) + " more";
+    return text;
+}
+
+}  // namespace
+
+void TPuzzleWidget::ReportUnwinnable(const std::vector<std::string>& missing)
+{
+    std::string why;
+    if (m_board.Count() == 0)
+        why = "\"elements\" names no piece";
+    else if (!missing.empty())
+        why = "\"elements\" names pieces that are no child: " + SomeNames(missing);
+    else if (!m_board.CanJoinAll())
+        why = "the neighbour lists do not link every piece to the others";
+    if (!m_board.Strays().empty())
+        why += std::string(why.empty() ? "" : "; ") + "neighbours that are no piece: " + SomeNames(m_board.Strays());
+    if (why.empty())
+        return;
+    const bool winnable = m_board.Count() > 0 && missing.empty() && m_board.CanJoinAll();
+    Diagnostics::Warning("jigsaw '" + GetFullName() + "': " + why +
+                         (winnable ? "; they are passed over" : "; the game cannot be won, only skipped"));
 }
 
 void TPuzzleWidget::Done()

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "minigames/MiniGameWidget.h"
 #include "minigames/PuzzleRules.h"
@@ -32,6 +33,9 @@ private:
     void PlayTemplate(const std::string& name);
     // Each piece's widget z from its group's size.
     void Set_Z();
+    // One line when the data leaves the game unwinnable (no pieces, pieces without a widget, links
+    // that do not join every piece) or names neighbours that are no piece.
+    void ReportUnwinnable(const std::vector<std::string>& missing);
 
     PuzzleRules::TBoard m_board;
     std::string m_elementsText;

@@ -6,7 +6,35 @@
 #include "foundation/xml/XmlInterfaces.h"
 #include "model/LoadSourceScope.h"
 
+#include <set>
+#include <string>
+
 namespace DataFiles {
+
+namespace {
+
+int g_onceDepth = 0;
+std::set<std::string> g_said;
+
+void Report(const std::string& line)
+{
+    if (g_onceDepth > 0 && !g_said.insert(line).second)
+        return;
+    Diagnostics::Warning(line);
+}
+
+}  // namespace
+
+TReportOnce::TReportOnce()
+{
+    ++g_onceDepth;
+}
+
+TReportOnce::~TReportOnce()
+{
+    if (--g_onceDepth == 0)
+        g_said.clear();
+}
 
 IHierStoragePtr ReadDataFile(const std::string& fileName, std::string* problem)
 {
@@ -18,7 +46,7 @@ IHierStoragePtr ReadDataFile(const std::string& fileName, std::string* problem)
             if (problem)
                 *problem = status == sfs_Absent ? "is missing" : "is empty, cannot be read or holds no XML element";
             if (status != sfs_Absent)
-                Diagnostics::Warning(fileName + ": cannot be read or holds no XML element; nothing is loaded from it");
+                Report(fileName + ": cannot be read or holds no XML element; nothing is loaded from it");
             return nullptr;
         }
         auto storage = XMLStorage::CreateStorage();
@@ -27,7 +55,7 @@ IHierStoragePtr ReadDataFile(const std::string& fileName, std::string* problem)
     } catch (...) {
         if (problem)
             *problem = "does not parse";
-        Diagnostics::Warning(XMLStorage::ParseFailureText(fileName) + "; nothing is loaded from it");
+        Report(XMLStorage::ParseFailureText(fileName) + "; nothing is loaded from it");
         return nullptr;
     }
 }
@@ -44,7 +72,7 @@ bool LoadFromFile(IPersistObject& object, const std::string& fileName, std::stri
         // A broken out-storage file met on the way.
         if (problem)
             *problem = "names a file that does not parse";
-        Diagnostics::Warning(XMLStorage::ParseFailureText(fileName));
+        Report(XMLStorage::ParseFailureText(fileName));
         return false;
     }
     return true;

@@ -11,6 +11,16 @@ class IEngine;
 
 namespace DataFiles {
 
+// While one lives (scopes nest), each line the reads below report is said once: a level's build
+// reads its scene definition more than once, and a damaged one is named once.
+class TReportOnce {
+public:
+    TReportOnce();
+    ~TReportOnce();
+    TReportOnce(const TReportOnce&) = delete;
+    TReportOnce& operator=(const TReportOnce&) = delete;
+};
+
 // The root element of the file; nothing for a missing file, and nothing, reported once with the
 // file's name, for one that cannot be read, does not parse or holds no element. With `problem`,
 // what was wrong ("is missing", ...) when nothing results.

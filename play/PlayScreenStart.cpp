@@ -12,6 +12,7 @@
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/Params.h"
 #include "framework/GameCursors.h"
+#include "model/DataFiles.h"
 #include "model/ManagerClassNames.h"
 #include "model/StoryLoop.h"
 #include "play/SceneWidgetServices.h"
@@ -219,6 +220,8 @@ void TVelmora2GameScreenGame::StartGameLevel()
     if (TaskText("shine_diary_button", "none") == "at_start")
         ShineDiaryButton();
     if (m_levelManager) {
+        // The manager and the scene generator each read the scene's definition.
+        const DataFiles::TReportOnce once;
         m_levelManager->BuildLevel();
         UpdateObjectsCount();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/IEngine.h"
 #include "engine/InputCodes.h"
@@ -20,17 +21,30 @@ using namespace EngineGeneralClasses;
 namespace {
 
 // Nodes that end at once start each other inside one call; a cycle of them in the data would
-// never return, so chains nest at most this deep.
+// never return, so chains nest at most this deep, and one outermost call starts at most so many
+// lists (lists of several nodes that start each other would otherwise grow without end in width).
 constexpr int FlashMaxChainDepth = 32;
+constexpr int FlashMaxChainStarts = 4096;
 int g_chainDepth = 0;
+int g_chainStarts = 0;
+bool g_chainReported = false;
 
 class TChainDepth {
 public:
-    TChainDepth() { ++g_chainDepth; }
+    TChainDepth()
+    {
+        if (g_chainDepth++ == 0) {
+            g_chainStarts = 0;
+            g_chainReported = false;
+        }
+        ++g_chainStarts;
+    }
     ~TChainDepth() { --g_chainDepth; }
     TChainDepth(const TChainDepth&) = delete;
     TChainDepth& operator=(const TChainDepth&) = delete;
-    bool Exceeded() const { return g_chainDepth > FlashMaxChainDepth; }
+    bool Exceeded() const { return g_chainDepth > FlashMaxChainDepth || g_chainStarts > FlashMaxChainStarts; }
+    // The first time the outermost call is cut short.
+    static bool FirstReport() { return !std::exchange(g_chainReported, true); }
 };
 
 std::vector<std::string> Pieces(const std::string& text, char delimiter)
@@ -668,8 +682,9 @@ void TFlashScenario::ActivateWidgets(const std::string& list, TSplitList& split,
         return;
     TChainDepth depth;
     if (depth.Exceeded()) {
-        Diagnostics::Warning("flash scenario '" + GetFullName() + "': the list \"" + list +
-                             "\" is skipped: nodes that end at once start each other in a cycle");
+        if (TChainDepth::FirstReport())
+            Diagnostics::Warning("flash scenario '" + GetFullName() + "': the list \"" + list +
+                                 "\" is skipped: nodes that end at once start each other in a cycle");
         return;
     }
     if (!split.Made || split.Text != list) {

@@ -30,6 +30,8 @@ namespace {
 int g_loadDepth = 0;
 std::unordered_map<std::string, std::int64_t> g_inflatedThisLoad;
 std::unordered_map<std::string, bool> g_overBudgetReported;
+// Why the last read found an archive's entry but gave nothing ("" when it did not).
+thread_local std::string g_lastRefusal;
 
 // minizip reads headers a few bytes at a time; the archive stream buffers this much.
 constexpr std::size_t kArchiveBufferSize = 1000;
@@ -389,6 +391,8 @@ std::unique_ptr<TStream> TResourceReader::TImpl::GetStreamForZippedFile(std::str
             std::int64_t& inflated = g_inflatedThisLoad[archiveFile];
             if (inflated + static_cast<std::int64_t>(size) > RR_MaxInflatedPerLoad) {
                 unzCloseCurrentFile(archive);
+                g_lastRefusal = "it is in the archive \"" + archiveFile + "\", but reading it would make this load inflate more than " +
+                                std::to_string(RR_MaxInflatedPerLoad >> 20) + " MB";
                 if (!std::exchange(g_overBudgetReported[archiveFile], true))
                     Diagnostics::Warning("archive \"" + archiveFile + "\": \"" + name +
                                          "\" and whatever else it holds are not read in this load, which would " +
@@ -406,6 +410,7 @@ std::unique_ptr<TStream> TResourceReader::TImpl::GetStreamForZippedFile(std::str
     if (unzCloseCurrentFile(archive) != UNZ_OK)
         ok = false;
     if (!ok) {
+        g_lastRefusal = "it is in the archive \"" + path + "\", but damaged or too large";
         Diagnostics::Warning("\"" + name + "\" in archive \"" + path + "\" cannot be read: damaged or too large");
         return nullptr;
     }
@@ -647,6 +652,7 @@ std::unique_ptr<TStream> GetStreamForFile(const std::string& fileName, bool forR
             return nullptr;
         return std::make_unique<TShareAwareFileWriteStream>(name);
     }
+    g_lastRefusal.clear();
     try {
         return FindForReading(fileName);
     } catch (...) {
@@ -692,6 +698,11 @@ void SetAppPath(const std::string& folder)
     g_appPath = folder;
     if (!g_appPath.empty() && g_appPath.back() != '/')
         g_appPath += '/';
+}
+
+const std::string& LastRefusal()
+{
+    return g_lastRefusal;
 }
 
 const TResourceReader* LastResourceReader()

@@ -100,6 +100,11 @@ public:
     TLoadScope& operator=(const TLoadScope&) = delete;
 };
 
+// Why the latest read-mode GetStreamForFile on this thread gave nothing for a file an archive holds
+// (refused by the load's inflate budget, damaged or too large); "" when it found the file or no
+// archive holds it.
+const std::string& LastRefusal();
+
 // The reader that found the most recent file in read mode, or nullptr.
 const TResourceReader* LastResourceReader();
 void ResetLastResourceReader();

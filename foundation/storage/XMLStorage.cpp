@@ -632,6 +632,8 @@ std::string ParseFailureText(const std::string& source)
     if (std::current_exception()) {
         try {
             throw;
+        } catch (const EOutStorageError&) {
+            // Its message names the inner file with the position already.
         } catch (const EXmlParseError& e) {
             text += " (line " + std::to_string(e.Line()) + ", column " + std::to_string(e.Column()) + ")";
         } catch (...) {
@@ -820,8 +822,10 @@ std::string OutStorageProblem(const IHierStoragePtr& storage)
     if (path.empty())
         return "file \"" + file + "\" is outside the application folder";
     const std::unique_ptr<TStream> stream = ResourceReader::GetStreamForFile(path);
-    if (!stream)
-        return "file \"" + path + "\" is missing";
+    if (!stream) {
+        const std::string& refusal = ResourceReader::LastRefusal();
+        return "file \"" + path + (refusal.empty() ? "\" is missing" : "\" is not read: " + refusal);
+    }
     if (stream->Size() == 0)
         return "file \"" + path + "\" is empty";
     return "file \"" + path + "\" holds no XML element" + (key.empty() ? "" : " or cannot be deciphered");

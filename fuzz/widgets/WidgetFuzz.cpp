@@ -20,20 +20,7 @@ constexpr std::int32_t ScreenHeight = 300;
 std::shared_ptr<TRecordingEngine> MakeEngine()
 {
     StartWidgetFuzzing();
-    auto engine = std::make_shared<TRecordingEngine>();
-    engine->SetParam("ScreenWidth", TVariant(ScreenWidth));
-    engine->SetParam("ScreenHeight", TVariant(ScreenHeight));
-    engine->LoadResourceList(VELMORA_DEMO_RESOURCES, VELMORA_APP_FOLDER);
-    return engine;
-}
-
-std::shared_ptr<TWidgetHost> MakeHost(const std::shared_ptr<TRecordingEngine>& engine)
-{
-    auto host = TAbstractObject::Create<TWidgetHost>();
-    host->SetName("fuzz");
-    host->SetEngine(engine);
-    host->SetScreenSize(ScreenWidth, ScreenHeight);
-    return host;
+    return MakeFuzzEngine(ScreenWidth, ScreenHeight, VELMORA_DEMO_RESOURCES, VELMORA_APP_FOLDER);
 }
 
 }  // namespace
@@ -41,7 +28,7 @@ std::shared_ptr<TWidgetHost> MakeHost(const std::shared_ptr<TRecordingEngine>& e
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const std::shared_ptr<TRecordingEngine> engine = MakeEngine();
-    static const std::shared_ptr<TWidgetHost> host = MakeHost(engine);
+    static const std::shared_ptr<TWidgetHost> host = MakeFuzzHost(engine, ScreenWidth, ScreenHeight);
 
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::uint32_t seed = size > 0 ? data[size - 1] : 0;
@@ -50,11 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         host->DrawAll(host->GetScreen());
         WidgetRoutines::SaveWidgetToXMLString(host->GetRoot());
     }
-    host->Clear();
-    engine->DirtyRects.clear();
-    engine->PlayedSounds.clear();
-    engine->StoppedSounds.clear();
-    engine->OpenedUrls.clear();
-    engine->RunFiles.clear();
+    ClearFuzzRun(*host, *engine);
     return 0;
 }

@@ -268,6 +268,33 @@ TEST_F(DiaryParticipantPage, CategoryLinesStandThirtyApartAndOpenForADoneLevelOr
     EXPECT_EQ(PageLogOf("host/root/page_participants/page1/ann/category/").size(), 3u) << "a done level opens every line";
 }
 
+// A category list with repeats and more names than a card shows: each name once, at most the bound,
+// said in one line for the participant however often the page is filled.
+TEST_F(DiaryParticipantPage, RepeatedAndExcessCategoriesAreShownOnceAndBoundedWithOneLine)
+{
+    std::string chosen;
+    for (int i = 0; i < 2000; ++i)
+        chosen += "music;";
+    for (std::size_t i = 0; i < ParticipantMaxCategories + 5; ++i)
+        chosen += "c" + std::to_string(i) + ";";
+    auto people = TAbstractObject::Create<TParticipantCollection>();
+    people->Load(XMLStorage::CreateStorageFromUTF8("<participants><participant name=\"ann\" type=\"client\" "
+                                                   "slot=\"page1/client\" categories=\"" + chosen + "garden\"/></participants>"));
+    Diary->Participants = people;
+    Story("ann", "t_ann", Tasks({"t_ann"}));
+    Diagnostics::TCapture capture;
+    Page->Prepare(Case);
+    Page->UpdatePage(Stage("s1"), Data);
+    Page->UpdatePage(Stage("s1"), Data);
+
+    const IWidgetCollectionPtr lines = Page->GetWidget("page1/ann/category")->GetWidgets();
+    ASSERT_EQ(lines->GetCount(), static_cast<int>(ParticipantMaxCategories));
+    EXPECT_EQ(lines->GetItemsI(0)->GetName(), "music");
+    EXPECT_EQ(lines->GetItemsI(1)->GetName(), "c0");
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains("participant 'ann': \"categories\" lists 1999 repeated name(s)")) << capture.Text();
+}
+
 TEST_F(DiaryParticipantPage, UpdatePageShowsHintsFromTheFirstUnmatchedClientOnTheCurrentPageOnly)
 {
     struct TCase {

@@ -1,6 +1,8 @@
 #include "foundation/files/ResourceReader.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/storage/XMLStorage.h"
 #include "foundation/text/Strings.h"
+#include "tests/foundation/EnvVar.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestZip.h"
 
@@ -298,9 +300,23 @@ TEST_F(ResourceReaderTest, OneLoadInflatesABoundedTotalFromAnArchiveWithOneWarni
             EXPECT_FALSE(Found("data/e2.bin"));
         }
         EXPECT_FALSE(Found("data/e3.bin"));
+        EXPECT_NE(ResourceReader::LastRefusal().find("inflate more than 1 MB"), std::string::npos)
+            << ResourceReader::LastRefusal();
+        EXPECT_FALSE(Found("data/none.bin"));
+        EXPECT_EQ(ResourceReader::LastRefusal(), "") << "a file no archive holds is only missing";
         EXPECT_FALSE(Found("data/e1.bin")) << "a second read counts again";
         EXPECT_EQ(capture.Count(), 1) << capture.Text();
         EXPECT_TRUE(capture.Contains("data.vrd") && capture.Contains("\"e2.bin\"")) << capture.Text();
+
+        // An element whose out-storage file the budget refused is told so, not as missing (the
+        // application folder's names spell the archive's path whole).
+        const TEnvVar data("VELMORA2_DATA", m_dir.Path());
+        EXPECT_TRUE(Found(m_dir.File("data/e0.bin")));
+        EXPECT_TRUE(Found(m_dir.File("data/e1.bin")));
+        const IHierStoragePtr element = XMLStorage::CreateStorageFromUTF8("<a _outstorage=\"\\file=data/e3.bin\"/>");
+        const std::string problem = XMLStorage::OutStorageProblem(element);
+        EXPECT_NE(problem.find("e3.bin\" is not read: it is in the archive"), std::string::npos) << problem;
+        EXPECT_EQ(problem.find("missing"), std::string::npos) << problem;
     }
     {
         const ResourceReader::TLoadScope nextLoad;

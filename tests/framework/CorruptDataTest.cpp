@@ -3,6 +3,7 @@
 // the next save succeeds beside them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 
@@ -125,6 +126,95 @@ TEST_P(DamagedPreferenceFiles, DamagedOptionsReadAsStoredOrEmpty)
         ASSERT_TRUE(options.ReadStringParamFromGlobalOptions("MusicVolume", value)) << copy.name;
         ASSERT_TRUE(options.WriteStringParamToGlobalOptions("SoundVolume", "5")) << copy.name;
     }
+}
+
+// Plain files, so that a test can change a value and keep the document well formed.
+class CheckedPreferenceFiles : public PrefsFixture {
+protected:
+    void SetUp() override
+    {
+        PrefsFixture::SetUp();
+        UseKeys(TKeys::Empty);
+    }
+    // The first value (an attribute's or an element's text) that starts with a letter or digit, that
+    // character changed: the document stays well formed.
+    static std::string Changed(std::string text)
+    {
+        for (std::size_t at = text.find_first_of("\">"); at + 1 < text.size(); at = text.find_first_of("\">", at + 1)) {
+            char& c = text[at + 1];
+            if ((text[at] == '>' || text[at - 1] == '=') && std::isalnum(static_cast<unsigned char>(c))) {
+                c = c == '1' ? '2' : '1';
+                return text;
+            }
+        }
+        ADD_FAILURE() << "no value to change in " << text;
+        return text;
+    }
+    // The text as files were written before the check.
+    static std::string WithoutCheck(const std::string& text)
+    {
+        const std::size_t at = text.find("<!--check crc32=");
+        EXPECT_NE(at, std::string::npos) << text;
+        return text.substr(0, at);
+    }
+};
+
+// A changed value is noticed by the file's check: the file is moved aside with one line, as a
+// damaged one; a file without the check (written before it) is read as it is.
+TEST_F(CheckedPreferenceFiles, AChangedFileIsMovedAsideAndOneWithoutTheCheckIsRead)
+{
+    for (const TFileKind& kind : GuardedKinds()) {
+        SCOPED_TRACE(kind.file);
+        for (const std::string& name : FolderEntries(PrefsFolder()))
+            std::filesystem::remove(PrefsFile(name));
+        ASSERT_TRUE(kind.save(m_engine));
+        const std::string good = ReadTestFile(PrefsFile(kind.file));
+        {
+            const std::string changed = Changed(good);
+            WriteTestFile(PrefsFile(kind.file), changed);
+            Diagnostics::TCapture capture;
+            ASSERT_TRUE(kind.loadAndSave(m_engine));
+            const std::vector<std::string> aside = PrefsEntries(std::string(kind.file) + ".unreadable-");
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadTestFile(PrefsFile(aside[0])), changed);
+            EXPECT_EQ(capture.Count(), 1) << capture.Text();
+            EXPECT_TRUE(capture.Contains("does not match its check (changed or damaged); moved aside as")) << capture.Text();
+        }
+        for (const std::string& name : FolderEntries(PrefsFolder()))
+            std::filesystem::remove(PrefsFile(name));
+        WriteTestFile(PrefsFile(kind.file), WithoutCheck(good));
+        Diagnostics::TCapture capture;
+        ASSERT_TRUE(kind.loadAndSave(m_engine));
+        EXPECT_EQ(capture.Count(), 0) << capture.Text();
+        EXPECT_TRUE(PrefsEntries(std::string(kind.file) + ".unreadable-").empty());
+        EXPECT_NE(ReadTestFile(PrefsFile(kind.file)).find("<!--check crc32="), std::string::npos)
+            << "saved again with its check";
+    }
+}
+
+TEST_F(CheckedPreferenceFiles, ChangedOptionsAreNotUsed)
+{
+    {
+        TGlobalOptions options;
+        ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "70"));
+    }
+    const std::string good = ReadTestFile(PrefsFile("options.dat"));
+    WriteTestFile(PrefsFile("options.dat"), Changed(good));
+    {
+        Diagnostics::TCapture capture;
+        TGlobalOptions options;
+        std::string value;
+        options.ReadStringParamFromGlobalOptions("MusicVolume", value);
+        EXPECT_EQ(value, "") << "the changed file's options are not used";
+        EXPECT_TRUE(capture.Contains("does not match its check")) << capture.Text();
+    }
+    WriteTestFile(PrefsFile("options.dat"), WithoutCheck(good));
+    Diagnostics::TCapture capture;
+    TGlobalOptions options;
+    std::string value;
+    EXPECT_TRUE(options.ReadStringParamFromGlobalOptions("MusicVolume", value));
+    EXPECT_EQ(value, "70");
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, DamagedPreferenceFiles, testing::Values(TKeys::Demo, TKeys::Empty), KeysName);

@@ -138,7 +138,8 @@ TEST_F(PlayerFiles, OutStorageNamesInThePlayersFilesDirectNoWrite)
         TRecord::ResetNameCounter();
         ASSERT_TRUE(kind.save(m_engine));
         const std::string clean = ReadPlain(kind.file);
-        WritePlain(kind.file, WithAttribute(clean, hostile));
+        // Made by hand: without the check a saved file carries (which a changed file would fail).
+        WritePlain(kind.file, WithAttribute(clean.substr(0, clean.find("<!--check crc32=")), hostile));
         ASSERT_NE(ReadPlain(kind.file).find(kGameFile), std::string::npos);
         TRecord::ResetNameCounter();
         Diagnostics::TCapture capture;
@@ -250,6 +251,26 @@ TEST_F(PlayerFiles, WithoutAPreferencesFolderNothingIsSavedAndOneLineSaysWhy)
         EXPECT_EQ(FolderEntries(AppFolder()), (std::vector<std::string>{".keep", "data", "highscores.dat"}));
         EXPECT_EQ(FolderEntries(m_dir.File("config/Larkspire")), config);
     }
+}
+
+// A save that keeps failing is said once, not at every save point; the first save that works
+// again is said once too.
+TEST_F(PlayerFiles, AFailingSaveIsSaidOnceAndSoIsItsRecovery)
+{
+    // A folder in the file's place: the save's rename over it fails.
+    fs::create_directories(PrefsFile("users.dat"));
+    auto profiles = TAbstractObject::Create<TUserProfileCollection>();
+    profiles->AddProfile("Ann");
+    Diagnostics::TCapture capture;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(profiles->SaveUserProfiles(m_engine));
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains("users.dat': could not be written")) << capture.Text();
+    fs::remove_all(PrefsFile("users.dat"));
+    EXPECT_TRUE(profiles->SaveUserProfiles(m_engine));
+    EXPECT_TRUE(profiles->SaveUserProfiles(m_engine));
+    EXPECT_EQ(capture.Count(), 2) << capture.Text();
+    EXPECT_TRUE(capture.Contains("users.dat': written again after failed saves")) << capture.Text();
 }
 
 // The game's start removes what killed saves left of the four files, and says so.

@@ -437,4 +437,32 @@ TEST_F(Graph, AGameWithoutVerticesIgnoresInput)
     EXPECT_TRUE(Made("unpick_").empty());
 }
 
+// A graph larger than a screen shows loads its first vertices and edges with one line each, and
+// vertices that name no child are said a few times and then counted: the untangling kind's crossing
+// table over the vertices kept stays cheap.
+TEST_F(Graph, AGraphBeyondAScreenIsBoundedWithOneLine)
+{
+    const int count = GraphMaxVertices * 4;
+    std::string vertices;
+    for (int i = 0; i < count; ++i)
+        vertices += VertexXml("id=\"" + std::to_string(i) + "\" name=\"v" + std::to_string(i) + "\" neighbors=\"" +
+                              std::to_string((i + 1) % count) + ";" + std::to_string((i + 7) % count) + ";" +
+                              std::to_string((i + 13) % count) + "\"");
+    Diagnostics::TCapture capture;
+    auto game = Load(Untangle, vertices, BoxXml("v0", 40, 40));
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->Graph().Vertices().size(), static_cast<std::size_t>(GraphMaxVertices));
+    EXPECT_EQ(game->Graph().Edges().size(), GraphMaxEdges);
+    EXPECT_LE(capture.Count(), 10) << capture.Text();
+    EXPECT_TRUE(capture.Contains(std::to_string(count) + " vertices, more than a screen shows")) << capture.Text();
+    EXPECT_TRUE(capture.Contains("vertices that name no child: " + std::to_string(GraphMaxVertices - 4) +
+                                 " more left unreported"))
+        << capture.Text();
+    EXPECT_TRUE(capture.Contains("edges, more than a screen shows")) << capture.Text();
+    // Look-ups by id and by pair find the first match among what was kept.
+    EXPECT_EQ(game->Graph().GetVertexById(GraphMaxVertices - 1), GraphMaxVertices - 1);
+    EXPECT_EQ(game->Graph().GetVertexById(GraphMaxVertices), -1);
+    EXPECT_EQ(game->Graph().GetEdgeByVertice(1, 0), 0);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "tests/minigames/MiniGameFixture.h"
 
 #include "engine/InputCodes.h"
+#include "foundation/core/Diagnostics.h"
 #include "minigames/PuzzleWidget.h"
 #include "tests/support/StrictRandom.h"
 
@@ -245,6 +246,54 @@ TEST_F(PuzzleTest, PuzzleWithoutPiecesIgnoresButtons)
     H->Frame(20);
     EXPECT_TRUE(Played().empty());
     EXPECT_FALSE(Game->GetWin());
+}
+
+// Data that leaves the jigsaw unwinnable is said in one line naming the game, and the game stays
+// skippable; neighbours that name no piece are said too.
+TEST_F(PuzzleTest, PuzzleDataThatCannotBeWonIsOneLineAndSkipStays)
+{
+    struct TCase {
+        const char* elements;
+        std::vector<TPuzzlePiece> pieces;
+        const char* said;  // "" for no line
+        bool winnable;
+        const char* lock;  // keeps a piece without a widget from asking for a scatter draw
+    };
+    const std::vector<TCase> cases = {
+        {"A:B;B:A", {{"A", {100, 100}, {0, 0}}, {"B", {200, 200}, {50, 0}}}, "", true, ""},
+        {"A;B", {{"A", {100, 100}, {0, 0}}, {"B", {200, 200}, {50, 0}}}, "do not link every piece", false, ""},
+        {"A:B;B:A;C", {{"A", {100, 100}, {0, 0}}, {"B", {200, 200}, {50, 0}}}, "pieces that are no child: \"C\"", false, "C"},
+        {"A:B,Z;B:A,Y", {{"A", {100, 100}, {0, 0}}, {"B", {200, 200}, {50, 0}}}, "neighbours that are no piece: \"Z\", \"Y\"", true, ""},
+        {"", {{"A", {0, 0}, {0, 0}}}, "names no piece", false, "A"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.elements);
+        Diagnostics::TCapture capture;
+        Game = LoadPuzzle(*H, c.pieces, c.elements, "", c.lock);
+        ASSERT_TRUE(Game);
+        if (std::string(c.said).empty()) {
+            EXPECT_EQ(capture.Count(), 0) << capture.Text();
+        } else {
+            EXPECT_EQ(capture.Count(), 1) << capture.Text();
+            EXPECT_TRUE(capture.Contains("jigsaw '/minigame'")) << capture.Text();
+            EXPECT_TRUE(capture.Contains(c.said)) << capture.Text();
+            EXPECT_EQ(capture.Contains("cannot be won"), !c.winnable) << capture.Text();
+        }
+        EXPECT_TRUE(Game->GetPropertyValue("need_skip").AsBoolean());
+        Game->SetPropertyValue("need_skip", TVariant(true));
+        EXPECT_TRUE(Game->GetWin());
+    }
+}
+
+// A picture of one piece is whole: its first drop wins.
+TEST_F(PuzzleTest, PuzzleOfOnePieceIsWonByItsFirstDrop)
+{
+    Diagnostics::TCapture capture;
+    Game = LoadPuzzle(*H, {{"A", {100, 100}, {0, 0}}}, "A", "");
+    ASSERT_TRUE(Game);
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+    DragTo("A", {150, 150});
+    EXPECT_TRUE(Game->GetWin());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ResourceDefs.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/files/ResourceReader.h"
+#include "model/DataFiles.h"
 #include "model/SceneApproaches.h"
 #include "model/SceneDefs.h"
 #include "model/SceneObjectActions.h"
@@ -291,6 +292,21 @@ TEST_F(SceneDefTest, AnOverlongSceneListIsCut)
     EXPECT_TRUE(capture.Contains(dir.File("long.ini") + ": holds " + std::to_string(SCN_MaxScenes + 5) +
                                  " \"scene_def\" elements"))
         << capture.Text();
+}
+
+// A level's build reads its definition more than once (the manager, the scene generator): within
+// one build a damaged file is named once; the next build names it again.
+TEST_F(SceneDefTest, ABrokenDefinitionIsNamedOncePerBuild)
+{
+    ASSERT_TRUE(WriteTestFile(dir.File("broken.xml"), "<scene_def><object_defs></scene_def>"));
+    const auto entry = SceneEntry("garden", dir.File("broken.xml"));
+    Diagnostics::TCapture capture;
+    for (int build = 1; build <= 2; ++build) {
+        const DataFiles::TReportOnce once;
+        entry->GetSceneDef();
+        entry->GetSceneDef();
+        EXPECT_EQ(capture.Count(), build) << capture.Text();
+    }
 }
 
 TEST_F(SceneDefTest, BrokenOutStorageFileGivesAnEmptyDefinition)

@@ -505,9 +505,10 @@ protected:
     void TearDown() override { std::filesystem::current_path(m_cwd); }
 
     // The clean folder with the plants applied, checked.
-    TCheckRun Check(const std::vector<TPlant>& plants)
+    TCheckRun Check(const std::vector<TPlant>& plants, const std::map<std::string, std::string>& added = {})
     {
         std::map<std::string, std::string> files = CleanFiles();
+        files.insert(added.begin(), added.end());
         for (const TPlant& plant : plants) {
             std::string& text = files[plant.File];
             const std::size_t at = text.find(plant.From);
@@ -930,6 +931,40 @@ TEST_F(DataCheckFixture, FileThatDoesNotParseIsOneLineAndTheRestIsChecked)
         EXPECT_EQ(broken.Exit, 1) << list;
         EXPECT_TRUE(LineStarts(broken, 0, "files: ")) << list;
     }
+}
+
+// A scene whose mini-game file (a factory's out-storage) is cut in half is one line naming that file;
+// the run goes on.
+TEST_F(DataCheckFixture, SceneWhoseMiniGameFileIsCutIsOneLine)
+{
+    const std::string game = "<widgetfactory type=\"WidgetFactory\" name=\"cut\"><widgetstring><widget type=\"group_widget\" "
+                             "name=\"cut\"/></widgetstring></widgetfactory>";
+    TCheckRun run = Check({{Hall, "<widgetfactories>", "<widgetfactories><widgetfactory _outstorage=\"\\file=data/widgets/cut.xml\" "
+                                                       "template=\"yes\"/>"}},
+                          {{"data/widgets/cut.xml", game.substr(0, game.size() / 2)}});
+    EXPECT_EQ(run.Exit, 1);
+    std::erase_if(run.Lines, [](const std::string& line) { return line.rfind("coverage: ", 0) == 0; });
+    ASSERT_EQ(run.Lines.size(), 1u) << run.Text;
+    EXPECT_TRUE(LineStarts(run, 0, "files: data\\scenes\\hall.xml: ")) << run.Text;
+    EXPECT_NE(run.Lines[0].find("cut.xml"), std::string::npos) << run.Text;
+}
+
+// Many findings of one rule: the first few lines, then one that counts the rest.
+TEST_F(DataCheckFixture, RepeatedFindingsOfARuleAreSummarised)
+{
+    std::string many = "<participant name=\"boris\" slot=\"page1/candidate1\" categories=\"sport\"/>";
+    for (int i = 0; i < 50; ++i)
+        many += "<participant name=\"p" + std::to_string(i) + "\" categories=\"chess\"/>";
+    const TCheckRun run = Check({{People, "<participant name=\"boris\" slot=\"page1/candidate1\" categories=\"sport\"/>", many}});
+    EXPECT_EQ(run.Exit, 1);
+    std::size_t participants = 0;
+    for (const std::string& line : run.Lines)
+        participants += line.rfind("participants: ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(participants, DataCheck::LinesShownPerRule + 1) << run.Text;
+    EXPECT_NE(run.Text.find("participants: " + std::to_string(50 - DataCheck::LinesShownPerRule) +
+                            " more lines of this rule left out"),
+              std::string::npos)
+        << run.Text;
 }
 
 TEST_F(DataCheckFixture, MissingFolderIsOneLine)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <ostream>
 
 #include "app/ModuleStartup.h"
@@ -15,6 +16,26 @@ std::vector<TViolation> CheckData(const TDemoData& data)
     for (const TDataRule& rule : Rules())
         rule.Check(data, violations);
     return violations;
+}
+
+void WriteViolations(const std::vector<TViolation>& violations, std::ostream& out)
+{
+    // Rules in the order of their first line, each with its lines in order.
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<const TViolation*>> byRule;
+    for (const TViolation& violation : violations) {
+        std::vector<const TViolation*>& lines = byRule[violation.Rule];
+        if (lines.empty())
+            order.push_back(violation.Rule);
+        lines.push_back(&violation);
+    }
+    for (const std::string& rule : order) {
+        const std::vector<const TViolation*>& lines = byRule[rule];
+        for (std::size_t i = 0; i < lines.size() && i < LinesShownPerRule; ++i)
+            out << ViolationLine(*lines[i]) << '\n';
+        if (lines.size() > LinesShownPerRule)
+            out << rule << ": " << lines.size() - LinesShownPerRule << " more lines of this rule left out\n";
+    }
 }
 
 int RunDataCheck(const std::string& appFolder, std::ostream& out)
@@ -37,8 +58,7 @@ int RunDataCheck(const std::string& appFolder, std::ostream& out)
     }
     XMLStorage::ClearOutStorageCache();
     FinishModules();
-    for (const TViolation& violation : violations)
-        out << ViolationLine(violation) << '\n';
+    WriteViolations(violations, out);
     return violations.empty() ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 // apart, then checked by a table of rules, each a small function that adds one violation per fault.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -92,7 +93,12 @@ void CheckStoryCoverage(const TDemoData& data, std::vector<TViolation>& out);
 
 // Every rule over the data.
 std::vector<TViolation> CheckData(const TDemoData& data);
-// Starts the modules over the application folder, checks its data, writes one line per violation
+// Lines a rule writes before the rest of its violations are counted in one line.
+inline constexpr std::size_t LinesShownPerRule = 8;
+// One line per violation, grouped by rule in the order of each rule's first line; after
+// LinesShownPerRule of a rule, one line counts the rest.
+void WriteViolations(const std::vector<TViolation>& violations, std::ostream& out);
+// Starts the modules over the application folder, checks its data, writes the violations' lines
 // and finishes the modules; 0 without violations, 1 with some.
 int RunDataCheck(const std::string& appFolder, std::ostream& out);
 

@@ -1,6 +1,7 @@
 // velmora-data-check APPFOLDER: checks the title's data of an application folder, loaded as the
-// game loads it, and prints one line per violation ("rule: file: element: what"); the exit code
-// is 0 when the data keeps every rule, 1 when it breaks one and 2 for a wrong command line.
+// game loads it, and prints one line per violation ("rule: file: element: what"; after a few of a
+// rule, one line counts the rest); the exit code is 0 when the data keeps every rule, 1 when it
+// breaks one and 2 for a wrong command line.
 #include <cstdio>
 #include <iostream>
 

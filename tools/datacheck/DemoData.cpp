@@ -1,5 +1,7 @@
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/DemoClasses.h"
 #include "foundation/core/Diagnostics.h"
@@ -38,6 +40,9 @@ public:
     TLoadReports(const TLoadReports&) = delete;
     TLoadReports& operator=(const TLoadReports&) = delete;
 
+    bool Any() const { return !m_lines.empty(); }
+    void Add(std::string line) { m_lines.push_back(std::move(line)); }
+
 private:
     TDemoData& m_data;
     std::string m_file;
@@ -71,10 +76,20 @@ void LoadScenes(TDemoData& data)
             TLoadReports reports(data, scene.File);
             // A file that does not parse is reported once, by this read; the definition is not loaded.
             scene.Raw = DataFiles::ReadDataFile(scene.File);
-            if (scene.Raw) {
-                scene.Def = entry->GetSceneDef();
-                scene.Factories = TAbstractObject::Create<TWidgetFactoryCollection>();
-                scene.Factories->Load(scene.Raw->GetSingleElement("widgetfactories"));
+            try {
+                if (scene.Raw) {
+                    scene.Def = entry->GetSceneDef();
+                    scene.Factories = TAbstractObject::Create<TWidgetFactoryCollection>();
+                    scene.Factories->Load(scene.Raw->GetSingleElement("widgetfactories"));
+                }
+            } catch (...) {
+                // A file the definition names (a mini-game's) that does not parse: the scene is left
+                // out, with one line (the definition's load may have said it already).
+                if (!reports.Any())
+                    reports.Add(Diagnostics::CurrentExceptionText());
+                scene.Raw = nullptr;
+                scene.Def = nullptr;
+                scene.Factories = nullptr;
             }
         }
         data.Scenes.push_back(std::move(scene));

@@ -2,9 +2,11 @@
 
 #include "engine/IEngine.h"
 #include "engine/Surface.h"
+#include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
+#include "foundation/storage/XMLStorage.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -36,6 +38,13 @@ const TWidgetAttributes& TGroupWidget::AttributeList()
         TStoredEntry<W>{"widgetfactories",
                         [](W& w, const IHierStoragePtr& s) {
                             if (s->GetElementCount("widgetfactories") > 0) {
+                                // A file of factories that gives nothing is named once here, not by
+                                // every template then missing.
+                                if (const std::string problem =
+                                        XMLStorage::OutStorageProblem(s->GetElement("widgetfactories", 0));
+                                    !problem.empty())
+                                    Diagnostics::Warning("widget '" + w.GetName() + "': its factories' " + problem +
+                                                         "; none of its templates is made");
                                 w.m_factories = TAbstractObject::Create<TWidgetFactoryCollection>();
                                 LoadItemFromSubStorage(w.m_factories, s, "widgetfactories", 0);
                             }

@@ -124,10 +124,19 @@ void TSimpleWidgetCollection::AddWithName(const IWidgetPtr& widget, const std::s
         InsertItem(widget, name, -1);
 }
 
+namespace {
+
+void ReportTakenKey(const std::string& key)
+{
+    Diagnostics::Warning("widget '" + key + "': a sibling of that name exists; the widget is not added");
+}
+
+}  // namespace
+
 bool TSimpleWidgetCollection::InsertItem(const IWidgetPtr& widget, const std::string& key, int index)
 {
     if (m_items.KeyExist(key)) {
-        Diagnostics::Warning("widget '" + key + "': a sibling of that name exists; the widget is not added");
+        ReportTakenKey(key);
         return false;
     }
     m_items.Add(widget, false, key, index);
@@ -342,6 +351,12 @@ void TWidgetCollection::AddWithName(const IWidgetPtr& widget, const std::string&
 void TWidgetCollection::AddKeyed(const IWidgetPtr& widget, const std::string& key)
 {
     Wake();
+    // Refused before it is initialised: nothing then holds it (its function's bindings are made by
+    // Init and undone only by Done), so the caller's release frees its whole subtree.
+    if (m_items.KeyExist(key)) {
+        ReportTakenKey(key);
+        return;
+    }
     IWidgetOwnerPtr owner = m_owner.lock();
     IWidgetOwnerPtr previous = widget->GetOwner();
     if (previous != owner) {

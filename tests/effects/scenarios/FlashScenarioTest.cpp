@@ -505,4 +505,18 @@ TEST_F(FlashNodes, SavingRebuildsTheAttributes)
     EXPECT_EQ(VarToStr(saved->GetAttr("duration", TVariant())), "waitmouseup");
 }
 
+// Nodes that end at once and each start both of them: the chain is cut short within one update
+// (not after every path of the nesting limit) with one line.
+TEST_F(FlashNodes, NodesThatStartEachOtherInWidthAreCutShortOnce)
+{
+    ASSERT_TRUE(H->Load(Timeline(FlashNode("a", R"(duration="0" next="a;b")") +
+                                 FlashNode("b", R"(paused="yes" duration="0" next="a;b")"))));
+    Diagnostics::TCapture capture;
+    H->Frame(10);
+    H->Frame(10);
+    EXPECT_GE(capture.Count(), 1);
+    EXPECT_LE(capture.Count(), 2) << capture.Text();
+    EXPECT_TRUE(capture.Contains("start each other in a cycle")) << capture.Text();
+}
+
 }  // namespace

@@ -219,7 +219,8 @@ TEST_F(GroupWidget, RefusedDuplicateNeverReachesAGoneOwner)
     twin->SetWidth(2);
     H->Root()->GetWidgets()->Add(twin);
     EXPECT_EQ(H->Root()->GetWidgets()->GetCount(), 1);
-    EXPECT_TRUE(twin->GetOwner()) << "initialised before the name was refused";
+    EXPECT_FALSE(twin->GetOwner()) << "refused before it is initialised";
+    EXPECT_TRUE(capture.Contains("a sibling of that name exists")) << capture.Text();
     H->Host->Clear();
     EXPECT_FALSE(twin->GetOwner());
     twin->SetAnchorLeft(5);

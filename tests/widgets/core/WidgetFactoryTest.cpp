@@ -4,6 +4,9 @@
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Params.h"
+#include "foundation/storage/XMLStorage.h"
+#include "tests/foundation/EnvVar.h"
+#include "tests/support/TestSupport.h"
 #include "widgets/core/GroupWidget.h"
 #include "widgets/core/WidgetFactory.h"
 #include "widgets/core/WidgetRoutines.h"
@@ -134,6 +137,29 @@ TEST_F(WidgetFactory, CreatedWidgetsAreLeftOutWhenTheirOwnerIsSavedAndFactoriesA
     auto concrete = Supports<TWidgetFactory>(fixed);
     EXPECT_FALSE(concrete->GetUseMacros());
     EXPECT_EQ(concrete->GetRedefinedParams(), "\\anchor_left=x\\anchor_top=y");
+}
+
+// A group whose factories come from a file that is empty or missing says so once, naming the file;
+// the templates then asked for are simply not there.
+TEST_F(WidgetFactory, FactoriesFromAFileThatGivesNothingAreNamedOnce)
+{
+    TTempDir folder;
+    ASSERT_TRUE(WriteTestFile(folder.File("empty.xml"), ""));
+    const TEnvVar data("VELMORA2_DATA", folder.Path());
+    XMLStorage::ClearOutStorageCache();
+    for (const char* file : {"empty.xml", "none.xml"}) {
+        SCOPED_TRACE(file);
+        Diagnostics::TCapture capture;
+        ASSERT_TRUE(H->Load(std::string("<widget type=\"group_widget\" name=\"screen\" visible=\"yes\">"
+                                        "<widgetfactories _outstorage=\"\\file=") +
+                            file + "\" template=\"yes\"/></widget>"));
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains(std::string("widget 'screen': its factories' file \"") + folder.Path()))
+            << capture.Text();
+        EXPECT_TRUE(capture.Contains(file)) << capture.Text();
+        EXPECT_FALSE(Supports<IWidgetOwner>(H->Root())->CreateWidget("any", Params({})));
+    }
+    XMLStorage::ClearOutStorageCache();
 }
 
 }  // namespace
