@@ -205,14 +205,17 @@ void TDemoMiniGameBench::KillGame()
 
 void TDemoMiniGameBench::ShowState()
 {
-    if (IWidgetPtr skip = GetWidget("button_skip"))
-        skip->SetVisible(m_game && m_status == TBenchStatus::bs_Playing &&
-                         m_game->GetPropertyValueDef("need_skip", TVariant(false)).AsBoolean());
-    const std::pair<const char*, TBenchStatus> lines[] = {{"status_playing", TBenchStatus::bs_Playing},
-                                                          {"status_won", TBenchStatus::bs_Won},
-                                                          {"status_skipped", TBenchStatus::bs_Skipped}};
-    for (const auto& [path, status] : lines) {
-        if (IWidgetPtr line = GetWidget(path))
-            line->SetVisible(m_status == status);
+    // Looked up once: the screen's own widgets stay.
+    if (!m_stateBound) {
+        m_stateBound = true;
+        m_skipButton = GetWidget("button_skip");
+        m_statusLines = {GetWidget("status_playing"), GetWidget("status_won"), GetWidget("status_skipped")};
     }
+    if (m_skipButton)
+        m_skipButton->SetVisible(m_game && m_status == TBenchStatus::bs_Playing &&
+                                 m_game->GetPropertyValueDef("need_skip", TVariant(false)).AsBoolean());
+    const TBenchStatus statuses[] = {TBenchStatus::bs_Playing, TBenchStatus::bs_Won, TBenchStatus::bs_Skipped};
+    for (std::size_t i = 0; i < m_statusLines.size(); ++i)
+        if (m_statusLines[i])
+            m_statusLines[i]->SetVisible(m_status == statuses[i]);
 }

@@ -12,6 +12,7 @@
 // page that way).
 #pragma once
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,4 +57,8 @@ private:
     int m_current = -1;
     IWidgetPtr m_game;
     TBenchStatus m_status = TBenchStatus::bs_None;
+    // The skip button and the status lines (playing, won, skipped), looked up at the first ShowState.
+    bool m_stateBound = false;
+    IWidgetPtr m_skipButton;
+    std::array<IWidgetPtr, 3> m_statusLines;
 };

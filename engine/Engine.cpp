@@ -14,7 +14,7 @@
 
 TEngine::TEngine(const TEnginePlatform& platform)
     : m_video(platform.Video), m_cursor(platform.Cursor), m_events(platform.Events), m_clock(platform.Clock),
-      m_audioDevice(platform.Audio)
+      m_audioDevice(platform.Audio), m_drawnArea(std::make_unique<TRegion>())
 {
 }
 

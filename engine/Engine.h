@@ -28,6 +28,7 @@ class IMessageBox;
 class ISoundManager;
 class IVideo;
 class ISurface;
+class TRegion;
 
 // The platform services the engine runs on; they must outlive it.
 struct TEnginePlatform {
@@ -230,6 +231,10 @@ private:
     bool m_active = false;
     bool m_focused = false;
     bool m_dirty = false;
+    // The screen surface's areas that the frames since the last present may have drawn, and the
+    // same as a list for the presenter.
+    std::unique_ptr<TRegion> m_drawnArea;
+    std::vector<TRect> m_drawnRects;
     bool m_showFPS = false;
     bool m_showRects = false;
     std::uint32_t m_lastFrameTime = 0;

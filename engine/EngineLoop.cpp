@@ -122,6 +122,8 @@ void TEngine::AddDirtyRect(const TRect& rect)
     if (r.Left >= r.Right || r.Top >= r.Bottom)
         return;
     m_screenSurface->AddClippingRect(r);
+    // Drawing clipped to r may touch its right column and bottom row.
+    m_drawnArea->AddAndCombine(Rect(r.Left, r.Top, std::min(r.Right + 1, width), std::min(r.Bottom + 1, height)));
     m_dirty = true;
 }
 
@@ -144,5 +146,9 @@ void TEngine::PresentScreenSurface()
     std::int32_t pitch = width * 4;
     if (height > 1)
         pitch = static_cast<std::int32_t>((m_screenSurface->ScanLine(1) - first) * 4);
-    m_video.Present(first, width, height, pitch, m_viewRect);
+    m_drawnRects.clear();
+    for (int i = 0; i < m_drawnArea->GetCount(); ++i)
+        m_drawnRects.push_back(m_drawnArea->GetRects(i));
+    m_drawnArea->Clear();
+    m_video.PresentChanged(first, width, height, pitch, m_viewRect, m_drawnRects);
 }

@@ -374,9 +374,17 @@ bool TSurface::FillRect(TRGBQuad color, const ISurfacePtr& mask, const TRect& ma
 bool TSurface::FillRectOnce(TRGBQuad color, const ISurfacePtr& mask, TRect src, TRect dst, std::uint8_t level,
                             TBlendingMode mode)
 {
-    if (!mask || !HasPixels())
+    if (!HasPixels())
         return false;
-    if (!GetCopyRect(mask->GetWidth(), mask->GetHeight(), src, dst))
+    if (!mask) {
+        // No mask: the whole rectangle, as through a mask of its size without alpha channel.
+        const std::int64_t width = std::int64_t{dst.Right} - dst.Left;
+        const std::int64_t height = std::int64_t{dst.Bottom} - dst.Top;
+        if (mode != bm_Normal || width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX)
+            return false;
+        src = TRect{0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
+    }
+    if (!GetCopyRect(mask ? mask->GetWidth() : src.Right, mask ? mask->GetHeight() : src.Bottom, src, dst))
         return false;
 
     TFillLineKind kind;
@@ -386,7 +394,7 @@ bool TSurface::FillRectOnce(TRGBQuad color, const ISurfacePtr& mask, TRect src, 
     case bm_Normal: {
         // The colour's alpha scales the level once per call.
         lineLevel = static_cast<std::uint8_t>(color.rgbAlpha * level / 255);
-        if (mask->GetAlphaChannel()) {
+        if (mask && mask->GetAlphaChannel()) {
             kind = lineLevel < 255 ? fl_AlphaChannelAndTransparencyLevel : fl_AlphaChannel;
         } else {
             kind = lineLevel < 255 ? fl_TransparencyLevel : fl_Fast;

@@ -68,7 +68,9 @@ public:
     // False when nothing could be drawn; level 0 draws nothing and gives true.
     virtual bool CopyRect(const ISurfacePtr& source, const TRect& srcRect, const TRect& dstRect, std::uint8_t level,
                           TBlendingMode mode) = 0;
-    // Paints the colour through the alpha bytes of the mask.
+    // Paints the colour through the alpha bytes of the mask. Without a mask, the whole destination
+    // rectangle with normal blending (as through a mask of its size without alpha channel); other
+    // modes draw nothing then.
     virtual bool FillRect(TRGBQuad color, const ISurfacePtr& mask, const TRect& maskRect, const TRect& dstRect,
                           std::uint8_t level, TBlendingMode mode) = 0;
     // Stores source pixels where the mask's alpha is not 0; no blending.

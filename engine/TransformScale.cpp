@@ -84,14 +84,15 @@ void RunsOf(int count, Inside inside, TRuns& runs)
 void ScaleNearestFast(const TSourceView& s, const TScaleTarget& t, std::uint32_t u, std::uint32_t v,
                       std::uint32_t stepX, std::uint32_t stepY)
 {
-    std::vector<std::int32_t>& column = Scratch().column;
-    column.assign(static_cast<std::size_t>(t.width), 0);
-    for (int x = 0; x < t.width; ++x, u += stepX) {
-        const auto ix = static_cast<std::uint32_t>(static_cast<std::int32_t>(u) >> 16);
-        column[static_cast<std::size_t>(x)] = ix < static_cast<std::uint32_t>(s.width) ? static_cast<std::int32_t>(ix) : -1;
-    }
+    // The columns inside the source, as runs; within a run the source column is worked out as
+    // it goes, with the same bits as SampleNearest.
+    const std::uint32_t u0 = u;
+    const auto inside = [&](int x) {
+        const auto ix = static_cast<std::uint32_t>(static_cast<std::int32_t>(u0 + static_cast<std::uint32_t>(x) * stepX) >> 16);
+        return ix < static_cast<std::uint32_t>(s.width);
+    };
     TRuns& runs = Scratch().runs;
-    RunsOf(t.width, [&](int x) { return column[static_cast<std::size_t>(x)] >= 0; }, runs);
+    RunsOf(t.width, inside, runs);
     const bool wholeRow = runs.size() == 1 && runs[0] == std::pair{0, t.width};
     const std::uint32_t opaque = t.alpha ? 0 : kAlpha;
     // A pixel outside the source keeps its colour; its alpha becomes 0, or 255 without an alpha channel.
@@ -112,13 +113,20 @@ void ScaleNearestFast(const TSourceView& s, const TScaleTarget& t, std::uint32_t
             std::memcpy(static_cast<void*>(d), t.lines[y - 1], static_cast<std::size_t>(t.width) * sizeof(TRGBQuad));
             continue;
         }
-        const TRGBQuad* src = s.lines[iy];
+        // Whole 32-bit pixels: the rows as bytes, each pixel read and written as one word.
+        const auto* __restrict src = reinterpret_cast<const unsigned char*>(s.lines[iy]);
+        auto* __restrict out = reinterpret_cast<unsigned char*>(d);
         int x = 0;
         for (const auto& [first, last] : runs) {
             for (; x < first; ++x)
                 d[x].rgbAlpha = outsideAlpha;
-            for (; x < last; ++x)
-                Unpack(Pack(src[column[static_cast<std::size_t>(x)]]) | opaque, d[x]);
+            std::uint32_t ux = u0 + static_cast<std::uint32_t>(first) * stepX;
+            for (; x < last; ++x, ux += stepX) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, src + static_cast<std::size_t>(static_cast<std::int32_t>(ux) >> 16) * 4, 4);
+                pixel |= opaque;
+                std::memcpy(out + static_cast<std::size_t>(x) * 4, &pixel, 4);
+            }
         }
         for (; x < t.width; ++x)
             d[x].rgbAlpha = outsideAlpha;

@@ -40,9 +40,10 @@ IWidgetPtr TItemListPanelWidget::CreateAndAddWidget(const std::string& factoryNa
     if (!children)
         return widget;
     // Only a direct child is a namesake: a name holding "/" is no path here.
+    // Removed by its key, as the removal pass removes a dead child, without a walk of every child.
     if (const IWidgetPtr namesake = children->GetItemsK(widget->GetName())) {
         namesake->SetDead(true);
-        children->RemoveDeadWidgets();
+        children->Delete(TVariant(widget->GetName()));
     }
     children->Add(widget);
     return widget;

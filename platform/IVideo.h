@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,4 +47,13 @@ public:
     // for the display's refresh. Alpha is ignored. False without a window or on a backend failure.
     virtual bool Present(const void* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
                          const TRect& view) = 0;
+    // The same for a surface of which only the `changed` rectangles (surface pixels, right and bottom
+    // excluded) may differ from the surface last presented; none when nothing was drawn. A backend
+    // that keeps the last frame compares and uploads only those; the default presents it whole.
+    virtual bool PresentChanged(const void* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
+                                const TRect& view, std::span<const TRect> changed)
+    {
+        static_cast<void>(changed);
+        return Present(pixels, width, height, pitch, view);
+    }
 };

@@ -8,6 +8,7 @@ void TLevelClock::Clear()
     m_blinkStep = 0;
     m_firstTick = false;
     m_timedOut = false;
+    m_shownSeconds.reset();
 }
 
 void TLevelClock::Start(std::int32_t levelTime)
@@ -15,6 +16,7 @@ void TLevelClock::Start(std::int32_t levelTime)
     m_levelTime = levelTime;
     m_firstTick = true;
     m_timedOut = false;
+    m_shownSeconds.reset();
 }
 
 void TLevelClock::Tick(std::int32_t elapsed, bool standsStill, ILevelClockView& view)
@@ -57,7 +59,10 @@ void TLevelClock::Tick(std::int32_t elapsed, bool standsStill, ILevelClockView& 
 void TLevelClock::ShowTime(ILevelClockView& view)
 {
     const std::int32_t seconds = m_levelTime / 1000;
-    view.SetTimerText(EngineRoutines::FormatTime(seconds, false, ""));
+    if (m_shownSeconds != seconds) {
+        view.SetTimerText(EngineRoutines::FormatTime(seconds, false, ""));
+        m_shownSeconds = seconds;
+    }
     Blink(view);
 
     const double secondAngle = (seconds * 6 + 180) % 360;

@@ -15,7 +15,8 @@ public:
     virtual void TimeOut() = 0;
     // Click time of the tick: the elapsed time, or 0 while a backlog is worked off.
     virtual void ClickTimePassed(std::int32_t clickTime) = 0;
-    // The display; each call does nothing when its widget is missing.
+    // The display; each call does nothing when its widget is missing. The text is written when the
+    // shown second changes and after a start.
     virtual void SetTimerText(const std::string& text) = 0;
     // The timer text's transparency level; empty without a timer text.
     virtual std::optional<std::int32_t> TimerTransparency() = 0;
@@ -43,7 +44,11 @@ public:
     void SetTimed(bool timed) { m_timed = timed; }
     bool Timed() const { return m_timed; }
     std::int32_t LevelTime() const { return m_levelTime; }
-    void SetLevelTime(std::int32_t levelTime) { m_levelTime = levelTime; }
+    void SetLevelTime(std::int32_t levelTime)
+    {
+        m_levelTime = levelTime;
+        m_shownSeconds.reset();
+    }
     std::int64_t Backlog() const { return m_backlog; }
     void SetBacklog(std::int64_t backlog) { m_backlog = backlog; }
     std::int32_t TimerBlinkStep() const { return m_blinkStep; }
@@ -64,4 +69,6 @@ private:
     bool m_timed = false;
     bool m_firstTick = false;
     bool m_timedOut = false;
+    // The second the timer text shows; the text is written again only when it changes.
+    std::optional<std::int32_t> m_shownSeconds;
 };

@@ -10,7 +10,17 @@ namespace {
 // Places already reported; bounded so that a stream of distinct places cannot grow it without end.
 constexpr std::size_t MaxRemembered = 1024;
 
-void ReportOnce(std::string_view where, const char* kind)
+template <typename T, typename Convert>
+std::optional<T> Read(const TVariant& value, std::string_view where, const char* kind, Convert convert)
+{
+    return VariantRead::ReadAt<T>(value, kind, convert, [where] { return where; });
+}
+
+}  // namespace
+
+namespace VariantRead {
+
+void ReportFailure(std::string_view where, const char* kind)
 {
     static std::mutex lock;
     static std::set<std::string, std::less<>> reported;
@@ -24,23 +34,6 @@ void ReportOnce(std::string_view where, const char* kind)
     Diagnostics::Warning(std::string(where) + ": the value is no " + kind + " (" + Diagnostics::CurrentExceptionText() +
                          "); the default is used");
 }
-
-template <typename T, typename Convert>
-std::optional<T> Read(const TVariant& value, std::string_view where, const char* kind, Convert convert)
-{
-    if (value.IsUnassigned())
-        return std::nullopt;
-    try {
-        return convert(value);
-    } catch (...) {
-        ReportOnce(where, kind);
-        return std::nullopt;
-    }
-}
-
-}  // namespace
-
-namespace VariantRead {
 
 std::optional<std::int32_t> Int(const TVariant& value, std::string_view where)
 {

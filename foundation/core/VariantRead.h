@@ -13,6 +13,24 @@
 
 namespace VariantRead {
 
+// Called from a handler of the conversion's failure: the diagnostics line for the place, once.
+void ReportFailure(std::string_view where, const char* kind);
+
+// The value converted by `convert`; for one that does not convert, empty and the place, made by
+// `place()` only then (a value read every frame builds no text), reported once.
+template <typename T, typename Convert, typename MakePlace>
+std::optional<T> ReadAt(const TVariant& value, const char* kind, Convert convert, MakePlace place)
+{
+    if (value.IsUnassigned())
+        return std::nullopt;
+    try {
+        return convert(value);
+    } catch (...) {
+        ReportFailure(place(), kind);
+        return std::nullopt;
+    }
+}
+
 std::optional<std::int32_t> Int(const TVariant& value, std::string_view where);
 std::optional<double> Double(const TVariant& value, std::string_view where);
 std::optional<bool> Bool(const TVariant& value, std::string_view where);

@@ -2,6 +2,7 @@
 // its view rectangle for tests and headless runs to read. Also a system cursor that is only a flag.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "platform/ISystemCursor.h"
@@ -19,6 +20,9 @@ public:
     void SetTitle(const std::string& caption) override { m_title = caption; }
     bool Present(const void* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
                  const TRect& view) override;
+    // Copies only the named areas into the kept frame, as a window keeps what was not drawn.
+    bool PresentChanged(const void* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
+                        const TRect& view, std::span<const TRect> changed) override;
 
     void ShowSystemCursor(bool show) override { m_cursorShown = show; }
 

@@ -33,6 +33,20 @@ std::string CurrentGlRenderer()
     return name ? reinterpret_cast<const char*>(name) : std::string();
 }
 
+// Whether this system's OpenGL draws on the CPU: asked of a bare context on a hidden 1 × 1 window,
+// which costs far less than an OpenGL renderer made and dropped. False without OpenGL.
+bool OpenGlDrawsOnCpu()
+{
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = probe ? SDL_GL_CreateContext(probe) : nullptr;
+    const bool software = context && IsSoftwareRasteriser(CurrentGlRenderer().c_str());
+    if (context)
+        SDL_GL_DeleteContext(context);
+    if (probe)
+        SDL_DestroyWindow(probe);
+    return software;
+}
+
 bool HasUserRenderDriver()
 {
     const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -160,19 +174,23 @@ int TSdlVideo::WatchWindowEvents(void* self, SDL_Event* event)
 bool TSdlVideo::CreateRenderer()
 {
     // The renderer named in SDL_RENDER_DRIVER (SDL reads it for index -1); else OpenGL unless it
-    // draws on the CPU, where SDL's software renderer costs a fraction; then whatever SDL has, with
-    // and without vsync.
+    // draws on the CPU (asked once), where SDL's software renderer costs a fraction; then whatever
+    // SDL has, with and without vsync.
     if (!HasUserRenderDriver()) {
         const int opengl = m_preferSoftware ? -1 : FindRenderDriver("opengl");
-        if (opengl >= 0)
-            m_renderer = SDL_CreateRenderer(m_window, opengl, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (m_renderer && IsSoftwareRasteriser(CurrentGlRenderer().c_str())) {
-            SDL_DestroyRenderer(m_renderer);
-            m_renderer = nullptr;
-            m_preferSoftware = true;
-            // The window's own pixels must not go through that OpenGL either.
-            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        // Held loaded from the probe to the renderer, so the library is loaded once.
+        const bool held = opengl >= 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+        if (held && !m_glProbed) {
+            m_glProbed = true;
+            m_preferSoftware = OpenGlDrawsOnCpu();
+            if (m_preferSoftware)
+                // The window's own pixels must not go through that OpenGL either.
+                SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         }
+        if (held && !m_preferSoftware)
+            m_renderer = SDL_CreateRenderer(m_window, opengl, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (held)
+            SDL_GL_UnloadLibrary();
         const int software = m_preferSoftware ? FindRenderDriver("software") : -1;
         if (!m_renderer && software >= 0)
             m_renderer = SDL_CreateRenderer(m_window, software, SDL_RENDERER_SOFTWARE);
@@ -288,6 +306,13 @@ bool TSdlVideo::DrawLastFrame()
 bool TSdlVideo::Present(const void* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
                         const TRect& view)
 {
+    const TRect whole{0, 0, width, height};
+    return PresentChanged(pixels, width, height, pitch, view, std::span<const TRect>(&whole, 1));
+}
+
+bool TSdlVideo::PresentChanged(const void* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
+                               const TRect& view, std::span<const TRect> changedAreas)
+{
     if (!m_renderer || !pixels || width <= 0 || height <= 0 || pitch / 4 < width)
         return false;
     if (view.Right <= view.Left || view.Bottom <= view.Top)
@@ -295,7 +320,7 @@ bool TSdlVideo::Present(const void* pixels, std::int32_t width, std::int32_t hei
     if (!EnsureTexture(width, height))
         return false;
     bool changed = false;
-    if (!UploadChanges(static_cast<const std::uint8_t*>(pixels), width, height, pitch, changed))
+    if (!UploadChanges(static_cast<const std::uint8_t*>(pixels), width, height, pitch, changedAreas, changed))
         return false;
     const TPoint output = OutputSize();
     // The window still shows this very frame: nothing to draw.
@@ -314,9 +339,8 @@ bool TSdlVideo::Present(const void* pixels, std::int32_t width, std::int32_t hei
 }
 
 bool TSdlVideo::UploadChanges(const std::uint8_t* pixels, std::int32_t width, std::int32_t height,
-                              std::int32_t pitch, bool& changed)
+                              std::int32_t pitch, std::span<const TRect> areas, bool& changed)
 {
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     const auto row = [&](std::int32_t y) { return pixels + static_cast<std::ptrdiff_t>(y) * pitch; };
     const auto shown = [&](std::int32_t y) { return m_shown.data() + static_cast<std::size_t>(y) * width; };
     // A new texture takes the whole surface.
@@ -326,46 +350,59 @@ bool TSdlVideo::UploadChanges(const std::uint8_t* pixels, std::int32_t width, st
             return false;
         m_shown.resize(static_cast<std::size_t>(width) * height);
         for (std::int32_t y = 0; y < height; ++y)
-            std::memcpy(shown(y), row(y), rowBytes);
+            std::memcpy(shown(y), row(y), static_cast<std::size_t>(width) * 4);
         return true;
     }
-    // Runs of changed rows, each uploaded as one rectangle spanning the columns that changed in it.
-    std::int32_t y = 0;
-    while (y < height) {
-        if (std::memcmp(shown(y), row(y), rowBytes) == 0) {
-            ++y;
+    // In each area, runs of changed rows, each uploaded as one rectangle spanning the columns that
+    // changed in it.
+    for (const TRect& area : areas) {
+        const std::int32_t areaLeft = std::clamp(area.Left, 0, width);
+        const std::int32_t areaRight = std::clamp(area.Right, 0, width);
+        const std::int32_t areaTop = std::clamp(area.Top, 0, height);
+        const std::int32_t areaBottom = std::clamp(area.Bottom, 0, height);
+        if (areaLeft >= areaRight || areaTop >= areaBottom)
             continue;
-        }
-        const std::int32_t top = y;
-        std::int32_t left = width;
-        std::int32_t right = 0;
-        for (; y < height && std::memcmp(shown(y), row(y), rowBytes) != 0; ++y) {
-            const std::uint32_t* was = shown(y);
-            std::uint32_t now[1];
-            std::int32_t first = 0;
-            for (; first < width; ++first) {
-                std::memcpy(now, row(y) + static_cast<std::size_t>(first) * 4, 4);
-                if (now[0] != was[first])
-                    break;
+        const std::size_t spanBytes = static_cast<std::size_t>(areaRight - areaLeft) * 4;
+        const auto differs = [&](std::int32_t y) {
+            return std::memcmp(shown(y) + areaLeft, row(y) + static_cast<std::size_t>(areaLeft) * 4, spanBytes) != 0;
+        };
+        std::int32_t y = areaTop;
+        while (y < areaBottom) {
+            if (!differs(y)) {
+                ++y;
+                continue;
             }
-            std::int32_t last = width - 1;
-            for (; last > first; --last) {
-                std::memcpy(now, row(y) + static_cast<std::size_t>(last) * 4, 4);
-                if (now[0] != was[last])
-                    break;
+            const std::int32_t top = y;
+            std::int32_t left = areaRight;
+            std::int32_t right = areaLeft;
+            for (; y < areaBottom && differs(y); ++y) {
+                const std::uint32_t* was = shown(y);
+                std::uint32_t now[1];
+                std::int32_t first = areaLeft;
+                for (; first < areaRight; ++first) {
+                    std::memcpy(now, row(y) + static_cast<std::size_t>(first) * 4, 4);
+                    if (now[0] != was[first])
+                        break;
+                }
+                std::int32_t last = areaRight - 1;
+                for (; last > first; --last) {
+                    std::memcpy(now, row(y) + static_cast<std::size_t>(last) * 4, 4);
+                    if (now[0] != was[last])
+                        break;
+                }
+                left = std::min(left, first);
+                right = std::max(right, last + 1);
             }
-            left = std::min(left, first);
-            right = std::max(right, last + 1);
+            const SDL_Rect rect{left, top, right - left, y - top};
+            if (SDL_UpdateTexture(m_texture, &rect, row(top) + static_cast<std::size_t>(left) * 4, pitch) != 0) {
+                m_shown.clear();
+                return false;
+            }
+            for (std::int32_t r = top; r < y; ++r)
+                std::memcpy(shown(r) + left, row(r) + static_cast<std::size_t>(left) * 4,
+                            static_cast<std::size_t>(right - left) * 4);
+            changed = true;
         }
-        const SDL_Rect rect{left, top, right - left, y - top};
-        if (SDL_UpdateTexture(m_texture, &rect, row(top) + static_cast<std::size_t>(left) * 4, pitch) != 0) {
-            m_shown.clear();
-            return false;
-        }
-        for (std::int32_t r = top; r < y; ++r)
-            std::memcpy(shown(r) + left, row(r) + static_cast<std::size_t>(left) * 4,
-                        static_cast<std::size_t>(right - left) * 4);
-        changed = true;
     }
     return true;
 }

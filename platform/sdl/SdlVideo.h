@@ -1,12 +1,13 @@
 // The window and presenter over SDL: an OpenGL-backed SDL renderer (or whatever SDL offers) showing
 // the surface as one streaming texture. SDL_RENDER_DRIVER chooses another renderer; an OpenGL that
 // draws on the CPU gives way to SDL's own software renderer, which is several times cheaper. Only
-// the pixels that changed since the last frame are uploaded, and a frame that changed nothing is
-// not drawn again. Also the system cursor, which needs SDL's video subsystem.
+// the pixels that changed since the last frame are uploaded (looked for only in the areas the caller
+// says were drawn), and a frame that changed nothing is not drawn again. Also the system cursor, which needs SDL's video subsystem.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     void SetTitle(const std::string& caption) override;
     bool Present(const void* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
                  const TRect& view) override;
+    bool PresentChanged(const void* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
+                        const TRect& view, std::span<const TRect> changedAreas) override;
 
     void ShowSystemCursor(bool show) override;
 
@@ -53,7 +56,7 @@ private:
     bool CreateRenderer();
     bool EnsureTexture(std::int32_t width, std::int32_t height);
     bool UploadChanges(const std::uint8_t* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
-                       bool& changed);
+                       std::span<const TRect> areas, bool& changed);
     bool DrawLastFrame();
     static int WatchWindowEvents(void* self, SDL_Event* event);
 
@@ -73,8 +76,9 @@ private:
     std::vector<std::uint32_t> m_shown;
     // Set when the window was uncovered or resized: the next frame is drawn even if nothing changed.
     std::atomic<bool> m_redrawNeeded{false};
-    // Set once the OpenGL renderer turned out to draw on the CPU.
+    // Set once OpenGL turned out to draw on the CPU; it is asked once.
     bool m_preferSoftware = false;
+    bool m_glProbed = false;
     std::string m_title;
     // Where the next window goes: the display last used, and the last windowed position.
     int m_displayIndex = 0;

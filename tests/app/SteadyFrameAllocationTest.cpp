@@ -1,13 +1,20 @@
 // A steady frame allocates nothing: a hundred frames after a warm-up of a tree of a thousand
-// widgets with a tenth of them moving, of each gallery page, and of the demo's main screen.
+// widgets with a tenth of them moving, of each gallery page, and of the demo's main screen, diary,
+// map, play screen idle (but for its timer's text, once a second) and every game of the bench but
+// those that make widgets all the time they run.
 #include "tests/widgetsupport/WidgetHarness.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "effects/EffectClasses.h"
 #include "engine/Surface.h"
+#include "app/DemoMiniGameBench.h"
+#include "foundation/core/Random.h"
+#include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoHarness.h"
+#include "tests/app/PlayStart.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -112,6 +119,88 @@ TEST(SteadyDemoFrame, TheMainScreenAllocatesNothing)
     ASSERT_TRUE(run.FramesUntil([&] { return run.Top() == "GS_Main"; }));
     run.Frames(2 * SteadyFrames);
     EXPECT_EQ(AllocationsOver(SteadyFrames, [&](int) { run.Frame(); }), 0);
+}
+
+class SteadyDemoScreens : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TDemoRun::DataStaged())
+            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
+        SetGlobalRandom(std::make_shared<TRandom>(20261215u));
+        Run = std::make_unique<TDemoRun>(Prefs.Path());
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(Run->SettleOn("GS_Main"));
+    }
+    void TearDown() override
+    {
+        Run.reset();
+        SetGlobalRandom(nullptr);
+    }
+    // The allocations of a hundred frames after a warm-up of two hundred.
+    long SteadyAllocations()
+    {
+        Run->Frames(2 * SteadyFrames);
+        return AllocationsOver(SteadyFrames, [&](int) { Run->Frame(); });
+    }
+    std::shared_ptr<TVelmora2GameScreenGame> Play() const { return PlayStartScreen(*Run); }
+
+    TTempDir Prefs;
+    std::unique_ptr<TDemoRun> Run;
+};
+
+TEST_F(SteadyDemoScreens, TheDiaryAndThePlayScreenIdleAllocateNothing)
+{
+    Run->ClickWidget("button_start");
+    ASSERT_TRUE(Run->SettleOn("GS_Diary"));
+    EXPECT_EQ(SteadyAllocations(), 0) << "the diary";
+
+    const IUserGameDataPtr story = VarSupports<IUserGameData>(Run->Game()->GetParam("user_game_data"));
+    ASSERT_TRUE(story);
+    story->SetPlayMode(pm_Timed);
+    Run->ClickWidget("page_tasks/button_start");
+    ASSERT_TRUE(PlayStartWaitLevel(*Run, 1500));
+    // Past the start animation and the quest text: the clock runs.
+    ASSERT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/start_level_anim"); }));
+    if (Play()->GetQuestShown())
+        Run->QueueClickWidget("animation_group/task_quest");
+    ASSERT_TRUE(Run->FramesUntil([&] { return !Play()->GetQuestShown() && !Play()->GetPaused(); }));
+    Run->Frames(2 * SteadyFrames);
+    const std::int32_t before = Play()->GetLevelTime();
+    const long allocations = AllocationsOver(SteadyFrames, [&](int) { Run->Frame(); });
+    // The one exception: the timer's text is formatted anew when the shown second changes.
+    const std::int32_t secondsShown = before / 1000 - Play()->GetLevelTime() / 1000;
+    EXPECT_GT(secondsShown, 0) << "the clock ran";
+    EXPECT_LE(allocations, secondsShown) << "the play screen idle";
+}
+
+TEST_F(SteadyDemoScreens, TheMapAllocatesNothing)
+{
+    Run->ClickWidget("button_map");
+    ASSERT_TRUE(Run->SettleOn("GS_SelectTask"));
+    EXPECT_EQ(SteadyAllocations(), 0);
+}
+
+TEST_F(SteadyDemoScreens, EveryBenchGameAllocatesNothing)
+{
+    Run->ClickWidget("button_bench");
+    ASSERT_TRUE(Run->SettleOn("GS_MiniGameBench"));
+    const auto bench = std::dynamic_pointer_cast<TDemoMiniGameBench>(Run->Screen("GS_MiniGameBench"));
+    ASSERT_TRUE(bench);
+    // The exceptions make widgets from their templates all the time they run: the gallery its
+    // targets and its period's timer, the rhythm lanes their blips and the blips' scenarios.
+    const std::set<std::string> makingWidgets = {"shooter_widget", "mg_guitarhero_widget",
+                                                 "mg_guitarhero_widget_program"};
+    int games = 0;
+    for (const TDemoMiniGameBench::TEntry& entry : bench->Entries()) {
+        ASSERT_TRUE(bench->MakeGame(entry)) << entry.Template;
+        const long allocations = SteadyAllocations();
+        if (!makingWidgets.count(entry.Template)) {
+            EXPECT_EQ(allocations, 0) << entry.Template;
+            ++games;
+        }
+    }
+    EXPECT_GE(games, 15) << "the bench's games";
 }
 
 }  // namespace

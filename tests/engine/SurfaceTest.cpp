@@ -291,9 +291,16 @@ TEST(Surface, FillDispatch)
         EXPECT_EQ(At(dst, 9, 9), c.want) << c.name;
         EXPECT_EQ(At(dst, 0, 0), c.want) << c.name;
     }
-    auto dst = MakeSurface(10, 10, false);
-    EXPECT_FALSE(dst->FillRect(ColorFromARGB(0xFFFFFFFF), nullptr, Rect(0, 0, 10, 10), Rect(0, 0, 10, 10), 255,
-                               bm_Normal));
+    // Without a mask the whole destination rectangle is filled, as through a mask of its size without
+    // alpha channel; only normal blending does that.
+    auto dst = MakeSurface(10, 10, false, 0xFF000000);
+    EXPECT_TRUE(dst->FillRect(ColorFromARGB(0x80FFFFFF), nullptr, TRect{}, Rect(2, 3, 12, 8), 255, bm_Normal));
+    EXPECT_EQ(At(dst, 2, 3), 0xFF808080u);
+    EXPECT_EQ(At(dst, 9, 7), 0xFF808080u);
+    EXPECT_EQ(At(dst, 1, 3), 0xFF000000u);
+    EXPECT_EQ(At(dst, 2, 8), 0xFF000000u);
+    EXPECT_FALSE(dst->FillRect(ColorFromARGB(0xFFFFFFFF), nullptr, TRect{}, Rect(0, 0, 10, 10), 255, bm_Screen));
+    EXPECT_FALSE(dst->FillRect(ColorFromARGB(0xFFFFFFFF), nullptr, TRect{}, Rect(5, 5, 5, 9), 255, bm_Normal));
 }
 
 TEST(Surface, GetSurfaceInfoCountsAlphaAboveThresholdAsOpaque)

@@ -77,53 +77,81 @@ TEST_F(SdlVideo, PresentedFrameKeepsByteOrderAndLetterBox)
 }
 
 // Only what changed is uploaded: after every change the window must show the whole new frame,
-// whether the change touches a corner, the edges, several separate places or everything.
+// whether the change touches a corner, the edges, several separate places or everything, and
+// whether the whole surface is given or only the areas drawn.
 TEST_F(SdlVideo, EveryPresentShowsTheWholeNewFrame)
 {
-    constexpr int kWidth = 37;
-    constexpr int kHeight = 23;
-    constexpr int kPitchPixels = 40;
-    ASSERT_TRUE(m_video.CreateMode(kWidth, kHeight, false)) << SDL_GetError();
-    std::vector<std::uint32_t> surface(kPitchPixels * kHeight, 0xEEEEEEEE);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            surface[y * kPitchPixels + x] = Bgra(x * 5, y * 9, 0x40, 0xFF);
-    const TRect view{0, 0, kWidth, kHeight};
-
-    struct TChange {
-        const char* name;
-        std::vector<TRect> rects;
-    };
-    const TChange changes[] = {
-        {"nothing", {}},
-        {"top-left pixel", {TRect{0, 0, 1, 1}}},
-        {"bottom-right pixel", {TRect{kWidth - 1, kHeight - 1, kWidth, kHeight}}},
-        {"left and right edge of one row", {TRect{0, 7, 1, 8}, TRect{kWidth - 1, 7, kWidth, 8}}},
-        {"two separate blocks", {TRect{3, 2, 9, 5}, TRect{20, 15, 30, 21}}},
-        {"a diagonal", {TRect{1, 1, 2, 2}, TRect{2, 2, 3, 3}, TRect{3, 3, 4, 4}}},
-        {"everything", {view}},
-        {"the same again", {}},
-    };
-    ASSERT_TRUE(m_video.Present(surface.data(), kWidth, kHeight, kPitchPixels * 4, view)) << SDL_GetError();
-    std::uint8_t shade = 0;
-    for (const TChange& change : changes) {
-        shade += 40;
-        for (const TRect& r : change.rects)
-            for (int y = r.Top; y < r.Bottom; ++y)
-                for (int x = r.Left; x < r.Right; ++x)
-                    surface[y * kPitchPixels + x] = Bgra(shade, 0xFF - shade, shade / 2, 0xFF);
-        ASSERT_TRUE(m_video.Present(surface.data(), kWidth, kHeight, kPitchPixels * 4, view)) << change.name;
-        TVideoFrame frame;
-        ASSERT_TRUE(m_video.ReadBackFrame(frame)) << change.name;
-        ASSERT_EQ(frame.Width, kWidth);
-        int wrong = 0;
+    for (const bool areasNamed : {false, true}) {
+        SCOPED_TRACE(areasNamed ? "drawn areas named" : "whole surface");
+        constexpr int kWidth = 37;
+        constexpr int kHeight = 23;
+        constexpr int kPitchPixels = 40;
+        ASSERT_TRUE(m_video.CreateMode(kWidth, kHeight, false)) << SDL_GetError();
+        std::vector<std::uint32_t> surface(kPitchPixels * kHeight, 0xEEEEEEEE);
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const std::uint32_t want = surface[y * kPitchPixels + x];
-                wrong += !SameColour(frame.At(x, y), want & 0xFF, (want >> 8) & 0xFF, (want >> 16) & 0xFF);
-            }
-        EXPECT_EQ(wrong, 0) << change.name;
+            for (int x = 0; x < kWidth; ++x)
+                surface[y * kPitchPixels + x] = Bgra(x * 5, y * 9, 0x40, 0xFF);
+        const TRect view{0, 0, kWidth, kHeight};
+
+        struct TChange {
+            const char* name;
+            std::vector<TRect> rects;
+        };
+        const TChange changes[] = {
+            {"nothing", {}},
+            {"top-left pixel", {TRect{0, 0, 1, 1}}},
+            {"bottom-right pixel", {TRect{kWidth - 1, kHeight - 1, kWidth, kHeight}}},
+            {"left and right edge of one row", {TRect{0, 7, 1, 8}, TRect{kWidth - 1, 7, kWidth, 8}}},
+            {"two separate blocks", {TRect{3, 2, 9, 5}, TRect{20, 15, 30, 21}}},
+            {"a diagonal", {TRect{1, 1, 2, 2}, TRect{2, 2, 3, 3}, TRect{3, 3, 4, 4}}},
+            {"everything", {view}},
+            {"the same again", {}},
+        };
+        ASSERT_TRUE(m_video.Present(surface.data(), kWidth, kHeight, kPitchPixels * 4, view)) << SDL_GetError();
+        std::uint8_t shade = 0;
+        for (const TChange& change : changes) {
+            shade += 40;
+            for (const TRect& r : change.rects)
+                for (int y = r.Top; y < r.Bottom; ++y)
+                    for (int x = r.Left; x < r.Right; ++x)
+                        surface[y * kPitchPixels + x] = Bgra(shade, 0xFF - shade, shade / 2, 0xFF);
+            const bool presented =
+                areasNamed ? m_video.PresentChanged(surface.data(), kWidth, kHeight, kPitchPixels * 4, view, change.rects)
+                           : m_video.Present(surface.data(), kWidth, kHeight, kPitchPixels * 4, view);
+            ASSERT_TRUE(presented) << change.name;
+            TVideoFrame frame;
+            ASSERT_TRUE(m_video.ReadBackFrame(frame)) << change.name;
+            ASSERT_EQ(frame.Width, kWidth);
+            int wrong = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    const std::uint32_t want = surface[y * kPitchPixels + x];
+                    wrong += !SameColour(frame.At(x, y), want & 0xFF, (want >> 8) & 0xFF, (want >> 16) & 0xFF);
+                }
+            EXPECT_EQ(wrong, 0) << change.name;
+        }
     }
+}
+
+// Named areas bound the search: a change outside them waits until an area covers it.
+TEST_F(SdlVideo, OnlyTheNamedAreasAreLookedAt)
+{
+    ASSERT_TRUE(m_video.CreateMode(4, 4, false)) << SDL_GetError();
+    std::vector<std::uint32_t> surface(16, Bgra(0x20, 0x20, 0x20, 0xFF));
+    const TRect view{0, 0, 4, 4};
+    ASSERT_TRUE(m_video.Present(surface.data(), 4, 4, 16, view));
+    surface[5] = Bgra(0xFF, 0, 0, 0xFF);
+    surface[15] = Bgra(0, 0xFF, 0, 0xFF);
+    const TRect corner{3, 3, 4, 4};
+    ASSERT_TRUE(m_video.PresentChanged(surface.data(), 4, 4, 16, view, std::span<const TRect>(&corner, 1)));
+    TVideoFrame frame;
+    ASSERT_TRUE(m_video.ReadBackFrame(frame));
+    EXPECT_TRUE(SameColour(frame.At(3, 3), 0, 0xFF, 0));
+    EXPECT_TRUE(SameColour(frame.At(1, 1), 0x20, 0x20, 0x20)) << "outside every named area";
+    ASSERT_TRUE(m_video.PresentChanged(surface.data(), 4, 4, 16, view, std::span<const TRect>()));
+    ASSERT_TRUE(m_video.Present(surface.data(), 4, 4, 16, view));
+    ASSERT_TRUE(m_video.ReadBackFrame(frame));
+    EXPECT_TRUE(SameColour(frame.At(1, 1), 0xFF, 0, 0));
 }
 
 TEST(SdlRenderer, OpenGlDrawnOnTheCpuIsRecognised)

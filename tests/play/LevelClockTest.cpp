@@ -14,7 +14,11 @@ class TClockViewRecord : public ILevelClockView {
 public:
     void TimeOut() override { ++TimeOuts; }
     void ClickTimePassed(std::int32_t clickTime) override { ClickTimes.push_back(clickTime); }
-    void SetTimerText(const std::string& text) override { Text = text; }
+    void SetTimerText(const std::string& text) override
+    {
+        Text = text;
+        ++TextWrites;
+    }
     std::optional<std::int32_t> TimerTransparency() override { return Transparency; }
     void SetTimerTransparency(std::int32_t level) override
     {
@@ -35,6 +39,7 @@ public:
     int TimeOuts = 0;
     std::vector<std::int32_t> ClickTimes;
     std::string Text;
+    int TextWrites = 0;
     std::optional<std::int32_t> Transparency = 255;
     std::vector<std::int32_t> Levels;
     int AccentSounds = 0;
@@ -44,14 +49,17 @@ public:
     int MinuteWrites = 0;
 };
 
-// A timed clock started at `levelTime` whose skipped first tick has passed.
+// A timed clock started at `levelTime` whose skipped first tick has passed; the view keeps only
+// the text that tick showed.
 TLevelClock RunningTimedClock(std::int32_t levelTime, TClockViewRecord& view)
 {
     TLevelClock clock;
     clock.SetTimed(true);
     clock.Start(levelTime);
     clock.Tick(0, false, view);
+    const std::string shown = view.Text;
     view = TClockViewRecord{};
+    view.Text = shown;
     return clock;
 }
 
@@ -119,7 +127,23 @@ TEST(LevelClock, StandingStillChangesNothing)
     EXPECT_EQ(clock.LevelTime(), 5000);
     EXPECT_EQ(clock.Backlog(), 0);
     EXPECT_TRUE(view.ClickTimes.empty());
-    EXPECT_TRUE(view.Text.empty());
+    EXPECT_EQ(view.TextWrites, 0);
+}
+
+TEST(LevelClock, TimerTextIsWrittenWhenTheShownSecondChangesAndAfterAStart)
+{
+    TClockViewRecord view;
+    TLevelClock clock = RunningTimedClock(5900, view);
+    for (int i = 0; i < 60; ++i)
+        clock.Tick(16, false, view);
+    EXPECT_EQ(view.TextWrites, 1) << "5 s, then 4 s";
+    EXPECT_EQ(view.Text, EngineRoutines::FormatTime(4, false, ""));
+    clock.Start(4500);
+    clock.Tick(16, false, view);
+    EXPECT_EQ(view.TextWrites, 2) << "the same second after a new start";
+    clock.SetLevelTime(4400);
+    clock.Tick(16, false, view);
+    EXPECT_EQ(view.TextWrites, 3) << "the same second after the time was set";
 }
 
 TEST(LevelClock, UntimedClockCountsUpAndShowsNothing)

@@ -88,8 +88,22 @@ const TSimpleWidgetCollection::TWidgetSlot* TSimpleWidgetCollection::WorkOutSlot
 
 void TSimpleWidgetCollection::Delete(const TVariant& selector)
 {
+    int position = -1;
+    switch (CollectionSelectors::SelectorKind(selector)) {
+    case CollectionSelectors::sk_Index:
+        position = selector.AsInteger();
+        break;
+    case CollectionSelectors::sk_Key:
+        position = m_items.IndexByKey(selector.AsString());
+        break;
+    case CollectionSelectors::sk_None:
+        break;
+    }
     TTypedCreationPersistItemCollection::Delete(selector);
-    ForgetSlots();
+    // The removed item's slot goes with it and the later ones move up, still worked out: no slot
+    // names the removed item, so an object made later at its address is never taken for it.
+    if (position >= 0 && static_cast<std::size_t>(position) < m_slots.size())
+        m_slots.erase(m_slots.begin() + position);
 }
 
 void TSimpleWidgetCollection::Clear()
@@ -140,7 +154,11 @@ bool TSimpleWidgetCollection::InsertItem(const IWidgetPtr& widget, const std::st
         return false;
     }
     m_items.Add(widget, false, key, index);
-    ListChanged();
+    // The later slots move down with their items and stay worked out; the new one is worked out
+    // at its first use.
+    const auto position = static_cast<std::size_t>(index < 0 ? GetCount() - 1 : index);
+    if (position < m_slots.size())
+        m_slots.insert(m_slots.begin() + static_cast<std::ptrdiff_t>(position), TWidgetSlot{});
     return true;
 }
 

@@ -33,10 +33,10 @@ public:
 
     // The item at a position as a widget. Converting is a dynamic cast, too slow for the passes
     // of every frame, so each position remembers its item and the widget parts found for it; it
-    // owns nothing. A position is taken as it is while the list has not changed since (every
-    // insertion, removal and move counts a change), and is worked out again otherwise; a removal
-    // also forgets every item, so an object made later at a freed address is never taken for
-    // the removed one.
+    // owns nothing. Positions move with their items on an insertion or a removal (a removed item's
+    // goes with it, so an object made later at a freed address is never taken for the removed
+    // one); a position is taken as it is while the list has not otherwise changed since (a move or
+    // a clearing counts a change), and is worked out again otherwise.
     struct TWidgetSlot {
         const IInterface* item = nullptr;
         std::uint64_t version = 0;  // the list's change count when it was worked out

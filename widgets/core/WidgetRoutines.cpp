@@ -23,24 +23,29 @@ std::string PropertyPlace(const IWidgetPtr& widget, const std::string& name)
     return "widget '" + widget->GetFullName() + "': property \"" + name + "\"";
 }
 
+// The property converted; the place is made only for a value that does not convert.
+template <typename T, typename Convert>
+T ReadProperty(const IWidgetPtr& widget, const std::string& name, T def, const char* kind, Convert convert)
+{
+    const TVariant value = PropertyValue(widget, name);
+    return VariantRead::ReadAt<T>(value, kind, convert, [&] { return PropertyPlace(widget, name); }).value_or(def);
+}
+
 }  // namespace
 
 std::int32_t IntProperty(const IWidgetPtr& widget, const std::string& name, std::int32_t def)
 {
-    const TVariant value = PropertyValue(widget, name);
-    return value.IsUnassigned() ? def : VariantRead::Int(value, def, PropertyPlace(widget, name));
+    return ReadProperty(widget, name, def, "whole number", [](const TVariant& v) { return v.AsInteger(); });
 }
 
 double DoubleProperty(const IWidgetPtr& widget, const std::string& name, double def)
 {
-    const TVariant value = PropertyValue(widget, name);
-    return value.IsUnassigned() ? def : VariantRead::Double(value, def, PropertyPlace(widget, name));
+    return ReadProperty(widget, name, def, "number", [](const TVariant& v) { return v.AsDouble(); });
 }
 
 bool BoolProperty(const IWidgetPtr& widget, const std::string& name, bool def)
 {
-    const TVariant value = PropertyValue(widget, name);
-    return value.IsUnassigned() ? def : VariantRead::Bool(value, def, PropertyPlace(widget, name));
+    return ReadProperty(widget, name, def, "truth value", [](const TVariant& v) { return v.AsBoolean(); });
 }
 
 std::string TextProperty(const IWidgetPtr& widget, const std::string& name)

@@ -14,19 +14,21 @@ public:
     // Never throws: a colour that does not convert is discarded.
     const TWidgetAttributes& Attributes() const override { return AttributeList(); }
     static const TWidgetAttributes& AttributeList();
-    // Builds the fill mask from the owner's engine at the widget's size.
+    // Readies the fill at the widget's size: with an owner's engine and a size a surface may have.
     void Refresh() override;
-    // Rebuilds the mask first when the size changed; without a mask nothing is drawn.
+    // Readies the fill first when the size changed; a fill not ready draws nothing.
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
     bool HasPlainFrame() const override { return typeid(*this) == typeid(TRectWidget); }
 
     // A different colour raises the visual-change flag.
     void SetColor(TRGBQuad value);
     TRGBQuad GetColor() const { return m_color; }
-    const ISurfacePtr& GetMask() const { return m_mask; }
 
 private:
-    ISurfacePtr m_mask;  // no alpha channel: the fill covers the whole rectangle
+    // The size the fill was readied at; the fill covers the whole rectangle, so no mask is kept.
+    bool m_fillReady = false;
+    std::int32_t m_fillWidth = 0;
+    std::int32_t m_fillHeight = 0;
     bool m_refusedSize = false;
     TRGBQuad m_color;
 };

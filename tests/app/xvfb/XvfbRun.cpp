@@ -16,6 +16,14 @@ bool TShownVideo::Present(const void* pixels, std::int32_t width, std::int32_t h
     return m_video.Present(pixels, width, height, pitch, view);
 }
 
+bool TShownVideo::PresentChanged(const void* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
+                                 const TRect& view, std::span<const TRect> changed)
+{
+    m_surface = TPoint{width, height};
+    m_view = view;
+    return m_video.PresentChanged(pixels, width, height, pitch, view, changed);
+}
+
 void TFrameEvents::Pull()
 {
     TPlatformEvent event;

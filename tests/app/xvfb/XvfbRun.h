@@ -38,6 +38,8 @@ public:
     void SetTitle(const std::string& caption) override { m_video.SetTitle(caption); }
     bool Present(const void* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
                  const TRect& view) override;
+    bool PresentChanged(const void* pixels, std::int32_t width, std::int32_t height, std::int32_t pitch,
+                        const TRect& view, std::span<const TRect> changed) override;
     void ShowSystemCursor(bool show) override { m_video.ShowSystemCursor(show); }
 
     TPoint SurfaceSize() const { return m_surface; }

@@ -103,7 +103,7 @@ TEST_F(Movers, TheSpiralTurnsTheShortWayRoundThroughTheLeft)
     }
 }
 
-TEST_F(Movers, RectanglesFillAndRebuildTheirMaskWhenResized)
+TEST_F(Movers, RectanglesFillTheirWholeAreaAlsoWhenResized)
 {
     ASSERT_TRUE(H->Load(MotionTree(R"(<widget type="rect_widget" name="r" visible="yes" anchor_left="10" anchor_top="10"
         width="20" height="10" color="$FF00FF00"/>)")));
@@ -114,12 +114,11 @@ TEST_F(Movers, RectanglesFillAndRebuildTheirMaskWhenResized)
     const auto rect = H->WidgetAs<TRectWidget>("r");
     rect->SetPropertyValue("width", TVariant(30));
     H->Frame();
-    ASSERT_TRUE(rect->GetMask());
-    EXPECT_EQ(rect->GetMask()->GetWidth(), 30);
-    EXPECT_EQ(H->Pixel(39, 10), 0xFF00FF00u);
+    EXPECT_EQ(H->Pixel(39, 19), 0xFF00FF00u);
+    EXPECT_EQ(H->Pixel(40, 10), 0xFF000000u);
 
     const std::int32_t color = rect->GetPropertyValue("color").AsInteger();
-    rect->SetPropertyValue("color", TVariant(IInterfacePtr(rect->GetMask())));
+    rect->SetPropertyValue("color", TVariant(IInterfacePtr(std::make_shared<TSurface>())));
     EXPECT_EQ(rect->GetPropertyValue("color").AsInteger(), color) << "an interface is no colour";
     rect->SetPropertyValue("color", TVariant("$80FF0000"));
     EXPECT_EQ(rect->GetPropertyValue("color").AsInteger(), static_cast<std::int32_t>(0x80FF0000u));
@@ -131,7 +130,7 @@ TEST_F(Movers, RectanglesFillAndRebuildTheirMaskWhenResized)
     auto screen = std::make_shared<TSurface>();
     screen->SetSize(8, 8);
     orphan->Draw(screen, 0, 0);
-    EXPECT_EQ(ColorToARGB(screen->GetPixel(1, 1)) & 0xFFFFFFu, 0u) << "no owner, no mask, nothing drawn";
+    EXPECT_EQ(ColorToARGB(screen->GetPixel(1, 1)) & 0xFFFFFFu, 0u) << "no owner, nothing drawn";
 }
 
 // Every animated kind over a few seconds: drawing only the reported areas equals drawing all.
