@@ -64,8 +64,10 @@ build_checked() {
 }
 
 # run_sanitized_tests <build dir>
-# Runs each unit-test executable once (one process per executable keeps the sanitizers'
-# start-up cost low) from its own test folder, in parallel; fails on any failure or report.
+# Runs each unit-test executable from its own test folder in as many GoogleTest shards as there
+# are cores (a few processes per executable keep the sanitizers' start-up cost low; the shards keep
+# the largest executable from running alone at the end), largest first, in parallel; fails on any
+# failure or report.
 run_sanitized_tests() {
     local dir="$1"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23"
@@ -73,16 +75,20 @@ run_sanitized_tests() {
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
     local logs="$dir/sanitize-logs"
     rm -rf "$logs" && mkdir -p "$logs"
-    local exe
-    for exe in "$dir"/tests/*_tests; do
-        echo "$exe"
-    done | xargs -P "$(jobs_count)" -I{} bash -c '
-        exe="{}"; name="$(basename "$exe")"; folder="${name%_tests}"
+    local shards exe shard
+    shards=$(jobs_count)
+    ls -S "$dir"/tests/*_tests | while read -r exe; do
+        for ((shard = 0; shard < shards; ++shard)); do
+            echo "$exe $shard"
+        done
+    done | xargs -P "$(jobs_count)" -L 1 bash -c '
+        exe="$0"; shard="$1"; name="$(basename "$exe")"; folder="${name%_tests}"
+        log="'"$logs"'/$name.$shard.log"
         cd "'"$dir"'/tests/$folder" 2>/dev/null || cd "'"$dir"'/tests"
-        if "$exe" --gtest_brief=1 > "'"$logs"'/$name.log" 2>&1; then
-            echo "passed: $name"
+        if GTEST_TOTAL_SHARDS='"$shards"' GTEST_SHARD_INDEX="$shard" "$exe" --gtest_brief=1 > "$log" 2>&1; then
+            echo "passed: $name (shard $shard)"
         else
-            echo "FAILED: $name"; tail -n 60 "'"$logs"'/$name.log"; exit 1
+            echo "FAILED: $name (shard $shard)"; tail -n 60 "$log"; exit 1
         fi'
 }
 
