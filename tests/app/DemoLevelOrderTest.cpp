@@ -84,13 +84,9 @@ TEST_F(DemoLevelOrder, EveryLevelKindDrawsItsSceneAfterEveryOtherKind)
         ASSERT_TRUE(PlayClicksReady(*Run));
         Run->Frames(5);
         EXPECT_EQ(Hidden(), "");
-        // Left as a player leaves it: the menu's Main menu, confirmed.
-        Run->ClickWidget("ui_group/buttons/button_menu");
-        ASSERT_TRUE(SettledOn("GS_GameMenu"));
-        Run->ClickWidget("button_main_menu");
-        ASSERT_TRUE(SettledOn("GS_QueryMainMenu"));
-        Run->ClickWidget("button_yes");
-        ASSERT_TRUE(SettledOn("GS_Lab"));
+        LeaveLevelForTheLab();
+        if (HasFatalFailure())
+            return;
     }
 }
 

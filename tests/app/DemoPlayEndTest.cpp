@@ -149,12 +149,9 @@ TEST_F(DemoPlayEnd, TheMenuButtonRestartsOrLeavesTheLevel)
     ASSERT_TRUE(SettledOn("GS_Game"));
     EXPECT_FALSE(Play()->GetPauseLocked());
 
-    Run->ClickWidget("ui_group/buttons/button_menu");
-    ASSERT_TRUE(SettledOn("GS_GameMenu"));
-    Run->ClickWidget("button_main_menu");
-    ASSERT_TRUE(SettledOn("GS_QueryMainMenu"));
-    Run->ClickWidget("button_yes");
-    ASSERT_TRUE(SettledOn("GS_Lab"));
+    LeaveLevelForTheLab();
+    if (HasFatalFailure())
+        return;
     EXPECT_FALSE(Play()->GetUGDTask());
 }
 

@@ -84,6 +84,17 @@ protected:
         EnterLab();
     }
 
+    // The level on top left as a player leaves it for the lab: the menu's Main menu, confirmed.
+    void LeaveLevelForTheLab()
+    {
+        Run->ClickWidget("ui_group/buttons/button_menu");
+        ASSERT_TRUE(SettledOn("GS_GameMenu"));
+        Run->ClickWidget("button_main_menu");
+        ASSERT_TRUE(SettledOn("GS_QueryMainMenu"));
+        Run->ClickWidget("button_yes");
+        ASSERT_TRUE(SettledOn("GS_Lab"));
+    }
+
     // The tasks' buttons clicked in order until a task of the type is chosen; false when none is.
     // Its start animation plays.
     bool SelectTask(TUGDTaskType type)
