@@ -222,6 +222,8 @@ void TVelmora2GameScreenGame::Hide()
         if (const ICursorCollectionPtr cursors = game->GetCursors())
             cursors->SetCurrentCursor("default");
     ClearGameScreen();
+    // The screen is leaving: the loading picture ClearGameScreen put up would show while it goes.
+    PlaySetVisible(m_loadingScreen, false);
     TGameScreen::Hide();
 }
 
