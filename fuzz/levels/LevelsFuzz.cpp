@@ -14,6 +14,7 @@
 #include "tests/levelsupport/LabHarness.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,6 +41,11 @@ TLevelFuzzRun& LevelFuzzRun()
         made->DefinitionFile = (std::filesystem::temp_directory_path() /
                                 ("velmora_fuzz_levels_" + std::to_string(getpid()) + ".xml"))
                                    .string();
+        // Removed when the run ends.
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove(LevelFuzzRun().DefinitionFile, ignored);
+        });
         made->H = std::make_unique<TLabHarness>();
         if (!made->H->LoadFile())
             std::abort();
