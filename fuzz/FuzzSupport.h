@@ -3,6 +3,8 @@
 
 #include "foundation/storage/HierStorage.h"
 
+#include <filesystem>
+
 // The key of the enciphered seeds of the cipher target.
 inline constexpr char FuzzCipherKey[] = "fuzz-cipher-key";
 
@@ -24,3 +26,20 @@ inline void WalkStorage(const IHierStoragePtr& storage, int depth = 0)
     for (int i = 0; i < count && i < 32; ++i)
         WalkStorage(storage->GetElement("", i), depth + 1);
 }
+
+// The current folder set to `folder` for the scope's life, then set back: the title's files are
+// read by their "\" names from the application folder, while libFuzzer writes its corpus and
+// artifacts by the names it was given, between inputs.
+class TFuzzFolderScope {
+public:
+    explicit TFuzzFolderScope(const std::filesystem::path& folder) : m_back(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~TFuzzFolderScope() { std::filesystem::current_path(m_back); }
+    TFuzzFolderScope(const TFuzzFolderScope&) = delete;
+    TFuzzFolderScope& operator=(const TFuzzFolderScope&) = delete;
+
+private:
+    std::filesystem::path m_back;
+};
