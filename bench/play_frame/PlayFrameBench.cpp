@@ -294,8 +294,6 @@ void BM_PlayFrameFindMany(benchmark::State& state)
         return;
     }
     TPlayLevel level(app.path);
-    // The objects to find when the level started.
-    state.counters["objects"] = static_cast<double>(level.ready ? level.Findable().size() : 0);
     FindFrames(state, level);
 }
 
