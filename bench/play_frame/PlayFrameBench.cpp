@@ -4,7 +4,9 @@
 // - BM_PlayFrameIdle: nothing moving but the clock (the idle shine kept off, as a scene that asks
 //   for no shine keeps it; the clock wound back before it runs out);
 // - BM_PlayFrameFind: the half second after a click that finds an object, with a hint flying;
-//   clicks, hints and the level's restart when its objects run out happen outside the timing.
+//   clicks, hints and the level's restart when its objects run out happen outside the timing;
+// - BM_PlayFrameFindMany: the same on a copy of the demo whose task asks for 100 or 1,000 objects,
+//   its scene holding as many more hidden objects, so the growth with the objects shows.
 // BM_FrameMemcpy copies a 1366 x 768 32-bit frame three times: the limit the two are measured
 // against (BM_PlayFrameFind / BM_FrameMemcpy at most 1, BM_PlayFrameIdle / BM_FrameMemcpy at most
 // 0.10, real time, one run).
@@ -12,7 +14,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,18 +40,87 @@ constexpr int kFindFrames = 25;
 
 // The demo started and the run's player's first task, of hidden shapes, started from the main menu
 // through the diary in timed mode, until its start animation has gone and its hint is ready.
+// A copy of the staged demo (its files linked, the two changed ones written) whose first task asks
+// for `objects` hidden objects and whose scene holds as many more, in a grid over the room.
+class TManyObjectsApp {
+public:
+    explicit TManyObjectsApp(int objects)
+    {
+        namespace fs = std::filesystem;
+        if (!TDemoRun::DataStaged())
+            return;
+        const fs::path from = fs::absolute(VELMORA_APP_FOLDER);
+        const fs::path to = fs::path(folder.Path()) / "app";
+        std::error_code error;
+        fs::create_directories(to, error);
+        for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
+            const fs::path target = to / fs::relative(it->path(), from);
+            if (it->is_directory())
+                fs::create_directories(target, error);
+            else
+                fs::create_symlink(it->path(), target, error);
+        }
+        if (error)
+            return;
+        std::string scene = Read(from / "data/scenes/parlour.xml");
+        std::string tasks = Read(from / "data/ini/scenarios/default.ini");
+        const std::string count = "<param name=\"ho_count\" value=\"10\"/>";
+        const std::size_t end = scene.find("  </object_defs>");
+        const std::size_t task = tasks.find("<task name=\"shapes_timed\"");
+        const std::size_t param = tasks.find(count, task);
+        if (end == std::string::npos || task == std::string::npos || param == std::string::npos)
+            return;
+        tasks.replace(param, count.size(), "<param name=\"ho_count\" value=\"" + std::to_string(objects) + "\"/>");
+        std::string defs;
+        for (int i = 0; i < objects; ++i)
+            defs += "    <object_def name=\"many" + std::to_string(i) +
+                    "\" objecttype=\"0\" caption=\"%obj_note%\" category=\"music\" resourcename=\"img_ParlourSheet\" "
+                    "resourceleft=\"4\" resourcetop=\"4\" width=\"68\" height=\"72\"><locations><location name=\"l1\" "
+                    "anchor_left=\"" + std::to_string(20 + (i % 40) * 32) + "\" anchor_top=\"" +
+                    std::to_string(20 + (i / 40 % 25) * 22) + "\" z=\"10\"/></locations></object_def>\n";
+        scene.insert(end, defs);
+        ready = Write(to / "data/scenes/parlour.xml", scene) && Write(to / "data/ini/scenarios/default.ini", tasks);
+        if (ready)
+            path = to.string();
+    }
+
+    TTempDir folder;
+    std::string path;
+    bool ready = false;
+
+private:
+    static std::string Read(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static bool Write(const std::filesystem::path& file, const std::string& text)
+    {
+        std::filesystem::remove(file);
+        std::ofstream out(file, std::ios::binary);
+        out << text;
+        return static_cast<bool>(out);
+    }
+};
+
 class TPlayLevel {
 public:
+    explicit TPlayLevel(const std::string& appFolder = VELMORA_APP_FOLDER)
+        : run(prefs.Path(), "en", appFolder)
+    {
+        ready = TDemoRun::DataStaged() && Open();
+    }
+
     TTempDir prefs;
-    TDemoRun run{prefs.Path()};
+    TDemoRun run;
     std::shared_ptr<TVelmora2GameScreenGame> play;
     bool ready = false;
     // Clicks that found their object.
     std::int64_t finds = 0;
     // Objects clicked since the level started (a find takes a while to count), by name.
     std::set<std::string> clicked;
-
-    TPlayLevel() { ready = TDemoRun::DataStaged() && Open(); }
 
     // One frame of the game as the engine runs it, without presenting it.
     void Frame()
@@ -81,23 +155,7 @@ public:
                run.Settled("GS_Game");
     }
 
-    // The scene's hidden objects still to find that can be clicked now, by widget name.
-    std::vector<IWidgetPtr> Findable() const
-    {
-        std::vector<IWidgetPtr> widgets;
-        const IWidgetPtr objects = play->GetWidget("objects_group");
-        const ILevelManagerPtr level = play->GetLevelManager();
-        const IPanelManagerPtr panel = play->GetPanelGroup() ? play->GetPanelGroup()->GetManager() : nullptr;
-        const IWidgetCollectionPtr children = objects ? objects->GetWidgets() : nullptr;
-        for (int i = 0; children && level && panel && i < children->GetCount(); ++i) {
-            const IWidgetPtr child = children->GetItemsI(i);
-            const ISceneObjectDefPtr object = play->GetObjectDefFromWidget(child);
-            if (object && object->GetObjectType() == sot_HiddenObject && child->GetMouseStop() &&
-                level->IsFocusObj(object) && panel->IsObjActive(object))
-                widgets.push_back(child);
-        }
-        return widgets;
-    }
+    std::vector<IWidgetPtr> Findable() const { return PlayFindableObjects(*play); }
 
     // A hint flight in the animation group.
     bool HintFlying() const
@@ -197,9 +255,8 @@ void BM_PlayFrameIdle(benchmark::State& state)
         state.SkipWithError("the level stopped running");
 }
 
-void BM_PlayFrameFind(benchmark::State& state)
+void FindFrames(benchmark::State& state, TPlayLevel& level)
 {
-    TPlayLevel level;
     if (!level.ready) {
         state.SkipWithError("the demo's hidden-shapes level did not start (no demo data staged?)");
         return;
@@ -223,6 +280,23 @@ void BM_PlayFrameFind(benchmark::State& state)
     state.counters["clicks"] = static_cast<double>((state.iterations() + kFindFrames - 1) / kFindFrames);
 }
 
+void BM_PlayFrameFind(benchmark::State& state)
+{
+    TPlayLevel level;
+    FindFrames(state, level);
+}
+
+void BM_PlayFrameFindMany(benchmark::State& state)
+{
+    TManyObjectsApp app(static_cast<int>(state.range(0)));
+    if (!app.ready) {
+        state.SkipWithError("the demo's copy with more objects could not be written (no demo data staged?)");
+        return;
+    }
+    TPlayLevel level(app.path);
+    FindFrames(state, level);
+}
+
 void BM_FrameMemcpy(benchmark::State& state)
 {
     constexpr std::size_t kBytes = std::size_t{1366} * 768 * 4;
@@ -238,6 +312,7 @@ void BM_FrameMemcpy(benchmark::State& state)
 
 BENCHMARK(BM_PlayFrameIdle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameFind)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameFindMany)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,9 +12,16 @@ bool TScenario::ExistsWidgets(const IWidgetPtr& owner, const std::string& list)
     if (!owner)
         return false;
     TOneArrayOfString paths;
-    const int count = Routines::LF_Token(list, paths, ';');
-    for (int i = 0; i < count && i < static_cast<int>(paths.size()); ++i) {
-        IWidgetPtr widget = owner->GetWidget(paths[static_cast<std::size_t>(i)]);
+    Routines::LF_Token(list, paths, ';');
+    return ExistsWidgets(owner, paths);
+}
+
+bool TScenario::ExistsWidgets(const IWidgetPtr& owner, const std::vector<std::string>& paths)
+{
+    if (!owner)
+        return false;
+    for (const std::string& path : paths) {
+        IWidgetPtr widget = owner->GetWidget(path);
         if (widget && !widget->GetDead())
             return true;
     }
@@ -181,7 +188,12 @@ bool TStateScenario::IsCompleteStateFixedDuration(TState&)
 
 bool TStateScenario::IsCompleteStateWaitWidgets(TState&)
 {
-    if (ExistsWidgets(SelfAs<IWidget>(this), m_waitList))
+    if (m_waitPathsOf != m_waitList) {
+        m_waitPaths.clear();
+        Routines::LF_Token(m_waitList, m_waitPaths, ';');
+        m_waitPathsOf = m_waitList;
+    }
+    if (ExistsWidgets(SelfAs<IWidget>(this), m_waitPaths))
         return false;
     m_waitList.clear();
     return true;

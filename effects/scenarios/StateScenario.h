@@ -26,6 +26,8 @@ class TScenario : public TVisualGroupWidget {
 public:
     // True when a widget of the ";"-separated paths (relative to owner) exists and is not dead.
     static bool ExistsWidgets(const IWidgetPtr& owner, const std::string& list);
+    // The same over paths split already.
+    static bool ExistsWidgets(const IWidgetPtr& owner, const std::vector<std::string>& paths);
 };
 
 class TState {
@@ -111,6 +113,10 @@ protected:
     bool m_forceComplete = false;
     TState* m_currentState = nullptr;
     std::string m_waitList;
+    // m_waitList split into paths, and the list they were split from (a waiting state checks
+    // every frame, so it splits once).
+    std::vector<std::string> m_waitPaths;
+    std::string m_waitPathsOf;
     std::string m_previousStateName;
     std::int32_t m_timeInState = 0;
     bool m_clickToComplete = false;

@@ -13,6 +13,7 @@
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
 #include "framework/Game.h"
+#include "model/LevelInterfaces.h"
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
 
@@ -183,4 +184,23 @@ bool PlayStartFromDiary(TRun& run, const std::string& task, int limit = 1500)
     if (!StoryProgress::EnsureTaskScenes(story, game, found.Task, true) || !game->Hide(diary, PlayStartParams(found)))
         return false;
     return PlayStartWaitLevel(run, limit);
+}
+
+// The scene's hidden objects still to find that can be clicked now (their items shown in the panel),
+// by widget.
+inline std::vector<IWidgetPtr> PlayFindableObjects(TVelmora2GameScreenGame& play)
+{
+    std::vector<IWidgetPtr> widgets;
+    const IWidgetPtr objects = play.GetWidget("objects_group");
+    const ILevelManagerPtr level = play.GetLevelManager();
+    const IPanelManagerPtr panel = play.GetPanelGroup() ? play.GetPanelGroup()->GetManager() : nullptr;
+    const IWidgetCollectionPtr children = objects ? objects->GetWidgets() : nullptr;
+    for (int i = 0; children && level && panel && i < children->GetCount(); ++i) {
+        const IWidgetPtr child = children->GetItemsI(i);
+        const ISceneObjectDefPtr object = play.GetObjectDefFromWidget(child);
+        if (object && object->GetObjectType() == sot_HiddenObject && child->GetMouseStop() &&
+            level->IsFocusObj(object) && panel->IsObjActive(object))
+            widgets.push_back(child);
+    }
+    return widgets;
 }

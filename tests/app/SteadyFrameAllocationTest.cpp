@@ -1,7 +1,8 @@
 // A steady frame allocates nothing: a hundred frames after a warm-up of a tree of a thousand
 // widgets with a tenth of them moving, of each gallery page, and of the demo's main screen, diary,
-// map, play screen idle (but for its timer's text, once a second) and every game of the bench but
-// those that make widgets all the time they run.
+// map, play screen idle (but for its timer's text, once a second) and during a find (but for the
+// falling picture, the score's count and the frames that make widgets), and every game of the
+// bench but those that make widgets all the time they run.
 #include "tests/widgetsupport/WidgetHarness.h"
 
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoHarness.h"
 #include "tests/app/PlayStart.h"
+#include "tests/app/SceneClicks.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -149,7 +151,7 @@ protected:
     std::unique_ptr<TDemoRun> Run;
 };
 
-TEST_F(SteadyDemoScreens, TheDiaryAndThePlayScreenIdleAllocateNothing)
+TEST_F(SteadyDemoScreens, TheDiaryAndThePlayScreenIdleAndFindingAllocateNothing)
 {
     Run->ClickWidget("button_start");
     ASSERT_TRUE(Run->SettleOn("GS_Diary"));
@@ -172,6 +174,36 @@ TEST_F(SteadyDemoScreens, TheDiaryAndThePlayScreenIdleAllocateNothing)
     const std::int32_t secondsShown = before / 1000 - Play()->GetLevelTime() / 1000;
     EXPECT_GT(secondsShown, 0) << "the clock ran";
     EXPECT_LE(allocations, secondsShown) << "the play screen idle";
+
+    // A find: the click's frame, then the frames while the found object falls to the panel.
+    const IWidgetPtr objects = Play()->GetWidget("objects_group");
+    TPoint at{-1, -1};
+    for (const IWidgetPtr& widget : PlayFindableObjects(*Play()))
+        if ((at = SceneClickPoint(objects, widget)).X >= 0)
+            break;
+    ASSERT_GE(at.X, 0) << "an object to click";
+    Run->QueueClick(at);
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 10));
+    const std::int32_t since = Play()->GetLastSuccessClickPastTime();
+    ASSERT_TRUE(since >= 0 && since < 100) << "the click found its object";
+    // Named exceptions, measured on the demo's first task: while the found object falls its shrinking
+    // picture resizes its cache and scale buffer and the score counts up, formatting each new
+    // number (9 to 12 a frame); the frames that make widgets (the followers' slides when it lands,
+    // the panel's next item and its shine) are not counted here but for their number.
+    constexpr long FindFrameBudget = 12;
+    constexpr int WidgetMakingFrames = 5;
+    std::string counts;
+    int over = 0;
+    for (int i = 0; i < 100; ++i) {
+        const long n = AllocationsOver(1, [&](int) { Run->Frame(); });
+        counts += std::to_string(n) + " ";
+        over += n > FindFrameBudget;
+    }
+    EXPECT_LE(over, WidgetMakingFrames) << "allocations of the find's frames: " << counts;
+    // The find done, the play screen is steady again.
+    const std::int32_t after = Play()->GetLevelTime();
+    const long settled = AllocationsOver(SteadyFrames, [&](int) { Run->Frame(); });
+    EXPECT_LE(settled, after / 1000 - Play()->GetLevelTime() / 1000) << "the play screen after a find";
 }
 
 TEST_F(SteadyDemoScreens, TheMapAllocatesNothing)
