@@ -46,6 +46,15 @@ protected:
         }));
     }
 
+    // PlayTimed, then UntilRunning.
+    void PlayTimedRunning(const std::string& task)
+    {
+        PlayTimed(task);
+        if (HasFatalFailure())
+            return;
+        UntilRunning();
+    }
+
     std::string Text(const std::string& path) const
     {
         const IWidgetPtr text = Run->Widget("GS_Game", path);
@@ -92,10 +101,7 @@ TEST_F(DemoPlayFrame, TheShortTimedTaskShowsItsQuestThenRunsOutAndAsksForTheLoss
 
 TEST_F(DemoPlayFrame, FocusPausesAndTheJudgedClicksPayOut)
 {
-    PlayTimed("shapes_timed");
-    if (HasFatalFailure())
-        return;
-    UntilRunning();
+    PlayTimedRunning("shapes_timed");
     if (HasFatalFailure())
         return;
     const auto play = Play();
@@ -126,10 +132,7 @@ TEST_F(DemoPlayFrame, FocusPausesAndTheJudgedClicksPayOut)
 
 TEST_F(DemoPlayFrame, SixQuickWrongClicksBlackTheFieldAndTheTextSaysWhy)
 {
-    PlayTimed("shapes_timed");
-    if (HasFatalFailure())
-        return;
-    UntilRunning();
+    PlayTimedRunning("shapes_timed");
     if (HasFatalFailure())
         return;
     const auto play = Play();
@@ -166,10 +169,7 @@ TEST_F(DemoPlayFrame, SixQuickWrongClicksBlackTheFieldAndTheTextSaysWhy)
 
 TEST_F(DemoPlayFrame, TheParloursStartHintBelongsToItsLevel)
 {
-    PlayTimed("shapes_timed");
-    if (HasFatalFailure())
-        return;
-    UntilRunning();
+    PlayTimedRunning("shapes_timed");
     if (HasFatalFailure())
         return;
     const IWidgetPtr line = Run->Widget("GS_Game", "texthint");
