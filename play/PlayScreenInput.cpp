@@ -473,8 +473,10 @@ void TVelmora2GameScreenGame::StartHintScenario()
             m_hintScenarioWidget = flight;
             AddWidgetToGroup(flight, gt_LevelAnim, "");
         } else {
-            Diagnostics::Warning("screen '" + GetName() + "': no hint flight to '" + m_hintTarget->GetName() +
-                                 "': the template \"hint_scenario\" is missing or made none");
+            SceneWidgetServices::WarnMissingTemplate(*this, &m_templateWarnings, "hint_scenario",
+                                                     "screen '" + GetName() + "': no hint flight to '" +
+                                                         m_hintTarget->GetName() +
+                                                         "': the template \"hint_scenario\" is missing or made none");
         }
         m_hintTimer.Use();
         m_hintTarget.reset();

@@ -268,7 +268,8 @@ IWidgetPtr TVelmora2GameScreenGame::CreateWidgetForObjectAndLocation(const IScen
                                                                      const ISceneObjectLocationPtr& location,
                                                                      TGroupType group, std::int32_t shiftLeft)
 {
-    return SceneWidgetServices::CreateWidgetForObjectAndLocation(*this, object, location, group, shiftLeft);
+    return SceneWidgetServices::CreateWidgetForObjectAndLocation(*this, object, location, group, shiftLeft,
+                                                                 &m_templateWarnings);
 }
 
 bool TVelmora2GameScreenGame::GenerateScene(const IUGDScenePtr& scene)
@@ -289,7 +290,7 @@ std::string TVelmora2GameScreenGame::FindUniqueAnimName(const std::string& name)
 
 void TVelmora2GameScreenGame::CreateNamedScenario(const std::string& name, const IParamCollectionPtr& params)
 {
-    SceneWidgetServices::CreateNamedScenario(*this, name, params);
+    SceneWidgetServices::CreateNamedScenario(*this, name, params, &m_templateWarnings);
 }
 
 void TVelmora2GameScreenGame::FindAndSetDeadAnimation(const std::string& name)

@@ -32,9 +32,18 @@ bool IsMiniGame(const IWidgetPtr& widget)
     return widget && widget->GetName().find("minigame") != std::string::npos;
 }
 
+void WarnMissingTemplate(IGameManagersOwner& owner, Diagnostics::TWarningsByKey* warnings, const std::string& name,
+                         const std::string& text)
+{
+    if (warnings)
+        warnings->Warning("screen '" + owner.GetName() + "': missing template \"" + name + "\"", text);
+    else
+        Diagnostics::Warning(text);
+}
+
 IWidgetPtr CreateWidgetForObjectAndLocation(IGameManagersOwner& owner, const ISceneObjectDefPtr& object,
                                             const ISceneObjectLocationPtr& location, TGroupType group,
-                                            std::int32_t shiftLeft)
+                                            std::int32_t shiftLeft, Diagnostics::TWarningsByKey* warnings)
 {
     if (!object || !location)
         return nullptr;
@@ -44,8 +53,9 @@ IWidgetPtr CreateWidgetForObjectAndLocation(IGameManagersOwner& owner, const ISc
     object->PrepareCreationParams(location->GetName(), params);
     const IWidgetPtr widget = owner.CreateWidget("widget_sceneobject", params);
     if (!widget) {
-        Diagnostics::Warning("screen '" + owner.GetName() + "': no widget for '" + object->GetName() + "' at '" +
-                             location->GetName() + "': the template \"widget_sceneobject\" is missing or made none");
+        WarnMissingTemplate(owner, warnings, "widget_sceneobject",
+                            "screen '" + owner.GetName() + "': no widget for '" + object->GetName() + "' at '" +
+                                location->GetName() + "': the template \"widget_sceneobject\" is missing or made none");
         return nullptr;
     }
     widget->AddProperty("sceneobjectdef", TVariant(IInterfacePtr(object)));
@@ -91,14 +101,16 @@ std::string FindUniqueAnimName(IGameManagersOwner& owner, const std::string& nam
     return candidate;
 }
 
-IWidgetPtr CreateNamedScenario(IGameManagersOwner& owner, const std::string& name, const IParamCollectionPtr& params)
+IWidgetPtr CreateNamedScenario(IGameManagersOwner& owner, const std::string& name, const IParamCollectionPtr& params,
+                               Diagnostics::TWarningsByKey* warnings)
 {
     const IParamCollectionPtr given = params ? params : TAbstractObject::Create<TParamCollection>();
     given->Replace("name", TVariant(FindUniqueAnimName(owner, name)));
     const IWidgetPtr widget = owner.CreateWidget(name, given);
     if (!widget) {
-        Diagnostics::Warning("screen '" + owner.GetName() + "': no scenario '" + name + "': the template \"" + name +
-                             "\" is missing or made none");
+        WarnMissingTemplate(owner, warnings, name,
+                            "screen '" + owner.GetName() + "': no scenario '" + name + "': the template \"" + name +
+                                "\" is missing or made none");
         return nullptr;
     }
     AddWidgetToGroup(owner, widget, gt_LevelAnim, "");

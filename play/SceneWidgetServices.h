@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/core/RepeatedWarnings.h"
 #include "model/LevelInterfaces.h"
 
 namespace SceneWidgetServices {
@@ -23,10 +24,11 @@ bool IsMiniGame(const IWidgetPtr& widget);
 // from the template "widget_sceneobject" with the object's creation parameters, carrying
 // "sceneobjectdef" and "location", added to the location's close-up view (when it names one and
 // the owner has views) or, moved left by `shiftLeft`, to the group. Nothing without object,
-// location or a made widget (a missing template is one warning naming `screen`).
+// location or a made widget (a missing template is one warning naming `screen`, through `warnings`
+// when given: said once per template there, the rest counted).
 IWidgetPtr CreateWidgetForObjectAndLocation(IGameManagersOwner& owner, const ISceneObjectDefPtr& object,
                                             const ISceneObjectLocationPtr& location, TGroupType group,
-                                            std::int32_t shiftLeft);
+                                            std::int32_t shiftLeft, Diagnostics::TWarningsByKey* warnings = nullptr);
 // The widget added to the group (or the widget at `path` below it), replacing its namesake.
 void AddWidgetToGroup(IGameManagersOwner& owner, const IWidgetPtr& widget, TGroupType group,
                       const std::string& path);
@@ -35,8 +37,12 @@ void AddWidgetToGroup(IGameManagersOwner& owner, const IWidgetPtr& widget, TGrou
 std::string FindUniqueAnimName(IGameManagersOwner& owner, const std::string& name);
 // The widget of the template `name`, made with the parameters (a new collection when none) whose
 // "name" is FindUniqueAnimName(name), added to the level-animation group; nothing, with one
-// warning, when the template is missing or makes none.
-IWidgetPtr CreateNamedScenario(IGameManagersOwner& owner, const std::string& name, const IParamCollectionPtr& params);
+// warning (through `warnings` as above when given), when the template is missing or makes none.
+IWidgetPtr CreateNamedScenario(IGameManagersOwner& owner, const std::string& name, const IParamCollectionPtr& params,
+                               Diagnostics::TWarningsByKey* warnings = nullptr);
+// A template the owner misses said: through `warnings` once per template when given, else each time.
+void WarnMissingTemplate(IGameManagersOwner& owner, Diagnostics::TWarningsByKey* warnings, const std::string& name,
+                         const std::string& text);
 // The level-animation group's child of that name marked dead and removed.
 void FindAndSetDeadAnimation(IGameManagersOwner& owner, const std::string& name);
 

@@ -101,6 +101,7 @@ void TVelmora2GameScreenGame::ClearGroupWidget(const IWidgetPtr& widget)
 
 void TVelmora2GameScreenGame::ClearGameScreen()
 {
+    m_templateWarnings.Flush();
     if (const std::shared_ptr<IEngine> engine = GetEngine())
         engine->UnloadResources("scene");
     ClearGroupWidget(m_objectsGroup);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/RepeatedWarnings.h"
 #include "framework/GameScreen.h"
 #include "model/LevelInterfaces.h"
 #include "play/ClickStreak.h"
@@ -422,4 +423,6 @@ private:
     TDelayedShowList m_delayedShows;
     // ---- Fields of mouse input and hints.
     THintTimer m_hintTimer;
+    // Templates the level misses, each said once; the counts are said when the level is cleared.
+    Diagnostics::TWarningsByKey m_templateWarnings;
 };

@@ -22,4 +22,18 @@ void TRepeatedWarnings::Warning(std::string_view text)
         Report(TDiagLevel::Warning, text);
 }
 
+void TWarningsByKey::Warning(const std::string& key, std::string_view text)
+{
+    if (m_counts[key]++ == 0)
+        Report(TDiagLevel::Warning, text);
+}
+
+void TWarningsByKey::Flush()
+{
+    for (const auto& [key, count] : m_counts)
+        if (count > 1)
+            Report(TDiagLevel::Warning, key + ": " + std::to_string(count - 1) + " more left unreported");
+    m_counts.clear();
+}
+
 }  // namespace Diagnostics
