@@ -19,7 +19,7 @@
 
 // Milliseconds a frame of these runs moves the clock: show effects and click guards pass in a
 // few frames.
-inline constexpr std::uint32_t DiaryFuzzFrameMs = 50;
+inline constexpr std::uint32_t DiaryFuzzFrameMs = 100;
 // Frames a screen may take to settle; the start, through the splash screens, may take longer.
 inline constexpr int DiaryFuzzSettleFrames = 60;
 inline constexpr int DiaryFuzzStartFrames = 600;
