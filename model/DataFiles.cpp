@@ -65,11 +65,11 @@ bool LoadFromFile(IPersistObject& object, const std::string& fileName, std::stri
     IHierStoragePtr storage = ReadDataFile(fileName, problem);
     if (!storage)
         return false;
-    TLoadSourceScope scope(fileName);
     try {
+        TLoadSourceScope scope(fileName);
         object.Load(storage);
     } catch (...) {
-        // A broken out-storage file met on the way.
+        // A broken out-storage file met on the way, or memory running out.
         if (problem)
             *problem = "names a file that does not parse";
         Report(XMLStorage::ParseFailureText(fileName));

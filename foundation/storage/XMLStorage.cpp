@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <set>
 #include <utility>
 #include <vector>
@@ -636,6 +637,8 @@ std::string ParseFailureText(const std::string& source)
             // Its message names the inner file with the position already.
         } catch (const EXmlParseError& e) {
             text += " (line " + std::to_string(e.Line()) + ", column " + std::to_string(e.Column()) + ")";
+        } catch (const std::bad_alloc&) {
+            text = source + ": not enough memory to read it";
         } catch (...) {
             // Only a parse error has a position; the text already says what failed, and the
             // caller reports it.

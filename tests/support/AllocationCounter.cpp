@@ -4,10 +4,26 @@
 #include <new>
 
 std::atomic<long> g_testAllocations{0};
+std::atomic<long> g_testFailingAllocation{0};
+
+namespace {
+
+// The injected failure is due at this allocation.
+bool FailsNow()
+{
+    long left = g_testFailingAllocation.load();
+    while (left > 0 && !g_testFailingAllocation.compare_exchange_weak(left, left - 1)) {
+    }
+    return left == 1;
+}
+
+}  // namespace
 
 void* operator new(std::size_t size)
 {
     ++g_testAllocations;
+    if (FailsNow())
+        throw std::bad_alloc();
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -19,6 +35,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     ++g_testAllocations;
+    if (FailsNow())
+        return nullptr;
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size)
