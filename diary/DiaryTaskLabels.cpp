@@ -9,6 +9,7 @@
 #include "diary/StoryRead.h"
 #include "diary/Velmora2GameScreenDiary.h"
 #include "engine/InputCodes.h"
+#include "foundation/core/Diagnostics.h"
 #include "model/SceneInterfaces.h"
 
 namespace DiaryLabels {
@@ -96,7 +97,7 @@ IWidgetPtr TVelmora2GameScreenDiary::CreateLabelWidgetForTask(const IUGDTaskPtr&
         if (sceneName.empty()) {
             const IParamCollectionPtr pieces =
                 ParseString(kind == "gift" ? m_userGameData->GetOpenGiftList() : m_userGameData->GetOpenPlaceList());
-            for (std::int32_t i = 0; pieces && i < pieces->GetCount(); ++i)
+            for (std::int32_t i = 0; pieces && i < pieces->GetCount() && i <= DiaryMaxSceneChoices; ++i)
                 params->Replace(i == 0 ? std::string("name") : "name" + std::to_string(i), TVariant(PieceText(pieces, i)));
         } else {
             params->Replace("name", TVariant(StoryParamText(task, "scenename", "noname")));
@@ -228,10 +229,17 @@ void TVelmora2GameScreenDiary::ShowSelectSceneButtons(const std::string& list)
         HideSelectSceneButtons();
         return;
     }
+    std::int32_t offered = 0;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::string scene = PieceText(pieces, i);
         if (scene.empty())
             continue;
+        if (offered++ == DiaryMaxSceneChoices) {
+            Diagnostics::Warning("screen '" + GetName() + "': the open scene list of task '" + m_currentTaskName +
+                                 "' names more than " + std::to_string(DiaryMaxSceneChoices) +
+                                 " scenes; only the first are offered");
+            break;
+        }
         auto params = TAbstractObject::Create<TParamCollection>();
         params->Replace("scenename", TVariant(scene));
         params->Replace("id", TVariant(i));

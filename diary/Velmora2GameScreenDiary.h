@@ -20,6 +20,10 @@ enum TDiaryPage : std::uint8_t { dp_tasks, dp_participant, dp_voodoo, dp_journal
 // none; nothing for anything else.
 std::optional<std::int32_t> RequestedTabOf(const TVariant& value);
 
+// Open scenes a gift or place task offers at most (its scene buttons and its label's "name…"
+// parameters): a player's record may list thousands, and each is a widget made twice.
+inline constexpr std::int32_t DiaryMaxSceneChoices = 64;
+
 class TVelmora2GameScreenDiary : public TGameScreen, public virtual IGameScreenSelectTask {
 public:
     // Neither plays sounds nor starts or stops music: the music playing goes on.

@@ -2,6 +2,7 @@
 // selected label and the start button, picks with the mouse through the game, and the scene choice
 // of gift and place tasks.
 #include "engine/InputCodes.h"
+#include "foundation/core/Diagnostics.h"
 #include "tests/diary/DiaryStorySupport.h"
 
 namespace {
@@ -177,6 +178,34 @@ TEST_F(DiaryTaskLabels, AGiftTaskTakesItsOnlyOpenSceneOrOffersButtonsForSeveral)
     EXPECT_TRUE(StoryLogged("LevelStart"));
     EXPECT_FALSE(Visible("page_tasks/SelectSceneGroup"));
     EXPECT_EQ(Diary()->GetWidget("page_tasks/SelectSceneGroup")->GetWidgets()->GetCount(), 0);
+}
+
+// A record listing thousands of open scenes (a fuzzed players' file took minutes per showing) offers
+// a bounded number, with one warning.
+TEST_F(DiaryTaskLabels, AnOpenSceneListOfThousandsOffersABoundedNumber)
+{
+    Start(kLabelStory);
+    Complete("c1/s2/b1");
+    Complete("c1/s2/pair");
+    std::string list;
+    for (int i = 0; i < 5000; ++i)
+        list += "scene" + std::to_string(i) + ";";
+    Data()->SetOpenGiftList(list);
+    Diagnostics::TCapture capture;
+    OnSecondStage();
+    EXPECT_EQ(Diary()->GetCurrentTaskName(), "gift1");
+    const IParamCollectionPtr label = PlainLabels()[4];
+    EXPECT_EQ(Value(label, "name" + std::to_string(DiaryMaxSceneChoices)), "scene" + std::to_string(DiaryMaxSceneChoices));
+    EXPECT_EQ(Value(label, "name" + std::to_string(DiaryMaxSceneChoices + 1)), "<none>");
+    for (const char* group : {"page_tasks/SelectSceneGroup", "page_participants/SelectSceneGroup"}) {
+        SCOPED_TRACE(group);
+        const IWidgetCollectionPtr buttons = Diary()->GetWidget(group)->GetWidgets();
+        ASSERT_EQ(buttons->GetCount(), DiaryMaxSceneChoices);
+        EXPECT_EQ(VarToStr(buttons->GetItemsI(DiaryMaxSceneChoices - 1)->GetPropertyValue("scenename")),
+                  "scene" + std::to_string(DiaryMaxSceneChoices - 1));
+    }
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains("'gift1'")) << capture.Text();
 }
 
 TEST_F(DiaryTaskLabels, ChosenScenesBelongToTheTaskOfExactlyThatName)
