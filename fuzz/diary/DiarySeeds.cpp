@@ -2,7 +2,8 @@
 // staged demo has after the diary's first showing, then the record after each of a few rounds in
 // which the next open tasks of the current stage end as a level's end leaves them (completed, the
 // task's journal note added, the scenes and the doll it opens recorded; a stage without open tasks
-// has its client matched) and the diary is shown again.
+// has its client matched) and the diary is shown again; and the last record with every list a
+// thousand entries long.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int SeedRounds = 6;
 constexpr int TasksPerRound = 2;
+constexpr int SeedListEntries = 1000;
 
 std::string TaskText(const IUGDTaskPtr& task, const std::string& name)
 {
@@ -95,7 +97,7 @@ int main(int argc, char** argv)
         run.WriteBack();
         std::ofstream(out / ("story_" + std::to_string(round) + ".xml"), std::ios::binary) << player->GetCustomData();
         if (round == SeedRounds)
-            return 0;
+            break;
         if (!run.ShowDiary(player->GetCustomData()))
             return 1;
         EndTasks(*run.Diary(), TasksPerRound);
@@ -105,4 +107,25 @@ int main(int argc, char** argv)
         if (!visit())
             return 1;
     }
+    // The last record with every list long: the diary's splitting and its scene choices at length.
+    if (!run.ShowDiary(player->GetCustomData()))
+        return 1;
+    const IUserGameDataPtr data = run.Diary()->GetUserGameData();
+    std::string names, pairs;
+    for (int i = 0; i < SeedListEntries; ++i) {
+        names += "scene" + std::to_string(i) + ";";
+        pairs += "task" + std::to_string(i) + ":scene" + std::to_string(i) + ";";
+    }
+    data->SetOpenGiftList(names);
+    data->SetOpenPlaceList(names);
+    data->SetChosenGiftList(pairs);
+    data->SetChosenPlaceList(pairs);
+    data->SetJournalNotes(";" + names);
+    data->SetMatchedClients(";" + names);
+    data->SetFindedVoodoo(";" + names);
+    if (!run.BackToMenu())
+        return 1;
+    run.WriteBack();
+    std::ofstream(out / "lists.xml", std::ios::binary) << player->GetCustomData();
+    return 0;
 }
