@@ -5,7 +5,8 @@
 #
 #   tools/idle-cpu.sh [build dir] [seconds] [runs]
 #
-# Needs Xvfb and xdotool; IDLE_CPU_DISPLAY picks the display (default :57). Start it under taskset to
+# IDLE_CPU_GAME names another build of the game in the same folder (default bin/velmora2). Needs Xvfb
+# and xdotool; IDLE_CPU_DISPLAY picks the display (default :57). Start it under taskset to
 # keep the game and the server on some cores. SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null gives the game an
 # audio thread on a machine without a sound card. IDLE_CPU_STRACE=1 adds a syscall count per screen.
 set -euo pipefail
@@ -15,6 +16,7 @@ BUILD="$(cd "${1:-$ROOT/build}" && pwd)"
 SECONDS_SPAN="${2:-30}"
 RUNS="${3:-1}"
 DISPLAY_NAME="${IDLE_CPU_DISPLAY:-:57}"
+GAME="$BUILD/${IDLE_CPU_GAME:-bin/velmora2}"
 HZ=$(getconf CLK_TCK)
 
 for tool in Xvfb xdotool; do
@@ -99,7 +101,7 @@ park() {
 for run in $(seq "$RUNS"); do
     mkdir -p "$WORK/home$run"
     (cd "$BUILD" && HOME="$WORK/home$run" XDG_CONFIG_HOME="$WORK/home$run/.config" \
-        exec "$BUILD/bin/velmora2" >"$WORK/game$run.log" 2>&1) &
+        exec "$GAME" >"$WORK/game$run.log" 2>&1) &
     GAME_PID=$!
     WINDOW=""
     for _ in $(seq 100); do
