@@ -504,10 +504,11 @@ void TWidgetCollection::UpdateWidgets(std::int32_t dt)
                 widget.UpdateClockOnly(dt);
             continue;
         }
+        IWidget& item = *slot->widget;
+        if (item.GetPaused() || item.GetDead() || item.GetUpdated())
+            continue;
         // The update may change the list: the widget is held for the call.
-        IWidgetPtr widget = GetItemsI(i);
-        if (widget && !widget->GetPaused() && !widget->GetDead() && !widget->GetUpdated())
-            widget->IWidgetUpdate(dt);
+        GetItemsI(i)->IWidgetUpdate(dt);
     }
     m_pass = outer;
     m_clock += static_cast<std::uint32_t>(dt);
