@@ -18,15 +18,17 @@ void TEngine::Run()
         const std::uint32_t interval = std::max<std::uint32_t>(DV_MinFrameDuration, 1);
         std::uint32_t deadline = m_clock.Milliseconds() + interval;
         TPlatformEvent event;
-        // Events are handled as they come; at each deadline one tick runs. A stop signal ends
-        // the loop like the close button, but without asking the game.
+        // Events are handled as they come; at each deadline one frame runs, once the queue was
+        // found empty (the wait that ended there looked last: the events are asked once a tick). A
+        // stop signal ends the loop like the close button, but without asking the game.
         while (!m_closing && !StopRequested()) {
             const auto remaining = static_cast<std::int32_t>(deadline - m_clock.Milliseconds());
-            if (remaining > 0 && m_events.WaitEvent(event, static_cast<std::uint32_t>(remaining))) {
+            if (m_events.WaitEvent(event, static_cast<std::uint32_t>(std::max(remaining, 0)))) {
                 DispatchEvent(event);
                 continue;
             }
-            ProcessMessage();
+            if (m_active)
+                RunFrame();
             deadline += interval;
             const auto ahead = static_cast<std::int32_t>(deadline - m_clock.Milliseconds());
             // Behind schedule (or a clock that did not move): the next tick is one interval away.

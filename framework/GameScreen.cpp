@@ -510,7 +510,21 @@ void TGSCollection::AddLoadedItem(const IInterfacePtr& item)
 
 IGameScreenSlavePtr TGSCollection::GetItems(const TVariant& selector)
 {
-    return Supports<IGameScreenSlave>(m_items.GetItems(selector));
+    IInterfacePtr item = m_items.GetItems(selector);
+    if (!item)
+        return nullptr;
+    for (const TFoundScreen& found : m_found) {
+        if (found.raw == item.get() && !found.item.owner_before(item) && !item.owner_before(found.item))
+            return found.screen ? IGameScreenSlavePtr(item, found.screen) : nullptr;
+    }
+    IGameScreenSlavePtr screen = Supports<IGameScreenSlave>(item);
+    // Entries of objects gone are dropped; the rest are bounded by the screens asked for.
+    std::erase_if(m_found, [](const TFoundScreen& found) { return found.item.expired(); });
+    constexpr std::size_t kMaxFound = 256;
+    if (m_found.size() >= kMaxFound)
+        m_found.clear();
+    m_found.push_back(TFoundScreen{item, item.get(), screen.get()});
+    return screen;
 }
 
 void TGSCollection::Add(const IGameScreenSlavePtr& screen)

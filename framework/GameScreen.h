@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/objects/EngineCollections.h"
 #include "foundation/objects/PersistObject.h"
@@ -173,4 +174,13 @@ private:
     void Refuse(const std::string& name, const std::string& cause);
 
     std::unordered_map<std::string, std::string, TTextHash, TTextEqual> m_refused;
+    // The screens GetItems found: the cast is slow and every frame asks for the stack's screens
+    // several times. An entry serves only the same live object: its weak reference keeps the
+    // object's control block, which no later object can share.
+    struct TFoundScreen {
+        std::weak_ptr<IInterface> item;
+        const IInterface* raw = nullptr;
+        IGameScreenSlave* screen = nullptr;  // nullptr: the item is no screen
+    };
+    std::vector<TFoundScreen> m_found;
 };

@@ -35,13 +35,21 @@ bool TSdlEventSource::WaitEvent(TPlatformEvent& event, std::uint32_t timeoutMs)
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     // Events without a counterpart are skipped, so one SDL wait may not be enough: wait again for
-    // what is left until the deadline, then drain what is queued without waiting.
+    // what is left until the deadline; a wait of 0 drains what is queued without waiting.
     for (;;) {
         const auto left = std::min<long long>(
             std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count(), INT_MAX);
         SDL_Event sdlEvent;
-        const bool got = left > 0 ? SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(left)) == 1
-                                  : SDL_PollEvent(&sdlEvent) == 1;
+        bool got = false;
+        if (left > 0) {
+            got = SDL_WaitEventTimeout(&sdlEvent, static_cast<int>(left)) == 1;
+            // SDL took in what the system had when the wait began; a wait that ran out needs no
+            // second look (each look costs system calls).
+            if (!got && Clock::now() >= deadline)
+                return false;
+        } else {
+            got = SDL_PollEvent(&sdlEvent) == 1;
+        }
         if (got) {
             // A window already destroyed (a screen-mode switch remakes the window) still sends its
             // hiding and focus loss; they say nothing about the window in use.

@@ -146,6 +146,17 @@ protected:
     void UpdateSoundManager(std::uint32_t elapsed) override { SoundUpdates.push_back(elapsed); }
 };
 
+// The dummy event source, counting the looks for events.
+class TCountingEvents : public TDummyEventSource {
+public:
+    bool WaitEvent(TPlatformEvent& event, std::uint32_t timeoutMs) override
+    {
+        ++Looks;
+        return TDummyEventSource::WaitEvent(event, timeoutMs);
+    }
+    int Looks = 0;
+};
+
 // The title's constants, the dummy platform on a 1920 × 1080 desktop and a virtual clock.
 class EngineFixture : public testing::Test {
 protected:
@@ -186,6 +197,6 @@ protected:
 
     TVirtualClock m_clock{1000};
     TScriptedVideo m_video{TPoint{1920, 1080}};
-    TDummyEventSource m_events;
+    TCountingEvents m_events;
     std::shared_ptr<TTestEngine> m_engine = TEngine::CreateEngine<TTestEngine>(Platform());
 };

@@ -211,6 +211,24 @@ TEST_F(EngineLoop, RunEndsWhenTheGameCloses)
     EXPECT_EQ(Game().Updates.size(), 3u);
 }
 
+TEST_F(EngineLoop, RunLooksForEventsOnceAFrame)
+{
+    ASSERT_TRUE(m_engine->Init("game"));
+    m_events.Push(KeyDown('a'));
+    Game().OnUpdate = [this](std::uint32_t) {
+        m_clock.Advance(8);
+        if (Game().Updates.size() == 2)
+            m_events.Push(KeyDown('b'));
+        if (Game().Updates.size() == 4)
+            m_engine->Close();
+    };
+    m_engine->Run();
+    EXPECT_EQ(Game().Updates.size(), 4u);
+    EXPECT_EQ(Game().Keys.size(), 2u);
+    // A look per frame, and one per event.
+    EXPECT_EQ(m_events.Looks, 6);
+}
+
 TEST_F(EngineLoop, AnErrorInAFrameEndsTheLoop)
 {
     ASSERT_TRUE(m_engine->Init("game"));

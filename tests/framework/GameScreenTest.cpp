@@ -335,6 +335,34 @@ TEST_F(GameScreen, AnchorsFromTheWindowAndDrawingRoundsThemHalfToEven)
     }
 }
 
+TEST_F(GameScreen, AScreenListGivesEachScreenThroughRemovalsAndNewScreens)
+{
+    auto list = TAbstractObject::Create<TGSCollection>();
+    const auto make = [](const std::string& name) {
+        auto screen = TAbstractObject::Create<TLogScreen>();
+        screen->SetName(name);
+        return screen;
+    };
+    auto first = make("GS_First");
+    auto second = make("GS_Second");
+    list->Add(first);
+    list->Add(second);
+    EXPECT_EQ(list->GetItems(TVariant(std::int32_t{1})), second);
+    EXPECT_EQ(list->GetItems(TVariant(std::int32_t{0})), first);
+    // Screens made and dropped in turn, each where the last one was (and maybe at its address).
+    for (int i = 0; i < 20; ++i) {
+        list->Delete(TVariant(first->GetName()));
+        first.reset();
+        first = make("GS_" + std::to_string(i));
+        list->Add(first);
+        ASSERT_EQ(list->GetItems(TVariant(std::int32_t{1})), first) << i;
+        EXPECT_EQ(list->GetItems(TVariant(std::int32_t{1}))->GetName(), "GS_" + std::to_string(i));
+        EXPECT_EQ(list->GetItems(TVariant(std::int32_t{0})), second);
+    }
+    EXPECT_EQ(list->GetItems(TVariant("GS_19")), first);
+    EXPECT_EQ(list->GetItems(TVariant(std::int32_t{2})), nullptr);
+}
+
 TEST_F(GameScreen, ShowAndHidePlayTheirSoundsAndTheBackgroundMusic)
 {
     ASSERT_TRUE(Load(R"(<window>

@@ -504,10 +504,11 @@ void TWidgetCollection::UpdateWidgets(std::int32_t dt)
                 widget.UpdateClockOnly(dt);
             continue;
         }
+        IWidget& item = *slot->widget;
+        if (item.GetPaused() || item.GetDead() || item.GetUpdated())
+            continue;
         // The update may change the list: the widget is held for the call.
-        IWidgetPtr widget = GetItemsI(i);
-        if (widget && !widget->GetPaused() && !widget->GetDead() && !widget->GetUpdated())
-            widget->IWidgetUpdate(dt);
+        GetItemsI(i)->IWidgetUpdate(dt);
     }
     m_pass = outer;
     m_clock += static_cast<std::uint32_t>(dt);
@@ -566,10 +567,13 @@ void TWidgetCollection::SetItemsUpdated(bool value)
         m_pass.position = i;
         const TWidgetSlot* slot = SlotAt(i);
         // A held item's flag is the skipped update pass, forgotten below.
-        if (!slot || (slot->quietable && slot->quietable->m_quietList == this))
+        if (!slot || !slot->widget || (slot->quietable && slot->quietable->m_quietList == this))
             continue;
-        if (IWidgetPtr widget = GetItemsI(i))
-            widget->SetUpdated(value);
+        // Setting a flag changes no list: the list's own hold is enough.
+        if (slot->plain)
+            slot->plain->TAbstractWidget::SetUpdated(value);
+        else
+            slot->widget->SetUpdated(value);
     }
     m_pass = outer;
     m_skippedUpdate = false;
@@ -605,14 +609,16 @@ void TWidgetCollection::AfterUpdate(bool leaving, bool arriving)
                 continue;
             }
         }
-        IWidgetPtr widget = GetItemsI(i);
-        if (widget->GetVisible() || widget->IsPreviousVisible()) {
-            widget->AfterUpdate(leaving, arriving);
-            if (!m_dirty)
-                m_dirty = widget->GetIsDirty();
-        } else {
-            widget->SetUpdated(false);
+        IWidget& item = *slot->widget;
+        if (!item.GetVisible() && !item.IsPreviousVisible()) {
+            item.SetUpdated(false);
+            continue;
         }
+        // Its reports may change the list: the widget is held for the call.
+        IWidgetPtr widget = GetItemsI(i);
+        widget->AfterUpdate(leaving, arriving);
+        if (!m_dirty)
+            m_dirty = widget->GetIsDirty();
     }
     m_pass = outer;
     m_skippedUpdate = false;
