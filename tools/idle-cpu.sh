@@ -42,7 +42,7 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 
-# utime+stime ticks of each thread: "tid name ticks" lines.
+# utime and stime ticks of each thread: "tid name utime stime" lines.
 thread_ticks() {
     local task
     for task in /proc/"$1"/task/*; do
@@ -52,11 +52,12 @@ thread_ticks() {
         # Fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
         local rest=${stat##*) }
         local fields=($rest)
-        echo "$tid $(tr ' ' '_' <"$task/comm") $((fields[11] + fields[12]))"
+        echo "$tid $(tr ' ' '_' <"$task/comm") ${fields[11]} ${fields[12]}"
     done
 }
 
-# CPU % of one core over the span: total, main thread, SDL audio threads, everything else.
+# CPU % of one core over the span: total (in user code and in the kernel), main thread, SDL audio
+# threads, everything else.
 measure() {
     local pid=$1 label=$2
     local before after
@@ -68,9 +69,11 @@ measure() {
         timeout -s INT 10 strace -c -f -p "$pid" -o "$WORK/strace-$label.txt" >/dev/null 2>&1 || true
     fi
     awk -v pid="$pid" -v hz="$HZ" -v span="$SECONDS_SPAN" -v label="$label" '
-        NR == FNR { start[$1] = $3; next }
+        NR == FNR { startUser[$1] = $3; startSystem[$1] = $4; next }
         {
-            d = $3 - start[$1]
+            user += $3 - startUser[$1]
+            kernel += $4 - startSystem[$1]
+            d = $3 + $4 - startUser[$1] - startSystem[$1]
             if ($1 == pid) main += d
             else if ($2 ~ /^SDLAudio/) audio += d
             else rest += d
@@ -78,8 +81,8 @@ measure() {
         }
         END {
             f = 100 / (hz * span)
-            printf "%-10s total %5.2f %%  main %5.2f %%  audio %5.2f %%  other %5.2f %%\n",
-                   label, total * f, main * f, audio * f, rest * f
+            printf "%-10s total %5.2f %% (user %5.2f %%, kernel %5.2f %%)  main %5.2f %%  audio %5.2f %%  other %5.2f %%\n",
+                   label, total * f, user * f, kernel * f, main * f, audio * f, rest * f
         }' <(echo "$before") <(echo "$after")
     if [[ -f "$WORK/strace-$label.txt" ]]; then
         awk -v label="$label" '$NF == "total" { printf "%-10s syscalls %d in 10 s\n", label, $(NF-2) }' \
