@@ -29,12 +29,6 @@ bool HasWholeEntry(const std::string& list, const std::string& name)
     return false;
 }
 
-// A story object's parameter as text; "" when absent or not text.
-std::string StoryText(const IPersistParamsObjectPtr& object, const std::string& name)
-{
-    return StoryParamText(object, name, "");
-}
-
 std::string BeforeFirstSlash(const std::string& slot)
 {
     return slot.substr(0, slot.find('/'));
@@ -159,8 +153,8 @@ void TDiaryPageParticipant::Prepare(const IUGDCasePtr& storyCase)
 {
     ClearEntries();
     m_case = storyCase;
-    const std::vector<std::string> names = Pieces(StoryText(storyCase, "participant_list"));
-    const std::vector<std::string> tasks = Pieces(StoryText(storyCase, "participant_tasks"));
+    const std::vector<std::string> names = Pieces(StoryParamText(storyCase, "participant_list", ""));
+    const std::vector<std::string> tasks = Pieces(StoryParamText(storyCase, "participant_tasks", ""));
     const IGameScreenSelectTaskPtr diary = m_diary.lock();
     const IParticipantCollectionPtr participants = diary ? diary->GetParticipantsCollection() : nullptr;
     if (!participants || participants->GetCount() == 0)
@@ -384,12 +378,12 @@ void TDiaryPageParticipant::ShowFinishedPage()
     std::vector<std::string> open;
     const IUGDStagePtr stage = m_case && m_case->GetStages() ? m_case->GetCurrentStage() : nullptr;
     for (const IUGDTaskPtr& task : TasksOf(stage)) {
-        const std::string selectScene = StoryText(task, "select_scene");
-        if (!StoryText(task, "scenename2").empty()) {
+        const std::string selectScene = StoryParamText(task, "select_scene", "");
+        if (!StoryParamText(task, "scenename2", "").empty()) {
             compare = true;
         } else if (selectScene == "gift" || selectScene == "place") {
             (selectScene == "gift" ? giftPending : placePending) = !task->GetCompleted();
-            scene = StoryText(task, "scenename");
+            scene = StoryParamText(task, "scenename", "");
             open = Pieces(!storyData ? std::string()
                           : selectScene == "gift" ? storyData->GetOpenGiftList()
                                                   : storyData->GetOpenPlaceList());

@@ -67,28 +67,6 @@ bool TVelmora2GameScreenDiary::CompleteTask(const IUGDTaskPtr& task)
     return result;
 }
 
-bool TVelmora2GameScreenDiary::CompleteStage(const IUGDStagePtr& stage)
-{
-    return StoryProgress::StageDone(stage);
-}
-
-bool TVelmora2GameScreenDiary::CompleteCase(const IUGDCasePtr& storyCase)
-{
-    return StoryProgress::CaseDone(storyCase);
-}
-
-// ---- the next stage and case
-
-IUGDStagePtr TVelmora2GameScreenDiary::ChangeCurrentStageInCase(const IUGDCasePtr& storyCase)
-{
-    return StoryProgress::NextStageInCase(storyCase);
-}
-
-IUGDCasePtr TVelmora2GameScreenDiary::ChangeCurrentCase()
-{
-    return StoryProgress::NextCase(m_userGameData);
-}
-
 // ---- settling
 
 bool TVelmora2GameScreenDiary::ShowTaskEndScreen(const IUGDTaskPtr& task)
@@ -221,8 +199,8 @@ void TVelmora2GameScreenDiary::StageStart(const IUGDStagePtr& stage)
     } else if (GetWidget("page_participants/show_mached_twain")) {
         ShowTabDiary(dp_participant);
     }
-    if (StoryParamText(stage, "show_start_screen", "yes") == "yes") {
-        m_awaitedScreenName = StoryParamText(stage, "start_screen_name", "");
+    if (StoryParamText(stage, StoryLoop::ShowStartScreenParam, "yes") == "yes") {
+        m_awaitedScreenName = StoryParamText(stage, StoryLoop::StartScreenParam, "");
         if (!m_awaitedScreenName.empty()) {
             if (m_awaitedScreenName.find("out_param:") != std::string::npos)
                 m_awaitedScreenName = GetOutParamValue(m_awaitedScreenName);
@@ -231,7 +209,7 @@ void TVelmora2GameScreenDiary::StageStart(const IUGDStagePtr& stage)
             if (IGameScreenOwnerPtr game = GetGame())
                 game->Show(m_awaitedScreenName, nullptr);
         }
-        stage->SetParam("show_start_screen", TVariant("no"));
+        stage->SetParam(StoryLoop::ShowStartScreenParam, TVariant("no"));
     }
     if (!m_awaitedScreenName.empty()) {
         PrepareDiary();

@@ -7,7 +7,6 @@
 #include "diary/Velmora2GameScreenSelectTask.h"
 #include "model/StoryLoop.h"
 
-
 // ---- lookups and tests shared with the diary
 
 bool TVelmora2GameScreenSelectTask::GetCurrentCaseAndStage(IUGDCasePtr& storyCase, IUGDStagePtr& stage)
@@ -18,26 +17,6 @@ bool TVelmora2GameScreenSelectTask::GetCurrentCaseAndStage(IUGDCasePtr& storyCas
 bool TVelmora2GameScreenSelectTask::GetCurrentGameTasks(IUGDTaskCollectionPtr& tasks, const IParamCollectionPtr& params)
 {
     return StoryProgress::CurrentGameTasks(m_userGameData, tasks, params);
-}
-
-bool TVelmora2GameScreenSelectTask::CompleteStage(const IUGDStagePtr& stage)
-{
-    return StoryProgress::StageDone(stage);
-}
-
-bool TVelmora2GameScreenSelectTask::CompleteCase(const IUGDCasePtr& storyCase)
-{
-    return StoryProgress::CaseDone(storyCase);
-}
-
-IUGDStagePtr TVelmora2GameScreenSelectTask::ChangeCurrentStageInCase(const IUGDCasePtr& storyCase)
-{
-    return StoryProgress::NextStageInCase(storyCase);
-}
-
-IUGDCasePtr TVelmora2GameScreenSelectTask::ChangeCurrentCase()
-{
-    return StoryProgress::NextCase(m_userGameData);
 }
 
 // ---- the map's own rules
@@ -87,13 +66,13 @@ void TVelmora2GameScreenSelectTask::StageStart(const IUGDStagePtr& stage)
         PrepareStageMap();
         return;
     }
-    if (StoryParamText(stage, "show_start_screen", "yes") == "yes") {
-        m_awaitedScreenName = StoryParamText(stage, "start_screen_name", "");
+    if (StoryParamText(stage, StoryLoop::ShowStartScreenParam, "yes") == "yes") {
+        m_awaitedScreenName = StoryParamText(stage, StoryLoop::StartScreenParam, "");
         if (!m_awaitedScreenName.empty()) {
             m_startLevelAfterScreen = StoryParamText(stage, "no_map_after_screen", "no") == "yes";
             ShowScreen(m_awaitedScreenName, nullptr);
         }
-        stage->SetParam("show_start_screen", TVariant("no"));
+        stage->SetParam(StoryLoop::ShowStartScreenParam, TVariant("no"));
     }
     if (!m_awaitedScreenName.empty()) {
         PrepareStageMap();

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "diary/StoryRead.h"
+#include "engine/IEngine.h"
+#include "engine/IGame.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/storage/XMLStorage.h"
+#include "framework/GameScreen.h"
 #include "model/Declarations.h"
 #include "model/StoryLoop.h"
 #include "model/UserGameData.h"
@@ -250,6 +253,136 @@ bool UnplayableTaskCountsAsPlayed(const IGameScreenOwnerPtr& game, const IUGDTas
     Diagnostics::Warning(who + ": task '" + (task ? task->GetName() : std::string()) + "': the scene list \"" +
                          std::string(FS_SceneDefListFileName) + "\" holds no scene; the level is not played");
     return false;
+}
+
+namespace {
+
+void Cover(const THub& hub)
+{
+    if (hub.Cover)
+        hub.Cover();
+}
+
+void ShowOver(const THub& hub, const std::string& name, const IParamCollectionPtr& params)
+{
+    if (const IGameScreenOwnerPtr game = hub.Screen.GetGame())
+        game->Show(name, params);
+}
+
+// The hub closed through the game, handing the screen below params.
+void CloseHub(const THub& hub, const IParamCollectionPtr& params)
+{
+    if (const IGameScreenOwnerPtr game = hub.Screen.GetGame())
+        game->Hide(SelfAs<IGameScreenSlave>(&hub.Screen), params);
+}
+
+}  // namespace
+
+void LevelStart(const THub& hub, const IParamCollectionPtr& request)
+{
+    IUGDTaskCollectionPtr tasks;
+    if (!CurrentGameTasks(hub.Data, tasks, request))
+        return;
+    const IUGDTaskPtr task = tasks->GetItems(TVariant(hub.CurrentTaskName));
+    if (!task || (hub.NeedsSceneName && StoryParamText(task, "scenename", "").empty()))
+        return;
+    Cover(hub);
+    if (task->GetParams()) {
+        if (hub.TaskStarting)
+            hub.TaskStarting(task);
+        if (StoryParamText(task, StoryLoop::ShowStartScreenParam, "yes") == "yes") {
+            task->SetParam(StoryLoop::ShowStartScreenParam, TVariant("no"));
+            hub.AwaitedScreenName = StoryParamText(task, StoryLoop::StartScreenParam, "");
+            hub.StartLevelAfterScreen = !hub.AwaitedScreenName.empty();
+            if (hub.StartLevelAfterScreen) {
+                Cover(hub);
+                ShowOver(hub, hub.AwaitedScreenName, nullptr);
+                return;
+            }
+        } else {
+            hub.AwaitedScreenName.clear();
+            hub.StartLevelAfterScreen = false;
+        }
+    }
+    if (const IEnginePtr engine = hub.UnloadsComicsAndSpeech ? hub.Screen.GetEngine() : nullptr) {
+        engine->UnloadResources("comics");
+        engine->UnloadResources("speech");
+    }
+    if (!StoryParamText(task, "select_scene_names", "").empty()) {
+        Cover(hub);
+        ShowOver(hub, StoryLoop::SelectSceneScreen, task->GetParams());
+        return;
+    }
+    if (hub.Uncover)
+        hub.Uncover();
+    StoryLoop::WriteLevelRequest(request, task->GetName(), hub.Participant ? hub.Participant(task) : std::nullopt,
+                                 hub.PlayMode);
+    if (hub.SceneExists(task)) {
+        if (hub.LevelOpening)
+            hub.LevelOpening(task);
+        Cover(hub);
+        if (hub.Opening == TLevelOpening::CloseHub)
+            CloseHub(hub, request);
+        else
+            ShowOver(hub, StoryLoop::GameScreen, request);
+        return;
+    }
+    // A task whose scene cannot be played is settled as if its level had been won.
+    if (!UnplayableTaskCountsAsPlayed(hub.Screen.GetGame(), task, hub.Who))
+        return;
+    task->SetCompleted(true);
+    hub.Screen.HideGameScreenEvent(StoryLoop::GameScreen, task->GetParams());
+}
+
+void HideGameScreenEvent(const THub& hub, const std::string& name, const IParamCollectionPtr& params)
+{
+    Cover(hub);
+    if (hub.Uncover)
+        hub.Uncover();
+    const IGameScreenOwnerPtr game = hub.Screen.GetGame();
+    if (params && ParamText(params, StoryLoop::UserQuitParam, "no") == "yes") {
+        CloseHub(hub, params);
+        return;
+    }
+    if (name == hub.AwaitedScreenName) {
+        if (hub.AwaitedScreenBack && hub.AwaitedScreenBack(name))
+            return;
+        if (hub.StartLevelAfterScreen)
+            hub.LevelStart();
+        else
+            hub.Settle();
+    }
+    if (hub.FinalComicsBack && name == StoryLoop::FinalComicsScreen) {
+        hub.FinalComicsBack();
+        return;
+    }
+    if (params) {
+        const std::string scene = ParamText(params, StoryLoop::EnableSceneParam, "");
+        const IUGDSceneCollectionPtr scenes = hub.Data ? hub.Data->GetScenes() : nullptr;
+        if (!scene.empty() && scenes && !scenes->GetItems(TVariant(scene)) && game &&
+            VarSupports<ISceneDefRefCollection>(game->GetParam("scene_defs"))) {
+            auto added = TAbstractObject::Create<TUGDScene>();
+            added->SetName(scene);
+            added->SetParam("scenename", TVariant(scene));
+            scenes->Add(added);
+        }
+        if (ParamText(params, StoryLoop::ShowEndScreenParam, "no") == "yes") {
+            hub.AwaitedScreenName = ParamText(params, StoryLoop::EndScreenParam, "");
+            Cover(hub);
+            ShowOver(hub, hub.AwaitedScreenName, params);
+            return;
+        }
+    }
+    if (name == StoryLoop::SelectCaseScreen)
+        hub.CurrentStageStart();
+    else if (StoryLoop::IsHubReturn(name))
+        hub.Settle();
+    if (const IGamePtr top = Supports<IGame>(game); top && top->GetTopGSName() == hub.Screen.GetName()) {
+        if (const IWidgetPtr black = hub.Screen.GetWidget("black_screen"))
+            black->SetVisible(false);
+        if (const IWidgetPtr hide = hub.Screen.GetWidget("hide_desktop_screen"))
+            hide->Stop();
+    }
 }
 
 }  // namespace StoryProgress

@@ -6,11 +6,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "model/LevelInterfaces.h"
 #include "model/SceneInterfaces.h"
 #include "widgets/core/GameScreenInterfaces.h"
+
+class TGameScreen;
 
 namespace StoryProgress {
 
@@ -81,5 +84,76 @@ TSettled SettleCurrentTask(const IUserGameDataPtr& data, IUGDCasePtr& storyCase,
 // with one line, when the scene list holds no scene at all, a damaged installation that must not
 // use up the player's story. `who` names the screen in the line.
 bool UnplayableTaskCountsAsPlayed(const IGameScreenOwnerPtr& game, const IUGDTaskPtr& task, const std::string& who);
+
+// ---- Starting a level and taking back the screens a hub opened: one course for both hubs.
+
+// How a hub opens the level of a playable task.
+enum class TLevelOpening {
+    // The diary closes itself with the level request; the play screen under it plays the level.
+    CloseHub,
+    // The map shows the play screen over itself with the level request.
+    ShowPlayScreenOverHub,
+};
+
+// A hub as its level start and its returns see it: its screen, its story and the state they share,
+// the options in which the hubs differ and the steps that are the hub's own. The diary covers each
+// change of screen with its black screen, starts nothing for a task without "scenename", hands the
+// stage's shine on, writes the task's journal note, asks its participant page, waits on its voodoo
+// push and ends the story when the final comics close; the map unloads the story's comics and
+// speech before a level.
+struct THub {
+    TGameScreen& Screen;
+    // Read at each use: a step may let the story go (the map's end of the story hides the map).
+    const IUserGameDataPtr& Data;
+    std::string& CurrentTaskName;
+    // The start or end screen the hub waits for, and whether its return starts the level.
+    std::string& AwaitedScreenName;
+    bool& StartLevelAfterScreen;
+
+    TLevelOpening Opening;
+    // A task without "scenename" starts nothing; otherwise it counts as one whose scene cannot be
+    // played.
+    bool NeedsSceneName;
+    // The engine's resource groups "comics" and "speech" unloaded before a scene choice or a level.
+    bool UnloadsComicsAndSpeech;
+    // The "play_mode" of the level request.
+    std::int32_t PlayMode;
+    // Names the hub in the line of a task whose scene list is empty.
+    std::string Who;
+
+    // The hub's own steps; an empty one is a step the hub does not have.
+    // Covering and uncovering the hub (the diary's black screen).
+    std::function<void()> Cover;
+    std::function<void()> Uncover;
+    // A task with a parameter list about to start (the diary hands the stage's shine to it).
+    std::function<void(const IUGDTaskPtr&)> TaskStarting;
+    // The level request's "participant"; without the step the request names none.
+    std::function<std::optional<std::string>(const IUGDTaskPtr&)> Participant;
+    // A playable task's level about to open (the diary's journal note and its started task).
+    std::function<void(const IUGDTaskPtr&)> LevelOpening;
+    // The awaited screen came back: true stops the return there (the diary's voodoo push).
+    std::function<bool(const std::string&)> AwaitedScreenBack;
+    // The final comics came back: the end of the story, and the return stops.
+    std::function<void()> FinalComicsBack;
+
+    // Steps every hub has.
+    std::function<bool(const IUGDTaskPtr&)> SceneExists;
+    std::function<void()> LevelStart;
+    // Settling the current task after a return.
+    std::function<void()> Settle;
+    std::function<void()> CurrentStageStart;
+};
+
+// The current task's level started: its start screen shown once (its return starts the level), its
+// scene choice shown, or the level opened with the request ("case" and "stage" written into
+// `request` first). A task whose scene cannot be played is completed and comes back to the hub as
+// the play screen's return.
+void LevelStart(const THub& hub, const IParamCollectionPtr& request);
+
+// A screen the hub opened came back (after the base's handling): a player who quit takes the hub
+// along, the awaited screen starts the level or settles, "enable_scene_name" adds a scene record,
+// "show_end_screen" opens the end screen, the case choice starts its stage and the hub's returns
+// settle; the hub's cover goes once it is the top screen again.
+void HideGameScreenEvent(const THub& hub, const std::string& name, const IParamCollectionPtr& params);
 
 }  // namespace StoryProgress

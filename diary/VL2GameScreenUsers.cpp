@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kUsersModeScreen = "GS_Dificult";
 constexpr const char* kUsersDeleteQuery = "GS_QueryDeleteProfile";
 
 // The value as text; empty for none, Null or a value without text (reported).
@@ -48,9 +47,9 @@ void TVL2GameScreenUsers::HideGameScreenEvent(const std::string& name, const IPa
         // Passed on as it came, also a cancel's nothing: the mode screen then closes at once. A
         // mode question the game cannot show does not lose the name: the player is made at once.
         IGameScreenOwnerPtr game = GetGame();
-        if (game && !game->Show(kUsersModeScreen, params) && params)
+        if (game && !game->Show(StoryLoop::PlayModeScreen, params) && params)
             CreatePlayer(params);
-    } else if (name == kUsersModeScreen) {
+    } else if (name == StoryLoop::PlayModeScreen) {
         CreatePlayer(params);
     } else if (name == kUsersDeleteQuery) {
         DeleteAnswered(params);

@@ -1,8 +1,6 @@
 #include "diary/Velmora2GameScreenDiary.h"
 #include "diary/StoryRead.h"
 
-#include <charconv>
-
 #include "diary/StoryProgress.h"
 #include "engine/IEngine.h"
 #include "foundation/core/Diagnostics.h"
@@ -16,18 +14,6 @@
 
 namespace {
 
-// A text property of a widget; "" when it is absent or no text.
-std::string PropertyText(const IWidgetPtr& widget, const std::string& name)
-{
-    return WidgetText(widget, name);
-}
-
-// A show parameter as text; "" when absent or not text.
-std::string ShowParamText(const IParamCollectionPtr& params, const std::string& name)
-{
-    return ParamText(params, name, "");
-}
-
 void SetVisible(const IWidgetPtr& widget, bool visible)
 {
     if (widget)
@@ -39,38 +25,11 @@ IWidgetPtr AsWidget(const IInterfacePtr& page)
     return Supports<IWidget>(page);
 }
 
-// An integer value, or a text that is one whole; nothing for anything else.
-std::optional<std::int64_t> WholeNumberOf(const TVariant& value)
-{
-    switch (value.Type()) {
-    case varInt16:
-    case varInt32:
-    case varInt8:
-    case varByte:
-    case varUInt16:
-    case varUInt32:
-    case varInt64:
-        return value.AsInt64();
-    case varString:
-    case varWideString: {
-        const std::string text = value.AsString();
-        std::int64_t number = 0;
-        const char* end = text.data() + text.size();
-        const auto [ptr, error] = std::from_chars(text.data(), end, number);
-        if (text.empty() || error != std::errc() || ptr != end)
-            return std::nullopt;
-        return number;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 std::optional<std::int32_t> RequestedTabOf(const TVariant& value)
 {
-    const std::optional<std::int64_t> number = WholeNumberOf(value);
+    const std::optional<std::int64_t> number = StoryLoop::WholeNumber(value);
     if (!number || *number < -1 || *number > dp_journal)
         return std::nullopt;
     return static_cast<std::int32_t>(*number);
@@ -115,17 +74,17 @@ void TVelmora2GameScreenDiary::Done()
 void TVelmora2GameScreenDiary::BeforeShow(const IParamCollectionPtr& params)
 {
     TGameScreen::BeforeShow(params);
-    AddGiftScene(ShowParamText(params, "enable_gift_scene"));
-    RealeseGiftScene(ShowParamText(params, "disable_gift_scene"));
-    AddPlaceScene(ShowParamText(params, "enable_place_scene"));
-    RealesePlaceScene(ShowParamText(params, "disable_place_scene"));
+    AddGiftScene(ParamText(params, StoryLoop::EnableGiftSceneParam, ""));
+    RealeseGiftScene(ParamText(params, StoryLoop::DisableGiftSceneParam, ""));
+    AddPlaceScene(ParamText(params, StoryLoop::EnablePlaceSceneParam, ""));
+    RealesePlaceScene(ParamText(params, StoryLoop::DisablePlaceSceneParam, ""));
     m_startLevelAfterScreen = false;
-    if (params && WholeNumberOf(StoryLoop::ShowDiaryValue(params)) == 1)
+    if (StoryLoop::ShowDiaryOf(params) == StoryLoop::sd_OpenDiary)
         PrepareUGDFromCurrentProfile();
     m_taskPicked = false;
     if (IWidgetPtr black = GetWidget("black_screen"))
         black->SetTransparentLevel(255);
-    const std::string endScreen = ShowParamText(params, StoryLoop::EndScreenParam);
+    const std::string endScreen = ParamText(params, StoryLoop::EndScreenParam, "");
     m_endScreenShown = endScreen;
     if (!endScreen.empty()) {
         ShowBlackScreen();
@@ -185,7 +144,7 @@ void TVelmora2GameScreenDiary::ProcessEvent(const IWidgetPtr& sender, std::int32
         if (m_userGameData)
             m_userGameData->SetPlayMode(pm_Untimed);
     } else if (name.find("select_scene_") != std::string::npos) {
-        SelectScene(PropertyText(sender, "scenename"));
+        SelectScene(WidgetText(sender, "scenename"));
         LevelStart();
         HideSelectSceneButtons();
     } else if (name == "client" || name == "candidate1" || name == "candidate2" || name == "candidate3") {
@@ -194,7 +153,7 @@ void TVelmora2GameScreenDiary::ProcessEvent(const IWidgetPtr& sender, std::int32
         ShowTabDiary(dp_tasks);
         LevelStart();
     } else if (name == "match_gift" || name == "match_place") {
-        SelectTask(PropertyText(sender, "taskname"));
+        SelectTask(WidgetText(sender, "taskname"));
         ShowTabDiary(dp_tasks);
     } else if (name == "button_tasks") {
         ShowTabDiary(dp_tasks);

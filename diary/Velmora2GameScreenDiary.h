@@ -13,6 +13,10 @@
 #include "framework/GameScreen.h"
 #include "model/LevelInterfaces.h"
 
+namespace StoryProgress {
+struct THub;
+}
+
 // The diary's tabs; the ordinal travels as the show parameter "tab".
 enum TDiaryPage : std::uint8_t { dp_tasks, dp_participant, dp_voodoo, dp_journal };
 
@@ -75,10 +79,6 @@ public:
     bool GetCurrentGameTasks(IUGDTaskCollectionPtr& tasks, const IParamCollectionPtr& params);
     IUGDTaskPtr GetCurrentTask();
     bool CompleteTask(const IUGDTaskPtr& task);
-    bool CompleteStage(const IUGDStagePtr& stage);
-    bool CompleteCase(const IUGDCasePtr& storyCase);
-    IUGDStagePtr ChangeCurrentStageInCase(const IUGDCasePtr& storyCase);
-    IUGDCasePtr ChangeCurrentCase();
     bool CaseStart(const IUGDCasePtr& storyCase);
     void StageStart(const IUGDStagePtr& stage);
     bool StageEnd(const IUGDStagePtr& stage);
@@ -160,6 +160,9 @@ public:
     void HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params) override;
 
 private:
+    // The diary as the level start and the returns both hubs share see it.
+    StoryProgress::THub Hub();
+
     // ---- Settling a level started here.
     // The task whose level the diary last started; completed when the diary comes back, it stays
     // current for the arrival to settle it (a task completed on another hub does not).

@@ -134,7 +134,7 @@ void TVelmora2GameScreenMain::UpdateWelcomeMessage(bool askForPlayer)
         const IParamCollectionPtr params = NecessaryParams();
         if (const IWidgetPtr veil = GetWidget("hide_desktop_screen"))
             veil->Play();
-        game->Show("GS_NewUser", params);
+        game->Show(StoryLoop::NewUserScreen, params);
         return;
     }
     const IWidgetPtr message = GetWidget("welcome_message");
@@ -176,9 +176,9 @@ void TVelmora2GameScreenMain::HideGameScreenEvent(const std::string& name, const
 {
     TGameScreen::HideGameScreenEvent(name, params);
     if (const IGameScreenOwnerPtr game = GetGame()) {
-        if ((name == "GS_NewUser" || name == "GS_NewUser_FirstRun") && params) {
-            game->Show("GS_Dificult", params);
-        } else if (name == "GS_Dificult" && params) {
+        if ((name == StoryLoop::NewUserScreen || name == "GS_NewUser_FirstRun") && params) {
+            game->Show(StoryLoop::PlayModeScreen, params);
+        } else if (name == StoryLoop::PlayModeScreen && params) {
             StorePlayMode(params);
         } else if (name == StoryLoop::GameScreen) {
             if (StoryLoop::ReturnsToPlay(params))

@@ -4,8 +4,6 @@
 #include <optional>
 
 #include "diary/StoryProgress.h"
-#include "engine/IEngine.h"
-#include "engine/IGame.h"
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/text/MultiLanguages.h"
@@ -27,11 +25,6 @@ std::int32_t NodeWhole(const IPersistParamsObjectPtr& node, const std::string& n
     return static_cast<std::int32_t>(*number);
 }
 
-std::string ParamsText(const IParamCollectionPtr& params, const std::string& name, const std::string& def)
-{
-    return ParamText(params, name, def);
-}
-
 std::string LabelTask(const IWidgetPtr& label)
 {
     return WidgetText(label, "task");
@@ -46,8 +39,6 @@ std::string StoryCaption(const std::string& prefix, const IAbstractUGDObjectPtr&
     const std::string key = prefix + node->GetName();
     return ML_HasString(key) ? ML_ExpandString("%" + key + "%") : node->GetName();
 }
-
-// The screens whose return makes the map settle the current task again.
 
 }  // namespace
 
@@ -172,47 +163,30 @@ void TVelmora2GameScreenSelectTask::ClearUserGameData()
 
 // ---- returns and input
 
+StoryProgress::THub TVelmora2GameScreenSelectTask::Hub()
+{
+    return {
+        .Screen = *this,
+        .Data = m_userGameData,
+        .CurrentTaskName = m_currentTaskName,
+        .AwaitedScreenName = m_awaitedScreenName,
+        .StartLevelAfterScreen = m_startLevelAfterScreen,
+        .Opening = StoryProgress::TLevelOpening::ShowPlayScreenOverHub,
+        .NeedsSceneName = false,
+        .UnloadsComicsAndSpeech = true,
+        .PlayMode = static_cast<std::int32_t>(m_playMode),
+        .Who = "task choice",
+        .SceneExists = [this](const IUGDTaskPtr& task) { return ExistSceneInTask(task); },
+        .LevelStart = [this] { LevelStart(); },
+        .Settle = [this] { CheckUpdateTask(true); },
+        .CurrentStageStart = [this] { CurrentStageStart(); },
+    };
+}
+
 void TVelmora2GameScreenSelectTask::HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params)
 {
     TGameScreen::HideGameScreenEvent(name, params);
-    const IGameScreenOwnerPtr game = GetGame();
-    if (params && ParamsText(params, StoryLoop::UserQuitParam, "no") == "yes") {
-        if (game)
-            game->Hide(SelfAs<IGameScreenSlave>(this), params);
-        return;
-    }
-    if (name == m_awaitedScreenName) {
-        if (m_startLevelAfterScreen)
-            LevelStart();
-        else
-            CheckUpdateTask(true);
-    }
-    if (params) {
-        const std::string sceneName = ParamsText(params, StoryLoop::EnableSceneParam, "");
-        const IUGDSceneCollectionPtr scenes = m_userGameData ? m_userGameData->GetScenes() : nullptr;
-        if (!sceneName.empty() && scenes && !scenes->GetItems(TVariant(sceneName)) && game &&
-            VarSupports<ISceneDefRefCollection>(game->GetParam("scene_defs"))) {
-            auto scene = TAbstractObject::Create<TUGDScene>();
-            scene->SetName(sceneName);
-            scene->SetParam("scenename", TVariant(sceneName));
-            scenes->Add(scene);
-        }
-        if (ParamsText(params, StoryLoop::ShowEndScreenParam, "no") == "yes") {
-            m_awaitedScreenName = ParamsText(params, StoryLoop::EndScreenParam, "");
-            ShowScreen(m_awaitedScreenName, params);
-            return;
-        }
-    }
-    if (name == StoryLoop::SelectCaseScreen)
-        CurrentStageStart();
-    else if (StoryLoop::IsHubReturn(name))
-        CheckUpdateTask(true);
-    if (const IGamePtr top = Supports<IGame>(game); top && top->GetTopGSName() == GetName()) {
-        if (IWidgetPtr black = GetWidget("black_screen"))
-            black->SetVisible(false);
-        if (IWidgetPtr hide = GetWidget("hide_desktop_screen"))
-            hide->Stop();
-    }
+    StoryProgress::HideGameScreenEvent(Hub(), name, params);
 }
 
 bool TVelmora2GameScreenSelectTask::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
@@ -249,44 +223,7 @@ void TVelmora2GameScreenSelectTask::ProcessEvent(const IWidgetPtr& sender, std::
 
 void TVelmora2GameScreenSelectTask::LevelStart()
 {
-    IUGDTaskCollectionPtr tasks;
-    if (!GetCurrentGameTasks(tasks, m_labelParams))
-        return;
-    const IUGDTaskPtr task = tasks->GetItems(TVariant(m_currentTaskName));
-    if (!task)
-        return;
-    if (task->GetParams()) {
-        if (StoryParamText(task, "show_start_screen", "yes") == "yes") {
-            task->SetParam("show_start_screen", TVariant("no"));
-            m_awaitedScreenName = StoryParamText(task, "start_screen_name", "");
-            m_startLevelAfterScreen = !m_awaitedScreenName.empty();
-            if (!m_awaitedScreenName.empty()) {
-                ShowScreen(m_awaitedScreenName, nullptr);
-                return;
-            }
-        } else {
-            m_awaitedScreenName.clear();
-            m_startLevelAfterScreen = false;
-        }
-    }
-    if (IEnginePtr engine = GetEngine()) {
-        engine->UnloadResources("comics");
-        engine->UnloadResources("speech");
-    }
-    if (!StoryParamText(task, "select_scene_names", "").empty()) {
-        ShowScreen(StoryLoop::SelectSceneScreen, task->GetParams());
-        return;
-    }
-    StoryLoop::WriteLevelRequest(m_labelParams, task->GetName(), std::nullopt, static_cast<std::int32_t>(m_playMode));
-    if (ExistSceneInTask(task)) {
-        ShowScreen(StoryLoop::GameScreen, m_labelParams);
-        return;
-    }
-    // A task whose scene has no definition is settled as if its level had been won.
-    if (!StoryProgress::UnplayableTaskCountsAsPlayed(GetGame(), task, "task choice"))
-        return;
-    task->SetCompleted(true);
-    HideGameScreenEvent(StoryLoop::GameScreen, task->GetParams());
+    StoryProgress::LevelStart(Hub(), m_labelParams);
 }
 
 // ---- scenes and counts

@@ -12,6 +12,10 @@
 #include "framework/GameScreen.h"
 #include "model/LevelInterfaces.h"
 
+namespace StoryProgress {
+struct THub;
+}
+
 class TVelmora2GameScreenSelectTask : public TGameScreen {
 public:
     void Init(const IGameScreenOwnerPtr& owner) override;
@@ -39,10 +43,6 @@ public:
     bool StageEnd(const IUGDStagePtr& stage);
     void CheckUpdateTask(bool afterReturn);
     bool CompleteTask(const IUGDTaskPtr& task);
-    bool CompleteStage(const IUGDStagePtr& stage);
-    bool CompleteCase(const IUGDCasePtr& storyCase);
-    IUGDStagePtr ChangeCurrentStageInCase(const IUGDCasePtr& storyCase);
-    IUGDCasePtr ChangeCurrentCase();
     // The default story reloaded and saved; the map closed through the game with no parameters.
     void WinGame();
     bool GetCurrentCaseAndStage(IUGDCasePtr& storyCase, IUGDStagePtr& stage);
@@ -76,6 +76,8 @@ public:
     const IWidgetPtr& GetLabelsGroup() const { return m_labelsGroup; }
 
 private:
+    // The map as the level start and the returns both hubs share see it.
+    StoryProgress::THub Hub();
     // The map hides itself through the game, handing the screen below no parameters.
     void HideSelf();
     void ShowScreen(const std::string& name, const IParamCollectionPtr& params);

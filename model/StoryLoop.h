@@ -10,6 +10,7 @@
 
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
+#include "framework/GameScreenNewUser.h"
 
 namespace StoryLoop {
 
@@ -24,6 +25,12 @@ inline constexpr const char* SelectSceneScreen = "GS_SelectScene";
 inline constexpr const char* LevelLoadingScreen = "GS_LevelLoading";
 inline constexpr const char* LevelStatScreen = "GS_LevelStat";
 inline constexpr const char* FinalComicsScreen = "GS_Comics_final";
+// The play screen's pause menu and the quit question over it.
+inline constexpr const char* GameMenuScreen = "GS_GameMenu";
+inline constexpr const char* QuitScreen = "GS_Quit";
+// A new player's name, then the play mode, asked by the main menu and the players' screen.
+inline constexpr const char* NewUserScreen = ::GS_NewUser;
+inline constexpr const char* PlayModeScreen = "GS_Dificult";
 
 // ---- The level request: which task to play, for whom, in which mode.
 inline constexpr const char* CaseParam = "case";
@@ -46,6 +53,16 @@ inline constexpr const char* ShowEndScreenParam = "show_end_screen";
 inline constexpr const char* EnableSceneParam = "enable_scene_name";
 // "yes": the player left the level for the main menu.
 inline constexpr const char* UserQuitParam = "user_quit";
+// The diary's gift and place scene lists: a scene added or taken out as the diary is shown.
+inline constexpr const char* EnableGiftSceneParam = "enable_gift_scene";
+inline constexpr const char* DisableGiftSceneParam = "disable_gift_scene";
+inline constexpr const char* EnablePlaceSceneParam = "enable_place_scene";
+inline constexpr const char* DisablePlaceSceneParam = "disable_place_scene";
+
+// ---- A stage's or task's start screen, as the story data name it.
+inline constexpr const char* StartScreenParam = "start_screen_name";
+// "yes" (the default): the start screen is still to be shown; "no" once it was.
+inline constexpr const char* ShowStartScreenParam = "show_start_screen";
 
 // The screens whose return makes a hub settle the current task: the case choice, the map and the
 // play screen.
@@ -98,11 +115,15 @@ inline void WriteLevelReturn(const IParamCollectionPtr& result, bool completed, 
     result->Replace(EndScreenParam, TVariant(endScreen));
 }
 
-// "show_diary" as given; 0 when missing.
-inline TVariant ShowDiaryValue(const IParamCollectionPtr& params)
-{
-    return params ? params->GetParamValue(ShowDiaryParam, TVariant(std::int32_t(0))) : TVariant(std::int32_t(0));
-}
+// What a play screen shown with "show_diary" does: 0 (also when missing) plays the task, 1 opens
+// the diary; any other value, a text that is no whole number included, prepares the task's
+// interface and plays nothing.
+enum TShowDiary : std::uint8_t { sd_PlayTask, sd_OpenDiary, sd_Neither };
+
+// An integer, or a text that is one whole number in decimal digits; nothing for anything else.
+std::optional<std::int64_t> WholeNumber(const TVariant& value);
+
+TShowDiary ShowDiaryOf(const IParamCollectionPtr& params);
 
 // A return the main menu hands on to the play screen: one with a task or "show_diary".
 inline bool ReturnsToPlay(const IParamCollectionPtr& params)

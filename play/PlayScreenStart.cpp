@@ -43,7 +43,7 @@ void TVelmora2GameScreenGame::BeforeShow(const IParamCollectionPtr& params)
     m_levelStarted = false;
     m_noTask = false;
     m_levelNotBuilt = false;
-    if (VarToStr(StoryLoop::ShowDiaryValue(params)) == "1") {
+    if (StoryLoop::ShowDiaryOf(params) == StoryLoop::sd_OpenDiary) {
         SwitchToDefaultCursor();
         if (const IGameScreenOwnerPtr game = GetGame())
             game->Show(StoryLoop::DiaryScreen, params);

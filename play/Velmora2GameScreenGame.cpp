@@ -172,8 +172,7 @@ void TVelmora2GameScreenGame::ClearGameScreen()
 void TVelmora2GameScreenGame::AfterShow(const IParamCollectionPtr& params)
 {
     TGameScreen::AfterShow(params);
-    const TVariant diary = StoryLoop::ShowDiaryValue(params);
-    if (VarToStr(diary) != "0")
+    if (StoryLoop::ShowDiaryOf(params) != StoryLoop::sd_PlayTask)
         return;
     const bool prepared = PrepareLevelData();
     if (const IWidgetPtr amulet = SceneWidgetServices::ChildOf(m_uiGroup, "button_amulet"))

@@ -15,6 +15,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/diary/DiaryFuzzRun.h"
 #include "model/StoryCollection.h"
+#include "model/StoryLoop.h"
 #include "model/UserGameData.h"
 
 namespace {
@@ -63,7 +64,7 @@ void CheckDiary(TDiaryFuzzRun& run)
     if (!diary)
         return;
     const int tasks = CheckStory(diary->GetUserGameData());
-    const IWidgetPtr labels = run.Run->Widget("GS_Diary", "page_tasks/labels_group");
+    const IWidgetPtr labels = run.Run->Widget(StoryLoop::DiaryScreen, "page_tasks/labels_group");
     const IWidgetCollectionPtr children = labels ? labels->GetWidgets() : nullptr;
     Check(!children || children->GetCount() <= tasks + 1);
 }
@@ -79,7 +80,7 @@ bool Shown(const IWidgetPtr& widget)
 // Clicks the diary's widget at that path when it shows, then checks the diary.
 void ClickIfShown(TDiaryFuzzRun& run, const IWidgetPtr& widget)
 {
-    if (run.Run->Top() != "GS_Diary" || !Shown(widget))
+    if (run.Run->Top() != StoryLoop::DiaryScreen || !Shown(widget))
         return;
     run.Run->Click(WidgetScreenCentre(widget));
     CheckDiary(run);
@@ -87,7 +88,7 @@ void ClickIfShown(TDiaryFuzzRun& run, const IWidgetPtr& widget)
 
 void ClickPath(TDiaryFuzzRun& run, const std::string& path)
 {
-    ClickIfShown(run, run.Run->Widget("GS_Diary", path));
+    ClickIfShown(run, run.Run->Widget(StoryLoop::DiaryScreen, path));
 }
 
 // The children of the group at that path whose names pass the test, at most `limit`.
@@ -95,7 +96,7 @@ std::vector<IWidgetPtr> Children(TDiaryFuzzRun& run, const std::string& path, bo
                                  std::size_t limit)
 {
     std::vector<IWidgetPtr> found;
-    const IWidgetPtr group = run.Run->Widget("GS_Diary", path);
+    const IWidgetPtr group = run.Run->Widget(StoryLoop::DiaryScreen, path);
     const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
     for (int i = 0; children && i < children->GetCount() && found.size() < limit; ++i)
         if (const IWidgetPtr child = children->GetItemsI(i); child && wanted(child->GetName()))
@@ -132,7 +133,7 @@ void Explore(TDiaryFuzzRun& run)
     ClickPath(run, "tab_buttons/button_participant");
     std::vector<IWidgetPtr> choices;
     for (const char* name : {"match_gift", "match_place"})
-        FindNamed(run.Run->Widget("GS_Diary", "page_participants"), name, choices);
+        FindNamed(run.Run->Widget(StoryLoop::DiaryScreen, "page_participants"), name, choices);
     for (const IWidgetPtr& choice : choices)
         ClickIfShown(run, choice);
     ClickPath(run, "tab_buttons/button_voodoo");

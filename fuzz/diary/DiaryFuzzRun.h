@@ -13,6 +13,7 @@
 #include "foundation/core/Variant.h"
 #include "framework/GameInterfaces.h"
 #include "framework/GameScreen.h"
+#include "model/StoryLoop.h"
 #include "model/UserGameData.h"
 #include "tests/app/DemoHarness.h"
 #include "tests/support/TestSupport.h"
@@ -30,7 +31,7 @@ struct TDiaryFuzzRun {
 
     std::shared_ptr<TVelmora2GameScreenDiary> Diary() const
     {
-        return std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
+        return std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen(StoryLoop::DiaryScreen));
     }
     IUserProfilePtr Player() const
     {
@@ -58,15 +59,15 @@ struct TDiaryFuzzRun {
             return false;
         player->SetCustomData(record);
         auto params = TAbstractObject::Create<TParamCollection>();
-        params->Replace("show_diary", TVariant(std::int8_t{1}));
-        params->Replace("tab", TVariant(std::int8_t{-1}));
-        return Run->Game()->Show("GS_Diary", params) && SettleOn("GS_Diary");
+        params->Replace(StoryLoop::ShowDiaryParam, TVariant(std::int8_t{1}));
+        params->Replace(StoryLoop::TabParam, TVariant(std::int8_t{-1}));
+        return Run->Game()->Show(StoryLoop::DiaryScreen, params) && SettleOn(StoryLoop::DiaryScreen);
     }
     // Back to the main menu: by the diary's back button when the diary is on top, else every
     // screen above the menu hidden; whether the menu settled.
     bool BackToMenu()
     {
-        if (Run->Top() == "GS_Diary" && Run->Settled("GS_Diary")) {
+        if (Run->Top() == StoryLoop::DiaryScreen && Run->Settled(StoryLoop::DiaryScreen)) {
             Run->ClickWidget("button_back");
             if (SettleOn("GS_Main"))
                 return true;

@@ -27,8 +27,8 @@ namespace {
 const std::vector<std::string> UndeclaredNames = {".",      "..",           "inner",        "inner/visible",
                                                   "window:", "nothing/at/all", "slidervisible"};
 
-// Names whose written text always converts, by their Parts: colours read any text ("$…", a
-// number, else their default), and a curve's "drawmode" fills for any text but "copyrect".
+// Names whose written text always converts: colours read any text ("$…", a number, else their
+// default), and a curve's "drawmode" fills for any text but "copyrect".
 const std::vector<std::string> TextConvertingNames = {"color", "fillcolor", "contourcolor", "selectedcolor",
                                                       "drawmode"};
 

@@ -397,6 +397,47 @@ TEST_F(PlayScreen, ShowDiaryOpensTheDiaryAndPreparesNothing)
     EXPECT_EQ(Children("animation_group"), 1);
 }
 
+// "show_diary" is read as a whole number: 1 (or its text) opens the diary, 0 plays the task, and
+// any other value prepares the task's interface but no level.
+TEST_F(PlayScreen, ShowDiaryOtherThanZeroOrOnePreparesTheTaskButNoLevel)
+{
+    const struct {
+        const char* what;
+        TVariant value;
+        bool diary;
+        bool level;
+    } rows[] = {
+        {"text 1", TVariant("1"), true, false},
+        {"text 0", TVariant("0"), false, true},
+        {"2", TVariant(std::int32_t(2)), false, false},
+        {"text yes", TVariant("yes"), false, false},
+        {"text 1.0", TVariant("1.0"), false, false},
+        {"null", TVariant::Null(), false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TearDown();
+        SetUp();
+        Start();
+        const IWidgetPtr kept = Play->CreateWidget("start_level_anim", nullptr);
+        Play->AddWidgetToGroup(kept, gt_LevelAnim, "");
+        const IParamCollectionPtr params = TaskParams("timed_given");
+        params->Replace("show_diary", row.value);
+        ASSERT_TRUE(Game->Show("GS_Game", params));
+        Frame();
+        EXPECT_EQ(Stub("GS_Diary")->Shows, row.diary ? 1 : 0);
+        EXPECT_EQ(Stub("GS_LevelLoading")->Shows, row.level ? 1 : 0);
+        EXPECT_EQ(Top(), row.diary ? "GS_Diary" : row.level ? "GS_LevelLoading" : "GS_Game");
+        if (row.diary)
+            continue;
+        // Prepared all the same: the screen cleared.
+        EXPECT_EQ(Children("animation_group"), 0);
+        EXPECT_TRUE(Play->GetCloseAnimationPending());
+        EXPECT_EQ(PlayCalls().empty(), !row.level);
+        EXPECT_FALSE(Play->GetLevelStarted());
+    }
+}
+
 TEST_F(PlayScreen, ClearGameScreenResetsTheLevel)
 {
     Start();
