@@ -123,18 +123,18 @@ struct THub {
 
     // The hub's own steps; an empty one is a step the hub does not have.
     // Covering and uncovering the hub (the diary's black screen).
-    std::function<void()> Cover;
-    std::function<void()> Uncover;
+    std::function<void()> Cover = {};
+    std::function<void()> Uncover = {};
     // A task with a parameter list about to start (the diary hands the stage's shine to it).
-    std::function<void(const IUGDTaskPtr&)> TaskStarting;
+    std::function<void(const IUGDTaskPtr&)> TaskStarting = {};
     // The level request's "participant"; without the step the request names none.
-    std::function<std::optional<std::string>(const IUGDTaskPtr&)> Participant;
+    std::function<std::optional<std::string>(const IUGDTaskPtr&)> Participant = {};
     // A playable task's level about to open (the diary's journal note and its started task).
-    std::function<void(const IUGDTaskPtr&)> LevelOpening;
+    std::function<void(const IUGDTaskPtr&)> LevelOpening = {};
     // The awaited screen came back: true stops the return there (the diary's voodoo push).
-    std::function<bool(const std::string&)> AwaitedScreenBack;
+    std::function<bool(const std::string&)> AwaitedScreenBack = {};
     // The final comics came back: the end of the story, and the return stops.
-    std::function<void()> FinalComicsBack;
+    std::function<void()> FinalComicsBack = {};
 
     // Steps every hub has.
     std::function<bool(const IUGDTaskPtr&)> SceneExists;
