@@ -1,8 +1,7 @@
 #include "diary/StoryRead.h"
 
-#include <charconv>
-
 #include "foundation/core/VariantRead.h"
+#include "model/StoryLoop.h"
 #include "widgets/core/WidgetRoutines.h"
 
 std::string StoryParamText(const IPersistParamsObjectPtr& node, const std::string& name, const std::string& def)
@@ -19,13 +18,7 @@ std::optional<std::int64_t> StoryWhole(const TVariant& value)
 {
     if (value.IsUnassigned() || value.Type() == varInterface)
         return std::nullopt;
-    const std::string text = VariantRead::Text(value, "story data: a whole number");
-    std::int64_t number = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, error] = std::from_chars(text.data(), end, number);
-    if (text.empty() || error != std::errc() || ptr != end)
-        return std::nullopt;
-    return number;
+    return StoryLoop::WholeNumber(TVariant(VariantRead::Text(value, "story data: a whole number")));
 }
 
 std::string ParamText(const IParamCollectionPtr& params, const std::string& name, const std::string& def)
