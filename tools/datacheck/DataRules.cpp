@@ -12,17 +12,13 @@
 #include <vector>
 
 #include "engine/ImageDecoders.h"
-#include "foundation/core/Diagnostics.h"
 #include "engine/ResourceInterfaces.h"
 #include "foundation/core/EngineConstants.h"
 #include "foundation/core/Variant.h"
-#include "foundation/files/Cipher.h"
 #include "foundation/files/ResourceReader.h"
 #include "foundation/objects/Attributes.h"
-#include "foundation/storage/XMLStorage.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Strings.h"
-#include "model/DataFiles.h"
 #include "model/Declarations.h"
 #include "tools/datacheck/DataCheck.h"
 #include "widgets/core/WidgetFactory.h"

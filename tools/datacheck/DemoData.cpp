@@ -8,7 +8,6 @@
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/text/MultiLanguages.h"
 #include "model/Categories.h"
-#include "model/DataFiles.h"
 #include "model/Declarations.h"
 #include "model/Participants.h"
 #include "model/SceneDefs.h"
@@ -39,7 +38,6 @@ public:
     TLoadReports(const TLoadReports&) = delete;
     TLoadReports& operator=(const TLoadReports&) = delete;
 
-    bool Any() const { return !m_lines.empty(); }
     void Add(std::string line) { m_lines.push_back(std::move(line)); }
 
 private:

@@ -17,7 +17,6 @@
 #include "model/SceneInterfaces.h"
 #include "model/UserGameData.h"
 #include "minigames/MiniGameWidget.h"
-#include "model/DataFiles.h"
 #include "tools/datacheck/DataCheck.h"
 #include "widgets/core/WidgetFactory.h"
 
