@@ -3,8 +3,6 @@
 // template the level then misses at most once, instead of a line for every widget it could not make.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -12,43 +10,18 @@
 #include "foundation/core/Diagnostics.h"
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/PlayStart.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
-
-// A copy of the staged demo in a temporary folder, its files linked, with one file's text replaced.
-class TDemoCopy {
-public:
-    TDemoCopy(const std::string& file, const std::string& text)
-    {
-        namespace fs = std::filesystem;
-        const fs::path from = fs::absolute(VELMORA_APP_FOLDER);
-        std::error_code error;
-        for (fs::recursive_directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
-            const fs::path target = Path() / fs::relative(it->path(), from);
-            if (it->is_directory())
-                fs::create_directories(target, error);
-            else if (fs::relative(it->path(), from) != fs::path(file))
-                fs::create_symlink(it->path(), target, error);
-        }
-        std::ofstream(Path() / file, std::ios::binary) << text;
-        m_made = !error;
-    }
-    std::filesystem::path Path() const { return std::filesystem::path(m_folder.Path()) / "app"; }
-    bool Made() const { return m_made; }
-
-private:
-    TTempDir m_folder;
-    bool m_made = false;
-};
 
 class DemoDamagedTemplates : public TDemoRunTest {};
 
 TEST_F(DemoDamagedTemplates, AnEmptyLevelTemplatesFileIsNamedOnceAndEachMissingTemplateSaidOnce)
 {
-    const TDemoCopy copy("data/widgets/level_templates.xml", "");
+    const TLinkedCopy copy(VELMORA_APP_FOLDER, "data/widgets/level_templates.xml", "");
     ASSERT_TRUE(copy.Made());
     Run.reset();
-    Run = std::make_unique<TDemoRun>(m_prefs.Path(), "en", copy.Path().string());
+    Run = std::make_unique<TDemoRun>(m_prefs.Path(), "en", copy.Path());
     Diagnostics::TCapture capture;
     ASSERT_TRUE(Run->Start());
     ASSERT_TRUE(Run->SettleOn("GS_Main"));

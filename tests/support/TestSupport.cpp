@@ -23,6 +23,21 @@ TTempDir::~TTempDir()
     fs::remove_all(m_path, ec);
 }
 
+TLinkedCopy::TLinkedCopy(const std::string& from, const std::string& file, const std::string& bytes)
+{
+    const fs::path source = fs::absolute(from);
+    const fs::path copy = Path();
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(source, error), end; !error && it != end; it.increment(error)) {
+        const fs::path relative = fs::relative(it->path(), source);
+        if (it->is_directory())
+            fs::create_directories(copy / relative, error);
+        else if (relative != fs::path(file))
+            fs::create_symlink(it->path(), copy / relative, error);
+    }
+    m_made = !error && WriteTestFile((copy / file).string(), bytes);
+}
+
 bool WriteTestFile(const std::string& path, const std::string& bytes)
 {
     std::error_code ec;

@@ -21,6 +21,22 @@ private:
     std::string m_path;
 };
 
+// A copy of a folder in a temporary folder, its files linked to the originals, with one file (a path
+// relative to the folder) written anew with the given bytes.
+class TLinkedCopy {
+public:
+    TLinkedCopy(const std::string& from, const std::string& file, const std::string& bytes);
+    TLinkedCopy(const TLinkedCopy&) = delete;
+    TLinkedCopy& operator=(const TLinkedCopy&) = delete;
+    std::string Path() const { return m_folder.File("copy"); }
+    // False when a file could not be linked or written.
+    bool Made() const { return m_made; }
+
+private:
+    TTempDir m_folder;
+    bool m_made = false;
+};
+
 // Writes bytes to a file, creating missing folders; false on failure.
 bool WriteTestFile(const std::string& path, const std::string& bytes);
 // Whole file content, "" when unreadable.

@@ -2,6 +2,7 @@
 // line and exit 0; each planted fault gives exactly its own lines (rule, file, element) and exit 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -933,8 +934,8 @@ TEST_F(DataCheckFixture, FileThatDoesNotParseIsOneLineAndTheRestIsChecked)
     }
 }
 
-// A scene whose mini-game file (a factory's out-storage) is cut in half is one line naming that file;
-// the run goes on.
+// A scene whose mini-game file (a factory's out-storage) is cut in half is one line naming that file
+// with the parser's message; the scene is left out and the run goes on.
 TEST_F(DataCheckFixture, SceneWhoseMiniGameFileIsCutIsOneLine)
 {
     const std::string game = "<widgetfactory type=\"WidgetFactory\" name=\"cut\"><widgetstring><widget type=\"group_widget\" "
@@ -943,10 +944,57 @@ TEST_F(DataCheckFixture, SceneWhoseMiniGameFileIsCutIsOneLine)
                                                        "template=\"yes\"/>"}},
                           {{"data/widgets/cut.xml", game.substr(0, game.size() / 2)}});
     EXPECT_EQ(run.Exit, 1);
-    std::erase_if(run.Lines, [](const std::string& line) { return line.rfind("coverage: ", 0) == 0; });
     ASSERT_EQ(run.Lines.size(), 1u) << run.Text;
-    EXPECT_TRUE(LineStarts(run, 0, "files: data\\scenes\\hall.xml: ")) << run.Text;
-    EXPECT_NE(run.Lines[0].find("cut.xml"), std::string::npos) << run.Text;
+    EXPECT_TRUE(LineStarts(run, 0, "files: data\\widgets\\cut.xml: ")) << run.Text;
+    EXPECT_NE(run.Lines[0].find("(line 1, column "), std::string::npos) << run.Text;
+}
+
+// The staged demo (which keeps every rule) with one file cut in half, for each kind of file the check
+// reaches: the run goes on to its end, exits 1, and the cut file is one "files" line with the place
+// the parser stopped at. A widget file reached through out-storage only is that line alone.
+TEST_F(DataCheckFixture, EachKindOfStagedFileCutInHalfIsItsFilesLine)
+{
+    if (!std::filesystem::exists(VELMORA_APP_FOLDER "/data/ini/scenes.ini"))
+        GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
+    struct TCut {
+        const char* Kind;
+        std::string File;
+        bool Alone;
+    };
+    const TCut cuts[] = {
+        {"story", "data/ini/scenarios/default.ini", false},
+        {"scene list", "data/ini/scenes.ini", false},
+        {"scene definition", "data/scenes/parlour.xml", false},
+        {"participants", "data/ini/participants.ini", false},
+        {"level templates", "data/widgets/level_templates.xml", false},
+        {"widget file of a scene's factory and of the bench", "data/widgets/minigames/mg_graph_widget.xml", true},
+        {"mini-game file of the bench", "data/widgets/minigames/mg_graph_widget_path.xml", true},
+        {"diary page's file", "data/widgets/minigames/voodoo_finale.xml", true},
+        {"default language", "lang/default.lng", false},
+    };
+    for (const TCut& cut : cuts) {
+        SCOPED_TRACE(cut.Kind);
+        const std::string text = ReadTestFile(VELMORA_APP_FOLDER "/" + cut.File);
+        ASSERT_GT(text.size(), 100u) << cut.File;
+        const TLinkedCopy copy(VELMORA_APP_FOLDER, cut.File, text.substr(0, text.size() / 2));
+        ASSERT_TRUE(copy.Made());
+        std::ostringstream out;
+        EXPECT_EQ(DataCheck::RunDataCheck(copy.Path(), out), 1);
+        std::string file = cut.File;
+        std::replace(file.begin(), file.end(), '/', '\\');
+        std::vector<std::string> files;
+        std::istringstream lines(out.str());
+        std::size_t count = 0;
+        for (std::string line; std::getline(lines, line); ++count)
+            if (line.rfind("files: ", 0) == 0)
+                files.push_back(line);
+        ASSERT_EQ(files.size(), 1u) << out.str();
+        EXPECT_EQ(files[0].rfind("files: " + file + ": ", 0), 0u) << out.str();
+        EXPECT_NE(files[0].find("(line "), std::string::npos) << out.str();
+        if (cut.Alone) {
+            EXPECT_EQ(count, 1u) << out.str();
+        }
+    }
 }
 
 // Many findings of one rule: the first few lines, then one that counts the rest.

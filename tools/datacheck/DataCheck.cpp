@@ -53,8 +53,12 @@ int RunDataCheck(const std::string& appFolder, std::ostream& out)
     XMLStorage::ClearOutStorageCache();
     std::vector<TViolation> violations;
     {
+        // The files that could not be had lead the lines.
+        TFileReads reads;
         const TDemoData data = LoadDemoData();
-        violations = CheckData(data);
+        const std::vector<TViolation> found = CheckData(data);
+        violations = reads.Lines();
+        violations.insert(violations.end(), found.begin(), found.end());
     }
     XMLStorage::ClearOutStorageCache();
     FinishModules();

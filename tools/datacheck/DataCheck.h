@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,37 @@ struct TDemoData {
     const TCheckedScene* FindScene(const std::string& name) const;
 };
 
+// The files of one run of the check, while it lives: each file's root as read (nothing for one that
+// could not be had) and the "files" lines, one per file that could not be had.
+class TFileReads {
+public:
+    TFileReads();
+    ~TFileReads();
+    TFileReads(const TFileReads&) = delete;
+    TFileReads& operator=(const TFileReads&) = delete;
+
+    IHierStoragePtr Read(const std::string& file, const std::string& element, const std::string& cipherKey);
+    const std::vector<TViolation>& Lines() const { return m_lines; }
+
+private:
+    void Say(const std::string& file, const std::string& element, const std::string& what);
+
+    TFileReads* m_previous;
+    std::map<std::string, IHierStoragePtr> m_roots;
+    std::set<std::string> m_said;
+    std::vector<TViolation> m_lines;
+};
+
 namespace DataCheck {
+
+// Every file the check opens is read through this: the root element of a file of the application
+// folder, read as the game reads it (deciphered with the key when one is given), together with every
+// out-storage file its elements name, as deep as they go, so that no walk over its elements meets a
+// file that does not parse. Nothing when the file is missing, cannot be read or deciphered, does not
+// parse, lies outside the folder or names an out-storage file that does not parse: one "files" line
+// of the run says so (the file, the element naming it when given, the parser's message), once
+// however often the file is read. Outside a run (no TFileReads alive) the line is a warning.
+IHierStoragePtr ReadFile(const std::string& file, const std::string& element = "", const std::string& cipherKey = "");
 
 inline constexpr const char* LevelTemplatesFile = "data\\widgets\\level_templates.xml";
 // The screen that holds the mini-games' content.

@@ -12,17 +12,13 @@
 #include <vector>
 
 #include "engine/ImageDecoders.h"
-#include "foundation/core/Diagnostics.h"
 #include "engine/ResourceInterfaces.h"
 #include "foundation/core/EngineConstants.h"
 #include "foundation/core/Variant.h"
-#include "foundation/files/Cipher.h"
 #include "foundation/files/ResourceReader.h"
 #include "foundation/objects/Attributes.h"
-#include "foundation/storage/XMLStorage.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Strings.h"
-#include "model/DataFiles.h"
 #include "model/Declarations.h"
 #include "tools/datacheck/DataCheck.h"
 #include "widgets/core/WidgetFactory.h"
@@ -679,7 +675,7 @@ void MouseTakers(const IHierStoragePtr& widget, const std::string& path, std::ve
 
 void CheckAnimationMouse(const TDemoData&, TViolations& out)
 {
-    const IHierStoragePtr root = DataFiles::ReadDataFile(DataCheck::LevelTemplatesFile);
+    const IHierStoragePtr root = DataCheck::ReadFile(DataCheck::LevelTemplatesFile);
     ForEachChild(root, "widgetfactory", [&](const IHierStoragePtr& factory, int) {
         const std::string name = GetStrAttr(factory, "name", "");
         const auto listed = [&](const char* entry) { return name == entry; };
@@ -733,7 +729,7 @@ IHierStoragePtr OutStorageWidget(const IHierStoragePtr& widget)
     const std::size_t at = link.find("file=");
     if (at == std::string::npos)
         return widget;
-    const IHierStoragePtr stored = DataFiles::ReadDataFile(link.substr(at + 5));
+    const IHierStoragePtr stored = DataCheck::ReadFile(link.substr(at + 5));
     return stored ? stored : widget;
 }
 
@@ -753,8 +749,10 @@ IHierStoragePtr FindPanel(const IHierStoragePtr& parent)
 
 void CheckPanelSettings(const TDemoData&, TViolations& out)
 {
-    const IHierStoragePtr root = DataFiles::ReadDataFile(PlayScreenFile);
-    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+    const IHierStoragePtr root = DataCheck::ReadFile(PlayScreenFile);
+    if (!root)
+        return;  // the files rule says why
+    const IHierStoragePtr window = root->GetSingleElement("window");
     const IHierStoragePtr panel = window ? FindPanel(window->GetSingleElement("widgets")) : nullptr;
     if (!panel) {
         out.push_back({"panel", PlayScreenFile, "", "no \"obj_list_panel\" widget"});
@@ -795,24 +793,17 @@ void CheckPanelSettings(const TDemoData&, TViolations& out)
 
 // ---- The enciphered resource list
 
-// The resource list's entries by name; nothing, with one line of the rule naming the cause, when the list
-// does not decipher or parse. It is enciphered whole with the game's key, as the engine reads it.
-std::optional<std::map<std::string, IHierStoragePtr, TTextLess>> ResourceList(const char* rule, TViolations& out)
+// The resource list's entries by name; nothing when the list cannot be had (the files rule says why). It
+// is enciphered whole with the game's key, as the engine reads it.
+std::optional<std::map<std::string, IHierStoragePtr, TTextLess>> ResourceList()
 {
-    std::string text = ResourceReader::GetStringForFile(ResourcesFile);
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
-    std::map<std::string, IHierStoragePtr, TTextLess> resources;
-    try {
-        if (const IHierStoragePtr list =
-                XMLStorage::CreateStorageFromUTF8(TCipher_Xtea(INI_EncryptionKey).CodeString(text, paDecode, SF_Hex)))
-            ForEachChild(list->GetSingleElement("content"), "resource", [&](const IHierStoragePtr& resource, int) {
-                resources.emplace(GetStrAttr(resource, "name", ""), resource);
-            });
-    } catch (...) {
-        out.push_back({rule, ResourcesFile, "",
-                       "the resource list does not decipher or parse: " + Diagnostics::CurrentExceptionText()});
+    const IHierStoragePtr list = DataCheck::ReadFile(ResourcesFile, "", INI_EncryptionKey);
+    if (!list)
         return std::nullopt;
-    }
+    std::map<std::string, IHierStoragePtr, TTextLess> resources;
+    ForEachChild(list->GetSingleElement("content"), "resource", [&](const IHierStoragePtr& resource, int) {
+        resources.emplace(GetStrAttr(resource, "name", ""), resource);
+    });
     return resources;
 }
 
@@ -821,7 +812,7 @@ std::optional<std::map<std::string, IHierStoragePtr, TTextLess>> ResourceList(co
 // Each level sound is a sound resource of the resource list whose file is there.
 void CheckSounds(const TDemoData&, TViolations& out)
 {
-    const auto list = ResourceList("sounds", out);
+    const auto list = ResourceList();
     if (!list)
         return;
     const auto& resources = *list;
@@ -883,8 +874,10 @@ IHierStoragePtr LabChildWidget(const IHierStoragePtr& parent, const std::string&
 // The paths missing from a screen file's window; the first missing step of a path ends it.
 void CheckWindowPaths(const char* file, const std::vector<const char*>& paths, const char* rule, TViolations& out)
 {
-    const IHierStoragePtr root = DataFiles::ReadDataFile(file);
-    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+    const IHierStoragePtr root = DataCheck::ReadFile(file);
+    if (!root)
+        return;  // the files rule says why
+    const IHierStoragePtr window = root->GetSingleElement("window");
     for (const char* path : paths) {
         IHierStoragePtr widget = window;
         std::string rest = path;
@@ -965,7 +958,7 @@ void CollectHud(const IHierStoragePtr& widgets, double left, double top, std::ve
 // an identical pair stands shifted into its half of the field.
 void CheckHud(const TDemoData& data, TViolations& out)
 {
-    const IHierStoragePtr root = DataFiles::ReadDataFile(PlayScreenFile);
+    const IHierStoragePtr root = DataCheck::ReadFile(PlayScreenFile);
     const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
     const IHierStoragePtr ui = window ? LabChildWidget(window, "ui_group") : nullptr;
     std::vector<THudRect> hud;
@@ -1010,15 +1003,16 @@ void CheckHud(const TDemoData& data, TViolations& out)
 // resource whose file is there.
 void CheckSceneMusics(const TDemoData& data, TViolations& out)
 {
-    const IHierStoragePtr root = DataFiles::ReadDataFile(PlayScreenFile);
-    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+    const IHierStoragePtr root = DataCheck::ReadFile(PlayScreenFile);
+    if (!root)
+        return;  // the files rule says why
+    const IHierStoragePtr window = root->GetSingleElement("window");
     std::map<std::string, std::string, TTextLess> musics;
     if (window)
         ForEachChild(OutStorageWidget(window->GetSingleElement("musics")), "music", [&](const IHierStoragePtr& music, int) {
             musics.emplace(GetStrAttr(music, "name", ""), GetStrAttr(music, "resourcename", ""));
         });
-    const std::map<std::string, IHierStoragePtr, TTextLess> resources =
-        ResourceList("musics", out).value_or(std::map<std::string, IHierStoragePtr, TTextLess>{});
+    const auto resources = ResourceList();
     // A music shared by scenes is checked once.
     std::set<std::string, TTextLess> checked;
     for (const TCheckedScene& scene : data.Scenes) {
@@ -1031,10 +1025,10 @@ void CheckSceneMusics(const TDemoData& data, TViolations& out)
             out.push_back({"musics", scene.File, element, "no music of that name in the play screen's \"musics\""});
             continue;
         }
-        if (!checked.insert(name).second)
+        if (!resources || !checked.insert(name).second)
             continue;
-        const auto resource = resources.find(music->second);
-        if (resource == resources.end() || !SameText(GetStrAttr(resource->second, "type", ""), "MusicResource")) {
+        const auto resource = resources->find(music->second);
+        if (resource == resources->end() || !SameText(GetStrAttr(resource->second, "type", ""), "MusicResource")) {
             out.push_back({"musics", PlayScreenFile, "music " + Quoted(name),
                            "the resource " + Quoted(music->second) + " is no declared \"MusicResource\""});
         } else if (const std::string file = GetStrAttr(resource->second, "file", "");
@@ -1068,10 +1062,11 @@ void ForEachWidget(const IHierStoragePtr& widget, const std::function<void(const
 // "%frame_num%" 0 to 4) are declared, and the picture template its mask "image_normal".
 void CheckLevelStat(const TDemoData&, TViolations& out)
 {
-    const IHierStoragePtr screen = DataFiles::ReadDataFile(LevelStatScreenFile);
+    const IHierStoragePtr screen = DataCheck::ReadFile(LevelStatScreenFile);
     const IHierStoragePtr window = screen ? screen->GetSingleElement("window") : nullptr;
     if (!window) {
-        out.push_back({"levelstat", LevelStatScreenFile, "", "the statistics screen has no \"window\""});
+        if (screen)  // else the files rule says why
+            out.push_back({"levelstat", LevelStatScreenFile, "", "the statistics screen has no \"window\""});
     } else {
         bool group = false, close = false;
         ForEachWidget(window, [&](const IHierStoragePtr& widget) {
@@ -1086,7 +1081,7 @@ void CheckLevelStat(const TDemoData&, TViolations& out)
     }
 
     std::map<std::string, IHierStoragePtr, TTextLess> templates;
-    if (const IHierStoragePtr root = DataFiles::ReadDataFile(LevelStatTemplatesFile))
+    if (const IHierStoragePtr root = DataCheck::ReadFile(LevelStatTemplatesFile))
         ForEachChild(root, "widgetfactory", [&](const IHierStoragePtr& factory, int) {
             const IHierStoragePtr text = factory->GetSingleElement("widgetstring");
             templates.emplace(GetStrAttr(factory, "name", ""), text ? text->GetSingleElement("widget") : nullptr);
@@ -1112,14 +1107,13 @@ void CheckLevelStat(const TDemoData&, TViolations& out)
             if (!names.count("category_" + std::to_string(row)))
                 out.push_back({"levelstat", LevelStatTemplatesFile, element,
                                "the card's picture row \"category_" + std::to_string(row) + "\" is missing"});
-        const std::map<std::string, IHierStoragePtr, TTextLess> resources =
-            frames.empty() ? std::map<std::string, IHierStoragePtr, TTextLess>{}
-                           : ResourceList("levelstat", out).value_or(std::map<std::string, IHierStoragePtr, TTextLess>{});
+        // Without the resource list the files rule says why.
+        const auto resources = frames.empty() ? std::nullopt : ResourceList();
         for (const std::string& picture : frames)
-            for (int frame = 0; frame < 5; ++frame) {
+            for (int frame = 0; frame < 5 && resources; ++frame) {
                 std::string name = picture;
                 name.replace(name.find("%frame_num%"), 11, std::to_string(frame));
-                if (!resources.count(name))
+                if (!resources->count(name))
                     out.push_back({"levelstat", LevelStatTemplatesFile, element,
                                    "the frame picture " + Quoted(name) + " is not declared"});
             }
@@ -1149,9 +1143,9 @@ const char* const PlayModeWidgetNames[] = {"button_ok", "button_cancel", "set_pl
 void CheckMenuScreens(const TDemoData&, TViolations& out)
 {
     const auto windowOf = [&](const char* file) {
-        const IHierStoragePtr root = DataFiles::ReadDataFile(file);
+        const IHierStoragePtr root = DataCheck::ReadFile(file);
         const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
-        if (!window)
+        if (root && !window)
             out.push_back({"menu", file, "", "no \"window\""});
         return window;
     };
@@ -1170,7 +1164,7 @@ void CheckMenuScreens(const TDemoData&, TViolations& out)
     ForEachChild(window->GetSingleElement("musics"), "music", [&](const IHierStoragePtr& music, int) {
         musics.emplace(GetStrAttr(music, "name", ""), GetStrAttr(music, "resourcename", ""));
     });
-    const auto resources = ResourceList("menu", out);
+    const auto resources = ResourceList();
     for (const char* name : MenuMusicNames) {
         const auto music = musics.find(name);
         if (music == musics.end()) {
@@ -1203,10 +1197,11 @@ const char* const DiaryFactoryNames[] = {"task_label", "selected_task_label", "s
 
 void CheckDiaryScreen(const TDemoData&, TViolations& out)
 {
-    const IHierStoragePtr root = DataFiles::ReadDataFile(DiaryScreenFile);
+    const IHierStoragePtr root = DataCheck::ReadFile(DiaryScreenFile);
     const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
     if (!window) {
-        out.push_back({"diary", DiaryScreenFile, "", "no diary screen with a \"window\""});
+        if (root)  // else the files rule says why
+            out.push_back({"diary", DiaryScreenFile, "", "no diary screen with a \"window\""});
         return;
     }
     for (const char* path : DiaryWidgetPaths) {
@@ -1251,7 +1246,7 @@ void CheckDiaryScreen(const TDemoData&, TViolations& out)
 // when it is kept in one); nothing without.
 IHierStoragePtr ParticipantPageTemplate()
 {
-    const IHierStoragePtr root = DataFiles::ReadDataFile(DiaryScreenFile);
+    const IHierStoragePtr root = DataCheck::ReadFile(DiaryScreenFile);
     const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
     IHierStoragePtr page;
     ForEachChild(window ? window->GetSingleElement("widgetfactories") : nullptr, "widgetfactory",
@@ -1287,6 +1282,8 @@ void CheckParticipantPage(const TDemoData& data, TViolations& out)
 {
     const std::string storyFile(FS_DefaultScenarioFileName);
     const IHierStoragePtr page = ParticipantPageTemplate();
+    // Without the diary's file the files rule says why, and no slot is judged.
+    const bool diary = DataCheck::ReadFile(DiaryScreenFile) != nullptr;
     for (const IUGDCasePtr& storyCase : Items<IUGDCasePtr>(data.Story ? data.Story->GetCases() : IUGDCaseCollectionPtr())) {
         const std::string element = "case " + Quoted(storyCase->GetName());
         const std::vector<std::string> names = PagePieces(VarToStr(storyCase->GetParam("participant_list", TVariant(""))));
@@ -1310,6 +1307,8 @@ void CheckParticipantPage(const TDemoData& data, TViolations& out)
                                "\"participant_list\" names no participant: " + Quoted(name)});
                 continue;
             }
+            if (!diary)
+                continue;
             IHierStoragePtr widget = page;
             std::string rest = participant->GetSlot();
             while (widget && !rest.empty()) {
@@ -1458,7 +1457,7 @@ void CheckSceneChoices(const TDemoData& data, TViolations& out)
 void CheckDiaryPages(const TDemoData& data, TViolations& out)
 {
     const std::string storyFile(FS_DefaultScenarioFileName);
-    const IHierStoragePtr root = DataFiles::ReadDataFile(DiaryScreenFile);
+    const IHierStoragePtr root = DataCheck::ReadFile(DiaryScreenFile);
     const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
     if (!window)
         return;  // the diary's rule reports it
@@ -1562,10 +1561,11 @@ void CheckMapScreen(const TDemoData& data, TViolations& out)
                                    "the caption " + Quoted(key) + " is not in " + data.LanguageFiles[i]});
         }
 
-    const IHierStoragePtr root = DataFiles::ReadDataFile(MapScreenFile);
+    const IHierStoragePtr root = DataCheck::ReadFile(MapScreenFile);
     const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
     if (!window) {
-        out.push_back({"map", MapScreenFile, "", "no map screen with a \"window\""});
+        if (root)  // else the files rule says why
+            out.push_back({"map", MapScreenFile, "", "no map screen with a \"window\""});
         return;
     }
     for (const char* name : MapWidgetNames)
@@ -1605,20 +1605,9 @@ void CheckStoryScreens(const TDemoData& data, TViolations& out)
 {
     const std::string storyFile(FS_DefaultScenarioFileName);
     // Enciphered as the resource list is.
-    std::string stored = ResourceReader::GetStringForFile(GameFile);
-    stored.erase(std::remove_if(stored.begin(), stored.end(), [](char c) { return c == '\r' || c == '\n'; }), stored.end());
-    IHierStoragePtr game;
-    std::string failure;
-    try {
-        game = XMLStorage::CreateStorageFromUTF8(TCipher_Xtea(INI_EncryptionKey).CodeString(stored, paDecode, SF_Hex));
-    } catch (...) {
-        game.reset();
-        failure = " (" + Diagnostics::CurrentExceptionText() + ")";
-    }
-    if (!game) {
-        out.push_back({"story_screens", GameFile, "", "the game description does not decipher or parse" + failure});
-        return;
-    }
+    const IHierStoragePtr game = DataCheck::ReadFile(GameFile, "", INI_EncryptionKey);
+    if (!game)
+        return;  // the files rule says why
     std::set<std::string, TTextLess> registered;
     ForEachChild(game->GetSingleElement("gamescreens"), "gamescreen",
                  [&](const IHierStoragePtr& screen, int) { registered.insert(GetStrAttr(screen, "name", "")); });
@@ -1649,10 +1638,11 @@ void CheckStoryScreens(const TDemoData& data, TViolations& out)
         }
     }
     for (const auto& [file, factory] : {std::pair{SelectCaseScreenFile, "case_label"}, std::pair{SelectSceneScreenFile, "scene_label"}}) {
-        const IHierStoragePtr root = DataFiles::ReadDataFile(file);
+        const IHierStoragePtr root = DataCheck::ReadFile(file);
         const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
         if (!window) {
-            out.push_back({"story_screens", file, "", "no choice screen with a \"window\""});
+            if (root)  // else the files rule says why
+                out.push_back({"story_screens", file, "", "no choice screen with a \"window\""});
             continue;
         }
         if (!LabChildWidget(window, "labels_group"))

@@ -6,10 +6,8 @@
 #include "app/DemoClasses.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/files/EngineRoutines.h"
-#include "foundation/files/ResourceReader.h"
 #include "foundation/text/MultiLanguages.h"
 #include "model/Categories.h"
-#include "model/DataFiles.h"
 #include "model/Declarations.h"
 #include "model/Participants.h"
 #include "model/SceneDefs.h"
@@ -40,7 +38,6 @@ public:
     TLoadReports(const TLoadReports&) = delete;
     TLoadReports& operator=(const TLoadReports&) = delete;
 
-    bool Any() const { return !m_lines.empty(); }
     void Add(std::string line) { m_lines.push_back(std::move(line)); }
 
 private:
@@ -50,59 +47,50 @@ private:
     std::vector<std::string> m_lines;
 };
 
-// A missing file is a violation; the loaders pass over one silently.
-bool FilePresent(TDemoData& data, const std::string& file, const std::string& element)
+// Loads the object from the file's root as the game's loader does, what it reports kept as "files"
+// lines of the file; false (with a line) when the load throws.
+template <class TLoad>
+bool LoadFromRoot(TDemoData& data, const std::string& file, TLoad load)
 {
-    if (ResourceReader::GetStreamForFile(file))
-        return true;
-    data.LoadReports.push_back({"files", file, element, "the file is missing"});
-    return false;
+    TLoadReports reports(data, file);
+    TLoadSourceScope source(file);
+    try {
+        load();
+    } catch (...) {
+        reports.Add(Diagnostics::CurrentExceptionText());
+        return false;
+    }
+    return true;
 }
 
 void LoadScenes(TDemoData& data)
 {
     const std::string listFile(FS_SceneDefListFileName);
-    if (!FilePresent(data, listFile, ""))
+    const IHierStoragePtr listRoot = DataCheck::ReadFile(listFile);
+    if (!listRoot)
         return;
     auto list = TAbstractObject::Create<TSceneDefRefCollection>();
-    {
-        TLoadReports reports(data, listFile);
-        list->LoadSceneDefRefs(listFile);
-    }
+    LoadFromRoot(data, listFile, [&] { list->Load(listRoot); });
     for (int i = 0; i < list->GetCount(); ++i) {
         ISceneDefRefPtr entry = list->GetItems(TVariant(std::int32_t(i)));
         TCheckedScene scene{entry->GetName(), entry->GetFileName(), nullptr, nullptr, nullptr};
-        if (FilePresent(data, scene.File, "scene_def \"" + scene.Name + "\"")) {
-            TLoadReports reports(data, scene.File);
-            // A file that does not parse is reported once, by this read; the definition is not loaded.
-            scene.Raw = DataFiles::ReadDataFile(scene.File);
-            try {
-                if (scene.Raw) {
-                    scene.Def = entry->GetSceneDef();
-                    scene.Factories = TAbstractObject::Create<TWidgetFactoryCollection>();
-                    scene.Factories->Load(scene.Raw->GetSingleElement("widgetfactories"));
-                }
-            } catch (...) {
-                // A file the definition names (a mini-game's) that does not parse: the scene is left
-                // out, with one line (the definition's load may have said it already).
-                if (!reports.Any())
-                    reports.Add(Diagnostics::CurrentExceptionText());
-                scene.Raw = nullptr;
-                scene.Def = nullptr;
-                scene.Factories = nullptr;
+        scene.Raw = DataCheck::ReadFile(scene.File, "scene_def \"" + scene.Name + "\"");
+        if (scene.Raw) {
+            auto def = TAbstractObject::Create<TSceneDef>();
+            auto factories = TAbstractObject::Create<TWidgetFactoryCollection>();
+            if (LoadFromRoot(data, scene.File, [&] {
+                    def->Load(scene.Raw);
+                    factories->Load(scene.Raw->GetSingleElement("widgetfactories"));
+                })) {
+                def->SetName(scene.Name);
+                scene.Def = def;
+                scene.Factories = factories;
+            } else {
+                scene.Raw = nullptr;  // left out, with its line
             }
         }
         data.Scenes.push_back(std::move(scene));
     }
-}
-
-// The story and the participants: the file's root, then the real collections loaded from it.
-IHierStoragePtr ReadStoryList(TDemoData& data, const std::string& file)
-{
-    if (!FilePresent(data, file, ""))
-        return nullptr;
-    TLoadReports reports(data, file);
-    return DataFiles::ReadDataFile(file);
 }
 
 }  // namespace
@@ -134,40 +122,29 @@ TDemoData LoadDemoData()
 
     const std::string categoriesFile(FS_CategoriesListFileName);
     auto categories = TAbstractObject::Create<TCategoryCollection>();
-    if (FilePresent(data, categoriesFile, "")) {
-        TLoadReports reports(data, categoriesFile);
-        categories->LoadCategories(categoriesFile);
-    }
+    if (const IHierStoragePtr root = DataCheck::ReadFile(categoriesFile))
+        LoadFromRoot(data, categoriesFile, [&] { categories->Load(root); });
     data.Categories = categories;
 
     const std::string participantsFile(FS_ParticipantsListFileName);
     auto participants = TAbstractObject::Create<TParticipantCollection>();
-    data.ParticipantsRaw = ReadStoryList(data, participantsFile);
-    if (data.ParticipantsRaw) {
-        TLoadReports reports(data, participantsFile);
-        TLoadSourceScope source(participantsFile);
-        participants->Load(data.ParticipantsRaw);
-    }
+    data.ParticipantsRaw = DataCheck::ReadFile(participantsFile);
+    if (data.ParticipantsRaw)
+        LoadFromRoot(data, participantsFile, [&] { participants->Load(data.ParticipantsRaw); });
     data.Participants = participants;
 
     const std::string storyFile(FS_DefaultScenarioFileName);
     auto story = TAbstractObject::Create<TUserGameData>();
-    data.StoryRaw = ReadStoryList(data, storyFile);
-    if (data.StoryRaw) {
-        TLoadReports reports(data, storyFile);
-        TLoadSourceScope source(storyFile);
-        story->LoadCasesFromStorage(data.StoryRaw, pm_Timed);
-    }
+    data.StoryRaw = DataCheck::ReadFile(storyFile);
+    if (data.StoryRaw)
+        LoadFromRoot(data, storyFile, [&] { story->LoadCasesFromStorage(data.StoryRaw, pm_Timed); });
     data.Story = story;
 
     data.Templates = TAbstractObject::Create<TWidgetFactoryCollection>();
-    if (FilePresent(data, LevelTemplatesFile, "")) {
-        TLoadReports reports(data, LevelTemplatesFile);
-        if (IHierStoragePtr root = DataFiles::ReadDataFile(LevelTemplatesFile))
-            data.Templates->Load(root);
-    }
+    if (const IHierStoragePtr root = DataCheck::ReadFile(LevelTemplatesFile))
+        LoadFromRoot(data, LevelTemplatesFile, [&] { data.Templates->Load(root); });
 
-    data.LanguageFiles.push_back(ML_DefaultResourceName);
+    std::vector<std::string> languageFiles{ML_DefaultResourceName};
     ML_LoadLanguages();
     if (TLanguages* languages = ML_GetLanguages())
         for (int i = 0; i < languages->GetCount(); ++i)
@@ -177,8 +154,12 @@ TDemoData LoadDemoData()
             const std::string folder = EngineRoutines::GetApplicationPath();
             if (file.rfind(folder, 0) == 0)
                 file.erase(0, folder.size());
-            data.LanguageFiles.push_back(file);
+            languageFiles.push_back(file);
         }
+    // A language file that cannot be had is its "files" line; the rules read the others.
+    for (const std::string& file : languageFiles)
+        if (DataCheck::ReadFile(file))
+            data.LanguageFiles.push_back(file);
     return data;
 }
 

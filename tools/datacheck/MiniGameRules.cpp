@@ -17,7 +17,6 @@
 #include "model/SceneInterfaces.h"
 #include "model/UserGameData.h"
 #include "minigames/MiniGameWidget.h"
-#include "model/DataFiles.h"
 #include "tools/datacheck/DataCheck.h"
 #include "widgets/core/WidgetFactory.h"
 
@@ -151,7 +150,7 @@ void WidgetTypesIn(const IHierStoragePtr& element, std::set<std::string>& types,
         return;
     const std::string link = GetStrAttr(element, "_outstorage", "");
     if (const std::size_t at = link.find("file="); at != std::string::npos && files.insert(link.substr(at + 5)).second)
-        WidgetTypesIn(DataFiles::ReadDataFile(link.substr(at + 5)), types, files);
+        WidgetTypesIn(DataCheck::ReadFile(link.substr(at + 5)), types, files);
     if (element->GetName() == "widget")
         types.insert(LowerCase(GetStrAttr(element, "type", "")));
     for (const char* tag : {"widget", "widgetstring", "widgetfactory"})
@@ -168,11 +167,9 @@ namespace DataCheck {
 void CheckMiniGames(const TDemoData&, std::vector<TViolation>& out)
 {
     const std::string file = BenchScreenFile;
-    const IHierStoragePtr root = DataFiles::ReadDataFile(file);
-    if (!root) {
-        out.push_back({"minigames", file, "", "the bench screen is missing or does not parse"});
-        return;
-    }
+    const IHierStoragePtr root = DataCheck::ReadFile(file);
+    if (!root)
+        return;  // the files rule says why
     const IHierStoragePtr window = root->GetSingleElement("window");
     auto templates = TAbstractObject::Create<TWidgetFactoryCollection>();
     if (window)
@@ -324,7 +321,7 @@ void CheckStoryMiniGames(const TDemoData& data, std::vector<TViolation>& out)
 void CheckVoodooFinale(const TDemoData&, std::vector<TViolation>& out)
 {
     const std::string file = "data\\screens\\GS_Diary.xml";
-    const IHierStoragePtr root = DataFiles::ReadDataFile(file);
+    const IHierStoragePtr root = DataCheck::ReadFile(file);
     const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
     IHierStoragePtr page;
     for (const IHierStoragePtr& factory : Factories(window))
@@ -377,6 +374,8 @@ void CheckStoryCoverage(const TDemoData& data, std::vector<TViolation>& out)
     std::set<std::int32_t> kinds;
     std::set<std::string> types;
     std::set<std::string> files;
+    // A scene or page left out (the files rule says why) may hold what seems missing: nothing is judged.
+    bool leftOut = false;
     for (const TStoryTask& entry : StoryTasks(data)) {
         const IUGDTaskPtr& task = entry.Task;
         const auto param = [&](const char* name) { return VarToStr(task->GetParam(name, TVariant(std::string()))); };
@@ -386,26 +385,32 @@ void CheckStoryCoverage(const TDemoData& data, std::vector<TViolation>& out)
         if (const TCheckedScene* own = data.FindScene(scenes[0]); own && own->Def)
             kinds.insert(task->GetTaskType());
         for (const std::string& name : scenes)
-            if (const TCheckedScene* scene = name.empty() ? nullptr : data.FindScene(name))
+            if (const TCheckedScene* scene = name.empty() ? nullptr : data.FindScene(name)) {
                 WidgetTypesIn(scene->Raw, types, files);
+                leftOut = leftOut || !scene->Raw;
+            }
     }
-    for (std::int32_t kind = tt_HiddenShapes; kind <= tt_Quest; ++kind)
-        if (!kinds.count(kind))
-            out.push_back({"coverage", storyFile, "", "no task with a defined scene is of tasktype " + std::to_string(kind)});
 
     // The category test of the participant page and the finale of the voodoo page.
     const std::string diaryFile = "data\\screens\\GS_Diary.xml";
-    const IHierStoragePtr root = DataFiles::ReadDataFile(diaryFile);
-    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+    const IHierStoragePtr root = DataCheck::ReadFile(diaryFile);
+    if (!root)
+        return;
+    const IHierStoragePtr window = root->GetSingleElement("window");
     for (IHierStoragePtr factory : Factories(window)) {
         const std::string link = GetStrAttr(factory, "_outstorage", "");
         if (const std::size_t at = link.find("file="); at != std::string::npos)
-            if (const IHierStoragePtr stored = DataFiles::ReadDataFile(link.substr(at + 5)))
+            if (const IHierStoragePtr stored = DataCheck::ReadFile(link.substr(at + 5)))
                 factory = stored;
         const std::string name = GetStrAttr(factory, "name", "");
         if (name == "page_participants" || name == "page_voodoo")
             WidgetTypesIn(factory, types, files);
     }
+    if (leftOut)
+        return;
+    for (std::int32_t kind = tt_HiddenShapes; kind <= tt_Quest; ++kind)
+        if (!kinds.count(kind))
+            out.push_back({"coverage", storyFile, "", "no task with a defined scene is of tasktype " + std::to_string(kind)});
     const TClassesRegistry& registry = GeneralClasses::Registry();
     for (int i = 0; i < registry.Count(); ++i) {
         const std::string type = registry.Item(i).name;

@@ -1,0 +1,156 @@
+// The one read of the check's files: each file read once per run, with every out-storage file it
+// names, and one "files" line for a file that cannot be had.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/core/Diagnostics.h"
+#include "foundation/files/Cipher.h"
+#include "foundation/files/ResourceReader.h"
+#include "foundation/storage/XMLStorage.h"
+#include "foundation/text/Routines.h"
+#include "foundation/text/Strings.h"
+#include "foundation/text/Utf8.h"
+#include "foundation/xml/XmlInterfaces.h"
+#include "tools/datacheck/DataCheck.h"
+
+namespace {
+
+TFileReads* g_current = nullptr;
+
+// A file in the program's "\" form.
+std::string ProgramName(std::string file)
+{
+    std::replace(file.begin(), file.end(), '/', '\\');
+    return file;
+}
+
+// An out-storage file (as its element names it) that does not parse, with the parser's words.
+struct TBrokenOutStorage {
+    std::string File;
+    std::string What;
+};
+
+// The parser's words for the exception in flight, without the file's name in front.
+std::string ParseFailure(const std::string& file)
+{
+    const std::string text = XMLStorage::ParseFailureText(file);
+    return text.rfind(file + ": ", 0) == 0 ? text.substr(file.size() + 2) : text;
+}
+
+// Reads every out-storage file the element and those below it name, as deep as they go (each file
+// once), as the storage reads them when an element is reached; the first that does not parse is
+// thrown as a TBrokenOutStorage.
+void ReadOutStorages(const IXmlNodePtr& node, std::set<std::string>& seen)
+{
+    if (!node || node->Get_NodeType() != NODE_ELEMENT)
+        return;
+    const std::string link = UTF8Encode(node->GetAttr(std::u16string_view(u"_outstorage"), std::u16string()));
+    std::string file;
+    Routines::LF_GetToken(link, "file", '\\', '=', file);
+    if (!file.empty() && seen.insert(LowerCase(ProgramName(file))).second) {
+        IHierStoragePtr stored;
+        try {
+            stored = XMLStorage::CreateOutStorage(link);
+        } catch (...) {
+            throw TBrokenOutStorage{file, ParseFailure(file)};
+        }
+        if (const auto slave = std::dynamic_pointer_cast<IXMLStorageSlave>(stored))
+            ReadOutStorages(slave->GetXMLElement(), seen);
+    }
+    const IXmlNodeListPtr children = node->Get_ChildNodes();
+    for (int i = 0; children && i < children->Get_Count(); ++i)
+        ReadOutStorages(children->Get_Item(i), seen);
+}
+
+// The file's document, deciphered with the key when one is given; nothing, with what was wrong,
+// when it gives no element.
+IXmlDocumentPtr ReadDocument(const std::string& file, const std::string& cipherKey, std::string& problem)
+{
+    if (cipherKey.empty()) {
+        TStorageFileStatus status = sfs_Absent;
+        IXmlDocumentPtr document = XMLStorage::CreateXMLDocumentFromFileEx(file, status);
+        if (!document || !document->Get_DocumentElement())
+            problem = status == sfs_Absent ? "the file is missing" : "the file is empty, cannot be read or holds no XML element";
+        return document;
+    }
+    std::string text = ResourceReader::GetStringForFile(file);
+    if (text.empty()) {
+        problem = ResourceReader::GetStreamForFile(file) ? "the file is empty" : "the file is missing";
+        return nullptr;
+    }
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
+    const std::string plain = TCipher_Xtea(cipherKey).CodeString(text, paDecode, SF_Hex);
+    IXmlDocumentPtr document = XMLStorage::CreateXMLDocumentFromPChar(plain.c_str(), plain.size());
+    if (!document || !document->Get_DocumentElement())
+        problem = "the file does not decipher into an XML element";
+    return document;
+}
+
+}  // namespace
+
+TFileReads::TFileReads() : m_previous(g_current)
+{
+    g_current = this;
+}
+
+TFileReads::~TFileReads()
+{
+    g_current = m_previous;
+}
+
+void TFileReads::Say(const std::string& file, const std::string& element, const std::string& what)
+{
+    if (m_said.insert(LowerCase(ProgramName(file))).second)
+        m_lines.push_back({"files", ProgramName(file), element, what});
+}
+
+IHierStoragePtr TFileReads::Read(const std::string& file, const std::string& element, const std::string& cipherKey)
+{
+    const std::string key = LowerCase(ProgramName(file));
+    if (const auto found = m_roots.find(key); found != m_roots.end())
+        return found->second;
+    IHierStoragePtr& root = m_roots[key];
+    if (XMLStorage::OutStoragePath(file).empty()) {
+        Say(file, element, "the name leads out of the application folder");
+        return nullptr;
+    }
+    try {
+        std::string problem;
+        const IXmlDocumentPtr document = ReadDocument(file, cipherKey, problem);
+        if (!problem.empty()) {
+            Say(file, element, problem);
+            return nullptr;
+        }
+        const IXmlNodePtr top = document->Get_DocumentElement();
+        std::set<std::string> seen{key};
+        ReadOutStorages(top, seen);
+        const auto storage = XMLStorage::CreateStorage();
+        storage->Init(top, document);
+        root = storage;
+    } catch (const TBrokenOutStorage& broken) {
+        // The file that names it is left out without a line of its own.
+        Say(broken.File, "", broken.What);
+    } catch (...) {
+        Say(file, element, ParseFailure(file));
+    }
+    return root;
+}
+
+namespace DataCheck {
+
+IHierStoragePtr ReadFile(const std::string& file, const std::string& element, const std::string& cipherKey)
+{
+    if (g_current)
+        return g_current->Read(file, element, cipherKey);
+    TFileReads reads;
+    IHierStoragePtr root = reads.Read(file, element, cipherKey);
+    for (const TViolation& line : reads.Lines())
+        Diagnostics::Warning(ViolationLine(line));
+    return root;
+}
+
+}  // namespace DataCheck
