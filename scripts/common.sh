@@ -135,13 +135,13 @@ fuzz_target() {
 
 # run_fuzzers <build dir> [seconds]
 # Runs each fuzz target (listed in <build dir>/fuzz/targets.txt) from its generated seeds, in
-# parallel (fuzz_target); fails on any crash, hang, leak or sanitizer report. Without seconds, each
-# gets its own time from the list, or else what keeps all runs to about 40 s of wall time, between
-# 10 and 20 s. An input that runs longer than the target's own limit from the list (else 10 s) is a
-# hang, one that needs more memory than the target's own limit (else 2048 MB) a finding. Each
-# target's line gives its slowest seed beside that limit. The targets' own standard error (a
-# diagnostics line for nearly every damaged input) is closed; libFuzzer's output and the sanitizer
-# reports still reach the logs.
+# parallel, longest first (fuzz_target); fails on any crash, hang, leak or sanitizer report. Without
+# seconds, each gets its own time from the list, or else what keeps all runs to about 40 s of wall
+# time, between 10 and 20 s. An input that runs longer than the target's own limit from the list
+# (else 10 s) is a hang, one that needs more memory than the target's own limit (else 2048 MB) a
+# finding. Each target's line gives its slowest seed and its start-up beside that limit. The
+# targets' own standard error (a diagnostics line for nearly every damaged input) is closed;
+# libFuzzer's output and the sanitizer reports still reach the logs.
 run_fuzzers() {
     local dir="$1" seconds="${2:-}"
     local given="$seconds" count
@@ -156,6 +156,7 @@ run_fuzzers() {
     export ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
     export -f fuzz_target
-    grep -v '^$' "$dir/fuzz/targets.txt" | xargs -P "$(jobs_count)" -L 1 \
+    # Longest first: the targets with their own time, then those with the longest per-input limits.
+    grep -v '^$' "$dir/fuzz/targets.txt" | sort -s -k2,2nr -k3,3nr | xargs -P "$(jobs_count)" -L 1 \
         bash -c 'fuzz_target "$@"' fuzz_target "$dir" "$runs" "$seconds" "$given"
 }
