@@ -92,14 +92,56 @@ run_sanitized_tests() {
         fi'
 }
 
+# fuzz_target <build dir> <runs dir> <seconds> <given seconds> <name> [seconds] [timeout] [memory]
+# One target of run_fuzzers: its seeds first, each once and timed by libFuzzer after an empty input
+# that bears the start-up, then the fuzzing run from the seeds. Prints the slowest seed and the
+# start-up beside the per-input limit; a seed over the limit fails as a hang.
+fuzz_target() {
+    local dir="$1" runs="$2" seconds="$3" given="$4" name="$5" timeout="${7:-10}" memory="${8:-2048}"
+    [[ "$timeout" == "-" ]] && timeout=10
+    [[ "$memory" == "-" ]] && memory=2048
+    [[ -z "$given" && -n "${6:-}" && "$6" != "-" ]] && seconds="$6"
+    local bin="$dir/bin/$name" work="$runs/$name" seeds="$dir/fuzz-seeds/$name"
+    mkdir -p "$work/corpus" "$seeds"
+    cd "$work" || return 1
+    local limits=(-timeout="$timeout" -rss_limit_mb="$memory" -malloc_limit_mb="$memory" -close_fd_mask=2
+        -artifact_prefix="$work/")
+    local files=()
+    mapfile -d '' files < <(find "$seeds" -type f ! -name .stamp -print0 | sort -z)
+    : > start-up
+    # Leaks off here: libFuzzer would run an input twice to look for one, and the limit holds for
+    # each run; the fuzzing run below checks the seeds for leaks.
+    if ! "$bin" "${limits[@]}" -detect_leaks=0 start-up "${files[@]}" > seeds.txt 2>&1; then
+        echo "FAILED: $name (a seed, see $work/seeds.txt)"; tail -n 60 seeds.txt; return 1
+    fi
+    # "Executed <file> in <n> ms" for each input: the slowest seed and the start-up (the first input
+    # bears it, under the same limit), and how many times the slower of them fits in the limit.
+    local margin
+    margin=$(sed -n 's/^Executed \(.*\) in \([0-9]*\) ms$/\2 \1/p' seeds.txt | awk -v limit="$timeout" '
+        $2 == "start-up" { start = $1; next }
+        $1 >= slowest { slowest = $1; file = substr($0, length($1) + 2); sub(".*/", "", file) }
+        END {
+            if (file == "") file = "none"
+            worst = slowest > start ? slowest : start
+            printf "slowest seed %.2f s (%s), start-up %.2f s, limit %d s: %.1f times the slower", slowest / 1000,
+                file, start / 1000, limit, limit * 1000 / (worst > 0 ? worst : 1)
+        }')
+    if "$bin" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 corpus "$seeds" > log.txt 2>&1; then
+        echo "passed: $name ($(grep -o "number_of_executed_units: *[0-9]*" log.txt | grep -o "[0-9]*$") runs; $margin)"
+    else
+        echo "FAILED: $name (input kept in $work; $margin)"; tail -n 60 log.txt; return 1
+    fi
+}
+
 # run_fuzzers <build dir> [seconds]
 # Runs each fuzz target (listed in <build dir>/fuzz/targets.txt) from its generated seeds, in
-# parallel; fails on any crash, hang, leak or sanitizer report. Without seconds, each gets its own
-# time from the list, or else what keeps all runs to about 40 s of wall time, between 10 and 20 s.
-# An input that runs longer than the target's own limit from the list (else 10 s) is a hang, one
-# that needs more memory than the target's own limit (else 2048 MB) a finding. The targets' own standard
-# error (a diagnostics line for nearly every damaged input) is closed; libFuzzer's output and the
-# sanitizer reports still reach the log.
+# parallel, longest first (fuzz_target); fails on any crash, hang, leak or sanitizer report. Without
+# seconds, each gets its own time from the list, or else what keeps all runs to about 40 s of wall
+# time, between 10 and 20 s. An input that runs longer than the target's own limit from the list
+# (else 10 s) is a hang, one that needs more memory than the target's own limit (else 2048 MB) a
+# finding. Each target's line gives its slowest seed and its start-up beside that limit. The
+# targets' own standard error (a diagnostics line for nearly every damaged input) is closed;
+# libFuzzer's output and the sanitizer reports still reach the logs.
 run_fuzzers() {
     local dir="$1" seconds="${2:-}"
     local given="$seconds" count
@@ -113,17 +155,8 @@ run_fuzzers() {
     rm -rf "$runs" && mkdir -p "$runs"
     export ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-    grep -v '^$' "$dir/fuzz/targets.txt" | xargs -P "$(jobs_count)" -I{} bash -c '
-        set -- {}; name="$1"; seconds="'"$seconds"'"; timeout="${3:-10}"; memory="${4:-2048}"
-        [[ "$timeout" == "-" ]] && timeout=10
-        [[ -z "'"$given"'" && -n "${2:-}" && "$2" != "-" ]] && seconds="$2"
-        work="'"$runs"'/$name"; seeds="'"$dir"'/fuzz-seeds/$name"
-        mkdir -p "$work/corpus" "$seeds"
-        cd "$work"
-        if "'"$dir"'/bin/$name" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$memory" -malloc_limit_mb="$memory" -close_fd_mask=2 \
-                -print_final_stats=1 -artifact_prefix="$work/" corpus "$seeds" > log.txt 2>&1; then
-            echo "passed: $name ($(grep -o "number_of_executed_units: *[0-9]*" log.txt | grep -o "[0-9]*$") runs)"
-        else
-            echo "FAILED: $name (input kept in $work)"; tail -n 60 log.txt; exit 1
-        fi'
+    export -f fuzz_target
+    # Longest first: the targets with their own time, then those with the longest per-input limits.
+    grep -v '^$' "$dir/fuzz/targets.txt" | sort -s -k2,2nr -k3,3nr | xargs -P "$(jobs_count)" -L 1 \
+        bash -c 'fuzz_target "$@"' fuzz_target "$dir" "$runs" "$seconds" "$given"
 }

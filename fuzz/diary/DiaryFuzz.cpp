@@ -146,14 +146,18 @@ void Explore(TDiaryFuzzRun& run)
 
 }  // namespace
 
+// The demo is staged and started before the first input, outside the per-input time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    const TFuzzFolderScope folder(VELMORA_APP_FOLDER);
+    Diagnostics::SetSink([](TDiagLevel, std::string_view) {});
+    DiaryFuzzRun();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const TFuzzFolderScope folder(VELMORA_APP_FOLDER);
-    static const bool quiet = [] {
-        Diagnostics::SetSink([](TDiagLevel, std::string_view) {});
-        return true;
-    }();
-    (void)quiet;
     TDiaryFuzzRun& run = DiaryFuzzRun();
     SetGlobalRandom(std::make_shared<TRandom>(size > 0 ? data[size - 1] : 0));
     const std::string record(reinterpret_cast<const char*>(data), size);

@@ -82,3 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ClearFuzzRun(*host, *engine);
     return 0;
 }
+
+// The engine and the host (the demo's pictures decoded) are made before the first input, outside the
+// per-input time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    const std::uint8_t none = 0;
+    return LLVMFuzzerTestOneInput(&none, 0);
+}
