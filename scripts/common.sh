@@ -109,9 +109,12 @@ fuzz_target() {
     local files=()
     mapfile -d '' files < <(find "$seeds" -type f ! -name .stamp -print0 | sort -z)
     : > start-up
+    # An outer bound for what libFuzzer's own limit does not cover (a start-up that hangs before the
+    # first input): far above the inputs' own limits.
+    local bound=$(((${#files[@]} + 1) * timeout + 300))
     # Leaks off here: libFuzzer would run an input twice to look for one, and the limit holds for
     # each run; the fuzzing run below checks the seeds for leaks.
-    if ! "$bin" "${limits[@]}" -detect_leaks=0 start-up "${files[@]}" > seeds.txt 2>&1; then
+    if ! timeout -k 10 "$bound" "$bin" "${limits[@]}" -detect_leaks=0 start-up "${files[@]}" > seeds.txt 2>&1; then
         echo "FAILED: $name (a seed, see $work/seeds.txt)"; tail -n 60 seeds.txt; return 1
     fi
     # "Executed <file> in <n> ms" for each input: the slowest seed and the start-up (the first input
@@ -126,7 +129,7 @@ fuzz_target() {
             printf "slowest seed %.2f s (%s), start-up %.2f s, limit %d s: %.1f times the slower", slowest / 1000,
                 file, start / 1000, limit, limit * 1000 / (worst > 0 ? worst : 1)
         }')
-    if "$bin" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 corpus "$seeds" > log.txt 2>&1; then
+    if timeout -k 10 $((seconds + timeout + 300)) "$bin" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 corpus "$seeds" > log.txt 2>&1; then
         echo "passed: $name ($(grep -o "number_of_executed_units: *[0-9]*" log.txt | grep -o "[0-9]*$") runs; $margin)"
     else
         echo "FAILED: $name (input kept in $work; $margin)"; tail -n 60 log.txt; return 1
