@@ -57,11 +57,6 @@ protected:
     }
 };
 
-bool operator==(const TRGBQuad& a, const TRGBQuad& b)
-{
-    return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
-}
-
 // The drawn scales: the heavier side goes down, bowl and load with it, and the raised side stays
 // clear of the task line, both ways round.
 TEST_F(DemoBenchScales, TheHeavierBowlGoesDownWithItsLoadUnderTheTaskLine)

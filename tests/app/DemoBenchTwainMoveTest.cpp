@@ -9,6 +9,7 @@
 #include "minigames/MoverWidget.h"
 #include "minigames/TwainPickWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/moves/MoveMoves.h"
 #include "tests/app/moves/TwainPickMoves.h"
 
 namespace {
@@ -101,7 +102,6 @@ TEST_F(DemoBenchTwainMove, FreeDragIsWonByDraggingEachPictureIntoTheFrame)
     auto game = std::dynamic_pointer_cast<TMoverWidget>(OpenOn("button_game_move"));
     ASSERT_TRUE(game);
     const TPoint board = Run->Centre(game->GetName() + "/board");
-    const TPoint origin{board.X - 360, board.Y - 200};
     const IWidgetPtr inside = game->GetWidget("frame_inside");
     ASSERT_TRUE(inside);
     const auto inFrame = [&](const IWidgetPtr& item) {
@@ -109,29 +109,20 @@ TEST_F(DemoBenchTwainMove, FreeDragIsWonByDraggingEachPictureIntoTheFrame)
                item->GetAnchorLeft() + item->GetWidth() <= inside->GetAnchorLeft() + inside->GetWidth() &&
                item->GetAnchorTop() + item->GetHeight() <= inside->GetAnchorTop() + inside->GetHeight();
     };
-    struct TPlace {
-        const char* Name;
-        TPoint To;
-    };
-    const TPlace places[] = {{"key", {300, 90}}, {"flower", {226, 170}}, {"clock", {362, 196}}};
-    for (const TPlace& place : places) {
+    const auto& places = BenchMoves::MovePlaces();
+    for (const BenchMoves::TMovePlace& place : places) {
         SCOPED_TRACE(place.Name);
         const IWidgetPtr item = game->GetWidget(place.Name);
         ASSERT_TRUE(item);
         EXPECT_FALSE(inFrame(item));
         EXPECT_FALSE(game->GetWin());
-        // Grabbed at its middle.
-        const TPoint grab{static_cast<std::int32_t>(item->GetAnchorLeft()) + item->GetWidth() / 2,
-                          static_cast<std::int32_t>(item->GetAnchorTop()) + item->GetHeight() / 2};
-        const TPoint from{origin.X + grab.X, origin.Y + grab.Y};
-        const TPoint to{from.X + place.To.X - static_cast<std::int32_t>(item->GetAnchorLeft()),
-                        from.Y + place.To.Y - static_cast<std::int32_t>(item->GetAnchorTop())};
+        const auto [from, to] = BenchMoves::MoveDrag(*item, place.To, board);
         Run->QueueDrag(from, to, 8);
         ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
         Run->Frames(5);
         // The last one ends the game the moment it lies wholly inside, put down there.
         EXPECT_TRUE(inFrame(item));
-        EXPECT_EQ(game->GetWin(), &place == &places[2]);
+        EXPECT_EQ(game->GetWin(), &place == &places.back());
     }
     Run->Frames(60);
     EXPECT_TRUE(game->GetWidget("win"));
