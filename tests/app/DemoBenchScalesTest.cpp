@@ -140,7 +140,9 @@ TEST_F(DemoBenchScales, TwoWeighingsWinTheScalesThenTheyAreRestartedAndSkipped)
     EXPECT_EQ(game->Rules().DoneCount(), 0);
     Run->ClickWidget(path + "apples");
     Run->Frames(20);
-    EXPECT_EQ(VarToStr(game->GetWidget("cargo_bowl/arm/apples_in")->GetPropertyValue("resourcename")), "img_scales_apples_1");
+    const IWidgetPtr pile = game->GetWidget("cargo_bowl/arm/apples_in");
+    ASSERT_TRUE(pile);
+    EXPECT_EQ(VarToStr(pile->GetPropertyValue("resourcename")), "img_scales_apples_1");
     EXPECT_LT(game->GetWidget("cargo_bowl")->GetPropertyValue("angle").AsDouble(), 0.0);
     SkipWhilePlaying();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();

@@ -19,6 +19,18 @@ protected:
         auto bench = Bench();
         return bench ? std::dynamic_pointer_cast<TPackageWidget>(bench->HostedGame()) : nullptr;
     }
+    // The item taken up by a click, carried by the mouse and dropped by a second click.
+    void Carry(TPackageWidget& game, const std::string& item, TPoint from, TPoint to)
+    {
+        Run->Click(from);
+        ASSERT_TRUE(game.Rules().Holding());
+        EXPECT_EQ(game.Rules().HeldName(), item);
+        Run->MoveTo(to);
+        Run->Frames(3);
+        Run->Click(to);
+        Run->Frames(20);
+        EXPECT_FALSE(game.Rules().Holding());
+    }
 };
 
 TEST_F(PackageBench, TheItemsAreCarriedIntoTheMaskToAWinThenRestartedAndSkipped)
@@ -35,16 +47,9 @@ TEST_F(PackageBench, TheItemsAreCarriedIntoTheMaskToAWinThenRestartedAndSkipped)
         SCOPED_TRACE(move.Item);
         IWidgetPtr item = game->GetWidget(move.Item);
         ASSERT_TRUE(item);
-        Run->Click(BenchMoves::PackageGrabPoint(*item, board));
-        ASSERT_TRUE(game->Rules().Holding());
-        EXPECT_EQ(game->Rules().HeldName(), move.Item);
         // Dropped a few pixels off the cells: it snaps.
-        const TPoint to = BenchMoves::PackageDropPoint(move, board);
-        Run->MoveTo(to);
-        Run->Frames(3);
-        Run->Click(to);
-        Run->Frames(20);
-        EXPECT_FALSE(game->Rules().Holding());
+        const TPoint grab = BenchMoves::PackageGrabPoint(*item, board);
+        ASSERT_NO_FATAL_FAILURE(Carry(*game, move.Item, grab, BenchMoves::PackageDropPoint(move, board)));
         EXPECT_EQ(game->Rules().Occupants()[move.Cell], move.Item);
         EXPECT_EQ(item->GetAnchorLeft(), move.Target.X);
         EXPECT_EQ(item->GetAnchorTop(), move.Target.Y);
@@ -83,38 +88,19 @@ TEST_F(PackageBench, ADropLandsWhereItFallsAndNeverOffTheBoard)
     const TPoint grab = BenchMoves::PackageGrabPoint(*item, board);
     const TPoint drop{grab.X + move.Target.X - static_cast<std::int32_t>(item->GetAnchorLeft()) + 25,
                       grab.Y + move.Target.Y - static_cast<std::int32_t>(item->GetAnchorTop()) - 20};
-    Run->Click(grab);
-    ASSERT_TRUE(game->Rules().Holding());
-    Run->MoveTo(drop);
-    Run->Frames(3);
-    Run->Click(drop);
-    Run->Frames(20);
-    EXPECT_FALSE(game->Rules().Holding());
+    ASSERT_NO_FATAL_FAILURE(Carry(*game, move.Item, grab, drop));
     EXPECT_EQ(item->GetAnchorLeft(), move.Target.X);
     EXPECT_EQ(item->GetAnchorTop(), move.Target.Y);
     EXPECT_EQ(game->Rules().Occupants()[move.Cell], move.Item);
 
     // Another piece carried below the board and dropped there: it lies on the board.
-    for (const char* name : {"square", "bar", "corner"}) {
-        if (name == move.Item)
-            continue;
-        SCOPED_TRACE(name);
-        item = game->GetWidget(name);
-        ASSERT_TRUE(item);
-        const TPoint from = BenchMoves::PackageGrabPoint(*item, board);
-        const TPoint to{board.X + 100, board.Y + 200 + 40};
-        Run->Click(from);
-        ASSERT_TRUE(game->Rules().Holding());
-        Run->MoveTo(to);
-        Run->Frames(3);
-        Run->Click(to);
-        Run->Frames(20);
-        EXPECT_FALSE(game->Rules().Holding());
-        EXPECT_GE(item->GetAnchorTop(), 0);
-        EXPECT_LE(item->GetAnchorTop() + item->GetHeight(), 400);
-        EXPECT_LE(item->GetAnchorLeft() + item->GetWidth(), 720);
-        break;
-    }
+    item = game->GetWidget(move.Item == "square" ? "bar" : "square");
+    ASSERT_TRUE(item);
+    const TPoint from = BenchMoves::PackageGrabPoint(*item, board);
+    ASSERT_NO_FATAL_FAILURE(Carry(*game, item->GetName(), from, TPoint{board.X + 100, board.Y + 240}));
+    EXPECT_GE(item->GetAnchorTop(), 0);
+    EXPECT_LE(item->GetAnchorTop() + item->GetHeight(), 400);
+    EXPECT_LE(item->GetAnchorLeft() + item->GetWidth(), 720);
 }
 
 }  // namespace
