@@ -78,6 +78,9 @@ TEST_F(DemoBenchScales, TheHeavierBowlGoesDownWithItsLoadUnderTheTaskLine)
     const auto left = [&] { return InkHeight(origin, 150, 340); };
     const auto right = [&] { return InkHeight(origin, 380, 570); };
 
+    // Empty bowls: the arms level.
+    EXPECT_NEAR(left(), right(), 2.0);
+
     // Four apples, 40 against an empty plummet bowl: the cargo side down, as far as it goes.
     for (int i = 0; i < 4; ++i) {
         Run->ClickWidget(path + "apples");
