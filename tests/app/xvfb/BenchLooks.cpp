@@ -106,6 +106,17 @@ void CheckEnded(TXvfbRun& run, TBenchStatus status)
     run.Check(Shown(run, std::string("status_") + end), std::string("no status line ") + end);
 }
 
+// The game made afresh by the restart button; null (a problem told) when none of that kind is hosted.
+template <class T>
+std::shared_ptr<T> Restarted(TXvfbRun& run, const std::string& what)
+{
+    run.ClickWidget("button_restart");
+    run.Frames(10);
+    auto game = std::dynamic_pointer_cast<T>(Bench(run) ? Bench(run)->HostedGame() : nullptr);
+    run.Check(game != nullptr, "no " + what + " after the restart");
+    return game;
+}
+
 // The game made afresh, then skipped while playing.
 void RestartAndSkip(TXvfbRun& run)
 {
@@ -204,10 +215,8 @@ void LookFreeDrag(TXvfbRun& run)
                   key->GetAnchorTop() >= 44.0 && key->GetAnchorTop() + key->GetHeight() <= 392.0,
               "the dragged picture is not moved and kept inside the board");
     run.Screenshot("move_dragged");
-    run.ClickWidget("button_restart");
-    run.Frames(10);
-    game = std::dynamic_pointer_cast<TMoverWidget>(Bench(run) ? Bench(run)->HostedGame() : nullptr);
-    if (!run.Check(game != nullptr, "no free-drag after the restart"))
+    game = Restarted<TMoverWidget>(run, "free-drag");
+    if (!game)
         return;
     MiniGameSolve(run, game);
     WonThenSkipped(run, "move");
@@ -673,10 +682,8 @@ void LookScales(TXvfbRun& run)
     run.FramesUntil([&] { return !game->IsAnimate(); }, 300);
     run.Frames(10);
     run.Screenshot("scales_tilted");
-    run.ClickWidget("button_restart");
-    run.Frames(10);
-    game = std::dynamic_pointer_cast<TScalesWidget>(Bench(run) ? Bench(run)->HostedGame() : nullptr);
-    if (!run.Check(game != nullptr, "no scales after the restart"))
+    game = Restarted<TScalesWidget>(run, "scales");
+    if (!game)
         return;
     for (int weighing = 1; weighing <= game->Rules().PatternCount() && !game->GetWin(); ++weighing) {
         const std::vector<std::string> clicks = BenchMoves::ScalesWeighing(game->Rules());
