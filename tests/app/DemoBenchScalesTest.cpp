@@ -8,9 +8,102 @@
 #include "tests/app/BenchSupport.h"
 #include "tests/app/moves/ScalesMoves.h"
 
+#include <cmath>
+#include <numbers>
+#include <vector>
+
 namespace {
 
-class DemoBenchScales : public TBenchTest {};
+class DemoBenchScales : public TBenchTest {
+protected:
+    // The board's top left corner on the screen.
+    TPoint Origin(const std::shared_ptr<TScalesWidget>& game) const
+    {
+        const TPoint centre = Run->Centre(game->GetName() + "/board");
+        return TPoint{centre.X - 360, centre.Y - 200};
+    }
+    // The presented frame's pixels in a rectangle of the board.
+    std::vector<TRGBQuad> Drawn(TPoint origin, int left, int top, int right, int bottom) const
+    {
+        std::vector<TRGBQuad> pixels;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                pixels.push_back(Run->Pixel(origin.X + x, origin.Y + y));
+        return pixels;
+    }
+    // The mean height (board y) of the pixels of that column band that stand out from the board's
+    // colour, between the task line and the board's foot.
+    double InkHeight(TPoint origin, int left, int right) const
+    {
+        double sum = 0;
+        int count = 0;
+        for (int y = 40; y < 400; ++y)
+            for (int x = left; x < right; ++x) {
+                const TRGBQuad p = Run->Pixel(origin.X + x, origin.Y + y);
+                if (std::abs(p.rgbRed - 0x2E) + std::abs(p.rgbGreen - 0x3B) + std::abs(p.rgbBlue - 0x34) > 60) {
+                    sum += y;
+                    ++count;
+                }
+            }
+        return count ? sum / count : 0;
+    }
+    // A screen point of the board turned with the arms about their pivot (360, 215) by `angle` degrees.
+    TPoint OnArm(TPoint origin, double x, double y, double angle) const
+    {
+        const double t = angle * std::numbers::pi / 180;
+        const double dx = x - 360, dy = y - 215;
+        return TPoint{origin.X + static_cast<int>(std::lround(360 + dx * std::cos(t) + dy * std::sin(t))),
+                      origin.Y + static_cast<int>(std::lround(215 - dx * std::sin(t) + dy * std::cos(t)))};
+    }
+};
+
+// The drawn scales: the heavier side goes down, bowl and load with it, and the raised side stays
+// clear of the task line, both ways round.
+TEST_F(DemoBenchScales, TheHeavierBowlGoesDownWithItsLoadUnderTheTaskLine)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_scales"));
+    auto game = std::dynamic_pointer_cast<TScalesWidget>(Bench()->HostedGame());
+    ASSERT_TRUE(game);
+    const std::string path = game->GetName() + "/";
+    Run->Frames(10);
+    const TPoint origin = Origin(game);
+    const std::vector<TRGBQuad> title = Drawn(origin, 0, 0, 720, 40);
+    // Left of the pivot (the plummet bowl) and right of it (the cargo bowl), the stand's column
+    // and the table's pieces left out.
+    const auto settle = [&] {
+        EXPECT_TRUE(Run->FramesUntil([&] { return !game->IsAnimate(); }, 200));
+        Run->Frames(5);
+    };
+    const auto left = [&] { return InkHeight(origin, 150, 340); };
+    const auto right = [&] { return InkHeight(origin, 380, 570); };
+
+    // Empty bowls: the arms level.
+    EXPECT_NEAR(left(), right(), 2.0);
+
+    // Four apples, 40 against an empty plummet bowl: the cargo side down, as far as it goes.
+    for (int i = 0; i < 4; ++i) {
+        Run->ClickWidget(path + "apples");
+        Run->Frames(3);
+    }
+    settle();
+    EXPECT_EQ(game->Rules().CargoBowl.Weight, 40);
+    EXPECT_GT(right(), left() + 60) << right() << " " << left();
+    EXPECT_TRUE(Drawn(origin, 0, 0, 720, 40) == title);
+
+    // The cargo bowl, clicked where it is drawn, gives its apples back; 20 and 10 go into the other.
+    Run->Click(OnArm(origin, 480, 185, -40));
+    settle();
+    EXPECT_EQ(game->Rules().CargoBowl.Weight, 0);
+    for (const char* plummet : {"p20", "p10"}) {
+        Run->ClickWidget(path + plummet);
+        Run->Frames(3);
+    }
+    settle();
+    EXPECT_EQ(game->Rules().PlummetBowl.Weight, 30);
+    EXPECT_GT(left(), right() + 60) << right() << " " << left();
+    EXPECT_TRUE(Drawn(origin, 0, 0, 720, 40) == title);
+}
 
 TEST_F(DemoBenchScales, TwoWeighingsWinTheScalesThenTheyAreRestartedAndSkipped)
 {
@@ -39,7 +132,7 @@ TEST_F(DemoBenchScales, TwoWeighingsWinTheScalesThenTheyAreRestartedAndSkipped)
     Run->Frames(5);
     ExpectEnded(TBenchStatus::bs_Won);
     // The beam level again and both baskets marked done.
-    EXPECT_EQ(game->GetWidget("beam")->GetPropertyValue("angle").AsDouble(), 0.0);
+    EXPECT_EQ(game->GetWidget("cargo_bowl")->GetPropertyValue("angle").AsDouble(), 0.0);
     for (const char* mark : {"apples_done", "pears_done"})
         EXPECT_EQ(game->GetWidget(mark)->GetPropertyValue("transparentlevel").AsInteger(), 255) << mark;
 
@@ -50,8 +143,10 @@ TEST_F(DemoBenchScales, TwoWeighingsWinTheScalesThenTheyAreRestartedAndSkipped)
     EXPECT_EQ(game->Rules().DoneCount(), 0);
     Run->ClickWidget(path + "apples");
     Run->Frames(20);
-    EXPECT_EQ(VarToStr(game->GetWidget("apples_in")->GetPropertyValue("resourcename")), "img_scales_apples_1");
-    EXPECT_LT(game->GetWidget("beam")->GetPropertyValue("angle").AsDouble(), 0.0);
+    const IWidgetPtr pile = game->GetWidget("cargo_bowl/arm/apples_in");
+    ASSERT_TRUE(pile);
+    EXPECT_EQ(VarToStr(pile->GetPropertyValue("resourcename")), "img_scales_apples_1");
+    EXPECT_LT(game->GetWidget("cargo_bowl")->GetPropertyValue("angle").AsDouble(), 0.0);
     SkipWhilePlaying();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }

@@ -9,6 +9,7 @@
 #include "minigames/MoverWidget.h"
 #include "minigames/TwainPickWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/moves/MoveMoves.h"
 #include "tests/app/moves/TwainPickMoves.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(DemoBenchTwainMove, FreeDragPushesAPictureDraggedPastTheFrameBackThenIsRe
     IWidgetPtr key = game->GetWidget("key");
     ASSERT_TRUE(key);
     const TPoint from = Run->Centre(game->GetName() + "/key");
-    // Dragged far to the right and down, past the frame (40, 30, 640, 340 on the board).
+    // Dragged far to the right and down, past the board's edge (8, 44, 704, 348 on the board).
     Run->QueueDrag(from, TPoint{from.X + 500, from.Y + 300}, 10);
     ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
     Run->Frames(5);
@@ -84,14 +85,47 @@ TEST_F(DemoBenchTwainMove, FreeDragPushesAPictureDraggedPastTheFrameBackThenIsRe
     const double left = key->GetAnchorLeft();
     const double top = key->GetAnchorTop();
     EXPECT_GT(left, 80.0);
-    EXPECT_GE(left, 40.0);
-    EXPECT_LE(left + key->GetWidth(), 680.0);
-    EXPECT_GE(top, 30.0);
-    EXPECT_LE(top + key->GetHeight(), 370.0);
+    EXPECT_GE(left, 8.0);
+    EXPECT_LE(left + key->GetWidth(), 712.0);
+    EXPECT_GE(top, 44.0);
+    EXPECT_LE(top + key->GetHeight(), 392.0);
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
 
     RestartAndSkip();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The pictures start around the empty frame; each dragged into it as a player does (press, move,
+// release), the board is won once all three lie inside it, and not before.
+TEST_F(DemoBenchTwainMove, FreeDragIsWonByDraggingEachPictureIntoTheFrame)
+{
+    auto game = std::dynamic_pointer_cast<TMoverWidget>(OpenOn("button_game_move"));
+    ASSERT_TRUE(game);
+    const TPoint board = Run->Centre(game->GetName() + "/board");
+    const IWidgetPtr inside = game->GetWidget("frame_inside");
+    ASSERT_TRUE(inside);
+    const auto inFrame = [&](const IWidgetPtr& item) {
+        return item->GetAnchorLeft() >= inside->GetAnchorLeft() && item->GetAnchorTop() >= inside->GetAnchorTop() &&
+               item->GetAnchorLeft() + item->GetWidth() <= inside->GetAnchorLeft() + inside->GetWidth() &&
+               item->GetAnchorTop() + item->GetHeight() <= inside->GetAnchorTop() + inside->GetHeight();
+    };
+    const auto& places = BenchMoves::MovePlaces();
+    for (const BenchMoves::TMovePlace& place : places) {
+        SCOPED_TRACE(place.Name);
+        const IWidgetPtr item = game->GetWidget(place.Name);
+        ASSERT_TRUE(item);
+        EXPECT_FALSE(inFrame(item));
+        EXPECT_FALSE(game->GetWin());
+        const auto [from, to] = BenchMoves::MoveDrag(*item, place.To, board);
+        Run->QueueDrag(from, to, 8);
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
+        Run->Frames(5);
+        // The last one ends the game the moment it lies wholly inside, put down there.
+        EXPECT_TRUE(inFrame(item));
+        EXPECT_EQ(game->GetWin(), &place == &places.back());
+    }
+    Run->Frames(60);
+    EXPECT_TRUE(game->GetWidget("win"));
 }
 
 }  // namespace

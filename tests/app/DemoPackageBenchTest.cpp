@@ -19,6 +19,18 @@ protected:
         auto bench = Bench();
         return bench ? std::dynamic_pointer_cast<TPackageWidget>(bench->HostedGame()) : nullptr;
     }
+    // The item taken up by a click, carried by the mouse and dropped by a second click.
+    void Carry(TPackageWidget& game, const std::string& item, TPoint from, TPoint to)
+    {
+        Run->Click(from);
+        ASSERT_TRUE(game.Rules().Holding());
+        EXPECT_EQ(game.Rules().HeldName(), item);
+        Run->MoveTo(to);
+        Run->Frames(3);
+        Run->Click(to);
+        Run->Frames(20);
+        EXPECT_FALSE(game.Rules().Holding());
+    }
 };
 
 TEST_F(PackageBench, TheItemsAreCarriedIntoTheMaskToAWinThenRestartedAndSkipped)
@@ -35,16 +47,9 @@ TEST_F(PackageBench, TheItemsAreCarriedIntoTheMaskToAWinThenRestartedAndSkipped)
         SCOPED_TRACE(move.Item);
         IWidgetPtr item = game->GetWidget(move.Item);
         ASSERT_TRUE(item);
-        Run->Click(BenchMoves::PackageGrabPoint(*item, board));
-        ASSERT_TRUE(game->Rules().Holding());
-        EXPECT_EQ(game->Rules().HeldName(), move.Item);
-        // Dropped a few pixels off the cells: within "infelicity" 10 it snaps.
-        const TPoint to = BenchMoves::PackageDropPoint(move, board);
-        Run->MoveTo(to);
-        Run->Frames(3);
-        Run->Click(to);
-        Run->Frames(20);
-        EXPECT_FALSE(game->Rules().Holding());
+        // Dropped a few pixels off the cells: it snaps.
+        const TPoint grab = BenchMoves::PackageGrabPoint(*item, board);
+        ASSERT_NO_FATAL_FAILURE(Carry(*game, move.Item, grab, BenchMoves::PackageDropPoint(move, board)));
         EXPECT_EQ(game->Rules().Occupants()[move.Cell], move.Item);
         EXPECT_EQ(item->GetAnchorLeft(), move.Target.X);
         EXPECT_EQ(item->GetAnchorTop(), move.Target.Y);
@@ -65,6 +70,37 @@ TEST_F(PackageBench, TheItemsAreCarriedIntoTheMaskToAWinThenRestartedAndSkipped)
     EXPECT_FALSE(game->Rules().Won());
     SkipWhilePlaying();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// A piece dropped over the mask lands on the cells nearest the drop, not elsewhere; a piece dropped
+// off the board, over the panel below it, is pulled back onto the board.
+TEST_F(PackageBench, ADropLandsWhereItFallsAndNeverOffTheBoard)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_package"));
+    auto game = Game();
+    ASSERT_TRUE(game);
+    const TPoint board = Run->Centre(game->GetName() + "/board");
+    const BenchMoves::TPackageMove move = BenchMoves::PackageMoves().front();
+    IWidgetPtr item = game->GetWidget(move.Item);
+    ASSERT_TRUE(item);
+    // Carried and dropped 25 px right of and 20 px above its place, as a hand by sight would.
+    const TPoint grab = BenchMoves::PackageGrabPoint(*item, board);
+    const TPoint drop{grab.X + move.Target.X - static_cast<std::int32_t>(item->GetAnchorLeft()) + 25,
+                      grab.Y + move.Target.Y - static_cast<std::int32_t>(item->GetAnchorTop()) - 20};
+    ASSERT_NO_FATAL_FAILURE(Carry(*game, move.Item, grab, drop));
+    EXPECT_EQ(item->GetAnchorLeft(), move.Target.X);
+    EXPECT_EQ(item->GetAnchorTop(), move.Target.Y);
+    EXPECT_EQ(game->Rules().Occupants()[move.Cell], move.Item);
+
+    // Another piece carried below the board and dropped there: it lies on the board.
+    item = game->GetWidget(move.Item == "square" ? "bar" : "square");
+    ASSERT_TRUE(item);
+    const TPoint from = BenchMoves::PackageGrabPoint(*item, board);
+    ASSERT_NO_FATAL_FAILURE(Carry(*game, item->GetName(), from, TPoint{board.X + 100, board.Y + 240}));
+    EXPECT_GE(item->GetAnchorTop(), 0);
+    EXPECT_LE(item->GetAnchorTop() + item->GetHeight(), 400);
+    EXPECT_LE(item->GetAnchorLeft() + item->GetWidth(), 720);
 }
 
 }  // namespace

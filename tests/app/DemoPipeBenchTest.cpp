@@ -106,4 +106,39 @@ TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
+// What the frame shows agrees with what the search reads: after a few turns by the mouse, the first
+// ones while the random start still turns the pieces, each tile shows a pipe at the middle of an
+// edge exactly where one of its channels has an opening (directions 0 right, 1 up, 2 left, 3 down).
+TEST_F(PipeBench, EachTileShowsThePipeEndsItsChannelsHave)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_pipe"));
+    auto game = Game();
+    ASSERT_TRUE(game);
+    const std::string path = game->GetName() + "/desk/p";
+    for (const int piece : {1, 2, 5, 5, 9, 12, 14})
+        Run->Click(Run->Centre(path + std::to_string(piece)));
+    Run->Click(Run->Centre(path + "6"), pb_Right);
+    ASSERT_TRUE(Run->FramesUntil([&] { return !game->IsAnimate(); }, 200));
+    Run->Frames(30);
+    const auto& elements = game->Rules().Elements;
+    ASSERT_EQ(elements.size(), 16u);
+    // A pipe's dark core, against the lighter plates of the tiles.
+    const auto pipe = [&](TPoint at) {
+        const TRGBQuad p = Run->Pixel(at.X, at.Y);
+        return p.rgbRed + p.rgbGreen + p.rgbBlue < 170;
+    };
+    const TPoint steps[4] = {{38, 0}, {0, -38}, {-38, 0}, {0, 38}};
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const TPoint centre = Run->Centre(path + std::to_string(i) + "/tile");
+        for (int d = 0; d < 4; ++d) {
+            bool open = false;
+            for (const PipeRules::TLink& link : elements[i].Links)
+                open = open || PipeRules::TElement::Apertain(d, link);
+            const TPoint at{centre.X + steps[d].X, centre.Y + steps[d].Y};
+            EXPECT_EQ(pipe(at), open) << "piece " << i << " direction " << d << " turns " << elements[i].Turns;
+        }
+    }
+}
+
 }  // namespace

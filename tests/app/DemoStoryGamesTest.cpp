@@ -376,10 +376,11 @@ TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
         if (HasFatalFailure())
             return;
     }
-    // Won: find-the-pairs, pair-pick, sliding tiles, jigsaw, pyramid, shell game, linked cells,
-    // sequence, shooting gallery, gear train, scales, word search and graph; the other seven skipped.
-    EXPECT_EQ(won, 13);
-    EXPECT_EQ(skipped, 7);
+    // Won: find-the-pairs, pair-pick, free-drag, sliding tiles, jigsaw, pyramid, shell game, linked
+    // cells, sequence, shooting gallery, packing, gear train, scales, word search and graph; the
+    // other five skipped.
+    EXPECT_EQ(won, 15);
+    EXPECT_EQ(skipped, 5);
     EXPECT_EQ(capture.Text(), "");
 }
 

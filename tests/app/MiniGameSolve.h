@@ -7,6 +7,7 @@
 #include <string>
 
 #include "minigames/FindWordsWidget.h"
+#include "minigames/MoverWidget.h"
 #include "minigames/ScalesWidget.h"
 #include "minigames/SequenceWidget.h"
 #include "tests/app/DemoHarness.h"
@@ -15,6 +16,8 @@
 #include "tests/app/moves/GearMoves.h"
 #include "tests/app/moves/GraphMoves.h"
 #include "tests/app/moves/JigsawMoves.h"
+#include "tests/app/moves/MoveMoves.h"
+#include "tests/app/moves/PackageMoves.h"
 #include "tests/app/moves/PyramidMoves.h"
 #include "tests/app/moves/ScalesMoves.h"
 #include "tests/app/moves/ShellMoves.h"
@@ -30,8 +33,8 @@ inline TPoint MiniGameSolveAt(const IWidgetPtr& game, const std::string& path)
 }
 
 // The game played by its solver; false (nothing played) for a game without one (the rhythm lanes,
-// the linked rings, the package, the pipe, the gathering and the category test are left to their
-// skip). Whether the game was won is for the caller to read.
+// the linked rings, the pipe, the gathering and the category test are left to their skip). Whether
+// the game was won is for the caller to read.
 template <class TRun>
 bool MiniGameSolve(TRun& run, const IWidgetPtr& game)
 {
@@ -148,6 +151,31 @@ bool MiniGameSolve(TRun& run, const IWidgetPtr& game)
             run.QueueDrag(grab, BenchMoves::GraphDropPoint(*graph, vertex, grab, target), 6);
             run.FramesUntil([&] { return run.InputDone(); }, 50);
             run.Frames(3);
+        }
+    } else if (const auto package = std::dynamic_pointer_cast<TPackageWidget>(game)) {
+        const TPoint board = MiniGameSolveAt(game, "board");
+        for (const BenchMoves::TPackageMove& move : BenchMoves::PackageMoves()) {
+            const IWidgetPtr item = game->GetWidget(move.Item);
+            if (!item)
+                break;
+            run.Click(BenchMoves::PackageGrabPoint(*item, board));
+            run.Frames(3);
+            const TPoint to = BenchMoves::PackageDropPoint(move, board);
+            run.MoveTo(to);
+            run.Frames(3);
+            run.Click(to);
+            run.Frames(20);
+        }
+    } else if (std::dynamic_pointer_cast<TMoverWidget>(game)) {
+        const TPoint board = MiniGameSolveAt(game, "board");
+        for (const BenchMoves::TMovePlace& place : BenchMoves::MovePlaces()) {
+            const IWidgetPtr item = game->GetWidget(place.Name);
+            if (!item)
+                break;
+            const auto [from, to] = BenchMoves::MoveDrag(*item, place.To, board);
+            run.QueueDrag(from, to, 8);
+            run.FramesUntil([&] { return run.InputDone(); });
+            run.Frames(5);
         }
     } else {
         return false;

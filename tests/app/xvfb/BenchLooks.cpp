@@ -106,6 +106,17 @@ void CheckEnded(TXvfbRun& run, TBenchStatus status)
     run.Check(Shown(run, std::string("status_") + end), std::string("no status line ") + end);
 }
 
+// The game made afresh by the restart button; null (a problem told) when none of that kind is hosted.
+template <class T>
+std::shared_ptr<T> Restarted(TXvfbRun& run, const std::string& what)
+{
+    run.ClickWidget("button_restart");
+    run.Frames(10);
+    auto game = std::dynamic_pointer_cast<T>(Bench(run) ? Bench(run)->HostedGame() : nullptr);
+    run.Check(game != nullptr, "no " + what + " after the restart");
+    return game;
+}
+
 // The game made afresh, then skipped while playing.
 void RestartAndSkip(TXvfbRun& run)
 {
@@ -185,7 +196,8 @@ void LookPairPick(TXvfbRun& run)
     WonThenSkipped(run, "twainpick");
 }
 
-// Free-drag has no win: its picture is dragged past the frame and pushed back, then it is skipped.
+// Free-drag: a picture dragged past the board's edge is pushed back; restarted, each picture is
+// dragged into the frame, which wins it; then it is skipped.
 void LookFreeDrag(TXvfbRun& run)
 {
     auto game = OpenGame<TMoverWidget>(run, "bench_move", "button_game_move");
@@ -199,11 +211,15 @@ void LookFreeDrag(TXvfbRun& run)
     run.Frames(5);
     run.Check(game->Rules().Dragged() == "null_widget", "the picture is still dragged");
     const IWidgetPtr key = game->GetWidget("key");
-    run.Check(key && key->GetAnchorLeft() > 80.0 && key->GetAnchorLeft() + key->GetWidth() <= 680.0 &&
-                  key->GetAnchorTop() >= 30.0 && key->GetAnchorTop() + key->GetHeight() <= 370.0,
-              "the dragged picture is not moved and kept inside its frame");
+    run.Check(key && key->GetAnchorLeft() > 80.0 && key->GetAnchorLeft() + key->GetWidth() <= 712.0 &&
+                  key->GetAnchorTop() >= 44.0 && key->GetAnchorTop() + key->GetHeight() <= 392.0,
+              "the dragged picture is not moved and kept inside the board");
     run.Screenshot("move_dragged");
-    RestartAndSkip(run);
+    game = Restarted<TMoverWidget>(run, "free-drag");
+    if (!game)
+        return;
+    MiniGameSolve(run, game);
+    WonThenSkipped(run, "move");
 }
 
 void LookJigsaw(TXvfbRun& run)
@@ -658,6 +674,17 @@ void LookScales(TXvfbRun& run)
     run.Frames(10);
     run.Screenshot("scales_start");
     const std::string path = game->GetName() + "/";
+    // Three apples against an empty plummet bowl: the cargo side down; then made afresh.
+    for (int i = 0; i < 3; ++i) {
+        run.ClickWidget(path + "apples");
+        run.Frames(5);
+    }
+    run.FramesUntil([&] { return !game->IsAnimate(); }, 300);
+    run.Frames(10);
+    run.Screenshot("scales_tilted");
+    game = Restarted<TScalesWidget>(run, "scales");
+    if (!game)
+        return;
     for (int weighing = 1; weighing <= game->Rules().PatternCount() && !game->GetWin(); ++weighing) {
         const std::vector<std::string> clicks = BenchMoves::ScalesWeighing(game->Rules());
         if (!run.Check(!clicks.empty(), "no weighing left to make"))
