@@ -72,6 +72,10 @@ protected:
     void WinByClicks()
     {
         const auto play = Play();
+        // The quest text holds the scene until a click ends it.
+        if (play->GetQuestShown())
+            Run->QueueClick(TPoint{512, 300});
+        ASSERT_TRUE(Run->FramesUntil([&] { return !play->GetQuestShown() && Run->InputDone(); }, 100));
         const IWidgetPtr objects = play->GetWidget("objects_group");
         ASSERT_TRUE(objects);
         const IPanelManagerPtr panel = play->GetPanelGroup()->GetManager();

@@ -184,8 +184,10 @@ TEST_F(DemoDiaryPages, TheLevelOfATaskWithFindedVoodooHidesThatDollForTheAmulet)
         }, 1500));
         const IWidgetPtr widget = play->GetVoodooWidget();
         ASSERT_TRUE(widget) << "the level hides no doll";
-        // The level's task text covers the panel line a while after the start.
-        ASSERT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/task_quest"); }, 3000));
+        // The level's quest text stands over the field until a click ends it.
+        if (Run->Widget("GS_Game", "animation_group/task_quest"))
+            Run->ClickWidget("animation_group/task_quest");
+        ASSERT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/task_quest"); }, 100));
         Run->ClickWidget("ui_group/button_amulet");
         ASSERT_TRUE(Run->FramesUntil([&] { return play->IsVoodooMode(); }, 50));
         const TPoint at = SceneClickPoint(Run->Widget("GS_Game", "objects_group"), widget);

@@ -56,15 +56,15 @@ public:
 
 }  // namespace
 
-void StartDemoModules(const std::string& language)
+void StartDemoModules(const std::vector<std::string>& languages)
 {
     ResetEngineConstants();
     ResetGameDeclarations();
     GeneralClasses::ResetRegistry();
     RegisterProgramClasses();
     StartModules();
-    TDummyPreferredLanguages languages({language});
-    EngineRoutines::PrepareParamsAndLanguages(languages);
+    TDummyPreferredLanguages preferred(languages);
+    EngineRoutines::PrepareParamsAndLanguages(preferred);
 }
 
 void FinishDemoModules()

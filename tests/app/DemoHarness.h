@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "foundation/core/Clock.h"
@@ -47,8 +48,10 @@ private:
 };
 
 // The program's classes registered and its modules started over reset registries, the language
-// chosen, as the program starts; and the same undone. Shared by every run of the demo in tests.
-void StartDemoModules(const std::string& language);
+// chosen, as the program starts (the first of the preferred languages the game has); and the same
+// undone. Shared by every run of the demo in tests.
+void StartDemoModules(const std::vector<std::string>& languages);
+inline void StartDemoModules(const std::string& language) { StartDemoModules(std::vector<std::string>{language}); }
 void FinishDemoModules();
 // The centre of a widget in screen coordinates; {-1, -1} without one.
 TPoint WidgetScreenCentre(const IWidgetPtr& widget);

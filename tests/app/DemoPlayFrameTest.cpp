@@ -69,8 +69,6 @@ TEST_F(DemoPlayFrame, TheShortTimedTaskShowsItsQuestThenRunsOutAndAsksForTheLoss
         return;
     const auto play = Play();
     const std::string quest = "Quick! Find five things in a few seconds.";
-    // The start animation and the quest text both read the task's quest.
-    EXPECT_EQ(Text("animation_group/start_level_anim/opening/title"), quest);
     ASSERT_TRUE(play->GetQuestShown());
     EXPECT_EQ(Text("animation_group/task_quest/quest_text"), quest);
     UntilRunning();

@@ -162,11 +162,13 @@ TEST_F(SteadyDemoScreens, TheDiaryAndThePlayScreenIdleAndFindingAllocateNothing)
     story->SetPlayMode(pm_Timed);
     Run->ClickWidget("page_tasks/button_start");
     ASSERT_TRUE(PlayStartWaitLevel(*Run, 1500));
-    // Past the start animation and the quest text: the clock runs.
+    // Past the start animation, the quest text and the start line: the clock runs.
     ASSERT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/start_level_anim"); }));
     if (Play()->GetQuestShown())
         Run->QueueClickWidget("animation_group/task_quest");
     ASSERT_TRUE(Run->FramesUntil([&] { return !Play()->GetQuestShown() && !Play()->GetPaused(); }));
+    // The task's start line goes by itself.
+    ASSERT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/ingame_start"); }));
     Run->Frames(2 * SteadyFrames);
     const std::int32_t before = Play()->GetLevelTime();
     const long allocations = AllocationsOver(SteadyFrames, [&](int) { Run->Frame(); });

@@ -143,11 +143,12 @@ inline IWidgetPtr StoryPlayViewGame(const IWidgetPtr& view)
     return nullptr;
 }
 
-// The open close-up view closed by a click beside it.
+// The open close-up view closed by a click beside it: below every view and above the HUD's buttons
+// first (a press on a view's own backdrop would be a wrong click).
 template <class TRun>
 void StoryPlayCloseView(TRun& run, const std::shared_ptr<TVelmora2GameScreenGame>& play)
 {
-    for (const TPoint at : {TPoint{512, 585}, TPoint{100, 100}}) {
+    for (const TPoint at : {TPoint{512, 630}, TPoint{100, 100}}) {
         run.QueueClick(at);
         if (run.FramesUntil([&] { return !play->GetCurrentApproachWidget() || run.Top() != "GS_Game"; }, 100))
             break;

@@ -433,10 +433,10 @@ TEST_F(LevelFeedback, StartLevelHandsOverOnceWhetherItEndsByItselfOrByAClick)
     EXPECT_TRUE(early->GetDead());
     EXPECT_EQ(H->Lab->GetCallLog(), (std::vector<std::string>{"AfterStartLevelAnimation", "SetPaused false"}));
 
-    // Unclicked, it lives as long as its opening.
+    // Unclicked, it lives as long as its opening (400 ms).
     H->Lab->ClearCallLog();
     const auto plain = Make<TStateScenarioGameStartLevel>("start_level_anim", task);
-    EXPECT_GT(RunUntil([&] { return plain->GetDead(); }, 100), 20);
+    EXPECT_GE(RunUntil([&] { return plain->GetDead(); }, 100), 4);
     EXPECT_EQ(Calls("AfterStartLevelAnimation").size(), 1u);
 }
 

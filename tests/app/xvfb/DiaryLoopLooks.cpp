@@ -42,6 +42,10 @@ void LookDiaryLoop(TXvfbRun& run)
                    "the diary does not start the level"))
         return;
     run.Frames(60);
+    // The quest text holds the scene until a click ends it.
+    if (play()->GetQuestShown())
+        run.Click(TPoint{512, 300});
+    run.FramesUntil([&] { return !play()->GetQuestShown(); }, 100);
     // A few objects found by clicks where the panel asks for them.
     const IWidgetPtr objects = play()->GetWidget("objects_group");
     const IPanelManagerPtr panel = play()->GetPanelGroup() ? play()->GetPanelGroup()->GetManager() : nullptr;

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "foundation/core/EngineConstants.h"
+#include "platform/EnvironmentLanguages.h"
 #include "tests/app/DemoHarness.h"
 #include "tools/imagefile/ImageFile.h"
 
@@ -64,7 +66,10 @@ TXvfbRun::TXvfbRun(const std::string& prefsFolder, std::filesystem::path looks)
       m_config("XDG_CONFIG_HOME", prefsFolder),
       m_looks(std::move(looks))
 {
-    StartDemoModules("en");
+    // The language the environment asks for (LANGUAGE, LANG), as the program picks it; else English.
+    std::vector<std::string> languages = TEnvironmentLanguages().PreferredLanguages();
+    languages.push_back("en");
+    StartDemoModules(languages);
     // As TDemoRun: a player, so the main menu asks for none.
     if (!WriteDemoRunPlayer())
         std::fprintf(stderr, "xvfb run: the demo run's player could not be written under %s\n", prefsFolder.c_str());

@@ -1,0 +1,190 @@
+// The task's quest text at a level's start, as the player meets it: drawn once on the frame, the
+// clock standing under it and its "Click to begin" true (a press and release on the scene ends it and
+// is no mistake); a task with an in-game start widget starts at once. And a close-up view closed by a
+// press beside it, which is no mistake.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/text/MultiLanguages.h"
+#include "tests/app/PlayClicks.h"
+#include "tests/app/PlayClicksFixture.h"
+#include "widgets/text/TextWidget.h"
+
+namespace {
+
+class DemoQuestText : public TPlayClicksTest {
+protected:
+    // The lab in timed play; the task started; frames until its level has started.
+    void StartTimed(const std::string& task)
+    {
+        OpenLab("Quester");
+        if (HasFatalFailure())
+            return;
+        Run->ClickWidget("lab_menu/set_play_mode_timed");
+        Run->Frames(3);
+        ASSERT_TRUE(PlayStartTask(*Run, task)) << task << " on " << Run->Top();
+    }
+
+    // The shown text widgets of the animation group's tree that read the text.
+    std::vector<IWidgetPtr> TextsReading(const std::string& text) const
+    {
+        std::vector<IWidgetPtr> found;
+        const std::function<void(const IWidgetPtr&)> walk = [&](const IWidgetPtr& widget) {
+            if (!widget || widget->GetDead() || !widget->GetVisible())
+                return;
+            if (Supports<ITextWidget>(widget) && VarToStr(widget->GetPropertyValue("text")) == text)
+                found.push_back(widget);
+            const IWidgetCollectionPtr children = widget->GetWidgets();
+            for (int i = 0; children && i < children->GetCount(); ++i)
+                walk(children->GetItemsI(i));
+        };
+        walk(Run->Widget("GS_Game", "animation_group"));
+        return found;
+    }
+
+    // Whether the frame shows the widget: its box changes when it is hidden (no time passes).
+    bool Drawn(const IWidgetPtr& widget)
+    {
+        const TPoint centre = WidgetScreenCentre(widget);
+        const int left = centre.X - widget->GetWidth() / 2, top = centre.Y - widget->GetHeight() / 2;
+        std::vector<TRGBQuad> shown;
+        for (int y = top; y < top + widget->GetHeight(); ++y)
+            for (int x = left; x < left + widget->GetWidth(); ++x)
+                shown.push_back(Run->Pixel(x, y));
+        widget->SetVisible(false);
+        Run->Frame(0);
+        int changed = 0;
+        std::size_t i = 0;
+        for (int y = top; y < top + widget->GetHeight(); ++y)
+            for (int x = left; x < left + widget->GetWidth(); ++x, ++i) {
+                const TRGBQuad p = Run->Pixel(x, y), q = shown[i];
+                changed += std::abs(p.rgbRed - q.rgbRed) + std::abs(p.rgbGreen - q.rgbGreen) +
+                               std::abs(p.rgbBlue - q.rgbBlue) >
+                           60;
+            }
+        widget->SetVisible(true);
+        Run->Frame(0);
+        return changed > 20;
+    }
+
+    // How many of the texts reading `text` the frame shows.
+    int DrawnCopies(const std::string& text)
+    {
+        int copies = 0;
+        for (const IWidgetPtr& widget : TextsReading(text))
+            copies += Drawn(widget);
+        return copies;
+    }
+
+    static std::string Quest(const std::string& task)
+    {
+        return ML_ExpandString("%quest_" + task + "%");
+    }
+};
+
+const std::string ClickToBegin() { return ML_ExpandString("%lvl_start_skip%"); }
+
+TEST_F(DemoQuestText, TheQuestIsDrawnOnceFromTheLevelsStart)
+{
+    for (const std::string task : {"names_list"}) {
+        StartTimed(task);
+        if (HasFatalFailure())
+            return;
+        const std::string quest = Quest(task);
+        ASSERT_NE(quest, "%quest_" + task + "%");
+        int most = 0;
+        for (int frame = 0; frame < 100; ++frame) {
+            most = std::max(most, DrawnCopies(quest));
+            Run->Frame();
+        }
+        EXPECT_EQ(most, 1) << task << ": copies of its quest on one frame";
+        EXPECT_EQ(DrawnCopies(quest), 1) << task << ": the quest waits for its click";
+    }
+}
+
+TEST_F(DemoQuestText, UnderTheQuestTheClockStandsAndItsClickIsNoMistake)
+{
+    StartTimed("names_list");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    ASSERT_TRUE(Run->FramesUntil([&] { return LevelRuns(); }));
+    // Three seconds of play with the quest up: it stays, drawn, and the clock does not move.
+    const std::int32_t clock = play->GetLevelTime();
+    for (int frame = 0; frame < 150; ++frame)
+        Run->Frame();
+    ASSERT_EQ(DrawnCopies(ClickToBegin()), 1) << "the quest asks for its click";
+    EXPECT_EQ(play->GetLevelTime(), clock);
+
+    // Its click, pressed and released on an empty spot of the scene, ends it; no mistake.
+    const TPoint empty = EmptyFieldPoint();
+    ASSERT_GE(empty.X, 0);
+    Run->QueueClick(empty);
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone() && !play->GetQuestShown(); }, 50));
+    EXPECT_EQ(play->GetWrongClicks(), 0);
+    EXPECT_EQ(DrawnCopies(ClickToBegin()), 0);
+    EXPECT_TRUE(Run->FramesUntil([&] { return play->GetLevelTime() < clock - 1000; }, 100)) << "the clock runs on";
+}
+
+// A task with an in-game start widget has no quest text: no frame asks for a click while the clock
+// runs, and its tutorial line takes no click.
+TEST_F(DemoQuestText, ATaskWithAnInGameStartRunsAtOnceAndNothingAsksForAClick)
+{
+    StartTimed("shapes_timed");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const std::int32_t clock = play->GetLevelTime();
+    int asking = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        const bool asks = DrawnCopies(ClickToBegin()) > 0;
+        const std::int32_t before = play->GetLevelTime();
+        Run->Frame();
+        asking += asks && play->GetLevelTime() != before;
+    }
+    EXPECT_EQ(asking, 0) << "frames that ask for a click while the clock runs";
+    EXPECT_LT(play->GetLevelTime(), clock);
+    const std::string tutorial = ML_ExpandString("%ingame_tutorial_first_case_shapes_timed%");
+    ASSERT_TRUE(Run->FramesUntil([&] { return LevelRuns(); }));
+    EXPECT_EQ(DrawnCopies(tutorial), 1);
+    const TPoint object = SceneClickPoint(play->GetWidget("objects_group"), PlayFindableObjects(*play).front());
+    ASSERT_GE(object.X, 0);
+    const std::int32_t left = play->GetLevelManager()->GetCurentFocusObjCount();
+    Run->QueueClick(object);
+    EXPECT_TRUE(Run->FramesUntil([&] { return play->GetLevelManager()->GetCurentFocusObjCount() < left; }, 100));
+    EXPECT_EQ(play->GetWrongClicks(), 0);
+}
+
+// A games room's views, each closed by a press beside it (below, left of, above it): no mistake.
+TEST_F(DemoQuestText, APressBesideACloseUpClosesItAndIsNoMistake)
+{
+    OpenLab("Viewer");
+    if (HasFatalFailure())
+        return;
+    StartTask("games_room_b");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    std::vector<IWidgetPtr> areas;
+    for (const TPoint beside : {TPoint{512, 610}, TPoint{4, 300}, TPoint{512, 20}}) {
+        SCOPED_TRACE(std::to_string(beside.X) + "," + std::to_string(beside.Y));
+        ASSERT_TRUE(PlayClicksOpenView(*Run, areas));
+        const IWidgetPtr view = play->GetCurrentApproachWidget();
+        ASSERT_TRUE(view);
+        if (play->GetQuestShown()) {
+            Run->QueueClick(beside);
+            ASSERT_TRUE(Run->FramesUntil([&] { return !play->GetQuestShown() && Run->InputDone(); }, 100));
+        }
+        ASSERT_EQ(play->GetCurrentApproachWidget(), view) << "the quest's click leaves the view open";
+        Run->QueueClick(beside);
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone() && !play->GetCurrentApproachWidget(); }, 50));
+        EXPECT_EQ(play->GetWrongClicks(), 0) << "the presses on the quest and beside the view";
+        Run->Frames(30);
+    }
+}
+
+}  // namespace
