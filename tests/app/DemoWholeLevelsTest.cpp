@@ -437,8 +437,8 @@ TEST_F(DemoWholeLevels, TheGreenhouseIsFinishedByDroppingEachThingOnTheOutlinesI
     const IWidgetPtr quest = Run->Widget("GS_Game", "animation_group/task_quest/quest_text");
     ASSERT_TRUE(quest);
     const std::string questText = VarToStr(quest->GetPropertyValue("text"));
-    for (const char* words : {"outline", "pots on the bench and in the bed", "seeds on the bench and in the bed",
-                              "the trowel beside the bed", "stays in your hand"})
+    for (const char* words : {"outline", "pots and seeds on the bench and in the bed", "the trowel beside the bed",
+                              "stays in your hand"})
         EXPECT_NE(questText.find(words), std::string::npos) << words;
     ASSERT_TRUE(PlayClicksReady(*Run));
     const auto play = Play();

@@ -30,6 +30,8 @@ void LookMap(TXvfbRun& run)
     if (!profiles->GetItems(TVariant("Mira")))
         profiles->AddProfile("Mira");
     profiles->SetCurrentUserProfile("Mira");
+    // A new player as the menu makes one: the story text holds only the chosen play mode.
+    profiles->GetCurrentUserProfile()->SetCustomData(R"(<gamescreen play_mode="0"/>)");
     run.ClickWidget("button_map");
     if (!run.Check(MapSettled(run, "GS_SelectTask"), "the map button does not open the map (top " + run.Top() + ")"))
         return;

@@ -1,6 +1,7 @@
 #include "tests/app/xvfb/XvfbRun.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
@@ -64,7 +65,9 @@ TXvfbRun::TXvfbRun(const std::string& prefsFolder, std::filesystem::path looks)
       m_config("XDG_CONFIG_HOME", prefsFolder),
       m_looks(std::move(looks))
 {
-    StartDemoModules("en");
+    // German when asked as for the game ("LANGUAGE=de"), English otherwise.
+    const char* language = std::getenv("LANGUAGE");
+    StartDemoModules(language && std::string(language).rfind("de", 0) == 0 ? "de" : "en");
     // As TDemoRun: a player, so the main menu asks for none.
     if (!WriteDemoRunPlayer())
         std::fprintf(stderr, "xvfb run: the demo run's player could not be written under %s\n", prefsFolder.c_str());
