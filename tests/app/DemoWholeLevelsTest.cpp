@@ -467,7 +467,7 @@ TEST_F(DemoWholeLevels, TheGreenhouseIsFinishedByDroppingEachThingOnTheOutlinesI
 
     // Each thing lying about is clicked once, goes and is in the inventory once; a second click finds nothing.
     const IWidgetPtr objects = play->GetWidget("objects_group");
-    for (const char* giver : {"spare_pots_l1", "spare_seeds_l1", "rack_trowel_l1"}) {
+    for (const char* giver : {"spare_pots_l1", "spare_seeds_l1", "hook_on_rack_l1"}) {
         SCOPED_TRACE(giver);
         const IWidgetPtr area = play->FindNearWidgetByName(nullptr, giver, "");
         ASSERT_TRUE(area);
@@ -587,7 +587,7 @@ TEST_F(DemoWholeLevels, TheGreenhouseHintPointsAtAPlaceOfTheThingInTheHand)
     const auto play = Play();
     const auto manager = std::dynamic_pointer_cast<TFindPlacesPanelManager>(play->GetPanelGroup()->GetManager());
     const IWidgetPtr objects = play->GetWidget("objects_group");
-    for (const char* giver : {"spare_pots_l1", "spare_seeds_l1", "rack_trowel_l1"}) {
+    for (const char* giver : {"spare_pots_l1", "spare_seeds_l1", "hook_on_rack_l1"}) {
         const IWidgetPtr area = play->FindNearWidgetByName(nullptr, giver, "");
         ASSERT_TRUE(area) << giver;
         Run->QueueClick(SceneClickPoint(objects, area));
