@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "framework/GameScreen.h"
 #include "tests/app/StoryPlay.h"
 #include "tests/app/xvfb/XvfbScripts.h"
 
@@ -77,18 +76,9 @@ void LookPlaythrough(TXvfbRun& run)
     run.Check(story.Ended, "the story did not end after " + std::to_string(steps) + " steps, on " + run.Top());
     std::printf("xvfb run: playthrough: %d steps, %d screenshots\n", steps, count);
     // The map after the story's end, opened from the menu.
-    const auto settled = [&](const std::string& name) {
-        return run.FramesUntil(
-            [&] {
-                const auto screen = std::dynamic_pointer_cast<TGameScreen>(run.Screen(name));
-                return run.Top() == name && screen && screen->GetState() == gss_Normal &&
-                       screen->GetTimeSinceShown() > 2 * GameScreenClickGuardMs;
-            },
-            1500);
-    };
-    if (settled("GS_Main")) {
+    if (LooksSettled(run, "GS_Main")) {
         StoryPlayClick(run, run.Widget("GS_Main", "button_map"));
-        if (run.Check(settled("GS_SelectTask"), "the map does not open after the story"))
+        if (run.Check(LooksSettled(run, "GS_SelectTask"), "the map does not open after the story"))
             run.Screenshot("playthrough_after_story_map");
     }
 }
