@@ -262,6 +262,20 @@ TEST_F(DemoWholeLevels, IdenticalPairsAndHiddenPartsTasksAreWonByClicksInTimedMo
         if (HasFatalFailure())
             return;
         ASSERT_EQ(PlayClicksUntilWon(*Run, groups), "");
+        // The found pairs' pictures stand whole in the panel, above the screen's bottom edge.
+        if (task == "identical_pairs") {
+            const IWidgetPtr panel = Run->Widget("GS_Game", "ui_group/panel_scrollarea/ui_obj_list_panel");
+            ASSERT_TRUE(panel);
+            int shown = 0;
+            for (int i = 0; i < panel->GetWidgets()->GetCount(); ++i) {
+                const IWidgetPtr item = panel->GetWidgets()->GetItemsI(i);
+                if (!item || !item->GetVisible() || item->GetHeight() <= 0)
+                    continue;
+                ++shown;
+                EXPECT_LE(WidgetScreenCentre(item).Y + item->GetHeight() / 2, 766) << item->GetName();
+            }
+            EXPECT_GT(shown, 0);
+        }
         ASSERT_TRUE(FramesUntilStatistics());
         CheckWonStatistics();
         // Both end with the plain final view.
