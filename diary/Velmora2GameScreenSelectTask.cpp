@@ -140,7 +140,10 @@ void TVelmora2GameScreenSelectTask::PrepareUserGameDataFromCurrentProfile()
     const bool noStory = profile->GetCustomData().empty();
     if (!data->GetCases())
         return;
-    if (noStory) {
+    // A new player's text holds only the play mode the menu stored: no case yet, as with no text.
+    IUGDCasePtr storyCase;
+    IUGDStagePtr stage;
+    if (noStory || !GetCurrentCaseAndStage(storyCase, stage)) {
         StoryProgress::LoadDefaultStory(m_userGameData);
         data->SaveUserDataToUserProfile(game);
     }

@@ -110,9 +110,12 @@ void DemoLabPlaces::PlayToTheEnd()
         const IWidgetPtr area = Lab->FindNearWidgetByName(nullptr, name, "");
         ASSERT_TRUE(area);
         const TPoint centre = WidgetScreenCentre(area);
+        const std::string before = Param("names_activate_sequence");
         if (centre.Y < 600 && Lab->SceneObjectAt(centre, true) == area)
             Run->QueueClick(centre);
-        else
+        Run->Frames(3);
+        // A lab control over the area takes the click: the area is pressed directly.
+        if (Param("names_activate_sequence") == before)
             EXPECT_TRUE(Lab->PressSceneObject(area, centre));
         Run->Frames(3);
         if (Lab->IsDragging()) {

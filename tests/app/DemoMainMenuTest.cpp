@@ -175,3 +175,30 @@ TEST_F(DemoMainMenu, TheStartButtonOpensThePlayScreenAndTheDiaryWhoseButtonLeads
 }
 
 }  // namespace
+
+// A new player made as the first run makes one opens the map from the menu: it names the case and
+// stage, shows the stage's tasks and its start button plays the first of them.
+TEST_F(DemoMainMenu, ANewPlayersMapShowsTheFirstStageAndPlaysIt)
+{
+    TDemoRun run(m_prefs.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(SettledOn(run, "GS_NewUser"));
+    for (const char c : std::string("Zoe"))
+        run.Key(static_cast<std::uint32_t>(c));
+    run.Key(KEY_Return);
+    ASSERT_TRUE(SettledOn(run, "GS_Dificult"));
+    run.ClickWidget("button_ok");
+    ASSERT_TRUE(SettledOn(run, "GS_Main"));
+    run.ClickWidget("button_map");
+    ASSERT_TRUE(SettledOn(run, "GS_SelectTask"));
+    run.Frames(20);
+    const IWidgetPtr caption = run.Widget("GS_SelectTask", "current_level_caption");
+    ASSERT_TRUE(caption);
+    EXPECT_NE(VarToStr(caption->GetPropertyValue("text_utf8")), "");
+    const IWidgetPtr labels = run.Widget("GS_SelectTask", "labels_group");
+    ASSERT_TRUE(labels);
+    EXPECT_GE(labels->GetWidgets()->GetCount(), 3);
+    EXPECT_TRUE(run.Widget("GS_SelectTask", "labels_group/label_shapes_timed"));
+    run.ClickWidget("button_start");
+    EXPECT_TRUE(run.FramesUntil([&] { return run.Top() == "GS_Game"; }, 1500)) << run.Top();
+}

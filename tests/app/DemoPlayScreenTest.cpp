@@ -79,7 +79,10 @@ TEST_F(DemoPlayStart, EveryTaskStartsOnThePlayScreenToTheEndOfItsStartAnimation)
         EXPECT_TRUE(play->GetLevelManager());
         EXPECT_TRUE(play->GetPanelGroup()->GetManager());
         EXPECT_GT(Children("objects_group") + Children("left_part/objects_group"), 0);
-        EXPECT_GT(Children("ui_group/panel_scrollarea/ui_obj_list_panel"), 0);
+        // A places level's things come into the inventory only as they are picked up.
+        if (play->GetUGDTask()->GetTaskType() != tt_Quest) {
+            EXPECT_GT(Children("ui_group/panel_scrollarea/ui_obj_list_panel"), 0);
+        }
         EXPECT_TRUE(Run->Widget("GS_Game", "animation_group/start_level_anim"));
         // The start animation ends by itself and hands the level over; the loading picture goes.
         EXPECT_TRUE(Run->FramesUntil([&] {

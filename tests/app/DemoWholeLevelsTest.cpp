@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -260,6 +262,20 @@ TEST_F(DemoWholeLevels, IdenticalPairsAndHiddenPartsTasksAreWonByClicksInTimedMo
         if (HasFatalFailure())
             return;
         ASSERT_EQ(PlayClicksUntilWon(*Run, groups), "");
+        // The found pairs' pictures stand whole in the panel, above the screen's bottom edge.
+        if (task == "identical_pairs") {
+            const IWidgetPtr panel = Run->Widget("GS_Game", "ui_group/panel_scrollarea/ui_obj_list_panel");
+            ASSERT_TRUE(panel);
+            int shown = 0;
+            for (int i = 0; i < panel->GetWidgets()->GetCount(); ++i) {
+                const IWidgetPtr item = panel->GetWidgets()->GetItemsI(i);
+                if (!item || !item->GetVisible() || item->GetHeight() <= 0)
+                    continue;
+                ++shown;
+                EXPECT_LE(WidgetScreenCentre(item).Y + item->GetHeight() / 2, 766) << item->GetName();
+            }
+            EXPECT_GT(shown, 0);
+        }
         ASSERT_TRUE(FramesUntilStatistics());
         CheckWonStatistics();
         // Both end with the plain final view.
@@ -353,62 +369,136 @@ TEST_F(DemoWholeLevels, ShortTimedTaskIsLostShowsTheLostViewWritesNothingAndRest
     EXPECT_EQ(capture.Text(), "");
 }
 
+// A place drawn on the frame: a blob of the light rim the greenhouse draws round a thing's outline,
+// in the box it spans on the screen.
+struct TDrawnPlace {
+    TRect Box;
+    std::int32_t Pixels = 0;
+    TPoint Centre() const { return TPoint{(Box.Left + Box.Right) / 2, (Box.Top + Box.Bottom) / 2}; }
+    std::int32_t Width() const { return Box.Right - Box.Left; }
+    std::int32_t Height() const { return Box.Bottom - Box.Top; }
+};
+
+bool PlaceRim(const TRGBQuad& p)
+{
+    return p.rgbRed >= 230 && p.rgbGreen >= 210 && p.rgbBlue >= 130 && p.rgbBlue <= 215 && p.rgbRed - p.rgbBlue >= 30 &&
+           p.rgbGreen - p.rgbBlue >= 18;
+}
+
+// The outlines the frame shows over the scene (above the panel line), each a connected run of rim
+// pixels at least 40 high: a pot's body, a seed packet or a trowel (a pot's leaves stand apart).
+std::vector<TDrawnPlace> DrawnPlaces(const TDemoRun& run)
+{
+    constexpr std::int32_t Width = 1024, Height = 640;
+    std::vector<std::uint8_t> rim(static_cast<std::size_t>(Width * Height), 0);
+    for (std::int32_t y = 0; y < Height; ++y)
+        for (std::int32_t x = 0; x < Width; ++x)
+            rim[static_cast<std::size_t>(y * Width + x)] = PlaceRim(run.Pixel(x, y)) ? 1 : 0;
+    std::vector<TDrawnPlace> places;
+    std::vector<std::int32_t> stack;
+    for (std::int32_t start = 0; start < Width * Height; ++start) {
+        if (!rim[static_cast<std::size_t>(start)])
+            continue;
+        TDrawnPlace place{TRect{Width, Height, 0, 0}, 0};
+        rim[static_cast<std::size_t>(start)] = 0;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const std::int32_t at = stack.back();
+            stack.pop_back();
+            const std::int32_t x = at % Width, y = at / Width;
+            place.Box = TRect{std::min(place.Box.Left, x), std::min(place.Box.Top, y), std::max(place.Box.Right, x + 1),
+                              std::max(place.Box.Bottom, y + 1)};
+            ++place.Pixels;
+            for (std::int32_t dy = -1; dy <= 1; ++dy)
+                for (std::int32_t dx = -1; dx <= 1; ++dx) {
+                    const std::int32_t nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= Width || ny >= Height || !rim[static_cast<std::size_t>(ny * Width + nx)])
+                        continue;
+                    rim[static_cast<std::size_t>(ny * Width + nx)] = 0;
+                    stack.push_back(ny * Width + nx);
+                }
+        }
+        if (place.Height() >= 40)
+            places.push_back(place);
+    }
+    return places;
+}
+
+// Which thing an outline is drawn for, by its shape: a trowel is narrow, a packet tall, a pot's body
+// wide and low.
+std::string DrawnThing(const TDrawnPlace& place)
+{
+    if (place.Width() < 45)
+        return "trowel";
+    return place.Height() >= 62 ? "seed_packet" : "plant_pot";
+}
+
 }  // namespace
 
-// The greenhouse as a player meets it: its quest line tells how carrying works; the inventory and
-// the carried copy draw each thing's own picture; the trowel taken from the rack goes into the soil
-// bed and shows there; the rest is placed by dragging, and the level ends.
-TEST_F(DemoWholeLevels, TheGreenhouseShowsItsThingsAndIsFinishedByWhatItShows)
+// The greenhouse played by sight: the things lie about and go to the inventory once each when
+// clicked; every place is drawn as its thing's outline where the quest line says, and a drop on each
+// outline fills it; a thing in the hand is not drawn in the inventory as well, and the hint points at
+// a free place of it; the level ends with the inventory empty.
+TEST_F(DemoWholeLevels, TheGreenhouseIsFinishedByDroppingEachThingOnTheOutlinesItShows)
 {
     OpenLabIn(pm_Untimed);
     if (HasFatalFailure())
         return;
     Diagnostics::TCapture capture;
-    // The quest line, before it is pressed away, tells how carrying works.
+    // The quest line, before it is pressed away, says where things go.
     ASSERT_TRUE(PlayStartTask(*Run, "quest_greenhouse"));
     ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetQuestShown(); }));
     const IWidgetPtr quest = Run->Widget("GS_Game", "animation_group/task_quest/quest_text");
     ASSERT_TRUE(quest);
-    EXPECT_NE(VarToStr(quest->GetPropertyValue("text")).find("stays in your hand"), std::string::npos);
-    WriteLabFramePng(*Run, std::filesystem::path(VELMORA_APP_FOLDER) / "../../pictures/play", "greenhouse_quest");
+    const std::string questText = VarToStr(quest->GetPropertyValue("text"));
+    for (const char* words : {"outline", "pots and seeds on the bench and in the bed", "the trowel beside the bed",
+                              "stays in your hand"})
+        EXPECT_NE(questText.find(words), std::string::npos) << words;
     ASSERT_TRUE(PlayClicksReady(*Run));
     const auto play = Play();
     const auto manager = std::dynamic_pointer_cast<TFindPlacesPanelManager>(play->GetPanelGroup()->GetManager());
     ASSERT_TRUE(manager);
-    const IWidgetPtr objects = play->GetWidget("objects_group");
-    const auto clickArea = [&](const std::string& name) {
-        Run->QueueClick(SceneClickPoint(objects, play->FindNearWidgetByName(nullptr, name, "")));
-        ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
-        Run->Frames(3);
+    const auto shownItems = [&] {
+        std::vector<std::string> shown;
+        for (std::int32_t i = 0; i < manager->GetItemsCount(); ++i) {
+            const TPanelItem& entry = manager->GetItems()[static_cast<std::size_t>(i)];
+            if (entry.Obj && entry.Widget && entry.Widget->GetVisible())
+                shown.push_back(entry.Obj->GetName());
+        }
+        std::sort(shown.begin(), shown.end());
+        return shown;
     };
     const auto item = [&](const std::string& name) -> IWidgetPtr {
         for (std::int32_t i = 0; i < manager->GetItemsCount(); ++i) {
             const TPanelItem& entry = manager->GetItems()[static_cast<std::size_t>(i)];
-            if (entry.Obj && entry.Obj->GetName() == name && entry.Widget && entry.Widget->GetVisible())
-                return entry.Widget->GetWidget("inner_widget");
+            if (entry.Obj && entry.Obj->GetName() == name)
+                return entry.Widget;
         }
         return nullptr;
     };
+    // Nothing is in the inventory before the player picks it up.
+    EXPECT_TRUE(shownItems().empty());
 
-    // The bench gives the seed packet, drawn as one; placed, the pots' stack shows as pots.
-    clickArea("potting_bench_l1");
-    ASSERT_TRUE(Run->FramesUntil([&] { return item("seed_packet") != nullptr; }, 300));
-    Run->Frames(30);
-    EXPECT_GT(WholeLevelPixels(*Run, item("seed_packet"), PacketCream), 40);
-    std::string place;
-    const ISceneObjectLocationPtr seedPlace = ScenePlacesFor(play, play->GetObjectDefFromWidget(
-        play->FindNearWidgetByName(nullptr, "seed_packet_l1", "")), place);
-    ASSERT_TRUE(seedPlace);
-    ASSERT_TRUE(SceneDragOntoPlace(*Run, manager, play->GetObjectDefFromWidget(
-        play->FindNearWidgetByName(nullptr, "seed_packet_l1", "")), seedPlace));
-    ASSERT_TRUE(Run->FramesUntil([&] { return ScenePlacesPlaced(play, place); }, 100));
-    ASSERT_TRUE(Run->FramesUntil([&] { return item("plant_pot") != nullptr; }, 300));
+    // Each thing lying about is clicked once, goes and is in the inventory once; a second click finds nothing.
+    const IWidgetPtr objects = play->GetWidget("objects_group");
+    for (const char* giver : {"spare_pots_l1", "spare_seeds_l1", "hook_on_rack_l1"}) {
+        SCOPED_TRACE(giver);
+        const IWidgetPtr area = play->FindNearWidgetByName(nullptr, giver, "");
+        ASSERT_TRUE(area);
+        ASSERT_TRUE(area->GetVisible());
+        const TPoint at = SceneClickPoint(objects, area);
+        Run->QueueClick(at);
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
+        Run->Frames(3);
+        EXPECT_FALSE(area->GetVisible());
+        Run->QueueClick(at);
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
+    }
     Run->QueueMove(TPoint{500, 100});
-    // The placed packet's glitter over the panel dies down first.
     Run->Frames(150);
-    EXPECT_GT(WholeLevelPixels(*Run, item("plant_pot"), PotTerracotta), 40);
-    EXPECT_EQ(WholeLevelPixels(*Run, item("plant_pot"), PacketCream), 0);
-    WriteLabFramePng(*Run, std::filesystem::path(VELMORA_APP_FOLDER) / "../../pictures/play", "greenhouse_inventory");
+    EXPECT_EQ(shownItems(), (std::vector<std::string>{"plant_pot", "seed_packet", "trowel"}));
+    for (std::int32_t i = 0; i < manager->GetItemsCount(); ++i)
+        EXPECT_EQ(manager->GetItems()[static_cast<std::size_t>(i)].Count, 1) << i;
     // Nothing of the pictures hangs below the panel: its last rows show none of their colours.
     int below = 0;
     for (std::int32_t y = 762; y < 768; ++y)
@@ -418,28 +508,118 @@ TEST_F(DemoWholeLevels, TheGreenhouseShowsItsThingsAndIsFinishedByWhatItShows)
         }
     EXPECT_EQ(below, 0);
 
-    // The rack hands its trowel over: carried, drawn as a trowel, not as the sheet's seed packet.
-    clickArea("tool_rack_l1");
-    ASSERT_TRUE(play->GetDragging());
-    ASSERT_EQ(play->GetMovingObjDef()->GetName(), "trowel");
-    Run->QueueMove(TPoint{500, 300});
-    Run->Frames(3);
-    const IWidgetPtr carried = play->GetMovingWidget()->GetWidget("inner/picture");
-    EXPECT_GT(WholeLevelPixels(*Run, carried, TrowelSteel), 40);
-    EXPECT_EQ(WholeLevelPixels(*Run, carried, PacketCream), 0);
-    // Dropped in the soil bed it is placed and shows there.
-    const ISceneObjectLocationPtr bed = SceneDragLocation(play->GetMovingObjDef(), "l1");
-    Run->QueueClick(SceneDropPoint(bed));
-    ASSERT_TRUE(Run->FramesUntil([&] { return ScenePlacesPlaced(play, "trowel/l1"); }, 100));
-    EXPECT_FALSE(play->GetDragging());
-    Run->QueueMove(TPoint{500, 100});
-    Run->Frames(10);
-    const IWidgetPtr placed = play->FindNearWidgetByName(nullptr, "trowel_l1", "");
-    ASSERT_TRUE(placed);
-    EXPECT_TRUE(placed->GetVisible());
-    EXPECT_GT(WholeLevelPixels(*Run, placed, TrowelSteel), 40);
+    // Six outlines: the pots' at the bench's two ends and in the bed, the seeds' on the bench and in
+    // the bed, the trowel's beside the bed (right of the bed's middle, at its height).
+    const std::vector<TDrawnPlace> places = DrawnPlaces(*Run);
+    std::map<std::string, std::vector<TDrawnPlace>> byThing;
+    for (const TDrawnPlace& place : places)
+        byThing[DrawnThing(place)].push_back(place);
+    std::string seen;
+    for (const TDrawnPlace& place : places)
+        seen += DrawnThing(place) + " " + std::to_string(place.Box.Left) + "," + std::to_string(place.Box.Top) + " " +
+                std::to_string(place.Width()) + "x" + std::to_string(place.Height()) + "; ";
+    SCOPED_TRACE(seen);
+    ASSERT_EQ(byThing["plant_pot"].size(), 3u);
+    ASSERT_EQ(byThing["seed_packet"].size(), 2u);
+    ASSERT_EQ(byThing["trowel"].size(), 1u);
+    const IWidgetPtr bench = play->FindNearWidgetByName(nullptr, "potting_bench_l1", "");
+    const IWidgetPtr bed = play->FindNearWidgetByName(nullptr, "soil_bed_l1", "");
+    ASSERT_TRUE(bench && bed);
+    // The bench's picture is 200 by 92 round its centre, its top board 20 below the picture's top;
+    // the bed's oval is 220 by 80.
+    const TPoint benchAt = WidgetScreenCentre(bench), bedAt = WidgetScreenCentre(bed);
+    const auto onBench = [&](const TDrawnPlace& p) {
+        return std::abs(p.Centre().X - benchAt.X) < 100 && p.Box.Bottom >= benchAt.Y - 46 &&
+               p.Box.Bottom <= benchAt.Y - 46 + 30;
+    };
+    const auto inBed = [&](const TDrawnPlace& p) {
+        return std::abs(p.Centre().X - bedAt.X) < 110 && std::abs(p.Centre().Y - bedAt.Y) < 40;
+    };
+    EXPECT_EQ(std::count_if(byThing["plant_pot"].begin(), byThing["plant_pot"].end(), onBench), 2);
+    EXPECT_EQ(std::count_if(byThing["plant_pot"].begin(), byThing["plant_pot"].end(), inBed), 1);
+    EXPECT_EQ(std::count_if(byThing["seed_packet"].begin(), byThing["seed_packet"].end(), onBench), 1);
+    EXPECT_EQ(std::count_if(byThing["seed_packet"].begin(), byThing["seed_packet"].end(), inBed), 1);
+    const TDrawnPlace trowel = byThing["trowel"].front();
+    EXPECT_GT(trowel.Box.Left, bedAt.X + 110);
+    EXPECT_LT(trowel.Box.Left, bedAt.X + 230);
 
-    ASSERT_EQ(ScenePlacesUntilWon(*Run), "");
+    // Each thing taken from the inventory and dropped on its outlines, one after the other.
+    std::int32_t filled = 0;
+    for (const char* thing : {"plant_pot", "seed_packet", "trowel"}) {
+        SCOPED_TRACE(thing);
+        const IWidgetPtr slot = item(thing);
+        ASSERT_TRUE(slot);
+        Run->QueueClick(WidgetScreenCentre(slot));
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->GetDragging(); }, 100));
+        Run->QueueMove(TPoint{500, 100});
+        Run->Frames(5);
+        // In the hand only: its inventory slot draws none of its picture, also when the row slid
+        // while it was taken.
+        Run->Frames(20);
+        const auto colour = std::string(thing) == "plant_pot" ? PotTerracotta
+                            : std::string(thing) == "trowel"  ? TrowelSteel
+                                                              : PacketCream;
+        EXPECT_EQ(WholeLevelPixels(*Run, slot, colour), 0);
+        // The carried copy draws the thing itself.
+        EXPECT_GT(WholeLevelPixels(*Run, play->GetMovingWidget()->GetWidget("inner/picture"), colour), 40);
+        for (const TDrawnPlace& place : byThing[thing]) {
+            // Hint points at a free place of what is held, and the thing stays in the hand.
+            const IWidgetPtr hint = play->GetLevelManager()->GetHintTarget();
+            ASSERT_TRUE(hint);
+            EXPECT_EQ(hint->GetName().rfind(std::string(thing) + "_", 0), 0u) << hint->GetName();
+            EXPECT_FALSE(ScenePlacesPlaced(play, std::string(thing) + "/" + hint->GetName().substr(std::strlen(thing) + 1)));
+            Run->QueueClick(place.Centre());
+            ++filled;
+            ASSERT_TRUE(Run->FramesUntil(
+                [&] { return static_cast<std::int32_t>(PlayStartEntries(ScenePlacesFound(play)).size()) >= filled ||
+                             Run->Top() != "GS_Game"; },
+                100))
+                << "the drop on the outline at " << place.Centre().X << "," << place.Centre().Y << " was not taken";
+            Run->QueueMove(TPoint{500, 100});
+            Run->Frames(5);
+        }
+        if (Run->Top() == "GS_Game") {
+            EXPECT_FALSE(play->GetDragging());
+        }
+    }
+    // The level is won with every place filled and nothing left in the inventory.
     ASSERT_TRUE(FramesUntilStatistics());
+    EXPECT_TRUE(shownItems().empty());
     EXPECT_EQ(capture.Text(), "");
+}
+
+// The press on the Hint button while a thing is carried keeps it in the hand and sends the hint to
+// one of its free places.
+TEST_F(DemoWholeLevels, TheGreenhouseHintPointsAtAPlaceOfTheThingInTheHand)
+{
+    OpenLabIn(pm_Untimed);
+    if (HasFatalFailure())
+        return;
+    StartTask("quest_greenhouse");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const auto manager = std::dynamic_pointer_cast<TFindPlacesPanelManager>(play->GetPanelGroup()->GetManager());
+    const IWidgetPtr objects = play->GetWidget("objects_group");
+    for (const char* giver : {"spare_pots_l1", "spare_seeds_l1", "hook_on_rack_l1"}) {
+        const IWidgetPtr area = play->FindNearWidgetByName(nullptr, giver, "");
+        ASSERT_TRUE(area) << giver;
+        Run->QueueClick(SceneClickPoint(objects, area));
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
+    }
+    Run->Frames(150);
+    const ISceneObjectDefPtr trowel = play->GetObjectDefFromWidget(play->FindNearWidgetByName(nullptr, "trowel_l1", ""));
+    ASSERT_TRUE(trowel);
+    const IWidgetPtr slot = manager->GetWidgetInPanelByObj(trowel);
+    ASSERT_TRUE(slot && slot->GetVisible());
+    Run->QueueClick(WidgetScreenCentre(slot));
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetDragging(); }, 100));
+    const IWidgetPtr button = Run->Widget("GS_Game", "ui_group/hint_group/button_hint");
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(Run->FramesUntil([&] { return button->GetEnabled(); }, 3000));
+    Run->ClickWidget("ui_group/hint_group/button_hint");
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
+    Run->Frames(3);
+    EXPECT_TRUE(play->GetDragging());
+    EXPECT_TRUE(Run->Widget("GS_Game", "animation_group/hint_scenario_trowel_l1"));
 }

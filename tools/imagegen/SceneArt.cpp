@@ -498,7 +498,6 @@ void PaintPottingBench(TCanvas& c) {
     for (float x : {16.0f, 176.0f})
         c.FillRect(x, 34, 10, 56, TPaint(0xFF6A4424u));
     c.FillRect(16, 70, 170, 8, TPaint(0xFF7A5030u));
-    c.FillEllipse(60, 20, 24, 6, TPaint(0xFF5A3A20u));
 }
 
 void PaintToolRack(TCanvas& c) {
@@ -510,10 +509,34 @@ void PaintToolRack(TCanvas& c) {
     }
 }
 
+// A place to fill, drawn as its thing's outline: a light rim round a faint shadow of the thing's
+// shape, centred on the place (the place's own point in the scene, less the canvas's scene position).
+void PlaceOutline(TCanvas& c, const std::string& thing, float cx, float cy) {
+    const TCanvas sprite = PaintSceneSprite(thing);
+    const int w = sprite.Width(), h = sprite.Height();
+    const int left = int(cx) - w / 2, top = int(cy) - h / 2;
+    const auto solid = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && ColorA(sprite.GetPixel(x, y)) > 128;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!solid(x, y))
+                continue;
+            const bool rim = !solid(x - 3, y) || !solid(x + 3, y) || !solid(x, y - 3) || !solid(x, y + 3);
+            c.BlendPixel(left + x, top + y, rim ? 0xFFFFEAA8u : 0xFF1A0C04u, rim ? 1.0f : 0.4f);
+        }
+}
+
+// The soil bed's places (the scene file's pot l3 and seed packet l2), less the bed's top left.
+constexpr float kBedLeft = 480, kBedTop = 556;
+constexpr float kBedPotX = 544, kBedPotY = 580, kBedSeedsX = 626, kBedSeedsY = 586;
+
 void PaintSoilBed(TCanvas& c) {
     OutlinedEllipse(c, 110, 40, 106, 34, Vertical(6, 0xFF6A4424u, 74, 0xFF3A200Au), 0xFF2A1408u);
     TRandom rnd(4242u);
     Speckle(c, rnd, 30, 22, 160, 36, 140, 0x60200A00u, 0x40C0A080u);
+    PlaceOutline(c, "plant_pot", kBedPotX - kBedLeft, kBedPotY - kBedTop);
+    PlaceOutline(c, "seed_packet", kBedSeedsX - kBedLeft, kBedSeedsY - kBedTop);
 }
 
 const std::vector<TSpriteSpec>& PlaceSpecs() {
@@ -726,6 +749,14 @@ TCanvas PaintGreenhouse() {
     c.FillRect(0, 540, 1024, 228, Vertical(540, 0xFFA08868u, 768, 0xFF6A5438u));
     Speckle(c, rnd, 0, 540, 1024, 228, 1500, 0x30000000u, 0x20FFFFFFu);
     Vignette(c, 80);
+    // The places of the scene file: pots at the bench's ends and seeds between them, the trowel
+    // beside the soil bed, and the tops of the bed's own places above its rim.
+    PlaceOutline(c, "plant_pot", 226, 410);
+    PlaceOutline(c, "plant_pot", 354, 410);
+    PlaceOutline(c, "seed_packet", 290, 414);
+    PlaceOutline(c, "trowel", 790, 580);
+    PlaceOutline(c, "plant_pot", kBedPotX, kBedPotY);
+    PlaceOutline(c, "seed_packet", kBedSeedsX, kBedSeedsY);
     return c;
 }
 

@@ -6,9 +6,7 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/xvfb/XvfbScripts.h"
 
-namespace {
-
-bool MapSettled(TXvfbRun& run, const std::string& name)
+bool LooksSettled(TXvfbRun& run, const std::string& name)
 {
     return run.FramesUntil(
         [&] {
@@ -19,19 +17,19 @@ bool MapSettled(TXvfbRun& run, const std::string& name)
         1500);
 }
 
-}  // namespace
-
 void LookMap(TXvfbRun& run)
 {
     run.SetScript("map");
-    if (!run.Check(MapSettled(run, "GS_Main"), "no main screen"))
+    if (!run.Check(LooksSettled(run, "GS_Main"), "no main screen"))
         return;
     const IUserProfileCollectionPtr profiles = run.Game()->GetUserProfiles();
     if (!profiles->GetItems(TVariant("Mira")))
         profiles->AddProfile("Mira");
     profiles->SetCurrentUserProfile("Mira");
+    // A new player as the menu makes one: the story text holds only the chosen play mode.
+    profiles->GetCurrentUserProfile()->SetCustomData(R"(<gamescreen play_mode="0"/>)");
     run.ClickWidget("button_map");
-    if (!run.Check(MapSettled(run, "GS_SelectTask"), "the map button does not open the map (top " + run.Top() + ")"))
+    if (!run.Check(LooksSettled(run, "GS_SelectTask"), "the map button does not open the map (top " + run.Top() + ")"))
         return;
     const auto map = std::dynamic_pointer_cast<TVelmora2GameScreenSelectTask>(run.Screen("GS_SelectTask"));
     run.Check(map && map->GetCurrentTaskName() == "shapes_timed", "the map does not start on the first task");
@@ -45,10 +43,10 @@ void LookMap(TXvfbRun& run)
         return;
     run.Frames(150);
     play()->WinTask();
-    if (!run.Check(MapSettled(run, "GS_LevelStat"), "no statistics after the win"))
+    if (!run.Check(LooksSettled(run, "GS_LevelStat"), "no statistics after the win"))
         return;
     run.ClickWidget("button_close");
-    if (!run.Check(MapSettled(run, "GS_SelectTask"), "the map does not come back after the level"))
+    if (!run.Check(LooksSettled(run, "GS_SelectTask"), "the map does not come back after the level"))
         return;
     run.Frames(20);
     run.Check(map->GetCurrentTaskName() == "names_list", "the won task is not settled");
@@ -60,5 +58,5 @@ void LookMap(TXvfbRun& run)
     run.Check(map->GetCurrentTaskName() == "identical_pairs", "a click does not pick the label");
     run.Screenshot("map_picked");
     run.ClickWidget("button_back");
-    run.Check(MapSettled(run, "GS_Main"), "the map's back button does not lead to the main menu");
+    run.Check(LooksSettled(run, "GS_Main"), "the map's back button does not lead to the main menu");
 }

@@ -75,6 +75,12 @@ void LookPlaythrough(TXvfbRun& run)
     run.Check(story.Problems.empty(), story.Problems);
     run.Check(story.Ended, "the story did not end after " + std::to_string(steps) + " steps, on " + run.Top());
     std::printf("xvfb run: playthrough: %d steps, %d screenshots\n", steps, count);
+    // The map after the story's end, opened from the menu.
+    if (LooksSettled(run, "GS_Main")) {
+        StoryPlayClick(run, run.Widget("GS_Main", "button_map"));
+        if (run.Check(LooksSettled(run, "GS_SelectTask"), "the map does not open after the story"))
+            run.Screenshot("playthrough_after_story_map");
+    }
 }
 
 void LookPlaythroughGames(TXvfbRun& run)

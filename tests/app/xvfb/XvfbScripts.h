@@ -17,6 +17,9 @@ struct TXvfbScript {
 // Every script, in the order the "all" of a family runs them.
 const std::vector<TXvfbScript>& XvfbScripts();
 
+// The screen is on top, in its normal state and past twice its click guard (within 1500 frames).
+bool LooksSettled(TXvfbRun& run, const std::string& name);
+
 // The mini-game bench: each game played to its win (or a few moves where only skip ends it), then
 // restarted and skipped; screenshots <game>_start and <game>_won.
 void LookFindThePairs(TXvfbRun& run);
