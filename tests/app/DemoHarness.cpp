@@ -58,13 +58,18 @@ public:
 
 void StartDemoModules(const std::string& language)
 {
+    StartDemoModules(std::vector<std::string>{language});
+}
+
+void StartDemoModules(const std::vector<std::string>& languages)
+{
     ResetEngineConstants();
     ResetGameDeclarations();
     GeneralClasses::ResetRegistry();
     RegisterProgramClasses();
     StartModules();
-    TDummyPreferredLanguages languages({language});
-    EngineRoutines::PrepareParamsAndLanguages(languages);
+    TDummyPreferredLanguages preferred(languages);
+    EngineRoutines::PrepareParamsAndLanguages(preferred);
 }
 
 void FinishDemoModules()

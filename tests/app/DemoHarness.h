@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "foundation/core/Clock.h"
@@ -49,6 +50,8 @@ private:
 // The program's classes registered and its modules started over reset registries, the language
 // chosen, as the program starts; and the same undone. Shared by every run of the demo in tests.
 void StartDemoModules(const std::string& language);
+// The same with the preferred languages in order (the first the demo has is taken).
+void StartDemoModules(const std::vector<std::string>& languages);
 void FinishDemoModules();
 // The centre of a widget in screen coordinates; {-1, -1} without one.
 TPoint WidgetScreenCentre(const IWidgetPtr& widget);

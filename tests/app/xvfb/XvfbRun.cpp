@@ -1,10 +1,13 @@
 #include "tests/app/xvfb/XvfbRun.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "foundation/core/EngineConstants.h"
+#include "platform/EnvironmentLanguages.h"
 #include "tests/app/DemoHarness.h"
 #include "tools/imagefile/ImageFile.h"
 
@@ -64,7 +67,11 @@ TXvfbRun::TXvfbRun(const std::string& prefsFolder, std::filesystem::path looks)
       m_config("XDG_CONFIG_HOME", prefsFolder),
       m_looks(std::move(looks))
 {
-    StartDemoModules("en");
+    // The locale's languages, as the program reads them (LANGUAGE, LANG, …); English without one.
+    std::vector<std::string> languages =
+        PreferredLanguagesFromEnvironment([](const char* name) { return std::getenv(name); });
+    languages.push_back("en");
+    StartDemoModules(languages);
     // As TDemoRun: a player, so the main menu asks for none.
     if (!WriteDemoRunPlayer())
         std::fprintf(stderr, "xvfb run: the demo run's player could not be written under %s\n", prefsFolder.c_str());
