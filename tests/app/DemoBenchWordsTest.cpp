@@ -37,12 +37,13 @@ TEST_F(DemoBenchWords, FourDraggedWordsWinTheWordSearchThenItIsRestartedAndSkipp
         EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
         ASSERT_EQ(game->Rules().Words(), words);
         const std::string path = game->GetName() + "/";
-        // The list shows the language's words alone.
-        for (const std::string& word : words)
-            EXPECT_EQ(UTF8Encode(game->GetWidget("word_" + word)->GetPropertyValue("text").AsWideString()), word);
-        // The other language's labels stay empty.
-        const char* other = words[0] == "GEAR" ? "word_SEIL" : "word_GEAR";
-        EXPECT_EQ(VarToStr(game->GetWidget(other)->GetPropertyValue("text")), "") << other;
+        // The list shows the language's words; the other language's labels stay empty.
+        const std::string other = words[0] == "GEAR" ? "SEIL" : "GEAR";
+        for (const std::string& word : {words[0], words[1], words[2], words[3], other}) {
+            const IWidgetPtr label = game->GetWidget("word_" + word);
+            ASSERT_TRUE(label) << word;
+            EXPECT_EQ(UTF8Encode(label->GetPropertyValue("text").AsWideString()), word == other ? "" : word);
+        }
         // A found word stays marked on the drawn grid: each cell's corner, away from its letter, changes
         // colour once its word is found.
         const auto corner = [&](const FindWordsRules::TCell& cell) {
