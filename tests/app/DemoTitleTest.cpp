@@ -34,6 +34,15 @@ protected:
         ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }));
         Run->Frames(30);
     }
+    // From the main screen, the gallery shown and past its fade; empty when it did not come.
+    std::shared_ptr<TDemoGalleryScreen> OpenGallery()
+    {
+        Run->ClickWidget("button_gallery");
+        if (Run->Top() != "GS_Gallery")
+            return nullptr;
+        Run->Frames(30);
+        return std::dynamic_pointer_cast<TDemoGalleryScreen>(Run->Screen("GS_Gallery"));
+    }
 
 };
 
@@ -132,11 +141,8 @@ TEST_F(DemoTitle, EachMainScreenButtonOpensItsScreenAndItsButtonComesBack)
 TEST_F(DemoTitle, TheGalleryScreenTurnsItsPagesByButtonsAndKeys)
 {
     ToMain();
-    Run->ClickWidget("button_gallery");
-    ASSERT_EQ(Run->Top(), "GS_Gallery");
-    Run->Frames(30);
-    auto gallery = std::dynamic_pointer_cast<TDemoGalleryScreen>(Run->Screen("GS_Gallery"));
-    ASSERT_TRUE(gallery);
+    auto gallery = OpenGallery();
+    ASSERT_TRUE(gallery) << "the gallery did not come";
     ASSERT_GT(gallery->GetPageCount(), 2);
     const auto visiblePages = [&] {
         std::vector<int> shown;
@@ -251,11 +257,8 @@ TEST_F(DemoTitle, TheGallerysEventLineAndButtonsAreInTheLanguage)
     Run.reset();
     Run = std::make_unique<TDemoRun>(m_prefs.Path(), "de");
     ToMain();
-    Run->ClickWidget("button_gallery");
-    ASSERT_EQ(Run->Top(), "GS_Gallery");
-    Run->Frames(30);
-    auto gallery = std::dynamic_pointer_cast<TDemoGalleryScreen>(Run->Screen("GS_Gallery"));
-    ASSERT_TRUE(gallery);
+    auto gallery = OpenGallery();
+    ASSERT_TRUE(gallery) << "the gallery did not come";
     Run->ClickWidget("gallery/nav/next");
     EXPECT_EQ(UTF8Encode(gallery->GalleryWidget("nav/event_line")->GetPropertyValue("text").AsWideString()),
               "weiter (1)");
