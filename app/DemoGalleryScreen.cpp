@@ -10,6 +10,7 @@
 #include "foundation/core/EngineConstants.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/Params.h"
+#include "foundation/text/MultiLanguages.h"
 #include "framework/HighScores.h"
 #include "platform/KeyCodes.h"
 #include "widgets/controls/ListBoxControl.h"
@@ -356,6 +357,10 @@ void TDemoGalleryScreen::ProcessEvent(const IWidgetPtr& sender, std::int32_t eve
         else if (sender == GalleryWidget("nav/next"))
             ShowPage(m_page + 1);
     }
-    if (const IWidgetPtr line = GalleryWidget("nav/event_line"))
-        line->SetPropertyValue("text", TVariant(sender->GetName() + " (" + std::to_string(event) + ")"));
+    // The sender's name in the language ("gal_event_<name>"), its own name without one.
+    if (const IWidgetPtr line = GalleryWidget("nav/event_line")) {
+        const std::string key = "gal_event_" + sender->GetName();
+        const std::string name = ML_HasString(key) ? ML_GetString(key, sender->GetName()) : sender->GetName();
+        line->SetPropertyValue("text", TVariant(name + " (" + std::to_string(event) + ")"));
+    }
 }

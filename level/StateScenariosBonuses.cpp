@@ -16,6 +16,7 @@ constexpr std::int32_t FlyBonusRightEdge = 1366;
 // The flying picture starts this long after the text is rendered.
 constexpr std::int32_t FlyBonusDelay = 1000;
 constexpr std::int32_t FlyBonusMargin = 20;
+constexpr std::int32_t FlyBonusDefaultWidth = 400;
 
 }  // namespace
 
@@ -26,6 +27,9 @@ const TWidgetAttributes& TStateScenarioFlyBonus::AttributeList()
     using W = TStateScenarioFlyBonus;
     static const TWidgetAttributes list(&TStateScenarioWaitWidgetsGameManager::AttributeList(), {
         TAttribute<W, std::string>("text").Field(&W::m_text).FieldProperty().Saved(ESaved::WhenChanged),
+        // The width of the box its text is rendered in: the level pulls a popup near the right edge
+        // in by it before the text exists.
+        TAttribute<W, std::int32_t>("textwidth").Property([](W& w) { return w.TextBoxWidth(); }),
     });
     return list;
 }
@@ -37,6 +41,13 @@ void TStateScenarioFlyBonus::DoLoad(const IHierStoragePtr& storage)
     m_text.clear();
     if (storage)
         AttributeList().Load(*this, storage);
+}
+
+std::int32_t TStateScenarioFlyBonus::TextBoxWidth() const
+{
+    if (m_textWidget)
+        return m_textWidget->GetWidth();
+    return m_storage ? GetIntAttr(m_storage, "width", FlyBonusDefaultWidth) : 0;
 }
 
 void TStateScenarioFlyBonus::Done()
@@ -53,7 +64,7 @@ void TStateScenarioFlyBonus::EnterStateEnter(TState&)
     m_storage.reset();
     if (!storage)
         return;
-    const std::int32_t width = GetIntAttr(storage, "width", 400);
+    const std::int32_t width = GetIntAttr(storage, "width", FlyBonusDefaultWidth);
     const std::int32_t height = GetIntAttr(storage, "height", 40);
     // The screen origin in the children's coordinates: -origin.X is the scenario's screen x.
     const TPoint origin = ScreenToWidgetOwner(TPoint{0, 0});

@@ -24,6 +24,8 @@ public:
     void EnterStateEnter(TState& state) override;
 
     const IWidgetPtr& GetTextWidget() const { return m_textWidget; }
+    // The width of the text's box: the rendered text's, or the one "enter" will give it.
+    std::int32_t TextBoxWidth() const;
     const IWidgetPtr& GetFlyingWidget() const { return m_flyingWidget; }
 
 private:

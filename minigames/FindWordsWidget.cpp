@@ -5,6 +5,7 @@
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
+#include "foundation/text/MultiLanguages.h"
 #include "minigames/MiniGameKit.h"
 
 using EngineGeneralClasses::GetStrAttr;
@@ -43,7 +44,8 @@ void TFindWordsWidget::DoLoad(const IHierStoragePtr& storage)
 
 void TFindWordsWidget::LoadWords(const std::string& list)
 {
-    m_grid.SetWords(ParseStringToArray(list, ';'));
+    // The words are the language's: "%key%" references are expanded.
+    m_grid.SetWords(ParseStringToArray(ML_ExpandString(list), ';'));
     if (m_grid.Words().empty())
         Diagnostics::Warning("word search '" + GetFullName() + "': \"list\" = \"" + list +
                              "\" holds no word to find; it can only be skipped");

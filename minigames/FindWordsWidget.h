@@ -1,7 +1,8 @@
 // TFindWordsWidget ("mg_FindWords_widget"): the word search. A press on a letter cell starts a
 // selection that every update stretches in a straight line to the cell under the cursor; on a
-// release over a cell the letters are read by cell id both ways against "list", and a listed
-// word not found yet plays "correct_animation". Every word found wins.
+// release over a cell the letters are read by cell id both ways against "list" (language
+// references expanded), and a listed word not found yet plays "correct_animation". Every word
+// found wins.
 #pragma once
 
 #include <cstdint>

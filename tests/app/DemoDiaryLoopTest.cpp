@@ -19,6 +19,7 @@
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/FrameInk.h"
 #include "tests/app/SceneClicks.h"
 #include "tests/app/StoredStory.h"
 
@@ -34,10 +35,10 @@ protected:
         StartOnMain();
     }
 
-    void StartOnMain()
+    void StartOnMain(const std::string& language = "en")
     {
         Run.reset();
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
         ASSERT_TRUE(Run->Start());
         ASSERT_TRUE(SettledOn("GS_Main"));
     }
@@ -267,6 +268,46 @@ TEST_F(DemoDiaryLoop, TheStartScreensShowBeforeTheStageAndTheTaskAndTheNoteIsWri
     ASSERT_TRUE(LevelRunning("letters_start"));
     EXPECT_NE(Play()->GetUserGameData()->GetJournalNotes().find("%journal_letters_start%"), std::string::npos);
     EXPECT_EQ(capture.Text(), "");
+}
+
+// The third stage's page lists ten rows of tasks (the earlier stages' seven and its own three):
+// every label is drawn on the page's paper, none on the desk below it, in both languages.
+TEST_F(DemoDiaryLoop, TheThirdStagesTaskLabelsStandOnThePaperInEveryLanguage)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        StartOnMain(language);
+        ASSERT_FALSE(HasFatalFailure());
+        OnTheThirdStage({"letters_start"}, false);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        const IWidgetPtr paper = Run->Widget("GS_Diary", "page_tasks/paper");
+        const IWidgetPtr labels = Run->Widget("GS_Diary", "page_tasks/labels_group");
+        ASSERT_TRUE(paper && labels);
+        const TPoint paperCentre = WidgetScreenCentre(paper);
+        const int paperBottom = paperCentre.Y - paper->GetHeight() / 2 + paper->GetHeight();
+        const TPoint labelsCentre = WidgetScreenCentre(labels);
+        const int left = labelsCentre.X - labels->GetWidth() / 2;
+        // The labels' two background colours.
+        const auto labelColour = [](const TRGBQuad& p) {
+            return (p.rgbRed == 0xE9 && p.rgbGreen == 0xD7 && p.rgbBlue == 0xAE) ||
+                   (p.rgbRed == 0xB5 && p.rgbGreen == 0x56 && p.rgbBlue == 0x2C);
+        };
+        int below = 0;
+        for (int y = paperBottom; y < 768; ++y)
+            for (int x = left; x < left + 210; ++x)
+                below += labelColour(Run->Pixel(x, y));
+        EXPECT_EQ(below, 0) << "label pixels on the desk below the paper's bottom edge at " << paperBottom;
+        for (const char* task : {"pick_room", "lost_room"}) {
+            const std::string path = std::string("page_tasks/labels_group/label_") + task;
+            const IWidgetPtr back = Run->Widget("GS_Diary", path + "/back");
+            ASSERT_TRUE(back) << task;
+            const TPoint centre = WidgetScreenCentre(back);
+            EXPECT_LT(centre.Y + 20, paperBottom) << task;
+            EXPECT_TRUE(labelColour(Run->Pixel(left + 2, centre.Y + 18))) << task << ": its label is drawn";
+            EXPECT_GT(FrameInk(*Run, "GS_Diary", path + "/caption"), 40) << task << ": its caption is drawn";
+        }
+    }
 }
 
 // The third stage's last task names a scene without a definition: picked, it counts as played, the

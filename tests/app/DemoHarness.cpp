@@ -56,6 +56,11 @@ public:
 
 }  // namespace
 
+void StartDemoModules(const std::string& language)
+{
+    StartDemoModules(std::vector<std::string>{language});
+}
+
 void StartDemoModules(const std::vector<std::string>& languages)
 {
     ResetEngineConstants();

@@ -48,10 +48,10 @@ private:
 };
 
 // The program's classes registered and its modules started over reset registries, the language
-// chosen, as the program starts (the first of the preferred languages the game has); and the same
-// undone. Shared by every run of the demo in tests.
+// chosen, as the program starts; and the same undone. Shared by every run of the demo in tests.
+void StartDemoModules(const std::string& language);
+// The same with the preferred languages in order (the first the demo has is taken).
 void StartDemoModules(const std::vector<std::string>& languages);
-inline void StartDemoModules(const std::string& language) { StartDemoModules(std::vector<std::string>{language}); }
 void FinishDemoModules();
 // The centre of a widget in screen coordinates; {-1, -1} without one.
 TPoint WidgetScreenCentre(const IWidgetPtr& widget);

@@ -12,7 +12,9 @@
 #include "framework/GameScreenSplash.h"
 #include "foundation/core/Diagnostics.h"
 #include "platform/KeyCodes.h"
+#include "foundation/text/Utf8.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/FrameInk.h"
 #include "tests/widgetsupport/FakeGame.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
@@ -31,6 +33,15 @@ protected:
         ASSERT_TRUE(Run->Start());
         ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }));
         Run->Frames(30);
+    }
+    // From the main screen, the gallery shown and past its fade; empty when it did not come.
+    std::shared_ptr<TDemoGalleryScreen> OpenGallery()
+    {
+        Run->ClickWidget("button_gallery");
+        if (Run->Top() != "GS_Gallery")
+            return nullptr;
+        Run->Frames(30);
+        return std::dynamic_pointer_cast<TDemoGalleryScreen>(Run->Screen("GS_Gallery"));
     }
 
 };
@@ -130,11 +141,8 @@ TEST_F(DemoTitle, EachMainScreenButtonOpensItsScreenAndItsButtonComesBack)
 TEST_F(DemoTitle, TheGalleryScreenTurnsItsPagesByButtonsAndKeys)
 {
     ToMain();
-    Run->ClickWidget("button_gallery");
-    ASSERT_EQ(Run->Top(), "GS_Gallery");
-    Run->Frames(30);
-    auto gallery = std::dynamic_pointer_cast<TDemoGalleryScreen>(Run->Screen("GS_Gallery"));
-    ASSERT_TRUE(gallery);
+    auto gallery = OpenGallery();
+    ASSERT_TRUE(gallery) << "the gallery did not come";
     ASSERT_GT(gallery->GetPageCount(), 2);
     const auto visiblePages = [&] {
         std::vector<int> shown;
@@ -240,6 +248,34 @@ TEST_F(DemoTitle, TheGallerysSlideShowRunsRoundAndTheEventLineFollowsEachControl
     EXPECT_EQ(line(), "list (5)");
     Run->Frames(100);
     EXPECT_EQ(line(), "list (5)") << "the slide show on its hidden page does not take the line";
+}
+
+// In German the gallery speaks German: the event line names the control in the language and the
+// push buttons' caption is a text of the language, drawn on the button.
+TEST_F(DemoTitle, TheGallerysEventLineAndButtonsAreInTheLanguage)
+{
+    Run.reset();
+    Run = std::make_unique<TDemoRun>(m_prefs.Path(), "de");
+    ToMain();
+    auto gallery = OpenGallery();
+    ASSERT_TRUE(gallery) << "the gallery did not come";
+    Run->ClickWidget("gallery/nav/next");
+    EXPECT_EQ(UTF8Encode(gallery->GalleryWidget("nav/event_line")->GetPropertyValue("text").AsWideString()),
+              "weiter (1)");
+    for (int i = 0; i < gallery->GetPageCount(); ++i) {
+        if (gallery->GalleryWidget("pages")->GetWidgets()->GetItemsI(gallery->GetPage())->GetName() == "page_controls")
+            break;
+        Run->ClickWidget("gallery/nav/next");
+    }
+    Run->Frames(30);
+    const std::string button = "gallery/pages/page_controls/button_states/highlighted";
+    const IWidgetPtr caption = gallery->GalleryWidget("pages/page_controls/button_states/highlighted/caption");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(UTF8Encode(caption->GetPropertyValue("text").AsWideString()), "Spielen");
+    EXPECT_GT(FrameInk(*Run, caption), 40) << "the caption is drawn";
+    Run->ClickWidget(button);
+    EXPECT_EQ(UTF8Encode(gallery->GalleryWidget("nav/event_line")->GetPropertyValue("text").AsWideString()),
+              "hervorgehoben (1)");
 }
 
 TEST_F(DemoTitle, TheGalleryGivesAPagesKeyboardFocusBackAndKeysAControlLeavesTurnPages)

@@ -11,12 +11,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "effects/EffectClasses.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/Random.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/storage/XMLStorage.h"
@@ -25,27 +28,36 @@
 #include "widgets/WidgetClasses.h"
 #include "widgets/controls/ButtonControl.h"
 #include "widgets/core/DecorateWidget.h"
+#include "widgets/pictures/ImageWidget.h"
 #include "engine/ResourceInterfaces.h"
 #include "engine/Surface.h"
 #include "widgets/text/TextWidget.h"
+#include "level/StateScenariosBonuses.h"
+#include "tests/app/DemoRunTest.h"
+#include "tests/app/PlayClicks.h"
+#include "tests/app/PlayStart.h"
 
 namespace {
 
-// Every widget below `widget` (decorators' inner widgets included) with its path.
+// Every widget below `widget` (decorators' inner widgets included) with its path; only the shown
+// ones (visible, with every owner visible) when told.
 void CollectLabelWidgets(const IWidgetPtr& widget, const std::string& path,
-                         std::vector<std::pair<std::string, IWidgetPtr>>& out)
+                         std::vector<std::pair<std::string, IWidgetPtr>>& out, bool shownOnly = false)
 {
+    if (shownOnly && !widget->GetVisible())
+        return;
     out.emplace_back(path, widget);
     const std::string prefix = path.empty() ? std::string() : path + "/";
     if (auto decorator = std::dynamic_pointer_cast<TDecorateWidget>(widget)) {
         if (decorator->GetInnerWidget())
-            CollectLabelWidgets(decorator->GetInnerWidget(), prefix + decorator->GetInnerWidget()->GetName(), out);
+            CollectLabelWidgets(decorator->GetInnerWidget(), prefix + decorator->GetInnerWidget()->GetName(), out,
+                                shownOnly);
         return;
     }
     IWidgetCollectionPtr children = widget->GetWidgets();
     for (int i = 0; children && i < children->GetCount(); ++i)
         if (IWidgetPtr child = children->GetItemsI(i))
-            CollectLabelWidgets(child, prefix + child->GetName(), out);
+            CollectLabelWidgets(child, prefix + child->GetName(), out, shownOnly);
 }
 
 bool IsLabelBreak(char16_t c)
@@ -81,8 +93,10 @@ std::string LabelFault(const ITextWidgetPtr& label)
     return {};
 }
 
-// The room a button's rim and rounded corners take on each side of its face.
-constexpr std::int32_t ButtonRim = 4;
+// The room a button's face keeps free on each side: a face drawn by a picture has a rim, a
+// shadow and rounded corners there; a flat face only its edge.
+constexpr std::int32_t PictureButtonRim = 8;
+constexpr std::int32_t FlatButtonRim = 4;
 
 // What is wrong with where the placed glyphs stand: off the face of the button the text is the
 // caption of, or out of the window; nothing when they fit.
@@ -93,8 +107,10 @@ std::string PlaceFault(const ITextWidgetPtr& label, const IWidgetPtr& owner, TPo
     if (glyphs.Right <= glyphs.Left)
         return {};
     // A button that draws a face (not a bare text link).
-    if (owner && std::dynamic_pointer_cast<TButtonControl>(owner) && owner->GetWidget("image_normal") &&
-        (glyphs.Left < ButtonRim || glyphs.Right > owner->GetWidth() - ButtonRim))
+    const IWidgetPtr face =
+        owner && std::dynamic_pointer_cast<TButtonControl>(owner) ? owner->GetWidget("image_normal") : nullptr;
+    const std::int32_t rim = std::dynamic_pointer_cast<TImageWidget>(face) ? PictureButtonRim : FlatButtonRim;
+    if (face && (glyphs.Left < rim || glyphs.Right > owner->GetWidth() - rim))
         return "the caption runs off its button's face (" + std::to_string(glyphs.Left) + " to " +
                std::to_string(glyphs.Right) + " of " + std::to_string(owner->GetWidth()) + ")";
     // The owner's origin on the screen.
@@ -240,6 +256,7 @@ std::vector<TLabelTemplateCase> LabelTemplateCases()
         {"screens/GS_Diary.xml", "task_label", taskLabels},
         {"screens/GS_Diary.xml", "selected_task_label", taskLabels},
         {"screens/GS_Diary.xml", "select_scene", sceneButtons},
+        {"screens/GS_Diary.xml", "page_voodoo", {{}}},
         {"screens/GS_SelectTask.xml", "task_label", mapLabels},
         {"screens/GS_SelectTask.xml", "selected_task_label", mapLabels},
         {"screens/GS_SelectCase.xml", "case_label", caseNames},
@@ -303,11 +320,13 @@ private:
     std::string m_oldData;
 };
 
-// The faults of every text widget below the root, each a line naming the widget and its text.
-std::vector<std::string> LabelFaults(const IWidgetPtr& root)
+// The faults of every text widget below the root (of the shown ones when told), each a line naming
+// the widget and its text; `drawn`, when given, adds what the presented frame shows wrong of a text.
+std::vector<std::string> LabelFaults(const IWidgetPtr& root, bool shownOnly = false,
+                                     const std::function<std::string(const ITextWidgetPtr&)>& drawn = {})
 {
     std::vector<std::pair<std::string, IWidgetPtr>> widgets;
-    CollectLabelWidgets(root, "", widgets);
+    CollectLabelWidgets(root, "", widgets, shownOnly);
     std::map<IWidget*, IWidgetPtr> owners;
     std::vector<std::string> faults;
     for (const auto& [path, widget] : widgets) {
@@ -321,6 +340,8 @@ std::vector<std::string> LabelFaults(const IWidgetPtr& root)
         std::string fault = LabelFault(label);
         if (fault.empty())
             fault = PlaceFault(label, owners.count(widget.get()) ? owners[widget.get()] : nullptr, TPoint{1024, 768});
+        if (fault.empty() && drawn)
+            fault = drawn(label);
         if (!fault.empty())
             faults.push_back("'" + path + "' \"" + UTF8Encode(label->GetPropertyValue("text").AsWideString()) + "\": " +
                              fault);
@@ -395,6 +416,186 @@ TEST_F(LabelFit, EveryTextTheScreensMakeFromTheirTemplatesFitsInEveryLanguage)
         }
     }
     EXPECT_GT(made, 100);
+}
+
+// What the presented frame shows wrong of a shown text: its last character's cell out of the window
+// or without ink (a text still fading in counts as drawn).
+std::string LabelInkFault(const TDemoRun& run, const ITextWidgetPtr& label)
+{
+    const std::u16string text = label->GetPropertyValue("text").AsWideString();
+    std::size_t last = text.size();
+    while (last > 0 && (IsLabelBreak(text[last - 1]) || label->TextWidth(std::u16string(1, text[last - 1])) == 0))
+        --last;
+    const IWidgetOwnerPtr holder = label->GetOwner();
+    TRect cell{};
+    if (last == 0 || !holder || label->GetTransparentLevel() < 255 || !label->GetSymbolPos(std::int32_t(last), cell))
+        return {};
+    const TPoint origin = holder->ScreenToWidgetOwner(TPoint{0, 0});
+    const TRect on{cell.Left - origin.X, cell.Top - origin.Y, cell.Right - origin.X, cell.Bottom - origin.Y};
+    if (on.Left < 0 || on.Top < 0 || on.Right > 1024 || on.Bottom > 768)
+        return "its last character stands outside the window (" + std::to_string(on.Left) + "," +
+               std::to_string(on.Top) + " to " + std::to_string(on.Right) + "," + std::to_string(on.Bottom) + ")";
+    const TRGBQuad back = run.Pixel(on.Left, on.Top);
+    for (std::int32_t y = on.Top; y < on.Bottom; ++y)
+        for (std::int32_t x = on.Left; x < on.Right; ++x) {
+            const TRGBQuad p = run.Pixel(x, y);
+            if (std::abs(p.rgbRed - back.rgbRed) + std::abs(p.rgbGreen - back.rgbGreen) +
+                    std::abs(p.rgbBlue - back.rgbBlue) > 60)
+                return {};
+        }
+    return "its last character shows no ink in the frame";
+}
+
+// The demo run in a language: its levels and its mini-game bench as a player sees them.
+class LabelFitPlayed : public TDemoRunTest {
+protected:
+    void TearDown() override
+    {
+        TDemoRunTest::TearDown();
+        SetGlobalRandom(nullptr);
+    }
+    void StartIn(const std::string& language)
+    {
+        Run.reset();
+        SetGlobalRandom(std::make_shared<TRandom>(20261216u));
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(Run->SettleOn("GS_Main"));
+    }
+    // The faults of the shown texts of the top screen, as laid out and as the last frame shows them.
+    std::vector<std::string> ShownFaults()
+    {
+        const IGameScreenSlavePtr screen = Run->Screen(Run->Top());
+        const IWidgetPtr root = screen ? screen->GetWindowWidget() : nullptr;
+        if (!root)
+            return {"no window on " + Run->Top()};
+        return LabelFaults(root, true, [&](const ITextWidgetPtr& label) { return LabelInkFault(*Run, label); });
+    }
+    std::set<void*> m_measured;
+    // Every thing the level asks for clicked where it shows (while the level takes it): the faults
+    // of the caption each find shows beside the fall.
+    std::vector<std::string> FoundLabelFaults()
+    {
+        std::vector<std::string> faults;
+        const auto play = PlayStartScreen(*Run);
+        const IWidgetPtr objects = play ? play->GetWidget("objects_group") : nullptr;
+        const ILevelManagerPtr level = play ? play->GetLevelManager() : nullptr;
+        const IWidgetCollectionPtr children = objects ? objects->GetWidgets() : nullptr;
+        std::vector<IWidgetPtr> wanted;
+        for (int i = 0; children && level && i < children->GetCount(); ++i) {
+            const IWidgetPtr child = children->GetItemsI(i);
+            const ISceneObjectDefPtr object = play->GetObjectDefFromWidget(child);
+            if (object && object->GetObjectType() != sot_Voodoo && child->GetMouseStop() && child->GetVisible() &&
+                level->IsFocusObj(object))
+                wanted.push_back(child);
+        }
+        int found = 0;
+        for (const IWidgetPtr& widget : wanted) {
+            if (PlayClicksEnded(play) || !PlayClicksClick(*Run, widget, SceneClickPoint(objects, widget)).empty())
+                continue;
+            ++found;
+            Run->Frames(5);
+            const IWidgetPtr animations = play->GetGroupWidget(gt_LevelAnim);
+            const IWidgetCollectionPtr popups = animations ? animations->GetWidgets() : nullptr;
+            for (int i = 0; popups && i < popups->GetCount(); ++i) {
+                const IWidgetPtr popup = popups->GetItemsI(i);
+                const auto bonus =
+                    std::dynamic_pointer_cast<TStateScenarioFlyBonus>(popup ? popup->GetWidget("text") : nullptr);
+                const IWidgetPtr shown = bonus ? bonus->GetTextWidget() : nullptr;
+                if (!shown || !m_measured.insert(shown.get()).second)
+                    continue;
+                // The rendered text is gone once its picture flies: the same text made again from its
+                // template, with its box and caption, is measured.
+                auto params = TAbstractObject::Create<TParamCollection>();
+                params->Replace("x1", TVariant(std::int32_t{0}));
+                params->Replace("y1", TVariant(std::int32_t{0}));
+                params->Replace("width", TVariant(shown->GetWidth()));
+                params->Replace("height", TVariant(shown->GetHeight()));
+                params->Replace("textalign", shown->GetPropertyValue("textalign"));
+                params->Replace("text", shown->GetPropertyValue("text"));
+                const IWidgetPtr made = bonus->CreateWidget("gamefield_fly_bonus_text", params);
+                const ITextWidgetPtr label = Supports<ITextWidget>(made);
+                if (!label || !bonus->GetWidgets()) {
+                    faults.push_back("the caption of " + widget->GetName() + " could not be made again");
+                    continue;
+                }
+                made->SetVisible(false);
+                bonus->GetWidgets()->Add(made);
+                Run->Frames(1);
+                std::string fault = LabelFault(label);
+                if (fault.empty()) {
+                    // The text's left edge on the screen: the popup's place plus the text's own.
+                    const double left = popup->GetLeft() + shown->GetAnchorLeft();
+                    if (left < 0 || left + label->TextWidth(label->GetPropertyValue("text").AsWideString()) > 1024)
+                        fault = "the caption leaves the window (from " + std::to_string(left) + ")";
+                }
+                if (!fault.empty())
+                    faults.push_back("found " + widget->GetName() + " \"" +
+                                     UTF8Encode(label->GetPropertyValue("text").AsWideString()) + "\": " + fault);
+            }
+        }
+        if (found == 0)
+            faults.push_back("no thing was found by a click");
+        return faults;
+    }
+    bool BenchShows(const std::string& path) const
+    {
+        const IWidgetPtr widget = Run->Widget("GS_MiniGameBench", path);
+        return widget && widget->GetVisible();
+    }
+};
+
+// A level of every kind, right after its quest is pressed away: the head-up texts (the task's kind,
+// the counters, the buttons) and the panel's names of the things to find; then the caption each find
+// shows, for every thing the level asks for.
+TEST_F(LabelFitPlayed, EveryTextOfALevelOfEveryKindFitsOnTheComposedFrameInEveryLanguage)
+{
+    for (const char* language : {"en", "de"})
+        for (const char* task : {"shapes_timed", "names_list", "identical_pairs", "parts_mend", "quest_greenhouse"}) {
+            SCOPED_TRACE(std::string(language) + " " + task);
+            StartIn(language);
+            ASSERT_FALSE(HasFatalFailure());
+            Run->ClickWidget("button_start");
+            ASSERT_TRUE(Run->FramesUntil([&] { return Run->Settled("GS_Diary"); }));
+            ASSERT_TRUE(PlayStartFromDiary(*Run, task));
+            ASSERT_TRUE(PlayClicksReady(*Run));
+            Run->Frames(30);
+            for (const std::string& fault : ShownFaults())
+                ADD_FAILURE() << task << " (" << language << "): " << fault;
+            // The kinds whose finds show the thing's caption.
+            if (std::string(task) != "identical_pairs" && std::string(task) != "quest_greenhouse")
+                for (const std::string& fault : FoundLabelFaults())
+                    ADD_FAILURE() << task << " (" << language << "): " << fault;
+        }
+}
+
+// Every game of the mini-game bench, as the bench shows it when chosen.
+TEST_F(LabelFitPlayed, EveryMiniGamesTextFitsOnTheComposedFrameInEveryLanguage)
+{
+    const std::vector<std::string> buttons = LabelDataValues("screens/GS_MiniGameBench.xml", "minigame", "button");
+    ASSERT_GT(buttons.size(), 20u);
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        StartIn(language);
+        ASSERT_FALSE(HasFatalFailure());
+        Run->ClickWidget("button_bench");
+        ASSERT_TRUE(Run->SettleOn("GS_MiniGameBench"));
+        for (const std::string& button : buttons) {
+            for (int turns = 0; turns < 32 && !BenchShows(button) && BenchShows("button_page_prev"); ++turns) {
+                Run->ClickWidget("button_page_prev");
+                Run->Frames(2);
+            }
+            for (int turns = 0; turns < 32 && !BenchShows(button) && BenchShows("button_page_next"); ++turns) {
+                Run->ClickWidget("button_page_next");
+                Run->Frames(2);
+            }
+            ASSERT_TRUE(BenchShows(button)) << button;
+            Run->ClickWidget(button);
+            Run->Frames(40);
+            for (const std::string& fault : ShownFaults())
+                ADD_FAILURE() << button << " (" << language << "): " << fault;
+        }
+    }
 }
 
 }  // namespace

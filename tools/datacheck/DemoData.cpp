@@ -145,6 +145,10 @@ TDemoData LoadDemoData()
         LoadFromRoot(data, LevelTemplatesFile, [&] { data.Templates->Load(root); });
 
     std::vector<std::string> languageFiles{ML_DefaultResourceName};
+    // The games read their language's texts as they load (the word search its words): the default
+    // language's, as the program starts with.
+    if (ML)
+        ML->LoadStringsFromFile(ML_DefaultResourceName);
     ML_LoadLanguages();
     if (TLanguages* languages = ML_GetLanguages())
         for (int i = 0; i < languages->GetCount(); ++i)

@@ -223,6 +223,50 @@ TCanvas PaintGarden(int width, int height) {
     return c;
 }
 
+TCanvas PaintOrchard(int width, int height) {
+    TCanvas c(width, height, 0xFF000000u);
+    TSeededRandom rnd(20261216u);
+    float w = float(width), h = float(height);
+    float horizon = h * 0.5f;
+
+    // An evening sky over a long meadow.
+    c.FillRect(0, 0, w, horizon + 40, Vertical(0, 0xFF3E6CA8u, horizon, 0xFFF6C896u));
+    Cloud(c, w * 0.2f, h * 0.12f, 0.7f);
+    Cloud(c, w * 0.66f, h * 0.2f, 0.8f);
+    c.FillRect(0, horizon, w, h - horizon, Vertical(horizon, 0xFF8CAE56u, h, 0xFF4E7A2Cu));
+
+    // Rows of fruit trees, far to near: trunk, crown, apples.
+    const TColor fruit[] = {0xFFD8301Eu, 0xFFE8B020u, 0xFFC02838u};
+    for (int row = 0; row < 3; ++row) {
+        float scale = 0.5f + 0.32f * float(row);
+        float base = horizon + 20 + 70 * float(row) * float(row);
+        for (float x = 60 + 50 * float(row); x < w + 40; x += 260 * scale) {
+            SoftShadow(c, x, base + 4, 70 * scale, 12 * scale, 50);
+            c.FillRect(x - 10 * scale, base - 120 * scale, 20 * scale, 124 * scale,
+                       TPaint::Linear({x - 10 * scale, 0}, 0xFF6A4A2Eu, {x + 10 * scale, 0}, 0xFF3A2414u));
+            for (int k = 0; k < 4; ++k)
+                Bush(c, rnd, x + (float(k) - 1.5f) * 42 * scale, base - 150 * scale - float(k % 2) * 30 * scale,
+                     80 * scale, 0xFF2C5A22u, 0xFF78B04Cu);
+            for (int k = 0; k < 9; ++k)
+                c.FillCircle(x + rnd.Range(-90, 90) * scale, base - rnd.Range(110, 220) * scale, 9 * scale,
+                             TPaint::Radial({x, base - 160 * scale}, 240 * scale, fruit[(k + row) % 3], 0xFF7A1810u));
+        }
+    }
+
+    // A wooden fence across the front with its open gate.
+    float fence = h * 0.9f;
+    c.FillRect(0, fence - 46, w, 8, TPaint(0xFF8A6238u));
+    c.FillRect(0, fence - 18, w, 8, TPaint(0xFF8A6238u));
+    for (float x = 10; x < w; x += 64)
+        if (x < w * 0.44f || x > w * 0.56f)
+            c.FillRoundRect(x, fence - 70, 14, 76, 4, Vertical(fence - 70, 0xFFB08050u, fence + 6, 0xFF6E4628u));
+    c.FillPolygon({{w * 0.56f, fence - 66}, {w * 0.62f, fence - 90}, {w * 0.62f, fence - 20}, {w * 0.56f, fence + 4}},
+                  TPaint(0xFF9A6E42u));
+
+    Vignette(c, 90);
+    return c;
+}
+
 TCanvas PaintStudy(int width, int height) {
     TCanvas c(width, height, 0xFF000000u);
     TSeededRandom rnd(1366768u);
@@ -895,6 +939,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     auto jpeg = [&](const std::string& path, const TCanvas& canvas) { files.push_back({path, EncodeJpeg(canvas, 90)}); };
 
     jpeg("data/images/backgrounds/garden.jpg", PaintGarden(1024, 768));
+    jpeg("data/images/backgrounds/orchard.jpg", PaintOrchard(1024, 768));
     jpeg("data/images/backgrounds/study_wide.jpg", PaintStudy(1366, 768));
     png("data/images/objects/key.png", PaintKey());
     png("data/images/objects/cup.png", PaintCup());
@@ -905,9 +950,6 @@ std::vector<TOutputFile> BuildDemoFiles() {
     TCanvas lantern = PaintLantern();
     files.push_back({"data/images/objects/lantern.png", EncodePng(MaskFromAlpha(lantern), false)});
     files.push_back({"data/images/objects/lantern.jpg", EncodeJpeg(OpaqueColors(lantern, 0xFF000000u), 92)});
-    png("data/images/ui/button_normal.png", PaintButton(bl_Normal, "Play"));
-    png("data/images/ui/button_selected.png", PaintButton(bl_Selected, "Play"));
-    png("data/images/ui/button_disabled.png", PaintButton(bl_Disabled, "Play"));
     png("data/images/ui/cursor.png", PaintCursor());
     png("data/images/test/testcard.png", PaintTestCard());
     png("data/images/gallery/soft_sprite.png", PaintSoftSprite());
@@ -969,6 +1011,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/menu_button_disabled.png", PaintButton(bl_Disabled, ""));
     png("data/images/ui/menu_button_chosen.png", PaintButton(bl_Chosen, ""));
     png("data/images/ui/dialog_panel.png", PaintCellPanel(560, 440, true));
+    png("data/images/ui/diary_paper.png", PaintCellPanel(560, 584, true));
     // The start-up: two logos, the splash with its loading bar and the mark shown once loading ends.
     png("data/images/splash/logo_1.png", PaintLogo(1));
     png("data/images/splash/logo_2.png", PaintLogo(2));

@@ -15,6 +15,7 @@ struct TOutputFile {
 };
 
 TCanvas PaintGarden(int width, int height);
+TCanvas PaintOrchard(int width, int height);
 TCanvas PaintStudy(int width, int height);
 TCanvas PaintKey();
 TCanvas PaintCup();
