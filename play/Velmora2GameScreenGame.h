@@ -122,6 +122,8 @@ public:
     // A skip button for each mini-game of the open view (else the main scene) that asks for one.
     void ShowSkip();
     void HideSkip();
+    // Per frame: a shown skip button goes once no game of the view still offers to be skipped.
+    void UpdateSkip();
 
     // ---- IGameManagersOwner: voodoo mode (PlayScreenApproach.cpp).
     // The doll set (nothing for none): the amulet button enabled and taking the mouse.
