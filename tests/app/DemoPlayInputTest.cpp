@@ -113,6 +113,8 @@ TEST_F(DemoPlayInput, TheGardensDollIsShownAsWhatIsLeftAndTheAmuletsTextsShowWho
         const IWidgetPtr sign = play->GetWidget("ui_group/button_amulet/sign");
         ASSERT_TRUE(amulet && sign);
         ASSERT_TRUE(sign->GetVisible()) << "the doll is the last thing, and nothing says so";
+        const TPoint at = WidgetScreenCentre(amulet);
+        EXPECT_TRUE(DrawsInBox(*Run, sign, TRect{at.X - 58, at.Y - 24, at.X + 58, at.Y + 24}));
 
         const IWidgetPtr doll = play->GetVoodooWidget();
         ASSERT_TRUE(doll);

@@ -1,5 +1,6 @@
-// Whether the composed frame shows every glyph of a text: the layout kept each character, and the
-// frame inside each character's cell changes when the text is hidden (nothing drawn above covers it).
+// Whether the composed frame shows every glyph of a text: the layout kept each character inside the
+// text's box, and the frame inside each character's cell changes when the text is hidden (nothing
+// drawn above covers it).
 #pragma once
 
 #include <string>
@@ -44,6 +45,8 @@ std::string HiddenGlyph(TRun& run, const IWidgetPtr& widget)
         TRect cell;
         if (!label->GetSymbolPos(static_cast<std::int32_t>(i + 1), cell))
             return "character " + std::to_string(i + 1) + " is cut by the layout";
+        if (cell.Top < widget->GetTop() || cell.Bottom > widget->GetTop() + widget->GetHeight())
+            return "character " + std::to_string(i + 1) + " runs out of its box";
         cells.emplace_back(i, TRect{cell.Left - origin.X, cell.Top - origin.Y, cell.Right - origin.X,
                                     cell.Bottom - origin.Y});
     }

@@ -1,10 +1,12 @@
 #include "tests/app/xvfb/XvfbRun.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
 #include "foundation/core/EngineConstants.h"
+#include "platform/EnvironmentLanguages.h"
 #include "tests/app/DemoHarness.h"
 #include "tools/imagefile/ImageFile.h"
 
@@ -64,7 +66,15 @@ TXvfbRun::TXvfbRun(const std::string& prefsFolder, std::filesystem::path looks)
       m_config("XDG_CONFIG_HOME", prefsFolder),
       m_looks(std::move(looks))
 {
-    StartDemoModules("en");
+    // The language a desktop's locale asks for (its first plain language, e.g. "de" for
+    // LANG=de_DE.UTF-8), else English.
+    std::string language = "en";
+    for (const std::string& wish : PreferredLanguagesFromEnvironment([](const char* name) { return std::getenv(name); }))
+        if (wish.find('-') == std::string::npos) {
+            language = wish;
+            break;
+        }
+    StartDemoModules(language);
     // As TDemoRun: a player, so the main menu asks for none.
     if (!WriteDemoRunPlayer())
         std::fprintf(stderr, "xvfb run: the demo run's player could not be written under %s\n", prefsFolder.c_str());
