@@ -485,9 +485,7 @@ void TVelmora2GameScreenGame::ShowSkip()
 
 void TVelmora2GameScreenGame::UpdateSkip()
 {
-    const IWidgetPtr skip = GetWidget("ui_group/button_skip");
-    const IWidgetPtr skipLevel = GetWidget("ui_group/button_skip_level");
-    if (!(skip && skip->GetVisible()) && !(skipLevel && skipLevel->GetVisible()))
+    if (!(m_skipButton && m_skipButton->GetVisible()) && !(m_skipLevelButton && m_skipLevelButton->GetVisible()))
         return;
     const IWidgetPtr container = m_currentApproachWidget ? m_currentApproachWidget : GetGroupWidget(gt_MainScene);
     const IWidgetCollectionPtr children = container ? container->GetWidgets() : nullptr;

@@ -349,6 +349,8 @@ private:
     IWidgetPtr m_hintImageFront;
     IWidgetPtr m_hintImageBack;
     IWidgetPtr m_hintImageAfter;
+    IWidgetPtr m_skipButton;
+    IWidgetPtr m_skipLevelButton;
     IWidgetPtr m_hintTarget;
     std::string m_participantName;
     IWidgetPtr m_menuButton;

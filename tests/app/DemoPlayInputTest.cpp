@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/Random.h"
 #include "foundation/text/MultiLanguages.h"
 #include "level/FindPlacesPanel.h"
 #include "platform/KeyCodes.h"
@@ -149,6 +150,11 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
     OpenLab("Drawer");
     if (HasFatalFailure())
         return;
+    // A seeded source: the level puts things into the desk's close-up.
+    struct TSeeded {
+        TSeeded() { SetGlobalRandom(std::make_shared<TRandom>(2u)); }
+        ~TSeeded() { SetGlobalRandom(nullptr); }
+    } seeded;
     StartTask("names_list");
     if (HasFatalFailure())
         return;
@@ -157,8 +163,7 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
     if (HasFatalFailure())
         return;
     const std::int32_t left = play->GetLevelManager()->GetCurentFocusObjCount();
-    if (left == 0)
-        GTEST_SKIP() << "the level put nothing into the desk's close-up";
+    ASSERT_GT(left, 0) << "the level put nothing into the desk's close-up";
     const IWidgetPtr line = play->GetWidget("texthint/text");
     const IWidgetPtr drawer = play->GetWidget("objects_group/desk_drawer_l1");
     ASSERT_TRUE(line && drawer);
