@@ -80,9 +80,8 @@ void TVelmora2GameScreenGame::Done()
           &m_blackScreen, &m_loadingScreen, &m_clockMinuteArrow, &m_clockSecondArrow, &m_timerText,
           &m_objectsCountText, &m_scoresText, &m_movingWidget, &m_dragSourceWidget, &m_hintButton, &m_hintGroup,
           &m_hintImageFront, &m_hintImageBack, &m_hintImageAfter, &m_skipButton, &m_skipLevelButton, &m_hintTarget,
-          &m_menuButton,
-          &m_hintScenarioWidget, &m_voodooWidget, &m_completeSceneWidget, &m_lastShineObject, &m_shineEffect,
-          &m_currentApproachWidget})
+          &m_menuButton, &m_hintScenarioWidget, &m_voodooWidget, &m_completeSceneWidget, &m_lastShineObject,
+          &m_shineEffect, &m_currentApproachWidget})
         field->reset();
     m_userGameData.reset();
     m_case.reset();

@@ -88,6 +88,12 @@ TEST_F(DemoPlayInput, HiddenShapesTaskIsPlayedByClicksFromTheLabBackToTheLab)
     EXPECT_EQ(capture.Text(), "");
 }
 
+// A seeded source for the levels built while it lives.
+struct TSeededLevels {
+    TSeededLevels() { SetGlobalRandom(std::make_shared<TRandom>(2u)); }
+    ~TSeededLevels() { SetGlobalRandom(nullptr); }
+};
+
 // The garden's last thing to find is its doll, in both languages: with every hidden object found the
 // count says 1 and the amulet's sign is drawn on the amulet; the amulet's help shows every word,
 // clear of the buttons and of the doll; the dialog of the found doll shows its whole text.
@@ -100,6 +106,7 @@ TEST_F(DemoPlayInput, TheGardensDollIsShownAsWhatIsLeftAndTheAmuletsTextsShowWho
         OpenLab("Amulet" + language);
         if (HasFatalFailure())
             return;
+        const TSeededLevels seeded;
         StartTask("garden_shapes");
         if (HasFatalFailure())
             return;
@@ -109,7 +116,7 @@ TEST_F(DemoPlayInput, TheGardensDollIsShownAsWhatIsLeftAndTheAmuletsTextsShowWho
             return;
         EXPECT_EQ(play->GetLevelManager()->GetCurentFocusObjCount(), 1);
         EXPECT_EQ(VarToStr(play->GetWidget("ui_group/ui_objects_count_text")->GetPropertyValue("text")), "1");
-        // The sign over the amulet: the frame in the amulet's box changes clearly with it.
+        // The sign round the amulet is drawn.
         const IWidgetPtr amulet = play->GetWidget("ui_group/button_amulet");
         const IWidgetPtr sign = play->GetWidget("ui_group/button_amulet/sign");
         ASSERT_TRUE(amulet && sign);
@@ -124,7 +131,8 @@ TEST_F(DemoPlayInput, TheGardensDollIsShownAsWhatIsLeftAndTheAmuletsTextsShowWho
         Run->MoveTo(WidgetScreenCentre(doll));
         const IWidgetPtr help = play->GetWidget("ui_group/voodoo_help_text/text");
         ASSERT_TRUE(help);
-        ASSERT_TRUE(Run->FramesUntil([&] { return help->GetTransparentLevel() == 255 && doll->GetTransparentLevel() > 200; }, 100));
+        ASSERT_TRUE(Run->FramesUntil(
+            [&] { return help->GetTransparentLevel() == 255 && doll->GetTransparentLevel() > 200; }, 100));
         EXPECT_EQ(HiddenGlyph(*Run, help), "") << "the amulet's help";
         // Nothing of the help lies over the doll.
         const TPoint centre = WidgetScreenCentre(doll);
@@ -135,7 +143,8 @@ TEST_F(DemoPlayInput, TheGardensDollIsShownAsWhatIsLeftAndTheAmuletsTextsShowWho
         ClickObject(doll);
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_Game", "animation_group/voodoo_dialog") != nullptr; }, 50));
+        ASSERT_TRUE(
+            Run->FramesUntil([&] { return Run->Widget("GS_Game", "animation_group/voodoo_dialog") != nullptr; }, 50));
         Run->Frames(10);
         EXPECT_EQ(HiddenGlyph(*Run, Run->Widget("GS_Game", "animation_group/voodoo_dialog/caption")), "")
             << "the found doll's dialog";
@@ -150,11 +159,8 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
     OpenLab("Drawer");
     if (HasFatalFailure())
         return;
-    // A seeded source: the level puts things into the desk's close-up.
-    struct TSeeded {
-        TSeeded() { SetGlobalRandom(std::make_shared<TRandom>(2u)); }
-        ~TSeeded() { SetGlobalRandom(nullptr); }
-    } seeded;
+    // The seeded level puts things into the desk's close-up.
+    const TSeededLevels seeded;
     StartTask("names_list");
     if (HasFatalFailure())
         return;

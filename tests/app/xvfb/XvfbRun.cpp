@@ -69,7 +69,8 @@ TXvfbRun::TXvfbRun(const std::string& prefsFolder, std::filesystem::path looks)
     // The language a desktop's locale asks for (its first plain language, e.g. "de" for
     // LANG=de_DE.UTF-8), else English.
     std::string language = "en";
-    for (const std::string& wish : PreferredLanguagesFromEnvironment([](const char* name) { return std::getenv(name); }))
+    const auto variable = [](const char* name) { return std::getenv(name); };
+    for (const std::string& wish : PreferredLanguagesFromEnvironment(variable))
         if (wish.find('-') == std::string::npos) {
             language = wish;
             break;
