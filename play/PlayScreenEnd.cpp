@@ -437,6 +437,7 @@ void TVelmora2GameScreenGame::ButtonClicked(const IWidgetPtr& sender)
         HideSkip();
     } else if (name == "button_skip_level") {
         if (m_levelManager) {
+            HideSkip();
             for (const IWidgetPtr& group : {m_approachesGroup, m_objectsGroup, m_leftObjectsGroup, m_rightObjectsGroup})
                 SetAsDiscoveredWidgetsByGroup(group);
             WinTask();
@@ -480,6 +481,21 @@ void TVelmora2GameScreenGame::ShowSkip()
         if (skip)
             ShowSkipButton(skipLevel ? "ui_group/button_skip_level" : "ui_group/button_skip", child);
     }
+}
+
+void TVelmora2GameScreenGame::UpdateSkip()
+{
+    if (!(m_skipButton && m_skipButton->GetVisible()) && !(m_skipLevelButton && m_skipLevelButton->GetVisible()))
+        return;
+    const IWidgetPtr container = m_currentApproachWidget ? m_currentApproachWidget : GetGroupWidget(gt_MainScene);
+    const IWidgetCollectionPtr children = container ? container->GetWidgets() : nullptr;
+    for (int i = 0; children && i < children->GetCount(); ++i) {
+        const IWidgetPtr child = children->GetItemsI(i);
+        if (SceneWidgetServices::IsMiniGame(child) && EndFlag(child, "need_skip", false))
+            return;
+    }
+    // Won (or gone) games keep no button: pressed, it would skip a game already over.
+    HideSkip();
 }
 
 void TVelmora2GameScreenGame::ShowSkipButton(const std::string& path, const IWidgetPtr& miniGame)

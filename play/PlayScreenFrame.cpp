@@ -121,6 +121,7 @@ void TVelmora2GameScreenGame::UpdateFrame(std::int32_t elapsed)
     if (!m_voodooMode)
         UpdateHintButton();
     UpdateTaskQuestClose();
+    UpdateSkip();
     if (m_levelManager)
         m_levelManager->Update(elapsed);
     UpdateCompletion();

@@ -56,6 +56,8 @@ void TVelmora2GameScreenGame::Init(const IGameScreenOwnerPtr& owner)
     m_hintImageFront = GetWidget("ui_group/hint_group/image_hint_front");
     m_hintImageBack = GetWidget("ui_group/hint_group/image_hint_back");
     m_hintImageAfter = GetWidget("ui_group/hint_group/image_hint_after");
+    m_skipButton = GetWidget("ui_group/button_skip");
+    m_skipLevelButton = GetWidget("ui_group/button_skip_level");
     m_approachObscuringWidget = GetWidget("approach_obscuring_widget");
     m_obscuringWidget = GetWidget("obscuring_widget");
     m_blackScreen = GetWidget("black_screen");
@@ -77,9 +79,9 @@ void TVelmora2GameScreenGame::Done()
           &m_rightObjectsGroup, &m_leftPart, &m_rightPart, &m_uiGroup, &m_animationGroup, &m_obscuringWidget,
           &m_blackScreen, &m_loadingScreen, &m_clockMinuteArrow, &m_clockSecondArrow, &m_timerText,
           &m_objectsCountText, &m_scoresText, &m_movingWidget, &m_dragSourceWidget, &m_hintButton, &m_hintGroup,
-          &m_hintImageFront, &m_hintImageBack, &m_hintImageAfter, &m_hintTarget, &m_menuButton,
-          &m_hintScenarioWidget, &m_voodooWidget, &m_completeSceneWidget, &m_lastShineObject, &m_shineEffect,
-          &m_currentApproachWidget})
+          &m_hintImageFront, &m_hintImageBack, &m_hintImageAfter, &m_skipButton, &m_skipLevelButton, &m_hintTarget,
+          &m_menuButton, &m_hintScenarioWidget, &m_voodooWidget, &m_completeSceneWidget, &m_lastShineObject,
+          &m_shineEffect, &m_currentApproachWidget})
         field->reset();
     m_userGameData.reset();
     m_case.reset();

@@ -122,6 +122,8 @@ public:
     // A skip button for each mini-game of the open view (else the main scene) that asks for one.
     void ShowSkip();
     void HideSkip();
+    // Per frame: a shown skip button goes once no game of the view still offers to be skipped.
+    void UpdateSkip();
 
     // ---- IGameManagersOwner: voodoo mode (PlayScreenApproach.cpp).
     // The doll set (nothing for none): the amulet button enabled and taking the mouse.
@@ -347,6 +349,8 @@ private:
     IWidgetPtr m_hintImageFront;
     IWidgetPtr m_hintImageBack;
     IWidgetPtr m_hintImageAfter;
+    IWidgetPtr m_skipButton;
+    IWidgetPtr m_skipLevelButton;
     IWidgetPtr m_hintTarget;
     std::string m_participantName;
     IWidgetPtr m_menuButton;

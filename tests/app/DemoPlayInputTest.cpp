@@ -10,8 +10,11 @@
 #include <string>
 
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/Random.h"
+#include "foundation/text/MultiLanguages.h"
 #include "level/FindPlacesPanel.h"
 #include "platform/KeyCodes.h"
+#include "tests/app/GlyphInk.h"
 #include "tests/app/PlayClicksFixture.h"
 #include "tests/play/PlayScreenTestAccess.h"
 
@@ -83,6 +86,105 @@ TEST_F(DemoPlayInput, HiddenShapesTaskIsPlayedByClicksFromTheLabBackToTheLab)
     Run->ClickWidget("button_close");
     ASSERT_TRUE(SettledOn("GS_Lab"));
     EXPECT_EQ(capture.Text(), "");
+}
+
+// A seeded source for the levels built while it lives.
+struct TSeededLevels {
+    TSeededLevels() { SetGlobalRandom(std::make_shared<TRandom>(2u)); }
+    ~TSeededLevels() { SetGlobalRandom(nullptr); }
+};
+
+// The garden's last thing to find is its doll, in both languages: with every hidden object found the
+// count says 1 and the amulet's sign is drawn on the amulet; the amulet's help shows every word,
+// clear of the buttons and of the doll; the dialog of the found doll shows its whole text.
+TEST_F(DemoPlayInput, TheGardensDollIsShownAsWhatIsLeftAndTheAmuletsTextsShowWhole)
+{
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab("Amulet" + language);
+        if (HasFatalFailure())
+            return;
+        const TSeededLevels seeded;
+        StartTask("garden_shapes");
+        if (HasFatalFailure())
+            return;
+        const auto play = Play();
+        FindHiddenObjectsByClicks();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(play->GetLevelManager()->GetCurentFocusObjCount(), 1);
+        EXPECT_EQ(VarToStr(play->GetWidget("ui_group/ui_objects_count_text")->GetPropertyValue("text")), "1");
+        // The sign round the amulet is drawn.
+        const IWidgetPtr amulet = play->GetWidget("ui_group/button_amulet");
+        const IWidgetPtr sign = play->GetWidget("ui_group/button_amulet/sign");
+        ASSERT_TRUE(amulet && sign);
+        ASSERT_TRUE(sign->GetVisible()) << "the doll is the last thing, and nothing says so";
+        const TPoint at = WidgetScreenCentre(amulet);
+        EXPECT_TRUE(DrawsInBox(*Run, sign, TRect{at.X - 58, at.Y - 24, at.X + 58, at.Y + 24}));
+
+        const IWidgetPtr doll = play->GetVoodooWidget();
+        ASSERT_TRUE(doll);
+        Run->ClickWidget("ui_group/button_amulet");
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->IsVoodooMode(); }, 50));
+        Run->MoveTo(WidgetScreenCentre(doll));
+        const IWidgetPtr help = play->GetWidget("ui_group/voodoo_help_text/text");
+        ASSERT_TRUE(help);
+        ASSERT_TRUE(Run->FramesUntil(
+            [&] { return help->GetTransparentLevel() == 255 && doll->GetTransparentLevel() > 200; }, 100));
+        EXPECT_EQ(HiddenGlyph(*Run, help), "") << "the amulet's help";
+        // Nothing of the help lies over the doll.
+        const TPoint centre = WidgetScreenCentre(doll);
+        const TRect dollBox{centre.X - doll->GetWidth() / 2, centre.Y - doll->GetHeight() / 2,
+                            centre.X + doll->GetWidth() / 2, centre.Y + doll->GetHeight() / 2};
+        EXPECT_FALSE(DrawsInBox(*Run, play->GetWidget("ui_group/voodoo_help_text"), dollBox))
+            << "the help is drawn over the doll";
+        ClickObject(doll);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(
+            Run->FramesUntil([&] { return Run->Widget("GS_Game", "animation_group/voodoo_dialog") != nullptr; }, 50));
+        Run->Frames(10);
+        EXPECT_EQ(HiddenGlyph(*Run, Run->Widget("GS_Game", "animation_group/voodoo_dialog/caption")), "")
+            << "the found doll's dialog";
+    }
+}
+
+// With only things inside the desk's close-up left in the parlour's list, the hint finds nothing to
+// point at in the room: its line says so and fades; the idle shine leads to the drawer that opens
+// the close-up.
+TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLeadsToTheDrawer)
+{
+    OpenLab("Drawer");
+    if (HasFatalFailure())
+        return;
+    // The seeded level puts things into the desk's close-up.
+    const TSeededLevels seeded;
+    StartTask("names_list");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    FindHiddenObjectsByClicks(nullptr, true);
+    if (HasFatalFailure())
+        return;
+    const std::int32_t left = play->GetLevelManager()->GetCurentFocusObjCount();
+    ASSERT_GT(left, 0) << "the level put nothing into the desk's close-up";
+    const IWidgetPtr line = play->GetWidget("texthint/text");
+    const IWidgetPtr drawer = play->GetWidget("objects_group/desk_drawer_l1");
+    ASSERT_TRUE(line && drawer);
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
+    const std::int32_t used = play->GetHintsUsed();
+    Run->ClickWidget("ui_group/hint_group/button_hint");
+    ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
+    EXPECT_EQ(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))),
+              ML_ExpandString("%hint_cupidon_out_of_cash%"));
+    EXPECT_EQ(HiddenGlyph(*Run, line), "");
+    EXPECT_EQ(play->GetHintsUsed(), used) << "a hint with nothing to point at costs nothing";
+    EXPECT_TRUE(Run->FramesUntil([&] { return !DrawsInBox(*Run, line, TRect{212, 8, 812, 32}); }, 1000))
+        << "the line stays";
+    EXPECT_TRUE(Run->FramesUntil([&] { return play->GetLastShineObject() == drawer; }, 3000))
+        << "the shine never leads to the drawer";
 }
 
 TEST_F(DemoPlayInput, APressOnAPlacesTasksInventoryItemLiftsItsObjectOut)

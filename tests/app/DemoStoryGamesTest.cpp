@@ -10,11 +10,14 @@
 #include "foundation/text/MultiLanguages.h"
 #include "minigames/CompareWidget.h"
 #include "minigames/PyramidWidget.h"
+#include "minigames/RhythmLanesWidget.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/GlyphInk.h"
 #include "tests/app/MiniGameSolve.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
+#include "tests/app/moves/RhythmMoves.h"
 #include "widgets/core/WidgetRoutines.h"
 
 namespace {
@@ -315,6 +318,97 @@ TEST_F(DemoStoryGames, TheSkipButtonsAndTheHintsMeetTheGamesOfTheFirstRoom)
     EXPECT_TRUE(Run->Widget("GS_Game", "animation_group/win_level_anim"));
     BackToStory();
     EXPECT_EQ(capture.Text(), "");
+}
+
+// A game's instruction and its skip button go with the game: the hint line that showed the free-drag
+// game's instruction fades while the next table is played, and the skip button of a game won by
+// clicks leaves the open view.
+TEST_F(DemoStoryGames, AGamesInstructionAndItsSkipButtonDoNotOutliveTheGame)
+{
+    StartRoom("games_room_a");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const IWidgetPtr line = Run->Widget("GS_Game", "texthint/text");
+    ASSERT_TRUE(line);
+    OpenView("move");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
+    Run->ClickWidget("ui_group/hint_group/button_hint");
+    ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
+    EXPECT_EQ(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))), "Drag each picture into the frame.");
+    EXPECT_EQ(HiddenGlyph(*Run, line), "") << "the instruction is drawn whole";
+    Run->ClickWidget("ui_group/button_skip/button");
+    Run->Frames(2);
+    CloseView();
+    OpenView("compare");
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(Run->FramesUntil([&] { return !DrawsInBox(*Run, line, TRect{212, 8, 812, 32}); }, 1000))
+        << "the instruction stays at the top";
+
+    // Find-the-pairs won by clicks: its skip button goes while the view stays open.
+    const IWidgetPtr compare = Game("compare", "minigame_compare");
+    ASSERT_TRUE(Visible("ui_group/button_skip"));
+    ASSERT_TRUE(MiniGameSolve(*Run, compare));
+    ASSERT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(compare, "win", false); }, 300));
+    EXPECT_TRUE(Run->FramesUntil([&] { return !Visible("ui_group/button_skip"); }, 10));
+    EXPECT_EQ(Play()->GetCurrentApproachWidget(), Run->Widget("GS_Game", "approaches_group/view_compare"));
+}
+
+// The rhythm lanes of room D wait for the player: left alone they score nothing and stay unwon with
+// their skip offered and their instruction shown; pressed on each pad as its note arrives they are
+// won.
+TEST_F(DemoStoryGames, TheRhythmLanesArePlayedByThePlayer)
+{
+    StartRoom("games_room_d");
+    if (HasFatalFailure())
+        return;
+    OpenView("rhythm");
+    if (HasFatalFailure())
+        return;
+    const auto game = std::dynamic_pointer_cast<TRhythmLanesWidget>(Game("rhythm", "minigame_rhythm"));
+    ASSERT_TRUE(game);
+    EXPECT_EQ(OpenedQuest, ML_ExpandString("%mg_hint_rhythm%"));
+    EXPECT_EQ(HiddenGlyph(*Run, game->GetWidget("instruction/text")), "");
+    Run->Frames(750);
+    EXPECT_FALSE(game->GetWin()) << "won with no press";
+    EXPECT_EQ(game->Rules().Total, 0);
+    EXPECT_TRUE(Visible("ui_group/button_skip"));
+    for (int frames = 0; !game->GetWin() && frames < 6000; ++frames) {
+        const std::string control = BenchMoves::RhythmControlToPress(*game);
+        if (control.empty()) {
+            Run->Frame();
+            continue;
+        }
+        Run->Click(MiniGameSolveAt(game, control));
+        Run->Frames(2);
+    }
+    EXPECT_TRUE(game->GetWin());
+    EXPECT_TRUE(Run->FramesUntil([&] { return !Visible("ui_group/button_skip"); }, 10));
+    FindThing("rhythm", "drum");
+}
+
+// Room B's pyramid, shell game and sequence game, which wait for clicks, show what to do on their
+// boards.
+TEST_F(DemoStoryGames, TheGamesThatWaitForClicksSaySoOnTheirBoards)
+{
+    StartRoom("games_room_b");
+    if (HasFatalFailure())
+        return;
+    for (const char* view : {"pyramid", "shell", "sequence"}) {
+        SCOPED_TRACE(view);
+        OpenView(view);
+        if (HasFatalFailure())
+            return;
+        const IWidgetPtr board = Game(view, std::string("minigame_") + view);
+        ASSERT_TRUE(board);
+        EXPECT_EQ(HiddenGlyph(*Run, board->GetWidget("instruction/text")), "");
+        CloseView();
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 // Every games room finished by clicks: each view opened by its drawer, its game won by its bench

@@ -114,8 +114,9 @@ protected:
 
     // Every hidden object of the scene (its close-up views opened by their areas) clicked as soon as
     // the panel shows its item, until each is found; `onFound` runs after each find. Objects of the
-    // scene's other lists are left.
-    void FindHiddenObjectsByClicks(const std::function<void(const std::string& name)>& onFound = nullptr)
+    // scene's other lists are left, and with `leaveViews` the objects inside close-up views too.
+    void FindHiddenObjectsByClicks(const std::function<void(const std::string& name)>& onFound = nullptr,
+                                   bool leaveViews = false)
     {
         const auto play = Play();
         const IPanelManagerPtr panel = play->GetPanelGroup()->GetManager();
@@ -133,6 +134,8 @@ protected:
                 const IWidgetPtr group = Supports<IWidget>(widget->GetOwner());
                 ASSERT_TRUE(group);
                 const bool inView = group->GetName() != "objects_group";
+                if (inView && leaveViews)
+                    continue;
                 if (!panel->IsObjActive(play->GetObjectDefFromWidget(widget))) {
                     later.push_back(entry);
                     continue;
