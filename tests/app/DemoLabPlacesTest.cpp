@@ -115,8 +115,9 @@ void DemoLabPlaces::PlayToTheEnd()
             Run->QueueClick(centre);
         Run->Frames(3);
         // A lab control over the area takes the click: the area is pressed directly.
-        if (Param("names_activate_sequence") == before)
+        if (Param("names_activate_sequence") == before) {
             EXPECT_TRUE(Lab->PressSceneObject(area, centre));
+        }
         Run->Frames(3);
         if (Lab->IsDragging()) {
             const IWidgetPtr place = PlaceFor(Lab->GetMovingObjDef());

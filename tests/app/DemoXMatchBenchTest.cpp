@@ -85,8 +85,9 @@ TEST_F(XMatchBench, TheLegendsCountDownAsPiecesExplode)
         SCOPED_TRACE(colours[i]);
         const std::int32_t left = std::max(0, elements[i].Target - elements[i].Collected);
         EXPECT_EQ(VarToStr(legends[i]->GetPropertyValue("text")), std::to_string(left));
-        if (elements[i].Collected > 0)
+        if (elements[i].Collected > 0) {
             EXPECT_NE(Drawn(legends[i]), before[i]);
+        }
     }
 }
 
