@@ -279,7 +279,7 @@ void TVelmora2GameScreenGame::ShowGameMenu()
     m_showPauseVeil = false;
     SwitchToDefaultCursor();
     const IGameScreenOwnerPtr game = GetGame();
-    const bool shown = game && game->Show("GS_GameMenu", GetShowParams());
+    const bool shown = game && game->Show(StoryLoop::GameMenuScreen, GetShowParams());
     m_showPauseVeil = true;
     if (!shown) {
         // The menu button stays usable when there is no menu to show.
@@ -326,7 +326,7 @@ void TVelmora2GameScreenGame::ScreenClosed(const std::string& name, const IParam
     }
     if (name == StoryLoop::LevelStatScreen)
         LevelStatClosed();
-    if (name == "GS_GameMenu") {
+    if (name == StoryLoop::GameMenuScreen) {
         const std::string value = button ? VarToStr(button->GetValue()) : std::string();
         if (value == "GS_QueryMainMenu")
             GoMainMenu();
@@ -334,12 +334,12 @@ void TVelmora2GameScreenGame::ScreenClosed(const std::string& name, const IParam
             RestartGame();
         m_pauseLocked = false;
     }
-    if (name == "GS_Quit")
+    if (name == StoryLoop::QuitScreen)
         m_pauseLocked = false;
     // Any other screen shown over a running level (a data button's "showgamescreen", such as the
     // magnifying glass) hands the level back when it closes, rather than leaving it locked in pause.
     const bool own = name == StoryLoop::DiaryScreen || name == StoryLoop::LevelLoadingScreen ||
-                     name == StoryLoop::LevelStatScreen || name == "GS_GameMenu" || name == "GS_Quit";
+                     name == StoryLoop::LevelStatScreen || name == StoryLoop::GameMenuScreen || name == StoryLoop::QuitScreen;
     if (!own && m_levelStarted && !m_levelEnded)
         m_pauseLocked = false;
     if (m_menuButton)
