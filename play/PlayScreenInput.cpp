@@ -46,6 +46,24 @@ IWidgetPtr InputProbe(const IWidgetPtr& group, TPoint screen, bool groupIsHalf =
     return ProbeNearPoint(screen, [&](TPoint at) { return InputWidgetAt(group, at); }, groupIsHalf ? group : nullptr);
 }
 
+// Whether the screen point lies in the area of a shown mini-game of the scene group (the open view or
+// the main objects group): what the game's visible parts span.
+bool InputOnMiniGame(const IWidgetPtr& group, TPoint screen)
+{
+    const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
+    for (int i = children ? children->GetCount() - 1 : -1; i >= 0; --i) {
+        const IWidgetPtr child = children->GetItemsI(i);
+        if (!SceneWidgetServices::IsMiniGame(child) || !child->GetVisible() || child->GetDead())
+            continue;
+        const TPoint at = InputOwnerPoint(child, screen);
+        TRect area;
+        child->GetBoundRect(area);
+        if (at.X >= area.Left && at.X < area.Right && at.Y >= area.Top && at.Y < area.Bottom)
+            return true;
+    }
+    return false;
+}
+
 void InputSet(const IWidgetPtr& widget, const std::string& name, const TVariant& value)
 {
     if (widget)
@@ -298,6 +316,10 @@ bool TVelmora2GameScreenGame::OnMouseDown(TPoint point, std::int32_t, std::int32
     CursorMouseDown();
     if (InputIsBackdrop(hit))
         m_missPending = true;
+    // A press on a mini-game's board is the game's, whether its pieces take it or not (a gap, the
+    // frame, a won or busy board): no miss.
+    if (m_missPending && InputOnMiniGame(m_currentApproachWidget ? m_currentApproachWidget : m_objectsGroup, point))
+        m_missPending = false;
     if (button == mbRight)
         VoodooModeOff();
     return handled;

@@ -1,9 +1,12 @@
 // The mini-games in the demo story: the games rooms' levels, started from the diary as the story
 // starts a task, with a seeded source, played by clicks. The skip buttons and the hints meet the games
 // through their properties; every room is finished with each game won by its solver or skipped, the
-// thing beside it hidden until then; the pyramid's room goes on with its game built or through the
-// case beside it; the magnifying glass's screen opens from its room and closes.
+// thing beside it hidden until then, and no mistake counted; a press on a board is never a mistake,
+// one on the view beside it is; the pyramid's room goes on with its game built or through the case
+// beside it; the magnifying glass's screen opens from its room and closes.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
@@ -413,7 +416,8 @@ TEST_F(DemoStoryGames, TheGamesThatWaitForClicksSaySoOnTheirBoards)
 
 // Every games room finished by clicks: each view opened by its drawer, its game won by its bench
 // solver where the walk has one, else skipped by the play screen's button; the thing beside it,
-// hidden and out of reach until then, shows and is found; the level ends through the statistics.
+// hidden and out of reach until then, shows and is found; the level ends through the statistics
+// with no mistake, since no press missed the scene.
 TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
 {
     Diagnostics::TCapture capture;
@@ -466,6 +470,7 @@ TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
                 return;
         }
         ASSERT_TRUE(Run->FramesUntil([&] { return level->GetCompleted(); }, 1000)) << task;
+        EXPECT_EQ(Play()->GetWrongClicks(), 0) << task;
         BackToStory();
         if (HasFatalFailure())
             return;
@@ -477,6 +482,112 @@ TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
     EXPECT_EQ(skipped, 5);
     EXPECT_EQ(capture.Text(), "");
 }
+
+// Spots of the open view's backdrop where nothing of the view answers a press, neither at the spot
+// nor within 3 pixels (where the play screen probes too): on the game's area (what its shown parts
+// span) or, with `onGame` false, beside it; every 8 pixels, top to bottom.
+std::vector<TPoint> DeadSpots(const IWidgetPtr& view, const IWidgetPtr& game, bool onGame)
+{
+    const IWidgetPtr backdrop = view->GetWidget("background_widget");
+    std::vector<TPoint> spots;
+    if (!backdrop)
+        return spots;
+    TRect area;
+    game->GetBoundRect(area);
+    const auto answers = [&](TPoint p) { return view->GetWidgetByPos(SceneClickOwnerPoint(view, p)) != nullptr; };
+    for (std::int32_t y = 4; y < 675; y += 8)
+        for (std::int32_t x = 4; x < 1024; x += 8) {
+            const TPoint p{x, y};
+            const TPoint at = SceneClickOwnerPoint(game, p);
+            const bool inArea = at.X >= area.Left && at.X < area.Right && at.Y >= area.Top && at.Y < area.Bottom;
+            if (inArea != onGame || !backdrop->CheckPointInWidget(backdrop->ScreenToWidget(p), false) || answers(p))
+                continue;
+            bool near = false;
+            for (std::int32_t dy = -3; dy <= 3 && !near; ++dy)
+                for (std::int32_t dx = -3; dx <= 3 && !near; ++dx)
+                    near = answers(TPoint{x + dx, y + dy});
+            if (!near)
+                spots.push_back(p);
+        }
+    return spots;
+}
+
+// Room by room, a press on a game's board where the game takes no click (a gap, the frame, the
+// border, the board once won or skipped) is no mistake and leaves the view open, whatever the game
+// does with it; a press on the view's backdrop beside the board is one.
+class DemoGamesBoardPresses : public DemoStoryGames, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(DemoGamesBoardPresses, APressOnABoardIsNoMistakeAndOneBesideItOnTheView)
+{
+    const auto& [task, games] = Rooms()[GetParam()];
+    StartRoom(task);
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    std::int32_t mistakes = 0;
+    int boardsWithGaps = 0;
+    int wonWithGaps = 0;
+    // The first, the middle and the last of the spots pressed (each once), each released where it
+    // was pressed.
+    const auto press = [&](const std::vector<TPoint>& spots, const IWidgetPtr& view) {
+        const std::set<std::size_t> picks{0, spots.size() / 2, spots.size() - 1};
+        for (const std::size_t i : picks) {
+            SCOPED_TRACE(std::to_string(spots[i].X) + "," + std::to_string(spots[i].Y));
+            Run->QueueClick(spots[i]);
+            ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 10));
+            Run->Frames(2);
+            EXPECT_EQ(play->GetWrongClicks(), mistakes);
+            ASSERT_EQ(play->GetCurrentApproachWidget(), view);
+        }
+    };
+    for (const TRoomGame& entry : games) {
+        SCOPED_TRACE(entry.Game);
+        OpenView(entry.View);
+        if (HasFatalFailure())
+            return;
+        const IWidgetPtr view = play->GetCurrentApproachWidget();
+        const IWidgetPtr game = Game(entry.View, entry.Game);
+        ASSERT_TRUE(game);
+        // A board whose pieces cover it takes every press: nothing to try there.
+        const std::vector<TPoint> board = DeadSpots(view, game, true);
+        boardsWithGaps += !board.empty();
+        if (!board.empty())
+            press(board, view);
+        if (HasFatalFailure())
+            return;
+
+        const std::vector<TPoint> beside = DeadSpots(view, game, false);
+        ASSERT_FALSE(beside.empty());
+        ++mistakes;
+        press({beside.front()}, view);
+        if (HasFatalFailure())
+            return;
+
+        if (!MiniGameSolve(*Run, game)) {
+            ASSERT_TRUE(WidgetRoutines::BoolProperty(game, "need_skip", false));
+            Run->ClickWidget("ui_group/button_skip/button");
+        }
+        ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWidget("win") != nullptr; }, 300));
+        Run->Frames(40);
+        EXPECT_EQ(play->GetWrongClicks(), mistakes) << "the game played";
+        mistakes = play->GetWrongClicks();
+        const std::vector<TPoint> won = DeadSpots(view, game, true);
+        wonWithGaps += !won.empty();
+        if (!won.empty())
+            press(won, view);
+        if (HasFatalFailure())
+            return;
+        CloseView();
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_EQ(play->GetWrongClicks(), static_cast<std::int32_t>(games.size()));
+    EXPECT_GE(boardsWithGaps, 3);
+    EXPECT_GE(wonWithGaps, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, DemoGamesBoardPresses, ::testing::Range<std::size_t>(0, 4),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Rooms()[info.param].first; });
 
 // The pyramid's room goes on when the pyramid is built to its "win" child: it is built from its
 // displayed targets by clicks on its menu, and the quill beside it shows and is found.

@@ -94,6 +94,20 @@ constexpr const char* kInputGame = R"(
             <widgets><widget type="rect_widget" name="lid" visible="yes" width="10" height="10"/></widgets>
           </widget></widgetstring>
         </widgetfactory>
+        <widgetfactory type="WidgetFactory" name="view">
+          <widgetstring><widget type="group_widget" name="drawer" visible="no" mousestop="yes" anchor_left="200"
+            anchor_top="100"><widgets>
+            <widget type="test_box" name="background_widget" visible="yes" width="300" height="200"/>
+          </widgets></widget></widgetstring>
+        </widgetfactory>
+        <widgetfactory type="WidgetFactory" name="board">
+          <widgetstring><widget type="group_widget" name="minigame_board" visible="yes" mousestop="yes" anchor_left="50"
+            anchor_top="50"><widgets>
+            <widget type="rect_widget" name="cell_a" visible="yes" mousestop="yes" width="40" height="40"/>
+            <widget type="rect_widget" name="cell_b" visible="yes" mousestop="yes" anchor_left="60" width="40"
+              height="40"/>
+          </widgets></widget></widgetstring>
+        </widgetfactory>
         <widgetfactory type="WidgetFactory" name="hint_scenario">
           <widgetstring><widget type="test_box" name="%name%" visible="yes" mousestop="no"/></widgetstring>
         </widgetfactory>
@@ -224,6 +238,52 @@ TEST_F(PlayInput, MissIsMarkedAtThePressAndJudgedAtTheReleaseInTheFieldBandOnly)
         EXPECT_EQ(InputCalls(), c.miss ? std::vector<std::string>{"field"} : std::vector<std::string>{});
         EXPECT_EQ(Release({500, c.y}), c.miss);
         EXPECT_FALSE(Play->GetMissPending());
+    }
+}
+
+// A mini-game's board spans 100 × 40 pixels from (50, 50) of its group, its two cells 20 pixels apart:
+// a press in the gap, which no cell takes, is the game's and no miss, in the open view as in the main
+// scene; beside the board, on the view's backdrop or on nothing, it is one, and so is a press where a
+// hidden board would stand. Past the view's backdrop a press closes the view, on a board or not.
+TEST_F(PlayInput, APressOnAMiniGamesBoardIsNoMissWhereItsPiecesTakeNone)
+{
+    struct TCase {
+        const char* what;
+        bool inView, shown;
+        std::int32_t top;  // the board's top in its group
+        TPoint at;
+        bool miss, closes;
+    };
+    for (const TCase c : {TCase{"the view's board, in its gap", true, true, 50, {300, 170}, false, false},
+                          TCase{"the view's board, a cell", true, true, 50, {270, 170}, false, false},
+                          TCase{"the view's backdrop beside its board", true, true, 50, {420, 250}, true, false},
+                          TCase{"a board's gap past the view's backdrop", true, true, 180, {300, 310}, false, true},
+                          TCase{"the main scene's board, in its gap", false, true, 50, {100, 70}, false, false},
+                          TCase{"nothing beside the main scene's board", false, true, 50, {100, 200}, true, false},
+                          TCase{"the gap of a hidden board", false, false, 50, {100, 70}, true, false}}) {
+        SCOPED_TRACE(c.what);
+        const IWidgetPtr board = Play->CreateWidget("board", nullptr);
+        ASSERT_TRUE(board);
+        board->SetVisible(c.shown);
+        board->SetAnchorTop(c.top);
+        const IWidgetPtr group = c.inView ? Play->CreateWidget("view", nullptr) : Play->GetWidget("objects_group");
+        ASSERT_TRUE(group);
+        group->GetWidgets()->Add(board);
+        if (c.inView) {
+            Play->GetWidget("approaches_group")->GetWidgets()->Add(group);
+            Play->ShowApproach("drawer", 0);
+            ASSERT_TRUE(Play->GetCurrentApproachWidget());
+        }
+        const std::int32_t before = Play->GetWrongClicks();
+        Press(c.at);
+        EXPECT_EQ(Play->GetMissPending(), c.miss);
+        Release(c.at);
+        EXPECT_EQ(Play->GetWrongClicks(), before + (c.miss ? 1 : 0));
+        EXPECT_EQ(Play->GetCurrentApproachWidget() != nullptr, c.inView && !c.closes);
+        if (Play->GetCurrentApproachWidget())
+            Play->CloseCurrentApproach();
+        (c.inView ? group : board)->SetDead(true);
+        Play->GetWidget(c.inView ? "approaches_group" : "objects_group")->GetWidgets()->RemoveDeadWidgets();
     }
 }
 
