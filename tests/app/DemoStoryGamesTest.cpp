@@ -540,6 +540,13 @@ TEST_P(DemoGamesBoardPresses, APressOnABoardIsNoMistakeAndOneBesideItOnTheView)
             ASSERT_EQ(play->GetCurrentApproachWidget(), view);
         }
     };
+    // The board's spots that take no click pressed; a board whose pieces cover it takes every press.
+    const auto pressBoard = [&](const IWidgetPtr& view, const IWidgetPtr& game, int& withGaps) {
+        const std::vector<TPoint> spots = DeadSpots(view, game, true);
+        withGaps += !spots.empty();
+        if (!spots.empty())
+            press(spots, view);
+    };
     for (const TRoomGame& entry : games) {
         SCOPED_TRACE(entry.Game);
         OpenView(entry.View);
@@ -548,11 +555,7 @@ TEST_P(DemoGamesBoardPresses, APressOnABoardIsNoMistakeAndOneBesideItOnTheView)
         const IWidgetPtr view = play->GetCurrentApproachWidget();
         const IWidgetPtr game = Game(entry.View, entry.Game);
         ASSERT_TRUE(game);
-        // A board whose pieces cover it takes every press: nothing to try there.
-        const std::vector<TPoint> board = DeadSpots(view, game, true);
-        boardsWithGaps += !board.empty();
-        if (!board.empty())
-            press(board, view);
+        pressBoard(view, game, boardsWithGaps);
         if (HasFatalFailure())
             return;
 
@@ -571,10 +574,7 @@ TEST_P(DemoGamesBoardPresses, APressOnABoardIsNoMistakeAndOneBesideItOnTheView)
         Run->Frames(40);
         EXPECT_EQ(play->GetWrongClicks(), mistakes) << "the game played";
         mistakes = play->GetWrongClicks();
-        const std::vector<TPoint> won = DeadSpots(view, game, true);
-        wonWithGaps += !won.empty();
-        if (!won.empty())
-            press(won, view);
+        pressBoard(view, game, wonWithGaps);
         if (HasFatalFailure())
             return;
         CloseView();
