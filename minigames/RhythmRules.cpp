@@ -98,7 +98,8 @@ void TGame::PushBlip(IRhythmView& view, std::int32_t lane)
 
 void TGame::Push(IRhythmView& view, std::int32_t lane)
 {
-    if (lane >= 0 && lane < LaneCount())
+    // The first lane is refused with the rest: a program entry for lane 0 spawns nothing.
+    if (lane > 0 && lane < LaneCount())
         PushBlip(view, lane);
 }
 
