@@ -98,7 +98,7 @@ void TGame::PushBlip(IRhythmView& view, std::int32_t lane)
 
 void TGame::Push(IRhythmView& view, std::int32_t lane)
 {
-    // The first lane is refused with the rest: a program entry for lane 0 spawns nothing.
+    // Lane 0 takes no program entry: such an entry passes as a rest.
     if (lane > 0 && lane < LaneCount())
         PushBlip(view, lane);
 }
