@@ -98,7 +98,8 @@ void TGame::PushBlip(IRhythmView& view, std::int32_t lane)
 
 void TGame::Push(IRhythmView& view, std::int32_t lane)
 {
-    if (lane >= 0 && lane < LaneCount())
+    // Lane 0 takes no program entry: such an entry passes as a rest.
+    if (lane > 0 && lane < LaneCount())
         PushBlip(view, lane);
 }
 

@@ -133,7 +133,7 @@ public:
     std::int32_t NextCanDropLayer(std::int32_t from) const;
     // One blip of a drawn kind in the lane (nothing without a control or kinds).
     void PushBlip(IRhythmView& view, std::int32_t lane);
-    // A program entry's spawn: any lane 0 … count − 1.
+    // A program entry's spawn: lanes 1 … count − 1 only; an entry for lane 0 (or outside) spawns nothing.
     void Push(IRhythmView& view, std::int32_t lane);
 
     // Deaths of every lane (dead costs to the dead sums); whether any blip died.

@@ -71,16 +71,31 @@ std::vector<TJigsawDrag> JigsawDrags(const PuzzleRules::TBoard& rules, std::int3
     return drags;
 }
 
+namespace {
+
+// The first point, the centre and then the centre moved by `step` into each of eight directions
+// for each of `rings` rings, that the game's hit test gives to the child itself (another child may
+// lie over it); {-1, -1} when none does.
+TPoint GrabPointNear(TMiniGameWidget& game, const std::string& child, TPoint centre, std::int32_t step, int rings)
+{
+    for (int ring = 0; ring <= rings; ++ring)
+        for (const TPoint d : {TPoint{0, 0}, TPoint{-1, -1}, TPoint{1, -1}, TPoint{-1, 1}, TPoint{1, 1}, TPoint{0, -1},
+                               TPoint{0, 1}, TPoint{-1, 0}, TPoint{1, 0}}) {
+            if ((ring == 0) != (d.X == 0 && d.Y == 0))
+                continue;
+            const TPoint at{centre.X + d.X * step * ring, centre.Y + d.Y * step * ring};
+            game.GetWidgetByPos(game.ScreenToWidget(at));
+            if (game.GetPickedWidget() && game.GetPickedWidget()->GetName() == child)
+                return at;
+        }
+    return TPoint{-1, -1};
+}
+
+}  // namespace
+
 TPoint JigsawGrabPoint(TPuzzleWidget& game, const std::string& piece, TPoint centre)
 {
-    for (const TPoint d : {TPoint{0, 0}, TPoint{-36, -36}, TPoint{36, -36}, TPoint{-36, 36}, TPoint{36, 36},
-                           TPoint{0, -36}, TPoint{0, 36}, TPoint{-36, 0}, TPoint{36, 0}}) {
-        const TPoint at{centre.X + d.X, centre.Y + d.Y};
-        game.GetWidgetByPos(game.ScreenToWidget(at));
-        if (game.GetPickedWidget() && game.GetPickedWidget()->GetName() == piece)
-            return at;
-    }
-    return TPoint{-1, -1};
+    return GrabPointNear(game, piece, centre, 36, 1);
 }
 
 std::string TilesState(const TilesRules::TBoard& board)
@@ -433,6 +448,12 @@ std::vector<std::pair<std::string, TPoint>> GraphPlanarLayout()
             {"v3", {350, 330}}, {"v4", {100, 270}}, {"v5", {100, 120}}};
 }
 
+TPoint GraphGrabPoint(TGraphWidget& game, const std::string& vertex, TPoint centre)
+{
+    // A vertex is 32 pixels across: rings 5 and 10 pixels out stay on its disc.
+    return GrabPointNear(game, vertex, centre, 5, 2);
+}
+
 TPoint GraphDropPoint(const TGraphWidget& game, const std::string& vertex, TPoint grab, TPoint target)
 {
     const std::int32_t index = game.Graph().GetVertexByWidget(vertex);
@@ -440,6 +461,15 @@ TPoint GraphDropPoint(const TGraphWidget& game, const std::string& vertex, TPoin
         return grab;
     const GraphRules::TVertex& v = game.Graph().Vertices()[static_cast<std::size_t>(index)];
     return TPoint{grab.X + target.X - v.X, grab.Y + target.Y - v.Y};
+}
+
+bool GraphOnPlace(const TGraphWidget& game, const std::string& vertex, TPoint target)
+{
+    const std::int32_t index = game.Graph().GetVertexByWidget(vertex);
+    if (index < 0)
+        return false;
+    const GraphRules::TVertex& v = game.Graph().Vertices()[static_cast<std::size_t>(index)];
+    return v.X == target.X && v.Y == target.Y;
 }
 
 namespace {

@@ -1,12 +1,13 @@
 // The untangling graph on the running demo's mini-game bench, by mouse input alone: the scattered
 // vertices dragged one by one onto a layout without crossings until the game is won; then
-// restarted and skipped.
+// restarted and skipped. The story's solver wins a scatter that lays one vertex over another.
 #include <gtest/gtest.h>
 
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
 #include "minigames/GraphWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/MiniGameSolve.h"
 #include "tests/app/moves/GraphMoves.h"
 
 namespace {
@@ -28,7 +29,8 @@ TEST_F(DemoBenchGraph, TheScatteredGraphIsDraggedToAPlanarLayoutAndWonThenRestar
         SCOPED_TRACE(vertex);
         if (game->GetWin())
             break;
-        const TPoint grab = Run->Centre(path + vertex);
+        const TPoint grab = BenchMoves::GraphGrabPoint(*game, vertex, Run->Centre(path + vertex));
+        ASSERT_GE(grab.X, 0);
         Run->QueueDrag(grab, BenchMoves::GraphDropPoint(*game, vertex, grab, target), 6);
         ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 50));
         Run->Frames(3);
@@ -55,6 +57,34 @@ TEST_F(DemoBenchGraph, TheScatteredGraphIsDraggedToAPlanarLayoutAndWonThenRestar
     ASSERT_TRUE(game);
     EXPECT_FALSE(game->GetWin());
     SkipWhilePlaying();
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The solver grabbed each vertex at its centre: where a vertex scattered later lay over it, the press
+// took that one instead, and the story's graph was left tangled.
+TEST_F(DemoBenchGraph, TheSolverWinsAScatterThatCoversAVertexCentre)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_graph"));
+    SetGlobalRandom(std::make_shared<TRandom>(29u));
+    Run->ClickWidget("button_restart");
+    Run->Frames(2);
+    auto game = std::dynamic_pointer_cast<TGraphWidget>(Bench()->HostedGame());
+    ASSERT_TRUE(game);
+    // This scatter lays v3 over v1's centre.
+    const IWidgetPtr v1 = game->GetWidget("v1");
+    const IWidgetPtr v3 = game->GetWidget("v3");
+    ASSERT_TRUE(v1 && v3);
+    const double cx = v1->GetAnchorLeft() + v1->GetWidth() / 2.0;
+    const double cy = v1->GetAnchorTop() + v1->GetHeight() / 2.0;
+    ASSERT_TRUE(v3->GetAnchorLeft() <= cx && cx < v3->GetAnchorLeft() + v3->GetWidth() && v3->GetAnchorTop() <= cy &&
+                cy < v3->GetAnchorTop() + v3->GetHeight());
+
+    ASSERT_TRUE(MiniGameSolve(*Run, std::static_pointer_cast<IWidget>(game)));
+    EXPECT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 300));
+    for (const auto& [vertex, target] : BenchMoves::GraphPlanarLayout())
+        EXPECT_TRUE(BenchMoves::GraphOnPlace(*game, vertex, target)) << vertex;
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

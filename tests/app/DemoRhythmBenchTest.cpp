@@ -1,6 +1,6 @@
 // The rhythm lanes on the running demo's mini-game bench, by mouse input alone: the collision game
 // won by watching, the program game by pressing each lane's pad while a note is on it; a program
-// recorded on the first and the last lane plays back both; each game restarted and skipped.
+// recorded on the first and the last pad plays back both; each game restarted and skipped.
 #include <gtest/gtest.h>
 
 #include "app/DemoMiniGameBench.h"
@@ -43,7 +43,7 @@ TEST_F(DemoRhythmBench, TheCollisionGameIsWonByWatchingThenRestartedAndSkipped)
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
-TEST_F(DemoRhythmBench, TheProgramGameRecordsBothOuterLanesAndIsWonByPressingInTime)
+TEST_F(DemoRhythmBench, TheProgramGameRecordsBothOuterPadsAndIsWonByPressingInTime)
 {
     Diagnostics::TCapture capture;
     ASSERT_TRUE(StartToMain());
@@ -53,19 +53,20 @@ TEST_F(DemoRhythmBench, TheProgramGameRecordsBothOuterLanesAndIsWonByPressingInT
     const std::string path = game->GetName() + "/";
     EXPECT_EQ(game->Rules().Mode, RhythmRules::TGameMode::ProgramGame);
 
-    // Recorded: the first lane, then the last; played back as a game, both spawn.
+    // Recorded: the first pad (lane 1, the empty lane 0 has none), then the last; played back as a
+    // game, both spawn.
     Run->ClickWidget(path + "record");
     EXPECT_EQ(game->Rules().Mode, RhythmRules::TGameMode::Record);
-    Run->ClickWidget(path + "pad_0");
+    Run->ClickWidget(path + "pad_1");
     Run->Frames(10);
-    Run->ClickWidget(path + "pad_2");
+    Run->ClickWidget(path + "pad_3");
     const std::string recorded = VarToStr(game->GetPropertyValue("programm"));
     ASSERT_EQ(game->Rules().Program.size(), 2u) << recorded;
-    EXPECT_EQ(recorded.substr(0, 2), "0:");
-    EXPECT_NE(recorded.find(";2:"), std::string::npos) << recorded;
+    EXPECT_EQ(recorded.substr(0, 2), "1:");
+    EXPECT_NE(recorded.find(";3:"), std::string::npos) << recorded;
     Run->ClickWidget(path + "game");
-    EXPECT_TRUE(Run->FramesUntil([&] { return !game->Rules().Lanes[0].Blips.empty(); }, 100));
-    EXPECT_TRUE(Run->FramesUntil([&] { return !game->Rules().Lanes[2].Blips.empty(); }, 100));
+    EXPECT_TRUE(Run->FramesUntil([&] { return !game->Rules().Lanes[1].Blips.empty(); }, 100));
+    EXPECT_TRUE(Run->FramesUntil([&] { return !game->Rules().Lanes[3].Blips.empty(); }, 100));
 
     // Afresh with the data's track, won by pressing each pad while a note is on it.
     Run->ClickWidget("button_restart");
@@ -82,8 +83,12 @@ TEST_F(DemoRhythmBench, TheProgramGameRecordsBothOuterLanesAndIsWonByPressingInT
     EXPECT_TRUE(game->GetWin());
     Run->Frames(60);
     ExpectEnded(TBenchStatus::bs_Won);
-    for (const RhythmRules::TLane& lane : game->Rules().Lanes)
-        EXPECT_GE(lane.Score, 5);
+    // The empty first lane never spawns and keeps its target of 0.
+    ASSERT_EQ(game->Rules().LaneCount(), 4);
+    EXPECT_TRUE(game->Rules().Lanes[0].Control.empty());
+    EXPECT_EQ(game->Rules().Lanes[0].Score, 0);
+    for (std::size_t lane = 1; lane < 4; ++lane)
+        EXPECT_GE(game->Rules().Lanes[lane].Score, 5) << lane;
     EXPECT_EQ(VarToStr(game->GetWidget("total_text")->GetPropertyValue("text")), std::to_string(game->Rules().Total));
 
     Run->ClickWidget("button_restart");

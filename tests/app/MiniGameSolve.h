@@ -144,14 +144,20 @@ bool MiniGameSolve(TRun& run, const IWidgetPtr& game)
                 break;
         }
     } else if (const auto graph = std::dynamic_pointer_cast<TGraphWidget>(game)) {
-        for (const auto& [vertex, target] : BenchMoves::GraphPlanarLayout()) {
-            if (graph->GetWin())
-                break;
-            const TPoint grab = MiniGameSolveAt(game, vertex);
-            run.QueueDrag(grab, BenchMoves::GraphDropPoint(*graph, vertex, grab, target), 6);
-            run.FramesUntil([&] { return run.InputDone(); }, 50);
-            run.Frames(3);
-        }
+        // The scatter is random: a vertex is grabbed where no other lies over it, each drop is
+        // waited for, and a vertex that did not land on its place is dragged again on a later pass.
+        for (int pass = 0; pass < 3 && !graph->GetWin(); ++pass)
+            for (const auto& [vertex, target] : BenchMoves::GraphPlanarLayout()) {
+                if (graph->GetWin())
+                    break;
+                if (BenchMoves::GraphOnPlace(*graph, vertex, target))
+                    continue;
+                const TPoint grab = BenchMoves::GraphGrabPoint(*graph, vertex, MiniGameSolveAt(game, vertex));
+                if (grab.X < 0)
+                    continue;
+                run.QueueDrag(grab, BenchMoves::GraphDropPoint(*graph, vertex, grab, target), 6);
+                run.FramesUntil([&] { return run.InputDone() && !graph->Dragging(); }, 300);
+            }
     } else if (const auto package = std::dynamic_pointer_cast<TPackageWidget>(game)) {
         const TPoint board = MiniGameSolveAt(game, "board");
         for (const BenchMoves::TPackageMove& move : BenchMoves::PackageMoves()) {

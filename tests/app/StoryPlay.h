@@ -99,30 +99,30 @@ inline void StoryPlayTell(TStoryPlay& story, const std::string& what)
 }
 
 // A mini-game played to its end: by its solver (MiniGameSolve.h), the sliding tiles through the
-// play screen's skip of the whole level, a game without a solver (or whose solver did not win it,
-// a problem told) through the skip button (`skip`, a path of the top screen); then frames while its
-// "win" child plays what it starts. Whether it ended.
+// play screen's skip of the whole level, a game without a solver through the skip button (`skip`, a
+// path of the top screen); then frames while its "win" child plays what it starts. A solver that
+// does not win its game is a problem told, and the game is left as it is: the run stops there.
+// Whether it ended.
 template <class TRun>
 bool StoryPlayMiniGame(TRun& run, TStoryPlay& story, const IWidgetPtr& game, const std::string& skip)
 {
+    const std::string top = run.Top();
     std::string how = "won";
     if (WidgetRoutines::BoolProperty(game, "need_skip_level", false)) {
         how = "skipped";
-        StoryPlayClick(run, run.Widget(run.Top(), "ui_group/button_skip_level/button"));
+        StoryPlayClick(run, run.Widget(top, "ui_group/button_skip_level/button"));
     } else if (!MiniGameSolve(run, game)) {
         how = "skipped";
-        StoryPlayClick(run, run.Widget(run.Top(), skip));
+        StoryPlayClick(run, run.Widget(top, skip));
     }
     // A game that answers no "win" (the pyramid) is read as won, as the play screen reads it.
-    const auto ended = [&] { return WidgetRoutines::BoolProperty(game, "win", true) || run.Top() != "GS_Game"; };
+    const auto ended = [&] { return WidgetRoutines::BoolProperty(game, "win", true) || run.Top() != top; };
     if (!run.FramesUntil(ended, 300) && how == "won") {
         story.Problems += game->GetName() + ": its solver did not win it\n";
-        how = "skipped";
-        StoryPlayClick(run, run.Widget(run.Top(), skip));
-        run.FramesUntil(ended, 300);
+        return false;
     }
     // What the win reveals shows while the view is open.
-    if (run.FramesUntil([&] { return game->GetWidget("win") != nullptr || run.Top() != "GS_Game"; }, 300))
+    if (run.FramesUntil([&] { return game->GetWidget("win") != nullptr || run.Top() != top; }, 300))
         run.Frames(30);
     story.Games.push_back(how + "_" + game->GetName());
     StoryPlayTell(story, story.Games.back());
@@ -186,7 +186,9 @@ void StoryPlayLevel(TRun& run, TStoryPlay& story)
         return;
     }
     const std::vector<std::string> groups{"objects_group", "left_part/objects_group", "right_part/objects_group"};
-    for (int round = 0; round < 400 && run.Top() == "GS_Game" && !PlayClicksEnded(play); ++round) {
+    // The first problem ends the level's play, so the run stops on the screen where it happened.
+    for (int round = 0; round < 400 && story.Problems.empty() && run.Top() == "GS_Game" && !PlayClicksEnded(play);
+         ++round) {
         if (run.Widget("GS_Game", "animation_group/voodoo_dialog")) {
             run.ClickWidget("animation_group/voodoo_dialog");
             run.FramesUntil([&] { return !run.Widget("GS_Game", "animation_group/voodoo_dialog"); }, 50);
@@ -239,7 +241,7 @@ void StoryPlayLevel(TRun& run, TStoryPlay& story)
         }
         run.Frames(5);
     }
-    if (run.Top() == "GS_Game" && !PlayClicksEnded(play))
+    if (story.Problems.empty() && run.Top() == "GS_Game" && !PlayClicksEnded(play))
         story.Problems += play->GetUGDTask()->GetName() + ": still to find " +
                           std::to_string(play->GetLevelManager()->GetCurentFocusObjCount()) + "\n";
 }
@@ -354,7 +356,8 @@ bool StoryPlayStep(TRun& run, TStoryPlay& story)
         if (const IWidgetPtr game = run.Widget(top, "minigame_magnifier");
             game && !WidgetRoutines::BoolProperty(game, "win", false))
             StoryPlayMiniGame(run, story, game, "button_skip");
-        click("button_close");
+        if (story.Problems.empty())
+            click("button_close");
     } else if (top == "GS_SelectCase" || top == "GS_SelectScene") {
         // The first label offered: a click selects it, a second confirms it.
         const IWidgetPtr labels = run.Widget(top, "labels_group");
@@ -376,5 +379,5 @@ bool StoryPlayStep(TRun& run, TStoryPlay& story)
     } else {
         run.Frames(10);
     }
-    return true;
+    return story.Problems.empty();
 }

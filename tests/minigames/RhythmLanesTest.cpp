@@ -17,8 +17,8 @@ std::string MarkXml(const std::string& factory, const std::string& name, const s
                                    "\"/>");
 }
 
-// Two lanes at x 0 and 100: spawn at y 0, hit zone y 100 … 120, miss zone y 200 … 220, target 1
-// each; lane 1's blips come from a template that does not exist. The game sits at (30, 20).
+// Three lanes at x 0, 100 and 200: spawn at y 0, hit zone y 100 … 120, miss zone y 200 … 220,
+// target 1 each; lane 2's blips come from a template that does not exist. The game sits at (30, 20).
 std::string RhythmXml(const std::string& program)
 {
     const std::string factories =
@@ -31,19 +31,19 @@ std::string RhythmXml(const std::string& program)
         MarkXml("update_score", "total_%id%", "\\score=%score%\\togo=%reverse_score%") +
         FactoryXml("win", "<widget type=\"test_box\" name=\"win\" visible=\"no\"/>");
     std::string lanes;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const std::string x = std::to_string(i * 100);
         lanes += "<layer respawn_left=\"" + x + "\" check_left=\"" + x + "\" check_top=\"100\" check_right=\"" +
                  std::to_string(i * 100 + 50) + "\" check_bottom=\"120\" dead_left=\"" + x +
                  "\" dead_top=\"200\" dead_right=\"" + std::to_string(i * 100 + 50) +
                  "\" dead_bottom=\"220\" score=\"1\" control_widget=\"control_" + std::to_string(i) +
-                 "\"><blips><blip " + (i == 1 ? "blip=\"nope\"" : "") + "/></blips></layer>";
+                 "\"><blips><blip " + (i == 2 ? "blip=\"nope\"" : "") + "/></blips></layer>";
     }
     return "<widget type=\"mg_guitarhero_widget\" name=\"minigame\" visible=\"yes\" mousestop=\"yes\" "
-           "anchor_left=\"30\" anchor_top=\"20\" score=\"2\"><widgetfactories>" +
+           "anchor_left=\"30\" anchor_top=\"20\" score=\"3\"><widgetfactories>" +
            factories + "</widgetfactories><layers>" + lanes + "</layers>" + program + "<widgets>" +
-           BoxXml("control_0", 0, 240) + BoxXml("control_1", 100, 240) + BoxXml("record", 200, 240) +
-           BoxXml("game", 250, 240) + "</widgets></widget>";
+           BoxXml("control_0", 0, 240) + BoxXml("control_1", 100, 240) + BoxXml("control_2", 200, 240) +
+           BoxXml("record", 300, 240) + BoxXml("game", 350, 240) + "</widgets></widget>";
 }
 
 class RhythmLanes : public MiniGameTest {
@@ -66,16 +66,16 @@ protected:
     std::shared_ptr<TStrictRandom> Random;
 };
 
-TEST_F(RhythmLanes, AMalformedTrackKeepsItsFirstEntriesAndTheFirstLanePlaysThem)
+TEST_F(RhythmLanes, AMalformedTrackKeepsItsFirstEntriesAndPlaysThem)
 {
     Diagnostics::TCapture capture;
-    ASSERT_TRUE(H->Load(RhythmXml("<program track=\"0:20;1:x;1:5\"/>")));
+    ASSERT_TRUE(H->Load(RhythmXml("<program track=\"1:20;2:x;2:5\"/>")));
     auto game = Supports<TRhythmLanesWidget>(H->Root());
     ASSERT_TRUE(game);
     EXPECT_EQ(capture.Count(), 1) << capture.Text();
-    EXPECT_TRUE(capture.Contains("minigame") && capture.Contains("1:x")) << capture.Text();
+    EXPECT_TRUE(capture.Contains("minigame") && capture.Contains("2:x")) << capture.Text();
     EXPECT_EQ(game->Rules().Mode, RhythmRules::TGameMode::ProgramGame);
-    EXPECT_EQ(VarToStr(game->GetPropertyValue("programm")), "0:20;");
+    EXPECT_EQ(VarToStr(game->GetPropertyValue("programm")), "1:20;");
     TStrArray needed = game->NeededTemplates();
     std::sort(needed.begin(), needed.end());
     EXPECT_EQ(needed, (TStrArray{"blip", "dead_blip", "nope", "success_blip", "update_blip", "win"}));
@@ -86,34 +86,34 @@ TEST_F(RhythmLanes, AMalformedTrackKeepsItsFirstEntriesAndTheFirstLanePlaysThem)
     EXPECT_EQ(Param("upd_1", "blip"), "blip_0");
     EXPECT_EQ(Param("upd_1", "kind"), "0");
     // A write replaces the program; the position stays inside it.
-    game->SetPropertyValue("programm", TVariant(std::string("1:500;")));
-    EXPECT_EQ(VarToStr(game->GetPropertyValue("programm")), "1:500;");
+    game->SetPropertyValue("programm", TVariant(std::string("2:500;")));
+    EXPECT_EQ(VarToStr(game->GetPropertyValue("programm")), "2:500;");
 
     H->Widget("blip_0")->SetAnchorTop(105);
-    H->Click(CentreOf("control_0"));
-    EXPECT_EQ(Param("ok_2", "blip"), "blip_0");
-    EXPECT_EQ(Param("ok_2", "control"), "control_0");
-    EXPECT_EQ(Param("ok_2", "lane"), "0");
-    EXPECT_EQ(Param("total_3", "score"), "1");
-    EXPECT_EQ(Param("total_3", "togo"), "1");
     H->Click(CentreOf("control_1"));
-    EXPECT_EQ(Param("check_4", "lane"), "1");
-    EXPECT_EQ(Param("check_4", "control"), "control_1");
+    EXPECT_EQ(Param("ok_2", "blip"), "blip_0");
+    EXPECT_EQ(Param("ok_2", "control"), "control_1");
+    EXPECT_EQ(Param("ok_2", "lane"), "1");
+    EXPECT_EQ(Param("total_3", "score"), "1");
+    EXPECT_EQ(Param("total_3", "togo"), "2");
+    H->Click(CentreOf("control_2"));
+    EXPECT_EQ(Param("check_4", "lane"), "2");
+    EXPECT_EQ(Param("check_4", "control"), "control_2");
 
-    // Lane 1's blip has no widget; the skip sends it off with an empty name and ends the game.
+    // Lane 2's blip has no widget; the skip sends it off with an empty name and ends the game.
     Random->Draw(0, 1);
     H->Frames(25, 20);
-    ASSERT_EQ(game->Rules().Lanes[1].Blips.size(), 1u);
+    ASSERT_EQ(game->Rules().Lanes[2].Blips.size(), 1u);
     game->SetPropertyValue("need_skip", TVariant(true));
     EXPECT_TRUE(game->GetWin());
-    EXPECT_TRUE(game->Rules().Lanes[1].Blips.empty());
+    EXPECT_TRUE(game->Rules().Lanes[2].Blips.empty());
     EXPECT_EQ(Param("dead_7", "blip"), "");
-    EXPECT_EQ(Param("dead_7", "lane"), "1");
+    EXPECT_EQ(Param("dead_7", "lane"), "2");
     EXPECT_TRUE(H->Widget("win"));
     EXPECT_EQ(Random->Left(), 0u);
 }
 
-TEST_F(RhythmLanes, RecordedPressesOnTheFirstLanePlayBack)
+TEST_F(RhythmLanes, RecordedPressesPlayBackExceptOnTheFirstLane)
 {
     ASSERT_TRUE(H->Load(RhythmXml("")));
     auto game = Supports<TRhythmLanesWidget>(H->Root());
@@ -127,10 +127,15 @@ TEST_F(RhythmLanes, RecordedPressesOnTheFirstLanePlayBack)
     EXPECT_EQ(VarToStr(game->GetPropertyValue("programm")), "0:60;1:40;");
     EXPECT_EQ(Param("check_0", "lane"), "0");
     H->Click(CentreOf("game"));
-    Random->Draw(0, 1);
+    // The first lane's entry passes without a blip; the second lane's spawns 40 ms after it.
     H->Frames(3, 20);
+    EXPECT_EQ(game->Rules().Position, 1);
+    EXPECT_TRUE(game->Rules().Lanes[0].Blips.empty());
+    Random->Draw(0, 1);
+    H->Frames(2, 20);
     EXPECT_TRUE(H->Widget("blip_2"));
-    EXPECT_EQ(game->Rules().Lanes[0].Blips.size(), 1u);
+    EXPECT_EQ(game->Rules().Lanes[1].Blips.size(), 1u);
+    EXPECT_TRUE(game->Rules().Lanes[0].Blips.empty());
 }
 
 TEST_F(RhythmLanes, LanesAndKindsWhoseReadingStopsAreLeftOut)

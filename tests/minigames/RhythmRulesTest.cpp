@@ -312,33 +312,67 @@ TEST_F(RhythmRulesTest, StopFullStopsRandomSpawnsAtTheTargetUntilAResetBringsThe
     EXPECT_TRUE(game.Lanes[0].CanSpawn);
 }
 
+TEST_F(RhythmRulesTest, AProgramEntrySpawnsOnlyIntoALaneAfterTheFirst)
+{
+    struct TCase {
+        const char* name;
+        std::int32_t lane;
+        bool spawns;
+    };
+    const TCase cases[] = {{"below the lanes", -1, false},
+                           {"the first lane", 0, false},
+                           {"the second lane", 1, true},
+                           {"the last lane", 2, true},
+                           {"past the last lane", 3, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRhythmFakeView view;
+        RhythmRules::TGame game = RhythmLanesOf(3);
+        if (c.spawns)
+            Random->Draw(0, 1);
+        game.Push(view, c.lane);
+        EXPECT_EQ(view.Made, c.spawns ? 1 : 0);
+        std::size_t blips = 0;
+        for (const RhythmRules::TLane& lane : game.Lanes)
+            blips += lane.Blips.size();
+        EXPECT_EQ(blips, c.spawns ? 1u : 0u);
+        EXPECT_EQ(Random->Left(), 0u);
+    }
+}
+
 TEST_F(RhythmRulesTest, AProgramGamePressScoresEveryBlipInTheZoneOrMakesACheck)
 {
-    RhythmRules::TGame game = RhythmLanesOf(2);
-    game.ParseProgram("0:0;0:50;1:50");
+    RhythmRules::TGame game = RhythmLanesOf(3);
+    game.ParseProgram("1:0;1:50;0:20;2:30");
     game.Mode = RhythmRules::TGameMode::ProgramGame;
-    // The first lane plays: one entry per update, once its delay has passed.
+    // The second lane plays: one entry per update, once its delay has passed.
     Random->Draw(0, 1);
     game.Update(View, 10, true);
-    EXPECT_TRUE(View.Has("blip 0 kind 0 at 0,0"));
+    EXPECT_TRUE(View.Has("blip 1 kind 0 at 100,0"));
     game.Update(View, 10, true);
     EXPECT_EQ(View.Made, 1);
     Random->Draw(0, 1);
     game.Update(View, 40, true);
     EXPECT_EQ(View.Made, 2);
+    // The first lane's entry takes its turn and its time, and spawns nothing.
+    game.Update(View, 20, true);
+    EXPECT_EQ(game.Position, 3);
+    EXPECT_EQ(View.Made, 2);
+    EXPECT_TRUE(game.Lanes[0].Blips.empty());
     View.MoveTo("b0", 100);
     View.MoveTo("b1", 115);
-    game.Press(View, "control_0");
-    EXPECT_TRUE(View.Has("success b1 0"));
-    EXPECT_TRUE(View.Has("success b0 0"));
-    EXPECT_EQ(game.Lanes[0].Score, 2);
-    EXPECT_TRUE(View.Has("total 2/8"));
     game.Press(View, "control_1");
-    EXPECT_TRUE(View.Has("check 1 named"));
+    EXPECT_TRUE(View.Has("success b1 1"));
+    EXPECT_TRUE(View.Has("success b0 1"));
+    EXPECT_EQ(game.Lanes[1].Score, 2);
+    EXPECT_TRUE(View.Has("total 2/13"));
+    game.Press(View, "control_2");
+    EXPECT_TRUE(View.Has("check 2 named"));
     // The program loops after its last entry.
     Random->Draw(0, 1);
-    game.Update(View, 50, true);
+    game.Update(View, 30, true);
     EXPECT_EQ(game.Position, 0);
+    EXPECT_TRUE(View.Has("blip 2 kind 0 at 200,0"));
     Random->Draw(0, 1);
     game.Update(View, 0, true);
     EXPECT_EQ(View.Made, 4);
@@ -346,18 +380,18 @@ TEST_F(RhythmRulesTest, AProgramGamePressScoresEveryBlipInTheZoneOrMakesACheck)
 
 TEST_F(RhythmRulesTest, ProgramPlaySucceedsByItselfAndScoresNothing)
 {
-    RhythmRules::TGame game = RhythmLanesOf(1);
-    game.ParseProgram("0:0;0:1000");
+    RhythmRules::TGame game = RhythmLanesOf(2);
+    game.ParseProgram("1:0;1:1000");
     game.Mode = RhythmRules::TGameMode::ProgramPlay;
     Random->Draw(0, 1);
     game.Update(View, 0, true);
     View.MoveTo("b0", 100);
     game.Update(View, 1, true);
-    EXPECT_TRUE(View.Has("success b0 0"));
-    game.Press(View, "control_0");
-    EXPECT_FALSE(View.Has("check 0 named"));
+    EXPECT_TRUE(View.Has("success b0 1"));
+    game.Press(View, "control_1");
+    EXPECT_FALSE(View.Has("check 1 named"));
     game.Update(View, 1, true);
-    EXPECT_EQ(game.Lanes[0].Score, 0);
+    EXPECT_EQ(game.Lanes[1].Score, 0);
     EXPECT_EQ(game.Total, 0);
 }
 

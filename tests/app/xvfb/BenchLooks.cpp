@@ -624,10 +624,12 @@ void LookGraph(TXvfbRun& run)
     for (const auto& [vertex, target] : BenchMoves::GraphPlanarLayout()) {
         if (game->GetWin())
             break;
-        const TPoint grab = run.Centre(path + vertex);
+        const TPoint grab = BenchMoves::GraphGrabPoint(*game, vertex, run.Centre(path + vertex));
+        if (!run.Check(grab.X >= 0, "no point of " + vertex + " to grab"))
+            return;
         run.QueueDrag(grab, BenchMoves::GraphDropPoint(*game, vertex, grab, target), 6);
-        run.Check(run.FramesUntil([&] { return run.InputDone(); }, 50), "the drag of " + vertex + " was not taken");
-        run.Frames(3);
+        run.Check(run.FramesUntil([&] { return run.InputDone() && !game->Dragging(); }, 300),
+                  "the drag of " + vertex + " was not taken");
         const std::int32_t index = game->Graph().GetVertexByWidget(vertex);
         run.Check(index >= 0 && game->Graph().Vertices()[static_cast<std::size_t>(index)].X == target.X &&
                       game->Graph().Vertices()[static_cast<std::size_t>(index)].Y == target.Y,

@@ -25,6 +25,15 @@ void PlaythroughShots(TXvfbRun& run, TStoryPlay& story, const std::string& prefi
     };
 }
 
+// The driver's problem, the first failing step's one line, as the run's failure; true when there was none.
+bool PlaythroughNoProblem(TXvfbRun& run, const TStoryPlay& story)
+{
+    std::string problem = story.Problems;
+    while (!problem.empty() && problem.back() == '\n')
+        problem.pop_back();
+    return run.Check(problem.empty(), problem);
+}
+
 // The runner's folder holds a player already: a new one is made on the players' screen, whose
 // name the driver types.
 void PlaythroughNewPlayer(TXvfbRun& run, TStoryPlay& story)
@@ -51,7 +60,8 @@ void LookPlaythroughStart(TXvfbRun& run)
          ++steps)
         if (!StoryPlayStep(run, story))
             break;
-    run.Check(story.Problems.empty(), story.Problems);
+    if (!PlaythroughNoProblem(run, story))
+        return;
     std::string met;
     for (const std::string& top : story.Tops)
         met += top + " ";
@@ -72,9 +82,10 @@ void LookPlaythrough(TXvfbRun& run)
     for (; steps < 2000; ++steps)
         if (!StoryPlayStep(run, story))
             break;
-    run.Check(story.Problems.empty(), story.Problems);
-    run.Check(story.Ended, "the story did not end after " + std::to_string(steps) + " steps, on " + run.Top());
     std::printf("xvfb run: playthrough: %d steps, %d screenshots\n", steps, count);
+    if (!PlaythroughNoProblem(run, story) ||
+        !run.Check(story.Ended, "the story did not end after " + std::to_string(steps) + " steps, on " + run.Top()))
+        return;
     // The map after the story's end, opened from the menu.
     if (LooksSettled(run, "GS_Main")) {
         StoryPlayClick(run, run.Widget("GS_Main", "button_map"));
@@ -111,8 +122,8 @@ void LookPlaythroughGames(TXvfbRun& run)
     for (; steps < 400 && !(moved && roomsDone()); ++steps)
         if (!StoryPlayStep(run, story))
             break;
-    run.Check(story.Problems.empty(), story.Problems);
-    run.Check(roomsDone(), "the games rooms were not finished after " + std::to_string(steps) + " steps");
     std::printf("xvfb run: playthrough_games: %d steps, %d screenshots, %zu mini-games\n", steps, count,
                 story.Games.size());
+    if (PlaythroughNoProblem(run, story))
+        run.Check(roomsDone(), "the games rooms were not finished after " + std::to_string(steps) + " steps");
 }
