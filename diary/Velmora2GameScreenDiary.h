@@ -104,6 +104,8 @@ public:
     void SelectSceneFromChosen(const IUGDTaskPtr& task, const std::string& kind);
 
     const std::string& GetCurrentTaskName() const { return m_currentTaskName; }
+    // The selected label over the current task's.
+    const IWidgetPtr& GetCurrentTaskLabel() const { return m_currentTaskLabel; }
     void SetCurrentTaskName(const std::string& name) { m_currentTaskName = name; }
     const std::string& GetAwaitedScreenName() const { return m_awaitedScreenName; }
     bool GetStartLevelAfterScreen() const { return m_startLevelAfterScreen; }

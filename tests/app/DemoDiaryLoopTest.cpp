@@ -304,19 +304,28 @@ TEST_F(DemoDiaryLoop, TheThirdStagesTaskLabelsStandOnThePaperInEveryLanguage)
         const std::vector<std::string> tasks = {"shapes_timed", "names_list",       "identical_pairs", "parts_mend",
                                                 "quest_greenhouse", "gift_basket",  "short_dash",      "letters_start",
                                                 "pick_room",    "lost_room"};
+        // The plain label of a task, found by the task it carries.
+        const auto plainLabel = [&](const std::string& task) -> IWidgetPtr {
+            const IWidgetCollectionPtr children = labels->GetWidgets();
+            for (int i = 0; children && i < children->GetCount(); ++i) {
+                const IWidgetPtr label = children->GetItemsI(i);
+                if (label && label != Diary()->GetCurrentTaskLabel() && VarToStr(label->GetPropertyValue("task")) == task)
+                    return label;
+            }
+            return nullptr;
+        };
         for (std::size_t row = 0; row < tasks.size(); ++row) {
             const std::string& task = tasks[row];
-            const std::string path = "page_tasks/labels_group/label_" + task;
-            const IWidgetPtr label = Run->Widget("GS_Diary", path);
+            const IWidgetPtr label = plainLabel(task);
             ASSERT_TRUE(label) << task << ": no label of its own";
-            EXPECT_EQ(VarToStr(label->GetPropertyValue("task")), task);
-            const IWidgetPtr back = Run->Widget("GS_Diary", path + "/back");
+            EXPECT_EQ(label->GetName(), "label_" + task);
+            const IWidgetPtr back = label->GetWidget("back");
             ASSERT_TRUE(back) << task;
             const TPoint centre = WidgetScreenCentre(back);
             EXPECT_EQ(centre.Y - back->GetHeight() / 2, top + 50 * static_cast<int>(row)) << task << ": in its own row";
             EXPECT_LT(centre.Y + 20, paperBottom) << task;
             EXPECT_TRUE(labelColour(Run->Pixel(left + 2, centre.Y + 18))) << task << ": its label is drawn";
-            EXPECT_GT(FrameInk(*Run, "GS_Diary", path + "/caption"), 40) << task << ": its caption is drawn";
+            EXPECT_GT(FrameInk(*Run, label->GetWidget("caption")), 40) << task << ": its caption is drawn";
         }
     }
 }
