@@ -78,6 +78,9 @@ IWidgetPtr TVelmora2GameScreenDiary::CreateLabelWidgetForTask(const IUGDTaskPtr&
     const std::string sceneName = StoryParamText(task, "scenename", "");
     params->Replace("scenename", TVariant(sceneName));
     params->Replace("name", TVariant(task->GetName()));
+    // "name" names a scene for gift, place and identical-objects tasks, which several tasks share;
+    // "task" names a label apart from every other task's.
+    params->Replace("task", TVariant(task->GetName()));
     params->Replace("complete", TVariant(task->GetCompleted()));
     const std::string caption = StoryParamText(task, "caption", "");
     params->Replace("caption", TVariant(caption.empty() ? sceneName : caption));
@@ -122,8 +125,13 @@ IWidgetPtr TVelmora2GameScreenDiary::CreateLabelWidgetForTask(const IUGDTaskPtr&
         label->AddProperty("task", TVariant(task->GetName()));
     if (const IWidgetCollectionPtr labels = m_labelsGroup ? m_labelsGroup->GetWidgets() : nullptr; addToGroup && labels) {
         labels->RemoveDeadWidgets();
-        if (!m_labelsGroup->GetWidget(label->GetName()))
+        if (const IWidgetPtr namesake = m_labelsGroup->GetWidget(label->GetName()); !namesake)
             labels->Add(label);
+        else if (WidgetText(namesake, "task") != task->GetName())
+            Diagnostics::Warning("screen '" + GetName() + "': the label of task '" + task->GetName() + "' is not shown: '" +
+                                 label->GetName() + "' already names the label of task '" +
+                                 WidgetText(namesake, "task") + "' (factory \"" +
+                                 (selected ? "selected_task_label" : "task_label") + "\")");
         label->SetVisible(GetVisible());
     }
     return label;

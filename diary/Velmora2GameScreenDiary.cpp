@@ -1,6 +1,7 @@
 #include "diary/Velmora2GameScreenDiary.h"
 #include "diary/StoryRead.h"
 
+#include "diary/ParseString.h"
 #include "diary/StoryProgress.h"
 #include "engine/IEngine.h"
 #include "foundation/core/Diagnostics.h"
@@ -357,7 +358,43 @@ void TVelmora2GameScreenDiary::PrepareDiary()
         m_journalPage->Prepare(m_userGameData ? m_userGameData->GetJournalNotes() : std::string());
     if (m_voodooPage)
         m_voodooPage->Prepare(m_userGameData ? m_userGameData->GetFindedVoodoo() : std::string());
+    ShowClientPortrait();
     m_tabsLocked = false;
+}
+
+IParticipantPtr TVelmora2GameScreenDiary::CurrentClient()
+{
+    IUGDCasePtr storyCase;
+    IUGDStagePtr stage;
+    const IParticipantCollectionPtr participants = GetParticipantsCollection();
+    if (!participants || !GetCurrentCaseAndStage(storyCase, stage))
+        return nullptr;
+    const std::string page = StoryParamText(stage, "participant_page", "page1");
+    const IParamCollectionPtr names = ParseString(StoryParamText(storyCase, "participant_list", ""));
+    for (std::int32_t i = 0; names && i < names->GetCount(); ++i) {
+        const std::string name = PieceText(names, i);
+        for (std::int32_t p = 0; p < participants->GetCount(); ++p) {
+            const IParticipantPtr participant = participants->GetItems(TVariant(p));
+            if (participant && participant->GetName() == name && participant->GetIsClient() &&
+                participant->GetSlot().substr(0, participant->GetSlot().find('/')) == page)
+                return participant;
+        }
+    }
+    return nullptr;
+}
+
+void TVelmora2GameScreenDiary::ShowClientPortrait()
+{
+    const IWidgetPtr portrait = m_taskPage ? m_taskPage->GetWidget("portrait") : nullptr;
+    if (!portrait)
+        return;
+    const IParticipantPtr client = CurrentClient();
+    const std::string picture = client ? client->GetAvatarName() : std::string();
+    if (client && picture.empty() && m_picturelessReported.insert(client->GetName()).second)
+        Diagnostics::Warning("screen '" + GetName() + "': participant '" + client->GetName() +
+                             "' names no picture (\"avatar\"); the task page shows no portrait");
+    portrait->SetPropertyValue("resourcename", TVariant(picture));
+    portrait->SetVisible(!picture.empty());
 }
 
 void TVelmora2GameScreenDiary::ClearDiary()

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "framework/GameScreen.h"
@@ -65,6 +66,9 @@ public:
     void RecreateDiaryPages();
     void PrepareDiary();
     void ClearDiary();
+    // The current case's client on the current stage's participant page ("participant_page"): the
+    // first of the case's "participant_list" whose slot lies on it; nothing when there is none.
+    IParticipantPtr CurrentClient();
     void UpdateTabButtons();
     void ShowTabDiary(TDiaryPage page);
 
@@ -100,6 +104,8 @@ public:
     void SelectSceneFromChosen(const IUGDTaskPtr& task, const std::string& kind);
 
     const std::string& GetCurrentTaskName() const { return m_currentTaskName; }
+    // The selected label over the current task's.
+    const IWidgetPtr& GetCurrentTaskLabel() const { return m_currentTaskLabel; }
     void SetCurrentTaskName(const std::string& name) { m_currentTaskName = name; }
     const std::string& GetAwaitedScreenName() const { return m_awaitedScreenName; }
     bool GetStartLevelAfterScreen() const { return m_startLevelAfterScreen; }
@@ -124,6 +130,8 @@ protected:
     void RealesePlaceScene(const std::string& sceneName);
 
 private:
+    // The task page's "portrait" shows the current client's picture; hidden without one.
+    void ShowClientPortrait();
     void PlayWidget(const std::string& path);
     void UnloadResources(const std::string& group);
     void DropPage(const IWidgetPtr& page);
@@ -150,6 +158,8 @@ private:
     std::string m_endScreenShown;
     std::int32_t m_labelRowOffset = 0;
     bool m_pickedTaskOpen = false;
+    // Clients without a picture already said.
+    std::set<std::string> m_picturelessReported;
 
 public:
     // ---- Level start and returning screens (diary/DiaryLevelStart.cpp).

@@ -78,7 +78,7 @@ TEST_F(DemoDiaryLabels, ClickingALabelSelectsItsTaskAndAGiftTaskOffersTheOpenedS
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Diary());
     EXPECT_EQ(Diary()->GetCurrentTaskName(), "shapes_timed");
-    for (const char* name : {"label_shapes_timed", "label_names_list", "label_attic_left", "sel_shapes_timed"})
+    for (const char* name : {"label_shapes_timed", "label_names_list", "label_identical_pairs", "sel_shapes_timed"})
         EXPECT_TRUE(Label(name)) << name;
     ASSERT_TRUE(Label("label_names_list"));
     EXPECT_EQ(Label("label_names_list")->GetAnchorTop(), 50);

@@ -178,13 +178,13 @@ protected:
         Run->ClickWidget("button_start");
     }
 
-    // On the second stage, its place task picked in the diary by its label (named after its scene).
+    // On the second stage, its place task picked in the diary by its label.
     void PickTheSecondStagesPlaceTask()
     {
         OnTheSecondStage();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(SettledOn("GS_Diary"));
-        Run->ClickWidget("page_tasks/labels_group/label_lawn");
+        Run->ClickWidget("page_tasks/labels_group/label_short_dash");
         ASSERT_TRUE(SettledOn("GS_Diary"));
         ASSERT_EQ(Diary()->GetCurrentTaskName(), "short_dash");
     }
@@ -271,7 +271,9 @@ TEST_F(DemoDiaryLoop, TheStartScreensShowBeforeTheStageAndTheTaskAndTheNoteIsWri
 }
 
 // The third stage's page lists ten rows of tasks (the earlier stages' seven and its own three):
-// every label is drawn on the page's paper, none on the desk below it, in both languages.
+// every task has a label of its own in its row, drawn on the page's paper, none on the desk below
+// it, in both languages. Tasks sharing a scene (the gift basket and the letter, both in the
+// parlour) each have theirs.
 TEST_F(DemoDiaryLoop, TheThirdStagesTaskLabelsStandOnThePaperInEveryLanguage)
 {
     for (const char* language : {"en", "de"}) {
@@ -288,6 +290,7 @@ TEST_F(DemoDiaryLoop, TheThirdStagesTaskLabelsStandOnThePaperInEveryLanguage)
         const int paperBottom = paperCentre.Y - paper->GetHeight() / 2 + paper->GetHeight();
         const TPoint labelsCentre = WidgetScreenCentre(labels);
         const int left = labelsCentre.X - labels->GetWidth() / 2;
+        const int top = labelsCentre.Y - labels->GetHeight() / 2;
         // The labels' two background colours.
         const auto labelColour = [](const TRGBQuad& p) {
             return (p.rgbRed == 0xE9 && p.rgbGreen == 0xD7 && p.rgbBlue == 0xAE) ||
@@ -298,16 +301,72 @@ TEST_F(DemoDiaryLoop, TheThirdStagesTaskLabelsStandOnThePaperInEveryLanguage)
             for (int x = left; x < left + 210; ++x)
                 below += labelColour(Run->Pixel(x, y));
         EXPECT_EQ(below, 0) << "label pixels on the desk below the paper's bottom edge at " << paperBottom;
-        for (const char* task : {"pick_room", "lost_room"}) {
-            const std::string path = std::string("page_tasks/labels_group/label_") + task;
-            const IWidgetPtr back = Run->Widget("GS_Diary", path + "/back");
+        const std::vector<std::string> tasks = {"shapes_timed", "names_list",       "identical_pairs", "parts_mend",
+                                                "quest_greenhouse", "gift_basket",  "short_dash",      "letters_start",
+                                                "pick_room",    "lost_room"};
+        // The plain label of a task, found by the task it carries.
+        const auto plainLabel = [&](const std::string& task) -> IWidgetPtr {
+            const IWidgetCollectionPtr children = labels->GetWidgets();
+            for (int i = 0; children && i < children->GetCount(); ++i) {
+                const IWidgetPtr label = children->GetItemsI(i);
+                if (label && label != Diary()->GetCurrentTaskLabel() && VarToStr(label->GetPropertyValue("task")) == task)
+                    return label;
+            }
+            return nullptr;
+        };
+        for (std::size_t row = 0; row < tasks.size(); ++row) {
+            const std::string& task = tasks[row];
+            const IWidgetPtr label = plainLabel(task);
+            ASSERT_TRUE(label) << task << ": no label of its own";
+            EXPECT_EQ(label->GetName(), "label_" + task);
+            const IWidgetPtr back = label->GetWidget("back");
             ASSERT_TRUE(back) << task;
             const TPoint centre = WidgetScreenCentre(back);
+            EXPECT_EQ(centre.Y - back->GetHeight() / 2, top + 50 * static_cast<int>(row)) << task << ": in its own row";
             EXPECT_LT(centre.Y + 20, paperBottom) << task;
             EXPECT_TRUE(labelColour(Run->Pixel(left + 2, centre.Y + 18))) << task << ": its label is drawn";
-            EXPECT_GT(FrameInk(*Run, "GS_Diary", path + "/caption"), 40) << task << ": its caption is drawn";
+            EXPECT_GT(FrameInk(*Run, label->GetWidget("caption")), 40) << task << ": its caption is drawn";
         }
     }
+}
+
+// The task page's portrait is the current client's: Anna on the first stage's page, Clara on the
+// second's, drawn on the paper; the games rooms' case has no people and shows none.
+TEST_F(DemoDiaryLoop, TheTaskPagesPortraitIsTheCurrentClientsAndNoneInACaseWithoutPeople)
+{
+    Diagnostics::TCapture capture;
+    const auto portrait = [&] { return Run->Widget("GS_Diary", "page_tasks/portrait"); };
+    const auto picture = [&] { return VarToStr(portrait()->GetPropertyValue("resourcename")); };
+    const TPoint at{288, 196};
+    Run->ClickWidget("button_start");
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    ASSERT_TRUE(portrait());
+    EXPECT_TRUE(portrait()->GetVisible());
+    EXPECT_EQ(picture(), "img_avatar_anna");
+    EXPECT_EQ(Run->PictureMismatches("img_avatar_anna", at), 0);
+    Run->ClickWidget("button_back");
+    ASSERT_TRUE(SettledOn("GS_Main"));
+
+    OnTheSecondStage();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    EXPECT_TRUE(portrait()->GetVisible());
+    EXPECT_EQ(picture(), "img_avatar_clara");
+    EXPECT_EQ(Run->PictureMismatches("img_avatar_clara", at), 0);
+
+    // The first case over and the games rooms current.
+    const IUserGameDataPtr data = Diary()->GetUserGameData();
+    data->GetCurrentCase()->SetCompleted(true);
+    data->SetParam("currentcase", TVariant("games_case"));
+    Run->ClickWidget("button_back");
+    ASSERT_TRUE(SettledOn("GS_Main"));
+    Run->ClickWidget("button_start");
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    ASSERT_EQ(Diary()->GetUserGameData()->GetCurrentCase()->GetName(), "games_case");
+    EXPECT_FALSE(portrait()->GetVisible());
+    for (const char* person : {"img_avatar_anna", "img_avatar_clara"})
+        EXPECT_GT(Run->PictureMismatches(person, at), 96 * 96 / 4) << person << " is not drawn";
+    EXPECT_EQ(capture.Text(), "");
 }
 
 // The third stage's last task names a scene without a definition: picked, it counts as played, the
@@ -359,7 +418,7 @@ TEST_F(DemoDiaryLoop, APlaceTaskOffersItsScenesAndASingleOpenSceneIsTakenWithout
     EXPECT_EQ(data->GetOpenPlaceList(), "parlour;");
     Run->ClickWidget("page_tasks/labels_group/label_parts_mend");
     ASSERT_TRUE(SettledOn("GS_Diary"));
-    Run->ClickWidget("page_tasks/labels_group/label_lawn");
+    Run->ClickWidget("page_tasks/labels_group/label_short_dash");
     ASSERT_TRUE(LevelRunning("short_dash")) << Run->Top();
     EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("scenename")), "parlour");
     EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("task_quest")), "hint_parlour_task");

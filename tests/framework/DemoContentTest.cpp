@@ -390,7 +390,8 @@ TEST_F(DemoContent, ParticipantsCategoriesAndTheStoryFitTogether)
     std::map<std::string, std::vector<std::string>> chosen;
     std::vector<std::string> participantNames;
     int idealMatches = 0, candidates = 0;
-    const std::string resources = ContentFileText(VELMORA_SOURCE_DIR "/data/ini/resources.xml");
+    // The people's pictures are the group "participants".
+    const std::string resources = ContentFileText(VELMORA_SOURCE_DIR "/data/ini/diary_participants.xml");
     for (const IHierStoragePtr& p : ContentChildren(ContentRoot(ContentApp + "/data/ini/participants.ini"), "participant")) {
         const std::string name = GetStrAttr(p, "name", ""), type = GetStrAttr(p, "type", "");
         participantNames.push_back(name);

@@ -1235,6 +1235,12 @@ void CheckDiaryScreen(const TDemoData&, TViolations& out)
         madeNames["task_label"] == madeNames["selected_task_label"])
         out.push_back({"diary", DiaryScreenFile, "widgetfactory \"selected_task_label\"",
                        "the selected label's widget is named as the plain label's " + Quoted(madeNames["task_label"])});
+    // "name" is the scene of a gift, place or identical-objects task, which other tasks share.
+    for (const char* factory : {"task_label", "selected_task_label"})
+        if (madeNames.count(factory) && madeNames[factory].find("%task%") == std::string::npos)
+            out.push_back({"diary", DiaryScreenFile, "widgetfactory " + Quoted(factory),
+                           "the label's name " + Quoted(madeNames[factory]) +
+                               " lacks \"%task%\": tasks that share a scene would share a label name"});
     if (madeNames.count("select_scene") && madeNames["select_scene"].find("select_scene_") == std::string::npos)
         out.push_back({"diary", DiaryScreenFile, "widgetfactory \"select_scene\"",
                        "the scene button's name " + Quoted(madeNames["select_scene"]) + " lacks \"select_scene_\""});

@@ -86,6 +86,8 @@ void TImageWidget::SetResourceName(const std::string& value)
     if (value == m_resourceName)
         return;
     m_resourceName = value;
+    // Another picture that does not load is said again.
+    m_missingReported = false;
     SetVisualPropsChanged(true);
 }
 

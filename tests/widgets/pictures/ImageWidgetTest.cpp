@@ -182,6 +182,11 @@ TEST_F(ImageWidget, AResourceOfAnotherKindCountsAsMissing)
     H->Frame();
     EXPECT_EQ(capture.Count(), 1) << capture.Text();
     EXPECT_NE(capture.Text().find("picture 'chime' is not loaded"), std::string::npos) << capture.Text();
+    // Another picture that does not load either is said too.
+    H->Widget("img")->SetPropertyValue("resourcename", TVariant("gone"));
+    H->Frame();
+    EXPECT_EQ(capture.Count(), 2) << capture.Text();
+    EXPECT_NE(capture.Text().find("picture 'gone' is not loaded"), std::string::npos) << capture.Text();
 }
 
 TEST_F(ImageWidget, AResourceThatGoesAndComesBackDisappearsAndReappears)
