@@ -17,6 +17,7 @@
 #include "tests/app/MiniGameSolve.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/RhythmMoves.h"
 #include "widgets/core/WidgetRoutines.h"
 
@@ -405,6 +406,50 @@ TEST_F(DemoStoryGames, TheGamesThatWaitForClicksSaySoOnTheirBoards)
         const IWidgetPtr board = Game(view, std::string("minigame_") + view);
         ASSERT_TRUE(board);
         EXPECT_EQ(HiddenGlyph(*Run, board->GetWidget("instruction/text")), "");
+        CloseView();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Room B's pyramid and sequence game, won by clicks: the solved line stands clear of the board, whose
+// built column and pads stay in sight, and shows in the frame.
+TEST_F(DemoStoryGames, TheSolvedLineStandsClearOfTheBoard)
+{
+    StartRoom("games_room_b");
+    if (HasFatalFailure())
+        return;
+    for (const char* view : {"pyramid", "sequence"}) {
+        SCOPED_TRACE(view);
+        OpenView(view);
+        if (HasFatalFailure())
+            return;
+        const IWidgetPtr game = Game(view, std::string("minigame_") + view);
+        ASSERT_TRUE(game);
+        ASSERT_TRUE(MiniGameSolve(*Run, game));
+        ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWidget("win") != nullptr; }, 300));
+        // The caption's fade in.
+        Run->Frames(40);
+        const IWidgetPtr win = game->GetWidget("win");
+        const TSceneDrawing drawing = SceneDrawAlone(Run->Engine(), win);
+        ASSERT_TRUE(drawing.Alone);
+        // The box of what the solved line draws, on the screen.
+        TRect ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (std::int32_t y = 0; y < drawing.Alone->GetHeight(); ++y)
+            for (std::int32_t x = 0; x < drawing.Alone->GetWidth(); ++x)
+                if (drawing.Alone->GetPixel(x, y).rgbAlpha > 0)
+                    ink = TRect{std::min(ink.Left, x + drawing.Left), std::min(ink.Top, y + drawing.Top),
+                                std::max(ink.Right, x + drawing.Left + 1), std::max(ink.Bottom, y + drawing.Top + 1)};
+        const IWidgetPtr board = game->GetWidget("board");
+        const TPoint centre = WidgetScreenCentre(board);
+        const TRect field{centre.X - board->GetWidth() / 2, centre.Y - board->GetHeight() / 2,
+                          centre.X + board->GetWidth() / 2, centre.Y + board->GetHeight() / 2};
+        EXPECT_TRUE(ink.Bottom <= field.Top || ink.Top >= field.Bottom || ink.Right <= field.Left ||
+                    ink.Left >= field.Right)
+            << "the solved line (" << ink.Left << "," << ink.Top << "," << ink.Right << "," << ink.Bottom
+            << ") crosses the board (" << field.Left << "," << field.Top << "," << field.Right << "," << field.Bottom
+            << ")";
+        EXPECT_EQ(SceneDrawnShare(*Run, win, "the solved line", 0.9), "");
         CloseView();
         if (HasFatalFailure())
             return;
