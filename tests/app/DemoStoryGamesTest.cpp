@@ -5,6 +5,9 @@
 // case beside it; the magnifying glass's screen opens from its room and closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "foundation/text/MultiLanguages.h"
@@ -431,15 +434,12 @@ TEST_F(DemoStoryGames, TheSolvedLineStandsClearOfTheBoard)
         // The caption's fade in.
         Run->Frames(40);
         const IWidgetPtr win = game->GetWidget("win");
-        const TSceneDrawing drawing = SceneDrawAlone(Run->Engine(), win);
-        ASSERT_TRUE(drawing.Alone);
         // The box of what the solved line draws, on the screen.
         TRect ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-        for (std::int32_t y = 0; y < drawing.Alone->GetHeight(); ++y)
-            for (std::int32_t x = 0; x < drawing.Alone->GetWidth(); ++x)
-                if (drawing.Alone->GetPixel(x, y).rgbAlpha > 0)
-                    ink = TRect{std::min(ink.Left, x + drawing.Left), std::min(ink.Top, y + drawing.Top),
-                                std::max(ink.Right, x + drawing.Left + 1), std::max(ink.Bottom, y + drawing.Top + 1)};
+        for (const TPoint p : SceneInkPoints(Run->Engine(), win))
+            ink = TRect{std::min(ink.Left, p.X), std::min(ink.Top, p.Y), std::max(ink.Right, p.X + 1),
+                        std::max(ink.Bottom, p.Y + 1)};
+        ASSERT_LT(ink.Left, ink.Right) << "the solved line draws nothing";
         const IWidgetPtr board = game->GetWidget("board");
         const TPoint centre = WidgetScreenCentre(board);
         const TRect field{centre.X - board->GetWidth() / 2, centre.Y - board->GetHeight() / 2,
