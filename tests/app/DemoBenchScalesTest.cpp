@@ -136,15 +136,23 @@ TEST_F(DemoBenchScales, TheBowlsStayLevelWhileTheBeamTilts)
     };
     for (const char* bowl : {"cargo_bowl", "plummet_bowl"}) {
         SCOPED_TRACE(bowl);
-        const IWidgetPtr pan = game->GetWidget(std::string(bowl) + "/pan");
+        const IWidgetPtr pan = game->GetWidget(std::string(bowl) + "/load/pan");
         ASSERT_TRUE(pan);
         const int left = rimAt(pan, true), right = rimAt(pan, false);
         EXPECT_GE(left, 0);
         EXPECT_NEAR(left, right, 2);
     }
     // The loaded bowl stands low, the empty one high.
-    EXPECT_GT(WidgetScreenCentre(game->GetWidget("cargo_bowl/pan")).Y,
-              WidgetScreenCentre(game->GetWidget("plummet_bowl/pan")).Y + 100);
+    EXPECT_GT(WidgetScreenCentre(game->GetWidget("cargo_bowl/load/pan")).Y,
+              WidgetScreenCentre(game->GetWidget("plummet_bowl/load/pan")).Y + 100);
+
+    // Only what a bowl draws takes its click: where the 20, not in the bowl, would stand is air.
+    Run->ClickWidget(game->GetName() + "/p5");
+    EXPECT_TRUE(Run->FramesUntil([&] { return !game->IsAnimate(); }, 200));
+    ASSERT_EQ(game->Rules().PlummetBowl.Weight, 5);
+    Run->Click(WidgetScreenCentre(game->GetWidget("plummet_bowl/load/p20_in")));
+    Run->Frames(10);
+    EXPECT_EQ(game->Rules().PlummetBowl.Weight, 5);
 }
 
 TEST_F(DemoBenchScales, TwoWeighingsWinTheScalesThenTheyAreRestartedAndSkipped)
@@ -185,7 +193,7 @@ TEST_F(DemoBenchScales, TwoWeighingsWinTheScalesThenTheyAreRestartedAndSkipped)
     EXPECT_EQ(game->Rules().DoneCount(), 0);
     Run->ClickWidget(path + "apples");
     Run->Frames(20);
-    const IWidgetPtr pile = game->GetWidget("cargo_bowl/apples_in");
+    const IWidgetPtr pile = game->GetWidget("cargo_bowl/load/apples_in");
     ASSERT_TRUE(pile);
     EXPECT_EQ(VarToStr(pile->GetPropertyValue("resourcename")), "img_scales_apples_1");
     EXPECT_LT(game->GetWidget("cargo_bowl")->GetPropertyValue("angle").AsDouble(), 0.0);
