@@ -105,6 +105,56 @@ TEST_F(DemoBenchScales, TheHeavierBowlGoesDownWithItsLoadUnderTheTaskLine)
     EXPECT_TRUE(Drawn(origin, 0, 0, 720, 40) == title);
 }
 
+// At the heaviest load (four apples, the beam turned 40 degrees) both bowls stand upright on their
+// arms' ends: each pan's rim is drawn at one height at its left and right ends.
+TEST_F(DemoBenchScales, TheBowlsStayLevelWhileTheBeamTilts)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_scales"));
+    auto game = std::dynamic_pointer_cast<TScalesWidget>(Bench()->HostedGame());
+    ASSERT_TRUE(game);
+    Run->Frames(10);
+    for (int i = 0; i < 4; ++i) {
+        Run->ClickWidget(game->GetName() + "/apples");
+        Run->Frames(3);
+    }
+    EXPECT_TRUE(Run->FramesUntil([&] { return !game->IsAnimate(); }, 200));
+    Run->Frames(5);
+    ASSERT_EQ(game->Rules().CargoBowl.Weight, 40);
+    // The topmost row of the pan's box, in a column 8 pixels in from one of its ends, that stands
+    // out from the board's colour; -1 when none does.
+    const auto rimAt = [&](const IWidgetPtr& pan, bool left) {
+        const TPoint centre = WidgetScreenCentre(pan);
+        const int top = centre.Y - pan->GetHeight() / 2;
+        const int x = left ? centre.X - pan->GetWidth() / 2 + 8 : centre.X + pan->GetWidth() / 2 - 8;
+        for (int y = top; y < top + pan->GetHeight(); ++y) {
+            const TRGBQuad p = Run->Pixel(x, y);
+            if (std::abs(p.rgbRed - 0x2E) + std::abs(p.rgbGreen - 0x3B) + std::abs(p.rgbBlue - 0x34) > 60)
+                return y;
+        }
+        return -1;
+    };
+    for (const char* bowl : {"cargo_bowl", "plummet_bowl"}) {
+        SCOPED_TRACE(bowl);
+        const IWidgetPtr pan = game->GetWidget(std::string(bowl) + "/load/pan");
+        ASSERT_TRUE(pan);
+        const int left = rimAt(pan, true), right = rimAt(pan, false);
+        EXPECT_GE(left, 0);
+        EXPECT_NEAR(left, right, 2);
+    }
+    // The loaded bowl stands low, the empty one high.
+    EXPECT_GT(WidgetScreenCentre(game->GetWidget("cargo_bowl/load/pan")).Y,
+              WidgetScreenCentre(game->GetWidget("plummet_bowl/load/pan")).Y + 100);
+
+    // Only what a bowl draws takes its click: where the 20, not in the bowl, would stand is air.
+    Run->ClickWidget(game->GetName() + "/p5");
+    EXPECT_TRUE(Run->FramesUntil([&] { return !game->IsAnimate(); }, 200));
+    ASSERT_EQ(game->Rules().PlummetBowl.Weight, 5);
+    Run->Click(WidgetScreenCentre(game->GetWidget("plummet_bowl/load/p20_in")));
+    Run->Frames(10);
+    EXPECT_EQ(game->Rules().PlummetBowl.Weight, 5);
+}
+
 TEST_F(DemoBenchScales, TwoWeighingsWinTheScalesThenTheyAreRestartedAndSkipped)
 {
     Diagnostics::TCapture capture;
@@ -143,7 +193,7 @@ TEST_F(DemoBenchScales, TwoWeighingsWinTheScalesThenTheyAreRestartedAndSkipped)
     EXPECT_EQ(game->Rules().DoneCount(), 0);
     Run->ClickWidget(path + "apples");
     Run->Frames(20);
-    const IWidgetPtr pile = game->GetWidget("cargo_bowl/arm/apples_in");
+    const IWidgetPtr pile = game->GetWidget("cargo_bowl/load/apples_in");
     ASSERT_TRUE(pile);
     EXPECT_EQ(VarToStr(pile->GetPropertyValue("resourcename")), "img_scales_apples_1");
     EXPECT_LT(game->GetWidget("cargo_bowl")->GetPropertyValue("angle").AsDouble(), 0.0);

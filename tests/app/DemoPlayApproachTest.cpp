@@ -1,18 +1,24 @@
 // The play screen's scripted scene changes and voodoo mode on the running demo: the parlour's level
 // started as the story starts it fades its mantel clock in at the start, its desk drawer opens
 // the desk's close-up view after a delay; on the garden's level (the last case's, the one that hides the
-// doll) the amulet's darkness follows the cursor while the doll fades in as the cursor nears it. The presses and moves that the mouse input brings are driven
-// through the level manager and the screen's own operations.
+// doll) the amulet's darkness follows the cursor while the doll fades in as the cursor nears it, and a
+// found ball swells clear of the objects-left count. The presses and moves that the mouse input brings
+// are driven through the level manager and the screen's own operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/Random.h"
 #include "foundation/core/Variant.h"
 #include "model/LevelInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/LabSupport.h"
+#include "tests/app/PlayClicks.h"
 #include "tests/app/PlayStart.h"
+#include "tests/app/SceneDrawn.h"
 
 namespace {
 
@@ -81,6 +87,64 @@ TEST_F(DemoPlayApproach, TheParloursScriptedActionsFadeTheClockInAndOpenTheDeskA
     play->CloseCurrentApproach();
     EXPECT_FALSE(Run->Widget("GS_Game", "approaches_group")->GetVisible());
     EXPECT_EQ(capture.Text(), "");
+}
+
+// The garden's ball at its place by the objects-left count, found by a click: while its picture swells
+// before it flies to the panel, the count's ink and the picture's ink never meet.
+TEST_F(DemoPlayApproach, TheObjectsLeftCountStaysClearOfTheBallAsItIsFound)
+{
+    // This seed puts the ball at its place by the count, among the objects to find.
+    SetGlobalRandom(std::make_shared<TRandom>(9u));
+    StartLevel("garden_shapes");
+    SetGlobalRandom(nullptr);
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const IWidgetPtr objects = play->GetWidget("objects_group");
+    const IWidgetPtr ball = objects->GetWidget("ball_l2");
+    ASSERT_TRUE(ball) << "the ball stands at its other place";
+    // Other objects found until the panel asks for the ball.
+    for (int round = 0; round < 20 && !PlayClicksWanted(play, ball); ++round) {
+        IWidgetPtr next;
+        TPoint at;
+        const IWidgetCollectionPtr children = objects->GetWidgets();
+        for (int i = 0; i < children->GetCount() && !next; ++i) {
+            const IWidgetPtr child = children->GetItemsI(i);
+            ISceneObjectDefPtr object;
+            ISceneObjectLocationPtr location;
+            if (child != ball && PlayClicksWanted(play, child) &&
+                play->GetObjectDefAndLocationFromWidget(child, object, location) &&
+                object->GetObjectType() == sot_HiddenObject && (at = SceneClickPoint(objects, child)).X >= 0)
+                next = child;
+        }
+        if (next) {
+            EXPECT_EQ(PlayClicksClick(*Run, next, at), "");
+        }
+        Run->Frames(30);
+    }
+    ASSERT_TRUE(PlayClicksWanted(play, ball));
+    const IWidgetPtr count = Run->Widget("GS_Game", "ui_group/ui_objects_count_text");
+    ASSERT_TRUE(count);
+    Run->QueueClick(SceneClickPoint(objects, ball));
+    int swelling = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        Run->Frame();
+        const std::vector<TPoint> digits = SceneInkPoints(Run->Engine(), count);
+        const IWidgetCollectionPtr children = objects->GetWidgets();
+        for (int i = 0; i < children->GetCount(); ++i) {
+            const IWidgetPtr clone = children->GetItemsI(i);
+            if (clone->GetName().rfind("kill_ball", 0) != 0 || !clone->GetVisible())
+                continue;
+            ++swelling;
+            const std::vector<TPoint> picture = SceneInkPoints(Run->Engine(), clone);
+            const auto crossed = std::count_if(digits.begin(), digits.end(), [&](TPoint p) {
+                return std::find_if(picture.begin(), picture.end(),
+                                    [&](TPoint q) { return q.X == p.X && q.Y == p.Y; }) != picture.end();
+            });
+            EXPECT_EQ(crossed, 0) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(swelling, 0) << "the found ball's picture was never seen";
 }
 
 TEST_F(DemoPlayApproach, TheDarknessFollowsTheCursorAndTheDollFadesInNearIt)

@@ -6,6 +6,8 @@
 // beside it; the magnifying glass's screen opens from its room and closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <set>
 
 #include "foundation/core/Diagnostics.h"
@@ -20,6 +22,7 @@
 #include "tests/app/MiniGameSolve.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/RhythmMoves.h"
 #include "widgets/core/WidgetRoutines.h"
 
@@ -408,6 +411,47 @@ TEST_F(DemoStoryGames, TheGamesThatWaitForClicksSaySoOnTheirBoards)
         const IWidgetPtr board = Game(view, std::string("minigame_") + view);
         ASSERT_TRUE(board);
         EXPECT_EQ(HiddenGlyph(*Run, board->GetWidget("instruction/text")), "");
+        CloseView();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Room B's pyramid and sequence game, won by clicks: the solved line stands clear of the board, whose
+// built column and pads stay in sight, and shows in the frame.
+TEST_F(DemoStoryGames, TheSolvedLineStandsClearOfTheBoard)
+{
+    StartRoom("games_room_b");
+    if (HasFatalFailure())
+        return;
+    for (const char* view : {"pyramid", "sequence"}) {
+        SCOPED_TRACE(view);
+        OpenView(view);
+        if (HasFatalFailure())
+            return;
+        const IWidgetPtr game = Game(view, std::string("minigame_") + view);
+        ASSERT_TRUE(game);
+        ASSERT_TRUE(MiniGameSolve(*Run, game));
+        ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWidget("win") != nullptr; }, 300));
+        // The caption's fade in.
+        Run->Frames(40);
+        const IWidgetPtr win = game->GetWidget("win");
+        // The box of what the solved line draws, on the screen.
+        TRect ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (const TPoint p : SceneInkPoints(Run->Engine(), win))
+            ink = TRect{std::min(ink.Left, p.X), std::min(ink.Top, p.Y), std::max(ink.Right, p.X + 1),
+                        std::max(ink.Bottom, p.Y + 1)};
+        ASSERT_LT(ink.Left, ink.Right) << "the solved line draws nothing";
+        const IWidgetPtr board = game->GetWidget("board");
+        const TPoint centre = WidgetScreenCentre(board);
+        const TRect field{centre.X - board->GetWidth() / 2, centre.Y - board->GetHeight() / 2,
+                          centre.X + board->GetWidth() / 2, centre.Y + board->GetHeight() / 2};
+        EXPECT_TRUE(ink.Bottom <= field.Top || ink.Top >= field.Bottom || ink.Right <= field.Left ||
+                    ink.Left >= field.Right)
+            << "the solved line (" << ink.Left << "," << ink.Top << "," << ink.Right << "," << ink.Bottom
+            << ") crosses the board (" << field.Left << "," << field.Top << "," << field.Right << "," << field.Bottom
+            << ")";
+        EXPECT_EQ(SceneDrawnShare(*Run, win, "the solved line", 0.9), "");
         CloseView();
         if (HasFatalFailure())
             return;

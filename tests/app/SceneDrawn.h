@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Surface.h"
@@ -44,6 +45,18 @@ inline TSceneDrawing SceneDrawAlone(const std::shared_ptr<TEngine>& engine, cons
     widget->Draw(drawing.Alone, RoundHalfEven32(widget->GetAnchorLeft() - bound.Left),
                  RoundHalfEven32(widget->GetAnchorTop() - bound.Top));
     return drawing;
+}
+
+// The screen points where the widget drawn alone has any alpha (its ink, soft edges included).
+inline std::vector<TPoint> SceneInkPoints(const std::shared_ptr<TEngine>& engine, const IWidgetPtr& widget)
+{
+    std::vector<TPoint> ink;
+    const TSceneDrawing drawing = SceneDrawAlone(engine, widget);
+    for (std::int32_t y = 0; drawing.Alone && y < drawing.Alone->GetHeight(); ++y)
+        for (std::int32_t x = 0; x < drawing.Alone->GetWidth(); ++x)
+            if (drawing.Alone->GetPixel(x, y).rgbAlpha > 0)
+                ink.push_back(TPoint{x + drawing.Left, y + drawing.Top});
+    return ink;
 }
 
 // The composed frame's pixel at a point of the game area.

@@ -87,7 +87,7 @@ TEST(ImageFiles, JpngMaskRedIsTheOpacityAndColourIsStraight) {
     // The glow gives the mask real grey levels, not just black and white.
     EXPECT_GT(partial, 1000);
     // A faint glow pixel keeps its bright colour in the JPEG rather than fading to the background.
-    TColor glow = lantern.GetPixel(60, 20 + 2);
+    TColor glow = lantern.GetPixel(60, 30);
     ASSERT_GT(ColorA(glow), 0);
-    EXPECT_EQ(OpaqueColors(lantern, 0xFF000000u).GetPixel(60, 22), WithAlpha(glow, 255));
+    EXPECT_EQ(OpaqueColors(lantern, 0xFF000000u).GetPixel(60, 30), WithAlpha(glow, 255));
 }

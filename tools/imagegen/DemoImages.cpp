@@ -512,7 +512,7 @@ TCanvas PaintClock() {
 TCanvas PaintLantern() {
     TCanvas c(120, 180);
     const TColor metal = 0xFF2E2A26u;
-    c.FillCircle(60, 86, 70, TPaint::Radial({60, 86}, 70, 0x90FFD070u, 0x00FFD070u));
+    c.FillCircle(60, 86, 60, TPaint::Radial({60, 86}, 60, 0x90FFD070u, 0x00FFD070u));
     c.FillRing(60, 22, 16, 16, 4, TPaint(metal));
     c.FillPolygon({{30, 48}, {60, 30}, {90, 48}}, TPaint::Linear({30, 0}, 0xFF5A524Au, {90, 0}, metal));
     c.FillRoundRect(26, 46, 68, 8, 3, TPaint(metal));

@@ -1,0 +1,49 @@
+// The story's cards on the running demo (the start, end and comics screens the story data name),
+// each shown over the main menu: its picture is drawn whole, at its own size, on the card's paper
+// above the card's title.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/core/Variant.h"
+#include "tests/app/DemoRunTest.h"
+
+namespace {
+
+class DemoStoryCards : public TDemoRunTest, public testing::WithParamInterface<const char*> {
+protected:
+    // The widget's box on the screen.
+    static TRect ScreenBox(const IWidgetPtr& widget)
+    {
+        const TPoint centre = WidgetScreenCentre(widget);
+        const std::int32_t left = centre.X - widget->GetWidth() / 2, top = centre.Y - widget->GetHeight() / 2;
+        return TRect{left, top, left + widget->GetWidth(), top + widget->GetHeight()};
+    }
+};
+
+TEST_P(DemoStoryCards, ThePictureIsDrawnWholeOnThePaperAboveTheTitle)
+{
+    const std::string card = GetParam();
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    ASSERT_TRUE(Run->Game()->Show(card, nullptr));
+    ASSERT_TRUE(SettledPastFade(card));
+    const IWidgetPtr picture = Run->Widget(card, "picture");
+    const IWidgetPtr paper = Run->Widget(card, "panel");
+    const IWidgetPtr title = Run->Widget(card, "label_title");
+    ASSERT_TRUE(picture && paper && title);
+    const TRect box = ScreenBox(picture), inside = ScreenBox(paper);
+    // Every opaque pixel of the picture, its edges and corners included, shows in the frame.
+    const std::string resource = VarToStr(picture->GetPropertyValue("resourcename"));
+    EXPECT_EQ(Run->PictureMismatches(resource, TPoint{box.Left, box.Top}), 0) << resource;
+    EXPECT_GE(box.Left, inside.Left);
+    EXPECT_GE(box.Top, inside.Top);
+    EXPECT_LE(box.Right, inside.Right);
+    EXPECT_LE(box.Bottom, ScreenBox(title).Top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, DemoStoryCards,
+                         testing::Values("GS_StageStart", "GS_TaskStart", "GS_StageEnd", "GS_Comics_workshop",
+                                         "GS_Comics_letters", "GS_Comics_final"));
+
+}  // namespace
