@@ -2,8 +2,9 @@
 // starts a task, with a seeded source, played by clicks. The skip buttons and the hints meet the games
 // through their properties; every room is finished with each game won by its solver or skipped, the
 // thing beside it hidden until then, and no mistake counted; a press on a board is never a mistake,
-// one on the view beside it is; the pyramid's room goes on with its game built or through the case
-// beside it; the magnifying glass's screen opens from its room and closes.
+// one on the view beside it is; a won board's solved line stands clear of it; the pyramid's room goes
+// on with its game built or through the case beside it; the magnifying glass's screen opens from its
+// room and closes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
