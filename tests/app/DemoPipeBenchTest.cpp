@@ -1,7 +1,7 @@
 // The pipe game on the running demo's bench: the shuffled board turned back piece by piece with
 // left and right clicks by the turns it reads, the line closed by a right click and the bench's own
-// "win" read after it starting the flow, then restarted and skipped (the skip shows the designed
-// layout).
+// "win" read after it starting the flow, the board then ended won by its own data, then restarted
+// and skipped (the skip shows the designed layout).
 #include <gtest/gtest.h>
 
 #include "app/DemoMiniGameBench.h"
@@ -19,11 +19,13 @@ protected:
         auto bench = Bench();
         return bench ? std::dynamic_pointer_cast<TPipeWidget>(bench->HostedGame()) : nullptr;
     }
-    int PassCount(const IWidgetPtr& game) const
+    int PassCount(const IWidgetPtr& game) const { return ChildCount(game, "pass_"); }
+    // The game's children whose names begin so.
+    int ChildCount(const IWidgetPtr& game, const std::string& prefix) const
     {
         int count = 0;
         for (int i = 0; i < game->GetWidgets()->GetCount(); ++i)
-            count += game->GetWidgets()->GetItemsI(i)->GetName().rfind("pass_", 0) == 0;
+            count += game->GetWidgets()->GetItemsI(i)->GetName().rfind(prefix, 0) == 0;
         return count;
     }
 };
@@ -59,22 +61,22 @@ TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
     EXPECT_GT(left + right, 0);
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
 
-    // A right click turns the inlet back and closes the line: the bench takes the win at once.
+    // A right click turns the inlet back and closes the line: the bench takes the win at once and
+    // the water runs through the seven pieces of the line.
     Run->Click(Run->Centre(path + "0"), pb_Right);
     for (const PipeRules::TElement& element : game->Rules().Elements)
         EXPECT_EQ(element.Turns % 4, 0) << element.Widget;
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Won);
     EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "status_won")->GetVisible());
-    ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0; }, 200));
-
-    // Read once more: true, and the flow runs through the seven pieces of the line; the base's
-    // state is unchanged.
-    EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean());
     EXPECT_EQ(PassCount(game), 7);
-    EXPECT_TRUE(game->GetPropertyValue("need_skip").AsBoolean());
-    EXPECT_FALSE(game->GetWin());
-    EXPECT_FALSE(game->GetWidget("win"));
-    ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0; }, 200));
+
+    // Once the water has run, the board's own data skips it: it ends won, no skip offered; the
+    // skip's turns back to the start leave each piece where it stood.
+    ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 600));
+    EXPECT_TRUE(game->GetWidget("win"));
+    EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
+    EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Won);
+    ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0 && ChildCount(game, "shuffle_") == 0; }, 200));
     Run->Frames(5);
     // On the screen the inlet (its tile's centre at 488, 152) carries water from left to right; a
     // right click turns its channel upright, water and all.

@@ -15,6 +15,7 @@
 #include "foundation/core/Random.h"
 #include "foundation/text/MultiLanguages.h"
 #include "minigames/CompareWidget.h"
+#include "minigames/PipeWidget.h"
 #include "minigames/PyramidWidget.h"
 #include "minigames/RhythmLanesWidget.h"
 #include "play/Velmora2GameScreenGame.h"
@@ -397,6 +398,27 @@ TEST_F(DemoStoryGames, TheRhythmLanesArePlayedByThePlayer)
     FindThing("rhythm", "drum");
 }
 
+// Room C's pipes, turned by the player's presses until the line joins, end won by themselves: the
+// skip button goes and the thing beside the board shows, with no press on Skip.
+TEST_F(DemoStoryGames, ThePipesEndWonOnceThePlayerJoinsTheLine)
+{
+    StartRoom("games_room_c");
+    if (HasFatalFailure())
+        return;
+    OpenView("pipe");
+    if (HasFatalFailure())
+        return;
+    const auto game = std::dynamic_pointer_cast<TPipeWidget>(Game("pipe", "minigame_pipe"));
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(Visible("ui_group/button_skip"));
+    ASSERT_TRUE(MiniGameSolve(*Run, game));
+    EXPECT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 600)) << VarToStr(game->GetPropertyValue("turns"));
+    EXPECT_TRUE(game->GetWidget("win"));
+    EXPECT_TRUE(Run->FramesUntil([&] { return !Visible("ui_group/button_skip"); }, 10));
+    FindThing("pipe", "leaf");
+    EXPECT_EQ(Play()->GetWrongClicks(), 0);
+}
+
 // Room B's pyramid, shell game and sequence game, which wait for clicks, show what to do on their
 // boards.
 TEST_F(DemoStoryGames, TheGamesThatWaitForClicksSaySoOnTheirBoards)
@@ -521,10 +543,10 @@ TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
             return;
     }
     // Won: find-the-pairs, pair-pick, free-drag, sliding tiles, jigsaw, pyramid, shell game, linked
-    // cells, sequence, shooting gallery, packing, gear train, scales, word search and graph; the
-    // other five skipped.
-    EXPECT_EQ(won, 15);
-    EXPECT_EQ(skipped, 5);
+    // cells, sequence, shooting gallery, packing, pipes, gear train, scales, word search and graph;
+    // the other four skipped.
+    EXPECT_EQ(won, 16);
+    EXPECT_EQ(skipped, 4);
     EXPECT_EQ(capture.Text(), "");
 }
 

@@ -8,6 +8,7 @@
 
 #include "minigames/FindWordsWidget.h"
 #include "minigames/MoverWidget.h"
+#include "minigames/PipeWidget.h"
 #include "minigames/ScalesWidget.h"
 #include "minigames/SequenceWidget.h"
 #include "tests/app/DemoHarness.h"
@@ -18,6 +19,7 @@
 #include "tests/app/moves/JigsawMoves.h"
 #include "tests/app/moves/MoveMoves.h"
 #include "tests/app/moves/PackageMoves.h"
+#include "tests/app/moves/PipeMoves.h"
 #include "tests/app/moves/PyramidMoves.h"
 #include "tests/app/moves/ScalesMoves.h"
 #include "tests/app/moves/ShellMoves.h"
@@ -33,7 +35,7 @@ inline TPoint MiniGameSolveAt(const IWidgetPtr& game, const std::string& path)
 }
 
 // The game played by its solver; false (nothing played) for a game without one (the rhythm lanes,
-// the linked rings, the pipe, the gathering and the category test are left to their skip). Whether
+// the linked rings, the gathering and the category test are left to their skip). Whether
 // the game was won is for the caller to read.
 template <class TRun>
 bool MiniGameSolve(TRun& run, const IWidgetPtr& game)
@@ -171,6 +173,19 @@ bool MiniGameSolve(TRun& run, const IWidgetPtr& game)
             run.Frames(3);
             run.Click(to);
             run.Frames(20);
+        }
+    } else if (const auto pipe = std::dynamic_pointer_cast<TPipeWidget>(game)) {
+        // Each piece turned back to its start by left presses (a quarter each, by the turns the board
+        // reads), again while the board is not won: the board ends itself once its line joins.
+        for (int pass = 0; pass < 3 && !pipe->GetWin(); ++pass) {
+            for (const BenchMoves::TPipeClicks& turn : BenchMoves::PipeClicksBack(*pipe)) {
+                const int presses = turn.Right ? 4 - turn.Count : turn.Count;
+                for (int k = 0; k < presses && !pipe->GetWin(); ++k) {
+                    click("desk/p" + std::to_string(turn.Piece));
+                    run.Frames(2);
+                }
+            }
+            run.FramesUntil([&] { return pipe->GetWin(); }, 300);
         }
     } else if (std::dynamic_pointer_cast<TMoverWidget>(game)) {
         const TPoint board = MiniGameSolveAt(game, "board");

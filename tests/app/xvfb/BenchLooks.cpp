@@ -436,9 +436,9 @@ void LookPacking(TXvfbRun& run)
     WonThenSkipped(run, "package");
 }
 
-// The pipe game never calls Win: the bench counts it won at the first "win" read true (after a
-// left click), the flow runs and "need_skip" stays; the skip turns every piece to its start. The
-// water stays drawn in the line after the flow.
+// The bench counts the pipes won at the first "win" read true (after a left click) and the flow
+// runs; the board's own data then skips it, which ends it won. The skip turns every piece to its
+// start. The water stays drawn in the line after the flow.
 void LookPipes(TXvfbRun& run)
 {
     auto game = OpenGame<TPipeWidget>(run, "bench_pipe", "button_game_pipe");
@@ -465,13 +465,13 @@ void LookPipes(TXvfbRun& run)
         run.Click(beside);
     run.Check(bench->Status() == TBenchStatus::bs_Won, "the bench did not count the pipes won");
     run.Check(Shown(run, "status_won"), "no status line won");
-    run.Check(run.FramesUntil([&] { return ChildrenNamed(*game, "pass_") == 0; }, 200), "the flow never ends");
-    // Read once more: true, the flow runs through the line's seven pieces; the base is not won.
     run.Check(game->GetPropertyValue("win").AsBoolean(), "\"win\" reads false on the line");
-    run.Check(ChildrenNamed(*game, "pass_") == 7, "the flow does not run through seven pieces");
-    run.Check(game->GetPropertyValue("need_skip").AsBoolean() && !game->GetWin() && !game->GetWidget("win"),
-              "the pipe game called Win");
-    run.Check(run.FramesUntil([&] { return ChildrenNamed(*game, "pass_") == 0; }, 200), "the flow never ends");
+    run.Check(run.FramesUntil([&] { return game->GetWin() && game->GetWidget("win"); }, 600),
+              "the joined pipes did not end won");
+    run.Check(!game->GetPropertyValue("need_skip").AsBoolean(), "the won pipes still offer their skip");
+    run.Check(run.FramesUntil([&] { return ChildrenNamed(*game, "pass_") == 0 && ChildrenNamed(*game, "shuffle_") == 0; },
+                              200),
+              "the flow or the skip's turns never end");
     run.Frames(5);
     run.Screenshot("pipe_won");
     RestartAndSkip(run);
