@@ -11,6 +11,8 @@
 #include "minigames/PyramidWidget.h"
 #include "minigames/ThimbleWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/SceneDrawn.h"
+#include "tests/app/SolvedLine.h"
 #include "tests/app/moves/CompareMoves.h"
 #include "tests/app/moves/PyramidMoves.h"
 #include "tests/app/moves/ShellMoves.h"
@@ -137,6 +139,34 @@ TEST_F(DemoMiniGameBench, TheShellGameIsWonByFollowingTheBallThenRestartedAndSki
     ASSERT_NO_FATAL_FAILURE(SkipWhilePlaying());
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
+
+// Each board with a solved line of the shared look, skipped on the bench: the line stands above the
+// board, clear of it, and shows in the frame.
+class DemoMiniGameBenchSolvedLine : public DemoMiniGameBench, public testing::WithParamInterface<const char*> {};
+
+TEST_P(DemoMiniGameBenchSolvedLine, StandsAboveTheBoard)
+{
+    OpenBenchOn(std::string("button_game_") + GetParam());
+    const auto bench = Bench();
+    ASSERT_TRUE(bench);
+    const IWidgetPtr game = bench->HostedGame();
+    ASSERT_TRUE(game);
+    Run->Frames(10);
+    if (!game->GetWidget("win")) {
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible(); }, 300));
+        Run->ClickWidget("button_skip");
+    }
+    ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWidget("win") != nullptr; }, 300));
+    // The caption's fade in.
+    Run->Frames(40);
+    EXPECT_EQ(SolvedLineCrossesBoard(Run->Engine(), game), "");
+    EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win"), "the solved line", 0.9), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, DemoMiniGameBenchSolvedLine,
+                         testing::Values("compare", "twainpick", "move", "jigsaw", "tiles", "shell", "xmatch",
+                                         "sequence", "gallery", "rings", "package", "pipe", "gathering", "words",
+                                         "graph"));
 
 // The entries' property writes are read in order; a piece that is no name=value pair is skipped
 // with a warning naming the screen and the game.

@@ -7,8 +7,6 @@
 // room and closes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <climits>
 #include <set>
 
 #include "foundation/core/Diagnostics.h"
@@ -25,6 +23,7 @@
 #include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
 #include "tests/app/SceneDrawn.h"
+#include "tests/app/SolvedLine.h"
 #include "tests/app/moves/RhythmMoves.h"
 #include "widgets/core/WidgetRoutines.h"
 
@@ -458,23 +457,8 @@ TEST_F(DemoStoryGames, TheSolvedLineStandsClearOfTheBoard)
         ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWidget("win") != nullptr; }, 300));
         // The caption's fade in.
         Run->Frames(40);
-        const IWidgetPtr win = game->GetWidget("win");
-        // The box of what the solved line draws, on the screen.
-        TRect ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-        for (const TPoint p : SceneInkPoints(Run->Engine(), win))
-            ink = TRect{std::min(ink.Left, p.X), std::min(ink.Top, p.Y), std::max(ink.Right, p.X + 1),
-                        std::max(ink.Bottom, p.Y + 1)};
-        ASSERT_LT(ink.Left, ink.Right) << "the solved line draws nothing";
-        const IWidgetPtr board = game->GetWidget("board");
-        const TPoint centre = WidgetScreenCentre(board);
-        const TRect field{centre.X - board->GetWidth() / 2, centre.Y - board->GetHeight() / 2,
-                          centre.X + board->GetWidth() / 2, centre.Y + board->GetHeight() / 2};
-        EXPECT_TRUE(ink.Bottom <= field.Top || ink.Top >= field.Bottom || ink.Right <= field.Left ||
-                    ink.Left >= field.Right)
-            << "the solved line (" << ink.Left << "," << ink.Top << "," << ink.Right << "," << ink.Bottom
-            << ") crosses the board (" << field.Left << "," << field.Top << "," << field.Right << "," << field.Bottom
-            << ")";
-        EXPECT_EQ(SceneDrawnShare(*Run, win, "the solved line", 0.9), "");
+        EXPECT_EQ(SolvedLineCrossesBoard(Run->Engine(), game), "");
+        EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win"), "the solved line", 0.9), "");
         CloseView();
         if (HasFatalFailure())
             return;

@@ -4,6 +4,7 @@
 // real-window runner (TXvfbRun), which both answer Engine.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -57,6 +58,20 @@ inline std::vector<TPoint> SceneInkPoints(const std::shared_ptr<TEngine>& engine
             if (drawing.Alone->GetPixel(x, y).rgbAlpha > 0)
                 ink.push_back(TPoint{x + drawing.Left, y + drawing.Top});
     return ink;
+}
+
+// The screen box of the widget's ink; empty (Left >= Right) when it draws nothing.
+inline TRect SceneInkBox(const std::shared_ptr<TEngine>& engine, const IWidgetPtr& widget)
+{
+    TRect box{0, 0, 0, 0};
+    bool any = false;
+    for (const TPoint p : SceneInkPoints(engine, widget)) {
+        box = any ? TRect{std::min(box.Left, p.X), std::min(box.Top, p.Y), std::max(box.Right, p.X + 1),
+                          std::max(box.Bottom, p.Y + 1)}
+                  : TRect{p.X, p.Y, p.X + 1, p.Y + 1};
+        any = true;
+    }
+    return box;
 }
 
 // The composed frame's pixel at a point of the game area.
