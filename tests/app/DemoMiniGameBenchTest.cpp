@@ -165,8 +165,8 @@ TEST_P(DemoMiniGameBenchSolvedLine, StandsAboveTheBoard)
 
 INSTANTIATE_TEST_SUITE_P(Boards, DemoMiniGameBenchSolvedLine,
                          testing::Values("compare", "twainpick", "move", "jigsaw", "tiles", "shell", "xmatch",
-                                         "sequence", "gallery", "rings", "package", "pipe", "gathering", "words",
-                                         "graph"));
+                                         "sequence", "gallery", "rings", "package", "pipe", "gathering", "gear",
+                                         "rhythm", "rhythm_program", "scales", "words", "graph"));
 
 // The entries' property writes are read in order; a piece that is no name=value pair is skipped
 // with a warning naming the screen and the game.
