@@ -153,7 +153,7 @@ TEST_P(DemoMiniGameBenchSolvedLine, StandsAboveTheBoard)
     ASSERT_TRUE(game);
     Run->Frames(10);
     if (!game->GetWidget("win")) {
-        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible(); }, 300));
+        ASSERT_TRUE(Run->FramesUntil([&] { return Shown("button_skip"); }, 300));
         Run->ClickWidget("button_skip");
     }
     ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWidget("win") != nullptr; }, 300));

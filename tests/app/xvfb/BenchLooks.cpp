@@ -469,9 +469,8 @@ void LookPipes(TXvfbRun& run)
     run.Check(run.FramesUntil([&] { return game->GetWin() && game->GetWidget("win"); }, 600),
               "the joined pipes did not end won");
     run.Check(!game->GetPropertyValue("need_skip").AsBoolean(), "the won pipes still offer their skip");
-    run.Check(run.FramesUntil([&] { return ChildrenNamed(*game, "pass_") == 0 && ChildrenNamed(*game, "shuffle_") == 0; },
-                              200),
-              "the flow or the skip's turns never end");
+    const auto still = [&] { return ChildrenNamed(*game, "pass_") == 0 && ChildrenNamed(*game, "shuffle_") == 0; };
+    run.Check(run.FramesUntil(still, 200), "the flow or the skip's turns never end");
     run.Frames(5);
     run.Screenshot("pipe_won");
     RestartAndSkip(run);
