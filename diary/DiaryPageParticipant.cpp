@@ -1,7 +1,6 @@
 #include "diary/DiaryPageParticipant.h"
 #include "diary/StoryRead.h"
 
-#include "diary/ParseString.h"
 #include "foundation/core/Diagnostics.h"
 #include "widgets/core/AttributeDeclarations.h"
 #include "widgets/core/GameScreenInterfaces.h"
@@ -9,29 +8,13 @@
 namespace ParticipantPage {
 namespace {
 
-// The pieces of a ";" list as ParseString gives them, in order.
-std::vector<std::string> Pieces(const std::string& text)
-{
-    std::vector<std::string> pieces;
-    const IParamCollectionPtr items = ParseString(text);
-    for (int i = 0; items && i < items->GetCount(); ++i)
-        if (const IParamPtr item = items->GetItems(TVariant(std::int32_t{i})))
-            pieces.push_back(VarToStr(item->GetValue()));
-    return pieces;
-}
-
 // Whether the name is one whole ";" entry of the list (exact case), never a part of one.
 bool HasWholeEntry(const std::string& list, const std::string& name)
 {
-    for (const std::string& piece : Pieces(list))
+    for (const std::string& piece : StoryPieces(list))
         if (piece == name)
             return true;
     return false;
-}
-
-std::string BeforeFirstSlash(const std::string& slot)
-{
-    return slot.substr(0, slot.find('/'));
 }
 
 // The part after the first "/"; the whole slot when it has none.
@@ -153,8 +136,8 @@ void TDiaryPageParticipant::Prepare(const IUGDCasePtr& storyCase)
 {
     ClearEntries();
     m_case = storyCase;
-    const std::vector<std::string> names = Pieces(StoryParamText(storyCase, "participant_list", ""));
-    const std::vector<std::string> tasks = Pieces(StoryParamText(storyCase, "participant_tasks", ""));
+    const std::vector<std::string> names = StoryPieces(StoryParamText(storyCase, "participant_list", ""));
+    const std::vector<std::string> tasks = StoryPieces(StoryParamText(storyCase, "participant_tasks", ""));
     const IGameScreenSelectTaskPtr diary = m_diary.lock();
     const IParticipantCollectionPtr participants = diary ? diary->GetParticipantsCollection() : nullptr;
     if (!participants || participants->GetCount() == 0)
@@ -185,7 +168,7 @@ void TDiaryPageParticipant::Prepare(const IUGDCasePtr& storyCase)
 
 bool TDiaryPageParticipant::OnCurrentPage(const std::string& slot) const
 {
-    return BeforeFirstSlash(slot) == m_currentPage;
+    return SlotPage(slot) == m_currentPage;
 }
 
 // ---- the page brought up to date
@@ -194,7 +177,7 @@ void TDiaryPageParticipant::FillCategories(const TDiaryParticipant& entry)
 {
     if (!entry.Participant || !entry.Card)
         return;
-    const std::vector<std::string> chosen = Pieces(entry.Participant->GetChosenCategories());
+    const std::vector<std::string> chosen = StoryPieces(entry.Participant->GetChosenCategories());
     const IEventHandlerPtr handler = GetEventHandler();
     const IGameScreenOwnerPtr game = handler ? handler->GetGame() : nullptr;
     const ICategoryCollectionPtr categories = game ? VarSupports<ICategoryCollection>(game->GetParam("categories")) : nullptr;
@@ -207,7 +190,7 @@ void TDiaryPageParticipant::FillCategories(const TDiaryParticipant& entry)
             line->SetDead(true);
     lines->RemoveDeadWidgets();
     lines->Clear();
-    const std::vector<std::string> openList = Pieces(entry.Participant->GetOpenCategories());
+    const std::vector<std::string> openList = StoryPieces(entry.Participant->GetOpenCategories());
     const std::set<std::string> open(openList.begin(), openList.end());
     std::set<std::string> shown;
     std::size_t repeated = 0;
@@ -384,7 +367,7 @@ void TDiaryPageParticipant::ShowFinishedPage()
         } else if (selectScene == "gift" || selectScene == "place") {
             (selectScene == "gift" ? giftPending : placePending) = !task->GetCompleted();
             scene = StoryParamText(task, "scenename", "");
-            open = Pieces(!storyData ? std::string()
+            open = StoryPieces(!storyData ? std::string()
                           : selectScene == "gift" ? storyData->GetOpenGiftList()
                                                   : storyData->GetOpenPlaceList());
         }

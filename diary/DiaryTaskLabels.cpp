@@ -125,13 +125,14 @@ IWidgetPtr TVelmora2GameScreenDiary::CreateLabelWidgetForTask(const IUGDTaskPtr&
         label->AddProperty("task", TVariant(task->GetName()));
     if (const IWidgetCollectionPtr labels = m_labelsGroup ? m_labelsGroup->GetWidgets() : nullptr; addToGroup && labels) {
         labels->RemoveDeadWidgets();
-        if (const IWidgetPtr namesake = m_labelsGroup->GetWidget(label->GetName()); !namesake)
+        const IWidgetPtr namesake = m_labelsGroup->GetWidget(label->GetName());
+        const std::string owner = namesake ? WidgetText(namesake, "task") : std::string();
+        if (!namesake)
             labels->Add(label);
-        else if (WidgetText(namesake, "task") != task->GetName())
-            Diagnostics::Warning("screen '" + GetName() + "': the label of task '" + task->GetName() + "' is not shown: '" +
-                                 label->GetName() + "' already names the label of task '" +
-                                 WidgetText(namesake, "task") + "' (factory \"" +
-                                 (selected ? "selected_task_label" : "task_label") + "\")");
+        else if (owner != task->GetName())
+            Diagnostics::Warning("screen '" + GetName() + "': the label of task '" + task->GetName() +
+                                 "' is not shown: '" + label->GetName() + "' already names the label of task '" +
+                                 owner + "' (factory \"" + (selected ? "selected_task_label" : "task_label") + "\")");
         label->SetVisible(GetVisible());
     }
     return label;

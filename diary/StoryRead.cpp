@@ -1,5 +1,6 @@
 #include "diary/StoryRead.h"
 
+#include "diary/ParseString.h"
 #include "foundation/core/VariantRead.h"
 #include "model/StoryLoop.h"
 #include "widgets/core/WidgetRoutines.h"
@@ -40,4 +41,19 @@ std::string PieceText(const IParamCollectionPtr& pieces, std::int32_t index)
 {
     const IParamPtr piece = pieces ? pieces->GetItems(TVariant(index)) : nullptr;
     return piece ? VariantRead::Text(piece->GetValue(), "story list piece") : std::string();
+}
+
+std::vector<std::string> StoryPieces(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    const IParamCollectionPtr items = ParseString(text);
+    for (int i = 0; items && i < items->GetCount(); ++i)
+        if (const IParamPtr item = items->GetItems(TVariant(std::int32_t{i})))
+            pieces.push_back(VarToStr(item->GetValue()));
+    return pieces;
+}
+
+std::string SlotPage(const std::string& slot)
+{
+    return slot.substr(0, slot.find('/'));
 }

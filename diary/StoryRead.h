@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/core/Variant.h"
 #include "model/SceneInterfaces.h"
@@ -21,3 +22,7 @@ std::string ParamText(const IParamCollectionPtr& params, const std::string& name
 std::string WidgetText(const IWidgetPtr& widget, const std::string& name);
 // The text of piece `index` of a parsed list; empty past its end.
 std::string PieceText(const IParamCollectionPtr& pieces, std::int32_t index);
+// The pieces of a ";" list as ParseString gives them, in order.
+std::vector<std::string> StoryPieces(const std::string& text);
+// The page a participant's slot lies on: the part before its first "/".
+std::string SlotPage(const std::string& slot);

@@ -1,7 +1,6 @@
 #include "diary/Velmora2GameScreenDiary.h"
 #include "diary/StoryRead.h"
 
-#include "diary/ParseString.h"
 #include "diary/StoryProgress.h"
 #include "engine/IEngine.h"
 #include "foundation/core/Diagnostics.h"
@@ -370,13 +369,11 @@ IParticipantPtr TVelmora2GameScreenDiary::CurrentClient()
     if (!participants || !GetCurrentCaseAndStage(storyCase, stage))
         return nullptr;
     const std::string page = StoryParamText(stage, "participant_page", "page1");
-    const IParamCollectionPtr names = ParseString(StoryParamText(storyCase, "participant_list", ""));
-    for (std::int32_t i = 0; names && i < names->GetCount(); ++i) {
-        const std::string name = PieceText(names, i);
+    for (const std::string& name : StoryPieces(StoryParamText(storyCase, "participant_list", ""))) {
         for (std::int32_t p = 0; p < participants->GetCount(); ++p) {
             const IParticipantPtr participant = participants->GetItems(TVariant(p));
             if (participant && participant->GetName() == name && participant->GetIsClient() &&
-                participant->GetSlot().substr(0, participant->GetSlot().find('/')) == page)
+                SlotPage(participant->GetSlot()) == page)
                 return participant;
         }
     }

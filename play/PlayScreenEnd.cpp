@@ -470,7 +470,7 @@ void TVelmora2GameScreenGame::SetAsDiscoveredWidgetsByGroup(const IWidgetPtr& gr
 
 void TVelmora2GameScreenGame::ShowSkip()
 {
-    const IWidgetPtr container = m_currentApproachWidget ? m_currentApproachWidget : GetGroupWidget(gt_MainScene);
+    const IWidgetPtr container = OpenSceneGroup();
     const IWidgetCollectionPtr children = container ? container->GetWidgets() : nullptr;
     for (int i = 0; children && i < children->GetCount(); ++i) {
         const IWidgetPtr child = children->GetItemsI(i);
@@ -487,7 +487,7 @@ void TVelmora2GameScreenGame::UpdateSkip()
 {
     if (!(m_skipButton && m_skipButton->GetVisible()) && !(m_skipLevelButton && m_skipLevelButton->GetVisible()))
         return;
-    const IWidgetPtr container = m_currentApproachWidget ? m_currentApproachWidget : GetGroupWidget(gt_MainScene);
+    const IWidgetPtr container = OpenSceneGroup();
     const IWidgetCollectionPtr children = container ? container->GetWidgets() : nullptr;
     for (int i = 0; children && i < children->GetCount(); ++i) {
         const IWidgetPtr child = children->GetItemsI(i);

@@ -267,7 +267,7 @@ void TVelmora2GameScreenGame::ShowQuest()
 
 void TVelmora2GameScreenGame::ShowMiniGameHintTaskQuest()
 {
-    const IWidgetPtr group = m_currentApproachWidget ? m_currentApproachWidget : m_objectsGroup;
+    const IWidgetPtr group = OpenSceneGroup();
     const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
     if (!children || !m_userGameData)
         return;
@@ -304,7 +304,7 @@ void TVelmora2GameScreenGame::ShineObject()
 {
     if (m_voodooMode || !m_task || m_task->GetTaskType() == tt_FindIdenticalObjects || !m_levelManager)
         return;
-    const IWidgetPtr view = m_currentApproachWidget ? m_currentApproachWidget : m_objectsGroup;
+    const IWidgetPtr view = OpenSceneGroup();
     if (FrameBlocksShine(m_animationGroup) || FrameBlocksShine(view))
         return;
     const IWidgetPtr target = m_levelManager->GetShineObject();

@@ -272,7 +272,7 @@ bool TVelmora2GameScreenGame::OnMouseDown(TPoint point, std::int32_t, std::int32
     }
     // The main scene, or the open view, above the panel line.
     if (!hit && local.Y < uiReach)
-        hit = InputProbe(m_currentApproachWidget ? m_currentApproachWidget : m_objectsGroup, point);
+        hit = InputProbe(OpenSceneGroup(), point);
 
     object.reset();
     location.reset();
@@ -318,7 +318,7 @@ bool TVelmora2GameScreenGame::OnMouseDown(TPoint point, std::int32_t, std::int32
         m_missPending = true;
     // A press on a mini-game's board is the game's, whether its pieces take it or not (a gap, the
     // frame, a won or busy board): no miss.
-    if (m_missPending && InputOnMiniGame(m_currentApproachWidget ? m_currentApproachWidget : m_objectsGroup, point))
+    if (m_missPending && InputOnMiniGame(OpenSceneGroup(), point))
         m_missPending = false;
     if (button == mbRight)
         VoodooModeOff();
@@ -515,7 +515,7 @@ void TVelmora2GameScreenGame::StartHintScenario()
 
 bool TVelmora2GameScreenGame::ShowMiniGameHint()
 {
-    const IWidgetPtr group = m_currentApproachWidget ? m_currentApproachWidget : m_objectsGroup;
+    const IWidgetPtr group = OpenSceneGroup();
     const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
     bool shown = false;
     for (int i = 0; children && i < children->GetCount(); ++i) {
@@ -591,7 +591,7 @@ std::string TVelmora2GameScreenGame::WidgetPathOf(const IWidgetPtr& widget)
 
 IWidgetPtr TVelmora2GameScreenGame::GetHintTarget()
 {
-    const IWidgetPtr group = m_currentApproachWidget ? m_currentApproachWidget : m_objectsGroup;
+    const IWidgetPtr group = OpenSceneGroup();
     const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
     IWidgetPtr answer;
     for (int i = 0; children && i < children->GetCount(); ++i) {

@@ -213,6 +213,11 @@ public:
 
 private:
     friend struct TPlayScreenTestAccess;
+    // The open close-up view, else the main scene's objects group: where the player plays now.
+    const IWidgetPtr& OpenSceneGroup() const
+    {
+        return m_currentApproachWidget ? m_currentApproachWidget : m_objectsGroup;
+    }
     // ---- Start steps (PlayScreenStart.cpp).
     void PrepareTaskParams(const IParamCollectionPtr& params);
     void PrepareTaskInterface();

@@ -11,16 +11,7 @@
 
 namespace {
 
-class DemoBenchGraphPath : public TBenchTest {
-protected:
-    static int Named(IWidget& game, const std::string& prefix)
-    {
-        int count = 0;
-        for (int i = 0; i < game.GetWidgets()->GetCount(); ++i)
-            count += game.GetWidgets()->GetItemsI(i)->GetName().rfind(prefix, 0) == 0;
-        return count;
-    }
-};
+using DemoBenchGraphPath = TBenchTest;
 
 TEST_F(DemoBenchGraphPath, TheStoredRouteWithARefusalAndAResetReachesTheGoalThenRestartedAndSkipped)
 {
@@ -42,16 +33,16 @@ TEST_F(DemoBenchGraphPath, TheStoredRouteWithARefusalAndAResetReachesTheGoalThen
         Run->Frames(1);
         EXPECT_EQ(game->Path(), route[step].Path);
         if (step == 0) {
-            EXPECT_EQ(Named(*game, "wrong_"), 1);
+            EXPECT_EQ(ChildrenNamed(*game, "wrong_"), 1);
         }
         if (step == 1) {
             // The places in reach of the new one ring up once its move has ended.
             ASSERT_TRUE(Run->FramesUntil([&] { return !game->IsAnimate(); }, 300));
             Run->Frames(5);
-            EXPECT_GE(Named(*game, "near_"), 2);
+            EXPECT_GE(ChildrenNamed(*game, "near_"), 2);
         }
         if (route[step].Child == "button_reset") {
-            EXPECT_EQ(Named(*game, "unmove_"), 1);
+            EXPECT_EQ(ChildrenNamed(*game, "unmove_"), 1);
         }
     }
     EXPECT_TRUE(game->GetWin());

@@ -90,6 +90,15 @@ TPoint WidgetScreenCentre(const IWidgetPtr& widget)
     return TPoint{(rect.Left + rect.Right) / 2 - origin.X, (rect.Top + rect.Bottom) / 2 - origin.Y};
 }
 
+int ChildrenNamed(IWidget& widget, const std::string& prefix)
+{
+    const IWidgetCollectionPtr children = widget.GetWidgets();
+    int count = 0;
+    for (int i = 0; children && i < children->GetCount(); ++i)
+        count += children->GetItemsI(i)->GetName().rfind(prefix, 0) == 0;
+    return count;
+}
+
 std::shared_ptr<TGame> EngineGame(const std::shared_ptr<TEngine>& engine)
 {
     return engine ? std::dynamic_pointer_cast<TGame>(engine->GetGame()) : nullptr;

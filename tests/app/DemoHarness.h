@@ -55,6 +55,8 @@ void StartDemoModules(const std::vector<std::string>& languages);
 void FinishDemoModules();
 // The centre of a widget in screen coordinates; {-1, -1} without one.
 TPoint WidgetScreenCentre(const IWidgetPtr& widget);
+// How many of the widget's children have names that start with the prefix.
+int ChildrenNamed(IWidget& widget, const std::string& prefix);
 // The game an engine runs, the name of its top screen, a screen by its name and a widget of a
 // screen by its path; empty where there is none.
 std::shared_ptr<TGame> EngineGame(const std::shared_ptr<TEngine>& engine);

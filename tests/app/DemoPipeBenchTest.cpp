@@ -19,15 +19,7 @@ protected:
         auto bench = Bench();
         return bench ? std::dynamic_pointer_cast<TPipeWidget>(bench->HostedGame()) : nullptr;
     }
-    int PassCount(const IWidgetPtr& game) const { return ChildCount(game, "pass_"); }
-    // The game's children whose names begin so.
-    int ChildCount(const IWidgetPtr& game, const std::string& prefix) const
-    {
-        int count = 0;
-        for (int i = 0; i < game->GetWidgets()->GetCount(); ++i)
-            count += game->GetWidgets()->GetItemsI(i)->GetName().rfind(prefix, 0) == 0;
-        return count;
-    }
+    int PassCount(const IWidgetPtr& game) const { return ChildrenNamed(*game, "pass_"); }
 };
 
 TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
@@ -76,7 +68,7 @@ TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
     EXPECT_TRUE(game->GetWidget("win"));
     EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Won);
-    ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0 && ChildCount(game, "shuffle_") == 0; }, 200));
+    ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0 && ChildrenNamed(*game, "shuffle_") == 0; }, 200));
     Run->Frames(5);
     // On the screen the inlet (its tile's centre at 488, 152) carries water from left to right; a
     // right click turns its channel upright, water and all.

@@ -147,16 +147,6 @@ void WonThenSkipped(TXvfbRun& run, const std::string& look)
     RestartAndSkip(run);
 }
 
-// How many of the game's children have names that start with the prefix.
-int ChildrenNamed(IWidget& game, const std::string& prefix)
-{
-    const IWidgetCollectionPtr children = game.GetWidgets();
-    int count = 0;
-    for (int i = 0; children && i < children->GetCount(); ++i)
-        count += children->GetItemsI(i)->GetName().rfind(prefix, 0) == 0;
-    return count;
-}
-
 }  // namespace
 
 void LookFindThePairs(TXvfbRun& run)
