@@ -52,6 +52,7 @@ public:
     std::vector<TTarget> Targets;
     double Period() const { return m_period; }
     std::int32_t Score() const { return m_score; }
+    std::int32_t WinningScore() const { return m_winningScore; }
 
 private:
     std::int32_t m_startPeriod = 500;

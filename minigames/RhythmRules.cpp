@@ -174,12 +174,17 @@ void TGame::ScoreUpdate(IRhythmView& view, std::int32_t lane)
 void TGame::RefreshScore(IRhythmView& view)
 {
     std::int32_t total = 0;
-    for (TLane& l : Lanes) {
+    for (std::int32_t lane = 0; lane < LaneCount(); ++lane) {
+        TLane& l = Lanes[static_cast<std::size_t>(lane)];
+        const std::int32_t before = l.Score;
         l.Score += l.DeadSum;
         l.DeadSum = 0;
         l.Score += l.SuccessSum;
         l.SuccessSum = 0;
         total += l.Score;
+        // Each lane shows what it still needs, however its score changed.
+        if (l.Score != before)
+            ScoreUpdate(view, lane);
     }
     if (total == Total)
         return;
@@ -206,12 +211,16 @@ void TGame::Update(IRhythmView& view, std::int32_t dt, bool active)
             }
         }
         std::int32_t total = 0;
-        for (TLane& l : Lanes) {
+        for (std::int32_t lane = 0; lane < LaneCount(); ++lane) {
+            TLane& l = Lanes[static_cast<std::size_t>(lane)];
             if (l.ResetLane) {
+                const bool changed = l.Score != 0;
                 l.Score = 0;
                 l.ResetLane = false;
+                if (changed)
+                    ScoreUpdate(view, lane);
             }
-            total += l.Score;
+            total += Lanes[static_cast<std::size_t>(lane)].Score;
         }
         Total = total;
     }

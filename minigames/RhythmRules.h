@@ -143,7 +143,7 @@ public:
     // At most one success, the latest blip first, straight into the score; the reset flags noted.
     void CheckCollisions(IRhythmView& view, std::int32_t lane);
     void ScoreUpdate(IRhythmView& view, std::int32_t lane);
-    // The sums folded into the scores; a changed total is shown.
+    // The sums folded into the scores; a changed lane and a changed total are shown.
     void RefreshScore(IRhythmView& view);
 
     // One update after the board's children moved: deaths always, the rest only while active.

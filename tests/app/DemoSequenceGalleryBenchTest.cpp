@@ -9,6 +9,7 @@
 #include "minigames/SequenceWidget.h"
 #include "minigames/ShootingGalleryWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/GlyphInk.h"
 #include "tests/app/moves/GalleryMoves.h"
 
 namespace {
@@ -67,6 +68,11 @@ TEST_F(SequenceGalleryBench, TheTargetsAreShotToMaxscoreThenRestartedAndSkipped)
     auto game = std::dynamic_pointer_cast<TShootingGalleryWidget>(Open("button_game_gallery"));
     ASSERT_TRUE(game);
     const std::string path = game->GetName() + "/";
+    // Beside the points, drawn, the points that win.
+    for (const char* name : {"score_caption", "score", "score_target"})
+        EXPECT_EQ(HiddenGlyph(*Run, game->GetWidget(name)), "") << name;
+    EXPECT_EQ(VarToStr(game->GetWidget("score_target")->GetPropertyValue("text")),
+              "/ " + std::to_string(game->Rules().WinningScore()));
     for (int frames = 0; !game->GetWin() && frames < 3000; ++frames) {
         const std::string target = BenchMoves::GalleryFreshTarget(*game);
         if (!target.empty())

@@ -7,6 +7,7 @@
 // room and closes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "foundation/core/Diagnostics.h"
@@ -379,6 +380,21 @@ TEST_F(DemoStoryGames, TheRhythmLanesArePlayedByThePlayer)
     ASSERT_TRUE(game);
     EXPECT_EQ(OpenedQuest, ML_ExpandString("%mg_hint_rhythm%"));
     EXPECT_EQ(HiddenGlyph(*Run, game->GetWidget("instruction/text")), "");
+    // Over each lane, drawn, what it still needs: the rule is per lane.
+    EXPECT_EQ(HiddenGlyph(*Run, game->GetWidget("need_caption")), "");
+    const auto needs = [&](const std::function<std::string(std::int32_t)>& expected, bool drawn) {
+        for (std::int32_t lane = 1; lane < game->Rules().LaneCount(); ++lane) {
+            SCOPED_TRACE(lane);
+            const IWidgetPtr need = game->GetWidget("need_" + std::to_string(lane));
+            ASSERT_TRUE(need);
+            EXPECT_EQ(VarToStr(need->GetPropertyValue("text")), expected(lane));
+            if (drawn) {
+                EXPECT_EQ(HiddenGlyph(*Run, need), "");
+            }
+        }
+    };
+    needs([&](std::int32_t lane) { return std::to_string(game->Rules().Lanes[static_cast<std::size_t>(lane)].Target); },
+          true);
     Run->Frames(750);
     EXPECT_FALSE(game->GetWin()) << "won with no press";
     EXPECT_EQ(game->Rules().Total, 0);
@@ -391,8 +407,17 @@ TEST_F(DemoStoryGames, TheRhythmLanesArePlayedByThePlayer)
         }
         Run->Click(MiniGameSolveAt(game, control));
         Run->Frames(2);
+        if (!game->GetWin()) {
+            needs([&](std::int32_t lane) {
+                const RhythmRules::TLane& l = game->Rules().Lanes[static_cast<std::size_t>(lane)];
+                return std::to_string(std::max(0, l.Target - l.Score));
+            }, false);
+        }
+        if (HasFailure())
+            return;
     }
     EXPECT_TRUE(game->GetWin());
+    needs([](std::int32_t) { return std::string("0"); }, true);
     EXPECT_TRUE(Run->FramesUntil([&] { return !Visible("ui_group/button_skip"); }, 10));
     FindThing("rhythm", "drum");
 }

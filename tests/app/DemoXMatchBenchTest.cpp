@@ -8,8 +8,11 @@
 #include "foundation/core/Random.h"
 #include "minigames/XMatchWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/GlyphInk.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/XMatchMoves.h"
 
+#include <set>
 #include <vector>
 
 namespace {
@@ -28,6 +31,34 @@ protected:
         for (int i = 0; i < game.GetWidgets()->GetCount(); ++i)
             count += game.GetWidgets()->GetItemsI(i)->GetName().rfind("select_", 0) == 0;
         return count;
+    }
+    // The game's children whose names begin with the prefix.
+    std::vector<IWidgetPtr> Children(TXMatchWidget& game, const std::string& prefix) const
+    {
+        std::vector<IWidgetPtr> found;
+        for (int i = 0; i < game.GetWidgets()->GetCount(); ++i) {
+            const IWidgetPtr child = game.GetWidgets()->GetItemsI(i);
+            if (child->GetName().rfind(prefix, 0) == 0 && !child->GetDead())
+                found.push_back(child);
+        }
+        return found;
+    }
+    // Empty when a ring is drawn over each piece the cell can swap with and over no other.
+    std::string RingsAround(TXMatchWidget& game, std::int32_t cell) const
+    {
+        std::string faults;
+        const auto& cells = game.Rules().Cells;
+        std::set<std::pair<double, double>> wanted, ringed;
+        for (const XMatchRules::TLink& link : cells[cell].Links)
+            wanted.insert({cells[link.Cell].AnchorLeft, cells[link.Cell].AnchorTop});
+        for (const IWidgetPtr& ring : Children(game, "neighbour_")) {
+            ringed.insert({ring->GetAnchorLeft(), ring->GetAnchorTop()});
+            faults += SceneDrawnShare(*Run, ring, ring->GetName(), 0.9);
+        }
+        if (ringed != wanted)
+            faults += std::to_string(ringed.size()) + " rings, not over the " + std::to_string(wanted.size()) +
+                      " neighbours of cell " + std::to_string(cell) + "; ";
+        return faults;
     }
     bool Waiting(const TXMatchWidget& game) const
     {
@@ -89,6 +120,78 @@ TEST_F(XMatchBench, TheLegendsCountDownAsPiecesExplode)
             EXPECT_NE(Drawn(legends[i]), before[i]);
         }
     }
+}
+
+// A selected piece rings the neighbours it can swap with, the rings follow the selection and go with
+// the swap; a swap that makes no row is crossed out where the piece went and said beside the board.
+TEST_F(XMatchBench, ASelectionRingsItsNeighboursAndARefusedSwapIsCrossedOut)
+{
+    ASSERT_TRUE(StartToMain());
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(EnterBenchOn("button_game_xmatch"));
+    auto game = Game();
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 200));
+    const std::string path = game->GetName() + "/";
+    const auto& cells = game->Rules().Cells;
+    // A swap between two playing cells that makes no row; a third cell linked to neither.
+    std::int32_t a = -1, b = -1, far = -1;
+    for (std::int32_t i = 0; i < game->Rules().CellCount() && a < 0; ++i) {
+        for (const XMatchRules::TLink& link : cells[i].Links) {
+            if (cells[i].Respawn || cells[link.Cell].Respawn)
+                continue;
+            XMatchRules::TBoard trial = game->Rules();
+            trial.SwitchBlip(i, link.Cell);
+            if (!trial.MarkLine()) {
+                a = i;
+                b = link.Cell;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(a, 0);
+    for (std::int32_t i = 0; i < game->Rules().CellCount() && far < 0; ++i)
+        if (i != a && !game->Rules().Linked(a, i) && !cells[i].Respawn)
+            far = i;
+    ASSERT_GE(far, 0);
+
+    EXPECT_TRUE(Children(*game, "neighbour_").empty());
+    Run->ClickWidget(path + cells[far].Piece.Widget);
+    Run->Frames(2);
+    EXPECT_EQ(RingsAround(*game, far), "");
+    // A piece that is no neighbour takes the selection and its rings.
+    Run->ClickWidget(path + cells[a].Piece.Widget);
+    Run->Frames(2);
+    EXPECT_EQ(RingsAround(*game, a), "");
+
+    const std::string moved = cells[a].Piece.Widget;
+    Run->ClickWidget(path + cells[b].Piece.Widget);
+    Run->Frames(1);
+    EXPECT_TRUE(Children(*game, "neighbour_").empty()) << "the rings go with the swap";
+    ASSERT_TRUE(Run->FramesUntil([&] { return !Children(*game, "refused_").empty(); }, 100));
+    const IWidgetPtr refused = Children(*game, "refused_").front();
+    const IWidgetPtr cross = refused->GetWidget("mark");
+    ASSERT_TRUE(cross);
+    EXPECT_EQ(cross->GetAnchorLeft(), cells[b].AnchorLeft);
+    EXPECT_EQ(cross->GetAnchorTop(), cells[b].AnchorTop);
+    // The pointer that made the swap stands on the cross: it moves off to let the whole cross be seen.
+    Run->MoveTo(TPoint{40, 40});
+    EXPECT_EQ(SceneDrawnShare(*Run, cross, "the cross", 0.9), "");
+    EXPECT_EQ(HiddenGlyph(*Run, refused->GetWidget("say")), "");
+    ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 200));
+    EXPECT_EQ(cells[a].Piece.Widget, moved) << "the pieces went back";
+    EXPECT_EQ(game->GetFirstCell(), -1);
+    EXPECT_TRUE(Run->FramesUntil([&] { return Children(*game, "refused_").empty(); }, 300)) << "the cross ends";
+
+    // A swap that makes a row leaves no ring behind.
+    const auto [c, d] = BenchMoves::XMatchFindSwap(game->Rules());
+    ASSERT_GE(c, 0);
+    Run->ClickWidget(path + cells[c].Piece.Widget);
+    Run->ClickWidget(path + cells[d].Piece.Widget);
+    ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 1000));
+    EXPECT_TRUE(Children(*game, "neighbour_").empty());
+    EXPECT_TRUE(Children(*game, "refused_").empty());
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
 TEST_F(XMatchBench, LinkedCellsAreWonBySwapsThenRestartedAndSkipped)

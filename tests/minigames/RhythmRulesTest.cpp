@@ -307,6 +307,8 @@ TEST_F(RhythmRulesTest, StopFullStopsRandomSpawnsAtTheTargetUntilAResetBringsThe
     EXPECT_EQ(game.Lanes[0].Score, 0);
     EXPECT_EQ(game.Lanes[1].Score, 0);
     EXPECT_EQ(game.Total, 0);
+    EXPECT_EQ(View.Events.back(), "lane 1 0/3");
+    EXPECT_TRUE(View.Has("lane 0 0/1"));
     EXPECT_FALSE(game.Lanes[0].CanSpawn);  // noted by the next collision pass
     game.Update(View, 1, true);
     EXPECT_TRUE(game.Lanes[0].CanSpawn);
@@ -366,6 +368,8 @@ TEST_F(RhythmRulesTest, AProgramGamePressScoresEveryBlipInTheZoneOrMakesACheck)
     EXPECT_TRUE(View.Has("success b0 1"));
     EXPECT_EQ(game.Lanes[1].Score, 2);
     EXPECT_TRUE(View.Has("total 2/13"));
+    // The lane shows what it still needs after a press too, not only after a collision.
+    EXPECT_TRUE(View.Has("lane 1 2/3"));
     game.Press(View, "control_2");
     EXPECT_TRUE(View.Has("check 2 named"));
     // The program loops after its last entry.

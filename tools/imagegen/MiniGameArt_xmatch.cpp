@@ -39,6 +39,25 @@ TCanvas PaintSocket()
     return c;
 }
 
+// The ring around a piece the selected one can swap with.
+TCanvas PaintLinkRing()
+{
+    TCanvas c(PieceSize, PieceSize);
+    c.FillRing(PieceSize / 2.0f, PieceSize / 2.0f, 22, 22, 4, TPaint(0xFFFFF4C0u));
+    return c;
+}
+
+// A refused swap: a red ring crossed out.
+TCanvas PaintRefused()
+{
+    TCanvas c(PieceSize, PieceSize);
+    const TPaint red(0xFFE02828u);
+    c.FillRing(PieceSize / 2.0f, PieceSize / 2.0f, 22, 22, 4, red);
+    c.DrawLine(12, 12, 36, 36, 5, red);
+    c.DrawLine(36, 12, 12, 36, 5, red);
+    return c;
+}
+
 }  // namespace
 
 void AddXMatchArt(std::vector<TOutputFile>& files)
@@ -49,4 +68,6 @@ void AddXMatchArt(std::vector<TOutputFile>& files)
     png("data/images/minigames/xmatch_green.png", PaintGem(6, 0xFFA0F0A0u, 0xFF188030u, 0.0f));
     png("data/images/minigames/xmatch_gold.png", PaintGem(3, 0xFFFFF0A0u, 0xFFC08010u, -1.5707963f));
     png("data/images/minigames/xmatch_cell.png", PaintSocket());
+    png("data/images/minigames/xmatch_link.png", PaintLinkRing());
+    png("data/images/minigames/xmatch_refused.png", PaintRefused());
 }
