@@ -286,6 +286,28 @@ void LookLinkedCells(TXvfbRun& run)
         return;
     run.Screenshot("xmatch_start");
     const std::string path = game->GetName() + "/";
+    // A selected piece rings its neighbours; a swap that makes no row is crossed out.
+    const auto& cells = game->Rules().Cells;
+    for (std::int32_t i = 0; i < game->Rules().CellCount(); ++i) {
+        std::int32_t refused = -1;
+        for (const XMatchRules::TLink& link : cells[i].Links) {
+            XMatchRules::TBoard trial = game->Rules();
+            trial.SwitchBlip(i, link.Cell);
+            if (!cells[i].Respawn && !cells[link.Cell].Respawn && !trial.MarkLine())
+                refused = link.Cell;
+        }
+        if (refused < 0)
+            continue;
+        run.ClickWidget(path + cells[i].Piece.Widget);
+        run.Frames(40);
+        run.Screenshot("xmatch_selected");
+        run.ClickWidget(path + cells[refused].Piece.Widget);
+        run.Check(run.FramesUntil([&] { return ChildrenNamed(*game, "refused_") > 0; }, 100), "no refused mark");
+        run.Frames(12);
+        run.Screenshot("xmatch_refused");
+        run.Check(run.FramesUntil(waiting, 200), "the refused swap never settles");
+        break;
+    }
     for (int moves = 0; game->GetState() != S::sWIN && moves < 80; ++moves) {
         const auto [a, b] = BenchMoves::XMatchFindSwap(game->Rules());
         if (!run.Check(a >= 0, "no swap after " + std::to_string(moves) + " moves"))
