@@ -145,7 +145,8 @@ TEST_F(DemoQuestText, NoTextOfTheStoryTellsOfAClock)
                                        [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
                         for (const std::string& word : clockWords)
                             EXPECT_EQ(lower.find(word), std::string::npos)
-                                << language << " " << task->GetName() << " " << param << ": \"" << text << "\"";
+                                << language << " " << task->GetName() << " " << param << ": \"" << text
+                                << "\" speaks of \"" << word << "\"";
                     }
                 }
             }
