@@ -1,13 +1,16 @@
 // The play screen's frame on the running demo: a level started as the story starts a task shows its
 // quest text (the clock standing still meanwhile), its clock and its score; the short timed task's
 // clock runs down until the loss is asked for, once; a lost focus pauses; the judged clicks' streaks
-// and penalty pay out (called as the click judging calls them); a task's diary button shines once.
+// and penalty pay out (called as the click judging calls them); a task's diary button shines once; the
+// parlour cues nothing, its panel's silhouettes read and the workshop's outline stands whole in the panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "foundation/files/EngineRoutines.h"
+#include "level/PanelFixedPlaces.h"
 #include "foundation/text/MultiLanguages.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/LabSupport.h"
@@ -55,6 +58,33 @@ protected:
         UntilRunning();
     }
 
+    // A widget's bounds on the screen.
+    static TRect ScreenBounds(const IWidgetPtr& widget)
+    {
+        TRect bound{};
+        widget->GetBoundRect(bound);
+        const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+        return TRect{bound.Left - origin.X, bound.Top - origin.Y, bound.Right - origin.X, bound.Bottom - origin.Y};
+    }
+
+    // The pixels of the box (every third column) that the widget's showing changes: drawn, then hidden.
+    int ChangedByShowing(const IWidgetPtr& widget, const TRect& box)
+    {
+        std::vector<TRGBQuad> shown, hidden;
+        for (std::vector<TRGBQuad>* pixels : {&shown, &hidden}) {
+            widget->SetVisible(pixels == &shown);
+            Run->Frames(1);
+            for (std::int32_t y = box.Top; y < box.Bottom; ++y)
+                for (std::int32_t x = box.Left; x < box.Right; x += 3)
+                    pixels->push_back(Run->Pixel(x, y));
+        }
+        widget->SetVisible(true);
+        int changed = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            changed += !(shown[i] == hidden[i]);
+        return changed;
+    }
+
     std::string Text(const std::string& path) const
     {
         const IWidgetPtr text = Run->Widget("GS_Game", path);
@@ -68,7 +98,7 @@ TEST_F(DemoPlayFrame, TheShortTimedTaskShowsItsQuestThenRunsOutAndAsksForTheLoss
     if (HasFatalFailure())
         return;
     const auto play = Play();
-    const std::string quest = "Quick! Find five things in a few seconds.";
+    const std::string quest = "A short one: find five things.";
     ASSERT_TRUE(play->GetQuestShown());
     EXPECT_EQ(Text("animation_group/task_quest/quest_text"), quest);
     UntilRunning();
@@ -165,51 +195,56 @@ TEST_F(DemoPlayFrame, SixQuickWrongClicksBlackTheFieldAndTheTextSaysWhy)
     EXPECT_GT(textPixels, 50) << "the text is drawn over the black field";
 }
 
-TEST_F(DemoPlayFrame, TheParloursStartHintBelongsToItsLevel)
+// The parlour points the player at nothing: no start text on the hint line. Its panel's silhouettes,
+// light on the dark panel, read: every item shown has pixels far from the panel's colour.
+TEST_F(DemoPlayFrame, TheParlourCuesNothingAndItsSilhouettesStandOutOnThePanel)
 {
     PlayTimedRunning("shapes_timed");
     if (HasFatalFailure())
         return;
+    Run->Frames(100);
     const IWidgetPtr line = Run->Widget("GS_Game", "texthint");
     ASSERT_TRUE(line && line->GetWidget("text"));
-    const auto hint = [&] { return ML_ExpandString(VarToStr(line->GetWidget("text")->GetPropertyValue("text"))); };
-    ASSERT_TRUE(Run->FramesUntil([&] { return hint() == "Something glitters by the fireplace. Look closely!"; }, 100));
-    // The pixels of the hint line that its showing changes: the line drawn, the line hidden.
-    const auto drawn = [&] {
-        std::vector<TRGBQuad> shown, hidden;
-        for (std::vector<TRGBQuad>* pixels : {&shown, &hidden}) {
-            line->SetVisible(pixels == &shown);
-            Run->Frames(1);
-            for (std::int32_t y = 8; y < 32; ++y)
-                for (std::int32_t x = 212; x < 812; x += 3)
-                    pixels->push_back(Run->Pixel(x, y));
-        }
-        line->SetVisible(true);
-        int changed = 0;
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            changed += !(shown[i] == hidden[i]);
-        return changed;
-    };
-    EXPECT_GT(drawn(), 50) << "the parlour's hint is drawn";
+    EXPECT_EQ(ML_ExpandString(VarToStr(line->GetWidget("text")->GetPropertyValue("text"))), "");
+    EXPECT_EQ(ChangedByShowing(line, TRect{212, 8, 812, 32}), 0) << "the hint line draws nothing";
 
-    // Another level: its hint line holds nothing and draws nothing.
-    ASSERT_TRUE(Run->Game()->Hide(Run->Screen("GS_Game"), nullptr));
-    const auto playing = [&] {
-        const auto stack = Run->Game()->GetStack();
-        for (int i = 0; i < stack->GetCount(); ++i)
-            if (stack->GetItems(TVariant(std::int32_t{i}))->GetName() == "GS_Game")
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(Run->FramesUntil([&] { return !playing() && Run->Settled("GS_Lab"); }, 500)) << Run->Top();
-    ASSERT_TRUE(PlayStartTask(*Run, "parts_mend")) << Run->Top();
-    UntilRunning();
+    const TRGBQuad panel = Run->Pixel(12, 760);
+    const IWidgetCollectionPtr items = Play()->GetPanelGroup()->GetWidgets();
+    int read = 0;
+    for (int i = 0; items && i < items->GetCount(); ++i) {
+        const IWidgetPtr item = items->GetItemsI(i);
+        const TRect box = ScreenBounds(item);
+        if (!item->GetVisible() || box.Left < 8 || box.Right > 772)
+            continue;
+        int far = 0;
+        for (std::int32_t y = box.Top; y < box.Bottom; ++y)
+            for (std::int32_t x = box.Left; x < box.Right; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                far += std::abs(p.rgbRed - panel.rgbRed) + std::abs(p.rgbGreen - panel.rgbGreen) +
+                           std::abs(p.rgbBlue - panel.rgbBlue) >
+                       240;
+            }
+        EXPECT_GT(far, 40) << item->GetName() << ": its silhouette stands out from the panel";
+        ++read;
+    }
+    EXPECT_GE(read, 3) << "silhouettes in the panel";
+}
+
+// The workshop's outline of the complete object stands whole inside the panel.
+TEST_F(DemoPlayFrame, TheWorkshopsOutlineStandsWholeInThePanel)
+{
+    PlayTimedRunning("parts_mend");
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(Play()->GetUGDTask()->GetName(), "parts_mend");
-    Run->Frames(20);
-    EXPECT_EQ(hint(), "");
-    EXPECT_EQ(drawn(), 0);
+    const auto panel = std::dynamic_pointer_cast<THiddenPartsPanelManager>(Play()->GetPanelGroup()->GetManager());
+    ASSERT_TRUE(panel && panel->GetCompleteWidget());
+    const TRect outline = ScreenBounds(panel->GetCompleteWidget());
+    const IWidgetPtr inside = Run->Widget("GS_Game", "panel_inside");
+    ASSERT_TRUE(inside);
+    EXPECT_GE(outline.Top, inside->GetAnchorTop());
+    EXPECT_LE(outline.Bottom, inside->GetAnchorTop() + inside->GetHeight()) << "the outline's foot is on the panel";
+    EXPECT_GE(outline.Left, inside->GetAnchorLeft());
+    EXPECT_LE(outline.Right, inside->GetAnchorLeft() + inside->GetWidth());
 }
 
 TEST_F(DemoPlayFrame, TheDiaryButtonShinesAtTheStartOfItsTask)

@@ -1,9 +1,12 @@
 // The task's quest text at a level's start, as the player meets it: drawn once on the frame, the
 // clock standing under it and its "Click to begin" true (a press and release on the scene ends it and
-// is no mistake); a task with an in-game start widget starts at once. And a close-up view closed by a
-// press beside it, which is no mistake.
+// is no mistake); a task with an in-game start widget starts at once; no text of the story tells of a
+// clock, which relaxed play does not run. And a close-up view closed by a press beside it, which is no
+// mistake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -103,6 +106,52 @@ TEST_F(DemoQuestText, TheQuestIsDrawnOnceFromTheLevelsStart)
         }
         EXPECT_EQ(most, 1) << task << ": copies of its quest on one frame";
         EXPECT_EQ(DrawnCopies(quest), 1) << task << ": the quest waits for its click";
+    }
+}
+
+// Relaxed play runs no clock, and the story's texts are the same in both modes: no task's caption,
+// quest or journal note speaks of a clock, in either language.
+TEST_F(DemoQuestText, NoTextOfTheStoryTellsOfAClock)
+{
+    const std::vector<std::string> clockWords = {"clock", "time", "second", "quick", "hurry",
+                                                 "uhr", "zeit", "sekunde", "schnell"};
+    const char* const params[] = {"caption", "task_quest", "journal_note_on_start_task", "journal_note_on_end_task"};
+    for (const char* language : {"en", "de"}) {
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab();
+        if (HasFatalFailure())
+            return;
+        const IUserGameDataPtr story = VarSupports<IUserGameData>(Run->Game()->GetParam("user_game_data"));
+        ASSERT_TRUE(story);
+        int texts = 0;
+        const IUGDCaseCollectionPtr cases = story->GetCases();
+        for (int c = 0; cases && c < cases->GetCount(); ++c) {
+            const IUGDStageCollectionPtr stages = cases->GetItems(TVariant(std::int32_t(c)))->GetStages();
+            for (int s = 0; stages && s < stages->GetCount(); ++s) {
+                const IUGDTaskCollectionPtr tasks = stages->GetItems(TVariant(std::int32_t(s)))->GetTasks();
+                for (int t = 0; tasks && t < tasks->GetCount(); ++t) {
+                    const IUGDTaskPtr task = tasks->GetItems(TVariant(std::int32_t(t)));
+                    for (const char* param : params) {
+                        std::string text = VarToStr(task->GetParam(param, TVariant(std::string())));
+                        if (text.empty())
+                            continue;
+                        if (std::string(param) == "task_quest")
+                            text = "%" + text + "%";
+                        text = ML_ExpandString(text);
+                        ++texts;
+                        std::string lower = text;
+                        std::transform(lower.begin(), lower.end(), lower.begin(),
+                                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+                        for (const std::string& word : clockWords)
+                            EXPECT_EQ(lower.find(word), std::string::npos)
+                                << language << " " << task->GetName() << " " << param << ": \"" << text
+                                << "\" speaks of \"" << word << "\"";
+                    }
+                }
+            }
+        }
+        EXPECT_GT(texts, 20) << language;
     }
 }
 

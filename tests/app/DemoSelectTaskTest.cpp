@@ -149,7 +149,7 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
     // The case, the stage and the tasks by their captions, never their names.
     EXPECT_EQ(MapText("current_level_caption"), "The first case - The first clients");
     EXPECT_EQ(MapText("labels_group/label_names_list/caption"), "Parlour list");
-    EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Parlour, timed");
+    EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Anna's parlour");
     EXPECT_EQ(Run->Widget("GS_SelectTask", "labels_group/label_names_list")->GetAnchorLeft(), 250);
     EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/label_names_list/caption"), 40) << "the caption is drawn";
     WinOnMap("shapes_timed");
@@ -187,7 +187,7 @@ TEST_F(DemoSelectTask, TheMapNamesTheStageAndTheTasksInTheLanguage)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(MapText("current_level_caption"), "Der erste Fall - Die ersten Kunden");
     EXPECT_EQ(MapText("labels_group/label_identical_pairs/caption"), "Zwillingspaare");
-    EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Salon, auf Zeit");
+    EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Annas Salon");
     EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/sel_shapes_timed/caption"), 40) << "the caption is drawn";
 }
 

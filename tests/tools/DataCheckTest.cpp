@@ -597,6 +597,10 @@ std::vector<TFaultCase> FaultCases()
          "pictures: data\\scenes\\mirror.xml: resource_defs: "},
         {"factory picture not of the scene", {{Hall, "name=\"glow\" resourcename=\"img_Sheet\"", "name=\"glow\" resourcename=\"img_Glow\""}},
          "pictures: data\\scenes\\hall.xml: widgetfactory \"glow\": \"img_Glow\""},
+        {"decoration drawing an object's picture",
+         {{Hall, "<scene_def>", "<scene_def scene_show_factories=\"glow\">"},
+          {Hall, "name=\"glow\" resourcename=\"img_Sheet\"", "name=\"glow\" resourcename=\"img_Sheet\" width=\"8\" height=\"8\""}},
+         "decoys: data\\scenes\\hall.xml: widgetfactory \"glow\": shown all level long, it draws the picture of object_def \"coin_a\""},
         // Locations.
         {"main-scene location under the UI's edge", {{Hall, "anchor_left=\"100\" anchor_top=\"100\"", "anchor_left=\"100\" anchor_top=\"670\""}},
          "locations: data\\scenes\\hall.xml: object_def \"cup\" location \"l1\": the object is drawn outside the game field"},

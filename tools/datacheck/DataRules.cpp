@@ -298,6 +298,67 @@ void CheckPictures(const TDemoData& data, TViolations& out)
     }
 }
 
+// ---- Decoys
+
+// A picture rectangle: its resource (any case) and where it lies in it.
+struct TPictureRect {
+    std::string Resource;
+    std::int32_t Left, Top, Width, Height;
+};
+
+bool SamePicture(const TPictureRect& a, const TPictureRect& b)
+{
+    return LowerCase(a.Resource) == LowerCase(b.Resource) && a.Left == b.Left && a.Top == b.Top &&
+           a.Width == b.Width && a.Height == b.Height;
+}
+
+// The pictures a factory's widgets draw, as deep as they go, text widgets left out.
+void FactoryPictureRects(const IHierStoragePtr& widget, std::vector<TPictureRect>& rects)
+{
+    const std::string resource = GetStrAttr(widget, "resourcename", "");
+    if (!resource.empty() && LowerCase(GetStrAttr(widget, "type", "")).find("text") == std::string::npos)
+        rects.push_back({resource, GetIntAttr(widget, "resourceleft", 0), GetIntAttr(widget, "resourcetop", 0),
+                         GetIntAttr(widget, "width", 0), GetIntAttr(widget, "height", 0)});
+    ForEachChild(widget->GetSingleElement("widgets"), "widget",
+                 [&](const IHierStoragePtr& child, int) { FactoryPictureRects(child, rects); });
+}
+
+// What a scene shows for the whole level (its show factories and its views') never draws the picture of
+// one of its objects: a player takes the copy for the thing, and a click on it is a wrong click.
+void CheckDecoys(const TDemoData& data, TViolations& out)
+{
+    for (const TCheckedScene& scene : data.Scenes) {
+        if (!scene.Def)
+            continue;
+        std::set<std::string> shown;
+        for (const std::string& name : SplitList(scene.Def->GetSceneShowFactories()))
+            shown.insert(name);
+        for (const std::string& name : SplitList(scene.Def->GetIdenticalShowFactories()))
+            shown.insert(name);
+        for (const ISceneApproachPtr& view : Approaches(scene))
+            for (const std::string& name : SplitList(view->GetApproachShowFactories()))
+                shown.insert(name);
+        ForEachChild(scene.Raw->GetSingleElement("widgetfactories"), "widgetfactory", [&](const IHierStoragePtr& factory, int) {
+            const std::string name = GetStrAttr(factory, "name", "");
+            if (!shown.count(name))
+                return;
+            std::vector<TPictureRect> rects;
+            ForEachChild(factory->GetSingleElement("widgetstring"), "widget",
+                         [&](const IHierStoragePtr& widget, int) { FactoryPictureRects(widget, rects); });
+            for (const ISceneObjectDefPtr& object : Objects(scene)) {
+                const TPictureRect drawn{object->GetResourceName(), object->GetResourceLeft(), object->GetResourceTop(),
+                                         object->GetWidth(), object->GetHeight()};
+                if (std::any_of(rects.begin(), rects.end(), [&](const TPictureRect& r) { return SamePicture(r, drawn); })) {
+                    out.push_back({"decoys", scene.File, "widgetfactory " + Quoted(name),
+                                   "shown all level long, it draws the picture of " + ObjectElement(object) +
+                                       ": a player takes it for that thing"});
+                    return;
+                }
+            }
+        });
+    }
+}
+
 // ---- Locations
 
 struct TBounds {
@@ -1685,7 +1746,8 @@ const std::vector<TDataRule>& Rules()
 {
     static const std::vector<TDataRule> rules{
         {"files", CheckLoadReports},         {"names", CheckNames},
-        {"pictures", CheckPictures},         {"locations", CheckLocations},
+        {"pictures", CheckPictures},         {"decoys", CheckDecoys},
+        {"locations", CheckLocations},
         {"actions", CheckActions},           {"language", CheckLanguage},
         {"story", CheckStory},               {"participants", CheckParticipants},
         {"identical", CheckIdenticalPairs},  {"templates", CheckTemplates},
