@@ -80,14 +80,15 @@ void TVelmora2GameScreenSelectTask::BeforeShow(const IParamCollectionPtr& params
     TGameScreen::BeforeShow(params);
     m_awaitedScreenName.clear();
     m_startLevelAfterScreen = false;
+    m_givenPlayMode.reset();
     if (const IParamPtr mode = params ? params->GetItems(TVariant(StoryLoop::PlayModeParam)) : nullptr) {
-        // Only a play mode's ordinal becomes the mode; anything else keeps the remembered one.
+        // Only a play mode's ordinal is imposed; anything else leaves the player's own mode.
         const std::optional<std::int64_t> value = StoryWhole(mode->GetValue());
         if (value && *value >= pm_Timed && *value <= pm_Untimed)
-            m_playMode = static_cast<TPlayMode>(*value);
+            m_givenPlayMode = static_cast<TPlayMode>(*value);
         else
-            Diagnostics::Warning("screen '" + GetName() + "': show parameter \"play_mode\" is no play mode; kept " +
-                                 std::to_string(m_playMode));
+            Diagnostics::Warning("screen '" + GetName() +
+                                 "': show parameter \"play_mode\" is no play mode; the player's own mode is kept");
     }
     PrepareUserGameDataFromCurrentProfile();
 }
@@ -147,7 +148,10 @@ void TVelmora2GameScreenSelectTask::PrepareUserGameDataFromCurrentProfile()
         StoryProgress::LoadDefaultStory(m_userGameData);
         data->SaveUserDataToUserProfile(game);
     }
-    data->SetPlayMode(m_playMode);
+    // A given mode is the player's from now on; otherwise the map plays in the stored one.
+    if (m_givenPlayMode)
+        data->SetPlayMode(*m_givenPlayMode);
+    m_playMode = data->GetPlayMode();
     game->SetParam("user_game_data", TVariant(IInterfacePtr(m_userGameData)));
 }
 

@@ -3,10 +3,12 @@
 // labels on a map; a click picks a task, a click on the picked one (or "button_start") plays its
 // level on top of the map. It takes the story data from the profile at every show, publishes it as
 // "user_game_data", settles what comes back by its own progression and writes the story back when
-// it hides. A widget, factory or story piece that is missing skips the step that needs it.
+// it hides. It plays in the player's stored play mode; a show's "play_mode" replaces that mode in
+// the story. A widget, factory or story piece that is missing skips the step that needs it.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "framework/GameScreen.h"
@@ -84,7 +86,9 @@ private:
     void ClearLabels();
 
     IUserGameDataPtr m_userGameData;
+    // The mode of the story the map holds: the player's stored one, or the one the show gave.
     TPlayMode m_playMode = pm_Timed;
+    std::optional<TPlayMode> m_givenPlayMode;
     IWidgetPtr m_labelsGroup;
     IWidgetPtr m_selectedLabel;
     std::string m_currentTaskName;

@@ -93,9 +93,11 @@ run_sanitized_tests() {
 }
 
 # fuzz_target <build dir> <runs dir> <seconds> <given seconds> <name> [seconds] [timeout] [memory]
-# One target of run_fuzzers: its seeds first, each once and timed by libFuzzer after an empty input
-# that bears the start-up, then the fuzzing run from the seeds. Prints the slowest seed and the
-# start-up beside the per-input limit; a seed over the limit fails as a hang.
+# One target of run_fuzzers: its seeds first, each once and timed by libFuzzer after an empty input,
+# then the fuzzing run from the seeds. Prints the slowest seed, the empty input (a target that sets
+# up on its first call does it there) and the time of the seed pass outside its inputs (the
+# process's start and exit and the set-up of a target's initializer, which runs before any input)
+# beside the per-input limit; a seed over the limit fails as a hang.
 fuzz_target() {
     local dir="$1" runs="$2" seconds="$3" given="$4" name="$5" timeout="${7:-10}" memory="${8:-2048}"
     [[ "$timeout" == "-" ]] && timeout=10
@@ -108,26 +110,33 @@ fuzz_target() {
         -artifact_prefix="$work/")
     local files=()
     mapfile -d '' files < <(find "$seeds" -type f ! -name .stamp -print0 | sort -z)
-    : > start-up
-    # An outer bound for what libFuzzer's own limit does not cover (a start-up that hangs before the
+    : > empty-input
+    # An outer bound for what libFuzzer's own limit does not cover (a set-up that hangs before the
     # first input): far above the inputs' own limits.
     local bound=$(((${#files[@]} + 1) * timeout + 300))
     # Leaks off here: libFuzzer would run an input twice to look for one, and the limit holds for
     # each run; the fuzzing run below checks the seeds for leaks.
-    if ! timeout -k 10 "$bound" "$bin" "${limits[@]}" -detect_leaks=0 start-up "${files[@]}" > seeds.txt 2>&1; then
+    local began ended
+    began=$(date +%s%N)
+    if ! timeout -k 10 "$bound" "$bin" "${limits[@]}" -detect_leaks=0 empty-input "${files[@]}" > seeds.txt 2>&1; then
         echo "FAILED: $name (a seed, see $work/seeds.txt)"; tail -n 60 seeds.txt; return 1
     fi
-    # "Executed <file> in <n> ms" for each input: the slowest seed and the start-up (the first input
-    # bears it, under the same limit), and how many times the slower of them fits in the limit.
+    ended=$(date +%s%N)
+    # "Executed <file> in <n> ms" for each input: the slowest seed and the empty input (both under
+    # the same limit) and how many times the slower of them fits in the limit; the pass's wall time
+    # less all its inputs' times is what ran outside them, under the outer bound only.
     local margin
-    margin=$(sed -n 's/^Executed \(.*\) in \([0-9]*\) ms$/\2 \1/p' seeds.txt | awk -v limit="$timeout" '
-        $2 == "start-up" { start = $1; next }
+    margin=$(sed -n 's/^Executed \(.*\) in \([0-9]*\) ms$/\2 \1/p' seeds.txt |
+        awk -v limit="$timeout" -v wall=$(((ended - began) / 1000000)) '
+        { inputs += $1 }
+        $2 == "empty-input" { empty = $1; next }
         $1 >= slowest { slowest = $1; file = substr($0, length($1) + 2); sub(".*/", "", file) }
         END {
             if (file == "") file = "none"
-            worst = slowest > start ? slowest : start
-            printf "slowest seed %.2f s (%s), start-up %.2f s, limit %d s: %.1f times the slower", slowest / 1000,
-                file, start / 1000, limit, limit * 1000 / (worst > 0 ? worst : 1)
+            worst = slowest > empty ? slowest : empty
+            outside = wall > inputs ? wall - inputs : 0
+            printf "slowest seed %.2f s (%s), empty input %.2f s, outside the inputs %.2f s, limit %d s: %.1f times the slower",
+                slowest / 1000, file, empty / 1000, outside / 1000, limit, limit * 1000 / (worst > 0 ? worst : 1)
         }')
     if timeout -k 10 $((seconds + timeout + 300)) "$bin" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 corpus "$seeds" > log.txt 2>&1; then
         echo "passed: $name ($(grep -o "number_of_executed_units: *[0-9]*" log.txt | grep -o "[0-9]*$") runs; $margin)"
@@ -142,7 +151,8 @@ fuzz_target() {
 # seconds, each gets its own time from the list, or else what keeps all runs to about 40 s of wall
 # time, between 10 and 20 s. An input that runs longer than the target's own limit from the list
 # (else 10 s) is a hang, one that needs more memory than the target's own limit (else 2048 MB) a
-# finding. Each target's line gives its slowest seed and its start-up beside that limit. The
+# finding. Each target's line gives its slowest seed, its empty input and the time of its seed pass
+# outside the inputs (start, an initializer's set-up, exit) beside that limit. The
 # targets' own standard error (a diagnostics line for nearly every damaged input) is closed;
 # libFuzzer's output and the sanitizer reports still reach the logs.
 run_fuzzers() {

@@ -3,6 +3,7 @@
 // diary, used in turn in one run, keep each other's progress, as "users.dat" shows after each step.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "foundation/storage/XMLStorage.h"
 #include "foundation/text/Utf8.h"
 #include "framework/GameInterfaces.h"
+#include "framework/HighScores.h"
 #include "framework/PreferenceFiles.h"
 #include "framework/UserProfile.h"
 #include "model/UserGameData.h"
@@ -96,8 +98,8 @@ protected:
         Run->ClickWidget("button_close");
         ASSERT_TRUE(Settled("GS_SelectTask"));
     }
-    // Ann's story as "users.dat" holds it, deciphered.
-    IUserGameDataPtr Stored()
+    // A player's story as "users.dat" holds it, deciphered.
+    IUserGameDataPtr Stored(const std::string& player = "Ann")
     {
         std::string text;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_prefs.Path())) {
@@ -111,7 +113,7 @@ protected:
         auto profiles = TAbstractObject::Create<TUserProfileCollection>();
         TPreferenceFile::LoadObject(profiles, XMLStorage::CreateStorageFromUTF8(text), "users.dat");
         auto data = TAbstractObject::Create<TUserGameData>();
-        data->Init(profiles->GetItems(TVariant("Ann")));
+        data->Init(profiles->GetItems(TVariant(player)));
         return data;
     }
     // The drawn pixel at a widget's centre is that colour (each channel within 8).
@@ -232,6 +234,66 @@ TEST_F(DemoSelectTask, TheMapAndTheDiaryKeepEachOthersProgress)
     const IUserGameDataPtr stored = Stored();
     EXPECT_TRUE(Done(stored, "stage_one", "shapes_timed"));
     EXPECT_TRUE(Done(stored, "stage_one", "names_list"));
+}
+
+// The main menu's map shows no "play_mode": its level plays in the player's stored mode, which stays
+// stored, and the won level enters that mode's high-score table only.
+TEST_F(DemoSelectTask, TheMapFromTheMenuPlaysInThePlayersOwnModeAndKeepsIt)
+{
+    struct TCase {
+        const char* player;
+        const char* story;  // the stored story text; the menu stores only the mode for a new player
+        TPlayMode mode;
+    };
+    const TCase cases[] = {
+        {"Rae", R"(<usergamedata play_mode="1"/>)", pm_Untimed},
+        {"Tim", R"(<usergamedata play_mode="0"/>)", pm_Timed},
+        {"Neu", "", pm_Timed},
+    };
+    const auto inTable = [&](const std::string& player, TPlayMode mode) {
+        const IRecordCollectionPtr records =
+            Run->Game()->GetHighScores()->GetRecordTables()->GetItems(TVariant(std::to_string(static_cast<int>(mode))))->GetRecords();
+        for (std::int32_t i = 0; i < records->GetCount(); ++i)
+            if (VarToStr(records->GetItems(TVariant(i))->GetParams()->GetParamValue("Player", TVariant(""))) == player)
+                return true;
+        return false;
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.player);
+        MakeCurrentPlayer(c.player);
+        const IUserProfileCollectionPtr profiles = Run->Game()->GetUserProfiles();
+        profiles->GetCurrentUserProfile()->SetCustomData(c.story);
+        ASSERT_TRUE(profiles->SaveUserProfiles(Run->Engine()));
+        OpenMap();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(Map()->GetUserGameData()->GetPlayMode(), c.mode);
+
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            return Run->Settled("GS_Game") && Play()->GetLevelStarted() &&
+                   !Run->Widget("GS_Game", "animation_group/start_level_anim") && !Play()->GetPaused();
+        }, 1500));
+        // The pointer away from the panel, then a second of play.
+        Run->MoveTo(TPoint{4, 4});
+        Run->Frames(50);
+        // The clock's face and its time are drawn in timed play only; relaxed play covers them.
+        const TRGBQuad face = Run->Pixel(866, 708);
+        const bool faceDrawn = std::abs(face.rgbRed - 0xD8) <= 8 && std::abs(face.rgbGreen - 0xC8) <= 8 &&
+                               std::abs(face.rgbBlue - 0xA0) <= 8;
+        EXPECT_EQ(faceDrawn, c.mode == pm_Timed);
+        EXPECT_EQ(FrameInk(*Run, "GS_Game", "ui_group/ui_level_timer/timer") > 0, c.mode == pm_Timed);
+
+        Play()->WinTask();
+        ASSERT_TRUE(Settled("GS_LevelStat"));
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(Settled("GS_SelectTask"));
+        BackToMain();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(Done(Stored(c.player), "stage_one", "shapes_timed"));
+        EXPECT_EQ(Stored(c.player)->GetPlayMode(), c.mode) << "the stored mode is the player's own";
+        EXPECT_TRUE(inTable(c.player, c.mode));
+        EXPECT_FALSE(inTable(c.player, c.mode == pm_Timed ? pm_Untimed : pm_Timed));
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -471,12 +472,14 @@ protected:
             return {"no window on " + Run->Top()};
         return LabelFaults(root, true, [&](const ITextWidgetPtr& label) { return LabelInkFault(*Run, label); });
     }
-    std::set<void*> m_measured;
     // Every thing the level asks for clicked where it shows (while the level takes it): the faults
     // of the caption each find shows beside the fall.
     std::vector<std::string> FoundLabelFaults()
     {
         std::vector<std::string> faults;
+        // Captions already measured, by owner: a held weak pointer keeps its control block, so a
+        // caption made after another died is never taken for it.
+        std::set<std::weak_ptr<IWidget>, std::owner_less<std::weak_ptr<IWidget>>> measured;
         const auto play = PlayStartScreen(*Run);
         const IWidgetPtr objects = play ? play->GetWidget("objects_group") : nullptr;
         const ILevelManagerPtr level = play ? play->GetLevelManager() : nullptr;
@@ -502,7 +505,7 @@ protected:
                 const auto bonus =
                     std::dynamic_pointer_cast<TStateScenarioFlyBonus>(popup ? popup->GetWidget("text") : nullptr);
                 const IWidgetPtr shown = bonus ? bonus->GetTextWidget() : nullptr;
-                if (!shown || !m_measured.insert(shown.get()).second)
+                if (!shown || !measured.insert(shown).second)
                     continue;
                 // The rendered text is gone once its picture flies: the same text made again from its
                 // template, with its box and caption, is measured.

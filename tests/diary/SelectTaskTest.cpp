@@ -438,7 +438,7 @@ TEST_F(SelectTaskMap, ATutorialFirstTaskCaptionsTheMapFromItsKeyWithAnEmptyMacro
     EXPECT_EQ(ML_ExpandString("[%level_start_string%]"), "[]");
 }
 
-TEST_F(SelectTaskMap, ShowSeedsANewPlayerAndImposesTheRememberedPlayMode)
+TEST_F(SelectTaskMap, ShowSeedsANewPlayerStoresAGivenPlayModeAndOtherwiseKeepsThePlayersOwn)
 {
     Start(kMapStory);
     ShowMap(Params({{"play_mode", TVariant(std::int32_t{1})}}));
@@ -449,18 +449,23 @@ TEST_F(SelectTaskMap, ShowSeedsANewPlayerAndImposesTheRememberedPlayMode)
     EXPECT_EQ(Game->GetParam("user_game_data").AsInterface(), IInterfacePtr(Data()));
     Close("GS_SelectTask", nullptr);
     EXPECT_TRUE(Game->GetParam("user_game_data").IsNull());
-    // Another screen writes the timed mode into the stored text; the map keeps its own.
-    IUserGameDataPtr stored = StoredData();
+    EXPECT_EQ(StoredData()->GetPlayMode(), pm_Untimed);
+    // Another screen writes the timed mode into the stored text; a show without a mode plays in it
+    // and leaves it stored.
+    auto stored = TAbstractObject::Create<TUserGameData>();
+    stored->Init(Game->GetUserProfiles()->GetCurrentUserProfile());
     stored->SetPlayMode(pm_Timed);
     stored->SaveUserDataToUserProfile(Game);
+    ASSERT_EQ(StoredData()->GetPlayMode(), pm_Timed);
     ShowMap();
-    EXPECT_EQ(Data()->GetPlayMode(), pm_Untimed);
+    EXPECT_EQ(Data()->GetPlayMode(), pm_Timed);
+    EXPECT_EQ(Map()->GetPlayMode(), pm_Timed);
     Close("GS_SelectTask", nullptr);
-    EXPECT_EQ(StoredData()->GetPlayMode(), pm_Untimed);
-    // A value that is no play mode keeps the remembered one, with one line.
+    EXPECT_EQ(StoredData()->GetPlayMode(), pm_Timed);
+    // A value that is no play mode leaves the player's mode, with one line.
     Diagnostics::TCapture capture;
     ShowMap(Params({{"play_mode", TVariant(std::int32_t{7})}}));
-    EXPECT_EQ(Data()->GetPlayMode(), pm_Untimed);
+    EXPECT_EQ(Data()->GetPlayMode(), pm_Timed);
     EXPECT_EQ(capture.Count(), 1) << capture.Text();
     EXPECT_TRUE(capture.Contains("\"play_mode\"")) << capture.Text();
 }

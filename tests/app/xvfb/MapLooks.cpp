@@ -2,6 +2,8 @@
 #include <string>
 
 #include "diary/Velmora2GameScreenSelectTask.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/storage/XMLStorage.h"
 #include "framework/GameInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/xvfb/XvfbScripts.h"
@@ -26,8 +28,8 @@ void LookMap(TXvfbRun& run)
     if (!profiles->GetItems(TVariant("Mira")))
         profiles->AddProfile("Mira");
     profiles->SetCurrentUserProfile("Mira");
-    // A new player as the menu makes one: the story text holds only the chosen play mode.
-    profiles->GetCurrentUserProfile()->SetCustomData(R"(<gamescreen play_mode="0"/>)");
+    // A new player as the menu makes one: the story text holds only the chosen play mode, relaxed.
+    profiles->GetCurrentUserProfile()->SetCustomData(R"(<gamescreen play_mode="1"/>)");
     run.ClickWidget("button_map");
     if (!run.Check(LooksSettled(run, "GS_SelectTask"), "the map button does not open the map (top " + run.Top() + ")"))
         return;
@@ -42,6 +44,11 @@ void LookMap(TXvfbRun& run)
                    "the start button starts no level"))
         return;
     run.Frames(150);
+    const IWidgetPtr cover = run.Widget("GS_Game", "ui_group/ui_hide_clock_group");
+    const IWidgetPtr timer = run.Widget("GS_Game", "ui_group/ui_level_timer");
+    run.Check(cover && cover->GetVisible() && timer && !timer->GetVisible(),
+              "the relaxed player's level on the map shows a clock");
+    run.Screenshot("map_level");
     play()->WinTask();
     if (!run.Check(LooksSettled(run, "GS_LevelStat"), "no statistics after the win"))
         return;
@@ -59,4 +66,7 @@ void LookMap(TXvfbRun& run)
     run.Screenshot("map_picked");
     run.ClickWidget("button_back");
     run.Check(LooksSettled(run, "GS_Main"), "the map's back button does not lead to the main menu");
+    const IHierStoragePtr story = XMLStorage::CreateStorageFromUTF8(profiles->GetCurrentUserProfile()->GetCustomData());
+    run.Check(story && EngineGeneralClasses::GetIntAttr(story, "play_mode", -1) == 1,
+              "the map changed the player's play mode");
 }
