@@ -3,7 +3,9 @@
 #include <charconv>
 
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/Error.h"
 #include "foundation/core/Random.h"
+#include "foundation/core/Variant.h"
 
 namespace MiniGameKit {
 
@@ -88,6 +90,17 @@ void WarnMalformed(const std::string& widget, const std::string& attribute, std:
 {
     Diagnostics::Warning("mini-game '" + widget + "': \"" + attribute + "\" = \"" + std::string(text) +
                          "\" is malformed (" + what + ")");
+}
+
+bool WrittenTruth(const TVariant& value)
+{
+    if (value.IsString() && (value.AsString() == "yes" || value.AsString() == "no"))
+        return value.AsString() == "yes";
+    try {
+        return value.AsBoolean();
+    } catch (const EConvertError&) {
+        return false;
+    }
 }
 
 }  // namespace MiniGameKit

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+class TVariant;
+
 namespace MiniGameKit {
 
 // The widget name that stands for no widget in the games' data.
@@ -34,6 +36,10 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 // warning naming the widget and the attribute.
 std::vector<std::vector<std::int32_t>> ParseIntegerEntries(std::string_view text, char partSeparator,
                                                            const std::string& widget, const std::string& attribute);
+
+// A written property value as a truth: the data's "yes" and "no", else the value as a Boolean;
+// false for a value that is none.
+bool WrittenTruth(const TVariant& value);
 
 // The one warning line for a malformed list attribute.
 void WarnMalformed(const std::string& widget, const std::string& attribute, std::string_view text,

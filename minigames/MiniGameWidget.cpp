@@ -83,7 +83,12 @@ const TWidgetAttributes& TMiniGameWidget::AttributeList()
         P{"id", [](W& w) { return TVariant(w.GetSuf_ID()); }},
         // Any written value skips the game.
         P{"need_skip", [](W& w) { return TVariant(w.m_needSkip); }, [](W& w, const TVariant&) { w.Skip(); }},
-        P{"win", [](W& w) { return TVariant(w.m_win); }},
+        // A true value written ends the game won by its own rule (a goal the data watches).
+        P{"win", [](W& w) { return TVariant(w.m_win); },
+          [](W& w, const TVariant& value) {
+              if (!w.m_win && MiniGameKit::WrittenTruth(value))
+                  w.Win(nullptr);
+          }},
     });
     return list;
 }
@@ -137,7 +142,10 @@ void TMiniGameWidget::Win(const IParamCollectionPtr& params)
     SetGameCursor("default");
     if (m_widgets->GetItemsK("win"))
         return;
-    IWidgetPtr widget = CreateWidget("win", params ? params : NewParams());
+    IParamCollectionPtr list = params ? params : NewParams();
+    if (VarToStr(list->GetParamValue("outcome", TVariant(""))).empty())
+        list->Replace("outcome", TVariant("solved"));
+    IWidgetPtr widget = CreateWidget("win", list);
     if (!widget)
         return;
     m_widgets->Add(widget);
@@ -146,7 +154,9 @@ void TMiniGameWidget::Win(const IParamCollectionPtr& params)
 
 void TMiniGameWidget::Skip()
 {
-    Win(nullptr);
+    IParamCollectionPtr params = NewParams();
+    params->Replace("outcome", TVariant("skipped"));
+    Win(params);
 }
 
 bool TMiniGameWidget::IsAnimate()

@@ -26,6 +26,10 @@ const TWidgetAttributes& TMoverWidget::AttributeList()
                         },
                         nullptr},
         TAttribute<W, bool>("shuffle").Field(&W::m_shuffle),
+        TAttribute<W, std::int32_t>("goal_left").Field(&W::m_goalLeft),
+        TAttribute<W, std::int32_t>("goal_top").Field(&W::m_goalTop),
+        TAttribute<W, std::int32_t>("goal_width").Field(&W::m_goalWidth),
+        TAttribute<W, std::int32_t>("goal_height").Field(&W::m_goalHeight),
     });
     return list;
 }
@@ -59,12 +63,33 @@ void TMoverWidget::Done()
 void TMoverWidget::Update(std::int32_t dt)
 {
     TMiniGameWidget::Update(dt);
-    if (!m_board.Dragging())
-        return;
-    const TPoint cursor = CursorPos();
-    Move(m_board.Dragged(), AddSaturate32(cursor.X, m_board.GrabDx()), AddSaturate32(cursor.Y, m_board.GrabDy()));
-    if (ObjIsBlocked())
-        TakeOff();
+    if (m_board.Dragging()) {
+        const TPoint cursor = CursorPos();
+        Move(m_board.Dragged(), AddSaturate32(cursor.X, m_board.GrabDx()),
+             AddSaturate32(cursor.Y, m_board.GrabDy()));
+        if (ObjIsBlocked())
+            TakeOff();
+    }
+    // All items at once, put down: one taken out again keeps the game going.
+    if (GetActive() && !GetWin() && !m_board.Carries() && AllInGoal())
+        Win(nullptr);
+}
+
+bool TMoverWidget::AllInGoal() const
+{
+    if (m_goalWidth <= 0 || m_goalHeight <= 0 || m_board.Items().empty())
+        return false;
+    const MoveRules::TBox goal{static_cast<double>(m_goalLeft), static_cast<double>(m_goalTop),
+                               static_cast<double>(m_goalWidth), static_cast<double>(m_goalHeight)};
+    for (const std::string& name : m_board.Items()) {
+        const IWidgetPtr item = m_widgets->GetItemsK(name);
+        if (!item || !MoveRules::InsideGoal({item->GetAnchorLeft(), item->GetAnchorTop(),
+                                             static_cast<double>(item->GetWidth()),
+                                             static_cast<double>(item->GetHeight())},
+                                            goal))
+            return false;
+    }
+    return true;
 }
 
 bool TMoverWidget::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)

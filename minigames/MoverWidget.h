@@ -1,8 +1,9 @@
 // TMoverWidget ("mg_move_widget"): free-drag. A press on an item picks it up, the item follows
 // the cursor with the offset it was grabbed at, and a release (or a press on an item while one is
 // carried) puts it down, pushed back inside the block rectangle. With "block_drag" the item is put
-// down as soon as a corner leaves the rectangle. The board has no win rule: only skip ends it,
-// and a skip first puts down what is carried.
+// down as soon as a corner leaves the rectangle. With a goal ("goal_left", "goal_top", "goal_width",
+// "goal_height") the board is won once every item lies inside it at the same moment with nothing
+// carried; without one only skip ends it. A skip first puts down what is carried.
 #pragma once
 
 #include <string>
@@ -17,7 +18,8 @@ public:
     const TWidgetAttributes& Attributes() const override { return AttributeList(); }
     static const TWidgetAttributes& AttributeList();
     void Done() override;
-    // The group's update, then the carried item follows the cursor.
+    // The group's update, then the carried item follows the cursor; with nothing carried, the goal
+    // is checked.
     void Update(std::int32_t dt) override;
     bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
     // Puts down a carried item, then the base's.
@@ -33,6 +35,8 @@ public:
     bool ObjIsBlocked();
     // The places are kept as they are.
     void Shuffle() {}
+    // Whether a goal is set and every item lies inside it.
+    bool AllInGoal() const;
 
     const MoveRules::TBoard& Rules() const { return m_board; }
 
@@ -43,4 +47,8 @@ private:
 
     MoveRules::TBoard m_board;
     bool m_shuffle = false;
+    std::int32_t m_goalLeft = 0;
+    std::int32_t m_goalTop = 0;
+    std::int32_t m_goalWidth = 0;
+    std::int32_t m_goalHeight = 0;
 };

@@ -20,8 +20,13 @@ const TWidgetAttributes& TPipeWidget::AttributeList()
         TAttribute<W, bool>("shuffle").Field(&W::m_shuffle),
         P{"turns", [](W& w) { return TVariant(w.GetTurns()); },
           [](W& w, const TVariant& value) { w.SetTurns(VarToStr(value)); }},
-        // The live search, not the base's win state.
-        P{"win", [](W& w) { return TVariant(w.IsWin()); }},
+        // Read: the live search, not the base's win state. Written true: the board ends won as it
+        // stands (the data's goal once the water has run), without the skip's turns.
+        P{"win", [](W& w) { return TVariant(w.IsWin()); },
+          [](W& w, const TVariant& value) {
+              if (!w.GetWin() && MiniGameKit::WrittenTruth(value))
+                  w.Win(nullptr);
+          }},
     });
     return list;
 }

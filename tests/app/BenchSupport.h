@@ -10,6 +10,7 @@
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Random.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/SolvedLine.h"
 
 class TBenchTest : public TDemoRunTest {
 protected:
@@ -68,8 +69,8 @@ protected:
         Run->Frames(40);
         ExpectEnded(TBenchStatus::bs_Skipped);
     }
-    // The game ended as the bench and the play screen see it: won, no skip asked, one "win" child,
-    // the skip button hidden and the status line of that end shown.
+    // The game ended as the bench and the play screen see it: won, no skip asked, one "win" child
+    // whose line says solved or skipped, the skip button hidden and the status line of that end shown.
     void ExpectEnded(TBenchStatus status)
     {
         auto bench = Bench();
@@ -83,6 +84,8 @@ protected:
         for (int i = 0; i < game->GetWidgets()->GetCount(); ++i)
             wins += game->GetWidgets()->GetItemsI(i)->GetName() == "win";
         EXPECT_EQ(wins, 1);
+        EXPECT_EQ(SolvedLineText(game),
+                  ML_ExpandString(status == TBenchStatus::bs_Won ? "%bench_solved%" : "%bench_skipped%"));
         EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
         const char* line = status == TBenchStatus::bs_Won ? "status_won" : "status_skipped";
         EXPECT_TRUE(Run->Widget("GS_MiniGameBench", line)->GetVisible()) << line;

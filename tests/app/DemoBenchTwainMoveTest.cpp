@@ -1,7 +1,10 @@
 // Pair-pick and free-drag on the running demo's mini-game bench, by mouse input alone: pair-pick
-// played to its win, free-drag's picture dragged past its frame and found pushed back; both
-// restarted and skipped.
+// played to its win, free-drag's picture dragged past its frame and found pushed back, free-drag won
+// only with every picture inside the drawn frame at once; both restarted and skipped.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
 
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
@@ -9,6 +12,7 @@
 #include "minigames/MoverWidget.h"
 #include "minigames/TwainPickWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/SolvedLine.h"
 #include "tests/app/moves/MoveMoves.h"
 #include "tests/app/moves/TwainPickMoves.h"
 
@@ -126,6 +130,121 @@ TEST_F(DemoBenchTwainMove, FreeDragIsWonByDraggingEachPictureIntoTheFrame)
     }
     Run->Frames(60);
     EXPECT_TRUE(game->GetWidget("win"));
+}
+
+// The goal is the frame as drawn, its border included, with a little grace, and all three pictures
+// inside it at the same moment: each picture's box laid 2 px inside the border's outer edge wins; a
+// box 8 px past it does not; a picture taken out again before the last goes in keeps the board
+// unwon. Won, its line says so; restarted and skipped, it says it was skipped (English and German).
+TEST_F(DemoBenchTwainMove, FreeDragIsWonWithEveryPictureInsideTheDrawnFrameAtOnce)
+{
+    struct TDrop {
+        const char* Name;
+        // Where the box goes: "in" 2 px inside the drawn frame at the corner given by Right, Bottom;
+        // "out" 8 px past its left edge; "place" at its place of the solver's; "home" back where it
+        // started.
+        const char* Where;
+        bool Right = false;
+        bool Bottom = false;
+    };
+    struct TCase {
+        const char* Label;
+        std::vector<TDrop> Drops;
+        bool Won;
+    };
+    const std::vector<TCase> cases = {
+        {"each box 2 px inside the drawn frame",
+         {{"key", "in"}, {"flower", "in", true, true}, {"clock", "in", false, true}},
+         true},
+        {"the key's box past the frame's left edge",
+         {{"key", "out"}, {"flower", "in", true, true}, {"clock", "in", false, true}},
+         false},
+        // Each in turn at its place inside the frame, and each taken out again before the next goes
+        // in, until the flower goes in last with the key out.
+        {"a picture taken out before the last goes in",
+         {{"key", "place"}, {"flower", "place"}, {"key", "home"}, {"clock", "place"}, {"flower", "home"},
+          {"key", "place"}, {"key", "home"}, {"flower", "place"}},
+         false},
+    };
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        Diagnostics::TCapture capture;
+        auto game = std::dynamic_pointer_cast<TMoverWidget>(OpenOn("button_game_move"));
+        ASSERT_TRUE(game);
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Label);
+            Run->ClickWidget("button_restart");
+            Run->Frames(2);
+            game = std::dynamic_pointer_cast<TMoverWidget>(Bench()->HostedGame());
+            ASSERT_TRUE(game);
+            // The frame as drawn: the outer edge of its four border pieces.
+            const IWidgetPtr left = game->GetWidget("frame_left");
+            const IWidgetPtr top = game->GetWidget("frame_top");
+            const IWidgetPtr right = game->GetWidget("frame_right");
+            const IWidgetPtr bottom = game->GetWidget("frame_bottom");
+            ASSERT_TRUE(left && top && right && bottom);
+            const TRect frame{static_cast<std::int32_t>(left->GetAnchorLeft()),
+                              static_cast<std::int32_t>(top->GetAnchorTop()),
+                              static_cast<std::int32_t>(right->GetAnchorLeft()) + right->GetWidth(),
+                              static_cast<std::int32_t>(bottom->GetAnchorTop()) + bottom->GetHeight()};
+            std::map<std::string, TPoint> homes;
+            for (const char* name : {"key", "flower", "clock"}) {
+                const IWidgetPtr item = game->GetWidget(name);
+                ASSERT_TRUE(item) << name;
+                homes[name] = TPoint{static_cast<std::int32_t>(item->GetAnchorLeft()),
+                                     static_cast<std::int32_t>(item->GetAnchorTop())};
+            }
+            const TPoint board = Run->Centre(game->GetName() + "/board");
+            for (const TDrop& drop : c.Drops) {
+                SCOPED_TRACE(std::string(drop.Name) + " " + drop.Where);
+                EXPECT_FALSE(game->GetWin());
+                const IWidgetPtr item = game->GetWidget(drop.Name);
+                const std::string where = drop.Where;
+                TPoint to = homes[drop.Name];
+                if (where == "in")
+                    to = TPoint{drop.Right ? frame.Right - 2 - item->GetWidth() : frame.Left + 2,
+                                drop.Bottom ? frame.Bottom - 2 - item->GetHeight() : frame.Top + 2};
+                else if (where == "out")
+                    to = TPoint{frame.Left - 8, frame.Top + 2};
+                else if (where == "place")
+                    for (const BenchMoves::TMovePlace& place : BenchMoves::MovePlaces())
+                        if (std::string(place.Name) == drop.Name)
+                            to = place.To;
+                const auto [from, at] = BenchMoves::MoveDrag(*item, to, board);
+                Run->QueueDrag(from, at, 8);
+                ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
+                Run->Frames(5);
+                ASSERT_EQ(item->GetAnchorLeft(), static_cast<double>(to.X));
+                ASSERT_EQ(item->GetAnchorTop(), static_cast<double>(to.Y));
+            }
+            EXPECT_EQ(game->GetWin(), c.Won);
+            EXPECT_EQ(Bench()->Status(), c.Won ? TBenchStatus::bs_Won : TBenchStatus::bs_Playing);
+        }
+        // The last board, unwon, skipped: its line says so in the frame; a board won afresh by the
+        // solver's drags says it was solved.
+        ASSERT_NO_FATAL_FAILURE(SkipWhilePlaying());
+        Run->Frames(40);
+        EXPECT_EQ(SolvedLineText(game), std::string(language) == "de" ? "Übersprungen" : "Skipped");
+        EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win/caption"), "the caption", 0.9), "");
+        Run->ClickWidget("button_restart");
+        Run->Frames(2);
+        game = std::dynamic_pointer_cast<TMoverWidget>(Bench()->HostedGame());
+        ASSERT_TRUE(game);
+        const TPoint board = Run->Centre(game->GetName() + "/board");
+        for (const BenchMoves::TMovePlace& place : BenchMoves::MovePlaces()) {
+            const auto [from, at] = BenchMoves::MoveDrag(*game->GetWidget(place.Name), place.To, board);
+            Run->QueueDrag(from, at, 8);
+            ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
+            Run->Frames(5);
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectEnded(TBenchStatus::bs_Won));
+        Run->Frames(40);
+        EXPECT_EQ(SolvedLineText(game), std::string(language) == "de" ? "Gelöst!" : "Solved!");
+        EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win/caption"), "the caption", 0.9), "");
+        EXPECT_EQ(capture.Count(), 0) << capture.Text();
+    }
 }
 
 }  // namespace

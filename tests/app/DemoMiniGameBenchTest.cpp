@@ -141,7 +141,7 @@ TEST_F(DemoMiniGameBench, TheShellGameIsWonByFollowingTheBallThenRestartedAndSki
 }
 
 // Each board with a solved line of the shared look, skipped on the bench: the line stands above the
-// board, clear of it, and shows in the frame.
+// board, clear of it, shows in the frame and says the board was skipped.
 class DemoMiniGameBenchSolvedLine : public DemoMiniGameBench, public testing::WithParamInterface<const char*> {};
 
 TEST_P(DemoMiniGameBenchSolvedLine, StandsAboveTheBoard)
@@ -152,7 +152,8 @@ TEST_P(DemoMiniGameBenchSolvedLine, StandsAboveTheBoard)
     const IWidgetPtr game = bench->HostedGame();
     ASSERT_TRUE(game);
     Run->Frames(10);
-    if (!game->GetWidget("win")) {
+    const bool skipped = !game->GetWidget("win");
+    if (skipped) {
         ASSERT_TRUE(Run->FramesUntil([&] { return Shown("button_skip"); }, 300));
         Run->ClickWidget("button_skip");
     }
@@ -161,6 +162,8 @@ TEST_P(DemoMiniGameBenchSolvedLine, StandsAboveTheBoard)
     Run->Frames(40);
     EXPECT_EQ(SolvedLineCrossesBoard(Run->Engine(), game), "");
     EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win"), "the solved line", 0.9), "");
+    EXPECT_EQ(SolvedLineText(game), skipped ? "Skipped" : "Solved!");
+    EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win/caption"), "the caption", 0.9), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, DemoMiniGameBenchSolvedLine,

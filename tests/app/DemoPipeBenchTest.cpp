@@ -1,13 +1,14 @@
 // The pipe game on the running demo's bench: the shuffled board turned back piece by piece with
 // left and right clicks by the turns it reads, the line closed by a right click and the bench's own
-// "win" read after it starting the flow, the board then ended won by its own data, then restarted
-// and skipped (the skip shows the designed layout).
+// "win" read after it starting the flow, the board then ended won by its own data, standing still,
+// then restarted and skipped (the skip shows the designed layout).
 #include <gtest/gtest.h>
 
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
 #include "minigames/PipeWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/SolvedLine.h"
 #include "tests/app/moves/PipeMoves.h"
 
 namespace {
@@ -62,12 +63,13 @@ TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
     EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "status_won")->GetVisible());
     EXPECT_EQ(PassCount(game), 7);
 
-    // Once the water has run, the board's own data skips it: it ends won, no skip offered; the
-    // skip's turns back to the start leave each piece where it stood.
+    // Once the water has run, the board's own data ends it won, no skip offered, and its line says
+    // it was solved.
     ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 600));
     EXPECT_TRUE(game->GetWidget("win"));
     EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Won);
+    EXPECT_EQ(SolvedLineText(game), "Solved!");
     ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0 && ChildrenNamed(*game, "shuffle_") == 0; }, 200));
     Run->Frames(5);
     // On the screen the inlet (its tile's centre at 488, 152) carries water from left to right; a
@@ -133,6 +135,54 @@ TEST_F(PipeBench, EachTileShowsThePipeEndsItsChannelsHave)
             EXPECT_EQ(pipe(at), open) << "piece " << i << " direction " << d << " turns " << elements[i].Turns;
         }
     }
+}
+
+// A board won by the player stands still: the line joined by the last press, the water runs through
+// it, and from then on the board's pixels stay as they are until its solved line has shown and
+// after; no piece turns (a skip's turns back to the start would spin each a whole turn or more).
+TEST_F(PipeBench, ABoardWonByThePlayerStandsStill)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_pipe"));
+    auto game = Game();
+    ASSERT_TRUE(game);
+    Run->Frames(20);
+    const std::string path = game->GetName() + "/desk/p";
+    // The inlet turned away first, every other piece back to its start, then the inlet back: the
+    // last press joins the line.
+    while (((game->Rules().Elements[0].Turns % 4) + 4) % 4 != 1)
+        Run->Click(Run->Centre(path + "0"));
+    for (const BenchMoves::TPipeClicks& click : BenchMoves::PipeClicksBack(*game))
+        for (int k = 0; click.Piece != 0 && k < click.Count; ++k)
+            Run->Click(Run->Centre(path + std::to_string(click.Piece)), click.Right ? pb_Right : pb_Left);
+    EXPECT_FALSE(game->GetWin());
+    Run->Click(Run->Centre(path + "0"), pb_Right);
+    ASSERT_EQ(Bench()->Status(), TBenchStatus::bs_Won);
+    ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0 && !game->IsAnimate(); }, 300));
+    Run->Frames(2);
+
+    // The board's square of tiles, every other pixel.
+    const TPoint first = Run->Centre(path + "0/tile");
+    const TPoint last = Run->Centre(path + "15/tile");
+    const auto board = [&] {
+        std::vector<TRGBQuad> pixels;
+        for (int y = first.Y - 48; y < last.Y + 48; y += 2)
+            for (int x = first.X - 48; x < last.X + 48; x += 2)
+                pixels.push_back(Run->Pixel(x, y));
+        return pixels;
+    };
+    const std::vector<TRGBQuad> joined = board();
+    int shown = -1;
+    for (int frame = 0; frame < 400 && (shown < 0 || frame < shown + 60); ++frame) {
+        Run->Frame();
+        if (shown < 0 && game->GetWidget("win"))
+            shown = frame;
+        ASSERT_EQ(ChildrenNamed(*game, "shuffle_"), 0) << "frame " << frame;
+        ASSERT_TRUE(board() == joined) << "the board moved at frame " << frame << " after the water ran";
+    }
+    EXPECT_GE(shown, 0) << "no solved line";
+    EXPECT_TRUE(game->GetWin());
+    EXPECT_EQ(SolvedLineText(game), "Solved!");
 }
 
 }  // namespace

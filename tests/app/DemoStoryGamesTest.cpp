@@ -438,6 +438,7 @@ TEST_F(DemoStoryGames, ThePipesEndWonOnceThePlayerJoinsTheLine)
     ASSERT_TRUE(MiniGameSolve(*Run, game));
     EXPECT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 600)) << VarToStr(game->GetPropertyValue("turns"));
     EXPECT_TRUE(game->GetWidget("win"));
+    EXPECT_EQ(SolvedLineText(game), "Solved!");
     EXPECT_TRUE(Run->FramesUntil([&] { return !Visible("ui_group/button_skip"); }, 10));
     FindThing("pipe", "leaf");
     EXPECT_EQ(Play()->GetWrongClicks(), 0);
@@ -484,9 +485,37 @@ TEST_F(DemoStoryGames, TheSolvedLineStandsClearOfTheBoard)
         Run->Frames(40);
         EXPECT_EQ(SolvedLineCrossesBoard(Run->Engine(), game), "");
         EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win"), "the solved line", 0.9), "");
+        EXPECT_EQ(SolvedLineText(game), "Solved!");
         CloseView();
         if (HasFatalFailure())
             return;
+    }
+}
+
+// A game skipped by the play screen's button says so: its line reads "Skipped" (German
+// "Übersprungen"), drawn in the frame, not "Solved!".
+TEST_F(DemoStoryGames, ASkippedGameSaysItWasSkipped)
+{
+    for (const auto& [language, line] : {std::pair{"en", "Skipped"}, std::pair{"de", "Übersprungen"}}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        StartRoom("games_room_a");
+        if (HasFatalFailure())
+            return;
+        OpenView("compare");
+        if (HasFatalFailure())
+            return;
+        const IWidgetPtr game = Game("compare", "minigame_compare");
+        ASSERT_TRUE(game);
+        ASSERT_TRUE(Visible("ui_group/button_skip"));
+        Run->ClickWidget("ui_group/button_skip/button");
+        ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWidget("win") != nullptr; }, 100));
+        // The caption's fade in.
+        Run->Frames(40);
+        EXPECT_EQ(SolvedLineText(game), line);
+        EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win/caption"), "the caption", 0.9), "");
+        SetGlobalRandom(nullptr);
     }
 }
 

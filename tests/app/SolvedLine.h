@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "foundation/core/Variant.h"
+#include "foundation/text/MultiLanguages.h"
 #include "tests/app/DemoHarness.h"
 #include "tests/app/SceneDrawn.h"
 
@@ -27,4 +29,12 @@ inline std::string SolvedLineCrossesBoard(const std::shared_ptr<TEngine>& engine
            std::to_string(ink.Right) + "," + std::to_string(ink.Bottom) + ") crosses the board (" +
            std::to_string(field.Left) + "," + std::to_string(field.Top) + "," + std::to_string(field.Right) + "," +
            std::to_string(field.Bottom) + ")";
+}
+
+// The text the game's solved line shows (its "win" child's "caption", in the game's language); empty
+// when there is none.
+inline std::string SolvedLineText(const IWidgetPtr& game)
+{
+    const IWidgetPtr caption = game ? game->GetWidget("win/caption") : nullptr;
+    return caption ? ML_ExpandString(VarToStr(caption->GetPropertyValue("text"))) : std::string();
 }

@@ -3,6 +3,7 @@
 #include "tests/minigames/MiniGameFixture.h"
 
 #include <tuple>
+#include <vector>
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/ObjectLoading.h"
@@ -145,6 +146,35 @@ TEST_F(MiniGameTest, ASecondWinMakesNoSecondWinWidgetAndResetsTheCursorAgain)
     EXPECT_EQ(CurrentCursor(), "default");
     EXPECT_EQ(game->GetWidgets()->GetCount(), 2);
     EXPECT_EQ(game->GetWidget("win"), win);
+}
+
+// The "win" template hears how the game ended ("outcome": "solved" by Win or a true write of "win",
+// "skipped" by Skip or a write of "need_skip"); a write of "win" that reads false ends nothing.
+TEST_F(MiniGameTest, TheWinTemplateHearsWhetherTheGameWasSolvedOrSkipped)
+{
+    const std::string inside =
+        "<widgetfactories>" +
+        FactoryXml("win", "<widget type=\"group_widget\" name=\"win\" extraparams=\"\\outcome=%outcome%\"/>") +
+        "</widgetfactories><widgets>" + BoxXml("a", 0, 0) + "</widgets>";
+    const std::vector<std::tuple<std::string, TVariant, std::string>> cases = {
+        {"need_skip", TVariant(true), "skipped"}, {"need_skip", TVariant(false), "skipped"},
+        {"win", TVariant(true), "solved"},        {"win", TVariant(std::string("yes")), "solved"},
+        {"win", TVariant(false), ""},             {"win", TVariant(std::string("no")), ""},
+        {"win", TVariant(std::string("nonsense")), ""},
+    };
+    for (const auto& [property, value, outcome] : cases) {
+        SCOPED_TRACE(property + " := " + VarToStr(value));
+        auto game = LoadBaseGame(*H, "", inside);
+        ASSERT_TRUE(game);
+        game->SetPropertyValue(property, value);
+        const IWidgetPtr win = game->GetWidget("win");
+        EXPECT_EQ(game->GetWin(), !outcome.empty());
+        EXPECT_EQ(win ? VarToStr(win->GetPropertyValue("outcome")) : std::string(), outcome);
+    }
+    auto game = LoadBaseGame(*H, "", inside);
+    ASSERT_TRUE(game);
+    game->Win(nullptr);
+    EXPECT_EQ(VarToStr(game->GetWidget("win")->GetPropertyValue("outcome")), "solved");
 }
 
 TEST_F(MiniGameTest, BlockAndFollowAreasKeepTheirEdges)

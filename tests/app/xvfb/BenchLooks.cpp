@@ -12,6 +12,7 @@
 #include "minigames/MiniGameCategoryWidget.h"
 #include "minigames/SequenceWidget.h"
 #include "tests/app/MiniGameSolve.h"
+#include "tests/app/SolvedLine.h"
 #include "tests/app/moves/CategoryMoves.h"
 #include "tests/app/moves/CompareMoves.h"
 #include "tests/app/moves/GalleryMoves.h"
@@ -102,6 +103,9 @@ void CheckEnded(TXvfbRun& run, TBenchStatus status)
     for (int i = 0; i < game->GetWidgets()->GetCount(); ++i)
         wins += game->GetWidgets()->GetItemsI(i)->GetName() == "win";
     run.Check(wins == 1, std::to_string(wins) + " \"win\" children when " + end);
+    const std::string line = ML_ExpandString(status == TBenchStatus::bs_Won ? "%bench_solved%" : "%bench_skipped%");
+    run.Check(SolvedLineText(game) == line, "the solved line says \"" + SolvedLineText(game) + "\", not \"" + line +
+                                                "\", when " + end);
     run.Check(!Shown(run, "button_skip"), std::string("the skip button shows when ") + end);
     run.Check(Shown(run, std::string("status_") + end), std::string("no status line ") + end);
 }
@@ -133,18 +137,26 @@ void RestartAndSkip(TXvfbRun& run)
     CheckEnded(run, TBenchStatus::bs_Skipped);
 }
 
-// The win settled and shown (its caption's fade-in, "appear", over), then restarted and skipped.
-void WonThenSkipped(TXvfbRun& run, const std::string& look)
+// Frames until the hosted game's solved line has faded in (its "appear" over).
+void LineShown(TXvfbRun& run)
 {
-    run.Frames(60);
-    CheckEnded(run, TBenchStatus::bs_Won);
     const IWidgetPtr game = Bench(run) ? Bench(run)->HostedGame() : nullptr;
     run.FramesUntil([&] {
         const IWidgetPtr win = game ? game->GetWidget("win") : nullptr;
         return !win || !win->GetWidget("appear");
     }, 500);
+}
+
+// The win settled and shown, then restarted and skipped, its line shown too.
+void WonThenSkipped(TXvfbRun& run, const std::string& look)
+{
+    run.Frames(60);
+    CheckEnded(run, TBenchStatus::bs_Won);
+    LineShown(run);
     run.Screenshot(look + "_won");
     RestartAndSkip(run);
+    LineShown(run);
+    run.Screenshot(look + "_skipped");
 }
 
 }  // namespace

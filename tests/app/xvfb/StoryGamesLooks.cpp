@@ -8,6 +8,7 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
+#include "tests/app/SolvedLine.h"
 #include "tests/app/xvfb/XvfbScripts.h"
 
 namespace {
@@ -83,6 +84,14 @@ void LookStoryGames(TXvfbRun& run)
     const IWidgetPtr skip = run.Widget("GS_Game", "ui_group/button_skip");
     run.Check(skip && skip->GetVisible(), "no skip button");
     run.Screenshot("story_games_view");
+    // Skipped by the button: the game's line says it was skipped.
+    run.ClickWidget("ui_group/button_skip/button");
+    const IWidgetPtr game = run.Widget("GS_Game", "approaches_group/view_compare/minigame_compare");
+    run.Check(run.FramesUntil([&] { return game && game->GetWidget("win") && !game->GetWidget("win/appear"); }, 200),
+              "no solved line after the skip");
+    run.Check(SolvedLineText(game) == ML_ExpandString("%bench_skipped%"),
+              "the skipped game's line says \"" + SolvedLineText(game) + "\"");
+    run.Screenshot("story_games_skipped");
     run.Game()->Hide(StoryLookPlay(run), nullptr);
     run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200);
     run.Frames(30);
