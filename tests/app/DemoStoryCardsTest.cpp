@@ -58,7 +58,6 @@ TEST_P(DemoPointerOverScreen, TheArrowLeavesNoTraceBesideTheHand)
     const std::string screen = GetParam();
     ASSERT_TRUE(Run->Start());
     ASSERT_TRUE(SettledPastFade("GS_Main"));
-    if (getenv("BASE")) { ASSERT_TRUE(Run->Game()->Show(getenv("BASE"), nullptr)); ASSERT_TRUE(SettledPastFade(getenv("BASE"))); }
     const TPoint arrowAt{120, 690}, handAt{900, 320};
     Run->MoveTo(arrowAt);
     Run->Frames(3);
