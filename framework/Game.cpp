@@ -538,21 +538,10 @@ void TGame::AfterUpdate()
 void TGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
 {
     TStackSnapshot snapshot(*this);
-    const std::vector<IGameScreenSlavePtr>& screens = snapshot.Screens();
-    std::vector<TRect>& bounds = m_drawBounds;
-    bounds.resize(screens.size());
-    for (std::size_t i = 0; i < screens.size(); ++i)
-        screens[i]->GameScreenBounds(bounds[i]);
-    for (std::size_t i = 0; i < screens.size(); ++i) {
-        const TRect& r = bounds[i];
-        bool covered = false;
-        for (std::size_t j = i + 1; j < screens.size() && !covered; ++j) {
-            const TRect& o = bounds[j];
-            covered = o.Left <= r.Left && o.Right >= r.Right && o.Top <= r.Top && o.Bottom >= r.Bottom;
-        }
-        if (!covered)
-            screens[i]->Draw(surface, x, y);
-    }
+    // Every stacked screen, bottom first: a screen whose bounds cover another's may still let it show
+    // through (a translucent veil, a fade), and drawing is clipped to the changed parts anyway.
+    for (const IGameScreenSlavePtr& screen : snapshot.Screens())
+        screen->Draw(surface, x, y);
     if (IGameScreenSlavePtr border = m_borderScreen)
         border->Draw(surface, x, y);
     // Not before the mouse has been over the window: it would sit in the corner.

@@ -3,7 +3,7 @@
 // "GS_Border", the software cursors, the high scores, level records and user profiles, the
 // game-wide sounds, the resource files and the game parameters; it starts them in a fixed order,
 // loads the asynchronous resources behind the splash screen at its first update, runs the frame
-// (top screen updated, every screen not fully covered drawn, then the border and the cursor),
+// (top screen updated, every stacked screen drawn bottom first, then the border and the cursor),
 // routes input to the top screen and answers the close query.
 #pragma once
 
@@ -157,7 +157,6 @@ private:
     TGlobalOptions m_options;
     std::vector<std::unique_ptr<std::vector<IGameScreenSlavePtr>>> m_snapshots;  // one list per nesting level
     std::size_t m_snapshotDepth = 0;
-    std::vector<TRect> m_drawBounds;
 };
 
 // Registers TGame as "Game" (apart from the other framework classes, so a program may register a

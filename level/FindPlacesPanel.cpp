@@ -358,10 +358,8 @@ void TFindPlacesPanelManager::UpdateMovingBadge(const IGameManagersOwnerPtr& own
     const ISceneObjectDefPtr movingObject = moving ? owner->GetMovingObjDef() : nullptr;
     if (!movingObject || movingObject->GetName() != object->GetName())
         return;
-    if (const IWidgetPtr bar = moving->GetWidget("inner/count_bar"))
-        bar->SetVisible(true);
-    if (const IWidgetPtr text = moving->GetWidget("inner/count_text"))
-        text->SetPropertyValue("text", TVariant(std::to_string(count)));
+    // The same rule as the item's: a badge only for more than one, never an empty one.
+    ShowBadge(moving->GetWidget("inner/count_bar"), moving->GetWidget("inner/count_text"), count > 1, count);
 }
 
 void TFindPlacesPanelManager::UpdateCountersOfItem()
@@ -400,11 +398,6 @@ void TFindPlacesPanelManager::UpdateCountersOfItem()
                 ++count;
         }
         UpdateMovingBadge(owner, item.Obj, count);
-        if (count > 1) {
-            ShowBadge(bar, text, true, count);
-            UpdateMovingBadge(owner, item.Obj, count);
-        } else {
-            ShowBadge(bar, text, false, count);
-        }
+        ShowBadge(bar, text, count > 1, count);
     }
 }

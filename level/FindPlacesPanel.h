@@ -55,7 +55,7 @@ private:
     // The sum of width + Interval of the items from `from` to `to` (inclusive) that have widgets.
     std::int32_t RowWidth(std::int32_t from, std::int32_t to, const IWidgetPtr& skip = nullptr);
     void PlayMoveSound();
-    // The badge of a dragged copy of the object.
+    // The badge of a dragged copy of the object: shown, with its number, only for more than one.
     void UpdateMovingBadge(const IGameManagersOwnerPtr& owner, const ISceneObjectDefPtr& object, std::int32_t count);
 
     std::int32_t m_shift = 0;

@@ -1,4 +1,4 @@
-// "state_scenario_hint" (TStateScenarioHint): an arrow flies from the hint button's corner to an
+// "state_scenario_hint" (TStateScenarioHint): an arrow flies from the hint button's centre to an
 // object still to be found, trailing star lines; the object then swells inside a star circle
 // (shown and faded in and out when it was hidden) and shrinks back. The button is hidden until
 // the arrow arrives. Whenever the hint dies, the object and the button are given back as they were.
@@ -11,7 +11,8 @@
 
 namespace StateScenariosHint {
 
-// Where the arrow sets off, in screen coordinates, and its speed in pixels per millisecond.
+// Where the arrow sets off when the hint has no button, in screen coordinates, and its speed in
+// pixels per millisecond.
 constexpr std::int32_t ArrowStartX = 53;
 constexpr std::int32_t ArrowStartY = 726;
 constexpr double ArrowSpeed = 0.7;
@@ -31,7 +32,7 @@ public:
     void SetDead(bool value) override;
     void DoForceComplete() override;
 
-    // The button hidden; the hinted object found.
+    // The button hidden (the arrow sets off from its centre); the hinted object found.
     void EnterStateEnter(TState& state);
     // The arrow and its flight, the star lines; the arrow's state lasts min(T, 700) ms.
     void EnterStateArrow(TState& state);
@@ -48,6 +49,8 @@ private:
     std::string m_hintObjectName;
     std::string m_buttonName;
     IWidgetPtr m_button;
+    std::int32_t m_startX = StateScenariosHint::ArrowStartX;
+    std::int32_t m_startY = StateScenariosHint::ArrowStartY;
     double m_arrowAngle = 0.0;
     double m_flightTime = 0.0;
     std::uint8_t m_ownTransparency = 255;

@@ -30,8 +30,11 @@ public:
     static constexpr std::int32_t ReadyAfterStart = 500;
     static constexpr std::int32_t PeriodGrowth = 7000;
     static constexpr std::int32_t ClearedPeriod = 30000;
+    // The button's centre when the screen has no hint button of its own.
     static constexpr std::int32_t ButtonX = 55;
     static constexpr std::int32_t ButtonY = 728;
+    // Radius of the recharge sweep and the ready burst round the button's centre.
+    static constexpr std::int32_t SweepRadius = 35;
     static constexpr std::int32_t FlightSpeed = 600;  // pixels per second
 
     // The screen cleared: no level, no recharge, the angle forgotten.
@@ -53,7 +56,16 @@ public:
     bool EndActivation();
     bool Activation() const { return m_activation; }
 
-    // Aims a flight at a screen point and keeps its angle as the hint's angle.
+    // Where the screen draws its hint button: the origin of every flight, the sweep and the burst.
+    void SetButtonCentre(std::int32_t x, std::int32_t y)
+    {
+        m_buttonX = x;
+        m_buttonY = y;
+    }
+    std::int32_t ButtonCentreX() const { return m_buttonX; }
+    std::int32_t ButtonCentreY() const { return m_buttonY; }
+
+    // Aims a flight from the button's centre at a screen point and keeps its angle as the hint's angle.
     THintFlight AimAt(std::int32_t x, std::int32_t y);
     double Angle() const { return m_angle; }
     void ResetAngle() { m_angle = 0.0; }
@@ -73,4 +85,6 @@ private:
     std::int32_t m_hintsUsed = 0;
     double m_angle = 0.0;
     bool m_activation = false;
+    std::int32_t m_buttonX = ButtonX;
+    std::int32_t m_buttonY = ButtonY;
 };

@@ -711,9 +711,10 @@ void TVelmora2GameScreenGame::StartHintActivation()
     const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
     params->Replace("angle", TVariant(std::int32_t(-90)));
     params->Replace("duration", TVariant(duration));
-    params->Replace("anchor_left", TVariant(std::int32_t(20)));
-    params->Replace("anchor_top", TVariant(std::int32_t(693)));
-    params->Replace("radius", TVariant(std::int32_t(35)));
+    // The sweep turns about its anchor: the button's centre.
+    params->Replace("anchor_left", TVariant(m_hintTimer.ButtonCentreX()));
+    params->Replace("anchor_top", TVariant(m_hintTimer.ButtonCentreY()));
+    params->Replace("radius", TVariant(THintTimer::SweepRadius));
     if (const IWidgetPtr sweep = CreateWidget("hint_activation", params)) {
         sweep->SetPaused(m_paused);
         AddWidgetToGroup(sweep, gt_LevelAnim, "");
@@ -727,10 +728,10 @@ void TVelmora2GameScreenGame::EndHintActivation()
     FindAndSetDeadAnimation("hint_activationps_star_circle");
     const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
     params->Replace("name", TVariant(std::string("hint_activationps_star_circle")));
-    params->Replace("radius", TVariant(std::int32_t(35)));
+    params->Replace("radius", TVariant(THintTimer::SweepRadius));
     params->Replace("duration", TVariant(std::int32_t(2500)));
-    params->Replace("x", TVariant(std::int32_t(THintTimer::ButtonX)));
-    params->Replace("y", TVariant(std::int32_t(THintTimer::ButtonY)));
+    params->Replace("x", TVariant(m_hintTimer.ButtonCentreX()));
+    params->Replace("y", TVariant(m_hintTimer.ButtonCentreY()));
     if (const IWidgetPtr burst = CreateWidget("ps_star_circle", params))
         AddWidgetToGroup(burst, gt_LevelAnim, "");
 }

@@ -7,6 +7,7 @@
 #include "engine/IEngine.h"
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
 #include "framework/GameCursors.h"
@@ -56,6 +57,15 @@ void TVelmora2GameScreenGame::Init(const IGameScreenOwnerPtr& owner)
     m_hintImageFront = GetWidget("ui_group/hint_group/image_hint_front");
     m_hintImageBack = GetWidget("ui_group/hint_group/image_hint_back");
     m_hintImageAfter = GetWidget("ui_group/hint_group/image_hint_after");
+    // The hint's flights, sweep and burst start where the button is drawn.
+    if (m_hintButton) {
+        const TPoint origin = m_hintButton->ScreenToWidget(TPoint{0, 0});
+        m_hintTimer.SetButtonCentre(
+            AddSaturate32(SubSaturate32(RoundHalfEven32(m_hintButton->GetAnchorLeft()), origin.X),
+                          m_hintButton->GetWidth() / 2),
+            AddSaturate32(SubSaturate32(RoundHalfEven32(m_hintButton->GetAnchorTop()), origin.Y),
+                          m_hintButton->GetHeight() / 2));
+    }
     m_skipButton = GetWidget("ui_group/button_skip");
     m_skipLevelButton = GetWidget("ui_group/button_skip_level");
     m_approachObscuringWidget = GetWidget("approach_obscuring_widget");

@@ -133,7 +133,8 @@ protected:
     }
 
     bool m_drawn = false;
-    // The top screen at each frame the loading picture came into view.
+    // The top screen at each frame the loading picture came into view: whole once the play screen's
+    // fade over the diary has ended, when the loading box is shown over it.
     std::vector<std::string> m_shows;
 };
 
@@ -148,7 +149,7 @@ TEST_F(DemoLevelPassage, TheLoadingPictureShowsOncePerLevelStartAndNeverOnTheWay
         StartLevel();
         if (HasFatalFailure())
             return;
-        EXPECT_EQ(m_shows, std::vector<std::string>{"GS_Game"});
+        EXPECT_EQ(m_shows, std::vector<std::string>{"GS_LevelLoading"});
         EXPECT_FALSE(LoadingDrawn());
         m_shows.clear();
         LeaveForTheMainMenu();
@@ -177,7 +178,7 @@ TEST_F(DemoLevelPassage, BetweenTwoLevelsOnlyTheNextLevelsStartShowsTheLoadingPi
     }
     EXPECT_EQ(story.Problems, "");
     ASSERT_EQ(starts, 3);
-    EXPECT_EQ(m_shows, std::vector<std::string>(3, "GS_Game"));
+    EXPECT_EQ(m_shows, std::vector<std::string>(3, "GS_LevelLoading"));
 }
 
 } // namespace

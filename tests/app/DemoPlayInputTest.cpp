@@ -8,11 +8,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "foundation/text/MultiLanguages.h"
 #include "level/FindPlacesPanel.h"
+#include "level/PanelManagers.h"
 #include "platform/KeyCodes.h"
 #include "tests/app/GlyphInk.h"
 #include "tests/app/PlayClicksFixture.h"
@@ -185,6 +187,48 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
         << "the line stays";
     EXPECT_TRUE(Run->FramesUntil([&] { return play->GetLastShineObject() == drawer; }, 3000))
         << "the shine never leads to the drawer";
+}
+
+// The hint's recharge turns at the Hint button: through the whole recharge, the start of the first
+// name, at the panel's left edge, is drawn as it was before the press.
+TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAsItWas)
+{
+    OpenLab("Sweeper");
+    if (HasFatalFailure())
+        return;
+    StartTask("names_list");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const auto manager = std::dynamic_pointer_cast<TAbstractPanelManager>(play->GetPanelGroup()->GetManager());
+    ASSERT_TRUE(manager && manager->GetItemsCount() > 0);
+    const IWidgetPtr first = manager->GetWidgetInPanelByObj(manager->GetItems().front().Obj);
+    ASSERT_TRUE(first);
+    // The name's start, below the panel's edge, over which a hinted object low in the field may swell.
+    const TPoint centre = WidgetScreenCentre(first);
+    const std::int32_t left = centre.X - first->GetWidth() / 2, top = centre.Y - first->GetHeight() / 2;
+    const TRect box{left, top + 4, left + 60, top + first->GetHeight()};
+    const auto pixels = [&] {
+        std::vector<std::uint32_t> drawn;
+        for (std::int32_t y = box.Top; y < box.Bottom; ++y)
+            for (std::int32_t x = box.Left; x < box.Right; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                drawn.push_back(std::uint32_t(p.rgbRed) << 16 | std::uint32_t(p.rgbGreen) << 8 | p.rgbBlue);
+            }
+        return drawn;
+    };
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
+    const std::vector<std::uint32_t> before = pixels();
+    ASSERT_FALSE(PressHint().empty());
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetWidget("animation_group/hint_activation") != nullptr; }, 500));
+    int changed = 0;
+    for (int sample = 0; sample < 40 && play->GetWidget("animation_group/hint_activation"); ++sample) {
+        Run->Frames(40);
+        const std::vector<std::uint32_t> now = pixels();
+        for (std::size_t i = 0; i < now.size(); ++i)
+            changed += now[i] != before[i] ? 1 : 0;
+    }
+    EXPECT_EQ(changed, 0) << "the recharge draws over the first name";
 }
 
 TEST_F(DemoPlayInput, APressOnAPlacesTasksInventoryItemLiftsItsObjectOut)

@@ -3,7 +3,9 @@
 // above the card's title.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/core/Variant.h"
 #include "tests/app/DemoRunTest.h"
@@ -45,5 +47,42 @@ TEST_P(DemoStoryCards, ThePictureIsDrawnWholeOnThePaperAboveTheTitle)
 INSTANTIATE_TEST_SUITE_P(Cards, DemoStoryCards,
                          testing::Values("GS_StageStart", "GS_TaskStart", "GS_StageEnd", "GS_Comics_workshop",
                                          "GS_Comics_letters", "GS_Comics_final"));
+
+// A screen with the hand pointer shown over the main menu: once the mouse has moved on, the place
+// where the arrow stood when the screen came shows what a frame drawn whole shows there (no stale
+// arrow beside the hand), and the hand shows at the mouse.
+class DemoPointerOverScreen : public TDemoRunTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(DemoPointerOverScreen, TheArrowLeavesNoTraceBesideTheHand)
+{
+    const std::string screen = GetParam();
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    const TPoint arrowAt{120, 690}, handAt{900, 320};
+    Run->MoveTo(arrowAt);
+    Run->Frames(3);
+    ASSERT_EQ(Run->CursorMismatch(arrowAt), "");
+    ASSERT_TRUE(Run->Game()->Show(screen, nullptr));
+    ASSERT_TRUE(SettledPastFade(screen));
+    Run->MoveTo(handAt);
+    Run->Frames(5);
+    EXPECT_EQ(Run->CursorMismatch(handAt), "");
+    const auto around = [&] {
+        std::vector<std::uint32_t> drawn;
+        for (std::int32_t y = arrowAt.Y - 8; y < arrowAt.Y + 40; ++y)
+            for (std::int32_t x = arrowAt.X - 8; x < arrowAt.X + 40; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                drawn.push_back(std::uint32_t(p.rgbRed) << 16 | std::uint32_t(p.rgbGreen) << 8 | p.rgbBlue);
+            }
+        return drawn;
+    };
+    const std::vector<std::uint32_t> shown = around();
+    Run->Engine()->AddDirtyRect(TRect{0, 0, 1024, 768});
+    Run->Frame();
+    EXPECT_EQ(shown, around()) << "where the arrow stood, the frame shows what is no longer there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DemoPointerOverScreen,
+                         testing::Values("GS_Comics_workshop", "GS_Comics_letters", "GS_Comics_final", "GS_Magnifier"));
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "play/Velmora2GameScreenLevelStat.h"
 #include "tests/app/FrameInk.h"
+#include "tests/app/GlyphInk.h"
 #include "tests/app/LabSupport.h"
 #include "tests/app/PlayClicks.h"
 #include "tests/app/PlayStart.h"
@@ -560,8 +561,19 @@ TEST_F(DemoWholeLevels, TheGreenhouseIsFinishedByDroppingEachThingOnTheOutlinesI
                             : std::string(thing) == "trowel"  ? TrowelSteel
                                                               : PacketCream;
         EXPECT_EQ(WholeLevelPixels(*Run, slot, colour), 0);
-        // The carried copy draws the thing itself.
+        // The carried copy draws the thing itself, and a badge on it only with its number drawn.
         EXPECT_GT(WholeLevelPixels(*Run, play->GetMovingWidget()->GetWidget("inner/picture"), colour), 40);
+        const IWidgetPtr bar = play->GetMovingWidget()->GetWidget("inner/count_bar");
+        const IWidgetPtr number = play->GetMovingWidget()->GetWidget("inner/count_text");
+        ASSERT_TRUE(bar && number);
+        EXPECT_EQ(bar->GetVisible(), number->GetVisible()) << "an empty badge";
+        if (number->GetVisible()) {
+            EXPECT_EQ(VarToStr(number->GetPropertyValue("text")), std::to_string(byThing[thing].size()));
+            const TPoint at = WidgetScreenCentre(bar);
+            EXPECT_TRUE(DrawsInBox(*Run, number, TRect{at.X - bar->GetWidth() / 2, at.Y - bar->GetHeight() / 2,
+                                                      at.X + bar->GetWidth() / 2, at.Y + bar->GetHeight() / 2}))
+                << "the badge's number is not drawn";
+        }
         for (const TDrawnPlace& place : byThing[thing]) {
             // Hint points at a free place of what is held, and the thing stays in the hand.
             const IWidgetPtr hint = play->GetLevelManager()->GetHintTarget();

@@ -454,7 +454,7 @@ TEST_F(GameObject, AScreenWithAHideEffectLeavesTheStackWhenItEnds)
     EXPECT_FALSE(Game->GetLoading());
 }
 
-TEST_F(GameObject, DrawSkipsFullyCoveredScreensThenTheBorderAndTheCursorLast)
+TEST_F(GameObject, DrawDrawsEveryScreenBottomFirstThenTheBorderAndTheCursorLast)
 {
     Start();
     auto surface = TestResources::SolidSurface(120, 120, 0xFF000000);
@@ -478,7 +478,14 @@ TEST_F(GameObject, DrawSkipsFullyCoveredScreensThenTheBorderAndTheCursorLast)
     color("GS_Main", "full", 0xFFFFFFFF);
     draw();
     EXPECT_EQ(surface->GetPixel(5, 5).rgbBlue, 255);
-    EXPECT_EQ(surface->GetPixel(5, 5).rgbRed, 0) << "equal bounds cover";
+    EXPECT_EQ(surface->GetPixel(5, 5).rgbRed, 0) << "the screen above drawn over it";
+    // A translucent screen of the same bounds lets the one below show through.
+    const IWidgetPtr cover = Screen("GS_Cover")->GetWidget("full");
+    cover->SetPropertyValue("transparentlevel", TVariant(std::int32_t{128}));
+    draw();
+    EXPECT_GT(surface->GetPixel(5, 5).rgbRed, 100);
+    EXPECT_GT(surface->GetPixel(5, 5).rgbBlue, 100);
+    cover->SetPropertyValue("transparentlevel", TVariant(std::int32_t{255}));
 
     // The cursor at the mouse minus its hot spot, over everything, once the mouse has come.
     Engine->SetCursor(TPoint{100, 50});

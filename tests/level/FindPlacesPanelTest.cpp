@@ -326,13 +326,17 @@ TEST_F(FindPlacesPanel, CopiesStillInTheSceneAreCountedFromTheSequenceAlsoOnTheD
     // l2 and l3 wait: l1 is in the sequence and l4 has no widget.
     EXPECT_TRUE(item->GetWidget("count_bar")->GetVisible());
     EXPECT_EQ(VarToStr(item->GetWidget("count_text")->GetPropertyValue("text")), "2");
+    // The dragged copy's badge is whole: bar and number.
     EXPECT_TRUE(moving->GetWidget("inner/count_bar")->GetVisible());
+    EXPECT_TRUE(moving->GetWidget("inner/count_text")->GetVisible());
     EXPECT_EQ(VarToStr(moving->GetWidget("inner/count_text")->GetPropertyValue("text")), "2");
 
+    // One left: no badge on the item nor on the dragged copy.
     scene->SetParam("names_activate_sequence", TVariant(std::string(";cup/l1;cup/l2;")));
     Manager->UpdateCountersOfItem();
     EXPECT_FALSE(item->GetWidget("count_bar")->GetVisible());
-    EXPECT_EQ(VarToStr(moving->GetWidget("inner/count_text")->GetPropertyValue("text")), "1");
+    EXPECT_FALSE(moving->GetWidget("inner/count_bar")->GetVisible());
+    EXPECT_FALSE(moving->GetWidget("inner/count_text")->GetVisible());
 }
 
 TEST_F(FindPlacesPanel, TheDemoScrollTemplateMovesTheItemToItsNewPlace)

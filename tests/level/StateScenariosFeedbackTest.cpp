@@ -52,9 +52,14 @@ protected:
                 factories += DemoLevelTemplate(name);
         ASSERT_TRUE(H->LoadXml(TestPanelLabXml(factories)));
         H->Show();
-        auto button = std::dynamic_pointer_cast<IWidget>(GeneralClasses::CreateObjectByString("group_widget"));
+        auto button = std::dynamic_pointer_cast<IWidget>(GeneralClasses::CreateObjectByString("rect_widget"));
         ASSERT_TRUE(button);
         button->SetPropertyValue("name", TVariant("hint_button"));
+        // Its centre, where the arrow sets off: (53, 726).
+        button->SetPropertyValue("anchor_left", TVariant(std::int32_t{18}));
+        button->SetPropertyValue("anchor_top", TVariant(std::int32_t{698}));
+        button->SetPropertyValue("width", TVariant(std::int32_t{70}));
+        button->SetPropertyValue("height", TVariant(std::int32_t{56}));
         button->SetVisible(true);
         H->Owner()->AddWidgetToGroup(button, gt_UIGroup, "");
         Button = H->Widget("ui_group/hint_button");
