@@ -86,6 +86,14 @@ void TVelmora2GameScreenGame::ShowApproach(const std::string& approachName, std:
     ShowMiniGameHintTaskQuest();
 }
 
+void TVelmora2GameScreenGame::PauseClosedViews()
+{
+    const IWidgetCollectionPtr views = m_approachesGroup ? m_approachesGroup->GetWidgets() : nullptr;
+    for (int i = 0; views && i < views->GetCount(); ++i)
+        if (const IWidgetPtr view = views->GetItemsI(i); view && !view->GetVisible())
+            view->SetPaused(true);
+}
+
 void TVelmora2GameScreenGame::CloseCurrentApproach()
 {
     const IWidgetCollectionPtr views = m_approachesGroup ? m_approachesGroup->GetWidgets() : nullptr;
