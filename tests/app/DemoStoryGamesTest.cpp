@@ -8,6 +8,7 @@
 // screen opens from its room and closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "foundation/core/Diagnostics.h"
@@ -664,10 +665,11 @@ bool SameDrawing(const TSceneDrawing& a, const TSceneDrawing& b)
     return true;
 }
 
-// Room by room, each game opened for the first time stands still under its start text: drawn alone
-// it is the same three seconds later, the frame shows no ball of the shell game, no pad lit and no
-// note. A click on the text begins it: the shell game, watched on the frame, shows its ball round by
-// round and is won without a blind guess; a pad lights; a note falls.
+// Room by room, each game stands still until its view is opened (four seconds after the last view
+// closed) and, opened for the first time, under its start text: drawn alone it is the same three
+// seconds later, the frame shows no ball of the shell game, no pad lit and no note. A click on the
+// text begins it: the shell game, watched on the frame, shows its ball round by round and is won
+// without a blind guess; a pad lights; a note falls.
 class DemoGamesStartText : public DemoStoryGames, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(DemoGamesStartText, AGameStandsStillUnderItsStartTextAndBeginsAtTheClickOnIt)
@@ -680,6 +682,8 @@ TEST_P(DemoGamesStartText, AGameStandsStillUnderItsStartTextAndBeginsAtTheClickO
     int texts = 0;
     for (const TRoomGame& entry : games) {
         SCOPED_TRACE(entry.Game);
+        // The player looks round the room before opening the drawer: four seconds of the level.
+        Run->Frames(200);
         OpenViewUnderText(entry.View);
         if (HasFatalFailure())
             return;
@@ -695,14 +699,22 @@ TEST_P(DemoGamesStartText, AGameStandsStillUnderItsStartTextAndBeginsAtTheClickO
         const auto shell = std::dynamic_pointer_cast<TThimbleWidget>(game);
         const auto sequence = std::dynamic_pointer_cast<TSequenceWidget>(game);
         const auto rhythm = std::dynamic_pointer_cast<TRhythmLanesWidget>(game);
-        // The frame at the middle of each pad's glow.
+        // The frame's brightness at the middle of each pad's glow.
         const auto glows = [&] {
-            std::vector<std::uint32_t> pixels;
+            std::vector<int> pixels;
             for (const std::string& pad : sequence ? sequence->Rules().Elements() : std::vector<std::string>{}) {
                 const TRGBQuad p = SceneFramePixel(engine, WidgetScreenCentre(sequence->GetWidget("glow_" + pad)));
-                pixels.push_back(std::uint32_t{p.rgbRed} << 16 | std::uint32_t{p.rgbGreen} << 8 | p.rgbBlue);
+                pixels.push_back(int{p.rgbRed} + int{p.rgbGreen} + int{p.rgbBlue});
             }
             return pixels;
+        };
+        // A pad lit: brighter by a clear step than it was.
+        const auto lit = [&](const std::vector<int>& before) {
+            const std::vector<int> now = glows();
+            for (std::size_t k = 0; k < now.size() && k < before.size(); ++k)
+                if (now[k] > before[k] + 60)
+                    return true;
+            return false;
         };
         const auto notes = [&] {
             int spawned = 0, shown = 0;
@@ -716,13 +728,13 @@ TEST_P(DemoGamesStartText, AGameStandsStillUnderItsStartTextAndBeginsAtTheClickO
         // Past the view's opening flash.
         Run->Frames(25);
         const TSceneDrawing before = SceneDrawAlone(engine, game);
-        const std::vector<std::uint32_t> unlit = glows();
+        const std::vector<int> unlit = glows();
         std::string moved;
         for (int frame = 0; frame < 150 && moved.empty(); ++frame) {
             Run->Frame();
             if (shell && !BenchMoves::ShellBallShown(engine, *shell).empty())
                 moved = "the ball shows";
-            if (glows() != unlit)
+            if (lit(unlit))
                 moved = "a pad lit";
             if (notes().first > 0)
                 moved = "a note spawned";
@@ -741,9 +753,17 @@ TEST_P(DemoGamesStartText, AGameStandsStillUnderItsStartTextAndBeginsAtTheClickO
             EXPECT_EQ(MiniGameShellWatch(*Run, shell), 0) << "a round's ball was never drawn";
             EXPECT_TRUE(shell->GetWin());
         } else if (sequence) {
-            Run->Frame();
-            const std::vector<std::uint32_t> dark = glows();
-            EXPECT_TRUE(Run->FramesUntil([&] { return glows() != dark; }, 150)) << "no pad lit after the click";
+            // The pointer off the board; past the frame that still showed the text.
+            Run->QueueMove(TPoint{1018, 20});
+            Run->Frames(10);
+            // Lit: brighter by a clear step than the darkest it was since.
+            std::vector<int> dark = glows();
+            EXPECT_TRUE(Run->FramesUntil([&] {
+                const std::vector<int> now = glows();
+                for (std::size_t k = 0; k < now.size(); ++k)
+                    dark[k] = std::min(dark[k], now[k]);
+                return lit(dark);
+            }, 150)) << "no pad lit after the click";
         } else if (rhythm) {
             EXPECT_TRUE(Run->FramesUntil([&] { return notes().second > 0; }, 500)) << "no note fell after the click";
         }
