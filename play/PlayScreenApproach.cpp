@@ -119,13 +119,18 @@ void TVelmora2GameScreenGame::CloseCurrentApproach()
     HideSkip();
 }
 
-bool TVelmora2GameScreenGame::PlayEffectFromExtraParams(const IWidgetPtr& widget, const std::string& property)
+IWidgetPtr TVelmora2GameScreenGame::EffectFromExtraParams(const IWidgetPtr& widget, const std::string& property)
 {
     if (!widget)
-        return false;
+        return nullptr;
     const TVariant value = widget->GetPropertyValue(property);
     const std::string name = value.IsUnassigned() || value.IsNull() ? std::string() : VarToStr(value);
-    const IWidgetPtr effect = name.empty() ? nullptr : widget->GetWidget(name);
+    return name.empty() ? nullptr : widget->GetWidget(name);
+}
+
+bool TVelmora2GameScreenGame::PlayEffectFromExtraParams(const IWidgetPtr& widget, const std::string& property)
+{
+    const IWidgetPtr effect = EffectFromExtraParams(widget, property);
     if (!effect)
         return false;
     effect->SetPaused(false);

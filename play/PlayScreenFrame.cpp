@@ -250,6 +250,10 @@ void TVelmora2GameScreenGame::ShowQuestText(const std::string& key)
 
 void TVelmora2GameScreenGame::FreezeSceneForQuest()
 {
+    // An open view's opening effect ends at once: left to play after the text, it would veil the
+    // game's first moves.
+    if (const IWidgetPtr effect = EffectFromExtraParams(m_currentApproachWidget, "show_effect"))
+        effect->Stop();
     // The open view's games stand still too: they begin at the click that ends the text.
     for (const IWidgetPtr& group : {m_objectsGroup, m_approachesGroup, OpenSceneGroup()}) {
         if (!group || std::any_of(m_questFrozen.begin(), m_questFrozen.end(),

@@ -428,6 +428,8 @@ public:
                                  std::int32_t duration, bool hideAtEnd);
     // The child named by the widget's property resumed; false for none.
     static bool PlayEffectFromExtraParams(const IWidgetPtr& widget, const std::string& property);
+    // The child the widget's property names; nothing when it names none.
+    static IWidgetPtr EffectFromExtraParams(const IWidgetPtr& widget, const std::string& property);
     // The doll's fade, the amulet's shine and the darkness for a cursor at `point` (in the open
     // view's coordinates when one is open); a view holding a mini-game ends the mode.
     void VoodooModeMouseMove(TPoint point);
