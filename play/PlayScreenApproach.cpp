@@ -86,6 +86,14 @@ void TVelmora2GameScreenGame::ShowApproach(const std::string& approachName, std:
     ShowMiniGameHintTaskQuest();
 }
 
+void TVelmora2GameScreenGame::PauseClosedViews()
+{
+    const IWidgetCollectionPtr views = m_approachesGroup ? m_approachesGroup->GetWidgets() : nullptr;
+    for (int i = 0; views && i < views->GetCount(); ++i)
+        if (const IWidgetPtr view = views->GetItemsI(i); view && !view->GetVisible())
+            view->SetPaused(true);
+}
+
 void TVelmora2GameScreenGame::CloseCurrentApproach()
 {
     const IWidgetCollectionPtr views = m_approachesGroup ? m_approachesGroup->GetWidgets() : nullptr;
@@ -111,13 +119,18 @@ void TVelmora2GameScreenGame::CloseCurrentApproach()
     HideSkip();
 }
 
-bool TVelmora2GameScreenGame::PlayEffectFromExtraParams(const IWidgetPtr& widget, const std::string& property)
+IWidgetPtr TVelmora2GameScreenGame::EffectFromExtraParams(const IWidgetPtr& widget, const std::string& property)
 {
     if (!widget)
-        return false;
+        return nullptr;
     const TVariant value = widget->GetPropertyValue(property);
     const std::string name = value.IsUnassigned() || value.IsNull() ? std::string() : VarToStr(value);
-    const IWidgetPtr effect = name.empty() ? nullptr : widget->GetWidget(name);
+    return name.empty() ? nullptr : widget->GetWidget(name);
+}
+
+bool TVelmora2GameScreenGame::PlayEffectFromExtraParams(const IWidgetPtr& widget, const std::string& property)
+{
+    const IWidgetPtr effect = EffectFromExtraParams(widget, property);
     if (!effect)
         return false;
     effect->SetPaused(false);

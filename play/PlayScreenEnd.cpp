@@ -3,7 +3,9 @@
 // mini-games' skip buttons.
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/IEngine.h"
 #include "foundation/core/Diagnostics.h"
@@ -489,13 +491,27 @@ void TVelmora2GameScreenGame::UpdateSkip()
         return;
     const IWidgetPtr container = OpenSceneGroup();
     const IWidgetCollectionPtr children = container ? container->GetWidgets() : nullptr;
-    for (int i = 0; children && i < children->GetCount(); ++i) {
-        const IWidgetPtr child = children->GetItemsI(i);
-        if (SceneWidgetServices::IsMiniGame(child) && EndFlag(child, "need_skip", false))
-            return;
-    }
-    // Won (or gone) games keep no button: pressed, it would skip a game already over.
-    HideSkip();
+    // Whether the game is still a child of the open view (or the main scene) and offers its skip.
+    const auto offers = [&](const std::weak_ptr<IWidget>& target) {
+        const IWidgetPtr game = target.lock();
+        if (!game || game->GetDead() || !EndFlag(game, "need_skip", false) || !children)
+            return false;
+        for (int i = 0; i < children->GetCount(); ++i)
+            if (children->GetItemsI(i) == game)
+                return true;
+        return false;
+    };
+    bool hidden = false;
+    const std::pair<const IWidgetPtr*, const std::weak_ptr<IWidget>*> buttons[] = {
+        {&m_skipButton, &m_skipTarget}, {&m_skipLevelButton, &m_skipLevelTarget}};
+    for (const auto& [group, target] : buttons)
+        if (*group && (*group)->GetVisible() && !offers(*target)) {
+            // Won (or gone) games keep no button: pressed, it would skip a game already over.
+            HideSkipGroup(*group);
+            hidden = true;
+        }
+    if (hidden)
+        ShowSkip();
 }
 
 void TVelmora2GameScreenGame::ShowSkipButton(const std::string& path, const IWidgetPtr& miniGame)
@@ -513,6 +529,7 @@ void TVelmora2GameScreenGame::ShowSkipButton(const std::string& path, const IWid
                 : "\\../../../objects_group/" + miniGame->GetName() + "/";
         button->SetPropertyValue("props_to_change", TVariant(target + "need_skip=0;\\visible=0"));
     }
+    (group == m_skipLevelButton ? m_skipLevelTarget : m_skipTarget) = miniGame;
     const IWidgetPtr caption = EndChild(button, "text");
     if (!caption)
         return;
@@ -552,9 +569,14 @@ void TVelmora2GameScreenGame::ShowSkipButton(const std::string& path, const IWid
 void TVelmora2GameScreenGame::HideSkip()
 {
     for (const char* path : {"ui_group/button_skip", "ui_group/button_skip_level"})
-        if (const IWidgetPtr group = GetWidget(path)) {
-            group->SetVisible(false);
-            if (const IWidgetPtr reset = EndChild(group, "reset"))
-                reset->Play();
-        }
+        HideSkipGroup(GetWidget(path));
+}
+
+void TVelmora2GameScreenGame::HideSkipGroup(const IWidgetPtr& group)
+{
+    if (!group)
+        return;
+    group->SetVisible(false);
+    if (const IWidgetPtr reset = EndChild(group, "reset"))
+        reset->Play();
 }

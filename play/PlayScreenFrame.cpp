@@ -97,15 +97,6 @@ bool FrameBlocksShine(const IWidgetPtr& group)
     return false;
 }
 
-// The group frozen for a quest text, or thawed after it.
-void FrameFreezeGroup(const IWidgetPtr& group, bool frozen)
-{
-    if (!group)
-        return;
-    group->SetPaused(frozen);
-    group->SetMouseStop(!frozen);
-}
-
 }  // namespace
 
 // ---- the frame
@@ -254,8 +245,34 @@ void TVelmora2GameScreenGame::ShowQuestText(const std::string& key)
     AddWidgetToGroup(quest, gt_LevelAnim, "");
     m_questShown = true;
     m_questWidgetName = quest->GetName();
-    FrameFreezeGroup(m_objectsGroup, true);
-    FrameFreezeGroup(m_approachesGroup, true);
+    FreezeSceneForQuest();
+}
+
+void TVelmora2GameScreenGame::FreezeSceneForQuest()
+{
+    // An open view's opening effect ends at once: left to play after the text, it would veil the
+    // game's first moves.
+    if (const IWidgetPtr effect = EffectFromExtraParams(m_currentApproachWidget, "show_effect"))
+        effect->Stop();
+    // The open view's games stand still too: they begin at the click that ends the text.
+    for (const IWidgetPtr& group : {m_objectsGroup, m_approachesGroup, OpenSceneGroup()}) {
+        if (!group || std::any_of(m_questFrozen.begin(), m_questFrozen.end(),
+                                  [&](const TFrozenGroup& frozen) { return frozen.Group == group; }))
+            continue;
+        m_questFrozen.push_back(TFrozenGroup{group, group->GetPaused()});
+        group->SetPaused(true);
+        group->SetMouseStop(false);
+    }
+}
+
+void TVelmora2GameScreenGame::ThawSceneAfterQuest()
+{
+    // Each group paused as it was (a main scene paused under an open view stays paused); each takes
+    // the mouse again.
+    for (const TFrozenGroup& frozen : std::exchange(m_questFrozen, {})) {
+        frozen.Group->SetPaused(frozen.Paused);
+        frozen.Group->SetMouseStop(true);
+    }
 }
 
 void TVelmora2GameScreenGame::ShowQuest()
@@ -294,8 +311,7 @@ void TVelmora2GameScreenGame::UpdateTaskQuestClose()
         return;
     m_questShown = false;
     m_questWidgetName = "none";
-    FrameFreezeGroup(m_objectsGroup, false);
-    FrameFreezeGroup(m_approachesGroup, false);
+    ThawSceneAfterQuest();
 }
 
 // ---- shines

@@ -151,6 +151,7 @@ bool TVelmora2GameScreenGame::PrepareLevelData()
     m_hasVoodoo = false;
     m_questWidgetName = "none";
     m_questShown = false;
+    m_questFrozen.clear();
     m_delayedShows.Clear();
     const std::string panelName(PanelManagerClassName(type));
     const std::string levelName(LevelManagerClassName(type));
@@ -225,6 +226,7 @@ void TVelmora2GameScreenGame::StartGameLevel()
         m_levelManager->BuildLevel();
         UpdateObjectsCount();
     }
+    PauseClosedViews();
     PlaySound("sound_level_start");
     if (m_task) {
         std::int32_t levelTime = TaskInt("task_time", 0);

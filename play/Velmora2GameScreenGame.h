@@ -122,7 +122,8 @@ public:
     // A skip button for each mini-game of the open view (else the main scene) that asks for one.
     void ShowSkip();
     void HideSkip();
-    // Per frame: a shown skip button goes once no game of the view still offers to be skipped.
+    // Per frame: a shown skip button goes once the game it is aimed at no longer offers to be skipped
+    // (won, gone or out of the open view); another game of the view that still offers one gets it.
     void UpdateSkip();
 
     // ---- IGameManagersOwner: voodoo mode (PlayScreenApproach.cpp).
@@ -270,6 +271,8 @@ private:
     IWidgetPtr AddEndAnimation(const std::string& templateName, const IParamCollectionPtr& params, bool required);
     // The skip group at the path fitted to its caption and pointed at the mini-game.
     void ShowSkipButton(const std::string& path, const IWidgetPtr& miniGame);
+    // The skip group hidden and its "reset" played.
+    void HideSkipGroup(const IWidgetPtr& group);
     // ---- Mouse input, clicks, dragging (PlayScreenInput.cpp).
     // ProcessMouse after the base's routing: nothing while paused, else by message.
     bool InputMouse(std::uint32_t message, TPoint point, std::int32_t buttons);
@@ -306,6 +309,10 @@ private:
     // "task_quest" made with the key's text; the scene groups freeze until it has gone.
     void ShowQuestText(const std::string& key);
     void UpdateTaskQuestClose();
+    // The main scene, the views and the open view paused without mouse stop (each group once while
+    // texts show); when the text has gone each is paused as it was before and takes the mouse.
+    void FreezeSceneForQuest();
+    void ThawSceneAfterQuest();
     // ---- The loading picture's fade (Velmora2GameScreenGame.cpp).
     // The loading picture fades by 30 a frame once the level runs, then hides; nothing while paused.
     void UpdateGameFieldHide();
@@ -356,6 +363,9 @@ private:
     IWidgetPtr m_hintImageAfter;
     IWidgetPtr m_skipButton;
     IWidgetPtr m_skipLevelButton;
+    // The mini-game each skip button is aimed at.
+    std::weak_ptr<IWidget> m_skipTarget;
+    std::weak_ptr<IWidget> m_skipLevelTarget;
     IWidgetPtr m_hintTarget;
     std::string m_participantName;
     IWidgetPtr m_menuButton;
@@ -378,6 +388,12 @@ private:
     std::string m_startFactoryName;
     std::string m_questWidgetName = "none";
     bool m_questShown = false;
+    // The scene groups a quest text froze, with their pause as it was before it.
+    struct TFrozenGroup {
+        IWidgetPtr Group;
+        bool Paused = false;
+    };
+    std::vector<TFrozenGroup> m_questFrozen;
     IWidgetPtr m_currentApproachWidget;
     // No task was found for a level start: AfterShow closes the screen.
     bool m_noTask = false;
@@ -400,6 +416,8 @@ public:
     // The open view hidden, paused and its "hide_effect" played; the first still visible view
     // becomes the open one, else the main scene returns. The skip buttons hidden in any case.
     void CloseCurrentApproach();
+    // Every view not shown paused: a view and its games stand still until it is opened.
+    void PauseClosedViews();
     // Each pending entry counts down; a due one opens its view or goes to ProcessSceneObjectShowing.
     void UpdateDelayedShowObjects(std::int32_t elapsed);
     // Shown or hidden, then paused when hidden; an invisible place switches its mouse stop instead.
@@ -410,6 +428,8 @@ public:
                                  std::int32_t duration, bool hideAtEnd);
     // The child named by the widget's property resumed; false for none.
     static bool PlayEffectFromExtraParams(const IWidgetPtr& widget, const std::string& property);
+    // The child the widget's property names; nothing when it names none.
+    static IWidgetPtr EffectFromExtraParams(const IWidgetPtr& widget, const std::string& property);
     // The doll's fade, the amulet's shine and the darkness for a cursor at `point` (in the open
     // view's coordinates when one is open); a view holding a mini-game ends the mode.
     void VoodooModeMouseMove(TPoint point);

@@ -21,6 +21,7 @@
 #include "tests/app/moves/TwainPickMoves.h"
 #include "tests/app/moves/WordsMoves.h"
 #include "tests/app/moves/XMatchMoves.h"
+#include "tests/app/SceneDrawn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,6 +235,14 @@ std::string ShellBallCup(const TThimbleWidget& game)
     if (ball < 0 || static_cast<std::size_t>(ball) >= game.Slots().size())
         return {};
     return game.Slots()[static_cast<std::size_t>(ball)].Widget;
+}
+
+std::string ShellBallShown(const std::shared_ptr<TEngine>& engine, TThimbleWidget& game)
+{
+    for (const ThimbleRules::TElement& cup : game.Slots())
+        if (SceneShownShare(engine, game.GetWidget(cup.Widget + "/ball")) > 0.5)
+            return cup.Widget;
+    return {};
 }
 
 std::string GalleryFreshTarget(TShootingGalleryWidget& game)

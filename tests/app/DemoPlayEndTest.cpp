@@ -57,9 +57,10 @@ TEST_F(DemoPlayEnd, AWonLevelGoesThroughTheStatisticsBackToTheLab)
     const ILevelManagerPtr level = play->GetLevelManager();
     ASSERT_TRUE(level);
     Diagnostics::TCapture capture;
-    // Every object to find, in the main scene and in the close-up views, judged found by the level
-    // manager once the panel shows its item (an item may wait for a free place); a doll (the parlour
-    // holds none) last, in voodoo mode, and its dialog closed.
+    // Every object to find, in the main scene and in the close-up views (each opened while its
+    // objects are clicked and their finds play, as a closed view stands still), judged found by the
+    // level manager once the panel shows its item (an item may wait for a free place); a doll (the
+    // parlour holds none) last, in voodoo mode, and its dialog closed.
     const IPanelManagerPtr panel = play->GetPanelGroup()->GetManager();
     ASSERT_TRUE(panel);
     for (int round = 0; round < 50 && level->GetCurentFocusObjCount() > 0; ++round) {
@@ -68,6 +69,9 @@ TEST_F(DemoPlayEnd, AWonLevelGoesThroughTheStatisticsBackToTheLab)
         for (int i = 0; i < views->GetCount(); ++i)
             groups.push_back(views->GetItemsI(i));
         for (const IWidgetPtr& group : groups) {
+            const bool view = group != groups.front();
+            if (view)
+                play->ShowApproach(group->GetName(), 0);
             const IWidgetCollectionPtr children = group->GetWidgets();
             for (int i = 0; children && i < children->GetCount(); ++i) {
                 const IWidgetPtr child = children->GetItemsI(i);
@@ -85,8 +89,10 @@ TEST_F(DemoPlayEnd, AWonLevelGoesThroughTheStatisticsBackToTheLab)
                 if (level->ClickSceneObjectWidget(child, object, location, WidgetScreenCentre(child)))
                     play->SuccessClick(WidgetScreenCentre(child));
             }
+            Run->Frames(25);
+            if (view && play->GetCurrentApproachWidget())
+                play->CloseCurrentApproach();
         }
-        Run->Frames(25);
         if (Run->Widget("GS_Game", "animation_group/voodoo_dialog"))
             Run->ClickWidget("animation_group/voodoo_dialog");
     }

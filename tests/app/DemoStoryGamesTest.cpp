@@ -2,11 +2,13 @@
 // starts a task, with a seeded source, played by clicks. The skip buttons and the hints meet the games
 // through their properties; every room is finished with each game won by its solver or skipped, the
 // thing beside it hidden until then, and no mistake counted; a press on a board is never a mistake,
-// one on the view beside it is; a won board's solved line stands clear of it; the pyramid's room goes
-// on with its game built or through the case beside it; the magnifying glass's screen opens from its
-// room and closes.
+// one on the view beside it is; a game stands still under its start text and begins at the click on
+// it (the shell game won by watching the frame); a won board's solved line stands clear of it; the
+// pyramid's room goes on with its game built or through the case beside it; the magnifying glass's
+// screen opens from its room and closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -17,6 +19,8 @@
 #include "minigames/PipeWidget.h"
 #include "minigames/PyramidWidget.h"
 #include "minigames/RhythmLanesWidget.h"
+#include "minigames/SequenceWidget.h"
+#include "minigames/ThimbleWidget.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/GlyphInk.h"
@@ -125,8 +129,8 @@ protected:
         EXPECT_TRUE(Run->FramesUntil([&] { return ThingAt(view, thing).empty(); }, 200)) << thing;
     }
 
-    // The drawer of that game clicked; frames until its view is open.
-    void OpenView(const std::string& game)
+    // The drawer of that game clicked; frames until its view is open, its start text (if any) left.
+    void OpenViewUnderText(const std::string& game)
     {
         ClickScene("objects_group", "drawer_" + game + "_l1");
         if (HasFatalFailure())
@@ -137,7 +141,13 @@ protected:
         }));
         Run->Frames(2);
         OpenedQuest = Quest();
-        DismissQuest();
+    }
+    // The drawer of that game clicked; frames until its view is open and its start text ended.
+    void OpenView(const std::string& game)
+    {
+        OpenViewUnderText(game);
+        if (!HasFatalFailure())
+            DismissQuest();
     }
     // The quest text shown when the last view opened.
     std::string OpenedQuest;
@@ -692,6 +702,137 @@ TEST_P(DemoGamesBoardPresses, APressOnABoardIsNoMistakeAndOneBesideItOnTheView)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, DemoGamesBoardPresses, ::testing::Range<std::size_t>(0, 4),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Rooms()[info.param].first; });
+
+// Whether two drawings of a widget alone are the same, pixel for pixel.
+bool SameDrawing(const TSceneDrawing& a, const TSceneDrawing& b)
+{
+    if (!a.Alone || !b.Alone || a.Left != b.Left || a.Top != b.Top || a.Alone->GetWidth() != b.Alone->GetWidth() ||
+        a.Alone->GetHeight() != b.Alone->GetHeight())
+        return false;
+    for (std::int32_t y = 0; y < a.Alone->GetHeight(); ++y)
+        for (std::int32_t x = 0; x < a.Alone->GetWidth(); ++x) {
+            const TRGBQuad p = a.Alone->GetPixel(x, y), q = b.Alone->GetPixel(x, y);
+            if (p.rgbRed != q.rgbRed || p.rgbGreen != q.rgbGreen || p.rgbBlue != q.rgbBlue || p.rgbAlpha != q.rgbAlpha)
+                return false;
+        }
+    return true;
+}
+
+// Room by room, each game stands still until its view is opened (four seconds after the last view
+// closed) and, opened for the first time, under its start text: drawn alone it is the same three
+// seconds later, the frame shows no ball of the shell game, no pad lit and no note. A click on the
+// text begins it, drawn unveiled: the shell game, watched on the frame, shows its ball round by
+// round and is won without a blind guess; a pad lights; a note falls.
+class DemoGamesStartText : public DemoStoryGames, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(DemoGamesStartText, AGameStandsStillUnderItsStartTextAndBeginsAtTheClickOnIt)
+{
+    const auto& [task, games] = Rooms()[GetParam()];
+    StartRoom(task);
+    if (HasFatalFailure())
+        return;
+    const std::shared_ptr<TEngine> engine = Run->Engine();
+    int texts = 0;
+    for (const TRoomGame& entry : games) {
+        SCOPED_TRACE(entry.Game);
+        // The player looks round the room before opening the drawer: four seconds of the level.
+        Run->Frames(200);
+        OpenViewUnderText(entry.View);
+        if (HasFatalFailure())
+            return;
+        const IWidgetPtr game = Game(entry.View, entry.Game);
+        ASSERT_TRUE(game);
+        if (OpenedQuest.empty()) {
+            CloseView();
+            if (HasFatalFailure())
+                return;
+            continue;
+        }
+        ++texts;
+        const auto shell = std::dynamic_pointer_cast<TThimbleWidget>(game);
+        const auto sequence = std::dynamic_pointer_cast<TSequenceWidget>(game);
+        const auto rhythm = std::dynamic_pointer_cast<TRhythmLanesWidget>(game);
+        // The frame's brightness at the middle of each pad's glow.
+        const auto glows = [&] {
+            std::vector<int> pixels;
+            for (const std::string& pad : sequence ? sequence->Rules().Elements() : std::vector<std::string>{}) {
+                const TRGBQuad p = SceneFramePixel(engine, WidgetScreenCentre(sequence->GetWidget("glow_" + pad)));
+                pixels.push_back(int{p.rgbRed} + int{p.rgbGreen} + int{p.rgbBlue});
+            }
+            return pixels;
+        };
+        // A pad lit: brighter by a clear step than it was.
+        const auto lit = [&](const std::vector<int>& before) {
+            const std::vector<int> now = glows();
+            for (std::size_t k = 0; k < now.size() && k < before.size(); ++k)
+                if (now[k] > before[k] + 60)
+                    return true;
+            return false;
+        };
+        const auto notes = [&] {
+            int spawned = 0, shown = 0;
+            for (const RhythmRules::TLane& lane : rhythm ? rhythm->Rules().Lanes : std::vector<RhythmRules::TLane>{})
+                for (const RhythmRules::TBlip& blip : lane.Blips) {
+                    ++spawned;
+                    shown += SceneShownShare(engine, rhythm->GetWidget(blip.Widget)) > 0.5;
+                }
+            return std::pair{spawned, shown};
+        };
+        // Past the view's opening flash.
+        Run->Frames(25);
+        const TSceneDrawing before = SceneDrawAlone(engine, game);
+        const std::vector<int> unlit = glows();
+        std::string moved;
+        for (int frame = 0; frame < 150 && moved.empty(); ++frame) {
+            Run->Frame();
+            if (shell && !BenchMoves::ShellBallShown(engine, *shell).empty())
+                moved = "the ball shows";
+            if (lit(unlit))
+                moved = "a pad lit";
+            if (notes().first > 0)
+                moved = "a note spawned";
+            if (!moved.empty())
+                moved += " at frame " + std::to_string(frame);
+        }
+        EXPECT_EQ(moved, "");
+        EXPECT_TRUE(SameDrawing(before, SceneDrawAlone(engine, game))) << "the board changed under its start text";
+        EXPECT_FALSE(WidgetRoutines::BoolProperty(game, "win", false));
+
+        const IWidgetPtr quest = Run->Widget("GS_Game", "animation_group/task_quest");
+        ASSERT_TRUE(quest && quest->GetWidget("quest_text"));
+        Run->QueueClick(WidgetScreenCentre(quest->GetWidget("quest_text")));
+        ASSERT_TRUE(Run->FramesUntil([&] { return !Play()->GetQuestShown(); }, 50));
+        // No veil left over the board (the view's opening flash ended under the text).
+        Run->Frames(2);
+        EXPECT_EQ(SceneDrawnShare(*Run, game, "the board after its start text", 0.8), "");
+        if (shell) {
+            EXPECT_EQ(MiniGameShellWatch(*Run, shell), 0) << "a round's ball was never drawn";
+            EXPECT_TRUE(shell->GetWin());
+        } else if (sequence) {
+            // The pointer off the board; past the frame that still showed the text.
+            Run->QueueMove(TPoint{1018, 20});
+            Run->Frames(10);
+            // Lit: brighter by a clear step than the darkest it was since.
+            std::vector<int> dark = glows();
+            EXPECT_TRUE(Run->FramesUntil([&] {
+                const std::vector<int> now = glows();
+                for (std::size_t k = 0; k < now.size(); ++k)
+                    dark[k] = std::min(dark[k], now[k]);
+                return lit(dark);
+            }, 150)) << "no pad lit after the click";
+        } else if (rhythm) {
+            EXPECT_TRUE(Run->FramesUntil([&] { return notes().second > 0; }, 500)) << "no note fell after the click";
+        }
+        CloseView();
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_GE(texts, 4);
+    EXPECT_EQ(Play()->GetWrongClicks(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, DemoGamesStartText, ::testing::Range<std::size_t>(0, 4),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Rooms()[info.param].first; });
 
 // The pyramid's room goes on when the pyramid is built to its "win" child: it is built from its

@@ -1,16 +1,19 @@
 // A mini-game of the running demo played to its win by mouse input, with the moves its bench test
-// plays (tests/app/moves/): shared by the story's tests, the playthrough driver and the real-window
-// runner, which all answer Click, MoveTo, QueueDrag, Frame, Frames, FramesUntil and InputDone.
+// plays (tests/app/moves/; the shell game by watching the drawn frame): shared by the story's tests,
+// the playthrough driver and the real-window runner, which all answer Engine, Click, MoveTo,
+// QueueDrag, Frame, Frames, FramesUntil and InputDone.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "minigames/FindWordsWidget.h"
 #include "minigames/MoverWidget.h"
 #include "minigames/PipeWidget.h"
 #include "minigames/ScalesWidget.h"
 #include "minigames/SequenceWidget.h"
+#include "minigames/ThimbleWidget.h"
 #include "tests/app/DemoHarness.h"
 #include "tests/app/moves/CompareMoves.h"
 #include "tests/app/moves/GalleryMoves.h"
@@ -32,6 +35,33 @@
 inline TPoint MiniGameSolveAt(const IWidgetPtr& game, const std::string& path)
 {
     return WidgetScreenCentre(game ? game->GetWidget(path) : nullptr);
+}
+
+// The shell game played by watching, as a player plays it: the cup with the ball is the one whose
+// ball the frame showed last before the board waits for a guess (the cups are told apart by where
+// they are drawn, never by the game's record of the ball). A round whose ball was not seen is
+// guessed (the first cup); a wrong guess shows the ball again. The blind guesses made.
+template <class TRun>
+int MiniGameShellWatch(TRun& run, const std::shared_ptr<TThimbleWidget>& shell)
+{
+    int guesses = 0;
+    for (int clicks = 0; !shell->GetWin() && clicks < 3 * shell->TaskCount() + 3; ++clicks) {
+        std::string seen;
+        const bool waiting = run.FramesUntil([&] {
+            if (std::string shown = BenchMoves::ShellBallShown(run.Engine(), *shell); !shown.empty())
+                seen = std::move(shown);
+            return shell->State() == TThimbleWidget::sIDLE;
+        }, 2000);
+        if (!waiting || shell->Slots().empty())
+            break;
+        if (seen.empty()) {
+            ++guesses;
+            seen = shell->Slots().front().Widget;
+        }
+        run.Click(MiniGameSolveAt(shell, seen));
+        run.Frames(2);
+    }
+    return guesses;
 }
 
 // The game played by its solver; false (nothing played) for a game without one (the rhythm lanes,
@@ -96,11 +126,7 @@ bool MiniGameSolve(TRun& run, const IWidgetPtr& game)
             run.Frames(5);
         }
     } else if (const auto shell = std::dynamic_pointer_cast<TThimbleWidget>(game)) {
-        for (int task = 0; task < shell->TaskCount(); ++task) {
-            run.FramesUntil([&] { return shell->State() == TThimbleWidget::sIDLE; }, 2000);
-            click(BenchMoves::ShellBallCup(*shell));
-            run.Frames(2);
-        }
+        MiniGameShellWatch(run, shell);
     } else if (const auto sequence = std::dynamic_pointer_cast<TSequenceWidget>(game)) {
         using S = TSequenceWidget::TState;
         for (int stage = 0; stage < 3 && !sequence->GetWin(); ++stage) {

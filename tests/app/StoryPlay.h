@@ -35,10 +35,14 @@ struct TStoryPlay {
     bool SkipFinale = false;
     // A player's pace in a timed level: the time taken to find each object before its click.
     std::int32_t FindPaceMs = 0;
+    // A player's pace anywhere: the time spent looking at a screen, a start text or a board that has
+    // just appeared before the first act on it (0: none, the driver acts at once).
+    std::int32_t LookPaceMs = 0;
     // Called on each settled top screen before the driver acts there; true when it acted itself.
     std::function<bool(const std::string& top)> Before;
-    // Called on each change of the settled top screen and on each mini-game's end ("won_<game>" or
-    // "skipped_<game>").
+    // Called on each change of the settled top screen, on each quest text before its click
+    // ("start_text", or "start_text_<game>" over a view's mini-game), on a view's mini-game begun by
+    // that click ("begun_<game>") and on each mini-game's end ("won_<game>" or "skipped_<game>").
     std::function<void(const std::string& what)> OnEvent;
 
     // The settled top screens met, consecutive repeats folded.
@@ -57,7 +61,17 @@ struct TStoryPlay {
     int AreaPasses = 0;
     // The level's mini-games played once: one that does not end is left.
     std::vector<IWidgetPtr> GamesPlayed;
+    // The open view already looked at (its start text or its board).
+    IWidgetPtr LookedAtView;
 };
+
+// Frames while the player looks at what has just appeared.
+template <class TRun>
+void StoryPlayLook(TRun& run, const TStoryPlay& story)
+{
+    if (story.LookPaceMs > 0)
+        run.Frames((story.LookPaceMs + 19) / 20);
+}
 
 inline bool StoryPlayVisible(const IWidgetPtr& widget) { return widget && widget->GetVisible(); }
 
@@ -194,13 +208,22 @@ void StoryPlayLevel(TRun& run, TStoryPlay& story)
             run.FramesUntil([&] { return !run.Widget("GS_Game", "animation_group/voodoo_dialog"); }, 50);
             continue;
         }
-        // A quest text (a view's mini-game hint among them) takes the first click.
+        const IWidgetPtr view = play->GetCurrentApproachWidget();
+        if (!view)
+            story.LookedAtView.reset();
+        // A quest text (a view's mini-game hint among them) takes the first click, on the text; the
+        // game under it begins then.
         if (play->GetQuestShown()) {
-            run.QueueClick(TPoint{512, 300});
+            StoryPlayLook(run, story);
+            story.LookedAtView = view;
+            const IWidgetPtr waiting = StoryPlayViewGame(view);
+            StoryPlayTell(story, waiting ? "start_text_" + waiting->GetName() : std::string("start_text"));
+            run.QueueClick(TPoint{512, 330});
             run.FramesUntil([&] { return !play->GetQuestShown() && run.InputDone(); }, 300);
+            if (waiting && !play->GetQuestShown())
+                StoryPlayTell(story, "begun_" + waiting->GetName());
             continue;
         }
-        const IWidgetPtr view = play->GetCurrentApproachWidget();
         if (const IWidgetPtr game = StoryPlayViewGame(view);
             game && std::find(story.GamesPlayed.begin(), story.GamesPlayed.end(), game) == story.GamesPlayed.end()) {
             // The skip of the whole level waits until every other view was seen.
@@ -209,6 +232,10 @@ void StoryPlayLevel(TRun& run, TStoryPlay& story)
                 continue;
             }
             story.GamesPlayed.push_back(game);
+            if (story.LookedAtView != view) {
+                StoryPlayLook(run, story);
+                story.LookedAtView = view;
+            }
             StoryPlayMiniGame(run, story, game, "ui_group/button_skip/button");
             continue;
         }
@@ -335,7 +362,10 @@ bool StoryPlayStep(TRun& run, TStoryPlay& story)
         story.Ended = true;
         return false;
     }
+    const std::size_t met = story.Tops.size();
     StoryPlayMet(story, top);
+    if (story.Tops.size() != met)
+        StoryPlayLook(run, story);
     if (story.Before && story.Before(top))
         return true;
     const auto click = [&](const std::string& path) { StoryPlayClick(run, run.Widget(top, path)); };

@@ -346,6 +346,36 @@ TEST_F(PlayApproach, OpeningAViewOffersItsUnfinishedMiniGamesQuestTextOncePerPla
     EXPECT_FALSE(Play->GetWidget("animation_group/task_quest"));
 }
 
+// A view stands still until it is opened, and under its game's start text; when the text ends the
+// view runs and the main scene stays paused under it.
+TEST_F(PlayApproach, AViewStandsStillWhileClosedAndUnderItsGamesStartText)
+{
+    Start("shapes", std::string(kApproachMovingObject) + R"(
+        <widgetfactory type="WidgetFactory" name="task_quest">
+          <widgetstring><widget type="test_box" name="task_quest" visible="yes" extraparams="\quest=%text%"/>
+          </widgetstring>
+        </widgetfactory>)");
+    const IWidgetPtr view = W("approaches_group/box_minigame_view");
+    EXPECT_TRUE(view->GetPaused()) << "a closed view runs unseen";
+    const IWidgetPtr lock = W("approaches_group/box_minigame_view/lock_minigame");
+    lock->AddProperty("win", TVariant(false));
+    lock->AddProperty("instance_hint", TVariant(std::string("lock_hint")));
+    view->SetMouseStop(true);
+    Play->ShowApproach("box_minigame_view", 0);
+    ASSERT_TRUE(Play->GetQuestShown());
+    Frame();
+    EXPECT_TRUE(view->GetPaused());
+    EXPECT_FALSE(view->GetMouseStop());
+
+    Play->GetWidget("animation_group/task_quest")->SetDead(true);
+    Frame();
+    EXPECT_FALSE(Play->GetQuestShown());
+    EXPECT_FALSE(view->GetPaused());
+    EXPECT_TRUE(view->GetMouseStop());
+    EXPECT_FALSE(W("approaches_group")->GetPaused());
+    EXPECT_TRUE(W("objects_group")->GetPaused()) << "the main scene runs under the open view";
+}
+
 TEST_F(PlayApproach, ClosingOneOfTwoViewsFallsBackToTheOtherAndUnknownNamesChangeNothing)
 {
     Start();

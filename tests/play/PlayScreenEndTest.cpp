@@ -685,6 +685,44 @@ TEST_F(PlayScreenEnd, SkipButtonsFitTheirCaptionAndPointAtTheMiniGame)
     EXPECT_FALSE(Play->GetWidget("ui_group/button_skip/reset")->GetPaused());
 }
 
+// Each skip button follows the game it is aimed at: once that game is won, its button goes even
+// while another game of the scene still offers a skip, which then gets the button of its own.
+TEST_F(PlayScreenEnd, ASkipButtonFollowsItsOwnGame)
+{
+    Start();
+    StartLevel("plain");
+    const IWidgetPtr levelGame = AddMiniGame("minigame_level", "\\need_skip=yes\\need_skip_level=yes");
+    const IWidgetPtr first = AddMiniGame("minigame_first", "\\need_skip=yes");
+    const IWidgetPtr second = AddMiniGame("minigame_second", "\\need_skip=yes");
+    Play->ShowSkip();
+    const IWidgetPtr skip = Play->GetWidget("ui_group/button_skip");
+    const IWidgetPtr skipLevel = Play->GetWidget("ui_group/button_skip_level");
+    const auto aim = [&] { return VarToStr(skip->GetWidget("button")->GetPropertyValue("props_to_change")); };
+    ASSERT_TRUE(skipLevel->GetVisible());
+    ASSERT_TRUE(skip->GetVisible());
+    EXPECT_EQ(aim(), "\\../../../objects_group/minigame_first/need_skip=0;\\visible=0");
+
+    // The level's game won: its button would now win the level; the others' skips stay.
+    levelGame->SetPropertyValue("need_skip", TVariant(std::string("no")));
+    Frame();
+    EXPECT_FALSE(skipLevel->GetVisible());
+    EXPECT_TRUE(skip->GetVisible());
+    EXPECT_EQ(aim(), "\\../../../objects_group/minigame_first/need_skip=0;\\visible=0");
+
+    // The first game won: the button turns to the second, and its press skips that one.
+    first->SetPropertyValue("need_skip", TVariant(std::string("no")));
+    Frame();
+    ASSERT_TRUE(skip->GetVisible());
+    EXPECT_EQ(aim(), "\\../../../objects_group/minigame_second/need_skip=0;\\visible=0");
+    Frame();
+    Click(TPoint{400 - 50 + 5, 310});
+    EXPECT_EQ(VarToStr(second->GetPropertyValue("need_skip")), "0;");
+    EXPECT_EQ(VarToStr(first->GetPropertyValue("need_skip")), "no");
+    EXPECT_FALSE(Task("plain")->GetCompleted());
+    Frame();
+    EXPECT_FALSE(skip->GetVisible());
+}
+
 TEST_F(PlayScreenEnd, TheSkipLevelButtonWinsOnce)
 {
     Start();

@@ -1,23 +1,61 @@
 // The demo story played on the real window by the story driver (StoryPlay.h), as a player plays it:
 // SDL key and text events type the new player's name, SDL mouse events press what the story needs.
-// A screenshot at every change of screen and at every mini-game's end, numbered in order.
+// The whole story and the games rooms go at a player's pace (a look of a second or more at each new
+// screen, start text and board before the first act on it). A screenshot at every change of screen,
+// every start text, every view's game begun and every mini-game's end, numbered in order.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "minigames/RhythmLanesWidget.h"
+#include "minigames/SequenceWidget.h"
+#include "minigames/ThimbleWidget.h"
 #include "tests/app/StoryPlay.h"
+#include "tests/app/moves/ShellMoves.h"
 #include "tests/app/xvfb/XvfbScripts.h"
 
 namespace {
 
+// A view's mini-game just begun: frames until what it plays first shows (the shell game's ball, a
+// lit pad, a note), at most two seconds; the others at once. The ball stays up for some frames
+// more, so the solver still sees it.
+void PlaythroughGameShows(TXvfbRun& run, const std::string& name)
+{
+    const auto play = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
+    const IWidgetPtr view = play ? play->GetCurrentApproachWidget() : nullptr;
+    const IWidgetPtr game = view ? view->GetWidget(name) : nullptr;
+    if (const auto shell = std::dynamic_pointer_cast<TThimbleWidget>(game)) {
+        run.FramesUntil([&] { return !BenchMoves::ShellBallShown(run.Engine(), *shell).empty(); }, 100);
+    } else if (const auto sequence = std::dynamic_pointer_cast<TSequenceWidget>(game)) {
+        run.FramesUntil([&] {
+            for (const std::string& pad : sequence->Rules().Elements())
+                if (StoryPlayVisible(sequence->GetWidget("glow_" + pad)))
+                    return true;
+            return false;
+        }, 100);
+    } else if (const auto rhythm = std::dynamic_pointer_cast<TRhythmLanesWidget>(game)) {
+        run.FramesUntil([&] {
+            for (const RhythmRules::TLane& lane : rhythm->Rules().Lanes)
+                if (!lane.Blips.empty())
+                    return true;
+            return false;
+        }, 100);
+    }
+}
+
 // The driver's events written as screenshots <prefix>_<number>_<event>.png, each checked not blank
-// (a blank window shows one colour; the demo's screens show dozens).
+// (a blank window shows one colour; the demo's screens show dozens); a game begun is shot once it
+// shows what it plays first.
 void PlaythroughShots(TXvfbRun& run, TStoryPlay& story, const std::string& prefix, int& count)
 {
     story.OnEvent = [&run, prefix, &count](const std::string& what) {
         char number[16];
         std::snprintf(number, sizeof number, "%03d", ++count);
         const std::string name = prefix + "_" + number + "_" + what;
+        if (what.rfind("begun_", 0) == 0)
+            PlaythroughGameShows(run, what.substr(6));
         run.Frames(2);
         const int colours = run.ShownColours();
         run.Check(colours >= 16, name + " shows " + std::to_string(colours) + " colours");
@@ -71,10 +109,14 @@ void LookPlaythroughStart(TXvfbRun& run)
               "the screens met: " + met);
 }
 
+// A player's pace: a little more than a second of frames before the first act on what appeared.
+constexpr std::int32_t PlaythroughLookPaceMs = 1200;
+
 void LookPlaythrough(TXvfbRun& run)
 {
     run.SetScript("playthrough");
     TStoryPlay story;
+    story.LookPaceMs = PlaythroughLookPaceMs;
     int count = 0;
     PlaythroughShots(run, story, "playthrough", count);
     PlaythroughNewPlayer(run, story);
@@ -98,6 +140,7 @@ void LookPlaythroughGames(TXvfbRun& run)
 {
     run.SetScript("playthrough_games");
     TStoryPlay story;
+    story.LookPaceMs = PlaythroughLookPaceMs;
     int count = 0;
     PlaythroughShots(run, story, "playthrough_games", count);
     // The runner's player's story moved on to the games case at its first diary, written back
