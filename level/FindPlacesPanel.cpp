@@ -54,6 +54,7 @@ void TFindPlacesPanelManager::Init(const IGameManagersOwnerPtr& owner, std::int3
         m_owner = owner;
     m_maxHeight = m_maxWidth = m_animSpeed = m_moveDelay = 0;
     m_shift = 0;
+    m_gapOpen = false;
     m_placedNames.clear();
     if (const IItemListPanelWidgetPtr panel = GetPanelWidget()) {
         TPanelSettingsReader settings(panel);
@@ -140,6 +141,7 @@ void TFindPlacesPanelManager::UpdateItemsShift(const IWidgetPtr& skip)
 {
     if (m_itemsCount <= 0)
         return;
+    m_gapOpen = false;
     m_shift = std::clamp(m_shift, 0, m_itemsCount - 1);
     std::int32_t x = 0;
     for (std::int32_t i = m_shift - 1; i >= 0; --i) {
@@ -262,8 +264,36 @@ void TFindPlacesPanelManager::HighlightItemByObj(const ISceneObjectDefPtr& objec
     m_placedNames += object->GetName() + ";";
 }
 
+void TFindPlacesPanelManager::AddItemForObj(const ISceneObjectDefPtr& object)
+{
+    if (m_gapOpen)
+        UpdateItemsShift(nullptr);
+    TOneRowOfVarWidthItemsPanelManager::AddItemForObj(object);
+}
+
+void TFindPlacesPanelManager::MoveObjByNumForPreviosObjPlace(std::int32_t index, double& x)
+{
+    const IWidgetPtr widget = ItemAt(index).Widget;
+    if (!IsItem(index) || !widget || ItemAt(index - 1).Widget)
+        return;
+    x += static_cast<double>(widget->GetWidth()) + m_interval;
+    m_gapOpen = true;
+    // Nothing slides now: no slide sound either.
+    m_hideHappened = false;
+    TAbstractPanelManager::MoveObjByNumForPreviosObjPlace(index, x);
+}
+
 void TFindPlacesPanelManager::GetOutWidget(const IWidgetPtr& widget)
 {
+    if (m_gapOpen && m_itemsCount > 0) {
+        // The row closes up while the player carries; the carried item stays theirs to place.
+        const std::int32_t taken = GetItemNum(widget);
+        const bool active = ItemAt(taken).Active;
+        UpdateItemsShift(nullptr);
+        if (IsItem(taken))
+            m_items[static_cast<std::size_t>(taken)].Active = active;
+        PlayMoveSound();
+    }
     TOneRowOfVarWidthItemsPanelManager::GetOutWidget(widget);
     UpdateCountersOfItem();
     if (m_itemsCount > 0)

@@ -21,7 +21,10 @@ public:
     void PreparePlaceParamsForObj(const ISceneObjectDefPtr& object, const IParamCollectionPtr& params) override;
     // The object has been placed: the row scrolls back by one when everything fits again.
     void HighlightItemByObj(const ISceneObjectDefPtr& object) override;
+    // Taking an item out also closes a gap a used-up item left in the row.
     void GetOutWidget(const IWidgetPtr& widget) override;
+    // A gap a used-up item left closes before a new item joins the row.
+    void AddItemForObj(const ISceneObjectDefPtr& object) override;
     // The hover label of the item under the mouse; removed off the items.
     void OnMouseMove(TPoint point, std::int32_t buttons) override;
     void ScrollInit() override;
@@ -41,6 +44,10 @@ public:
 
 protected:
     void UpdateItemByNumCountWidget(std::int32_t index) override;
+    // The record moves back one place but its widget stays where the player saw it: the row never
+    // slides away from under a player who may be reaching for it. The gap closes when the player
+    // next takes an item out, or at the next layout of the row.
+    void MoveObjByNumForPreviosObjPlace(std::int32_t index, double& x) override;
     // Lays the row out for the current Shift with scroll animations, leaving out the item of `skip`.
     void UpdateItemsShift(const IWidgetPtr& skip);
 
@@ -59,6 +66,8 @@ private:
     void UpdateMovingBadge(const IGameManagersOwnerPtr& owner, const ISceneObjectDefPtr& object, std::int32_t count);
 
     std::int32_t m_shift = 0;
+    // A used-up item has left a gap that the row has not closed yet.
+    bool m_gapOpen = false;
     std::string m_hoverName;
     std::string m_placedNames;
     // The play screen: a back reference.

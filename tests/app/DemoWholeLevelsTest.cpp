@@ -635,3 +635,107 @@ TEST_F(DemoWholeLevels, TheGreenhouseHintPointsAtAPlaceOfTheThingInTheHand)
     EXPECT_TRUE(play->GetDragging());
     EXPECT_TRUE(Run->Widget("GS_Game", "animation_group/hint_scenario_trowel_l1"));
 }
+
+
+// The greenhouse at a player's pace: the player looks at the drawn inventory as a stack runs out, moves
+// there and presses a second later where the thing was seen, carries it onto its outlines and clicks
+// the others. The pots' stack runs out first, then the seeds': the row holds still from the look to
+// the press, the press takes the thing seen there, and no drop counts a mistake.
+TEST_F(DemoWholeLevels, TheGreenhouseInventoryHoldsStillBetweenAPlayersLookAndPress)
+{
+    OpenLabIn(pm_Untimed);
+    if (HasFatalFailure())
+        return;
+    StartTask("quest_greenhouse");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const IWidgetPtr objects = play->GetWidget("objects_group");
+    for (const char* giver : {"spare_pots_l1", "spare_seeds_l1", "hook_on_rack_l1"}) {
+        const IWidgetPtr area = play->FindNearWidgetByName(nullptr, giver, "");
+        ASSERT_TRUE(area) << giver;
+        Run->QueueClick(SceneClickPoint(objects, area));
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
+        Run->Frames(25);
+    }
+    Run->QueueMove(TPoint{500, 100});
+    Run->Frames(150);
+
+    // Where the frame draws a thing in the inventory row: the middle of the run of columns holding
+    // most of its colour (other pictures show a little of it too).
+    const auto drawnInRow = [&](bool (*colour)(const TRGBQuad&), std::int32_t& pixels) {
+        constexpr std::int32_t Top = 680, Bottom = 760, Right = 700;
+        std::vector<std::int32_t> columns(Right / 2, 0);
+        for (std::int32_t x = 0; x < Right; x += 2)
+            for (std::int32_t y = Top; y < Bottom; y += 2)
+                columns[static_cast<std::size_t>(x / 2)] += colour(Run->Pixel(x, y)) ? 1 : 0;
+        std::int32_t best = 0, from = -1, to = -1;
+        for (std::int32_t start = 0; start < Right / 2;) {
+            std::int32_t end = start, sum = 0;
+            while (end < Right / 2 && columns[static_cast<std::size_t>(end)] > 0)
+                sum += columns[static_cast<std::size_t>(end++)];
+            if (sum > best) {
+                best = sum;
+                from = start;
+                to = end;
+            }
+            start = end + 1;
+        }
+        pixels = best;
+        return best > 0 ? TPoint{from + to - 1, (Top + Bottom) / 2} : TPoint{-1, -1};
+    };
+    const auto objectNamed = [&](const std::string& name) {
+        return play->GetObjectDefFromWidget(play->FindNearWidgetByName(nullptr, name + "_l1", ""));
+    };
+    struct TThing {
+        const char* name;
+        bool (*colour)(const TRGBQuad&);
+        int places;
+    };
+    TPoint mouse{500, 100};
+    for (const TThing& thing : {TThing{"plant_pot", PotTerracotta, 3}, TThing{"seed_packet", PacketCream, 2},
+                                TThing{"trowel", TrowelSteel, 1}}) {
+        SCOPED_TRACE(thing.name);
+        const ISceneObjectDefPtr object = objectNamed(thing.name);
+        ASSERT_TRUE(object);
+        // The look, then the hand on its way and a second's pause before the press.
+        std::int32_t seenPixels = 0;
+        const TPoint seen = drawnInRow(thing.colour, seenPixels);
+        ASSERT_GT(seenPixels, 20) << "the inventory does not draw it";
+        for (int step = 1; step <= 10; ++step) {
+            Run->QueueMove(TPoint{mouse.X + (seen.X - mouse.X) * step / 10, mouse.Y + (seen.Y - mouse.Y) * step / 10});
+            Run->Frame();
+        }
+        Run->Frames(50);
+        std::int32_t nowPixels = 0;
+        const TPoint now = drawnInRow(thing.colour, nowPixels);
+        EXPECT_LE(std::abs(now.X - seen.X), 2) << "the row moved between the look and the press";
+        // The press takes it, carried by a held drag onto its first outline, the others clicked.
+        std::string entry;
+        ISceneObjectLocationPtr location = ScenePlacesFor(play, object, entry);
+        ASSERT_TRUE(location);
+        Run->QueueDrag(seen, SceneDropPoint(location), 8);
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->GetDragging() || Run->InputDone(); }, 100));
+        ASSERT_TRUE(play->GetMovingObjDef());
+        EXPECT_EQ(play->GetMovingObjDef()->GetName(), thing.name);
+        ASSERT_TRUE(Run->FramesUntil([&] { return ScenePlacesPlaced(play, entry); }, 100)) << entry;
+        mouse = SceneDropPoint(location);
+        for (int left = thing.places - 1; left > 0; --left) {
+            location = ScenePlacesFor(play, object, entry);
+            ASSERT_TRUE(location);
+            Run->Frames(50);
+            mouse = SceneDropPoint(location);
+            Run->QueueClick(mouse);
+            ASSERT_TRUE(Run->FramesUntil([&] { return ScenePlacesPlaced(play, entry) || Run->Top() != "GS_Game"; }, 100))
+                << entry;
+        }
+        if (Run->Top() != "GS_Game")
+            break;
+        EXPECT_FALSE(play->GetDragging());
+        EXPECT_EQ(play->GetWrongClicks(), 0);
+        // The player looks back at the inventory as the stack runs out.
+        Run->Frames(1);
+    }
+    ASSERT_TRUE(FramesUntilStatistics());
+    EXPECT_EQ(m_end.wrongClicks, 0);
+}

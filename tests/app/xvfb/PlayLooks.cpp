@@ -7,8 +7,10 @@
 #include "model/LevelInterfaces.h"
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "tests/app/PlayClicks.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
+#include "tests/app/SceneDrags.h"
 #include "tests/app/xvfb/XvfbScripts.h"
 
 namespace {
@@ -77,4 +79,50 @@ void LookPlayClicks(TXvfbRun& run)
               "the clicks found " + std::to_string(start - level->GetCurentFocusObjCount()) + " of " +
                   std::to_string(clicked) + " objects");
     run.Screenshot("play_clicks");
+}
+
+void LookPlacesGap(TXvfbRun& run)
+{
+    run.SetScript("places_gap");
+    // The greenhouse started as the story starts it, its things picked up a player's second apart.
+    run.ClickWidget("button_start");
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Diary"; }, 200), "no diary"))
+        return;
+    run.Frames(30);
+    if (!run.Check(PlayStartFromDiary(run, "quest_greenhouse") && PlayClicksReady(run), "the greenhouse did not start"))
+        return;
+    const auto screen = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
+    const IWidgetPtr objects = screen->GetWidget("objects_group");
+    for (const char* giver : {"spare_pots_l1", "spare_seeds_l1", "hook_on_rack_l1"}) {
+        const IWidgetPtr area = screen->FindNearWidgetByName(nullptr, giver, "");
+        if (!run.Check(area != nullptr, std::string("no ") + giver))
+            return;
+        run.Click(SceneClickPoint(objects, area));
+        run.Frames(50);
+    }
+    run.MoveTo(TPoint{500, 100});
+    run.Frames(150);
+    run.Screenshot("places_gap_inventory");
+    // The pots taken and put on their three places: the pots' place in the row stays empty.
+    const IPanelManagerPtr panel = screen->GetPanelGroup()->GetManager();
+    const ISceneObjectDefPtr pot = screen->GetObjectDefFromWidget(screen->FindNearWidgetByName(nullptr, "plant_pot_l1", ""));
+    run.QueueClick(SceneDragItemPoint(panel, pot));
+    run.Frames(50);
+    for (const char* place : {"l1", "l2", "l3"}) {
+        run.Click(SceneDropPoint(SceneDragLocation(pot, place)));
+        run.Frames(50);
+    }
+    run.MoveTo(TPoint{200, 720});
+    run.Frames(50);
+    run.Check(!screen->GetDragging(), "the pots stay carried");
+    run.Screenshot("places_gap_after_pots");
+    // The seeds taken where they were seen: the row closes up while they are carried.
+    const ISceneObjectDefPtr seeds =
+        screen->GetObjectDefFromWidget(screen->FindNearWidgetByName(nullptr, "seed_packet_l1", ""));
+    run.QueueClick(SceneDragItemPoint(panel, seeds));
+    run.Frames(3);
+    run.Check(screen->GetMovingObjDef() == seeds, "the press did not take the seeds");
+    run.MoveTo(TPoint{500, 300});
+    run.Frames(30);
+    run.Screenshot("places_gap_closed");
 }

@@ -60,6 +60,10 @@ void LookMenus(TXvfbRun& run);
 // The hidden-shapes task played on the play screen by clicks on half of its main-scene objects;
 // screenshot play_clicks.
 void LookPlayClicks(TXvfbRun& run);
+// The greenhouse's inventory as the pots run out (their place stays empty) and as the seeds are
+// taken (the row closes up); screenshots places_gap_inventory, places_gap_after_pots,
+// places_gap_closed.
+void LookPlacesGap(TXvfbRun& run);
 // The diary's journal with three notes (newest double page, then the first after "button_prev") and
 // its voodoo page after the demo's only doll is found; screenshots diary_journal, diary_journal_first
 // and diary_voodoo.
