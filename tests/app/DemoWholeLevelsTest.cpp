@@ -136,6 +136,27 @@ protected:
         m_end.timed = Play()->GetTimed();
     }
 
+    // The greenhouse started in relaxed play and the pots, the seeds and the trowel picked up by clicks in
+    // turn, the given frames after each.
+    void StartGreenhouseAndCollect(int framesAfterEach)
+    {
+        OpenLabIn(pm_Untimed);
+        if (HasFatalFailure())
+            return;
+        StartTask("quest_greenhouse");
+        if (HasFatalFailure())
+            return;
+        const auto play = Play();
+        const IWidgetPtr objects = play->GetWidget("objects_group");
+        for (const char* giver : {"spare_pots_l1", "spare_seeds_l1", "hook_on_rack_l1"}) {
+            const IWidgetPtr area = play->FindNearWidgetByName(nullptr, giver, "");
+            ASSERT_TRUE(area) << giver;
+            Run->QueueClick(SceneClickPoint(objects, area));
+            ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
+            Run->Frames(framesAfterEach);
+        }
+    }
+
     // Frames until the statistics screen is on top, the level's counts kept from the last frame
     // before it came.
     bool FramesUntilStatistics(int limit = 1500)
@@ -604,22 +625,12 @@ TEST_F(DemoWholeLevels, TheGreenhouseIsFinishedByDroppingEachThingOnTheOutlinesI
 // one of its free places.
 TEST_F(DemoWholeLevels, TheGreenhouseHintPointsAtAPlaceOfTheThingInTheHand)
 {
-    OpenLabIn(pm_Untimed);
+    StartGreenhouseAndCollect(0);
     if (HasFatalFailure())
         return;
-    StartTask("quest_greenhouse");
-    if (HasFatalFailure())
-        return;
+    Run->Frames(150);
     const auto play = Play();
     const auto manager = std::dynamic_pointer_cast<TFindPlacesPanelManager>(play->GetPanelGroup()->GetManager());
-    const IWidgetPtr objects = play->GetWidget("objects_group");
-    for (const char* giver : {"spare_pots_l1", "spare_seeds_l1", "hook_on_rack_l1"}) {
-        const IWidgetPtr area = play->FindNearWidgetByName(nullptr, giver, "");
-        ASSERT_TRUE(area) << giver;
-        Run->QueueClick(SceneClickPoint(objects, area));
-        ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
-    }
-    Run->Frames(150);
     const ISceneObjectDefPtr trowel = play->GetObjectDefFromWidget(play->FindNearWidgetByName(nullptr, "trowel_l1", ""));
     ASSERT_TRUE(trowel);
     const IWidgetPtr slot = manager->GetWidgetInPanelByObj(trowel);
@@ -643,21 +654,10 @@ TEST_F(DemoWholeLevels, TheGreenhouseHintPointsAtAPlaceOfTheThingInTheHand)
 // the press, the press takes the thing seen there, and no drop counts a mistake.
 TEST_F(DemoWholeLevels, TheGreenhouseInventoryHoldsStillBetweenAPlayersLookAndPress)
 {
-    OpenLabIn(pm_Untimed);
-    if (HasFatalFailure())
-        return;
-    StartTask("quest_greenhouse");
+    StartGreenhouseAndCollect(25);
     if (HasFatalFailure())
         return;
     const auto play = Play();
-    const IWidgetPtr objects = play->GetWidget("objects_group");
-    for (const char* giver : {"spare_pots_l1", "spare_seeds_l1", "hook_on_rack_l1"}) {
-        const IWidgetPtr area = play->FindNearWidgetByName(nullptr, giver, "");
-        ASSERT_TRUE(area) << giver;
-        Run->QueueClick(SceneClickPoint(objects, area));
-        ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
-        Run->Frames(25);
-    }
     Run->QueueMove(TPoint{500, 100});
     Run->Frames(150);
 

@@ -322,13 +322,16 @@ TEST_F(PlayApproach, ShowApproachOpensAndAgainClosesTheView)
     EXPECT_FALSE(W("objects_group")->GetPaused());
 }
 
-TEST_F(PlayApproach, OpeningAViewOffersItsUnfinishedMiniGamesQuestTextOncePerPlayer)
-{
-    Start("shapes", std::string(kApproachMovingObject) + R"(
+// A quest text that keeps its key, so a test reads which text was offered.
+constexpr const char* kQuestTextFactory = R"(
         <widgetfactory type="WidgetFactory" name="task_quest">
           <widgetstring><widget type="test_box" name="task_quest" visible="yes" extraparams="\quest=%text%"/>
           </widgetstring>
-        </widgetfactory>)");
+        </widgetfactory>)";
+
+TEST_F(PlayApproach, OpeningAViewOffersItsUnfinishedMiniGamesQuestTextOncePerPlayer)
+{
+    Start("shapes", std::string(kApproachMovingObject) + kQuestTextFactory);
     const IWidgetPtr lock = W("approaches_group/box_minigame_view/lock_minigame");
     lock->AddProperty("win", TVariant(false));
     lock->AddProperty("instance_hint", TVariant(std::string("lock_hint")));
@@ -350,11 +353,7 @@ TEST_F(PlayApproach, OpeningAViewOffersItsUnfinishedMiniGamesQuestTextOncePerPla
 // view runs and the main scene stays paused under it.
 TEST_F(PlayApproach, AViewStandsStillWhileClosedAndUnderItsGamesStartText)
 {
-    Start("shapes", std::string(kApproachMovingObject) + R"(
-        <widgetfactory type="WidgetFactory" name="task_quest">
-          <widgetstring><widget type="test_box" name="task_quest" visible="yes" extraparams="\quest=%text%"/>
-          </widgetstring>
-        </widgetfactory>)");
+    Start("shapes", std::string(kApproachMovingObject) + kQuestTextFactory);
     const IWidgetPtr view = W("approaches_group/box_minigame_view");
     EXPECT_TRUE(view->GetPaused()) << "a closed view runs unseen";
     const IWidgetPtr lock = W("approaches_group/box_minigame_view/lock_minigame");
