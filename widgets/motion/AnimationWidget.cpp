@@ -211,7 +211,7 @@ void TAnimationWidget::DoSave(const IHierStoragePtr& storage)
 
 void TAnimationWidget::SetCurrentFrame(std::int32_t n)
 {
-    SetCurrentSubImage(m_reverse ? m_framesCount - n - 1 : n);
+    SetCurrentSubImage(m_reverse ? Saturate32(std::int64_t{m_framesCount} - n - 1) : n);
 }
 
 void TAnimationWidget::WriteCurrentFrame(std::int32_t n)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "foundation/core/Rounding.h"
 #include "widgets/pictures/ImageWidget.h"
 
 // Playback phases, shared with the blink widget.
@@ -100,6 +101,6 @@ public:
 
 protected:
     void ShowFirst() override { SetCurrentFrame(0); }
-    void ShowLast() override { SetCurrentFrame(m_framesCount - 1); }
+    void ShowLast() override { SetCurrentFrame(SubSaturate32(m_framesCount, 1)); }
     void ShowAt(std::int32_t t) override;
 };

@@ -111,6 +111,19 @@ TEST_F(Animations, ZeroWidthsAndCountsNeverDivide)
     EXPECT_EQ(Anim()->GetCurrentFrame(), 0) << "ignored without frames";
 }
 
+// Counts at the ends of the range play to their end picture, forwards or reversed, without overflowing.
+TEST_F(Animations, ExtremeFrameCountsEndWithoutOverflow)
+{
+    for (const char* attributes : {R"(framescount="-2147483648")", R"(framescount="-2147483648" reverse="yes")",
+                                   R"(framescount="2147483647" reverse="yes")"}) {
+        ASSERT_TRUE(H->Load(Animation(attributes)));
+        Anim()->SetPropertyValue("currentframe", TVariant(-2147483647 - 1));
+        H->Frame(500);
+        H->Frame(600);
+        EXPECT_FALSE(Anim()->GetPropertyValue("playing").AsBoolean()) << attributes;
+    }
+}
+
 TEST_F(Animations, StepsEvenlyForwardOrReversed)
 {
     for (const bool reverse : {false, true}) {
