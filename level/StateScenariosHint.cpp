@@ -6,6 +6,7 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
@@ -105,11 +106,9 @@ void TStateScenarioHint::EnterStateEnter(TState&)
     m_startX = ArrowStartX;
     m_startY = ArrowStartY;
     if (m_button) {
-        const TPoint origin = m_button->ScreenToWidget(TPoint{0, 0});
-        m_startX = AddSaturate32(SubSaturate32(RoundHalfEven32(m_button->GetAnchorLeft()), origin.X),
-                                 m_button->GetWidth() / 2);
-        m_startY = AddSaturate32(SubSaturate32(RoundHalfEven32(m_button->GetAnchorTop()), origin.Y),
-                                 m_button->GetHeight() / 2);
+        const TPoint centre = WidgetRoutines::AnchorBoxScreenCentre(m_button);
+        m_startX = centre.X;
+        m_startY = centre.Y;
         m_button->SetVisible(false);
     }
     SetAnimatedWidget(m_hintObjectName.empty() ? nullptr : screen->GetWidget(m_hintObjectName));

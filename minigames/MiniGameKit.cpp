@@ -6,6 +6,7 @@
 #include "foundation/core/Error.h"
 #include "foundation/core/Random.h"
 #include "foundation/core/Variant.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace MiniGameKit {
 
@@ -94,10 +95,8 @@ void WarnMalformed(const std::string& widget, const std::string& attribute, std:
 
 bool WrittenTruth(const TVariant& value)
 {
-    if (value.IsString() && (value.AsString() == "yes" || value.AsString() == "no"))
-        return value.AsString() == "yes";
     try {
-        return value.AsBoolean();
+        return WidgetRoutines::BooleanFromValue(value);
     } catch (const EConvertError&) {
         return false;
     }

@@ -37,8 +37,8 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 std::vector<std::vector<std::int32_t>> ParseIntegerEntries(std::string_view text, char partSeparator,
                                                            const std::string& widget, const std::string& attribute);
 
-// A written property value as a truth: the data's "yes" and "no", else the value as a Boolean;
-// false for a value that is none.
+// A written property value as a truth, as a widget's Boolean attribute reads it; false for a value
+// that is none.
 bool WrittenTruth(const TVariant& value);
 
 // The one warning line for a malformed list attribute.

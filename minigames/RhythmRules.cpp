@@ -220,7 +220,7 @@ void TGame::Update(IRhythmView& view, std::int32_t dt, bool active)
                 if (changed)
                     ScoreUpdate(view, lane);
             }
-            total += Lanes[static_cast<std::size_t>(lane)].Score;
+            total += l.Score;
         }
         Total = total;
     }

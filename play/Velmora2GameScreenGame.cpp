@@ -7,13 +7,13 @@
 #include "engine/IEngine.h"
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
-#include "foundation/core/Rounding.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
 #include "framework/GameCursors.h"
 #include "model/StoryLoop.h"
 #include "platform/KeyCodes.h"
 #include "play/SceneWidgetServices.h"
+#include "widgets/core/WidgetRoutines.h"
 #include "widgets/text/TextWidget.h"
 
 namespace {
@@ -59,12 +59,8 @@ void TVelmora2GameScreenGame::Init(const IGameScreenOwnerPtr& owner)
     m_hintImageAfter = GetWidget("ui_group/hint_group/image_hint_after");
     // The hint's flights, sweep and burst start where the button is drawn.
     if (m_hintButton) {
-        const TPoint origin = m_hintButton->ScreenToWidget(TPoint{0, 0});
-        m_hintTimer.SetButtonCentre(
-            AddSaturate32(SubSaturate32(RoundHalfEven32(m_hintButton->GetAnchorLeft()), origin.X),
-                          m_hintButton->GetWidth() / 2),
-            AddSaturate32(SubSaturate32(RoundHalfEven32(m_hintButton->GetAnchorTop()), origin.Y),
-                          m_hintButton->GetHeight() / 2));
+        const TPoint centre = WidgetRoutines::AnchorBoxScreenCentre(m_hintButton);
+        m_hintTimer.SetButtonCentre(centre.X, centre.Y);
     }
     m_skipButton = GetWidget("ui_group/button_skip");
     m_skipLevelButton = GetWidget("ui_group/button_skip_level");

@@ -4,6 +4,7 @@
 #include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/VariantRead.h"
+#include "foundation/text/Strings.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/storage/StorageServices.h"
@@ -46,6 +47,18 @@ double DoubleProperty(const IWidgetPtr& widget, const std::string& name, double 
 bool BoolProperty(const IWidgetPtr& widget, const std::string& name, bool def)
 {
     return ReadProperty(widget, name, def, "truth value", [](const TVariant& v) { return v.AsBoolean(); });
+}
+
+bool BooleanFromValue(const TVariant& value)
+{
+    if (value.IsString()) {
+        std::string text = Trim(VarToStr(value));
+        if (SameText(text, "yes"))
+            return true;
+        if (SameText(text, "no"))
+            return false;
+    }
+    return value.AsBoolean();
 }
 
 std::string TextProperty(const IWidgetPtr& widget, const std::string& name)
@@ -97,6 +110,15 @@ TPoint WidgetPointToScreenPoint(const IWidgetPtr& widget, TPoint point)
         return TPoint{};
     TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
     return TPoint{SubSaturate32(point.X, origin.X), SubSaturate32(point.Y, origin.Y)};
+}
+
+TPoint AnchorBoxScreenCentre(const IWidgetPtr& widget)
+{
+    if (!widget)
+        return TPoint{};
+    const TPoint corner = WidgetPointToScreenPoint(
+        widget, TPoint{RoundHalfEven32(widget->GetAnchorLeft()), RoundHalfEven32(widget->GetAnchorTop())});
+    return TPoint{AddSaturate32(corner.X, widget->GetWidth() / 2), AddSaturate32(corner.Y, widget->GetHeight() / 2)};
 }
 
 void GetScreenBoundRect(const IWidgetPtr& widget, TRect& rect)

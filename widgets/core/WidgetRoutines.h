@@ -18,12 +18,18 @@ std::int32_t IntProperty(const IWidgetPtr& widget, const std::string& name, std:
 double DoubleProperty(const IWidgetPtr& widget, const std::string& name, double def);
 bool BoolProperty(const IWidgetPtr& widget, const std::string& name, bool def);
 std::string TextProperty(const IWidgetPtr& widget, const std::string& name);
+// A written Boolean: the attributes' "yes" and "no" (any case) as well as the Variant's forms; a value
+// of neither throws EConvertError.
+bool BooleanFromValue(const TVariant& value);
 
 // The path's first name and the rest after the first "/": "a/b/c" gives "a" and "b/c", "/a/b"
 // gives "/" and "a/b", "a/" gives "a" and "". An empty path leaves both empty.
 void SplitName(const std::string& path, std::string& first, std::string& rest);
 // A point in the coordinates of the widget's anchors (its owner's) on the screen; (0, 0) for nothing.
 TPoint WidgetPointToScreenPoint(const IWidgetPtr& widget, TPoint point);
+// The centre of the widget's anchor box (anchors rounded, width and height halved) on the screen;
+// (0, 0) for nothing.
+TPoint AnchorBoxScreenCentre(const IWidgetPtr& widget);
 // The widget's bound rectangle on the screen; (0, 0, 0, 0) for nothing.
 void GetScreenBoundRect(const IWidgetPtr& widget, TRect& rect);
 // The widget saved into a new document with root "widget"; empty for nothing, for a widget that

@@ -10,6 +10,7 @@
 #include "foundation/core/Variant.h"
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/text/Strings.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace WidgetsInternal {
 
@@ -35,18 +36,7 @@ inline TRGBQuad ColorFromValue(const TVariant& value)
     return EngineRoutines::StrToColorDef(VarToStr(value), 0);
 }
 
-// A written Boolean: the attributes' "yes" and "no" (any case) as well as the Variant's forms.
-inline bool BooleanFromValue(const TVariant& value)
-{
-    if (value.IsString()) {
-        std::string text = Trim(VarToStr(value));
-        if (SameText(text, "yes"))
-            return true;
-        if (SameText(text, "no"))
-            return false;
-    }
-    return value.AsBoolean();
-}
+using WidgetRoutines::BooleanFromValue;
 
 // An ordinal written to an enumeration property; one outside 0..last does not convert.
 inline int OrdinalFromValue(const TVariant& value, int last)
