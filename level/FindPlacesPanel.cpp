@@ -222,8 +222,10 @@ void TFindPlacesPanelManager::ScrollRight(const IWidgetPtr& button)
 void TFindPlacesPanelManager::PreparePlaceParamsForObj(const ISceneObjectDefPtr& object,
                                                        const IParamCollectionPtr& params)
 {
-    TZoomItemsPanelManager::PreparePlaceParamsForObj(object, params);
     const IWidgetPtr widget = ItemAt(GetItemNum(object)).Widget;
+    // The landing place is worked out on the closed row.
+    CloseGap(widget);
+    TZoomItemsPanelManager::PreparePlaceParamsForObj(object, params);
     if (!params || !widget)
         return;
     const std::int32_t x = AddSaturate32(m_interval, RowWidth(m_shift, m_itemsCount - 2));
@@ -266,9 +268,23 @@ void TFindPlacesPanelManager::HighlightItemByObj(const ISceneObjectDefPtr& objec
 
 void TFindPlacesPanelManager::AddItemForObj(const ISceneObjectDefPtr& object)
 {
-    if (m_gapOpen)
-        UpdateItemsShift(nullptr);
+    CloseGap(nullptr);
     TOneRowOfVarWidthItemsPanelManager::AddItemForObj(object);
+}
+
+void TFindPlacesPanelManager::CloseGap(const IWidgetPtr& kept)
+{
+    if (!m_gapOpen || m_itemsCount <= 0)
+        return;
+    const std::int32_t index = GetItemNum(kept);
+    const bool active = ItemAt(index).Active;
+    const bool visible = kept && kept->GetVisible();
+    UpdateItemsShift(nullptr);
+    if (IsItem(index)) {
+        m_items[static_cast<std::size_t>(index)].Active = active;
+        kept->SetVisible(visible);
+    }
+    PlayMoveSound();
 }
 
 void TFindPlacesPanelManager::MoveObjByNumForPreviosObjPlace(std::int32_t index, double& x)
@@ -285,15 +301,8 @@ void TFindPlacesPanelManager::MoveObjByNumForPreviosObjPlace(std::int32_t index,
 
 void TFindPlacesPanelManager::GetOutWidget(const IWidgetPtr& widget)
 {
-    if (m_gapOpen && m_itemsCount > 0) {
-        // The row closes up while the player carries; the carried item stays theirs to place.
-        const std::int32_t taken = GetItemNum(widget);
-        const bool active = ItemAt(taken).Active;
-        UpdateItemsShift(nullptr);
-        if (IsItem(taken))
-            m_items[static_cast<std::size_t>(taken)].Active = active;
-        PlayMoveSound();
-    }
+    // The row closes up while the player carries; the carried item stays theirs to place.
+    CloseGap(widget);
     TOneRowOfVarWidthItemsPanelManager::GetOutWidget(widget);
     UpdateCountersOfItem();
     if (m_itemsCount > 0)

@@ -17,7 +17,8 @@ public:
     void Init(const IGameManagersOwnerPtr& owner, std::int32_t itemCapacity) override;
     void Done() override;
     // Where a newly collected picture lands: after the visible items from Shift, or at the right
-    // edge of the visible part when it does not fit; the item is hidden until it has arrived.
+    // edge of the visible part when it does not fit; the item is hidden until it has arrived. A gap
+    // a used-up item left closes first.
     void PreparePlaceParamsForObj(const ISceneObjectDefPtr& object, const IParamCollectionPtr& params) override;
     // The object has been placed: the row scrolls back by one when everything fits again.
     void HighlightItemByObj(const ISceneObjectDefPtr& object) override;
@@ -52,6 +53,10 @@ protected:
     void UpdateItemsShift(const IWidgetPtr& skip);
 
 private:
+    // The one rule for a held gap: before the row places, adds or gives out an item by its records,
+    // an open gap closes (the row laid out again). The item of `kept` keeps its active flag and its
+    // visibility (one being carried or still on its way stays hidden).
+    void CloseGap(const IWidgetPtr& kept);
     // The scroll animation of an item widget to a new left, its namesake killed first.
     void StartScrollAnimation(const IWidgetPtr& widget, std::int32_t left);
     // The item's visibility decided as if its widget stood at x.

@@ -1,7 +1,8 @@
 // The inventory of a places level on the lab: the row and its arrows after ScrollInit, scrolling
 // by whole items both ways, the landing place of a collected picture, the hover label, the count
 // badges (a second copy, a narrow picture widened, copies counted from the activation sequence,
-// the dragged copy) and the reading of its settings.
+// the dragged copy), a find landing while a used-up item's gap is held, and the reading of its
+// settings.
 #include "tests/levelsupport/LabHarness.h"
 
 #include <algorithm>
@@ -110,6 +111,19 @@ protected:
     {
         return static_cast<int>(std::count_if(H->Engine->PlayedSounds.begin(), H->Engine->PlayedSounds.end(),
                                               [](const TSoundCall& call) { return call.Name == "sound_panel_items_move"; }));
+    }
+    // The demo's "panel_item_scroll" factory, or nothing.
+    static std::string DemoScrollTemplate()
+    {
+        std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/data/widgets/level_templates.xml", std::ios::binary);
+        std::ostringstream all;
+        all << file.rdbuf();
+        const std::string text = all.str();
+        const std::size_t open = text.find("<widgetfactory type=\"WidgetFactory\" name=\"panel_item_scroll\"");
+        const std::size_t close = text.find("</widgetfactory>", open);
+        if (open == std::string::npos || close == std::string::npos)
+            return {};
+        return text.substr(open, close + 16 - open);
     }
     // A point of the screen over the panel's point (x, y).
     static TPoint OverPanel(std::int32_t x, std::int32_t y) { return TPoint{16 + x, 612 + y}; }
@@ -341,14 +355,8 @@ TEST_F(FindPlacesPanel, CopiesStillInTheSceneAreCountedFromTheSequenceAlsoOnTheD
 
 TEST_F(FindPlacesPanel, TheDemoScrollTemplateMovesTheItemToItsNewPlace)
 {
-    std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/data/widgets/level_templates.xml", std::ios::binary);
-    std::ostringstream all;
-    all << file.rdbuf();
-    const std::string text = all.str();
-    const std::size_t open = text.find("<widgetfactory type=\"WidgetFactory\" name=\"panel_item_scroll\"");
-    const std::size_t close = text.find("</widgetfactory>", open);
-    ASSERT_NE(open, std::string::npos);
-    PlacesScrollTemplate = text.substr(open, close + 16 - open);
+    PlacesScrollTemplate = DemoScrollTemplate();
+    ASSERT_FALSE(PlacesScrollTemplate.empty());
     Start();
     AddFive();
     Manager->ScrollInit();
@@ -359,6 +367,36 @@ TEST_F(FindPlacesPanel, TheDemoScrollTemplateMovesTheItemToItsNewPlace)
     const double places[] = {-110, 10, 120, 230, 340};
     for (std::int32_t i = 0; i < 5; ++i)
         EXPECT_EQ(Item(i)->GetAnchorLeft(), places[i]) << i;
+}
+
+// A find whose item joined the row before a used-up item left its gap lands on the closed row: the
+// row closes up as the landing place is worked out, and no item stands on another.
+TEST_F(FindPlacesPanel, AFindLandingWhileAUsedUpItemsGapIsOpenLandsOnTheClosedRow)
+{
+    PlacesScrollTemplate = DemoScrollTemplate();
+    ASSERT_FALSE(PlacesScrollTemplate.empty());
+    Start();
+    const auto a = Add("a", 60, 60);
+    Add("b", 60, 60);
+    Add("c", 60, 60);
+    Manager->ScrollInit();
+    H->Frames(20);
+    // The find joins the row, hidden until it arrives; then the last copy of "a" is used up.
+    const auto d = Add("d", 60, 60);
+    Item(3)->SetVisible(false);
+    Manager->DeleteItemByObj(a);
+    H->Frames(3);
+    ASSERT_EQ(Manager->GetItemsCount(), 3);
+    EXPECT_EQ(Item(1)->GetAnchorLeft(), 150) << "the gap is held until something joins or is taken";
+
+    const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
+    Manager->PreparePlaceParamsForObj(d, params);
+    EXPECT_FALSE(Item(2)->GetVisible()) << "shown before it arrived";
+    H->Frames(20);
+    const double places[] = {10, 80, 150};
+    for (std::int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Item(i)->GetAnchorLeft(), places[i]) << i;
+    EXPECT_EQ(params->GetParamValue("endposx", TVariant()).AsInteger(), 16 + 150 + 30);
 }
 
 TEST_F(FindPlacesPanel, AnAddTypeOtherThanZeroOrOneReadsAsReplacing)
