@@ -24,7 +24,7 @@ const TWidgetAttributes& TPipeWidget::AttributeList()
         // stands (the data's goal once the water has run), without the skip's turns.
         P{"win", [](W& w) { return TVariant(w.IsWin()); },
           [](W& w, const TVariant& value) {
-              if (!w.GetWin() && MiniGameKit::WrittenTruth(value))
+              if (!w.GetWin() && MiniGameKit::WrittenTruth(value, w, "win"))
                   w.Win(nullptr);
           }},
     });
@@ -36,6 +36,7 @@ void TPipeWidget::DoLoad(const IHierStoragePtr& storage)
     TMiniGameWidget::DoLoad(storage);
     if (!storage)
         return;
+    m_joined = false;
     AttributeList().Load(*this, storage);
     DisposeElems();
     if (m_shuffle)
@@ -119,7 +120,8 @@ void TPipeWidget::Done()
 bool TPipeWidget::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
 {
     const bool result = TMiniGameWidget::ProcessMouse(message, point, buttons);
-    if (message == MM_LeftDown || message == MM_RightDown)
+    // A joined line stands: the water runs and the board ends as the search found it.
+    if ((message == MM_LeftDown || message == MM_RightDown) && !m_joined && !GetWin())
         Turn(m_board.GetElemNo(PickedWidgetName()), message == MM_LeftDown ? 1 : -1);
     return result;
 }
@@ -183,6 +185,7 @@ bool TPipeWidget::IsWin()
     WarnTooDeep("search");
     if (!connected)
         return false;
+    m_joined = true;
     // Chained after the step before it (the "win" child first) as the animation queue chains.
     m_board.Flow(m_board.Last("in"), [this](const PipeRules::TPassStep& step,
                                             const std::string& previous) -> std::optional<std::string> {

@@ -1,7 +1,8 @@
 // The pipe game on the running demo's bench: the shuffled board turned back piece by piece with
 // left and right clicks by the turns it reads, the line closed by a right click and the bench's own
-// "win" read after it starting the flow, the board then ended won by its own data, standing still,
-// then restarted and skipped (the skip shows the designed layout).
+// "win" read after it starting the flow, the board then ended won by its own data, standing still
+// (no press turns a piece once the line is joined), then restarted and skipped (the skip shows the
+// designed layout).
 #include <gtest/gtest.h>
 
 #include "app/DemoMiniGameBench.h"
@@ -21,6 +22,26 @@ protected:
         return bench ? std::dynamic_pointer_cast<TPipeWidget>(bench->HostedGame()) : nullptr;
     }
     int PassCount(const IWidgetPtr& game) const { return ChildrenNamed(*game, "pass_"); }
+    // The inlet turned away first, every other piece back to its start by the mouse, then the inlet
+    // back by a right click: the last press joins the line and the bench takes the win.
+    void JoinTheLine(const std::shared_ptr<TPipeWidget>& game)
+    {
+        const std::string path = game->GetName() + "/desk/p";
+        while (((game->Rules().Elements[0].Turns % 4) + 4) % 4 != 1)
+            Run->Click(Run->Centre(path + "0"));
+        for (const BenchMoves::TPipeClicks& click : BenchMoves::PipeClicksBack(*game))
+            for (int k = 0; click.Piece != 0 && k < click.Count; ++k)
+                Run->Click(Run->Centre(path + std::to_string(click.Piece)), click.Right ? pb_Right : pb_Left);
+        EXPECT_FALSE(game->GetWin());
+        Run->Click(Run->Centre(path + "0"), pb_Right);
+        ASSERT_EQ(Bench()->Status(), TBenchStatus::bs_Won);
+    }
+    // On the screen the inlet (its tile's centre at 488, 152) carries water from left to right.
+    bool WaterAt(int x, int y) const
+    {
+        const TRGBQuad p = Run->Pixel(x, y);
+        return p.rgbBlue > p.rgbRed + 60;
+    }
 };
 
 TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
@@ -72,18 +93,14 @@ TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
     EXPECT_EQ(SolvedLineText(game), "Solved!");
     ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0 && ChildrenNamed(*game, "shuffle_") == 0; }, 200));
     Run->Frames(5);
-    // On the screen the inlet (its tile's centre at 488, 152) carries water from left to right; a
-    // right click turns its channel upright, water and all.
-    const auto water = [&](int x, int y) {
-        const TRGBQuad p = Run->Pixel(x, y);
-        return p.rgbBlue > p.rgbRed + 60;
-    };
-    EXPECT_TRUE(water(488 - 36, 152));
-    EXPECT_FALSE(water(488, 152 - 36));
+    // On the screen the inlet carries water from left to right, and a right click on the ended
+    // board turns nothing.
+    EXPECT_TRUE(WaterAt(488 - 36, 152));
+    EXPECT_FALSE(WaterAt(488, 152 - 36));
     Run->Click(Run->Centre(path + "0"), pb_Right);
     Run->Frames(20);
-    EXPECT_FALSE(water(488 - 36, 152));
-    EXPECT_TRUE(water(488, 152 - 36));
+    EXPECT_TRUE(WaterAt(488 - 36, 152));
+    EXPECT_FALSE(WaterAt(488, 152 - 36));
 
     // Restarted and skipped: the host routes the skip's zeros to the board.
     Run->ClickWidget("button_restart");
@@ -148,16 +165,7 @@ TEST_F(PipeBench, ABoardWonByThePlayerStandsStill)
     ASSERT_TRUE(game);
     Run->Frames(20);
     const std::string path = game->GetName() + "/desk/p";
-    // The inlet turned away first, every other piece back to its start, then the inlet back: the
-    // last press joins the line.
-    while (((game->Rules().Elements[0].Turns % 4) + 4) % 4 != 1)
-        Run->Click(Run->Centre(path + "0"));
-    for (const BenchMoves::TPipeClicks& click : BenchMoves::PipeClicksBack(*game))
-        for (int k = 0; click.Piece != 0 && k < click.Count; ++k)
-            Run->Click(Run->Centre(path + std::to_string(click.Piece)), click.Right ? pb_Right : pb_Left);
-    EXPECT_FALSE(game->GetWin());
-    Run->Click(Run->Centre(path + "0"), pb_Right);
-    ASSERT_EQ(Bench()->Status(), TBenchStatus::bs_Won);
+    ASSERT_NO_FATAL_FAILURE(JoinTheLine(game));
     ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0 && !game->IsAnimate(); }, 300));
     Run->Frames(2);
 
@@ -183,6 +191,35 @@ TEST_F(PipeBench, ABoardWonByThePlayerStandsStill)
     EXPECT_GE(shown, 0) << "no solved line";
     EXPECT_TRUE(game->GetWin());
     EXPECT_EQ(SolvedLineText(game), "Solved!");
+}
+
+// Once the line is joined the pieces no longer turn: presses on pieces of the line and beside it
+// while the water runs turn nothing, and the board ends solved with its line joined, on the frame
+// and by its own search.
+TEST_F(PipeBench, APressWhileTheWaterRunsTurnsNothingAndTheBoardEndsJoined)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_pipe"));
+    auto game = Game();
+    ASSERT_TRUE(game);
+    Run->Frames(20);
+    const std::string path = game->GetName() + "/desk/p";
+    ASSERT_NO_FATAL_FAILURE(JoinTheLine(game));
+    const std::string joined = game->GetTurns();
+    ASSERT_GT(PassCount(game), 0) << "the water runs";
+    for (const int piece : {0, 1, 5, 15, 10})
+        Run->Click(Run->Centre(path + std::to_string(piece)), piece % 2 == 0 ? pb_Left : pb_Right);
+    EXPECT_FALSE(game->GetWin()) << "the presses came while the water ran";
+    EXPECT_EQ(game->GetTurns(), joined);
+
+    ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 600));
+    ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0 && !game->IsAnimate(); }, 300));
+    Run->Frames(5);
+    EXPECT_EQ(SolvedLineText(game), "Solved!");
+    EXPECT_EQ(game->GetTurns(), joined);
+    EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean()) << "the ended board's line is broken";
+    EXPECT_TRUE(WaterAt(488 - 36, 152));
+    EXPECT_FALSE(WaterAt(488, 152 - 36));
 }
 
 }  // namespace

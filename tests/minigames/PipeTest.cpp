@@ -264,9 +264,13 @@ TEST_F(PipeTest, PipeWinIsTheLiveSearchAndATrueReadStartsTheFlowOnce)
     ASSERT_TRUE(Children("pass_").empty());
     EXPECT_TRUE(Win());
     EXPECT_EQ(Children("pass_").size(), 3u);
-    // Turned away: false, and no flow.
+    // A joined line stands against presses; turned away by "turns": false, and no flow.
     H->Frames(40, 20);
     Press(1, mbLeft);
+    Press(2, mbRight);
+    EXPECT_EQ(Turns(), "0;0;0;");
+    EXPECT_TRUE(Children("turn_").empty());
+    Game->SetPropertyValue("turns", TVariant(std::string("0;1;0;")));
     EXPECT_FALSE(Win());
     EXPECT_TRUE(Children("pass_").empty());
 }
@@ -288,11 +292,12 @@ TEST_F(PipeTest, PipePressesTurnThePieceUnderTheCursor)
     Press(0, mbRight);
     EXPECT_EQ(Game->Rules().Elements[0].Turns, 0);
     EXPECT_EQ(Game->Rules().Elements[0].Links[0].Openings, (std::vector<std::int32_t>{1}));
-    // Nothing gates turning: a skipped board still turns; a press on no piece turns nothing.
+    // A press on no piece turns nothing; an ended board turns no more.
+    H->Click(TPoint{200, 200});
+    EXPECT_EQ(Turns(), "0;5;0;");
     Game->SetPropertyValue("need_skip", TVariant(true));
     Press(2, mbRight);
-    H->Click(TPoint{200, 200});
-    EXPECT_EQ(Turns(), "0;5;-1;");
+    EXPECT_EQ(Turns(), "0;5;0;");
 }
 
 TEST_F(PipeTest, PipeTurnsTextSetsPiecesAndSearchesOnlyWhenEveryValueApplied)
