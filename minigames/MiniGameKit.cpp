@@ -3,9 +3,10 @@
 #include <charconv>
 
 #include "foundation/core/Diagnostics.h"
-#include "foundation/core/Error.h"
 #include "foundation/core/Random.h"
 #include "foundation/core/Variant.h"
+#include "foundation/core/VariantRead.h"
+#include "widgets/core/WidgetInterfaces.h"
 #include "widgets/core/WidgetRoutines.h"
 
 namespace MiniGameKit {
@@ -93,13 +94,20 @@ void WarnMalformed(const std::string& widget, const std::string& attribute, std:
                          "\" is malformed (" + what + ")");
 }
 
-bool WrittenTruth(const TVariant& value)
+bool WrittenTruth(const TVariant& value, IWidget& widget, const char* property)
 {
-    try {
-        return WidgetRoutines::BooleanFromValue(value);
-    } catch (const EConvertError&) {
-        return false;
-    }
+    const auto place = [&] {
+        std::string written;
+        try {
+            written = " written as \"" + VarToStr(value) + "\"";
+        } catch (...) {
+            // A value with no text form is named by the conversion's message alone.
+        }
+        return "widget '" + widget.GetFullName() + "': property \"" + property + "\"" + written;
+    };
+    return VariantRead::ReadAt<bool>(
+               value, "truth value", [](const TVariant& v) { return WidgetRoutines::BooleanFromValue(v); }, place)
+        .value_or(false);
 }
 
 }  // namespace MiniGameKit

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+class IWidget;
 class TVariant;
 
 namespace MiniGameKit {
@@ -37,9 +38,10 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 std::vector<std::vector<std::int32_t>> ParseIntegerEntries(std::string_view text, char partSeparator,
                                                            const std::string& widget, const std::string& attribute);
 
-// A written property value as a truth, as a widget's Boolean attribute reads it; false for a value
-// that is none.
-bool WrittenTruth(const TVariant& value);
+// A value written to the widget's property as a truth, as a widget's Boolean attribute reads it
+// ("yes" and "no" too); false for a value that is none, with one diagnostics line naming the widget
+// and the property.
+bool WrittenTruth(const TVariant& value, IWidget& widget, const char* property);
 
 // The one warning line for a malformed list attribute.
 void WarnMalformed(const std::string& widget, const std::string& attribute, std::string_view text,

@@ -86,7 +86,7 @@ const TWidgetAttributes& TMiniGameWidget::AttributeList()
         // A true value written ends the game won by its own rule (a goal the data watches).
         P{"win", [](W& w) { return TVariant(w.m_win); },
           [](W& w, const TVariant& value) {
-              if (!w.m_win && MiniGameKit::WrittenTruth(value))
+              if (!w.m_win && MiniGameKit::WrittenTruth(value, w, "win"))
                   w.Win(nullptr);
           }},
     });

@@ -149,27 +149,35 @@ TEST_F(MiniGameTest, ASecondWinMakesNoSecondWinWidgetAndResetsTheCursorAgain)
 }
 
 // The "win" template hears how the game ended ("outcome": "solved" by Win or a true write of "win",
-// "skipped" by Skip or a write of "need_skip"); a write of "win" that reads false ends nothing.
+// "skipped" by Skip or a write of "need_skip"); a write of "win" that reads false ends nothing, and
+// one that is no truth value says so in one line naming the game and the property.
 TEST_F(MiniGameTest, TheWinTemplateHearsWhetherTheGameWasSolvedOrSkipped)
 {
     const std::string inside =
         "<widgetfactories>" +
         FactoryXml("win", "<widget type=\"group_widget\" name=\"win\" extraparams=\"\\outcome=%outcome%\"/>") +
         "</widgetfactories><widgets>" + BoxXml("a", 0, 0) + "</widgets>";
-    const std::vector<std::tuple<std::string, TVariant, std::string>> cases = {
-        {"need_skip", TVariant(true), "skipped"}, {"need_skip", TVariant(false), "skipped"},
-        {"win", TVariant(true), "solved"},        {"win", TVariant(std::string("yes")), "solved"},
-        {"win", TVariant(false), ""},             {"win", TVariant(std::string("no")), ""},
-        {"win", TVariant(std::string("nonsense")), ""},
+    const std::vector<std::tuple<std::string, TVariant, std::string, int>> cases = {
+        {"need_skip", TVariant(true), "skipped", 0}, {"need_skip", TVariant(false), "skipped", 0},
+        {"win", TVariant(true), "solved", 0},        {"win", TVariant(std::string("yes")), "solved", 0},
+        {"win", TVariant(false), "", 0},             {"win", TVariant(std::string("no")), "", 0},
+        {"win", TVariant(std::string("yse")), "", 1},
     };
-    for (const auto& [property, value, outcome] : cases) {
+    for (const auto& [property, value, outcome, warnings] : cases) {
         SCOPED_TRACE(property + " := " + VarToStr(value));
         auto game = LoadBaseGame(*H, "", inside);
         ASSERT_TRUE(game);
+        Diagnostics::TCapture capture;
         game->SetPropertyValue(property, value);
         const IWidgetPtr win = game->GetWidget("win");
         EXPECT_EQ(game->GetWin(), !outcome.empty());
         EXPECT_EQ(win ? VarToStr(win->GetPropertyValue("outcome")) : std::string(), outcome);
+        EXPECT_EQ(capture.Count(), warnings) << capture.Text();
+        if (warnings > 0) {
+            EXPECT_NE(capture.Text().find("minigame"), std::string::npos) << capture.Text();
+            EXPECT_NE(capture.Text().find("\"win\""), std::string::npos) << capture.Text();
+            EXPECT_NE(capture.Text().find("yse"), std::string::npos) << capture.Text();
+        }
     }
     auto game = LoadBaseGame(*H, "", inside);
     ASSERT_TRUE(game);
