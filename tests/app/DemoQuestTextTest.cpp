@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,11 +111,38 @@ TEST_F(DemoQuestText, TheQuestIsDrawnOnceFromTheLevelsStart)
 }
 
 // Relaxed play runs no clock, and the story's texts are the same in both modes: no task's caption,
-// quest or journal note speaks of a clock, in either language.
+// quest or journal note speaks of a clock, in either language. Whole words only: "Hochzeit" or "the
+// second client" tell of no clock.
 TEST_F(DemoQuestText, NoTextOfTheStoryTellsOfAClock)
 {
-    const std::vector<std::string> clockWords = {"clock", "time", "second", "quick", "hurry",
-                                                 "uhr", "zeit", "sekunde", "schnell"};
+    const std::set<std::string> clockWords = {
+        "clock", "clocks", "time", "timed", "timer", "seconds", "minute", "minutes", "quick", "quickly", "hurry",
+        "uhr", "zeit", "zeitlimit", "sekunde", "sekunden", "minuten", "schnell", "eile"};
+    // The lower-case words of a text: runs of letters, a byte of a multi-byte character (ä, ß) counting
+    // as a letter.
+    const auto words = [](const std::string& text) {
+        std::vector<std::string> found(1);
+        for (const char ch : text) {
+            const auto byte = static_cast<unsigned char>(ch);
+            if (std::isalpha(byte) || byte >= 0x80)
+                found.back() += static_cast<char>(std::tolower(byte));
+            else if (!found.back().empty())
+                found.emplace_back();
+        }
+        if (found.back().empty())
+            found.pop_back();
+        return found;
+    };
+    const auto clockWordIn = [&](const std::string& text) {
+        for (const std::string& word : words(text))
+            if (clockWords.count(word) != 0)
+                return word;
+        return std::string();
+    };
+    for (const auto& [text, word] : std::vector<std::pair<std::string, std::string>>{
+             {"Die Hochzeit der Gräfin", ""}, {"the second client", ""}, {"Sometimes", ""},
+             {"Keine Zeit!", "zeit"}, {"In 30 seconds.", "seconds"}, {"Schnell, 10 Sekunden", "schnell"}})
+        ASSERT_EQ(clockWordIn(text), word) << text;
     const char* const params[] = {"caption", "task_quest", "journal_note_on_start_task", "journal_note_on_end_task"};
     for (const char* language : {"en", "de"}) {
         Run.reset();
@@ -140,13 +168,8 @@ TEST_F(DemoQuestText, NoTextOfTheStoryTellsOfAClock)
                             text = "%" + text + "%";
                         text = ML_ExpandString(text);
                         ++texts;
-                        std::string lower = text;
-                        std::transform(lower.begin(), lower.end(), lower.begin(),
-                                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-                        for (const std::string& word : clockWords)
-                            EXPECT_EQ(lower.find(word), std::string::npos)
-                                << language << " " << task->GetName() << " " << param << ": \"" << text
-                                << "\" speaks of \"" << word << "\"";
+                        EXPECT_EQ(clockWordIn(text), "") << language << " " << task->GetName() << " " << param
+                                                         << ": \"" << text << "\" speaks of a clock";
                     }
                 }
             }
