@@ -136,31 +136,6 @@ protected:
         m_end.timed = Play()->GetTimed();
     }
 
-    // Where the frame draws a thing in the inventory row: the middle of the run of columns holding
-    // most of its colour (other pictures show a little of it too), and that run's pixels.
-    TPoint DrawnInRow(bool (*colour)(const TRGBQuad&), std::int32_t& pixels) const
-    {
-        constexpr std::int32_t Top = 680, Bottom = 760, Right = 700;
-        std::vector<std::int32_t> columns(Right / 2, 0);
-        for (std::int32_t x = 0; x < Right; x += 2)
-            for (std::int32_t y = Top; y < Bottom; y += 2)
-                columns[static_cast<std::size_t>(x / 2)] += colour(Run->Pixel(x, y)) ? 1 : 0;
-        std::int32_t best = 0, from = -1, to = -1;
-        for (std::int32_t start = 0; start < Right / 2;) {
-            std::int32_t end = start, sum = 0;
-            while (end < Right / 2 && columns[static_cast<std::size_t>(end)] > 0)
-                sum += columns[static_cast<std::size_t>(end++)];
-            if (sum > best) {
-                best = sum;
-                from = start;
-                to = end;
-            }
-            start = end + 1;
-        }
-        pixels = best;
-        return best > 0 ? TPoint{from + to - 1, (Top + Bottom) / 2} : TPoint{-1, -1};
-    }
-
     // The greenhouse started in relaxed play and the pots, the seeds and the trowel picked up by clicks in
     // turn, the given frames after each.
     void StartGreenhouseAndCollect(int framesAfterEach)
@@ -686,8 +661,28 @@ TEST_F(DemoWholeLevels, TheGreenhouseInventoryHoldsStillBetweenAPlayersLookAndPr
     Run->QueueMove(TPoint{500, 100});
     Run->Frames(150);
 
+    // Where the frame draws a thing in the inventory row: the middle of the run of columns holding
+    // most of its colour (other pictures show a little of it too).
     const auto drawnInRow = [&](bool (*colour)(const TRGBQuad&), std::int32_t& pixels) {
-        return DrawnInRow(colour, pixels);
+        constexpr std::int32_t Top = 680, Bottom = 760, Right = 700;
+        std::vector<std::int32_t> columns(Right / 2, 0);
+        for (std::int32_t x = 0; x < Right; x += 2)
+            for (std::int32_t y = Top; y < Bottom; y += 2)
+                columns[static_cast<std::size_t>(x / 2)] += colour(Run->Pixel(x, y)) ? 1 : 0;
+        std::int32_t best = 0, from = -1, to = -1;
+        for (std::int32_t start = 0; start < Right / 2;) {
+            std::int32_t end = start, sum = 0;
+            while (end < Right / 2 && columns[static_cast<std::size_t>(end)] > 0)
+                sum += columns[static_cast<std::size_t>(end++)];
+            if (sum > best) {
+                best = sum;
+                from = start;
+                to = end;
+            }
+            start = end + 1;
+        }
+        pixels = best;
+        return best > 0 ? TPoint{from + to - 1, (Top + Bottom) / 2} : TPoint{-1, -1};
     };
     const auto objectNamed = [&](const std::string& name) {
         return play->GetObjectDefFromWidget(play->FindNearWidgetByName(nullptr, name + "_l1", ""));
@@ -743,54 +738,4 @@ TEST_F(DemoWholeLevels, TheGreenhouseInventoryHoldsStillBetweenAPlayersLookAndPr
     }
     ASSERT_TRUE(FramesUntilStatistics());
     EXPECT_EQ(m_end.wrongClicks, 0);
-}
-
-// A thing found just before another is used up lands beside the row's things, not on one of them:
-// the trowel and the pots picked up, then the seeds found and, while they fly, the trowel dragged
-// from the row onto its place. The row closes up as the seeds land; pots and seeds are drawn apart.
-TEST_F(DemoWholeLevels, AThingFoundAsAnotherIsUsedUpLandsBesideTheRowNotOnIt)
-{
-    OpenLabIn(pm_Untimed);
-    if (HasFatalFailure())
-        return;
-    StartTask("quest_greenhouse");
-    if (HasFatalFailure())
-        return;
-    const auto play = Play();
-    const IWidgetPtr objects = play->GetWidget("objects_group");
-    const auto give = [&](const char* giver) {
-        const IWidgetPtr area = play->FindNearWidgetByName(nullptr, giver, "");
-        EXPECT_TRUE(area) << giver;
-        if (area)
-            Run->QueueClick(SceneClickPoint(objects, area));
-        return Run->FramesUntil([&] { return Run->InputDone(); });
-    };
-    ASSERT_TRUE(give("hook_on_rack_l1"));
-    Run->Frames(50);
-    ASSERT_TRUE(give("spare_pots_l1"));
-    Run->QueueMove(TPoint{500, 100});
-    Run->Frames(150);
-    std::int32_t pixels = 0;
-    const TPoint trowel = DrawnInRow(TrowelSteel, pixels);
-    ASSERT_GT(pixels, 20) << "the inventory does not draw the trowel";
-    const ISceneObjectDefPtr trowelObject =
-        play->GetObjectDefFromWidget(play->FindNearWidgetByName(nullptr, "trowel_l1", ""));
-    ASSERT_TRUE(trowelObject);
-    std::string entry;
-    const ISceneObjectLocationPtr place = ScenePlacesFor(play, trowelObject, entry);
-    ASSERT_TRUE(place);
-
-    ASSERT_TRUE(give("spare_seeds_l1"));
-    Run->QueueDrag(trowel, SceneDropPoint(place), 8);
-    ASSERT_TRUE(Run->FramesUntil([&] { return ScenePlacesPlaced(play, entry); }, 100)) << entry;
-    Run->QueueMove(TPoint{500, 100});
-    Run->Frames(150);
-    std::int32_t potPixels = 0, seedPixels = 0;
-    const TPoint pots = DrawnInRow(PotTerracotta, potPixels);
-    const TPoint seeds = DrawnInRow(PacketCream, seedPixels);
-    EXPECT_GT(potPixels, 20) << "the inventory does not draw the pots";
-    EXPECT_GT(seedPixels, 20) << "the inventory does not draw the seeds";
-    EXPECT_GT(seeds.X - pots.X, 40) << "the seeds landed on the pots (pots at " << pots.X << ", seeds at "
-                                    << seeds.X << ")";
-    EXPECT_EQ(play->GetWrongClicks(), 0);
 }

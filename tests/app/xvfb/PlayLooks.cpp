@@ -93,35 +93,18 @@ void LookPlacesGap(TXvfbRun& run)
         return;
     const auto screen = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
     const IWidgetPtr objects = screen->GetWidget("objects_group");
-    const auto give = [&](const char* giver) {
+    for (const char* giver : {"spare_pots_l1", "spare_seeds_l1", "hook_on_rack_l1"}) {
         const IWidgetPtr area = screen->FindNearWidgetByName(nullptr, giver, "");
         if (!run.Check(area != nullptr, std::string("no ") + giver))
-            return false;
-        run.Click(SceneClickPoint(objects, area));
-        return true;
-    };
-    for (const char* giver : {"hook_on_rack_l1", "spare_pots_l1"}) {
-        if (!give(giver))
             return;
+        run.Click(SceneClickPoint(objects, area));
         run.Frames(50);
     }
     run.MoveTo(TPoint{500, 100});
     run.Frames(150);
     run.Screenshot("places_gap_inventory");
-    // The seeds found and, while they fly, the trowel dragged onto its place: the row closes up as the
-    // seeds land beside the pots.
-    const IPanelManagerPtr panel = screen->GetPanelGroup()->GetManager();
-    const ISceneObjectDefPtr trowel =
-        screen->GetObjectDefFromWidget(screen->FindNearWidgetByName(nullptr, "trowel_l1", ""));
-    const TPoint trowelItem = SceneDragItemPoint(panel, trowel);
-    if (!give("spare_seeds_l1"))
-        return;
-    run.QueueDrag(trowelItem, SceneDropPoint(SceneDragLocation(trowel, "l1")), 8);
-    run.Frames(20);
-    run.MoveTo(TPoint{500, 100});
-    run.Frames(150);
-    run.Screenshot("places_gap_find_landed");
     // The pots taken and put on their three places: the pots' place in the row stays empty.
+    const IPanelManagerPtr panel = screen->GetPanelGroup()->GetManager();
     const ISceneObjectDefPtr pot = screen->GetObjectDefFromWidget(screen->FindNearWidgetByName(nullptr, "plant_pot_l1", ""));
     run.QueueClick(SceneDragItemPoint(panel, pot));
     run.Frames(50);

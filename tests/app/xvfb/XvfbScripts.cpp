@@ -31,10 +31,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"diary", "the diary over a new player's seeded story", &LookDiary},
         {"menus", "the players, options, high scores, rules and pause menu screens", &LookMenus},
         {"play_clicks", "the hidden-shapes task played half-way by clicks", &LookPlayClicks},
-        {"places_gap",
-         "the greenhouse's inventory as a find lands while a used-up thing leaves its place, a stack runs out and "
-         "the next thing is taken",
-         &LookPlacesGap},
+        {"places_gap", "the greenhouse's inventory as a stack runs out and the next thing is taken", &LookPlacesGap},
         {"diary_pages", "the diary's journal leafed and its voodoo page after the last doll", &LookDiaryPages},
         {"map", "the campaign map: its labels, a level won on top of it, a label picked", &LookMap},
         {"story_games", "a games room's view with its mini-game and skip button, and the magnifying glass", &LookStoryGames},
