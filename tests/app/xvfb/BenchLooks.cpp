@@ -461,8 +461,9 @@ void LookPacking(TXvfbRun& run)
 }
 
 // The bench counts the pipes won at the first "win" read true (after a left click) and the flow
-// runs; the board's own data then skips it, which ends it won. The skip turns every piece to its
-// start. The water stays drawn in the line after the flow.
+// runs; the board's own data then ends it won, and a joined line turns no more. The inlet is turned
+// away first so that the line joins only once every other piece is back at its start. The water
+// stays drawn in the line after the flow.
 void LookPipes(TXvfbRun& run)
 {
     auto game = OpenGame<TPipeWidget>(run, "bench_pipe", "button_game_pipe");
@@ -471,13 +472,16 @@ void LookPipes(TXvfbRun& run)
     run.Frames(20);
     run.Screenshot("pipe_start");
     const std::string path = game->GetName() + "/desk/p";
+    for (int k = 0; k < 4 && ((game->Rules().Elements[0].Turns % 4) + 4) % 4 != 1; ++k)
+        run.Click(run.Centre(path + "0"));
     const std::vector<BenchMoves::TPipeClicks> clicks = BenchMoves::PipeClicksBack(*game);
     if (!run.Check(!clicks.empty(), "no turns to take back"))
         return;
     for (const BenchMoves::TPipeClicks& click : clicks) {
-        for (int k = 0; k < click.Count; ++k)
+        for (int k = 0; click.Piece != 0 && k < click.Count; ++k)
             run.Click(run.Centre(path + std::to_string(click.Piece)), click.Right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
     }
+    run.Click(run.Centre(path + "0"), SDL_BUTTON_RIGHT);
     for (const PipeRules::TElement& element : game->Rules().Elements)
         run.Check(element.Turns % 4 == 0, element.Widget + " is not back at its start");
     // The bench reads "win" after a left click on the game; a click beside the pieces when the
