@@ -100,8 +100,11 @@ bool TPuzzleWidget::ProcessMouse(std::uint32_t message, TPoint point, std::int32
     const IWidgetPtr& picked = GetPickedWidget();
     if (message == MM_LeftDown && picked && m_board.GetElementNo(picked->GetName()) >= 0)
         MDown();
-    else if (message == MM_LeftUp && m_dragging)
-        MUp();
+    else if (message == MM_LeftUp && m_dragging) {
+        FollowCursor();
+        if (m_dragging)
+            MUp();
+    }
     return result;
 }
 
@@ -113,13 +116,21 @@ void TPuzzleWidget::MDown()
     m_dx = SubSaturate32(RoundHalfEven32(picked->GetAnchorLeft()), cursor.X);
     m_dy = SubSaturate32(RoundHalfEven32(picked->GetAnchorTop()), cursor.Y);
     m_dragged = m_board.GetElementNo(picked->GetName());
+    if (IWindowPtr window = OwnerWindow())
+        window->SetMouseCapture(SelfAs<IWidget>(this));
     PlayTemplate("pick");
 }
 
 void TPuzzleWidget::Update(std::int32_t dt)
 {
     TMiniGameWidget::Update(dt);
-    if (!m_dragging || m_board.IsLockedGroup(m_dragged))
+    if (m_dragging)
+        FollowCursor();
+}
+
+void TPuzzleWidget::FollowCursor()
+{
+    if (m_board.IsLockedGroup(m_dragged))
         return;
     const TPoint cursor = GetCursorPos();
     const TPoint at{AddSaturate32(cursor.X, m_dx), AddSaturate32(cursor.Y, m_dy)};
@@ -142,9 +153,24 @@ void TPuzzleWidget::Update(std::int32_t dt)
     m_board.UnmarkMove();
 }
 
+void TPuzzleWidget::LostMouseCapture()
+{
+    TMiniGameWidget::LostMouseCapture();
+    if (m_dragging)
+        MUp();
+}
+
+IWindowPtr TPuzzleWidget::OwnerWindow() const
+{
+    IWidgetOwnerPtr owner = Owner();
+    return owner ? owner->GetWindow() : nullptr;
+}
+
 void TPuzzleWidget::MUp()
 {
     m_dragging = false;
+    if (IWindowPtr window = OwnerWindow())
+        window->ReleaseMouseCapture();
     PlayTemplate(m_board.Check(m_dragged, m_infelicity) ? "connect" : "unpick");
     Set_Z();
     m_board.UnmarkCheck();

@@ -18,10 +18,14 @@ public:
     const TWidgetAttributes& Attributes() const override { return AttributeList(); }
     static const TWidgetAttributes& AttributeList();
     void Done() override;
-    // A press on a piece grabs it; a release while dragging drops it.
+    // A press on a piece grabs it; a release while dragging drops it where the cursor put it (a
+    // move and the release may come in one frame).
     bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
     // The dragged group follows the cursor; outside the block rectangle it is dropped.
     void Update(std::int32_t dt) override;
+    // A drag holds the mouse, so its release comes here wherever the group was last drawn; a drag
+    // whose hold is taken away is dropped.
+    void LostMouseCapture() override;
 
     const PuzzleRules::TBoard& Rules() const { return m_board; }
     bool IsDragging() const { return m_dragging; }
@@ -29,6 +33,10 @@ public:
 private:
     void MDown();
     void MUp();
+    // The dragged group moved to the cursor; pushed into the block rectangle, it is put back
+    // inward and dropped.
+    void FollowCursor();
+    IWindowPtr OwnerWindow() const;
     // The template made with a fresh "id", added and pushed.
     void PlayTemplate(const std::string& name);
     // Each piece's widget z from its group's size.

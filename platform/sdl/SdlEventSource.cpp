@@ -26,6 +26,8 @@ void TSdlEventSource::Close()
         return;
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     m_open = false;
+    m_followed = false;
+    m_mouse = TMouseState{};
 }
 
 bool TSdlEventSource::WaitEvent(TPlatformEvent& event, std::uint32_t timeoutMs)
@@ -55,12 +57,33 @@ bool TSdlEventSource::WaitEvent(TPlatformEvent& event, std::uint32_t timeoutMs)
             // hiding and focus loss; they say nothing about the window in use.
             if (sdlEvent.type == SDL_WINDOWEVENT && !SDL_GetWindowFromID(sdlEvent.window.windowID))
                 continue;
-            if (TranslateSdlEvent(sdlEvent, event))
+            if (TranslateSdlEvent(sdlEvent, event)) {
+                Follow(event);
                 return true;
+            }
         } else if (left <= 0) {
             return false;
         }
     }
+}
+
+void TSdlEventSource::Follow(const TPlatformEvent& event)
+{
+    switch (event.Kind) {
+    case pe_MouseMove:
+        m_mouse.Buttons = event.Buttons;
+        break;
+    case pe_MouseDown:
+        m_mouse.Buttons |= event.Button;
+        break;
+    case pe_MouseUp:
+        m_mouse.Buttons &= ~static_cast<std::uint32_t>(event.Button);
+        break;
+    default:
+        return;
+    }
+    m_mouse.Position = event.Position;
+    m_followed = true;
 }
 
 TMouseState TSdlEventSource::MouseState()
@@ -68,10 +91,14 @@ TMouseState TSdlEventSource::MouseState()
     TMouseState state;
     if (!m_open)
         return state;
-    int x = 0;
-    int y = 0;
-    state.Buttons = TranslateSdlButtons(SDL_GetMouseState(&x, &y));
-    state.Position = TPoint{x, y};
+    if (m_followed) {
+        state = m_mouse;
+    } else {
+        int x = 0;
+        int y = 0;
+        state.Buttons = TranslateSdlButtons(SDL_GetMouseState(&x, &y));
+        state.Position = TPoint{x, y};
+    }
     state.InWindow = SDL_GetMouseFocus() != nullptr;
     return state;
 }

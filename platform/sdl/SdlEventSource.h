@@ -15,8 +15,14 @@ public:
     void Close();
 
     bool WaitEvent(TPlatformEvent& event, std::uint32_t timeoutMs) override;
+    // Where the mouse events taken so far put it (SDL's own state is ahead by every event SDL has
+    // queued but not yet handed out); SDL's state until the first mouse event.
     TMouseState MouseState() override;
 
 private:
+    void Follow(const TPlatformEvent& event);
+
     bool m_open = false;
+    bool m_followed = false;
+    TMouseState m_mouse;
 };

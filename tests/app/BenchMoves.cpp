@@ -96,7 +96,7 @@ TPoint GrabPointNear(TMiniGameWidget& game, const std::string& child, TPoint cen
 
 TPoint JigsawGrabPoint(TPuzzleWidget& game, const std::string& piece, TPoint centre)
 {
-    return GrabPointNear(game, piece, centre, 36, 1);
+    return GrabPointNear(game, piece, centre, 11, 4);
 }
 
 std::string TilesState(const TilesRules::TBoard& board)

@@ -141,6 +141,22 @@ TEST_F(PuzzleTest, PuzzleDropJoinsWithinTheTolerance)
     }
 }
 
+// A slow machine hands over a whole drag between two frames: the piece is dropped where the
+// release is, not where the last frame left it.
+TEST_F(PuzzleTest, PuzzleDragWithinOneFrameDropsAtTheRelease)
+{
+    const TPoint a{200, 200};
+    Game = LoadPuzzle(*H, Chain(a, {0, 100}, {300, 0}), ChainElements, "infelicity=\"0\"");
+    ASSERT_TRUE(Game);
+    const TPoint grab = CentreOf("B");
+    const TPoint drop{a.X + 50 + 10, a.Y + 10};
+    H->Drag(grab, drop);
+    EXPECT_FALSE(Game->IsDragging());
+    EXPECT_TRUE(Joined("A", "B"));
+    EXPECT_EQ(PieceAt("B"), (TPoint{a.X + 50, a.Y}));
+    EXPECT_EQ(Played(), (std::vector<std::string>{"pick", "connect"}));
+}
+
 TEST_F(PuzzleTest, PuzzleGroupsMoveAndCloseUpAroundTheDroppedPiece)
 {
     Game = LoadPuzzle(*H, Chain({20, 250}, {150, 100}, {300, 0}), ChainElements, "infelicity=\"5\"");

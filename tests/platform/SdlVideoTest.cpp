@@ -270,6 +270,43 @@ TEST_F(SdlVideo, WindowBackFromFullScreenAsksForItsOldPlaceLessTheFrame)
     EXPECT_EQ(WindowPosition(OpenWindow()), (TPoint{asked.X + 30, asked.Y + 40}));
 }
 
+// A slow frame leaves a whole drag queued: SDL's own mouse is then at its end, but each event is
+// handled with the mouse where that event put it.
+TEST_F(SdlVideo, MouseStateIsThatOfTheEventTaken)
+{
+    ASSERT_TRUE(m_video.CreateMode(320, 200, false)) << SDL_GetError();
+    SDL_Window* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    // The mouse over the window already (its coming in is an event of its own).
+    SDL_WarpMouseInWindow(window, 5, 5);
+    TPlatformEvent event;
+    while (m_events.WaitEvent(event, 0)) {
+    }
+    // Moves SDL makes itself (they set its mouse state), a press pushed between them.
+    SDL_WarpMouseInWindow(window, 10, 20);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.x = 10;
+    press.button.y = 20;
+    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    SDL_WarpMouseInWindow(window, 200, 150);
+    struct TStep {
+        TPlatformEventKind kind;
+        TPoint at;
+        std::uint32_t buttons;
+    };
+    for (const TStep& step : {TStep{pe_MouseMove, {10, 20}, 0}, TStep{pe_MouseDown, {10, 20}, pb_Left},
+                              TStep{pe_MouseMove, {200, 150}, 0}}) {
+        ASSERT_TRUE(m_events.WaitEvent(event, 0));
+        ASSERT_EQ(event.Kind, step.kind);
+        EXPECT_EQ(m_events.MouseState().Position, step.at);
+        // The warp's move says no button is held.
+        EXPECT_EQ(m_events.MouseState().Buttons, step.buttons);
+    }
+}
+
 TEST_F(SdlVideo, EventSourceSkipsEventsWithoutCounterpart)
 {
     SDL_Event user{};

@@ -3,6 +3,8 @@
 // Usage: velmora_xvfb_run SCRIPT LOOKS_FOLDER   (velmora_xvfb_run --list names the scripts)
 // Exit status 0 when every check of the script held and nothing was reported through Diagnostics.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "foundation/core/Diagnostics.h"
@@ -29,6 +31,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "xvfb run: no demo data staged in %s\n", VELMORA_APP_FOLDER);
         return 1;
     }
+    // Every run deals the same games, whatever the clock says (the engine seeds its own draws from
+    // it); VELMORA_XVFB_SEED=N deals others. The seed is printed so a failing deal can be replayed.
+    std::uint32_t seed = 3567587475u;
+    if (const char* given = std::getenv("VELMORA_XVFB_SEED"))
+        seed = static_cast<std::uint32_t>(std::strtoul(given, nullptr, 10));
+    std::printf("xvfb run: seed %u\n", seed);
+    SetGlobalRandom(std::make_shared<TRandom>(seed));
     int failures = 0;
     {
         TTempDir prefs;

@@ -29,26 +29,8 @@ bool TShownVideo::PresentChanged(const void* pixels, std::int32_t width, std::in
 void TFrameEvents::Pull()
 {
     TPlatformEvent event;
-    while (m_events.WaitEvent(event, 0)) {
-        switch (event.Kind) {
-        case pe_MouseMove:
-            m_mouse.Position = event.Position;
-            m_mouse.Buttons = event.Buttons;
-            m_mouse.InWindow = true;
-            break;
-        case pe_MouseDown:
-            m_mouse.Position = event.Position;
-            m_mouse.Buttons |= event.Button;
-            break;
-        case pe_MouseUp:
-            m_mouse.Position = event.Position;
-            m_mouse.Buttons &= ~static_cast<std::uint32_t>(event.Button);
-            break;
-        default:
-            break;
-        }
+    while (m_events.WaitEvent(event, 0))
         m_queue.push_back(event);
-    }
 }
 
 // Never waits: the frames are the runner's to move.
@@ -58,6 +40,22 @@ bool TFrameEvents::WaitEvent(TPlatformEvent& event, std::uint32_t)
         return false;
     event = std::move(m_queue.front());
     m_queue.pop_front();
+    // The mouse where this event puts it, as the platform's source keeps it.
+    switch (event.Kind) {
+    case pe_MouseMove:
+        m_mouse.Buttons = event.Buttons;
+        m_mouse.InWindow = true;
+        break;
+    case pe_MouseDown:
+        m_mouse.Buttons |= event.Button;
+        break;
+    case pe_MouseUp:
+        m_mouse.Buttons &= ~static_cast<std::uint32_t>(event.Button);
+        break;
+    default:
+        return true;
+    }
+    m_mouse.Position = event.Position;
     return true;
 }
 

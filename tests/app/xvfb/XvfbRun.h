@@ -52,8 +52,8 @@ private:
 };
 
 // SDL's events taken between frames and handed to the engine within the frame; the mouse state
-// is the one those events report (SDL's own follows only the real pointer, which pushed events
-// do not move).
+// is the one the events handed out so far report (SDL's own follows only the real pointer, which
+// pushed events do not move).
 class TFrameEvents : public IEventSource {
 public:
     explicit TFrameEvents(TSdlEventSource& events) : m_events(events) {}
