@@ -371,6 +371,13 @@ void LookShell(TXvfbRun& run)
         return;
     run.Frames(10);
     run.Screenshot("shell_start");
+    // A wrong pick first: the ball's cup is lifted and the board says so.
+    if (!run.Check(run.FramesUntil([&] { return game->State() == TThimbleWidget::sIDLE; }, 3000),
+                   "the cups never stop"))
+        return;
+    run.ClickWidget(game->GetName() + "/" + (BenchMoves::ShellBallCup(*game) == "cup0" ? "cup1" : "cup0"));
+    run.Frames(25);
+    run.Screenshot("shell_wrong");
     // Played by following the cups on the drawn frame; a look at the first round's exchange and at
     // each verdict.
     int exchanges = 0, verdicts = 0;
