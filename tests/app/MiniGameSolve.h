@@ -53,7 +53,7 @@ inline TRect MiniGameScreenBox(const IWidgetPtr& widget)
 // their colour and followed from frame to frame by where they are drawn (never by the game's record
 // of them); the cup followed is the one the ball last showed under before the board waits for a
 // guess, and the click goes where that cup is drawn. The pick is judged by the frame too: the ball
-// must show under the cup clicked. `look`, when given, hears "exchange" once a round (two cups
+// must show under the cup clicked. The last verdict is watched to its end. `look`, when given, hears "exchange" once a round (two cups
 // drawn far apart in height) and "verdict" when the ball shows after a pick. The rounds lost,
 // guessed blind or never judged.
 template <class TRun>
@@ -91,6 +91,8 @@ int MiniGameShellWatch(TRun& run, const std::shared_ptr<TThimbleWidget>& shell,
             look("verdict");
         }
     }
+    // The last verdict watched to its end, as a player does before leaving the board.
+    run.FramesUntil([&] { return ChildrenNamed(*shell, "success_") == 0; }, 300);
     return lost;
 }
 
