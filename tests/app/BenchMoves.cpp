@@ -245,6 +245,158 @@ std::string ShellBallShown(const std::shared_ptr<TEngine>& engine, TThimbleWidge
     return {};
 }
 
+namespace {
+
+TPoint BoxCentre(const TRect& box)
+{
+    return TPoint{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2};
+}
+
+// The boxes of the 8-connected patches of a sampled grid, patches whose boxes come within `gap`
+// cells of each other taken as one (a highlight across a cup may split it), of at least `least` cells.
+std::vector<TRect> GridPatches(const std::vector<char>& grid, std::int32_t width, std::int32_t height, int gap,
+                               int least)
+{
+    struct TPatch {
+        TRect Box;
+        int Cells = 0;
+    };
+    std::vector<TPatch> patches;
+    std::vector<char> seen(grid.size(), 0);
+    std::vector<std::int32_t> stack;
+    for (std::int32_t start = 0; start < width * height; ++start) {
+        if (!grid[static_cast<std::size_t>(start)] || seen[static_cast<std::size_t>(start)])
+            continue;
+        TPatch patch{TRect{start % width, start / width, start % width + 1, start / width + 1}, 0};
+        stack.assign(1, start);
+        seen[static_cast<std::size_t>(start)] = 1;
+        while (!stack.empty()) {
+            const std::int32_t at = stack.back();
+            stack.pop_back();
+            const std::int32_t x = at % width, y = at / width;
+            ++patch.Cells;
+            patch.Box = TRect{std::min(patch.Box.Left, x), std::min(patch.Box.Top, y), std::max(patch.Box.Right, x + 1),
+                              std::max(patch.Box.Bottom, y + 1)};
+            for (std::int32_t dy = -1; dy <= 1; ++dy)
+                for (std::int32_t dx = -1; dx <= 1; ++dx) {
+                    const std::int32_t nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                        continue;
+                    const auto next = static_cast<std::size_t>(ny * width + nx);
+                    if (grid[next] && !seen[next]) {
+                        seen[next] = 1;
+                        stack.push_back(ny * width + nx);
+                    }
+                }
+        }
+        patches.push_back(patch);
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < patches.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < patches.size() && !merged; ++j) {
+                const TRect& a = patches[i].Box;
+                const TRect& b = patches[j].Box;
+                if (a.Left - gap < b.Right && b.Left - gap < a.Right && a.Top - gap < b.Bottom && b.Top - gap < a.Bottom) {
+                    patches[i].Box = TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                                           std::max(a.Bottom, b.Bottom)};
+                    patches[i].Cells += patches[j].Cells;
+                    patches.erase(patches.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+    }
+    std::vector<TRect> boxes;
+    for (const TPatch& patch : patches)
+        if (patch.Cells >= least)
+            boxes.push_back(patch.Box);
+    return boxes;
+}
+
+}  // namespace
+
+TShellSight ShellSight(const std::shared_ptr<TEngine>& engine, TRect area)
+{
+    // Every second pixel each way.
+    constexpr std::int32_t step = 2;
+    const std::int32_t width = std::max(0, (area.Right - area.Left) / step);
+    const std::int32_t height = std::max(0, (area.Bottom - area.Top) / step);
+    std::vector<char> red(static_cast<std::size_t>(width * height), 0), blue(red.size(), 0);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) {
+            const TRGBQuad p = SceneFramePixel(engine, TPoint{area.Left + x * step, area.Top + y * step});
+            const int r = p.rgbRed, g = p.rgbGreen, b = p.rgbBlue;
+            const auto at = static_cast<std::size_t>(y * width + x);
+            // The cups are red; the gold of the texts is not red enough.
+            red[at] = r >= 0x60 && r - g >= 70 && r - b >= 70;
+            blue[at] = b >= 0x90 && b - r >= 60;
+        }
+    const auto onScreen = [&](const TRect& box) {
+        return TRect{area.Left + box.Left * step, area.Top + box.Top * step, area.Left + box.Right * step,
+                     area.Top + box.Bottom * step};
+    };
+    TShellSight sight;
+    for (const TRect& box : GridPatches(red, width, height, 4, 150))
+        sight.Cups.push_back(onScreen(box));
+    const std::vector<TRect> balls = GridPatches(blue, width, height, 2, 20);
+    if (balls.size() == 1)
+        sight.Ball = onScreen(balls.front());
+    return sight;
+}
+
+int TShellEye::Look(const std::shared_ptr<TEngine>& engine)
+{
+    const TShellSight sight = ShellSight(engine, m_area);
+    std::vector<TPoint> seen;
+    for (const TRect& box : sight.Cups)
+        seen.push_back(BoxCentre(box));
+    const auto distance = [](TPoint a, TPoint b) {
+        const std::int64_t dx = a.X - b.X, dy = a.Y - b.Y;
+        return dx * dx + dy * dy;
+    };
+    if (m_cups.empty()) {
+        std::sort(seen.begin(), seen.end(), [](TPoint a, TPoint b) { return a.X < b.X; });
+        m_cups = seen;
+    } else if (seen.size() == m_cups.size() && seen.size() <= 6) {
+        // The pairing of followed cups with cups seen that moves them least.
+        std::vector<std::size_t> order(seen.size()), best;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::int64_t least = -1;
+        do {
+            std::int64_t sum = 0;
+            for (std::size_t i = 0; i < order.size(); ++i)
+                sum += distance(m_cups[i], seen[order[i]]);
+            if (least < 0 || sum < least) {
+                least = sum;
+                best = order;
+            }
+        } while (std::next_permutation(order.begin(), order.end()));
+        for (std::size_t i = 0; i < best.size(); ++i)
+            m_cups[i] = seen[best[i]];
+    }
+    if (seen.size() == m_cups.size() && !seen.empty()) {
+        const auto [low, high] = std::minmax_element(seen.begin(), seen.end(), [](TPoint a, TPoint b) { return a.Y < b.Y; });
+        m_spread = high->Y - low->Y;
+    }
+    if (!sight.Ball || m_cups.empty())
+        return -1;
+    // The ball shows under the cup lifted over it: the cup nearest it across.
+    const TPoint ball = BoxCentre(*sight.Ball);
+    int nearest = 0;
+    for (std::size_t i = 1; i < m_cups.size(); ++i)
+        if (std::abs(m_cups[i].X - ball.X) < std::abs(m_cups[static_cast<std::size_t>(nearest)].X - ball.X))
+            nearest = static_cast<int>(i);
+    return nearest;
+}
+
+TPoint TShellEye::Cup(int index) const
+{
+    if (index < 0 || index >= CupCount())
+        return TPoint{-1, -1};
+    return m_cups[static_cast<std::size_t>(index)];
+}
+
 std::string GalleryFreshTarget(TShootingGalleryWidget& game)
 {
     for (const GalleryRules::TTarget& target : game.Rules().Targets) {

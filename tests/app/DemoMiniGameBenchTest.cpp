@@ -11,6 +11,7 @@
 #include "minigames/PyramidWidget.h"
 #include "minigames/ThimbleWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/MiniGameSolve.h"
 #include "tests/app/SceneDrawn.h"
 #include "tests/app/SolvedLine.h"
 #include "tests/app/moves/CompareMoves.h"
@@ -137,6 +138,72 @@ TEST_F(DemoMiniGameBench, TheShellGameIsWonByFollowingTheBallThenRestartedAndSki
     ASSERT_TRUE(game);
     EXPECT_EQ(game->CurrentTask(), 0);
     ASSERT_NO_FATAL_FAILURE(SkipWhilePlaying());
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The shell game watched as a player watches it: the cups found on the drawn frame by their colour
+// and followed frame to frame by where they are drawn, through every exchange of three seeded games;
+// each round the ball shows under the cup followed, the board says "Right!" and counts the rounds.
+// A pick of another cup says "Wrong: here it was" and the ball shows elsewhere.
+TEST_F(DemoMiniGameBench, TheShellGameIsWonByFollowingTheDrawnCups)
+{
+    Diagnostics::TCapture capture;
+    OpenBenchOn("button_game_shell");
+    auto bench = Bench();
+    ASSERT_TRUE(bench);
+    auto game = std::dynamic_pointer_cast<TThimbleWidget>(bench->HostedGame());
+    ASSERT_TRUE(game);
+    const std::shared_ptr<TEngine> engine = Run->Engine();
+    // The text of a live child drawn on the frame, named by its prefix and path below it.
+    const auto drawnText = [&](const std::string& prefix, const std::string& path) {
+        for (int i = 0; i < game->GetWidgets()->GetCount(); ++i) {
+            const IWidgetPtr child = game->GetWidgets()->GetItemsI(i);
+            const IWidgetPtr text = child->GetName().rfind(prefix, 0) == 0 ? child->GetWidget(path) : nullptr;
+            if (text && SceneShownShare(engine, text) > 0.5)
+                return VarToStr(text->GetPropertyValue("text"));
+        }
+        return std::string();
+    };
+    // The board's round counter, as drawn.
+    const auto counter = [&] {
+        const IWidgetPtr round = game->GetWidget("round");
+        return round && SceneShownShare(engine, round) > 0.5 ? VarToStr(round->GetPropertyValue("text")) : "";
+    };
+
+    // A wrong pick first.
+    ASSERT_TRUE(Run->FramesUntil([&] { return game->State() == TThimbleWidget::sIDLE; }, 3000));
+    EXPECT_EQ(counter(), "Round 1 / 3");
+    const std::string ball = BenchMoves::ShellBallCup(*game);
+    const std::string other = ball == "cup0" ? "cup1" : "cup0";
+    Run->ClickWidget(game->GetName() + "/" + other);
+    EXPECT_TRUE(Run->FramesUntil([&] { return drawnText("fail_", "say") == "Wrong: here it was"; }, 50));
+    EXPECT_TRUE(Run->FramesUntil([&] { return BenchMoves::ShellBallShown(engine, *game) == ball; }, 50));
+    EXPECT_EQ(game->CurrentTask(), 0);
+
+    // Then three games: this one and two more from other seeds.
+    const std::vector<std::uint32_t> seeds{7u, 11u};
+    int rounds = 0;
+    for (std::size_t played = 0;; ++played) {
+        SCOPED_TRACE(played);
+        EXPECT_EQ(MiniGameShellWatch(*Run, game, [&](const std::string& moment) {
+            if (moment != "verdict")
+                return;
+            ++rounds;
+            EXPECT_EQ(drawnText("success_", "say"), "Right!");
+            EXPECT_EQ(counter(), "Round " + std::to_string(game->CurrentTask()) + " / 3");
+        }), 0);
+        EXPECT_TRUE(game->GetWin());
+        if (played == seeds.size())
+            break;
+        ASSERT_TRUE(Run->FramesUntil([&] { return Shown("button_restart"); }, 300));
+        SetGlobalRandom(std::make_shared<TRandom>(seeds[played]));
+        Run->ClickWidget("button_restart");
+        Run->Frames(2);
+        game = std::dynamic_pointer_cast<TThimbleWidget>(bench->HostedGame());
+        ASSERT_TRUE(game);
+        ASSERT_FALSE(game->GetWin());
+    }
+    EXPECT_EQ(rounds, 9);
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

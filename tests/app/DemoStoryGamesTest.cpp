@@ -722,8 +722,8 @@ bool SameDrawing(const TSceneDrawing& a, const TSceneDrawing& b)
 // Room by room, each game stands still until its view is opened (four seconds after the last view
 // closed) and, opened for the first time, under its start text: drawn alone it is the same three
 // seconds later, the frame shows no ball of the shell game, no pad lit and no note. A click on the
-// text begins it, drawn unveiled: the shell game, watched on the frame, shows its ball round by
-// round and is won without a blind guess; a pad lights; a note falls.
+// text begins it, drawn unveiled: the shell game, its cups followed on the frame by their colour,
+// is won round by round; a pad lights; a note falls.
 class DemoGamesStartText : public DemoStoryGames, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(DemoGamesStartText, AGameStandsStillUnderItsStartTextAndBeginsAtTheClickOnIt)
@@ -807,7 +807,7 @@ TEST_P(DemoGamesStartText, AGameStandsStillUnderItsStartTextAndBeginsAtTheClickO
         Run->Frames(2);
         EXPECT_EQ(SceneDrawnShare(*Run, game, "the board after its start text", 0.8), "");
         if (shell) {
-            EXPECT_EQ(MiniGameShellWatch(*Run, shell), 0) << "a round's ball was never drawn";
+            EXPECT_EQ(MiniGameShellWatch(*Run, shell), 0) << "rounds lost following the drawn cups";
             EXPECT_TRUE(shell->GetWin());
         } else if (sequence) {
             // The pointer off the board; past the frame that still showed the text.

@@ -4,6 +4,7 @@
 // QueueDrag, Frame, Frames, FramesUntil and InputDone.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,31 +38,62 @@ inline TPoint MiniGameSolveAt(const IWidgetPtr& game, const std::string& path)
     return WidgetScreenCentre(game ? game->GetWidget(path) : nullptr);
 }
 
-// The shell game played by watching, as a player plays it: the cup with the ball is the one whose
-// ball the frame showed last before the board waits for a guess (the cups are told apart by where
-// they are drawn, never by the game's record of the ball). A round whose ball was not seen is
-// guessed (the first cup); a wrong guess shows the ball again. The blind guesses made.
-template <class TRun>
-int MiniGameShellWatch(TRun& run, const std::shared_ptr<TThimbleWidget>& shell)
+// A widget's box on the screen; empty without one.
+inline TRect MiniGameScreenBox(const IWidgetPtr& widget)
 {
-    int guesses = 0;
+    TRect rect{0, 0, 0, 0};
+    if (!widget)
+        return rect;
+    widget->GetBoundRect(rect);
+    const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+    return TRect{rect.Left - origin.X, rect.Top - origin.Y, rect.Right - origin.X, rect.Bottom - origin.Y};
+}
+
+// The shell game played by watching, as a player plays it: the cups are found on the drawn frame by
+// their colour and followed from frame to frame by where they are drawn (never by the game's record
+// of them); the cup followed is the one the ball last showed under before the board waits for a
+// guess, and the click goes where that cup is drawn. The pick is judged by the frame too: the ball
+// must show under the cup clicked. The last verdict is watched to its end. `look`, when given, hears "exchange" once a round (two cups
+// drawn far apart in height) and "verdict" when the ball shows after a pick. The rounds lost,
+// guessed blind or never judged.
+template <class TRun>
+int MiniGameShellWatch(TRun& run, const std::shared_ptr<TThimbleWidget>& shell,
+                       const std::function<void(const std::string&)>& look = nullptr)
+{
+    const IWidgetPtr table = shell->GetWidget("board");
+    BenchMoves::TShellEye eye(MiniGameScreenBox(table ? table : IWidgetPtr(shell)));
+    int lost = 0;
     for (int clicks = 0; !shell->GetWin() && clicks < 3 * shell->TaskCount() + 3; ++clicks) {
-        std::string seen;
+        int followed = -1;
+        bool exchangeSeen = false;
         const bool waiting = run.FramesUntil([&] {
-            if (std::string shown = BenchMoves::ShellBallShown(run.Engine(), *shell); !shown.empty())
-                seen = std::move(shown);
+            if (const int under = eye.Look(run.Engine()); under >= 0)
+                followed = under;
+            if (look && !exchangeSeen && eye.Spread() >= 150) {
+                exchangeSeen = true;
+                look("exchange");
+            }
             return shell->State() == TThimbleWidget::sIDLE;
-        }, 2000);
-        if (!waiting || shell->Slots().empty())
+        }, 3000);
+        if (!waiting || eye.CupCount() == 0)
             break;
-        if (seen.empty()) {
-            ++guesses;
-            seen = shell->Slots().front().Widget;
+        if (followed < 0) {
+            ++lost;
+            followed = 0;
         }
-        run.Click(MiniGameSolveAt(shell, seen));
-        run.Frames(2);
+        run.Click(eye.Cup(followed));
+        int shown = -1;
+        const bool judged = run.FramesUntil([&] { return (shown = eye.Look(run.Engine())) >= 0; }, 200);
+        if (!judged || shown != followed)
+            ++lost;
+        if (judged && look) {
+            run.Frames(10);
+            look("verdict");
+        }
     }
-    return guesses;
+    // The last verdict watched to its end, as a player does before leaving the board.
+    run.FramesUntil([&] { return ChildrenNamed(*shell, "success_") == 0; }, 300);
+    return lost;
 }
 
 // The game played by its solver; false (nothing played) for a game without one (the rhythm lanes,

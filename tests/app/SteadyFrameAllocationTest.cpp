@@ -13,6 +13,7 @@
 #include "engine/Surface.h"
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Random.h"
+#include "minigames/ThimbleWidget.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoHarness.h"
 #include "tests/app/PlayStart.h"
@@ -228,6 +229,10 @@ TEST_F(SteadyDemoScreens, EveryBenchGameAllocatesNothing)
     int games = 0;
     for (const TDemoMiniGameBench::TEntry& entry : bench->Entries()) {
         ASSERT_TRUE(bench->MakeGame(entry)) << entry.Template;
+        // The shell game is steady once its cups stop and it waits for a pick.
+        if (const auto shell = std::dynamic_pointer_cast<TThimbleWidget>(bench->HostedGame())) {
+            ASSERT_TRUE(Run->FramesUntil([&] { return shell->State() == TThimbleWidget::sIDLE; }, 1000));
+        }
         const long allocations = SteadyAllocations();
         if (!makingWidgets.count(entry.Template)) {
             EXPECT_EQ(allocations, 0) << entry.Template;

@@ -58,7 +58,8 @@ std::string ThimbleXml(const std::string& cups, const std::string& actions, cons
     };
     const std::string factories =
         FactoryXml("win", "<widget type=\"group_widget\" name=\"win\" paused=\"yes\"/>") + anim("begin_animation", "") +
-        anim("show_ball_anim", "\\elem_widget=%elem_widget%\\show_ball_1=%show_ball_1%") +
+        anim("show_ball_anim", "\\elem_widget=%elem_widget%\\show_ball_1=%show_ball_1%\\round=%round%"
+                                  "\\task_count=%task_count%") +
         anim("swap01", "\\elems=%elem_0%,%elem_1%,%elem_2%") + anim("swap02", "\\elems=%elem_0%,%elem_1%,%elem_2%") +
         anim("fail", "\\elem_widget=%elem_widget%\\ball_widget=%ball_widget%\\fail_1=%fail_1%") +
         anim("success", "\\elem_widget=%elem_widget%\\fail_1=%fail_1%\\curr_task=%curr_task%\\task_count=%task_count%"
@@ -139,6 +140,9 @@ TEST_F(ThimbleTest, ShuffleFollowTheBallAndGuessToTheWin)
     ASSERT_TRUE(runTo(TThimbleWidget::sSHOWBALL));
     EXPECT_EQ(Recorded(*game, "show_ball_anim", "elem_widget"), std::vector<std::string>{"cup0"});
     EXPECT_EQ(Recorded(*game, "show_ball_anim", "show_ball_1"), std::vector<std::string>{"10"});
+    // The round counted from 1, of two.
+    EXPECT_EQ(Recorded(*game, "show_ball_anim", "round"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Recorded(*game, "show_ball_anim", "task_count"), std::vector<std::string>{"2"});
     ASSERT_TRUE(runTo(TThimbleWidget::sSHUFFLE));
     // Each exchange knows the cups by slot before it.
     EXPECT_EQ(Recorded(*game, "swap", "elems"),
@@ -157,6 +161,7 @@ TEST_F(ThimbleTest, ShuffleFollowTheBallAndGuessToTheWin)
     EXPECT_EQ(Recorded(*game, "fail", "ball_widget"), std::vector<std::string>{"cup0"});
     EXPECT_EQ(Recorded(*game, "fail", "fail_1"), std::vector<std::string>{"21"});
     EXPECT_EQ(game->CurrentTask(), 0);
+    EXPECT_EQ(Recorded(*game, "show_ball_anim", "round"), std::vector<std::string>{"1"});
     ASSERT_TRUE(RunToIdle(*game));
     // Right: "curr_task" is still 0; task 1 (size 1: two exchanges) follows.
     random->Draw(0, 3).Draw(0, 2).Draw(0, 2);
@@ -164,6 +169,7 @@ TEST_F(ThimbleTest, ShuffleFollowTheBallAndGuessToTheWin)
     EXPECT_EQ(Recorded(*game, "success", "curr_task"), std::vector<std::string>{"0"});
     EXPECT_EQ(Recorded(*game, "success", "task_need"), std::vector<std::string>{"2"});
     EXPECT_EQ(Recorded(*game, "success", "task_count"), std::vector<std::string>{"2"});
+    EXPECT_EQ(Recorded(*game, "show_ball_anim", "round"), std::vector<std::string>{"2"});
     ASSERT_TRUE(RunToIdle(*game));
     EXPECT_FALSE(game->GetWin());
     H->Click(CentreOf("cup1"));

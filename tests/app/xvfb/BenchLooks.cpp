@@ -371,19 +371,26 @@ void LookShell(TXvfbRun& run)
         return;
     run.Frames(10);
     run.Screenshot("shell_start");
-    const std::string path = game->GetName() + "/";
-    for (int task = 0; task < game->TaskCount(); ++task) {
-        if (!run.Check(run.FramesUntil([&] { return game->State() == TThimbleWidget::sIDLE; }, 2000),
-                       "the cups never stop before task " + std::to_string(task)))
-            return;
-        const std::string cup = BenchMoves::ShellBallCup(*game);
-        run.ClickWidget(path + cup);
-        run.Frames(2);
-        run.Check(game->CurrentTask() == task + 1, "the ball's cup " + cup + " did not win task " + std::to_string(task));
-    }
+    // A wrong pick first: the ball's cup is lifted and the board says so.
+    if (!run.Check(run.FramesUntil([&] { return game->State() == TThimbleWidget::sIDLE; }, 3000),
+                   "the cups never stop"))
+        return;
+    run.ClickWidget(game->GetName() + "/" + (BenchMoves::ShellBallCup(*game) == "cup0" ? "cup1" : "cup0"));
+    run.Frames(25);
+    run.Screenshot("shell_wrong");
+    // Played by following the cups on the drawn frame; a look at the first round's exchange and at
+    // each verdict.
+    int exchanges = 0, verdicts = 0;
+    const int lost = MiniGameShellWatch(run, game, [&](const std::string& moment) {
+        if (moment == "exchange" && exchanges++ == 0)
+            run.Screenshot("shell_exchange");
+        else if (moment == "verdict")
+            run.Screenshot("shell_verdict_" + std::to_string(++verdicts));
+    });
+    run.Check(lost == 0, std::to_string(lost) + " rounds lost following the drawn cups");
     if (!run.Check(run.FramesUntil([&] { return game->GetWidget("win") != nullptr; }, 2000), "no \"win\" child"))
         return;
-    run.ClickWidget(path + "cup0");
+    run.ClickWidget(game->GetName() + "/cup0");
     WonThenSkipped(run, "shell");
 }
 
