@@ -3,9 +3,11 @@
 // carried) puts it down, pushed back inside the block rectangle. With "block_drag" the item is put
 // down as soon as a corner leaves the rectangle. With a goal ("goal_left", "goal_top", "goal_width",
 // "goal_height") the board is won once every item lies inside it at the same moment with nothing
-// carried; without one only skip ends it. A skip first puts down what is carried.
+// carried, judged by what a picture draws (its box trimmed to the pixels that show), not by its
+// box's empty margins; without one only skip ends it. A skip first puts down what is carried.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "minigames/MiniGameWidget.h"
@@ -35,8 +37,10 @@ public:
     bool ObjIsBlocked();
     // The places are kept as they are.
     void Shuffle() {}
-    // Whether a goal is set and every item lies inside it.
-    bool AllInGoal() const;
+    // Whether a goal is set and every item's drawn box lies inside it.
+    bool AllInGoal();
+    // The item's box in the board's coordinates, trimmed to what it draws when it is a picture.
+    MoveRules::TBox DrawnBox(const IWidgetPtr& item);
 
     const MoveRules::TBoard& Rules() const { return m_board; }
 
@@ -51,4 +55,6 @@ private:
     std::int32_t m_goalTop = 0;
     std::int32_t m_goalWidth = 0;
     std::int32_t m_goalHeight = 0;
+    // Each picture's drawn part within its box, by item name, found once its picture is there.
+    std::map<std::string, TRect> m_inkBoxes;
 };

@@ -32,7 +32,7 @@ struct TCell {
     double AnchorTop = 0.0;
     std::vector<TLink> Links;
     TBlip Piece;
-    bool Respawn = false;
+    bool Respawn = false;  // emptied, it makes a new piece instead of pulling one in
     std::int32_t Mark = 0;
 };
 
@@ -57,7 +57,8 @@ public:
     bool IsCell(std::int32_t c) const { return c >= 0 && c < CellCount(); }
 
     // Marks −1 every cell on a run of at least MinLength pieces of one group along links of one
-    // direction (respawn cells and empty cells excluded); whether any was found.
+    // direction (empty cells excluded); whether any was found. Respawn cells hold drawn pieces
+    // like any other, so their pieces count too.
     bool MarkLine();
     // The run's length from cell c along direction d for group g, counting on from `count`.
     std::int32_t GetLineLength(std::int32_t c, std::int32_t d, std::int32_t count, std::int32_t g);

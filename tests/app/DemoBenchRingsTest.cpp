@@ -27,6 +27,11 @@ protected:
             Run->Frames(1);
         }
     }
+    // Turns a ring by mouse until it stands at the angle (degrees), on a circle of that radius.
+    void DragRingTo(TRingPuzzleWidget& game, std::int32_t ring, double angle, int radius)
+    {
+        DragRing(game, {ring, BenchMoves::RingShortTurn(angle - game.Rules().At(ring).Angle), radius});
+    }
     std::string Angles(const TRingPuzzleWidget& game)
     {
         std::ostringstream text;
@@ -76,6 +81,51 @@ TEST_F(DemoBenchRings, RingsAreDraggedIntoLineThenRestartedAndSkipped)
     ASSERT_TRUE(game);
     EXPECT_FALSE(game->GetWin());
     SkipWhilePlaying();
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+}  // namespace
+
+namespace {
+
+// The whole picture put together at an angle of the player's choosing (not the one it was drawn
+// at), as an eye lines it up: within about 3 degrees it is won; the outer band 12 degrees short of
+// the others is not.
+TEST_F(DemoBenchRings, TheWholePictureIsWonAtAnyCommonAngleLinedUpByEye)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_rings"));
+    struct TCase {
+        const char* Label;
+        double Turn;  // the outer band's turn from where the scramble left it: the picture's angle
+        double Inner, Middle, Outer;  // each ring's offset from that angle
+        bool Won;
+    };
+    const TCase cases[] = {
+        {"the outer band 12 degrees short", 100, 0, 0, -12, false},
+        {"lined up within 3 degrees", 100, 0, 1.5, -1.5, true},
+        {"lined up within 3 degrees the other way", -130, -1.5, 1.5, 0, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Run->ClickWidget("button_restart");
+        Run->Frames(2);
+        auto game = std::dynamic_pointer_cast<TRingPuzzleWidget>(Bench()->HostedGame());
+        ASSERT_TRUE(game);
+        const RingRules::TBoard& rules = game->Rules();
+        ASSERT_EQ(rules.Count(), 3);
+        // The disc first (it takes the middle band half along), then the middle band, the outer
+        // band last by one turn that does not pass the others' angle.
+        const double whole = rules.At(2).Angle + c.Turn;
+        DragRingTo(*game, 0, whole + c.Inner, 48);
+        DragRingTo(*game, 1, whole + c.Middle, 88);
+        EXPECT_FALSE(game->GetWin()) << Angles(*game);
+        DragRing(*game, {2, c.Turn + c.Outer, 148});
+        Run->Frames(2);
+        EXPECT_GT(std::abs(BenchMoves::RingShortTurn(rules.At(2).Angle)), 5) << "not the angle it was drawn at";
+        EXPECT_EQ(game->GetWin(), c.Won) << Angles(*game);
+    }
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

@@ -12,6 +12,7 @@
 #include "minigames/MoverWidget.h"
 #include "minigames/TwainPickWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/app/SolvedLine.h"
 #include "tests/app/moves/MoveMoves.h"
 #include "tests/app/moves/TwainPickMoves.h"
@@ -132,20 +133,22 @@ TEST_F(DemoBenchTwainMove, FreeDragIsWonByDraggingEachPictureIntoTheFrame)
     EXPECT_TRUE(game->GetWidget("win"));
 }
 
-// The goal is the frame as drawn, its border included, with a little grace, and all three pictures
-// inside it at the same moment: each picture's box laid 2 px inside the border's outer edge wins; a
-// box 8 px past it does not; a picture taken out again before the last goes in keeps the board
-// unwon. Won, its line says so; restarted and skipped, it says it was skipped (English and German).
-TEST_F(DemoBenchTwainMove, FreeDragIsWonWithEveryPictureInsideTheDrawnFrameAtOnce)
+// The goal is the frame as drawn, its border included, and all three pictures inside it at the
+// same moment, judged by what each picture draws: each picture's drawn pixels laid 1 or 2 px inside
+// the border's outer edge win, although the boxes' empty margins reach past it; drawn pixels 4 px
+// past it do not; a picture taken out again before the last goes in keeps the board unwon. Won,
+// its line says so; restarted and skipped, it says it was skipped (English and German).
+TEST_F(DemoBenchTwainMove, FreeDragIsWonWithEveryPictureDrawnInsideTheFrameAtOnce)
 {
     struct TDrop {
         const char* Name;
-        // Where the box goes: "in" 2 px inside the drawn frame at the corner given by Right, Bottom;
-        // "out" 8 px past its left edge; "place" at its place of the solver's; "home" back where it
-        // started.
+        // Where the picture goes: "in" its drawn pixels `Inset` px inside the drawn frame at the
+        // corner given by Right, Bottom; "out" its drawn pixels 4 px past the frame's left edge;
+        // "place" at its place of the solver's; "home" back where it started.
         const char* Where;
         bool Right = false;
         bool Bottom = false;
+        int Inset = 1;
     };
     struct TCase {
         const char* Label;
@@ -153,10 +156,10 @@ TEST_F(DemoBenchTwainMove, FreeDragIsWonWithEveryPictureInsideTheDrawnFrameAtOnc
         bool Won;
     };
     const std::vector<TCase> cases = {
-        {"each box 2 px inside the drawn frame",
-         {{"key", "in"}, {"flower", "in", true, true}, {"clock", "in", false, true}},
+        {"each picture drawn 1 or 2 px inside the frame",
+         {{"key", "in", false, false, 1}, {"flower", "in", true, true, 2}, {"clock", "in", false, true, 1}},
          true},
-        {"the key's box past the frame's left edge",
+        {"the key drawn across the frame's left edge",
          {{"key", "out"}, {"flower", "in", true, true}, {"clock", "in", false, true}},
          false},
         // Each in turn at its place inside the frame, and each taken out again before the next goes
@@ -197,17 +200,25 @@ TEST_F(DemoBenchTwainMove, FreeDragIsWonWithEveryPictureInsideTheDrawnFrameAtOnc
                                      static_cast<std::int32_t>(item->GetAnchorTop())};
             }
             const TPoint board = Run->Centre(game->GetName() + "/board");
+            const TPoint origin{board.X - 360, board.Y - 200};
             for (const TDrop& drop : c.Drops) {
                 SCOPED_TRACE(std::string(drop.Name) + " " + drop.Where);
                 EXPECT_FALSE(game->GetWin());
                 const IWidgetPtr item = game->GetWidget(drop.Name);
                 const std::string where = drop.Where;
+                // The picture's drawn pixels within its box, found on its drawing.
+                const TRect ink = SceneInkBox(Run->Engine(), item);
+                const TPoint corner{origin.X + static_cast<std::int32_t>(item->GetAnchorLeft()),
+                                    origin.Y + static_cast<std::int32_t>(item->GetAnchorTop())};
+                const TRect drawn{ink.Left - corner.X, ink.Top - corner.Y, ink.Right - corner.X,
+                                  ink.Bottom - corner.Y};
+                ASSERT_LT(drawn.Left, drawn.Right);
                 TPoint to = homes[drop.Name];
                 if (where == "in")
-                    to = TPoint{drop.Right ? frame.Right - 2 - item->GetWidth() : frame.Left + 2,
-                                drop.Bottom ? frame.Bottom - 2 - item->GetHeight() : frame.Top + 2};
+                    to = TPoint{drop.Right ? frame.Right - drop.Inset - drawn.Right : frame.Left + drop.Inset - drawn.Left,
+                                drop.Bottom ? frame.Bottom - drop.Inset - drawn.Bottom : frame.Top + drop.Inset - drawn.Top};
                 else if (where == "out")
-                    to = TPoint{frame.Left - 8, frame.Top + 2};
+                    to = TPoint{frame.Left - 4 - drawn.Left, frame.Top + 2 - drawn.Top};
                 else if (where == "place")
                     for (const BenchMoves::TMovePlace& place : BenchMoves::MovePlaces())
                         if (std::string(place.Name) == drop.Name)

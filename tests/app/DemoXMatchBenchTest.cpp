@@ -12,6 +12,10 @@
 #include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/XMatchMoves.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -64,6 +68,55 @@ protected:
     {
         return game.GetState() == TMiniGameXMatchState::sIDLE || game.GetState() == TMiniGameXMatchState::sWIN;
     }
+    bool Living(TXMatchWidget& game, const std::string& name) const
+    {
+        const IWidgetPtr widget = game.GetWidgets()->GetItemsK(name);
+        return widget && !widget->GetDead();
+    }
+    // Every straight line of three cells as the board draws them: two equal steps of a neighbour's
+    // distance (sideways or slanting), each line once.
+    static std::vector<std::array<std::int32_t, 3>> DrawnLines(const XMatchRules::TBoard& rules)
+    {
+        std::vector<std::array<std::int32_t, 3>> lines;
+        const auto& cells = rules.Cells;
+        const std::int32_t n = rules.CellCount();
+        for (std::int32_t a = 0; a < n; ++a)
+            for (std::int32_t b = 0; b < n; ++b)
+                for (std::int32_t c = a + 1; c < n; ++c) {
+                    if (b == a || b == c)
+                        continue;
+                    const double dx = cells[b].AnchorLeft - cells[a].AnchorLeft;
+                    const double dy = cells[b].AnchorTop - cells[a].AnchorTop;
+                    const double step = std::hypot(dx, dy);
+                    if (step < 40 || step > 80 || std::abs(cells[c].AnchorLeft - cells[b].AnchorLeft - dx) > 2 ||
+                        std::abs(cells[c].AnchorTop - cells[b].AnchorTop - dy) > 2)
+                        continue;
+                    lines.push_back({a, b, c});
+                }
+        return lines;
+    }
+    // The picture each cell shows, by the piece drawn there ("" for none).
+    std::vector<std::string> Shown(TXMatchWidget& game) const
+    {
+        std::vector<std::string> shown;
+        for (const XMatchRules::TCell& cell : game.Rules().Cells) {
+            const IWidgetPtr piece = game.GetWidgets()->GetItemsK(cell.Piece.Widget);
+            shown.push_back(piece && !piece->GetDead() ? VarToStr(piece->GetPropertyValue("resourcename")) : "");
+        }
+        return shown;
+    }
+    // The drawn lines of one picture after swapping two cells' pieces.
+    static std::vector<std::array<std::int32_t, 3>> LinesAfterSwap(const XMatchRules::TBoard& rules,
+                                                                   std::vector<std::string> shown, std::int32_t a,
+                                                                   std::int32_t b)
+    {
+        std::swap(shown[a], shown[b]);
+        std::vector<std::array<std::int32_t, 3>> made;
+        for (const auto& line : DrawnLines(rules))
+            if (!shown[line[0]].empty() && shown[line[0]] == shown[line[1]] && shown[line[1]] == shown[line[2]])
+                made.push_back(line);
+        return made;
+    }
     // The presented frame's pixels inside the widget's box.
     std::vector<std::uint32_t> Drawn(const IWidgetPtr& widget) const
     {
@@ -79,8 +132,9 @@ protected:
     }
 };
 
-// Each legend's count, as drawn, goes down with the pieces of its colour that explode, and the
-// counts left are what the game still wants.
+// Each legend's count, as drawn, goes down with the pieces of its colour that explode, on the
+// quiet board that follows the move (not a move later), and the counts left are what the game
+// still wants.
 TEST_F(XMatchBench, TheLegendsCountDownAsPiecesExplode)
 {
     ASSERT_TRUE(StartToMain());
@@ -104,22 +158,28 @@ TEST_F(XMatchBench, TheLegendsCountDownAsPiecesExplode)
                 return false;
         return true;
     };
+    std::vector<std::int32_t> shownLeft;
+    for (const auto& element : elements)
+        shownLeft.push_back(element.Target);
     for (int moves = 0; !allScored() && game->GetState() != TMiniGameXMatchState::sWIN && moves < 40; ++moves) {
         const auto [a, b] = BenchMoves::XMatchFindSwap(game->Rules());
         ASSERT_GE(a, 0);
         Run->ClickWidget(path + game->Rules().Cells[a].Piece.Widget);
         Run->ClickWidget(path + game->Rules().Cells[b].Piece.Widget);
         ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 1000)) << moves;
-    }
-    Run->Frames(5);
-    for (std::size_t i = 0; i < legends.size(); ++i) {
-        SCOPED_TRACE(colours[i]);
-        const std::int32_t left = std::max(0, elements[i].Target - elements[i].Collected);
-        EXPECT_EQ(VarToStr(legends[i]->GetPropertyValue("text")), std::to_string(left));
-        if (elements[i].Collected > 0) {
-            EXPECT_NE(Drawn(legends[i]), before[i]);
+        Run->Frames(3);
+        // The quiet board's legends: a count that changed is drawn changed now.
+        for (std::size_t i = 0; i < legends.size(); ++i) {
+            SCOPED_TRACE(std::string(colours[i]) + " after move " + std::to_string(moves));
+            const std::int32_t left = std::max(0, elements[i].Target - elements[i].Collected);
+            EXPECT_EQ(VarToStr(legends[i]->GetPropertyValue("text")), std::to_string(left));
+            const std::vector<std::uint32_t> now = Drawn(legends[i]);
+            EXPECT_EQ(now != before[i], left != shownLeft[i]);
+            before[i] = now;
+            shownLeft[i] = left;
         }
     }
+    EXPECT_TRUE(allScored() || game->GetState() == TMiniGameXMatchState::sWIN);
 }
 
 // A selected piece rings the neighbours it can swap with, the rings follow the selection and go with
@@ -191,6 +251,133 @@ TEST_F(XMatchBench, ASelectionRingsItsNeighboursAndARefusedSwapIsCrossedOut)
     ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 1000));
     EXPECT_TRUE(Children(*game, "neighbour_").empty());
     EXPECT_TRUE(Children(*game, "refused_").empty());
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// Every straight line of three the board draws, in each of its three directions and its top row
+// included, is a line to the game: three pieces of one kind there and nothing else make a line,
+// and exactly its three cells burst.
+TEST_F(XMatchBench, EveryStraightLineOfThreeTheBoardDrawsIsALine)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_xmatch"));
+    auto game = Game();
+    ASSERT_TRUE(game);
+    const XMatchRules::TBoard& rules = game->Rules();
+    const auto lines = DrawnLines(rules);
+    std::set<std::pair<long, long>> directions;
+    double top = rules.Cells.front().AnchorTop;
+    for (const XMatchRules::TCell& cell : rules.Cells)
+        top = std::min(top, cell.AnchorTop);
+    bool topRow = false;
+    for (const auto& line : lines) {
+        SCOPED_TRACE("cells " + std::to_string(line[0]) + ", " + std::to_string(line[1]) + ", " +
+                     std::to_string(line[2]));
+        // Rows lie 57 or 58 px apart: a direction is its step to the nearest 10 px.
+        directions.insert({std::lround((rules.Cells[line[1]].AnchorLeft - rules.Cells[line[0]].AnchorLeft) / 10),
+                           std::lround((rules.Cells[line[1]].AnchorTop - rules.Cells[line[0]].AnchorTop) / 10)});
+        topRow = topRow || (rules.Cells[line[0]].AnchorTop == top && rules.Cells[line[2]].AnchorTop == top);
+        XMatchRules::TBoard trial = rules;
+        for (std::int32_t i = 0; i < trial.CellCount(); ++i)
+            trial.Cells[i].Piece.Group = 100 + i;
+        for (const std::int32_t cell : line)
+            trial.Cells[cell].Piece.Group = 0;
+        EXPECT_TRUE(trial.MarkLine());
+        for (std::int32_t i = 0; i < trial.CellCount(); ++i)
+            EXPECT_EQ(trial.Cells[i].Mark, std::count(line.begin(), line.end(), i) ? -1 : 0) << "cell " << i;
+    }
+    EXPECT_EQ(directions.size(), 3u);
+    EXPECT_TRUE(topRow);
+}
+
+// By mouse on the dealt board: a swap that makes three of a kind along the top row, or along a
+// slanting line, is taken and its three pieces burst; a swap that makes no drawn line is refused
+// and the pieces go back.
+TEST_F(XMatchBench, ASwapMakingAnyDrawnLineBurstsAndOneMakingNoneGoesBack)
+{
+    ASSERT_TRUE(StartToMain());
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(EnterBenchOn("button_game_xmatch"));
+    struct TCase {
+        const char* Label;
+        // Which of the lines a swap makes is the one wanted; none wanted: the swap must make none.
+        std::function<bool(const XMatchRules::TBoard&, const std::array<std::int32_t, 3>&)> Wanted;
+    };
+    const auto top = [](const XMatchRules::TBoard& rules) {
+        double top = rules.Cells.front().AnchorTop;
+        for (const XMatchRules::TCell& cell : rules.Cells)
+            top = std::min(top, cell.AnchorTop);
+        return top;
+    };
+    const TCase cases[] = {
+        {"the top row",
+         [&](const XMatchRules::TBoard& r, const std::array<std::int32_t, 3>& l) {
+             return r.Cells[l[0]].AnchorTop == top(r) && r.Cells[l[2]].AnchorTop == top(r);
+         }},
+        {"a slanting line",
+         [](const XMatchRules::TBoard& r, const std::array<std::int32_t, 3>& l) {
+             return r.Cells[l[0]].AnchorTop != r.Cells[l[1]].AnchorTop;
+         }},
+        {"no line", nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        std::shared_ptr<TXMatchWidget> game;
+        std::int32_t a = -1, b = -1;
+        std::array<std::int32_t, 3> line{};
+        // Deals until one offers such a swap between a piece and a neighbour.
+        for (int deal = 0; deal < 100 && a < 0; ++deal) {
+            if (deal > 0) {
+                Run->ClickWidget("button_restart");
+                Run->Frames(2);
+            }
+            game = Game();
+            ASSERT_TRUE(game);
+            ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 200));
+            const auto& rules = game->Rules();
+            const std::vector<std::string> shown = Shown(*game);
+            for (std::int32_t i = 0; i < rules.CellCount() && a < 0; ++i)
+                for (const XMatchRules::TLink& link : rules.Cells[i].Links) {
+                    if (shown[i].empty() || shown[link.Cell].empty())
+                        continue;
+                    const auto made = LinesAfterSwap(rules, shown, i, link.Cell);
+                    const auto wanted = std::find_if(made.begin(), made.end(), [&](const auto& l) { return c.Wanted && c.Wanted(rules, l); });
+                    if (c.Wanted ? wanted != made.end() : made.empty()) {
+                        a = i;
+                        b = link.Cell;
+                        if (c.Wanted)
+                            line = *wanted;
+                        break;
+                    }
+                }
+        }
+        ASSERT_GE(a, 0) << "no deal offered such a swap";
+        const auto& cells = game->Rules().Cells;
+        const std::string path = game->GetName() + "/";
+        const std::string pieceA = cells[a].Piece.Widget, pieceB = cells[b].Piece.Widget;
+        // The pieces that stand on the line once the two have changed places.
+        std::vector<std::string> onLine;
+        for (const std::int32_t cell : line)
+            onLine.push_back(cell == a ? pieceB : cell == b ? pieceA : cells[cell].Piece.Widget);
+        Run->ClickWidget(path + pieceA);
+        Run->ClickWidget(path + pieceB);
+        bool refused = false;
+        const auto burst = [&] {
+            refused = refused || !Children(*game, "refused_").empty();
+            return std::none_of(onLine.begin(), onLine.end(), [&](const std::string& n) { return Living(*game, n); });
+        };
+        if (c.Wanted) {
+            EXPECT_TRUE(Run->FramesUntil(burst, 300)) << "the line's pieces burst";
+            EXPECT_FALSE(refused);
+        } else {
+            EXPECT_TRUE(Run->FramesUntil([&] { return !Children(*game, "refused_").empty(); }, 100)) << "refused";
+        }
+        ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 1000));
+        if (!c.Wanted) {
+            EXPECT_EQ(cells[a].Piece.Widget, pieceA) << "the pieces went back";
+            EXPECT_EQ(cells[b].Piece.Widget, pieceB);
+        }
+    }
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

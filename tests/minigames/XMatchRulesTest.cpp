@@ -57,7 +57,7 @@ TEST(XMatchRules, LinesAlongOneDirectionOfThreeCells)
         {"A A A", {0, 0, 0}, 0, false, true},
         {"A A B", {0, 0, 1}, 0, false, false},
         {"link 1-2 of another direction", {0, 0, 0}, 1, false, false},
-        {"cell 2 respawns", {0, 0, 0}, 0, true, false},
+        {"cell 2 respawns: its piece counts", {0, 0, 0}, 0, true, true},
         {"cell 2 emptied", {0, 0, -1}, 0, false, false},
     };
     for (const TCase& c : cases) {

@@ -1,5 +1,7 @@
 #include "widgets/pictures/ImageWidget.h"
 
+#include <algorithm>
+
 #include "engine/ResourceInterfaces.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
@@ -159,4 +161,26 @@ bool TImageWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)
     std::int32_t x = AddSaturate32(m_sourceRect.Left, SubSaturate32(point.X, TruncSaturate32(m_anchorLeft)));
     std::int32_t y = AddSaturate32(m_sourceRect.Top, SubSaturate32(point.Y, TruncSaturate32(m_anchorTop)));
     return picture->GetPixel(x, y).rgbAlpha > 0;
+}
+
+std::optional<TRect> TImageWidget::InkBox(std::uint8_t minAlpha)
+{
+    std::shared_ptr<IImageResource> resource = GetResource();
+    ISurfacePtr picture = resource ? resource->GetSurface() : nullptr;
+    if (!picture)
+        return std::nullopt;
+    TRect box{0, 0, 0, 0};
+    bool any = false;
+    for (std::int32_t y = 0; y < GetHeight(); ++y) {
+        for (std::int32_t x = 0; x < GetWidth(); ++x) {
+            const TRGBQuad p = picture->GetPixel(AddSaturate32(m_sourceRect.Left, x), AddSaturate32(m_sourceRect.Top, y));
+            if (p.rgbAlpha == 0 || p.rgbAlpha < minAlpha)
+                continue;
+            box = any ? TRect{std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                              std::max(box.Bottom, y + 1)}
+                      : TRect{x, y, x + 1, y + 1};
+            any = true;
+        }
+    }
+    return box;
 }
