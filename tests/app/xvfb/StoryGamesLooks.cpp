@@ -117,6 +117,8 @@ void LookStoryGames(TXvfbRun& run)
     StoryLookCloseView(run);
     if (!StoryLookOpenView(run, "match3"))
         return;
+    // The board is dealt once the start text is gone, then fades in.
+    run.Frames(40);
     run.Screenshot("story_games_match3");
     run.Game()->Hide(StoryLookPlay(run), nullptr);
     run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200);
