@@ -555,9 +555,10 @@ void TVelmora2GameScreenGame::ShowSkipButton(const std::string& path, const IWid
     }
     for (const char* right : {"right_background", "right_border"})
         EndSetAnchor(EndChild(group, right), half - 1);
-    EndSetAnchor(EndChild(group, "bar"), -half - 21);
+    // The bar runs under the caption, as wide as it: centred under the frame.
+    EndSetAnchor(EndChild(group, "bar"), -half);
     if (const IWidgetPtr fin = EndChild(group, "bar_fin")) {
-        fin->SetAnchorLeft(-half - 21);
+        fin->SetAnchorLeft(-half);
         EndSetWidth(fin, w);
     }
     if (const IWidgetPtr grow = EndChild(group, "akkumulate")) {

@@ -3,6 +3,8 @@
 // restarted and skipped. The story's solver wins a scatter that lays one vertex over another.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
 #include "minigames/GraphWidget.h"
@@ -57,6 +59,60 @@ TEST_F(DemoBenchGraph, TheScatteredGraphIsDraggedToAPlanarLayoutAndWonThenRestar
     ASSERT_TRUE(game);
     EXPECT_FALSE(game->GetWin());
     SkipWhilePlaying();
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// Dealt with many seeds, the board shows crossed edges in their colour on the drawn frame, and no
+// single vertex's drag wins it: each vertex dropped by mouse on points all over the area leaves
+// the game going (and is put back).
+TEST_F(DemoBenchGraph, EveryDealIsTangledBeyondOneDrag)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_graph"));
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        SetGlobalRandom(std::make_shared<TRandom>(seed));
+        Run->ClickWidget("button_restart");
+        Run->Frames(3);
+        auto game = std::dynamic_pointer_cast<TGraphWidget>(Bench()->HostedGame());
+        ASSERT_TRUE(game);
+        const std::string path = game->GetName() + "/";
+        // The crossed edges' red ($E04030) on the board.
+        const IWidgetPtr board = game->GetWidget("board");
+        ASSERT_TRUE(board);
+        const TPoint centre = Run->Centre(path + "board");
+        int red = 0;
+        for (int y = centre.Y - 200; y < centre.Y + 200; ++y)
+            for (int x = centre.X - 360; x < centre.X + 360; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                red += std::abs(p.rgbRed - 0xE0) + std::abs(p.rgbGreen - 0x40) + std::abs(p.rgbBlue - 0x30) < 30;
+            }
+        EXPECT_GT(red, 100) << "no crossed edge drawn";
+        if (seed > 3)
+            continue;
+        const GraphRules::TArea area = game->Area();
+        for (const auto& [vertex, unused] : BenchMoves::GraphPlanarLayout()) {
+            const auto& v = game->Graph().Vertices()[static_cast<std::size_t>(game->Graph().GetVertexByWidget(vertex))];
+            const TPoint home{v.X, v.Y};
+            for (int gy = 0; gy <= 2; ++gy)
+                for (int gx = 0; gx <= 4; ++gx) {
+                    const TPoint target{area.Left + area.Width * gx / 4, area.Top + area.Height * gy / 2};
+                    const TPoint grab = BenchMoves::GraphGrabPoint(*game, vertex, Run->Centre(path + vertex));
+                    ASSERT_GE(grab.X, 0) << vertex;
+                    Run->QueueDrag(grab, BenchMoves::GraphDropPoint(*game, vertex, grab, target), 3);
+                    ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 50));
+                    Run->Frames(2);
+                    ASSERT_FALSE(game->GetWin()) << vertex << " dropped at " << target.X << ", " << target.Y;
+                    const TPoint back = BenchMoves::GraphGrabPoint(*game, vertex, Run->Centre(path + vertex));
+                    ASSERT_GE(back.X, 0) << vertex;
+                    Run->QueueDrag(back, BenchMoves::GraphDropPoint(*game, vertex, back, home), 3);
+                    ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 50));
+                    Run->Frames(2);
+                    ASSERT_TRUE(BenchMoves::GraphOnPlace(*game, vertex, home)) << vertex;
+                }
+        }
+    }
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

@@ -1,6 +1,12 @@
 // The match-three board on the mini-game bench in the running demo: played to its targets by
-// clicks whose moves a small solver finds with the game's rule core, then restarted and skipped.
+// clicks whose moves a small solver finds with the game's rule core, then restarted and skipped;
+// the first board as drawn, frame by frame, before any move.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
 
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
@@ -66,6 +72,91 @@ TEST_F(DemoMatch3Bench, PlayedToItsTargetsByClicksThenRestartedAndSkipped)
 
     Run->ClickWidget("button_back");
     EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// For several seeds, every frame from the restart until the board waits for a move, read from the
+// drawn pixels: the pieces' colours learnt from the board at rest, each cell's centre matched to one
+// of them. No frame shows three alike in a row or a column, and no cell shows one piece and later
+// another (nothing bursts or falls before the first move).
+TEST_F(DemoMatch3Bench, TheFirstBoardDrawnHoldsNoLineAndNothingBurstsBeforeTheFirstMove)
+{
+    ASSERT_TRUE(StartToMain());
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(EnterBenchOn("button_game_match3"));
+    constexpr int Side = 6;
+    using TFrameCells = std::array<TRGBQuad, Side * Side>;
+    const auto near = [](TRGBQuad a, TRGBQuad b) {
+        return std::abs(a.rgbRed - b.rgbRed) <= 8 && std::abs(a.rgbGreen - b.rgbGreen) <= 8 &&
+               std::abs(a.rgbBlue - b.rgbBlue) <= 8;
+    };
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE(seed);
+        SetGlobalRandom(std::make_shared<TRandom>(seed));
+        Run->QueueClickWidget("button_restart");
+        auto bench = Bench();
+        std::vector<TFrameCells> frames;
+        std::shared_ptr<T3MatchWidget> game;
+        TPoint origin;
+        const auto record = [&] {
+            TFrameCells cells;
+            for (int y = 0; y < Side; ++y)
+                for (int x = 0; x < Side; ++x)
+                    cells[static_cast<std::size_t>(y * Side + x)] = Run->Pixel(origin.X + 48 * x + 24, origin.Y + 48 * y + 24);
+            frames.push_back(cells);
+        };
+        for (int i = 0; i < 400 && !(game && game->GetState() == sIDLE); ++i) {
+            Run->Frame();
+            auto hosted = std::dynamic_pointer_cast<T3MatchWidget>(bench->HostedGame());
+            if (hosted != game && Run->InputDone() && hosted && hosted->GetScore() == 0) {
+                game = hosted;
+                const TPoint centre = Run->Centre(game->GetName() + "/board");
+                origin = TPoint{centre.X - 144, centre.Y - 144};
+            }
+            if (game)
+                record();
+        }
+        ASSERT_TRUE(game && game->GetState() == sIDLE);
+        Run->Frames(30);
+        record();
+        // The kinds' colours: the distinct centres of the board at rest.
+        std::vector<TRGBQuad> palette;
+        for (const TRGBQuad& c : frames.back())
+            if (std::none_of(palette.begin(), palette.end(), [&](TRGBQuad p) { return near(p, c); }))
+                palette.push_back(c);
+        ASSERT_LE(palette.size(), 5u);
+        const auto kindOf = [&](TRGBQuad c) {
+            for (std::size_t k = 0; k < palette.size(); ++k)
+                if (near(palette[k], c))
+                    return static_cast<int>(k);
+            return -1;
+        };
+        std::array<int, Side * Side> seen;
+        seen.fill(-1);
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            std::array<int, Side * Side> kinds;
+            for (std::size_t i = 0; i < kinds.size(); ++i)
+                kinds[i] = kindOf(frames[f][i]);
+            for (int y = 0; y < Side; ++y)
+                for (int x = 0; x < Side; ++x) {
+                    const int k = kinds[static_cast<std::size_t>(y * Side + x)];
+                    if (k < 0)
+                        continue;
+                    const auto at = [&](int cx, int cy) { return kinds[static_cast<std::size_t>(cy * Side + cx)]; };
+                    EXPECT_FALSE(x + 2 < Side && at(x + 1, y) == k && at(x + 2, y) == k)
+                        << "frame " << f << ": a row of three from (" << x << ", " << y << ")";
+                    EXPECT_FALSE(y + 2 < Side && at(x, y + 1) == k && at(x, y + 2) == k)
+                        << "frame " << f << ": a column of three from (" << x << ", " << y << ")";
+                    int& first = seen[static_cast<std::size_t>(y * Side + x)];
+                    EXPECT_TRUE(first < 0 || first == k) << "frame " << f << ": cell (" << x << ", " << y << ") changed";
+                    first = k;
+                }
+            if (HasFailure())
+                break;
+        }
+        if (HasFailure())
+            break;
+    }
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

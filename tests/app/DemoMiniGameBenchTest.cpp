@@ -2,6 +2,9 @@
 // played to its win by mouse input alone, then restarted and skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
@@ -104,6 +107,52 @@ TEST_F(DemoMiniGameBench, ThePyramidIsBuiltFromItsDisplayedTargetsToItsWinChild)
     Run->Frames(3);
     EXPECT_TRUE(board->Built().empty());
     EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The pyramid shows one goal, on the drawn frame: right of the building area, no row of the board
+// holds two pieces well apart side by side (a second column would), before and after a stage is built.
+TEST_F(DemoMiniGameBench, ThePyramidShowsOneTargetColumn)
+{
+    Diagnostics::TCapture capture;
+    OpenBenchOn("button_game_pyramid");
+    auto board = std::dynamic_pointer_cast<TPyramidWidget>(Bench()->HostedGame());
+    ASSERT_TRUE(board);
+    const std::string path = board->GetName() + "/";
+    const TPoint centre = Run->Centre(path + "board");
+    const int left = centre.X - 360, top = centre.Y - 200;
+    const TRGBQuad back = Run->Pixel(left + 2, top + 2);
+    // The most pieces any row shows right of the building area: stretches of ink at least 16 pixels
+    // wide, apart by more than a crown's notches.
+    const auto columns = [&] {
+        int most = 0;
+        for (int y = top; y < top + 400; ++y) {
+            int runs = 0, start = -1, end = -1;
+            const auto close = [&] { runs += start >= 0 && end - start >= 16; };
+            for (int x = left + 390; x < left + 720; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                if (std::abs(p.rgbRed - back.rgbRed) + std::abs(p.rgbGreen - back.rgbGreen) +
+                        std::abs(p.rgbBlue - back.rgbBlue) <= 40)
+                    continue;
+                if (start < 0 || x - end > 24) {
+                    close();
+                    start = x;
+                }
+                end = x;
+            }
+            close();
+            most = std::max(most, runs);
+        }
+        return most;
+    };
+    EXPECT_EQ(columns(), 1);
+    for (const std::string& kind : BenchMoves::PyramidShownKinds(*board)) {
+        Run->ClickWidget(path + "menu/" + kind);
+        Run->Frames(3);
+    }
+    ASSERT_EQ(board->CurrentStage(), 1);
+    Run->Frames(3);
+    EXPECT_EQ(columns(), 1);
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -873,6 +874,61 @@ TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnThroughTheCaseWithThePyramidLeft)
     FindThing("pyramid", "quill");
     EXPECT_FALSE(Game("pyramid", "minigame_pyramid")->GetWidget("win"));
     EXPECT_EQ(capture.Text(), "");
+}
+
+// Room D's untangle is dealt tangled (its crossed edges drawn red), and the skip button it offers is
+// drawn as a closed frame: its top and bottom edges run unbroken from the left cap's edge to the right
+// cap's, and the bar that grows under it ends centred under the frame.
+TEST_F(DemoStoryGames, TheGearsRoomsUntangleIsDealtTangledUnderAClosedSkipFrame)
+{
+    Diagnostics::TCapture capture;
+    StartRoom("games_room_d");
+    if (HasFatalFailure())
+        return;
+    OpenView("graph");
+    if (HasFatalFailure())
+        return;
+    const IWidgetPtr game = Game("graph", "minigame_graph");
+    ASSERT_TRUE(game && game->GetWidget("board"));
+    ASSERT_TRUE(Visible("ui_group/button_skip"));
+    Run->Frames(60);
+    const auto near = [&](TPoint at, std::uint32_t rgb, int tolerance) {
+        const TRGBQuad p = Run->Pixel(at.X, at.Y);
+        return std::abs(p.rgbRed - static_cast<int>(rgb >> 16 & 0xFF)) +
+                   std::abs(p.rgbGreen - static_cast<int>(rgb >> 8 & 0xFF)) +
+                   std::abs(p.rgbBlue - static_cast<int>(rgb & 0xFF)) <
+               tolerance;
+    };
+    const IWidgetPtr board = game->GetWidget("board");
+    const TPoint centre = WidgetScreenCentre(board);
+    int red = 0;
+    for (int y = centre.Y - board->GetHeight() / 2; y < centre.Y + board->GetHeight() / 2; ++y)
+        for (int x = centre.X - board->GetWidth() / 2; x < centre.X + board->GetWidth() / 2; ++x)
+            red += near(TPoint{x, y}, 0xE04030, 30);
+    EXPECT_GT(red, 100) << "no crossed edge drawn";
+
+    // The frame's edge colour, its outer columns found on its middle row.
+    const TPoint middle = WidgetScreenCentre(Run->Widget("GS_Game", "ui_group/button_skip/middle_background"));
+    int left = -1, right = -1;
+    for (int x = middle.X - 400; x < middle.X + 400; ++x)
+        if (near(TPoint{x, middle.Y}, 0xC8A060, 20)) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    ASSERT_GT(right - left, 40);
+    int gaps = 0;
+    for (int x = left; x <= right; ++x)
+        gaps += !near(TPoint{x, middle.Y - 20}, 0xC8A060, 20) + !near(TPoint{x, middle.Y + 19}, 0xC8A060, 20);
+    EXPECT_EQ(gaps, 0) << "the frame from x " << left << " to " << right;
+    int barLeft = -1, barRight = -1;
+    for (int x = middle.X - 400; x < middle.X + 400; ++x)
+        if (near(TPoint{x, middle.Y + 23}, 0xE8C070, 20)) {
+            barLeft = barLeft < 0 ? x : barLeft;
+            barRight = x;
+        }
+    ASSERT_GE(barLeft, 0);
+    EXPECT_NEAR((barLeft + barRight) / 2.0, (left + right) / 2.0, 2.0) << "the bar from x " << barLeft << " to " << barRight;
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
 // The magnifying glass: room D's spectacles show "GS_Magnifier" over the level; its find-the-pairs is

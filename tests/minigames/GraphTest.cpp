@@ -257,6 +257,79 @@ TEST_F(Graph, TheScatterDrawsTheVerticalNumberFirstInsideTheAreaWithoutItsFarEdg
     EXPECT_EQ(Prop(moves[0], "link"), "a");
 }
 
+// Three separate edges 0-1, 2-3, 4-5: a vertex's drag undoes only the crossings of its own edge.
+const std::string MatchingVertices =
+    VertexXml("name=\"v0\" neighbors=\"1\"") + VertexXml("name=\"v1\" neighbors=\"0\"") +
+    VertexXml("name=\"v2\" neighbors=\"3\"") + VertexXml("name=\"v3\" neighbors=\"2\"") +
+    VertexXml("name=\"v4\" neighbors=\"5\"") + VertexXml("name=\"v5\" neighbors=\"4\"");
+const std::string MatchingBoxes = BoxXml("v0", 0, 0) + BoxXml("v1", 0, 0) + BoxXml("v2", 0, 0) + BoxXml("v3", 0, 0) +
+                                  BoxXml("v4", 0, 0) + BoxXml("v5", 0, 0);
+
+TEST_F(Graph, AScatterThatOneDragUntanglesIsDrawnAgain)
+{
+    auto random = TStrictRandom::Install();
+    // First scatter: only 0-1 and 2-3 cross, so moving one of their vertices would win.
+    random->Draws({10, 10, 110, 110, 110, 10, 10, 110, 10, 190, 10, 290});
+    // Second: each edge crosses both others, at three points; every vertex leaves one crossing.
+    random->Draws({90, 0, 90, 200, 0, 50, 190, 150, 0, 150, 190, 50});
+    auto game = Load("mode=\"ravel\" area_left=\"10\" area_top=\"10\" area_width=\"300\" area_height=\"220\"",
+                     MatchingVertices, MatchingBoxes);
+    SetGlobalRandom(nullptr);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(random->Left(), 0u);
+    EXPECT_EQ(Anchor("v1"), (TPoint{210, 100}));
+    EXPECT_EQ(Anchor("v3"), (TPoint{160, 200}));
+    EXPECT_EQ(game->Graph().CrossingsBeyondOneVertex(), 1);
+    // Each vertex moved once, to where it stays.
+    const auto moves = Made("move_");
+    ASSERT_EQ(moves.size(), 6u);
+    EXPECT_EQ(Prop(moves[0], "x2"), "10");
+    EXPECT_EQ(Prop(moves[0], "y2"), "100");
+    for (const auto& edge : game->Graph().Edges())
+        EXPECT_TRUE(edge.Crossed) << edge.Id;
+}
+
+TEST(GraphRules, CrossingsThatNoSingleVertexUndoes)
+{
+    GraphRules::TGraph graph;
+    for (std::int32_t id = 0; id < 6; ++id) {
+        graph.Vertices().emplace_back();
+        graph.Vertices().back().Id = id;
+    }
+    graph.AddEdge(0, 1, 1);
+    graph.AddEdge(2, 3, 1);
+    graph.AddEdge(4, 5, 1);
+    EXPECT_TRUE(graph.CanTangleBeyondOneVertex());
+    struct TCase {
+        const char* what;
+        std::vector<TPoint> at;
+        std::int32_t left;
+    };
+    const TCase cases[] = {
+        {"nothing crosses", {{0, 0}, {10, 0}, {0, 5}, {10, 5}, {0, 9}, {10, 9}}, 0},
+        {"one pair crosses", {{0, 0}, {10, 10}, {0, 10}, {10, 0}, {50, 0}, {60, 0}}, 0},
+        {"two pairs through one edge", {{0, 0}, {10, 10}, {0, 10}, {30, -10}, {24, -10}, {24, 0}}, 0},
+        {"each edge crosses both others", {{0, 90}, {200, 90}, {50, 0}, {150, 190}, {150, 0}, {50, 190}}, 1},
+    };
+    for (const TCase& c : cases) {
+        for (std::size_t i = 0; i < c.at.size(); ++i) {
+            graph.Vertices()[i].X = c.at[i].X;
+            graph.Vertices()[i].Y = c.at[i].Y;
+        }
+        EXPECT_EQ(graph.CrossingsBeyondOneVertex(), c.left) << c.what;
+    }
+    // A square's two diagonals and one side: the one crossing touches every vertex.
+    GraphRules::TGraph square;
+    for (std::int32_t id = 0; id < 4; ++id) {
+        square.Vertices().emplace_back();
+        square.Vertices().back().Id = id;
+    }
+    square.AddEdge(0, 2, 1);
+    square.AddEdge(1, 3, 1);
+    square.AddEdge(0, 1, 1);
+    EXPECT_FALSE(square.CanTangleBeyondOneVertex());
+}
+
 TEST_F(Graph, ADragFollowsTheCursorWithItsGrabOffsetAndStopsOnTheAreasRightEdge)
 {
     auto game = Load(Untangle);

@@ -267,6 +267,8 @@ void LookMatchThree(TXvfbRun& run)
     auto game = OpenGame<T3MatchWidget>(run, "bench_match3", "button_game_match3");
     if (!game || !run.Check(run.FramesUntil([&] { return game->GetState() == sIDLE; }), "the board never idles"))
         return;
+    // The board fades in once its first deal stands.
+    run.Frames(20);
     run.Screenshot("match3_start");
     bool cascadeShot = false;
     for (int moves = 0; game->GetState() != sFIN && moves < 150; ++moves) {

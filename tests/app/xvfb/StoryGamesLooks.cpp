@@ -1,5 +1,6 @@
 // The story's games rooms on the real window, started from the diary: a close-up view with its
-// mini-game and the skip button, and the magnifying glass's screen over its room.
+// mini-game and the skip button, match three and the pyramid as first drawn, the magnifying glass's
+// screen over its room and the untangle of that room.
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,26 @@ bool StoryLookClickObject(TXvfbRun& run, const std::string& name)
     return true;
 }
 
+// The drawer of that game clicked; true once its view is open, its start text ended.
+bool StoryLookOpenView(TXvfbRun& run, const std::string& game)
+{
+    if (!StoryLookClickObject(run, "drawer_" + game + "_l1") ||
+        !run.Check(run.FramesUntil([&] { return StoryLookPlay(run)->GetCurrentApproachWidget() != nullptr; }, 200),
+                   "the view of " + game + " did not open"))
+        return false;
+    run.Frames(40);
+    StoryLookDismissQuest(run);
+    return true;
+}
+
+// The open view closed by a click below it.
+void StoryLookCloseView(TXvfbRun& run)
+{
+    run.Click(TPoint{512, 585});
+    run.FramesUntil([&] { return StoryLookPlay(run)->GetCurrentApproachWidget() == nullptr; }, 200);
+    run.Frames(20);
+}
+
 }  // namespace
 
 void LookStoryGames(TXvfbRun& run)
@@ -92,6 +113,20 @@ void LookStoryGames(TXvfbRun& run)
     run.Check(SolvedLineText(game) == ML_ExpandString("%bench_skipped%"),
               "the skipped game's line says \"" + SolvedLineText(game) + "\"");
     run.Screenshot("story_games_skipped");
+    // Room A's match three as first drawn: its board stands without a line.
+    StoryLookCloseView(run);
+    if (!StoryLookOpenView(run, "match3"))
+        return;
+    // The board is dealt once the start text is gone, then fades in.
+    run.Frames(40);
+    run.Screenshot("story_games_match3");
+    run.Game()->Hide(StoryLookPlay(run), nullptr);
+    run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200);
+    run.Frames(30);
+    // Room B's pyramid: one target column.
+    if (!StoryLookStart(run, "games_room_b") || !StoryLookOpenView(run, "pyramid"))
+        return;
+    run.Screenshot("story_games_pyramid");
     run.Game()->Hide(StoryLookPlay(run), nullptr);
     run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200);
     run.Frames(30);
@@ -103,5 +138,12 @@ void LookStoryGames(TXvfbRun& run)
     run.Frames(40);
     run.Screenshot("story_games_magnifier");
     run.ClickWidget("button_close");
-    run.Check(run.FramesUntil([&] { return run.Top() == "GS_Game"; }, 200), "the magnifying glass stayed");
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Game"; }, 200), "the magnifying glass stayed"))
+        return;
+    run.Frames(20);
+    // Room D's untangle, dealt tangled, under its skip button.
+    if (!StoryLookOpenView(run, "graph"))
+        return;
+    run.Frames(40);
+    run.Screenshot("story_games_graph");
 }
