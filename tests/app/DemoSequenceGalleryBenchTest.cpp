@@ -50,6 +50,7 @@ TEST_F(SequenceGalleryBench, TheSequenceIsRepeatedToItsWinThenRestartedAndSkippe
         ASSERT_TRUE(Run->FramesUntil([&] { return game->State() == S::Idle && !game->Rules().Complete(); }))
             << "stage " << stage;
         // The round shows on the board: "Round: n / 3".
+        ASSERT_TRUE(game->GetWidget("stage"));
         EXPECT_EQ(VarToStr(game->GetWidget("stage")->GetPropertyValue("text")), std::to_string(stage + 1));
         for (const char* part : {"stage_caption", "stage", "stage_target"})
             EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget(part), part, 0.9), "") << "stage " << stage;
