@@ -7,6 +7,7 @@
 #include "foundation/objects/Attributes.h"
 #include "framework/GameCursors.h"
 #include "foundation/text/Strings.h"
+#include "widgets/core/WidgetRoutines.h"
 
 using namespace EngineGeneralClasses;
 
@@ -36,7 +37,8 @@ void TDemoMiniGameBench::DoLoad(const IHierStoragePtr& storage)
     const int count = list ? list->GetElementCount("minigame") : 0;
     for (int i = 0; i < count; ++i) {
         IHierStoragePtr element = list->GetElement("minigame", i);
-        TEntry entry{GetStrAttr(element, "button", ""), GetStrAttr(element, "template", ""), {}};
+        TEntry entry{GetStrAttr(element, "button", ""), GetStrAttr(element, "template", ""), {},
+                     GetStrAttr(element, "instruction", "")};
         const std::string writes = GetStrAttr(element, "writes", "");
         std::size_t start = 0;
         while (start <= writes.size() && !writes.empty()) {
@@ -115,6 +117,7 @@ void TDemoMiniGameBench::ShowPage(int page)
 void TDemoMiniGameBench::Update(std::int32_t elapsed)
 {
     TGameScreen::Update(elapsed);
+    UpdateStartText();
     // A game that reports its end only by its child "win".
     if (m_game && m_status == TBenchStatus::bs_Playing && m_game->GetWidget("win"))
         m_status = TBenchStatus::bs_Won;
@@ -128,7 +131,7 @@ bool TDemoMiniGameBench::ProcessMouse(std::uint32_t message, TPoint point, std::
     // pipe too), and no more once it read true: reading it may start a game's own flow.
     const bool button = message == MM_LeftDown || message == MM_LeftUp || message == MM_RightDown ||
                         message == MM_RightUp;
-    if (m_game && m_status == TBenchStatus::bs_Playing && button &&
+    if (m_game && m_status == TBenchStatus::bs_Playing && button && !m_startText &&
         m_game->CheckPointInWidget(m_game->ScreenToWidget(point), false) &&
         m_game->GetPropertyValueDef("win", TVariant(false)).AsBoolean()) {
         m_status = TBenchStatus::bs_Won;
@@ -153,6 +156,8 @@ void TDemoMiniGameBench::ProcessEvent(const IWidgetPtr& sender, std::int32_t eve
         return;
     }
     if (name == "button_skip") {
+        // A skip under the start text ends the text too: the skipped board shows.
+        EndStartText();
         if (m_game && m_status == TBenchStatus::bs_Playing) {
             m_game->SetPropertyValue("need_skip", TVariant(true));
             m_status = TBenchStatus::bs_Skipped;
@@ -184,12 +189,49 @@ bool TDemoMiniGameBench::MakeGame(const TEntry& entry)
         game->SetPropertyValue(property, TVariant(value));
     m_game = game;
     m_status = TBenchStatus::bs_Playing;
+    ShowStartText();
     ShowState();
     return true;
 }
 
+void TDemoMiniGameBench::ShowStartText()
+{
+    const std::string& instruction = m_entries[static_cast<std::size_t>(m_current)].Instruction;
+    const std::string key = instruction.empty() ? WidgetRoutines::TextProperty(m_game, "instance_hint") : instruction;
+    IWidgetPtr text = TStartTextHold::MakeText(*this, "task_quest", key);
+    if (!text) {
+        if (!key.empty())
+            Diagnostics::Warning("screen '" + GetName() + "': the template 'task_quest' makes no start text; the game '" +
+                                 m_entries[static_cast<std::size_t>(m_current)].Template + "' starts at once");
+        return;
+    }
+    if (!AddWidget(text))
+        return;
+    m_startText = text;
+    m_startHold.Hold(m_game);
+}
+
+void TDemoMiniGameBench::UpdateStartText()
+{
+    if (m_startText && !m_startText->GetDead())
+        return;
+    m_startText.reset();
+    m_startHold.Release();
+}
+
+void TDemoMiniGameBench::EndStartText()
+{
+    if (m_startText)
+        m_startText->SetDead(true);
+    UpdateStartText();
+}
+
 void TDemoMiniGameBench::KillGame()
 {
+    if (m_startText)
+        m_startText->SetDead(true);
+    m_startText.reset();
+    m_startHold.Forget();
     if (!m_game)
         return;
     m_game->SetDead(true);

@@ -9,7 +9,8 @@
 // on that game, else on the first. The list's "slots" ("left,top;…") are where the game buttons
 // stand: the bench places them in list order, one page of slots at a time, and
 // "button_page_next" and "button_page_previous" turn the pages (each shown only when there is a
-// page that way).
+// page that way). A game stands still under its start text (the screen's template "task_quest"
+// with the entry's "instruction", else the game's "instance_hint"; none without either) until a click on the text (or "button_skip") ends it.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "framework/GameScreen.h"
+#include "framework/StartTextHold.h"
 
 enum class TBenchStatus { bs_None, bs_Playing, bs_Won, bs_Skipped };
 
@@ -27,6 +29,8 @@ public:
         std::string Button;
         std::string Template;
         std::vector<std::pair<std::string, std::string>> Writes;
+        // The start text's language key; empty for the game's "instance_hint".
+        std::string Instruction;
     };
 
     void DoLoad(const IHierStoragePtr& storage) override;
@@ -43,9 +47,17 @@ public:
     // The page of game buttons shown (from 0), and how many pages there are.
     int Page() const { return m_page; }
     int PageCount() const;
+    // The hosted game's start text while it shows.
+    const IWidgetPtr& StartText() const { return m_startText; }
 
 private:
     void KillGame();
+    // The game's start text and its hold, or nothing for a game without an instruction.
+    void ShowStartText();
+    // The hold ends once the text has gone.
+    void UpdateStartText();
+    // The start text taken away at once and the game let go.
+    void EndStartText();
     // The skip button and the status line after the game's state.
     void ShowState();
     // The buttons of the page's games on their slots, the others hidden, and the page buttons.
@@ -56,6 +68,8 @@ private:
     int m_page = 0;
     int m_current = -1;
     IWidgetPtr m_game;
+    IWidgetPtr m_startText;
+    TStartTextHold m_startHold;
     TBenchStatus m_status = TBenchStatus::bs_None;
     // The skip button and the status lines (playing, won, skipped), looked up at the first ShowState.
     bool m_stateBound = false;

@@ -10,6 +10,7 @@
 #include "foundation/core/Variant.h"
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/objects/Params.h"
+#include "framework/StartTextHold.h"
 #include "play/SceneWidgetServices.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "widgets/core/WidgetRoutines.h"
@@ -234,12 +235,7 @@ std::int32_t TVelmora2GameScreenGame::GetLastSuccessClickPastTime()
 
 void TVelmora2GameScreenGame::ShowQuestText(const std::string& key)
 {
-    // An empty key would show a lone "%" and freeze the scene at every opening.
-    if (key.empty())
-        return;
-    const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
-    params->Replace("text", TVariant("%" + key + "%"));
-    const IWidgetPtr quest = CreateWidget("task_quest", params);
+    const IWidgetPtr quest = TStartTextHold::MakeText(*this, "task_quest", key);
     if (!quest)
         return;
     AddWidgetToGroup(quest, gt_LevelAnim, "");
@@ -254,25 +250,15 @@ void TVelmora2GameScreenGame::FreezeSceneForQuest()
     // game's first moves.
     if (const IWidgetPtr effect = EffectFromExtraParams(m_currentApproachWidget, "show_effect"))
         effect->Stop();
-    // The open view's games stand still too: they begin at the click that ends the text.
-    for (const IWidgetPtr& group : {m_objectsGroup, m_approachesGroup, OpenSceneGroup()}) {
-        if (!group || std::any_of(m_questFrozen.begin(), m_questFrozen.end(),
-                                  [&](const TFrozenGroup& frozen) { return frozen.Group == group; }))
-            continue;
-        m_questFrozen.push_back(TFrozenGroup{group, group->GetPaused()});
-        group->SetPaused(true);
-        group->SetMouseStop(false);
-    }
+    // The open view's games stand still too: they begin at the click that ends the text. A main
+    // scene paused under an open view stays paused once the text has gone.
+    for (const IWidgetPtr& group : {m_objectsGroup, m_approachesGroup, OpenSceneGroup()})
+        m_questHold.Hold(group);
 }
 
 void TVelmora2GameScreenGame::ThawSceneAfterQuest()
 {
-    // Each group paused as it was (a main scene paused under an open view stays paused); each takes
-    // the mouse again.
-    for (const TFrozenGroup& frozen : std::exchange(m_questFrozen, {})) {
-        frozen.Group->SetPaused(frozen.Paused);
-        frozen.Group->SetMouseStop(true);
-    }
+    m_questHold.Release();
 }
 
 void TVelmora2GameScreenGame::ShowQuest()

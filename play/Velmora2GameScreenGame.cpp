@@ -89,7 +89,7 @@ void TVelmora2GameScreenGame::Done()
           &m_menuButton, &m_hintScenarioWidget, &m_voodooWidget, &m_completeSceneWidget, &m_lastShineObject,
           &m_shineEffect, &m_currentApproachWidget})
         field->reset();
-    m_questFrozen.clear();
+    m_questHold.Forget();
     m_userGameData.reset();
     m_case.reset();
     m_stage.reset();

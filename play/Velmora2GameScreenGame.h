@@ -18,6 +18,7 @@
 
 #include "foundation/core/RepeatedWarnings.h"
 #include "framework/GameScreen.h"
+#include "framework/StartTextHold.h"
 #include "model/LevelInterfaces.h"
 #include "play/ClickStreak.h"
 #include "play/LevelClock.h"
@@ -389,11 +390,7 @@ private:
     std::string m_questWidgetName = "none";
     bool m_questShown = false;
     // The scene groups a quest text froze, with their pause as it was before it.
-    struct TFrozenGroup {
-        IWidgetPtr Group;
-        bool Paused = false;
-    };
-    std::vector<TFrozenGroup> m_questFrozen;
+    TStartTextHold m_questHold;
     IWidgetPtr m_currentApproachWidget;
     // No task was found for a level start: AfterShow closes the screen.
     bool m_noTask = false;

@@ -39,9 +39,28 @@ protected:
         IWidgetPtr widget = Run->Widget("GS_MiniGameBench", path);
         return widget && widget->GetVisible();
     }
+    // The hosted game's start text clicked as a player begins the game; false when none shows.
+    bool BeginGame()
+    {
+        auto bench = Bench();
+        const IWidgetPtr text = bench ? bench->StartText() : nullptr;
+        if (!text)
+            return false;
+        Run->ClickWidget(text->GetName());
+        Run->Frames(2);
+        return !bench->StartText();
+    }
+    // "button_restart" clicked and the new game begun.
+    void Restart()
+    {
+        Run->ClickWidget("button_restart");
+        Run->Frames(2);
+        BeginGame();
+    }
     // From the main screen onto the bench with a seeded source, the pages turned by "Next" until
-    // the button shows, then the game of that button made.
-    testing::AssertionResult EnterBenchOn(const std::string& button)
+    // the button shows, then the game of that button made and, unless `begin` is false, begun by a
+    // click on its start text.
+    testing::AssertionResult EnterBenchOn(const std::string& button, bool begin = true)
     {
         SetGlobalRandom(std::make_shared<TRandom>(20261215u));
         Run->ClickWidget("button_bench");
@@ -56,6 +75,8 @@ protected:
             return testing::AssertionFailure() << "the button " << button << " is on no page";
         Run->ClickWidget(button);
         Run->Frames(2);
+        if (begin && Bench() && Bench()->StartText() && !BeginGame())
+            return testing::AssertionFailure() << "the start text of " << button << " stayed after a click on it";
         return testing::AssertionSuccess();
     }
     // Skipped while playing: the bench playing with its skip button shown, then the game ended as skipped.

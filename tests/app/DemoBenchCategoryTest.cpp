@@ -54,8 +54,7 @@ TEST_F(DemoBenchCategory, TheClientsCategoriesPickedOnHerIdealMatchWinTheTestThe
     for (const std::string& pick : picks)
         EXPECT_EQ(game->GetWidget(pick + "/tick")->GetPropertyValue("transparentlevel").AsInteger(), 255) << pick;
 
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     game = std::dynamic_pointer_cast<TMiniGameCategoryWidget>(Bench()->HostedGame());
     ASSERT_TRUE(game);
     EXPECT_TRUE(game->Rules().IdealMatch().empty());

@@ -46,8 +46,7 @@ TEST_F(DemoBenchGear, TheTrainIsWonByCarryingTheGearsOntoThePinsThenRestartedAnd
     for (const char* name : {"gear_small", "gear_medium", "gear_large"})
         EXPECT_EQ(game->GetWidget(name)->GetPropertyValue("transparentlevel").AsInteger(), 255) << name;
 
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     game = std::dynamic_pointer_cast<TMiniGameGear>(Bench()->HostedGame());
     ASSERT_TRUE(game);
     EXPECT_FALSE(game->GetWin());

@@ -55,8 +55,7 @@ TEST_F(DemoBenchGraphPath, TheStoredRouteWithARefusalAndAResetReachesTheGoalThen
     EXPECT_EQ(token->GetAnchorTop(), 220.0);
     EXPECT_NEAR(game->GetWidget("token/arrow")->GetPropertyValue("angle").AsDouble(), game->LastAngle(), 0.01);
 
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     game = std::dynamic_pointer_cast<TGraphWidget>(Bench()->HostedGame());
     ASSERT_TRUE(game);
     EXPECT_FALSE(game->GetWin());

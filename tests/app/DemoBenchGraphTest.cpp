@@ -53,8 +53,7 @@ TEST_F(DemoBenchGraph, TheScatteredGraphIsDraggedToAPlanarLayoutAndWonThenRestar
     for (const auto& v : game->Graph().Vertices())
         EXPECT_EQ(VarToStr(game->GetWidget(v.Name)->GetPropertyValue("resourcename")), "img_graph_vertex_False") << v.Name;
 
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     game = std::dynamic_pointer_cast<TGraphWidget>(Bench()->HostedGame());
     ASSERT_TRUE(game);
     EXPECT_FALSE(game->GetWin());
@@ -124,8 +123,7 @@ TEST_F(DemoBenchGraph, TheSolverWinsAScatterThatCoversAVertexCentre)
     ASSERT_TRUE(StartToMain());
     ASSERT_TRUE(EnterBenchOn("button_game_graph"));
     SetGlobalRandom(std::make_shared<TRandom>(29u));
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     auto game = std::dynamic_pointer_cast<TGraphWidget>(Bench()->HostedGame());
     ASSERT_TRUE(game);
     // This scatter lays v3 over v1's centre.

@@ -68,6 +68,13 @@ TEST_F(DemoBenchPages, NextReachesAGameOnTheSecondPageWhoseButtonOpensIt)
     EXPECT_FALSE(Shown(entries[0].Button));
     EXPECT_TRUE(Shown(entries[4].Button));
     EXPECT_TRUE(Shown("button_page_previous"));
+    // The page buttons say they turn pages: neither reads as the screen's own "Back".
+    const auto caption = [&](const std::string& button) {
+        return ML_ExpandString(VarToStr(Run->Widget("GS_MiniGameBench", button + "/caption")->GetPropertyValue("text")));
+    };
+    EXPECT_EQ(caption("button_page_previous"), "Previous page");
+    EXPECT_EQ(caption("button_page_next"), "Next page");
+    EXPECT_EQ(caption("button_back"), "Back");
     IWidgetPtr sixth = Run->Widget("GS_MiniGameBench", entries[5].Button);
     ASSERT_TRUE(sixth);
     EXPECT_EQ(sixth->GetAnchorLeft(), 24);

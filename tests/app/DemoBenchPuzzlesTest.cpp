@@ -36,14 +36,14 @@ protected:
         Run->ClickWidget(button);
         Run->Frames(2);
         ASSERT_TRUE(Bench());
+        ASSERT_TRUE(BeginGame());
         EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
         EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
     }
     // Restart, then skip: ended as skipped, then back to the main screen.
     void RestartAndSkip()
     {
-        Run->ClickWidget("button_restart");
-        Run->Frames(2);
+        Restart();
         EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
         EXPECT_FALSE(Bench()->HostedGame()->GetPropertyValue("win").AsBoolean());
         ASSERT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());

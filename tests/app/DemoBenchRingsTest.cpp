@@ -75,8 +75,7 @@ TEST_F(DemoBenchRings, RingsAreDraggedIntoLineThenRestartedAndSkipped)
     Run->Frames(60);
     ExpectEnded(TBenchStatus::bs_Won);
 
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     game = std::dynamic_pointer_cast<TRingPuzzleWidget>(Bench()->HostedGame());
     ASSERT_TRUE(game);
     EXPECT_FALSE(game->GetWin());

@@ -186,8 +186,7 @@ TEST_F(DemoBenchScales, TwoWeighingsWinTheScalesThenTheyAreRestartedAndSkipped)
     for (const char* mark : {"apples_done", "pears_done"})
         EXPECT_EQ(game->GetWidget(mark)->GetPropertyValue("transparentlevel").AsInteger(), 255) << mark;
 
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     game = std::dynamic_pointer_cast<TScalesWidget>(Bench()->HostedGame());
     ASSERT_TRUE(game);
     EXPECT_EQ(game->Rules().DoneCount(), 0);

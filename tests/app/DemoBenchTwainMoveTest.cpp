@@ -36,8 +36,7 @@ protected:
     }
     void RestartAndSkip()
     {
-        Run->ClickWidget("button_restart");
-        Run->Frames(2);
+        Restart();
         ExpectPlaying();
         Run->ClickWidget("button_skip");
         Run->Frames(40);
@@ -178,8 +177,7 @@ TEST_F(DemoBenchTwainMove, FreeDragIsWonWithEveryPictureDrawnInsideTheFrameAtOnc
         ASSERT_TRUE(game);
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.Label);
-            Run->ClickWidget("button_restart");
-            Run->Frames(2);
+            Restart();
             game = std::dynamic_pointer_cast<TMoverWidget>(Bench()->HostedGame());
             ASSERT_TRUE(game);
             // The frame as drawn: the outer edge of its four border pieces.
@@ -239,8 +237,7 @@ TEST_F(DemoBenchTwainMove, FreeDragIsWonWithEveryPictureDrawnInsideTheFrameAtOnc
         Run->Frames(40);
         EXPECT_EQ(SolvedLineText(game), std::string(language) == "de" ? "Übersprungen" : "Skipped");
         EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win/caption"), "the caption", 0.9), "");
-        Run->ClickWidget("button_restart");
-        Run->Frames(2);
+        Restart();
         game = std::dynamic_pointer_cast<TMoverWidget>(Bench()->HostedGame());
         ASSERT_TRUE(game);
         const TPoint board = Run->Centre(game->GetName() + "/board");

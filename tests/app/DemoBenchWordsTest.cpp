@@ -91,8 +91,7 @@ TEST_F(DemoBenchWords, FourDraggedWordsWinTheWordSearchThenItIsRestartedAndSkipp
         for (const FindWordsRules::TCell& cell : game->Rules().Cells())
             EXPECT_EQ(VarToStr(game->GetWidget(cell.Name)->GetPropertyValue("resourcename")), "img_words_cell") << cell.Name;
 
-        Run->ClickWidget("button_restart");
-        Run->Frames(2);
+        Restart();
         game = std::dynamic_pointer_cast<TFindWordsWidget>(Bench()->HostedGame());
         ASSERT_TRUE(game);
         EXPECT_TRUE(game->Rules().Found().empty());

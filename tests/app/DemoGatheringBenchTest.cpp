@@ -7,6 +7,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "minigames/GatheringWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/GatheringMoves.h"
 
 namespace {
@@ -24,6 +25,9 @@ TEST_F(GatheringBench, EveryTaskIsGatheredToTheWinThenRestartedAndSkipped)
     ASSERT_TRUE(game);
     EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
     EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+    // The board says what to gather and how, in the frame.
+    ASSERT_TRUE(game->GetWidget("instruction/text"));
+    EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("instruction/text"), "the instruction", 0.9), "");
     const GatheringRules::TBoard& rules = game->Rules();
     ASSERT_EQ(rules.TaskCount(), 3);
     const std::string path = game->GetName() + "/";
@@ -47,8 +51,7 @@ TEST_F(GatheringBench, EveryTaskIsGatheredToTheWinThenRestartedAndSkipped)
     EXPECT_EQ(rules.CurrentTask(), 3);
     ExpectEnded(TBenchStatus::bs_Won);
 
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     ASSERT_NO_FATAL_FAILURE(SkipWhilePlaying());
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }

@@ -35,6 +35,8 @@ TEST_F(DemoMatch3Bench, PlayedToItsTargetsByClicksThenRestartedAndSkipped)
     ASSERT_EQ(Run->Top(), "GS_MiniGameBench");
     Run->Frames(30);
     Run->ClickWidget("button_game_match3");
+    Run->Frames(2);
+    ASSERT_TRUE(BeginGame());
     auto bench = Bench();
     ASSERT_TRUE(bench);
     auto game = std::dynamic_pointer_cast<T3MatchWidget>(bench->HostedGame());
@@ -63,8 +65,7 @@ TEST_F(DemoMatch3Bench, PlayedToItsTargetsByClicksThenRestartedAndSkipped)
     Run->Frames(60);
     ExpectEnded(TBenchStatus::bs_Won);
 
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     game = std::dynamic_pointer_cast<T3MatchWidget>(bench->HostedGame());
     ASSERT_TRUE(game);
     EXPECT_EQ(game->GetScore(), 0);

@@ -13,6 +13,7 @@
 #include "minigames/CompareWidget.h"
 #include "minigames/PyramidWidget.h"
 #include "minigames/ThimbleWidget.h"
+#include "widgets/core/WidgetRoutines.h"
 #include "tests/app/BenchSupport.h"
 #include "tests/app/MiniGameSolve.h"
 #include "tests/app/SceneDrawn.h"
@@ -61,8 +62,7 @@ TEST_F(DemoMiniGameBench, FindThePairsIsWonByClicksThenRestartedAndSkipped)
     Run->Frames(60);
     ExpectEnded(TBenchStatus::bs_Won);
 
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     game = std::dynamic_pointer_cast<TCompareWidget>(bench->HostedGame());
     ASSERT_TRUE(game);
     EXPECT_EQ(game->Rules().GroupCount(), 4);
@@ -181,8 +181,7 @@ TEST_F(DemoMiniGameBench, TheShellGameIsWonByFollowingTheBallThenRestartedAndSki
     Run->Frames(60);
     ExpectEnded(TBenchStatus::bs_Won);
 
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     game = std::dynamic_pointer_cast<TThimbleWidget>(bench->HostedGame());
     ASSERT_TRUE(game);
     EXPECT_EQ(game->CurrentTask(), 0);
@@ -280,12 +279,126 @@ TEST_P(DemoMiniGameBenchSolvedLine, StandsAboveTheBoard)
     EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win"), "the solved line", 0.9), "");
     EXPECT_EQ(SolvedLineText(game), skipped ? "Skipped" : "Solved!");
     EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win/caption"), "the caption", 0.9), "");
+    // Neither the solved line nor the instruction above the board covers the bench's title.
+    EXPECT_EQ(SceneDrawnShare(*Run, Run->Widget("GS_MiniGameBench", "title"), "the bench's title", 0.9), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, DemoMiniGameBenchSolvedLine,
                          testing::Values("compare", "twainpick", "move", "jigsaw", "tiles", "shell", "xmatch",
                                          "sequence", "gallery", "rings", "package", "pipe", "gathering", "gear",
                                          "rhythm", "rhythm_program", "scales", "words", "graph"));
+
+// Every bench game waits under its start text: its instruction and "Click to begin" drawn over the
+// board, and for three seconds nothing of the board changes in the frame (no ball, lit pad, target
+// or note); a click on the text lets the game go, and the games that move by themselves move.
+struct TStartTextCase {
+    const char* Game;
+    bool MovesByItself;
+};
+
+class DemoMiniGameBenchStartText : public DemoMiniGameBench, public testing::WithParamInterface<TStartTextCase> {
+protected:
+    // The frame's pixels over the board and the band above it.
+    std::vector<std::uint32_t> BoardFrame() const
+    {
+        std::vector<std::uint32_t> pixels;
+        for (std::int32_t y = 38; y < 496; ++y)
+            for (std::int32_t x = 272; x < 992; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                pixels.push_back(std::uint32_t{p.rgbRed} << 16 | std::uint32_t{p.rgbGreen} << 8 | p.rgbBlue);
+            }
+        return pixels;
+    }
+};
+
+TEST_P(DemoMiniGameBenchStartText, TheGameStandsStillUntilTheClickOnItsStartText)
+{
+    ASSERT_TRUE(StartToMain());
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(EnterBenchOn(std::string("button_game_") + GetParam().Game, false));
+    const auto bench = Bench();
+    ASSERT_TRUE(bench);
+    const IWidgetPtr game = bench->HostedGame();
+    ASSERT_TRUE(game);
+    const IWidgetPtr text = bench->StartText();
+    ASSERT_TRUE(text) << "no start text";
+    // The entry's instruction, else the game's own hint.
+    std::string hint;
+    for (const TDemoMiniGameBench::TEntry& entry : bench->Entries())
+        if (entry.Button == std::string("button_game_") + GetParam().Game)
+            hint = entry.Instruction;
+    if (hint.empty())
+        hint = WidgetRoutines::TextProperty(game, "instance_hint");
+    ASSERT_FALSE(hint.empty());
+    EXPECT_EQ(ML_ExpandString(VarToStr(text->GetWidget("quest_text")->GetPropertyValue("text"))),
+              ML_ExpandString("%" + hint + "%"));
+    EXPECT_NE(ML_ExpandString("%" + hint + "%"), "%" + hint + "%");
+    EXPECT_EQ(ML_ExpandString(VarToStr(text->GetWidget("skip")->GetPropertyValue("text"))), "Click to begin");
+
+    // The pointer beside the board, as a player reads the text.
+    Run->QueueMove(TPoint{1010, 300});
+    Run->Frames(3);
+    EXPECT_EQ(SceneDrawnShare(*Run, text->GetWidget("quest_text"), "the instruction", 0.9), "");
+    EXPECT_EQ(SceneDrawnShare(*Run, text->GetWidget("skip"), "\"Click to begin\"", 0.9), "");
+    // Nothing of the board shows through the band: where the start text draws its band's colour,
+    // the frame has exactly that colour.
+    const TSceneDrawing alone = SceneDrawAlone(Run->Engine(), text);
+    ASSERT_TRUE(alone.Alone);
+    const TRGBQuad band = alone.Alone->GetPixel(4, 134);
+    int bandPixels = 0, showThrough = 0;
+    for (std::int32_t y = 0; y < alone.Alone->GetHeight(); ++y)
+        for (std::int32_t x = 0; x < alone.Alone->GetWidth(); ++x) {
+            const TRGBQuad p = alone.Alone->GetPixel(x, y);
+            if (p.rgbAlpha == 0 || p.rgbRed != band.rgbRed || p.rgbGreen != band.rgbGreen || p.rgbBlue != band.rgbBlue)
+                continue;
+            ++bandPixels;
+            const TRGBQuad f = Run->Pixel(x + alone.Left, y + alone.Top);
+            showThrough += f.rgbRed != band.rgbRed || f.rgbGreen != band.rgbGreen || f.rgbBlue != band.rgbBlue;
+        }
+    EXPECT_GT(bandPixels, 720 * 100);
+    EXPECT_EQ(showThrough, 0) << "of " << bandPixels << " pixels of the band";
+    const std::vector<std::uint32_t> still = BoardFrame();
+    int changedAt = -1;
+    for (int frame = 1; frame <= 150 && changedAt < 0; ++frame) {
+        Run->Frame();
+        if (frame % 5 == 0 && BoardFrame() != still)
+            changedAt = frame;
+    }
+    EXPECT_EQ(changedAt, -1) << "the board changed under its start text at frame " << changedAt;
+    EXPECT_FALSE(WidgetRoutines::BoolProperty(game, "win", false));
+    EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
+
+    Run->QueueClick(WidgetScreenCentre(text->GetWidget("quest_text")));
+    ASSERT_TRUE(Run->FramesUntil([&] { return !bench->StartText(); }, 20));
+    Run->QueueMove(TPoint{1010, 300});
+    Run->Frames(2);
+    EXPECT_FALSE(game->GetPaused());
+    EXPECT_TRUE(game->GetMouseStop());
+    EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
+    if (GetParam().MovesByItself) {
+        const std::vector<std::uint32_t> begun = BoardFrame();
+        bool moved = false;
+        for (int frame = 1; frame <= 150 && !moved; ++frame) {
+            Run->Frame();
+            moved = frame % 5 == 0 && BoardFrame() != begun;
+        }
+        EXPECT_TRUE(moved) << "nothing moved after the click";
+    }
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, DemoMiniGameBenchStartText,
+    testing::Values(TStartTextCase{"compare", false}, TStartTextCase{"twainpick", true}, TStartTextCase{"move", false},
+                    TStartTextCase{"jigsaw", false}, TStartTextCase{"tiles", false}, TStartTextCase{"match3", false},
+                    TStartTextCase{"pyramid", false}, TStartTextCase{"shell", true}, TStartTextCase{"xmatch", false},
+                    TStartTextCase{"sequence", true}, TStartTextCase{"gallery", true}, TStartTextCase{"rings", false},
+                    TStartTextCase{"package", false}, TStartTextCase{"pipe", false}, TStartTextCase{"gathering", false},
+                    TStartTextCase{"gear", false}, TStartTextCase{"rhythm", true},
+                    TStartTextCase{"rhythm_program", true}, TStartTextCase{"scales", false},
+                    TStartTextCase{"words", false}, TStartTextCase{"graph", false}, TStartTextCase{"category", false},
+                    TStartTextCase{"graph_path", false}),
+    [](const testing::TestParamInfo<TStartTextCase>& info) { return std::string(info.param.Game); });
 
 // The entries' property writes are read in order; a piece that is no name=value pair is skipped
 // with a warning naming the screen and the game.

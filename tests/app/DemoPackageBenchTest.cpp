@@ -63,8 +63,7 @@ TEST_F(PackageBench, TheItemsAreCarriedIntoTheMaskToAWinThenRestartedAndSkipped)
             EXPECT_NE(name.rfind(effect, 0), 0u) << name;
     }
 
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     game = Game();
     ASSERT_TRUE(game);
     EXPECT_FALSE(game->Rules().Won());

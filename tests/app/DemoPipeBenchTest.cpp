@@ -103,8 +103,7 @@ TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
     EXPECT_FALSE(WaterAt(488, 152 - 36));
 
     // Restarted and skipped: the host routes the skip's zeros to the board.
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     game = Game();
     ASSERT_TRUE(game);
     ASSERT_NO_FATAL_FAILURE(SkipWhilePlaying());

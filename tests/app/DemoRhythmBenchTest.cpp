@@ -1,6 +1,6 @@
-// The rhythm lanes on the running demo's mini-game bench, by mouse input alone: the collision game
-// won by watching, the program game by pressing each lane's pad while a note is on it; a program
-// recorded on the first and the last pad plays back both; each game restarted and skipped.
+// The rhythm lanes on the running demo's mini-game bench, by mouse input alone: both games won by
+// pressing each lane's pad while a note is on it, never by watching; a program recorded on the
+// first and the last pad plays back both; each game restarted and skipped.
 #include <gtest/gtest.h>
 
 #include "app/DemoMiniGameBench.h"
@@ -19,24 +19,40 @@ protected:
     }
 };
 
-TEST_F(DemoRhythmBench, TheCollisionGameIsWonByWatchingThenRestartedAndSkipped)
+// The bench's rhythm lanes are the player's game: notes fall, but nothing scores without a press;
+// pressing each pad while a note is on it wins.
+TEST_F(DemoRhythmBench, TheLanesAreNotWonByWatchingButByPressingInTime)
 {
     Diagnostics::TCapture capture;
     ASSERT_TRUE(StartToMain());
     ASSERT_TRUE(EnterBenchOn("button_game_rhythm"));
     auto game = Game();
     ASSERT_TRUE(game);
-    EXPECT_EQ(game->Rules().Control, RhythmRules::TControlMode::Collision);
-    EXPECT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 3000));
+    const std::string path = game->GetName() + "/";
+    EXPECT_EQ(game->Rules().Control, RhythmRules::TControlMode::Click);
+    EXPECT_TRUE(Run->FramesUntil([&] {
+        for (const RhythmRules::TLane& lane : game->Rules().Lanes)
+            if (!lane.Blips.empty())
+                return true;
+        return false;
+    }, 300)) << "no note fell";
+    Run->Frames(600);
+    EXPECT_FALSE(game->GetWin());
+    EXPECT_EQ(game->Rules().Total, 0);
+    EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
+
+    for (int frames = 0; !game->GetWin() && frames < 4000; ++frames) {
+        const std::string control = BenchMoves::RhythmControlToPress(*game);
+        if (!control.empty())
+            Run->ClickWidget(path + control);
+        else
+            Run->Frame();
+    }
+    EXPECT_TRUE(game->GetWin());
     Run->Frames(60);
     ExpectEnded(TBenchStatus::bs_Won);
-    for (int lane = 0; lane < 3; ++lane) {
-        EXPECT_EQ(game->Rules().Lanes[static_cast<std::size_t>(lane)].Score, 5) << lane;
-        EXPECT_EQ(VarToStr(game->GetWidget("score_" + std::to_string(lane))->GetPropertyValue("text")), "5");
-    }
 
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     ASSERT_TRUE(Game());
     EXPECT_FALSE(Game()->GetWin());
     SkipWhilePlaying();
@@ -69,8 +85,7 @@ TEST_F(DemoRhythmBench, TheProgramGameRecordsBothOuterPadsAndIsWonByPressingInTi
     EXPECT_TRUE(Run->FramesUntil([&] { return !game->Rules().Lanes[3].Blips.empty(); }, 100));
 
     // Afresh with the data's track, won by pressing each pad while a note is on it.
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     game = Game();
     ASSERT_TRUE(game);
     for (int frames = 0; !game->GetWin() && frames < 4000; ++frames) {
@@ -91,8 +106,7 @@ TEST_F(DemoRhythmBench, TheProgramGameRecordsBothOuterPadsAndIsWonByPressingInTi
         EXPECT_GE(game->Rules().Lanes[lane].Score, 5) << lane;
     EXPECT_EQ(VarToStr(game->GetWidget("total_text")->GetPropertyValue("text")), std::to_string(game->Rules().Total));
 
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     ASSERT_TRUE(Game());
     SkipWhilePlaying();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();

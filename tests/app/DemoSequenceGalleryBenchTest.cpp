@@ -10,6 +10,7 @@
 #include "minigames/ShootingGalleryWidget.h"
 #include "tests/app/BenchSupport.h"
 #include "tests/app/GlyphInk.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/GalleryMoves.h"
 
 namespace {
@@ -31,8 +32,7 @@ protected:
     // Restart, then skip: ended as skipped.
     void RestartAndSkip()
     {
-        Run->ClickWidget("button_restart");
-        Run->Frames(2);
+        Restart();
         auto bench = Bench();
         ASSERT_TRUE(bench);
         ASSERT_NO_FATAL_FAILURE(SkipWhilePlaying());
@@ -49,6 +49,29 @@ TEST_F(SequenceGalleryBench, TheSequenceIsRepeatedToItsWinThenRestartedAndSkippe
     for (int stage = 0; stage < 3; ++stage) {
         ASSERT_TRUE(Run->FramesUntil([&] { return game->State() == S::Idle && !game->Rules().Complete(); }))
             << "stage " << stage;
+        // The round shows on the board: "Round: n / 3".
+        ASSERT_TRUE(game->GetWidget("stage"));
+        EXPECT_EQ(VarToStr(game->GetWidget("stage")->GetPropertyValue("text")), std::to_string(stage + 1));
+        for (const char* part : {"stage_caption", "stage", "stage_target"})
+            EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget(part), part, 0.9), "") << "stage " << stage;
+        if (stage == 0) {
+            // A wrong press reddens the board and says so in the frame, then a new sequence of the
+            // same length shows in the same round.
+            const std::string first = game->Rules().SequenceNames().front();
+            const std::string wrong = first == "pad_red" ? "pad_green" : "pad_red";
+            Run->ClickWidget(path + wrong);
+            Run->Frames(5);
+            ASSERT_EQ(game->State(), S::Wrong);
+            const IWidgetPtr said = game->GetWidget("wrong");
+            ASSERT_TRUE(said);
+            EXPECT_EQ(SceneDrawnShare(*Run, said->GetWidget("caption"), "the wrong press's line", 0.9), "");
+            EXPECT_EQ(SceneDrawnShare(*Run, said->GetWidget("band"), "the wrong press's band", 0.9), "");
+            EXPECT_EQ(ML_ExpandString(VarToStr(said->GetWidget("caption")->GetPropertyValue("text"))),
+                      "Wrong! Watch again");
+            ASSERT_TRUE(Run->FramesUntil([&] { return game->State() == S::Idle; }, 500));
+            EXPECT_EQ(game->Rules().SequenceNames().size(), 3u);
+            EXPECT_EQ(VarToStr(game->GetWidget("stage")->GetPropertyValue("text")), "1");
+        }
         const std::vector<std::string> names = game->Rules().SequenceNames();
         EXPECT_EQ(names.size(), static_cast<std::size_t>(3 + stage));
         for (const std::string& name : names)

@@ -256,6 +256,13 @@ TEST_F(DemoStoryGames, TheSkipButtonsAndTheHintsMeetTheGamesOfTheFirstRoom)
     EXPECT_EQ(OpenedQuest, "");
     const auto compare = std::dynamic_pointer_cast<TCompareWidget>(Game("compare", "minigame_compare"));
     ASSERT_TRUE(compare);
+    // Its instruction stands over the board (it has no start text: its hint points at a picture).
+    ASSERT_TRUE(compare->GetWidget("instruction/text"));
+    // Past the view's opening flash.
+    Run->Frames(30);
+    EXPECT_EQ(SceneDrawnShare(*Run, compare->GetWidget("instruction/text"), "the instruction", 0.9), "");
+    EXPECT_EQ(ML_ExpandString(VarToStr(compare->GetWidget("instruction/text")->GetPropertyValue("text"))),
+              "Find the pairs: click both pictures of a pair.");
     EXPECT_TRUE(Visible("ui_group/button_skip"));
     EXPECT_FALSE(Visible("ui_group/button_skip_level"));
     // The skip button, drawn and pressed, stands clear of the amulet and the diary button.
@@ -802,6 +809,9 @@ TEST_P(DemoGamesStartText, AGameStandsStillUnderItsStartTextAndBeginsAtTheClickO
 
         const IWidgetPtr quest = Run->Widget("GS_Game", "animation_group/task_quest");
         ASSERT_TRUE(quest && quest->GetWidget("quest_text"));
+        // The band hides what is under it (a game's own caption never shows through): the frame has
+        // the band's colour wherever no letter stands on it.
+        EXPECT_EQ(SceneDrawnShare(*Run, quest->GetWidget("image_normal"), "the start text's band", 0.6), "");
         Run->QueueClick(WidgetScreenCentre(quest->GetWidget("quest_text")));
         ASSERT_TRUE(Run->FramesUntil([&] { return !Play()->GetQuestShown(); }, 50));
         // No veil left over the board (the view's opening flash ended under the text).

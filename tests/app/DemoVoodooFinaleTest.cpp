@@ -10,6 +10,7 @@
 #include "minigames/CompareWidget.h"
 #include "model/SceneInterfaces.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/CompareMoves.h"
 
 namespace {
@@ -90,6 +91,12 @@ TEST_F(DemoVoodooFinale, TheWonFinaleShowsTheFinalComicsAndEndsTheStoryAtTheMain
     if (IsSkipped())
         return;
     const auto game = Game();
+    // The board says what to do, in the frame.
+    Run->Frames(10);
+    ASSERT_TRUE(game->GetWidget("instruction"));
+    EXPECT_EQ(ML_ExpandString(VarToStr(game->GetWidget("instruction")->GetPropertyValue("text"))),
+              "Click two pictures that match: find all the pairs.");
+    EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("instruction"), "the finale's instruction", 0.9), "");
     // The solver: a click on the first member of the first group left, until none is left.
     for (int moves = 0; game->Rules().GroupCount() > 0 && moves < 10; ++moves) {
         const std::string member = BenchMoves::CompareNext(*game);

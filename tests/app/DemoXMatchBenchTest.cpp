@@ -410,8 +410,7 @@ TEST_F(XMatchBench, LinkedCellsAreWonBySwapsThenRestartedAndSkipped)
     Run->Frames(60);
     ExpectEnded(TBenchStatus::bs_Won);
 
-    Run->ClickWidget("button_restart");
-    Run->Frames(2);
+    Restart();
     game = Game();
     ASSERT_TRUE(game);
     EXPECT_EQ(game->Rules().Elements[0].Collected, 0);

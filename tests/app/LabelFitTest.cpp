@@ -594,6 +594,16 @@ TEST_F(LabelFitPlayed, EveryMiniGamesTextFitsOnTheComposedFrameInEveryLanguage)
             }
             ASSERT_TRUE(BenchShows(button)) << button;
             Run->ClickWidget(button);
+            Run->Frames(10);
+            // The start text's own lines while it shows (it covers the board's), then the game's
+            // once a click has begun it.
+            const IWidgetPtr text = Run->Widget("GS_MiniGameBench", "task_quest");
+            if (text) {
+                for (const std::string& fault : ShownFaults())
+                    if (fault.find("'task_quest/") != std::string::npos)
+                        ADD_FAILURE() << button << " (" << language << "): " << fault;
+                Run->Click(WidgetScreenCentre(text));
+            }
             Run->Frames(40);
             for (const std::string& fault : ShownFaults())
                 ADD_FAILURE() << button << " (" << language << "): " << fault;

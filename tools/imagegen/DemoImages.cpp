@@ -967,6 +967,9 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/wide_button_selected.png", PaintSmallButton(bl_Selected, 124));
     png("data/images/ui/wide_button_disabled.png", PaintSmallButton(bl_Disabled, 124));
     png("data/images/ui/wide_button_chosen.png", PaintSmallButton(bl_Chosen, 124));
+    png("data/images/ui/page_button_normal.png", PaintSmallButton(bl_Normal, 220));
+    png("data/images/ui/page_button_selected.png", PaintSmallButton(bl_Selected, 220));
+    png("data/images/ui/page_button_disabled.png", PaintSmallButton(bl_Disabled, 220));
     png("data/images/ui/checkbox_uncheck_normal.png", PaintCheckBox(bl_Normal, false));
     png("data/images/ui/checkbox_uncheck_selected.png", PaintCheckBox(bl_Selected, false));
     png("data/images/ui/checkbox_uncheck_disabled.png", PaintCheckBox(bl_Disabled, false));

@@ -49,8 +49,24 @@ bool Shown(const TXvfbRun& run, const std::string& path)
     return widget && widget->GetVisible();
 }
 
+// The hosted game's start text looked at for a player's 1.2 s, shot, then clicked; false (a problem
+// told) when it shows none or stays.
+bool BeginAtPace(TXvfbRun& run, const std::string& shot)
+{
+    auto bench = Bench(run);
+    const IWidgetPtr text = bench ? bench->StartText() : nullptr;
+    if (!run.Check(text != nullptr, "no start text over " + shot))
+        return false;
+    run.Frames(60);
+    run.Screenshot("start_text_" + shot);
+    run.Click(WidgetScreenCentre(text->GetWidget("quest_text")));
+    return run.Check(run.FramesUntil([&] { return !bench->StartText(); }, 20), "the start text over " + shot +
+                                                                                   " stayed after a click on it");
+}
+
 // The bench shown (from the main screen when it is not), then the game of that button made with a
-// seeded source and checked playing; null when it is not there.
+// seeded source, begun at a player's pace by a click on its start text and checked playing; null
+// when it is not there.
 template <class T>
 std::shared_ptr<T> OpenGame(TXvfbRun& run, const std::string& script, const std::string& button)
 {
@@ -82,6 +98,8 @@ std::shared_ptr<T> OpenGame(TXvfbRun& run, const std::string& script, const std:
     auto bench = Bench(run);
     auto game = bench ? std::dynamic_pointer_cast<T>(bench->HostedGame()) : nullptr;
     if (!run.Check(game != nullptr, "no game made by " + button))
+        return nullptr;
+    if (!BeginAtPace(run, button.substr(std::string("button_game_").size())))
         return nullptr;
     run.Check(bench->Status() == TBenchStatus::bs_Playing, "the bench is not playing");
     return game;
@@ -117,7 +135,8 @@ std::shared_ptr<T> Restarted(TXvfbRun& run, const std::string& what)
     run.ClickWidget("button_restart");
     run.Frames(10);
     auto game = std::dynamic_pointer_cast<T>(Bench(run) ? Bench(run)->HostedGame() : nullptr);
-    run.Check(game != nullptr, "no " + what + " after the restart");
+    if (!run.Check(game != nullptr, "no " + what + " after the restart") || !BeginAtPace(run, what + "_restarted"))
+        return nullptr;
     return game;
 }
 
@@ -409,6 +428,16 @@ void LookSequence(TXvfbRun& run)
         if (!run.Check(run.FramesUntil([&] { return game->State() == S::Idle && !game->Rules().Complete(); }),
                        "no stage " + std::to_string(stage)))
             return;
+        if (stage == 0) {
+            // A wrong press first: the board says so, then shows a new sequence of the round.
+            const std::string first = game->Rules().SequenceNames().front();
+            run.ClickWidget(path + (first == "pad_red" ? "pad_green" : "pad_red"));
+            run.Frames(10);
+            run.Check(game->GetWidget("wrong") != nullptr, "a wrong press says nothing");
+            run.Screenshot("sequence_wrong");
+            if (!run.Check(run.FramesUntil([&] { return game->State() == S::Idle; }, 500), "no new sequence"))
+                return;
+        }
         for (const std::string& name : game->Rules().SequenceNames())
             run.ClickWidget(path + name);
         run.FramesUntil([&] { return game->State() != S::Idle; });
@@ -596,32 +625,29 @@ void LookGearTrain(TXvfbRun& run)
 // while a note is on it (BenchMoves); a screenshot of each during play and after its win.
 void LookRhythmLanes(TXvfbRun& run)
 {
-    auto game = OpenGame<TRhythmLanesWidget>(run, "bench_rhythm", "button_game_rhythm");
-    if (!game)
-        return;
-    run.Frames(60);
-    run.Screenshot("rhythm_start");
-    run.Check(run.FramesUntil([&] { return game->GetWin(); }, 3000), "the collision game is not won");
-    WonThenSkipped(run, "rhythm");
-
-    game = OpenGame<TRhythmLanesWidget>(run, "bench_rhythm", "button_game_rhythm_program");
-    if (!game)
-        return;
-    const std::string path = game->GetName() + "/";
-    bool shot = false;
-    for (int frames = 0; !game->GetWin() && frames < 4000; ++frames) {
-        const std::string control = BenchMoves::RhythmControlToPress(*game);
-        if (!shot && game->Rules().Total >= 4) {
-            run.Screenshot("rhythm_program_start");
-            shot = true;
+    for (const std::string name : {"rhythm", "rhythm_program"}) {
+        auto game = OpenGame<TRhythmLanesWidget>(run, "bench_rhythm", "button_game_" + name);
+        if (!game)
+            return;
+        const std::string path = game->GetName() + "/";
+        // Notes fall, but none scores by itself.
+        run.Frames(150);
+        run.Check(game->Rules().Total == 0 && !game->GetWin(), name + ": scored without a press");
+        bool shot = false;
+        for (int frames = 0; !game->GetWin() && frames < 4000; ++frames) {
+            const std::string control = BenchMoves::RhythmControlToPress(*game);
+            if (!shot && game->Rules().Total >= 4) {
+                run.Screenshot(name + "_start");
+                shot = true;
+            }
+            if (!control.empty())
+                run.ClickWidget(path + control);
+            else
+                run.Frame();
         }
-        if (!control.empty())
-            run.ClickWidget(path + control);
-        else
-            run.Frame();
+        run.Check(game->GetWin(), name + ": not won by pressing in time");
+        WonThenSkipped(run, name);
     }
-    run.Check(game->GetWin(), "the program game is not won");
-    WonThenSkipped(run, "rhythm_program");
 }
 
 // small drags around the centre.

@@ -20,7 +20,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_gathering", "the gathering game", &LookGathering},
         {"bench_gear", "the gear train", &LookGearTrain},
         {"bench_rings", "the ring puzzle", &LookRingPuzzle},
-        {"bench_rhythm", "the rhythm lanes, collision and program games", &LookRhythmLanes},
+        {"bench_rhythm", "the rhythm lanes, the room's and the program game", &LookRhythmLanes},
         {"bench_scales", "the scales", &LookScales},
         {"bench_words", "the word search", &LookWordSearch},
         {"bench_graph", "the untangling graph", &LookGraph},
