@@ -6,6 +6,8 @@
 // task's inventory item lifted out by a press, with its sound, and put back by a right press.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,8 +192,9 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
 }
 
 // The hint's recharge turns at the Hint button: through the whole recharge, the start of the first
-// name, at the panel's left edge, is drawn as it was before the press.
-TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAsItWas)
+// name, at the panel's left edge, is drawn as it was before the press, and the button's "Hint" keeps
+// its letters' ink and gains none (the hand runs round the rim, not across the label).
+TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAndTheHintLabelAsTheyWere)
 {
     OpenLab("Sweeper");
     if (HasFatalFailure())
@@ -217,18 +220,41 @@ TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAsItWas)
             }
         return drawn;
     };
+    // The caption's ink: the pixels that stand out from the box's corner.
+    const IWidgetPtr caption = play->GetWidget("ui_group/hint_group/button_hint/caption");
+    ASSERT_TRUE(caption);
+    const TPoint middle = WidgetScreenCentre(caption);
+    const TRect label{middle.X - caption->GetWidth() / 2, middle.Y - caption->GetHeight() / 2,
+                      middle.X + caption->GetWidth() / 2, middle.Y + caption->GetHeight() / 2};
+    const auto ink = [&] {
+        std::vector<bool> mask;
+        const TRGBQuad back = Run->Pixel(label.Left, label.Top);
+        for (std::int32_t y = label.Top; y < label.Bottom; ++y)
+            for (std::int32_t x = label.Left; x < label.Right; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                mask.push_back(std::abs(p.rgbRed - back.rgbRed) + std::abs(p.rgbGreen - back.rgbGreen) +
+                                   std::abs(p.rgbBlue - back.rgbBlue) > 60);
+            }
+        return mask;
+    };
     ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
     const std::vector<std::uint32_t> before = pixels();
+    const std::vector<bool> letters = ink();
+    ASSERT_GT(std::count(letters.begin(), letters.end(), true), 20) << "the label shows";
     ASSERT_FALSE(PressHint().empty());
     ASSERT_TRUE(Run->FramesUntil([&] { return play->GetWidget("animation_group/hint_activation") != nullptr; }, 500));
-    int changed = 0;
+    int changed = 0, crossed = 0;
     for (int sample = 0; sample < 40 && play->GetWidget("animation_group/hint_activation"); ++sample) {
         Run->Frames(40);
         const std::vector<std::uint32_t> now = pixels();
         for (std::size_t i = 0; i < now.size(); ++i)
             changed += now[i] != before[i] ? 1 : 0;
+        const std::vector<bool> shown = ink();
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            crossed += shown[i] != letters[i] ? 1 : 0;
     }
     EXPECT_EQ(changed, 0) << "the recharge draws over the first name";
+    EXPECT_EQ(crossed, 0) << "the recharge draws across the Hint label";
 }
 
 TEST_F(DemoPlayInput, APressOnAPlacesTasksInventoryItemLiftsItsObjectOut)

@@ -363,7 +363,8 @@ TEST_F(DemoTitle, ThePlayersListOpensAtTheCurrentPlayerTheWheelScrollsItAndNames
     EXPECT_EQ(VarToStr(edit->GetPropertyValue("text_utf8")), "!?_x");
 }
 
-TEST_F(DemoTitle, TheHighScoresScreenOpensOnTheUntimedTable)
+// The run's player has no mode yet, so plays timed: the timed table.
+TEST_F(DemoTitle, TheHighScoresScreenOpensOnThePlayersTable)
 {
     ToMain();
     Run->ClickWidget("button_highscores");
@@ -372,7 +373,7 @@ TEST_F(DemoTitle, TheHighScoresScreenOpensOnTheUntimedTable)
     ASSERT_TRUE(grid);
     const auto shown = VarSupports<IRecordTable>(grid->GetPropertyValue("recordtable"));
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown, Run->Game()->GetHighScores()->GetRecordTables()->GetItems(TVariant("1")));
+    EXPECT_EQ(shown, Run->Game()->GetHighScores()->GetRecordTables()->GetItems(TVariant("0")));
     EXPECT_GE(shown->GetRecords()->GetCount(), 2);
 }
 
