@@ -6,8 +6,6 @@
 // task's inventory item lifted out by a press, with its sound, and put back by a right press.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "tests/app/GlyphInk.h"
 #include "tests/app/PlayClicksFixture.h"
 #include "tests/play/PlayScreenTestAccess.h"
+#include "widgets/text/TextWidget.h"
 
 namespace {
 
@@ -220,41 +219,49 @@ TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAndTheHintLabelAsTheyWer
             }
         return drawn;
     };
-    // The caption's ink: the pixels that stand out from the box's corner.
+    // The caption's letters: the text's width about the caption's centre, the caption's height.
     const IWidgetPtr caption = play->GetWidget("ui_group/hint_group/button_hint/caption");
-    ASSERT_TRUE(caption);
+    const ITextWidgetPtr text = Supports<ITextWidget>(caption);
+    ASSERT_TRUE(text);
     const TPoint middle = WidgetScreenCentre(caption);
-    const TRect label{middle.X - caption->GetWidth() / 2, middle.Y - caption->GetHeight() / 2,
-                      middle.X + caption->GetWidth() / 2, middle.Y + caption->GetHeight() / 2};
-    const auto ink = [&] {
-        std::vector<bool> mask;
-        const TRGBQuad back = Run->Pixel(label.Left, label.Top);
-        for (std::int32_t y = label.Top; y < label.Bottom; ++y)
-            for (std::int32_t x = label.Left; x < label.Right; ++x) {
+    const auto half = static_cast<std::int32_t>(text->TextWidth(caption->GetPropertyValue("text").AsWideString()) / 2 + 2);
+    ASSERT_GT(half, 4);
+    const TRect letters{middle.X - half, middle.Y - caption->GetHeight() / 2, middle.X + half,
+                        middle.Y + caption->GetHeight() / 2};
+    const auto area = [&] {
+        std::vector<std::uint32_t> drawn;
+        for (std::int32_t y = letters.Top; y < letters.Bottom; ++y)
+            for (std::int32_t x = letters.Left; x < letters.Right; ++x) {
                 const TRGBQuad p = Run->Pixel(x, y);
-                mask.push_back(std::abs(p.rgbRed - back.rgbRed) + std::abs(p.rgbGreen - back.rgbGreen) +
-                                   std::abs(p.rgbBlue - back.rgbBlue) > 60);
+                drawn.push_back(std::uint32_t(p.rgbRed) << 16 | std::uint32_t(p.rgbGreen) << 8 | p.rgbBlue);
             }
-        return mask;
+        return drawn;
     };
     ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
     const std::vector<std::uint32_t> before = pixels();
-    const std::vector<bool> letters = ink();
-    ASSERT_GT(std::count(letters.begin(), letters.end(), true), 20) << "the label shows";
     ASSERT_FALSE(PressHint().empty());
     ASSERT_TRUE(Run->FramesUntil([&] { return play->GetWidget("animation_group/hint_activation") != nullptr; }, 500));
     int changed = 0, crossed = 0;
-    for (int sample = 0; sample < 40 && play->GetWidget("animation_group/hint_activation"); ++sample) {
+    for (int sample = 0; sample < 40; ++sample) {
         Run->Frames(40);
+        const IWidgetPtr hand = play->GetWidget("animation_group/hint_activation");
+        if (!hand)
+            break;
         const std::vector<std::uint32_t> now = pixels();
         for (std::size_t i = 0; i < now.size(); ++i)
             changed += now[i] != before[i] ? 1 : 0;
-        const std::vector<bool> shown = ink();
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            crossed += shown[i] != letters[i] ? 1 : 0;
+        // What the hand adds over the letters: the frame with it and without it, no time passing.
+        const std::vector<std::uint32_t> with = area();
+        hand->SetVisible(false);
+        Run->Frame(0);
+        const std::vector<std::uint32_t> without = area();
+        hand->SetVisible(true);
+        Run->Frame(0);
+        for (std::size_t i = 0; i < with.size(); ++i)
+            crossed += with[i] != without[i] ? 1 : 0;
     }
     EXPECT_EQ(changed, 0) << "the recharge draws over the first name";
-    EXPECT_EQ(crossed, 0) << "the recharge draws across the Hint label";
+    EXPECT_EQ(crossed, 0) << "the recharge's hand draws across the Hint label";
 }
 
 TEST_F(DemoPlayInput, APressOnAPlacesTasksInventoryItemLiftsItsObjectOut)

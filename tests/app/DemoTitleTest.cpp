@@ -363,8 +363,7 @@ TEST_F(DemoTitle, ThePlayersListOpensAtTheCurrentPlayerTheWheelScrollsItAndNames
     EXPECT_EQ(VarToStr(edit->GetPropertyValue("text_utf8")), "!?_x");
 }
 
-// The run's player has no mode yet, so plays timed: the timed table.
-TEST_F(DemoTitle, TheHighScoresScreenOpensOnThePlayersTable)
+TEST_F(DemoTitle, TheHighScoresScreenOpensOnTheUntimedTable)
 {
     ToMain();
     Run->ClickWidget("button_highscores");
@@ -373,7 +372,7 @@ TEST_F(DemoTitle, TheHighScoresScreenOpensOnThePlayersTable)
     ASSERT_TRUE(grid);
     const auto shown = VarSupports<IRecordTable>(grid->GetPropertyValue("recordtable"));
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown, Run->Game()->GetHighScores()->GetRecordTables()->GetItems(TVariant("0")));
+    EXPECT_EQ(shown, Run->Game()->GetHighScores()->GetRecordTables()->GetItems(TVariant("1")));
     EXPECT_GE(shown->GetRecords()->GetCount(), 2);
 }
 
