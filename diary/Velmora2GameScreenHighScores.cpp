@@ -2,6 +2,7 @@
 
 #include "foundation/core/VariantRead.h"
 #include "framework/GameInterfaces.h"
+#include "model/UserGameData.h"
 #include "widgets/controls/HighScoresInterfaces.h"
 
 namespace {
@@ -13,6 +14,22 @@ bool HighScoresConfirmed(const IParamCollectionPtr& params)
     if (!button)
         return false;
     return VariantRead::Text(button->GetValue(), "high scores: the question's \"Button\"") == "button_yes";
+}
+
+// The current player's play mode: the story data in use when it is that player's, else the saved
+// one; untimed without a player.
+TPlayMode CurrentPlayersMode(const IGameScreenOwnerPtr& game)
+{
+    IUserProfileCollectionPtr profiles = game ? game->GetUserProfiles() : nullptr;
+    IUserProfilePtr profile = profiles ? profiles->GetCurrentUserProfile() : nullptr;
+    if (!profile)
+        return pm_Untimed;
+    IUserGameDataPtr published = VarSupports<IUserGameData>(game->GetParam("user_game_data"));
+    if (published && published->GetUserName() == profile->GetName())
+        return published->GetPlayMode();
+    auto saved = TAbstractObject::Create<TUserGameData>();
+    saved->Init(profile);
+    return saved->GetPlayMode();
 }
 
 } // namespace
@@ -37,7 +54,7 @@ void TVelmora2GameScreenHighScores::BeforeShow(const IParamCollectionPtr& params
 
 void TVelmora2GameScreenHighScores::ShowRecords()
 {
-    ShowTable(pm_Untimed);
+    ShowTable(CurrentPlayersMode(GetGame()));
 }
 
 void TVelmora2GameScreenHighScores::ShowTable(TPlayMode mode)

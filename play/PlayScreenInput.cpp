@@ -510,7 +510,18 @@ void TVelmora2GameScreenGame::StartHintScenario()
         return;
     }
     if (m_levelManager)
-        m_levelManager->ShowInstantHint("hint_cupidon_out_of_cash");
+        m_levelManager->ShowInstantHint(EmptyHintLine());
+}
+
+std::string TVelmora2GameScreenGame::EmptyHintLine() const
+{
+    const IWidgetCollectionPtr views = m_approachesGroup ? m_approachesGroup->GetWidgets() : nullptr;
+    if (views && views->GetCount() > 0)
+        return "hint_cupidon_out_of_cash";
+    const IWidgetPtr amulet = SceneWidgetServices::ChildOf(m_uiGroup, "button_amulet");
+    if (m_voodooWidget && amulet && amulet->GetEnabled())
+        return "hint_use_amulet";
+    return "hint_nothing_left";
 }
 
 bool TVelmora2GameScreenGame::ShowMiniGameHint()

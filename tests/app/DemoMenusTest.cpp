@@ -101,8 +101,9 @@ std::string DemoBestPlayers(const IHighScoresPtr& scores)
     return text;
 }
 
-TEST_F(DemoMenus, TheHighScoresSwitchTablesAndAreResetToTheShippedOnes)
+TEST_F(DemoMenus, TheHighScoresOpenOnThePlayersModeSwitchTablesAndAreResetToTheShippedOnes)
 {
+    Players({"Ann"});
     Diagnostics::TCapture capture;
     const IHighScoresPtr scores = Run->Game()->GetHighScores();
     const std::string shipped = DemoBestPlayers(scores);
@@ -120,16 +121,18 @@ TEST_F(DemoMenus, TheHighScoresSwitchTablesAndAreResetToTheShippedOnes)
         auto table = VarSupports<IRecordTable>(Run->Widget("GS_HighScores", "high_scores_grid")->GetPropertyValue("recordtable"));
         return table ? table->GetName() : std::string("-");
     };
-    EXPECT_EQ(shownTable(), "1");
-    EXPECT_TRUE(Visible("GS_HighScores", "button_classic"));
-    EXPECT_FALSE(Visible("GS_HighScores", "button_relax"));
-    Run->ClickWidget("button_classic");
-    EXPECT_EQ(shownTable(), "0");
-    EXPECT_EQ(VarToStr(Run->Widget("GS_HighScores", "label_playmode")->GetPropertyValue("text_utf8")),
-              ML_ExpandString("%play_mode0%"));
+    const auto heading = [&] {
+        return VarToStr(Run->Widget("GS_HighScores", "label_playmode")->GetPropertyValue("text_utf8"));
+    };
+    EXPECT_EQ(shownTable(), "0") << "a story without a mode is timed";
+    EXPECT_EQ(heading(), ML_ExpandString("%play_mode0%"));
+    EXPECT_TRUE(Visible("GS_HighScores", "button_relax"));
+    EXPECT_FALSE(Visible("GS_HighScores", "button_classic"));
     Run->ClickWidget("button_relax");
     EXPECT_EQ(shownTable(), "1");
+    EXPECT_EQ(heading(), ML_ExpandString("%play_mode1%"));
     Run->ClickWidget("button_classic");
+    EXPECT_EQ(shownTable(), "0");
 
     ClickAndSettle("button_clear", "GS_ClearHighScores");
     ClickAndSettle("button_no", "GS_HighScores");
@@ -141,6 +144,16 @@ TEST_F(DemoMenus, TheHighScoresSwitchTablesAndAreResetToTheShippedOnes)
     auto stored = TAbstractObject::Create<THighScores>(GameDeclarations().HS_Structure);
     stored->LoadHighScores(Run->Engine(), false);
     EXPECT_EQ(DemoBestPlayers(stored), shipped) << "written to the player's folder";
+    ClickAndSettle("button_close", "GS_Main");
+
+    // Relaxed play chosen in the options: the scores open on the relaxed table.
+    ClickAndSettle("button_options", "GS_Options");
+    Run->ClickWidget("set_play_mode_untimed");
+    Run->Frames(2);
+    ClickAndSettle("button_close", "GS_Main");
+    ClickAndSettle("button_highscores", "GS_HighScores");
+    EXPECT_EQ(shownTable(), "1");
+    EXPECT_EQ(heading(), ML_ExpandString("%play_mode1%"));
     ClickAndSettle("button_close", "GS_Main");
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }

@@ -98,9 +98,11 @@ TEST_F(DemoPlayFrame, TheShortTimedTaskShowsItsQuestThenRunsOutAndAsksForTheLoss
     if (HasFatalFailure())
         return;
     const auto play = Play();
-    const std::string quest = "A short one: find five things.";
+    // The quest names the panel's five, not every thing the scene shows.
+    const std::string quest = "A short one: find the five things on the panel.";
     ASSERT_TRUE(play->GetQuestShown());
     EXPECT_EQ(Text("animation_group/task_quest/quest_text"), quest);
+    EXPECT_EQ(play->GetLevelManager()->GetCurentFocusObjCount(), 5);
     UntilRunning();
     if (HasFatalFailure())
         return;

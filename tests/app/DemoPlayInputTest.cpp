@@ -19,6 +19,7 @@
 #include "tests/app/GlyphInk.h"
 #include "tests/app/PlayClicksFixture.h"
 #include "tests/play/PlayScreenTestAccess.h"
+#include "widgets/text/TextWidget.h"
 
 namespace {
 
@@ -190,8 +191,9 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
 }
 
 // The hint's recharge turns at the Hint button: through the whole recharge, the start of the first
-// name, at the panel's left edge, is drawn as it was before the press.
-TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAsItWas)
+// name, at the panel's left edge, is drawn as it was before the press, and the button's "Hint" keeps
+// its letters' ink and gains none (the hand runs round the rim, not across the label).
+TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAndTheHintLabelAsTheyWere)
 {
     OpenLab("Sweeper");
     if (HasFatalFailure())
@@ -217,18 +219,49 @@ TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAsItWas)
             }
         return drawn;
     };
+    // The caption's letters: the text's width about the caption's centre, the caption's height.
+    const IWidgetPtr caption = play->GetWidget("ui_group/hint_group/button_hint/caption");
+    const ITextWidgetPtr text = Supports<ITextWidget>(caption);
+    ASSERT_TRUE(text);
+    const TPoint middle = WidgetScreenCentre(caption);
+    const auto half = static_cast<std::int32_t>(text->TextWidth(caption->GetPropertyValue("text").AsWideString()) / 2 + 2);
+    ASSERT_GT(half, 4);
+    const TRect letters{middle.X - half, middle.Y - caption->GetHeight() / 2, middle.X + half,
+                        middle.Y + caption->GetHeight() / 2};
+    const auto area = [&] {
+        std::vector<std::uint32_t> drawn;
+        for (std::int32_t y = letters.Top; y < letters.Bottom; ++y)
+            for (std::int32_t x = letters.Left; x < letters.Right; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                drawn.push_back(std::uint32_t(p.rgbRed) << 16 | std::uint32_t(p.rgbGreen) << 8 | p.rgbBlue);
+            }
+        return drawn;
+    };
     ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
     const std::vector<std::uint32_t> before = pixels();
     ASSERT_FALSE(PressHint().empty());
     ASSERT_TRUE(Run->FramesUntil([&] { return play->GetWidget("animation_group/hint_activation") != nullptr; }, 500));
-    int changed = 0;
-    for (int sample = 0; sample < 40 && play->GetWidget("animation_group/hint_activation"); ++sample) {
+    int changed = 0, crossed = 0;
+    for (int sample = 0; sample < 40; ++sample) {
         Run->Frames(40);
+        const IWidgetPtr hand = play->GetWidget("animation_group/hint_activation");
+        if (!hand)
+            break;
         const std::vector<std::uint32_t> now = pixels();
         for (std::size_t i = 0; i < now.size(); ++i)
             changed += now[i] != before[i] ? 1 : 0;
+        // What the hand adds over the letters: the frame with it and without it, no time passing.
+        const std::vector<std::uint32_t> with = area();
+        hand->SetVisible(false);
+        Run->Frame(0);
+        const std::vector<std::uint32_t> without = area();
+        hand->SetVisible(true);
+        Run->Frame(0);
+        for (std::size_t i = 0; i < with.size(); ++i)
+            crossed += with[i] != without[i] ? 1 : 0;
     }
     EXPECT_EQ(changed, 0) << "the recharge draws over the first name";
+    EXPECT_EQ(crossed, 0) << "the recharge's hand draws across the Hint label";
 }
 
 TEST_F(DemoPlayInput, APressOnAPlacesTasksInventoryItemLiftsItsObjectOut)

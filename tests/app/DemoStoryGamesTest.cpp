@@ -485,6 +485,27 @@ TEST_F(DemoStoryGames, TheGamesThatWaitForClicksSaySoOnTheirBoards)
 
 // Room B's pyramid and sequence game, won by clicks: the solved line stands clear of the board, whose
 // built column and pads stay in sight, and shows in the frame.
+// A game's board lies on the table's baize: beside its right edge the frame shows green, not the wood.
+TEST_F(DemoStoryGames, TheBoardLiesOnTheBaize)
+{
+    StartRoom("games_room_a");
+    if (HasFatalFailure())
+        return;
+    OpenView("compare");
+    if (HasFatalFailure())
+        return;
+    const IWidgetPtr board = Game("compare", "minigame_compare/board");
+    ASSERT_TRUE(board);
+    const TPoint centre = WidgetScreenCentre(board);
+    const std::int32_t right = centre.X + board->GetWidth() / 2, top = centre.Y - board->GetHeight() / 2;
+    int wood = 0;
+    for (std::int32_t y = top + 20; y < top + board->GetHeight() - 20; y += 10) {
+        const TRGBQuad p = Run->Pixel(right + 2, y);
+        wood += p.rgbGreen > p.rgbRed && p.rgbGreen > p.rgbBlue ? 0 : 1;
+    }
+    EXPECT_EQ(wood, 0) << "the board runs past the baize at x " << right;
+}
+
 TEST_F(DemoStoryGames, TheSolvedLineStandsClearOfTheBoard)
 {
     StartRoom("games_room_b");

@@ -8,6 +8,7 @@
 #include "tests/widgetsupport/WidgetHarness.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -253,7 +254,7 @@ std::vector<TLabelTemplateCase> LabelTemplateCases()
             card["category" + std::to_string(i)] = category;
         cards.push_back(card);
     }
-    return {
+    std::vector<TLabelTemplateCase> made{
         {"screens/GS_Diary.xml", "task_label", taskLabels},
         {"screens/GS_Diary.xml", "selected_task_label", taskLabels},
         {"screens/GS_Diary.xml", "select_scene", sceneButtons},
@@ -266,6 +267,11 @@ std::vector<TLabelTemplateCase> LabelTemplateCases()
         {"widgets/diary_participants.xml", "category", lines},
         {"widgets/levelstat_templates.xml", "ho_specific_part", cards},
     };
+    // Each scene's own "scene complete" line.
+    for (const auto& entry : std::filesystem::directory_iterator(VELMORA_SOURCE_DIR "/data/scenes"))
+        if (!LabelFactory("scenes/" + entry.path().filename().string(), "complete_scene").empty())
+            made.push_back({"scenes/" + entry.path().filename().string(), "complete_scene", {{}}});
+    return made;
 }
 
 // Whether every pixel of the font's picture that has alpha is white ink: a fill then colours the
@@ -417,6 +423,67 @@ TEST_F(LabelFit, EveryTextTheScreensMakeFromTheirTemplatesFitsInEveryLanguage)
         }
     }
     EXPECT_GT(made, 100);
+}
+
+// The text's words in lower case between blanks (" auf zeit "), so that a name matches only whole words.
+std::string LabelWords(const std::string& text)
+{
+    std::string words = " ";
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c >= 0x80)
+            words += char(std::tolower(c));
+        else if (words.back() != ' ')
+            words += ' ';
+    }
+    return words.back() == ' ' ? words : words + ' ';
+}
+
+// One name per play mode: the new player's question names the two modes, and every other screen's
+// label of a mode (the options' switch, the high scores' switch and heading, the rules) says that
+// mode's name, as whole words, and never the other's.
+TEST_F(LabelFit, EveryScreenNamesEachPlayModeAsTheNewPlayersQuestionDoes)
+{
+    struct TModeLabel {
+        std::string where, key;
+        bool timed, untimed;
+    };
+    std::vector<TModeLabel> labels{{"the high scores' heading", "play_mode0", true, false},
+                                   {"the high scores' heading", "play_mode1", false, true},
+                                   {"the rules", "rules_text", true, true}};
+    const std::regex button(R"re(name="(set_play_mode_timed|set_play_mode_untimed|button_classic|button_relax)")re");
+    const std::regex caption(R"re(text="%([a-z_0-9]+)%")re");
+    std::string timedKey, untimedKey;
+    for (const auto& entry : std::filesystem::directory_iterator(VELMORA_SOURCE_DIR "/data/screens")) {
+        const std::string text = LabelFileText(entry.path().string());
+        for (auto at = std::sregex_iterator(text.begin(), text.end(), button); at != std::sregex_iterator(); ++at) {
+            std::smatch key;
+            const auto from = text.begin() + at->position(0);
+            if (!std::regex_search(from, text.end(), key, caption))
+                continue;
+            const bool timed = (*at)[1] == "set_play_mode_timed" || (*at)[1] == "button_classic";
+            const std::string file = entry.path().filename().string();
+            labels.push_back({file + " " + (*at)[1].str(), key[1].str(), timed, !timed});
+            if (file == "GS_Dificult.xml")
+                (timed ? timedKey : untimedKey) = key[1].str();
+        }
+    }
+    ASSERT_FALSE(timedKey.empty() || untimedKey.empty()) << "the new player's question names no mode";
+    ASSERT_GE(labels.size(), 9u);
+    for (const char* language : {"default.lng", "de.lng"}) {
+        ML_Finalize();
+        ML_Initialize();
+        ASSERT_TRUE(ML->LoadStringsFromFile(std::string(VELMORA_LANGUAGE_FOLDER) + "/" + language)) << language;
+        const std::string timed = LabelWords(ML_ExpandString("%" + timedKey + "%"));
+        const std::string untimed = LabelWords(ML_ExpandString("%" + untimedKey + "%"));
+        for (const TModeLabel& label : labels) {
+            const std::string text = ML_ExpandString("%" + label.key + "%");
+            const std::string words = LabelWords(text);
+            EXPECT_EQ(words.find(timed) != std::string::npos, label.timed)
+                << language << ", " << label.where << ": \"" << text << "\" and the timed mode's name" << timed;
+            EXPECT_EQ(words.find(untimed) != std::string::npos, label.untimed)
+                << language << ", " << label.where << ": \"" << text << "\" and the untimed mode's name" << untimed;
+        }
+    }
 }
 
 // What the presented frame shows wrong of a shown text: its last character's cell out of the window

@@ -6,6 +6,7 @@
 
 #include "diary/Velmora2GameScreenHighScores.h"
 #include "framework/HighScores.h"
+#include "model/UserGameData.h"
 #include "widgets/controls/HighScoresInterfaces.h"
 
 namespace {
@@ -91,11 +92,42 @@ TEST_F(HighScoresScreen, OpensOnTheUntimedTableAndSwitches)
     Click("GS_HighScores", "button_relax");
     EXPECT_EQ(Shown(), "1 %play_mode1% C");
 
-    // Every show starts on the untimed table.
+    // Without a player every show starts on the untimed table.
     Click("GS_HighScores", "button_classic");
     Hide("GS_HighScores", nullptr);
     Show("GS_HighScores");
     EXPECT_EQ(Shown(), "1 %play_mode1% C");
+}
+
+// With a player it opens on that player's mode: the story data in use when it is theirs, else the
+// saved one.
+TEST_F(HighScoresScreen, OpensOnTheCurrentPlayersMode)
+{
+    StartScores();
+    const auto reopened = [&] {
+        Hide("GS_HighScores", nullptr);
+        Show("GS_HighScores");
+        return Shown();
+    };
+    auto profiles = Game->GetUserProfiles();
+    const IUserProfilePtr ann = profiles->AddProfile("Ann");
+    const IUserProfilePtr bob = profiles->AddProfile("Bob");
+    profiles->SetCurrentUserProfile("Ann");
+    ann->SetCustomData(R"(<gamescreen play_mode="0"/>)");
+    EXPECT_EQ(reopened(), "0 %play_mode0% R") << "the saved mode";
+
+    const auto story = [](const IUserProfilePtr& profile, TPlayMode mode) {
+        auto data = TAbstractObject::Create<TUserGameData>();
+        data->Init(profile);
+        data->SetPlayMode(mode);
+        return TVariant(IInterfacePtr(data));
+    };
+    Game->SetParam("user_game_data", story(bob, pm_Untimed));
+    EXPECT_EQ(reopened(), "0 %play_mode0% R") << "another player's story data";
+    Game->SetParam("user_game_data", story(ann, pm_Untimed));
+    EXPECT_EQ(reopened(), "1 %play_mode1% C") << "the story data in use";
+    Click("GS_HighScores", "button_classic");
+    EXPECT_EQ(Shown(), "0 %play_mode0% R") << "the other table is still a click away";
 }
 
 TEST_F(HighScoresScreen, ClearingRestoresTheShippedTablesWithoutChangingTheShownOne)

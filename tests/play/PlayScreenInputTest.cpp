@@ -421,10 +421,32 @@ TEST_F(PlayInput, TheHintsRechargeSweepStandsWhileTheFocusIsAwayAndGoesOnFromWhe
     EXPECT_EQ(Play->GetWidget("animation_group/hint_activation"), sweep);
 }
 
-TEST_F(PlayInput, HintWithoutTargetShowsTheInstantHintAndCountsNothing)
+// The line sends the player closer only where the level has a close-up view; a level without views
+// names the amulet while its doll is hidden, else says that nothing is left.
+TEST_F(PlayInput, HintWithoutTargetShowsTheInstantHintThatFitsTheLevelAndCountsNothing)
 {
-    Play->StartHintScenario();
-    EXPECT_EQ(InputCalls(), (std::vector<std::string>{"instant hint_cupidon_out_of_cash"}));
+    const auto hint = [&] {
+        InputCalls().clear();
+        Play->StartHintScenario();
+        return InputCalls();
+    };
+    EXPECT_EQ(hint(), (std::vector<std::string>{"instant hint_nothing_left"}));
+    const IWidgetPtr view = Play->CreateWidget("view", nullptr);
+    ASSERT_TRUE(view);
+    Play->GetWidget("approaches_group")->GetWidgets()->Add(view);
+    EXPECT_EQ(hint(), (std::vector<std::string>{"instant hint_cupidon_out_of_cash"})) << "a level with a close-up";
+    EXPECT_EQ(Play->GetHintsUsed(), 0);
+    view->SetDead(true);
+    Play->GetWidget("approaches_group")->GetWidgets()->RemoveDeadWidgets();
+
+    const IWidgetPtr amulet = Play->CreateWidget("hud_button", nullptr);
+    ASSERT_TRUE(amulet);
+    Play->GetWidget("ui_group")->GetWidgets()->Add(amulet);
+    EXPECT_EQ(hint(), (std::vector<std::string>{"instant hint_nothing_left"})) << "an amulet with no doll";
+    Play->SetVoodoo(Object("doll", 500, 300, 20, 10, sot_Voodoo));
+    EXPECT_EQ(hint(), (std::vector<std::string>{"instant hint_use_amulet"}));
+    Play->FindVoodoo();
+    EXPECT_EQ(hint(), (std::vector<std::string>{"instant hint_nothing_left"})) << "the doll found";
     EXPECT_EQ(Play->GetHintsUsed(), 0);
 }
 

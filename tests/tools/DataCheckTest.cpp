@@ -602,8 +602,10 @@ std::vector<TFaultCase> FaultCases()
           {Hall, "name=\"glow\" resourcename=\"img_Sheet\"", "name=\"glow\" resourcename=\"img_Sheet\" width=\"8\" height=\"8\""}},
          "decoys: data\\scenes\\hall.xml: widgetfactory \"glow\": shown all level long, it draws the picture of object_def \"coin_a\""},
         // Locations.
-        {"main-scene location under the UI's edge", {{Hall, "anchor_left=\"100\" anchor_top=\"100\"", "anchor_left=\"100\" anchor_top=\"670\""}},
-         "locations: data\\scenes\\hall.xml: object_def \"cup\" location \"l1\": the object is drawn outside the game field"},
+        {"main-scene location under the UI's edge",
+         {{Hall, "<locations><location name=\"l1\" anchor_left=\"200\" anchor_top=\"200\"/></locations>",
+           "<locations><location name=\"l1\" anchor_left=\"200\" anchor_top=\"670\"/></locations>"}},
+         "locations: data\\scenes\\hall.xml: object_def \"urn\" location \"l1\": the object is drawn outside the game field"},
         {"main-scene location past the right edge", {{Hall, "anchor_left=\"520\" anchor_top=\"500\"", "anchor_left=\"1022\" anchor_top=\"500\""}},
          "locations: data\\scenes\\hall.xml: object_def \"coin_b\" location \"l1\": the object is drawn outside the game field"},
         {"close-up location outside its view", {{Hall, "anchor_left=\"20\" anchor_top=\"20\"", "anchor_left=\"60\" anchor_top=\"20\""}},
@@ -612,6 +614,11 @@ std::vector<TFaultCase> FaultCases()
          "locations: data\\scenes\\hall.xml: object_def \"cup\" location \"l2\": no close-up view \"attic\""},
         {"object without a location", {{Hall, "<locations><location name=\"l1\" anchor_left=\"200\" anchor_top=\"200\"/></locations>", ""}},
          "locations: data\\scenes\\hall.xml: object_def \"urn\": the object has no location"},
+        // Places.
+        {"sought thing under the band and strip", {{Hall, "anchor_left=\"520\" anchor_top=\"500\"", "anchor_left=\"520\" anchor_top=\"595\""}},
+         "places: data\\scenes\\hall.xml: object_def \"coin_b\" location \"l1\": the object is drawn under the instruction band"},
+        {"sought things on top of each other", {{Hall, "anchor_left=\"520\" anchor_top=\"500\"", "anchor_left=\"506\" anchor_top=\"500\""}},
+         "places: data\\scenes\\hall.xml: object_def \"coin_a\" location \"l1\": the object is drawn over object_def \"coin_b\" location \"l1\""},
         {"part without its spec location", {{Hall, "name=\"spec\"", "name=\"l2\""}},
          "locations: data\\scenes\\hall.xml: object_def \"shard\": a part needs"},
         {"parts scene with two complete objects", {{Hall, "</object_defs>", "<object_def name=\"jar\" objecttype=\"3\" resourcename=\"img_Sheet\" width=\"16\" "

@@ -433,6 +433,67 @@ void CheckLocations(const TDemoData& data, TViolations& out)
     }
 }
 
+// ---- Places
+
+// The play screen's foot of the field: the in-game instruction band (596 to 632) and the strip of the
+// counters and the amulet and diary buttons (638 to 674) lie over it.
+constexpr double FieldFootTop = 596;
+
+// A thing the player looks for: hidden, identical, a part away from its spot, a quest's pick-up, the doll.
+bool IsSoughtPlace(const ISceneObjectDefPtr& object, const ISceneObjectLocationPtr& location)
+{
+    switch (object->GetObjectType()) {
+    case sot_HiddenObject:
+    case sot_IdenticalObject:
+    case sot_DisposableObject:
+    case sot_Voodoo:
+        return true;
+    case sot_HiddenPart:
+        return location->GetName() != "spec";
+    default:
+        return false;
+    }
+}
+
+// No sought thing is drawn under the foot's band and strip, nor over another that a level can show
+// beside it (another object's place in the same view, or its own where all its places show).
+void CheckPlaces(const TDemoData& data, TViolations& out)
+{
+    struct TPlace {
+        ISceneObjectDefPtr Object;
+        ISceneObjectLocationPtr Location;
+        TBounds Drawn;
+    };
+    for (const TCheckedScene& scene : data.Scenes) {
+        if (!scene.Def)
+            continue;
+        std::vector<TPlace> places;
+        for (const ISceneObjectDefPtr& object : Objects(scene))
+            for (const ISceneObjectLocationPtr& location : Locations(object))
+                if (IsSoughtPlace(object, location))
+                    places.push_back({object, location, DrawnBounds(object, location)});
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const TPlace& place = places[i];
+            if (place.Location->GetApproachName().empty() && place.Drawn.Bottom > FieldFootTop + 0.5)
+                out.push_back({"places", scene.File, LocationElement(place.Object, place.Location),
+                               "the object is drawn under the instruction band and the panel's strip (its foot at y " +
+                                   std::to_string(std::lround(place.Drawn.Bottom)) + ", the band from " +
+                                   std::to_string(std::lround(FieldFootTop)) + ")"});
+            for (std::size_t j = i + 1; j < places.size(); ++j) {
+                const TPlace& other = places[j];
+                if (other.Location->GetApproachName() != place.Location->GetApproachName() ||
+                    (other.Object == place.Object && !place.Object->GetLocationsAllEnabled()))
+                    continue;
+                if (std::min(place.Drawn.Right, other.Drawn.Right) - std::max(place.Drawn.Left, other.Drawn.Left) > 0.5 &&
+                    std::min(place.Drawn.Bottom, other.Drawn.Bottom) - std::max(place.Drawn.Top, other.Drawn.Top) > 0.5)
+                    out.push_back({"places", scene.File, LocationElement(place.Object, place.Location),
+                                   "the object is drawn over " + LocationElement(other.Object, other.Location) +
+                                       ", which a level can show beside it"});
+            }
+        }
+    }
+}
+
 // ---- Actions
 
 // Every "action" element of the file with its place: the scene's, each object's and each location's.
@@ -1747,7 +1808,7 @@ const std::vector<TDataRule>& Rules()
     static const std::vector<TDataRule> rules{
         {"files", CheckLoadReports},         {"names", CheckNames},
         {"pictures", CheckPictures},         {"decoys", CheckDecoys},
-        {"locations", CheckLocations},
+        {"locations", CheckLocations},      {"places", CheckPlaces},
         {"actions", CheckActions},           {"language", CheckLanguage},
         {"story", CheckStory},               {"participants", CheckParticipants},
         {"identical", CheckIdenticalPairs},  {"templates", CheckTemplates},

@@ -33,12 +33,13 @@ TCanvas PaintGamesRoom(TColor wall, TColor floor)
     return c;
 }
 
-// The close-up table: green baize framed in dark wood.
+// The close-up table: green baize framed in dark wood. The baize reaches x 996, past the right edge of
+// a game's board (x 272 to 992 of the view).
 TCanvas PaintGamesTable()
 {
     TCanvas c(1000, 520, 0xFF000000u);
     c.FillRect(0, 0, 1000, 520, TPaint::Linear({0, 0}, 0xFF6A4020u, {0, 520}, 0xFF3A2010u));
-    c.FillRoundRect(14, 14, 972, 492, 18, TPaint::Radial({500, 260}, 560, 0xFF3C7A4Cu, 0xFF1E4A2Cu));
+    c.FillRoundRect(8, 14, 988, 492, 18, TPaint::Radial({500, 260}, 560, 0xFF3C7A4Cu, 0xFF1E4A2Cu));
     c.FillRect(24, 24, 232, 472, TPaint(0x30000000u));
     return c;
 }
