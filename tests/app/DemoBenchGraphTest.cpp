@@ -72,8 +72,8 @@ TEST_F(DemoBenchGraph, EveryDealIsTangledBeyondOneDrag)
     for (unsigned seed = 1; seed <= 24; ++seed) {
         SCOPED_TRACE(seed);
         SetGlobalRandom(std::make_shared<TRandom>(seed));
-        Run->ClickWidget("button_restart");
-        Run->Frames(3);
+        Restart();
+        Run->Frames(1);
         auto game = std::dynamic_pointer_cast<TGraphWidget>(Bench()->HostedGame());
         ASSERT_TRUE(game);
         const std::string path = game->GetName() + "/";

@@ -108,8 +108,7 @@ TEST_F(DemoBenchRings, TheWholePictureIsWonAtAnyCommonAngleLinedUpByEye)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Label);
-        Run->ClickWidget("button_restart");
-        Run->Frames(2);
+        Restart();
         auto game = std::dynamic_pointer_cast<TRingPuzzleWidget>(Bench()->HostedGame());
         ASSERT_TRUE(game);
         const RingRules::TBoard& rules = game->Rules();

@@ -94,8 +94,14 @@ TEST_F(DemoMatch3Bench, TheFirstBoardDrawnHoldsNoLineAndNothingBurstsBeforeTheFi
     for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         SCOPED_TRACE(seed);
         SetGlobalRandom(std::make_shared<TRandom>(seed));
-        Run->QueueClickWidget("button_restart");
+        Run->ClickWidget("button_restart");
+        Run->Frames(2);
         auto bench = Bench();
+        const IWidgetPtr startText = bench->StartText();
+        ASSERT_TRUE(startText);
+        Run->QueueClickWidget(startText->GetName());
+        // The pointer then leaves the board, so it hides no cell.
+        Run->QueueMove(TPoint{8, 8});
         std::vector<TFrameCells> frames;
         std::shared_ptr<T3MatchWidget> game;
         TPoint origin;

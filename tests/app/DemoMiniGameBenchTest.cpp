@@ -245,8 +245,7 @@ TEST_F(DemoMiniGameBench, TheShellGameIsWonByFollowingTheDrawnCups)
             break;
         ASSERT_TRUE(Run->FramesUntil([&] { return Shown("button_restart"); }, 300));
         SetGlobalRandom(std::make_shared<TRandom>(seeds[played]));
-        Run->ClickWidget("button_restart");
-        Run->Frames(2);
+        Restart();
         game = std::dynamic_pointer_cast<TThimbleWidget>(bench->HostedGame());
         ASSERT_TRUE(game);
         ASSERT_FALSE(game->GetWin());

@@ -328,8 +328,7 @@ TEST_F(XMatchBench, ASwapMakingAnyDrawnLineBurstsAndOneMakingNoneGoesBack)
         // Deals until one offers such a swap between a piece and a neighbour.
         for (int deal = 0; deal < 100 && a < 0; ++deal) {
             if (deal > 0) {
-                Run->ClickWidget("button_restart");
-                Run->Frames(2);
+                Restart();
             }
             game = Game();
             ASSERT_TRUE(game);

@@ -225,10 +225,15 @@ TEST_F(SteadyDemoScreens, EveryBenchGameAllocatesNothing)
     // The exceptions make widgets from their templates all the time they run: the gallery its
     // targets and its period's timer, the rhythm lanes their blips and the blips' scenarios.
     const std::set<std::string> makingWidgets = {"shooter_widget", "mg_guitarhero_widget",
-                                                 "mg_guitarhero_widget_program"};
+                                                 "mg_guitarhero_widget_program", "mg_guitarhero_widget_room"};
     int games = 0;
     for (const TDemoMiniGameBench::TEntry& entry : bench->Entries()) {
         ASSERT_TRUE(bench->MakeGame(entry)) << entry.Template;
+        // Begun as a player begins it, by a click on its start text.
+        if (const IWidgetPtr text = bench->StartText()) {
+            Run->ClickWidget(text->GetName());
+            Run->Frames(2);
+        }
         // The shell game is steady once its cups stop and it waits for a pick.
         if (const auto shell = std::dynamic_pointer_cast<TThimbleWidget>(bench->HostedGame())) {
             ASSERT_TRUE(Run->FramesUntil([&] { return shell->State() == TThimbleWidget::sIDLE; }, 1000));
