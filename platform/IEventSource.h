@@ -50,6 +50,27 @@ struct TMouseState {
     bool InWindow = false;         // the pointer is over the window
 };
 
+// The mouse as an event leaves it: its position and the buttons held. False, and nothing changed,
+// for an event that neither moves nor presses it.
+inline bool FollowMouse(TMouseState& mouse, const TPlatformEvent& event)
+{
+    switch (event.Kind) {
+    case pe_MouseMove:
+        mouse.Buttons = event.Buttons;
+        break;
+    case pe_MouseDown:
+        mouse.Buttons |= event.Button;
+        break;
+    case pe_MouseUp:
+        mouse.Buttons &= ~static_cast<std::uint32_t>(event.Button);
+        break;
+    default:
+        return false;
+    }
+    mouse.Position = event.Position;
+    return true;
+}
+
 class IEventSource {
 public:
     virtual ~IEventSource() = default;

@@ -69,21 +69,8 @@ bool TSdlEventSource::WaitEvent(TPlatformEvent& event, std::uint32_t timeoutMs)
 
 void TSdlEventSource::Follow(const TPlatformEvent& event)
 {
-    switch (event.Kind) {
-    case pe_MouseMove:
-        m_mouse.Buttons = event.Buttons;
-        break;
-    case pe_MouseDown:
-        m_mouse.Buttons |= event.Button;
-        break;
-    case pe_MouseUp:
-        m_mouse.Buttons &= ~static_cast<std::uint32_t>(event.Button);
-        break;
-    default:
-        return;
-    }
-    m_mouse.Position = event.Position;
-    m_followed = true;
+    if (FollowMouse(m_mouse, event))
+        m_followed = true;
 }
 
 TMouseState TSdlEventSource::MouseState()

@@ -36,6 +36,16 @@ protected:
         Run->Click(Run->Centre(path + "0"), pb_Right);
         ASSERT_EQ(Bench()->Status(), TBenchStatus::bs_Won);
     }
+    // The bench's pipes entered from the main screen and their line joined by the mouse.
+    void EnterAndJoin(std::shared_ptr<TPipeWidget>& game)
+    {
+        ASSERT_TRUE(StartToMain());
+        ASSERT_TRUE(EnterBenchOn("button_game_pipe"));
+        game = Game();
+        ASSERT_TRUE(game);
+        Run->Frames(20);
+        ASSERT_NO_FATAL_FAILURE(JoinTheLine(game));
+    }
     // On the screen the inlet (its tile's centre at 488, 152) carries water from left to right.
     bool WaterAt(int x, int y) const
     {
@@ -158,13 +168,9 @@ TEST_F(PipeBench, EachTileShowsThePipeEndsItsChannelsHave)
 // after; no piece turns (a skip's turns back to the start would spin each a whole turn or more).
 TEST_F(PipeBench, ABoardWonByThePlayerStandsStill)
 {
-    ASSERT_TRUE(StartToMain());
-    ASSERT_TRUE(EnterBenchOn("button_game_pipe"));
-    auto game = Game();
-    ASSERT_TRUE(game);
-    Run->Frames(20);
+    std::shared_ptr<TPipeWidget> game;
+    ASSERT_NO_FATAL_FAILURE(EnterAndJoin(game));
     const std::string path = game->GetName() + "/desk/p";
-    ASSERT_NO_FATAL_FAILURE(JoinTheLine(game));
     ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0 && !game->IsAnimate(); }, 300));
     Run->Frames(2);
 
@@ -197,13 +203,9 @@ TEST_F(PipeBench, ABoardWonByThePlayerStandsStill)
 // and by its own search.
 TEST_F(PipeBench, APressWhileTheWaterRunsTurnsNothingAndTheBoardEndsJoined)
 {
-    ASSERT_TRUE(StartToMain());
-    ASSERT_TRUE(EnterBenchOn("button_game_pipe"));
-    auto game = Game();
-    ASSERT_TRUE(game);
-    Run->Frames(20);
+    std::shared_ptr<TPipeWidget> game;
+    ASSERT_NO_FATAL_FAILURE(EnterAndJoin(game));
     const std::string path = game->GetName() + "/desk/p";
-    ASSERT_NO_FATAL_FAILURE(JoinTheLine(game));
     const std::string joined = game->GetTurns();
     ASSERT_GT(PassCount(game), 0) << "the water runs";
     for (const int piece : {0, 1, 5, 15, 10})

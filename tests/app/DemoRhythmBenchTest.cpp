@@ -17,6 +17,21 @@ protected:
     {
         return std::dynamic_pointer_cast<TRhythmLanesWidget>(Bench()->HostedGame());
     }
+    // Each lane's pad pressed while a note is on it until the game is won, and the bench ends won.
+    void PressInTimeToTheWin(TRhythmLanesWidget& game)
+    {
+        const std::string path = game.GetName() + "/";
+        for (int frames = 0; !game.GetWin() && frames < 4000; ++frames) {
+            const std::string control = BenchMoves::RhythmControlToPress(game);
+            if (!control.empty())
+                Run->ClickWidget(path + control);
+            else
+                Run->Frame();
+        }
+        EXPECT_TRUE(game.GetWin());
+        Run->Frames(60);
+        ExpectEnded(TBenchStatus::bs_Won);
+    }
 };
 
 // The bench's rhythm lanes are the player's game: notes fall, but nothing scores without a press;
@@ -28,7 +43,6 @@ TEST_F(DemoRhythmBench, TheLanesAreNotWonByWatchingButByPressingInTime)
     ASSERT_TRUE(EnterBenchOn("button_game_rhythm"));
     auto game = Game();
     ASSERT_TRUE(game);
-    const std::string path = game->GetName() + "/";
     EXPECT_EQ(game->Rules().Control, RhythmRules::TControlMode::Click);
     EXPECT_TRUE(Run->FramesUntil([&] {
         for (const RhythmRules::TLane& lane : game->Rules().Lanes)
@@ -41,16 +55,7 @@ TEST_F(DemoRhythmBench, TheLanesAreNotWonByWatchingButByPressingInTime)
     EXPECT_EQ(game->Rules().Total, 0);
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
 
-    for (int frames = 0; !game->GetWin() && frames < 4000; ++frames) {
-        const std::string control = BenchMoves::RhythmControlToPress(*game);
-        if (!control.empty())
-            Run->ClickWidget(path + control);
-        else
-            Run->Frame();
-    }
-    EXPECT_TRUE(game->GetWin());
-    Run->Frames(60);
-    ExpectEnded(TBenchStatus::bs_Won);
+    PressInTimeToTheWin(*game);
 
     Restart();
     ASSERT_TRUE(Game());
@@ -88,16 +93,7 @@ TEST_F(DemoRhythmBench, TheProgramGameRecordsBothOuterPadsAndIsWonByPressingInTi
     Restart();
     game = Game();
     ASSERT_TRUE(game);
-    for (int frames = 0; !game->GetWin() && frames < 4000; ++frames) {
-        const std::string control = BenchMoves::RhythmControlToPress(*game);
-        if (!control.empty())
-            Run->ClickWidget(path + control);
-        else
-            Run->Frame();
-    }
-    EXPECT_TRUE(game->GetWin());
-    Run->Frames(60);
-    ExpectEnded(TBenchStatus::bs_Won);
+    PressInTimeToTheWin(*game);
     // The empty first lane never spawns and keeps its target of 0.
     ASSERT_EQ(game->Rules().LaneCount(), 4);
     EXPECT_TRUE(game->Rules().Lanes[0].Control.empty());

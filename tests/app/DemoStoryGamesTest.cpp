@@ -483,8 +483,6 @@ TEST_F(DemoStoryGames, TheGamesThatWaitForClicksSaySoOnTheirBoards)
     }
 }
 
-// Room B's pyramid and sequence game, won by clicks: the solved line stands clear of the board, whose
-// built column and pads stay in sight, and shows in the frame.
 // A game's board lies on the table's baize: beside its right edge the frame shows green, not the wood.
 TEST_F(DemoStoryGames, TheBoardLiesOnTheBaize)
 {
@@ -506,6 +504,8 @@ TEST_F(DemoStoryGames, TheBoardLiesOnTheBaize)
     EXPECT_EQ(wood, 0) << "the board runs past the baize at x " << right;
 }
 
+// Room B's pyramid and sequence game, won by clicks: the solved line stands clear of the board, whose
+// built column and pads stay in sight, and shows in the frame.
 TEST_F(DemoStoryGames, TheSolvedLineStandsClearOfTheBoard)
 {
     StartRoom("games_room_b");

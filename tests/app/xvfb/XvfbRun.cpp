@@ -41,21 +41,8 @@ bool TFrameEvents::WaitEvent(TPlatformEvent& event, std::uint32_t)
     event = std::move(m_queue.front());
     m_queue.pop_front();
     // The mouse where this event puts it, as the platform's source keeps it.
-    switch (event.Kind) {
-    case pe_MouseMove:
-        m_mouse.Buttons = event.Buttons;
+    if (FollowMouse(m_mouse, event) && event.Kind == pe_MouseMove)
         m_mouse.InWindow = true;
-        break;
-    case pe_MouseDown:
-        m_mouse.Buttons |= event.Button;
-        break;
-    case pe_MouseUp:
-        m_mouse.Buttons &= ~static_cast<std::uint32_t>(event.Button);
-        break;
-    default:
-        return true;
-    }
-    m_mouse.Position = event.Position;
     return true;
 }
 
