@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ResourceInterfaces.h"
@@ -120,6 +122,8 @@ private:
 class TNotedRun {
 public:
     TNotedRun(TDemoRun& run, std::function<void()> note) : m_run(run), m_note(std::move(note)) {}
+    // Sets how long each frame lasts, from the length asked for (the real clock's frames vary).
+    void SetFrameLength(std::function<std::uint32_t(std::uint32_t)> length) { m_length = std::move(length); }
     std::shared_ptr<TGame> Game() const { return m_run.Game(); }
     std::shared_ptr<TEngine> Engine() const { return m_run.Engine(); }
     IGameScreenSlavePtr Screen(const std::string& name) const { return m_run.Screen(name); }
@@ -128,7 +132,7 @@ public:
     bool InputDone() const { return m_run.InputDone(); }
     void Frame(std::uint32_t ms = 20)
     {
-        m_run.Frame(ms);
+        m_run.Frame(m_length ? m_length(ms) : ms);
         m_note();
     }
     void Frames(int count, std::uint32_t ms = 20)
@@ -171,6 +175,7 @@ public:
 private:
     TDemoRun& m_run;
     std::function<void()> m_note;
+    std::function<std::uint32_t(std::uint32_t)> m_length;
 };
 
 class DemoLevelPassage : public TDemoRunTest {
@@ -284,15 +289,20 @@ TEST_F(DemoLevelPassage, BetweenTwoLevelsOnlyTheNextLevelsStartShowsTheLoadingPi
 }
 
 // From the first diary on, through every level start, every won level's way back to the diary and
-// the comic that closes the first task of the third stage, no frame shows the main menu.
-TEST_F(DemoLevelPassage, NoFrameOfTheStoryShowsTheMainMenuUnderItsScreens)
+// the comic that closes the first task of the third stage, no frame shows the main menu: with steady
+// frames, and with the real clock's long frame (capped at 500 ms) as a level's loading starts.
+class DemoStoryFrames : public DemoLevelPassage, public testing::WithParamInterface<bool> {};
+
+TEST_P(DemoStoryFrames, NoFrameOfTheStoryShowsTheMainMenuUnderItsScreens)
 {
+    const bool longFrames = GetParam();
     ASSERT_TRUE(Run->Start());
     ASSERT_TRUE(SettledPastFade("GS_Main"));
     const TMenuPrint menu(*Run);
     ASSERT_GE(menu.TellingTiles(), 4u);
     bool diaryMet = false, comicMet = false, started = false;
     int starts = 0, frames = 0;
+    std::string lastTop;
     std::vector<std::string> shown;  // the first frames that showed the menu
     TNotedRun run(*Run, [&] {
         const std::string top = Run->Top();
@@ -310,6 +320,11 @@ TEST_F(DemoLevelPassage, NoFrameOfTheStoryShowsTheMainMenuUnderItsScreens)
             shown.push_back("frame " + std::to_string(frames) + " under " + top + ": tile " + tiles.front() +
                             " and " + std::to_string(tiles.size() - 1) + " more");
     });
+    if (longFrames)
+        run.SetFrameLength([&](std::uint32_t ms) {
+            const std::string top = Run->Top();
+            return std::exchange(lastTop, top) != top && top == "GS_LevelLoading" ? 500u : ms;
+        });
     TStoryPlay story;
     for (int steps = 0; steps < 1200 && StoryPlayStep(run, story); ++steps)
         if (comicMet && Run->Top() == "GS_Diary")
@@ -319,6 +334,10 @@ TEST_F(DemoLevelPassage, NoFrameOfTheStoryShowsTheMainMenuUnderItsScreens)
     EXPECT_GE(starts, 7);
     EXPECT_EQ(shown, std::vector<std::string>{});
 }
+INSTANTIATE_TEST_SUITE_P(SteadyOrLong, DemoStoryFrames, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ALongLoadingFrame" : "SteadyFrames";
+                         });
 
 // The magnifying glass over a screen: from its first frame on, its veil lets what is under it show,
 // fading in as settled.
