@@ -9,6 +9,7 @@
 #include "engine/SoundDefinitions.h"
 #include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/EngineConstants.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ClassRegistry.h"
@@ -538,10 +539,20 @@ void TGame::AfterUpdate()
 void TGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
 {
     TStackSnapshot snapshot(*this);
-    // Every stacked screen, bottom first: a screen whose bounds cover another's may still let it show
-    // through (a translucent veil, a fade), and drawing is clipped to the changed parts anyway.
-    for (const IGameScreenSlavePtr& screen : snapshot.Screens())
-        screen->Draw(surface, x, y);
+    const std::vector<IGameScreenSlavePtr>& screens = snapshot.Screens();
+    const TRect area{0, 0, DV_ScreenWidth, DV_ScreenHeight};
+    const auto coversArea = [&](const TRect& r) {
+        return r.Left <= area.Left && r.Top <= area.Top && r.Right >= area.Right && r.Bottom >= area.Bottom;
+    };
+    // Every stacked screen, bottom first, clipped to the changed parts: a screen over the whole window
+    // may let what is under it show through its own drawing (a translucent veil).
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        TRect bounds;
+        screens[i]->GameScreenBounds(bounds);
+        if (i > 0 && coversArea(bounds))
+            BlackOutUnder(screens[i], surface, x, y);
+        screens[i]->Draw(surface, x, y);
+    }
     if (IGameScreenSlavePtr border = m_borderScreen)
         border->Draw(surface, x, y);
     // Not before the mouse has been over the window: it would sit in the corner.
@@ -549,6 +560,38 @@ void TGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::
     IWidgetPtr widget = cursor ? cursor->GetWidget() : nullptr;
     if (widget && widget->GetVisible())
         widget->Draw(surface, x + RoundHalfEven32(widget->GetAnchorLeft()), y + RoundHalfEven32(widget->GetAnchorTop()));
+}
+
+void TGame::BlackOutUnder(const IGameScreenSlavePtr& screen, const std::shared_ptr<ISurface>& surface, std::int32_t x,
+                          std::int32_t y)
+{
+    // A screen fading in or out over the whole window lets through only what its own drawing lets
+    // through: where it draws nothing or draws opaque, black stands under its fade.
+    const auto own = std::dynamic_pointer_cast<TGameScreen>(screen);
+    TPoint at;
+    const ISurfacePtr picture = own ? own->FadingPicture(at) : nullptr;
+    IEnginePtr engine = picture ? GetEngine() : nullptr;
+    if (!engine || DV_ScreenWidth <= 0 || DV_ScreenHeight <= 0)
+        return;
+    if (!m_blackout || m_blackout->GetWidth() != DV_ScreenWidth || m_blackout->GetHeight() != DV_ScreenHeight) {
+        m_blackout = engine->CreateSurface();
+        if (!m_blackout)
+            return;
+        m_blackout->SetAlphaChannel(true);
+        m_blackout->SetSize(DV_ScreenWidth, DV_ScreenHeight);
+    }
+    for (std::int32_t row = 0; row < DV_ScreenHeight; ++row) {
+        TRGBQuad* line = m_blackout->ScanLine(row);
+        const TRGBQuad* source = picture->ScanLine(SubSaturate32(row, at.Y));
+        for (std::int32_t column = 0; column < DV_ScreenWidth; ++column) {
+            const std::int32_t pictureX = SubSaturate32(column, at.X);
+            const std::uint8_t alpha =
+                source && pictureX >= 0 && pictureX < picture->GetWidth() ? source[pictureX].rgbAlpha : 0;
+            line[column] = TRGBQuad{0, 0, 0, std::uint8_t(alpha == 0 || alpha == 255 ? 255 : 0)};
+        }
+    }
+    surface->FillRect(TRGBQuad{0, 0, 0, 255}, m_blackout, TRect{0, 0, DV_ScreenWidth, DV_ScreenHeight},
+                      TRect{x, y, x + DV_ScreenWidth, y + DV_ScreenHeight}, 255, bm_Normal);
 }
 
 // --- Input --------------------------------------------------------------------------

@@ -119,6 +119,10 @@ private:
         std::vector<IGameScreenSlavePtr>* m_screens;
     };
     IGameScreenSlavePtr Top();
+    // Black over what is drawn under a screen covering the window while it fades, except where its
+    // own drawing is translucent.
+    void BlackOutUnder(const IGameScreenSlavePtr& screen, const std::shared_ptr<ISurface>& surface, std::int32_t x,
+                       std::int32_t y);
     void LoadResourceFiles(TLoadMode mode);
     // Hides the system cursor once the current cursor draws something; reports it with the last
     // chance, after every resource file has loaded.
@@ -157,6 +161,7 @@ private:
     TGlobalOptions m_options;
     std::vector<std::unique_ptr<std::vector<IGameScreenSlavePtr>>> m_snapshots;  // one list per nesting level
     std::size_t m_snapshotDepth = 0;
+    std::shared_ptr<ISurface> m_blackout;  // the mask of BlackOutUnder, kept between frames
 };
 
 // Registers TGame as "Game" (apart from the other framework classes, so a program may register a

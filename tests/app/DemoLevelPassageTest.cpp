@@ -2,11 +2,15 @@
 // shows once while a level loads, and neither under the diary nor on the way back to the main menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/ResourceInterfaces.h"
 #include "model/Enumerations.h"
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/PlayStart.h"
@@ -14,10 +18,112 @@
 
 namespace {
 
+// The main menu's likeness: its settled frame sampled on a grid, in tiles. A later frame shows the
+// main menu in a tile when the tile's samples follow the menu's there (each channel apart, so a
+// colour cast alone does not count), whether plain, dimmed or half faded, and are not flat. Only
+// the tiles where the menu's own buttons and title make it differ from its garden picture tell the
+// menu apart (a level may show that garden).
+class TMenuPrint {
+public:
+    static constexpr int kTileWidth = 128, kTileHeight = 96, kStep = 8, kColumns = 8, kRows = 8;
+
+    explicit TMenuPrint(const TDemoRun& run) : m_reference(Sample(run))
+    {
+        const auto image = Supports<IImageResource>(run.Engine()->GetResource("img_garden"));
+        const ISurfacePtr garden = image ? image->GetSurface() : nullptr;
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column)
+                if (garden && Likeness(m_reference, Sample([&](int x, int y) { return garden->GetPixel(x, y); },
+                                                           column, row), column, row) < 0.8)
+                    m_telling.push_back(row * kColumns + column);
+    }
+    // How many tiles tell the menu apart.
+    std::size_t TellingTiles() const { return m_telling.size(); }
+
+    // How closely the last frame's tile follows the menu's (1: as the menu, dimmed or not); 0 where
+    // either is flat.
+    double Likeness(const TDemoRun& run, int column, int row) const
+    {
+        return Likeness(m_reference, Sample(run, column, row), column, row);
+    }
+    // The telling tiles of the last frame that show the main menu, as "column,row (likeness)".
+    std::vector<std::string> TilesShown(const TDemoRun& run) const
+    {
+        std::vector<std::string> shown;
+        for (const int tile : m_telling)
+            if (const double likeness = Likeness(run, tile % kColumns, tile / kColumns); likeness > kShown)
+                shown.push_back(std::to_string(tile % kColumns) + "," + std::to_string(tile / kColumns) + " (" +
+                                std::to_string(likeness) + ")");
+        return shown;
+    }
+
+private:
+    static constexpr double kShown = 0.9;
+    // Per tile, per channel, the samples in order.
+    using TSamples = std::vector<std::vector<double>>;
+
+    static std::vector<double> Sample(const TDemoRun& run, int column, int row)
+    {
+        return Sample([&](int x, int y) { return run.Pixel(x, y); }, column, row);
+    }
+    static std::vector<double> Sample(const std::function<TRGBQuad(int, int)>& pixel, int column, int row)
+    {
+        std::vector<double> values;
+        for (int channel = 0; channel < 3; ++channel)
+            for (int y = row * kTileHeight; y < (row + 1) * kTileHeight; y += kStep)
+                for (int x = column * kTileWidth; x < (column + 1) * kTileWidth; x += kStep) {
+                    const TRGBQuad p = pixel(x, y);
+                    values.push_back(channel == 0 ? p.rgbRed : channel == 1 ? p.rgbGreen : p.rgbBlue);
+                }
+        return values;
+    }
+    static TSamples Sample(const TDemoRun& run)
+    {
+        TSamples tiles;
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column)
+                tiles.push_back(Sample(run, column, row));
+        return tiles;
+    }
+    // The correlation of the two tiles' samples, each channel taken about its own mean.
+    static double Likeness(const TSamples& reference, const std::vector<double>& drawn, int column, int row)
+    {
+        const std::vector<double>& menu = reference[static_cast<std::size_t>(row * kColumns + column)];
+        const std::size_t perChannel = menu.size() / 3;
+        double product = 0, menuSquares = 0, drawnSquares = 0;
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            double menuMean = 0, drawnMean = 0;
+            for (std::size_t i = 0; i < perChannel; ++i) {
+                menuMean += menu[channel * perChannel + i];
+                drawnMean += drawn[channel * perChannel + i];
+            }
+            menuMean /= double(perChannel);
+            drawnMean /= double(perChannel);
+            for (std::size_t i = 0; i < perChannel; ++i) {
+                const double a = menu[channel * perChannel + i] - menuMean;
+                const double b = drawn[channel * perChannel + i] - drawnMean;
+                product += a * b;
+                menuSquares += a * a;
+                drawnSquares += b * b;
+            }
+        }
+        // Flat: a standard deviation under 3 levels in the menu, under 1 level as drawn.
+        const double flat = double(menu.size());
+        if (menuSquares < 9.0 * flat || drawnSquares < flat)
+            return 0;
+        return product / std::sqrt(menuSquares * drawnSquares);
+    }
+
+    TSamples m_reference;
+    std::vector<int> m_telling;  // row * kColumns + column
+};
+
 // A run whose every frame is followed by a note, for the story driver (tests/app/StoryPlay.h).
 class TNotedRun {
 public:
     TNotedRun(TDemoRun& run, std::function<void()> note) : m_run(run), m_note(std::move(note)) {}
+    // Sets how long each frame lasts, from the length asked for (the real clock's frames vary).
+    void SetFrameLength(std::function<std::uint32_t(std::uint32_t)> length) { m_length = std::move(length); }
     std::shared_ptr<TGame> Game() const { return m_run.Game(); }
     std::shared_ptr<TEngine> Engine() const { return m_run.Engine(); }
     IGameScreenSlavePtr Screen(const std::string& name) const { return m_run.Screen(name); }
@@ -26,7 +132,7 @@ public:
     bool InputDone() const { return m_run.InputDone(); }
     void Frame(std::uint32_t ms = 20)
     {
-        m_run.Frame(ms);
+        m_run.Frame(m_length ? m_length(ms) : ms);
         m_note();
     }
     void Frames(int count, std::uint32_t ms = 20)
@@ -69,6 +175,7 @@ public:
 private:
     TDemoRun& m_run;
     std::function<void()> m_note;
+    std::function<std::uint32_t(std::uint32_t)> m_length;
 };
 
 class DemoLevelPassage : public TDemoRunTest {
@@ -133,8 +240,8 @@ protected:
     }
 
     bool m_drawn = false;
-    // The top screen at each frame the loading picture came into view: whole once the play screen's
-    // fade over the diary has ended, when the loading box is shown over it.
+    // The top screen at each frame the loading picture came into view: the play screen, fading in
+    // from black.
     std::vector<std::string> m_shows;
 };
 
@@ -149,7 +256,7 @@ TEST_F(DemoLevelPassage, TheLoadingPictureShowsOncePerLevelStartAndNeverOnTheWay
         StartLevel();
         if (HasFatalFailure())
             return;
-        EXPECT_EQ(m_shows, std::vector<std::string>{"GS_LevelLoading"});
+        EXPECT_EQ(m_shows, std::vector<std::string>{"GS_Game"});
         EXPECT_FALSE(LoadingDrawn());
         m_shows.clear();
         LeaveForTheMainMenu();
@@ -178,7 +285,79 @@ TEST_F(DemoLevelPassage, BetweenTwoLevelsOnlyTheNextLevelsStartShowsTheLoadingPi
     }
     EXPECT_EQ(story.Problems, "");
     ASSERT_EQ(starts, 3);
-    EXPECT_EQ(m_shows, std::vector<std::string>(3, "GS_LevelLoading"));
+    EXPECT_EQ(m_shows, std::vector<std::string>(3, "GS_Game"));
+}
+
+// From the first diary on, through every level start, every won level's way back to the diary and
+// the comic that closes the first task of the third stage, no frame shows the main menu: with steady
+// frames, and with the real clock's long frame (capped at 500 ms) as a level's loading starts.
+class DemoStoryFrames : public DemoLevelPassage, public testing::WithParamInterface<bool> {};
+
+TEST_P(DemoStoryFrames, NoFrameOfTheStoryShowsTheMainMenuUnderItsScreens)
+{
+    const bool longFrames = GetParam();
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    const TMenuPrint menu(*Run);
+    ASSERT_GE(menu.TellingTiles(), 4u);
+    bool diaryMet = false, comicMet = false, started = false;
+    int starts = 0, frames = 0;
+    std::string lastTop;
+    std::vector<std::string> shown;  // the first frames that showed the menu
+    TNotedRun run(*Run, [&] {
+        const std::string top = Run->Top();
+        diaryMet = diaryMet || top == "GS_Diary";
+        comicMet = comicMet || top == "GS_Comics_workshop";
+        const auto play = PlayStartScreen(*Run);
+        const bool now = play && play->GetVisible() && play->GetLevelStarted();
+        starts += now && !started ? 1 : 0;
+        started = now;
+        if (!diaryMet)
+            return;
+        ++frames;
+        const std::vector<std::string> tiles = menu.TilesShown(*Run);
+        if (!tiles.empty() && shown.size() < 6)
+            shown.push_back("frame " + std::to_string(frames) + " under " + top + ": tile " + tiles.front() +
+                            " and " + std::to_string(tiles.size() - 1) + " more");
+    });
+    if (longFrames)
+        run.SetFrameLength([&](std::uint32_t ms) {
+            const std::string top = Run->Top();
+            return std::exchange(lastTop, top) != top && top == "GS_LevelLoading" ? 500u : ms;
+        });
+    TStoryPlay story;
+    for (int steps = 0; steps < 1200 && StoryPlayStep(run, story); ++steps)
+        if (comicMet && Run->Top() == "GS_Diary")
+            break;
+    EXPECT_EQ(story.Problems, "");
+    EXPECT_TRUE(comicMet);
+    EXPECT_GE(starts, 7);
+    EXPECT_EQ(shown, std::vector<std::string>{});
+}
+INSTANTIATE_TEST_SUITE_P(SteadyOrLong, DemoStoryFrames, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ALongLoadingFrame" : "SteadyFrames";
+                         });
+
+// The magnifying glass over a screen: from its first frame on, its veil lets what is under it show,
+// fading in as settled.
+TEST_F(DemoLevelPassage, TheMagnifiersVeilShowsWhatIsUnderItAsItFadesIn)
+{
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    const TMenuPrint menu(*Run);
+    ASSERT_TRUE(Run->Game()->Show("GS_Magnifier", nullptr));
+    int frames = 0;
+    for (; frames < 200 && !Run->Settled("GS_Magnifier"); ++frames) {
+        Run->Frame();
+        // The top left and bottom right corners lie under the veil alone.
+        ASSERT_GT(menu.Likeness(*Run, 0, 0), 0.9) << "frame " << frames;
+        ASSERT_GT(menu.Likeness(*Run, 7, 7), 0.9) << "frame " << frames;
+    }
+    EXPECT_GT(frames, 3);
+    Run->Frames(5);
+    EXPECT_GT(menu.Likeness(*Run, 0, 0), 0.9);
+    EXPECT_GT(menu.Likeness(*Run, 7, 7), 0.9);
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 // The title's menu screens on the demo, headless: the high scores' two tables and their reset to
 // the shipped ones, the options' play-mode switch, the players' screen's new-player chain and
-// deletion, and the pause menu with its questions; the players' and scores' files read back
+// deletion, and the pause menu with its questions, which dim it; the players' and scores' files read back
 // deciphered.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
@@ -237,6 +241,32 @@ TEST_F(DemoMenus, ThePauseMenuOpensItsScreensAndAnswersWithItsQuestions)
     Run->Key(KEY_Escape);
     ASSERT_TRUE(SettledOnScreen("GS_Main"));
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// A question asked from the pause menu dims everything under it, the pause menu's buttons among
+// them; its own panel stays as drawn.
+TEST_F(DemoMenus, AQuestionDimsThePauseMenuUnderIt)
+{
+    const auto light = [](TRGBQuad p) { return int(p.rgbRed) + p.rgbGreen + p.rgbBlue; };
+    for (const auto& [button, question] : {std::pair<std::string, std::string>{"button_restart", "GS_QueryRestart"},
+                                           {"button_main_menu", "GS_QueryMainMenu"}}) {
+        SCOPED_TRACE(question);
+        ASSERT_TRUE(Run->Game()->Show("GS_GameMenu", nullptr));
+        ASSERT_TRUE(SettledOnScreen("GS_GameMenu"));
+        Run->Frames(5);
+        // The resume button's centre and the main menu beside the pause menu, both clear of the question.
+        const TPoint resume = WidgetScreenCentre(Run->Widget("GS_GameMenu", "button_unpause"));
+        const TRGBQuad buttonBefore = Run->Pixel(resume.X, resume.Y), besideBefore = Run->Pixel(100, 100);
+        ClickAndSettle(button, question);
+        Run->Frames(5);
+        EXPECT_LT(light(Run->Pixel(resume.X, resume.Y)), light(buttonBefore) * 6 / 10);
+        EXPECT_LT(light(Run->Pixel(100, 100)), light(besideBefore) * 6 / 10);
+        const TRGBQuad panel = Run->Pixel(300, 300);
+        EXPECT_EQ(std::vector<int>({panel.rgbRed, panel.rgbGreen, panel.rgbBlue}), std::vector<int>({0xF4, 0xE4, 0xBC}));
+        ClickAndSettle("button_no", "GS_GameMenu");
+        Run->Key(KEY_Escape);
+        ASSERT_TRUE(SettledOnScreen("GS_Main"));
+    }
 }
 
 } // namespace
