@@ -150,6 +150,13 @@ protected:
         if (!HasFatalFailure())
             DismissQuest();
     }
+    // The room's level started and the close-up view of one of its games opened.
+    void StartRoomInView(const std::string& task, const std::string& game)
+    {
+        StartRoom(task);
+        if (!HasFatalFailure())
+            OpenView(game);
+    }
     // The quest text shown when the last view opened.
     std::string OpenedQuest;
 
@@ -388,10 +395,7 @@ TEST_F(DemoStoryGames, AGamesInstructionAndItsSkipButtonDoNotOutliveTheGame)
 // won.
 TEST_F(DemoStoryGames, TheRhythmLanesArePlayedByThePlayer)
 {
-    StartRoom("games_room_d");
-    if (HasFatalFailure())
-        return;
-    OpenView("rhythm");
+    StartRoomInView("games_room_d", "rhythm");
     if (HasFatalFailure())
         return;
     const auto game = std::dynamic_pointer_cast<TRhythmLanesWidget>(Game("rhythm", "minigame_rhythm"));
@@ -444,10 +448,7 @@ TEST_F(DemoStoryGames, TheRhythmLanesArePlayedByThePlayer)
 // skip button goes and the thing beside the board shows, with no press on Skip.
 TEST_F(DemoStoryGames, ThePipesEndWonOnceThePlayerJoinsTheLine)
 {
-    StartRoom("games_room_c");
-    if (HasFatalFailure())
-        return;
-    OpenView("pipe");
+    StartRoomInView("games_room_c", "pipe");
     if (HasFatalFailure())
         return;
     const auto game = std::dynamic_pointer_cast<TPipeWidget>(Game("pipe", "minigame_pipe"));
@@ -486,10 +487,7 @@ TEST_F(DemoStoryGames, TheGamesThatWaitForClicksSaySoOnTheirBoards)
 // A game's board lies on the table's baize: beside its right edge the frame shows green, not the wood.
 TEST_F(DemoStoryGames, TheBoardLiesOnTheBaize)
 {
-    StartRoom("games_room_a");
-    if (HasFatalFailure())
-        return;
-    OpenView("compare");
+    StartRoomInView("games_room_a", "compare");
     if (HasFatalFailure())
         return;
     const IWidgetPtr board = Game("compare", "minigame_compare/board");
@@ -539,10 +537,7 @@ TEST_F(DemoStoryGames, ASkippedGameSaysItWasSkipped)
         SCOPED_TRACE(language);
         Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-        StartRoom("games_room_a");
-        if (HasFatalFailure())
-            return;
-        OpenView("compare");
+        StartRoomInView("games_room_a", "compare");
         if (HasFatalFailure())
             return;
         const IWidgetPtr game = Game("compare", "minigame_compare");
@@ -913,10 +908,7 @@ TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnThroughTheCaseWithThePyramidLeft)
 TEST_F(DemoStoryGames, TheGearsRoomsUntangleIsDealtTangledUnderAClosedSkipFrame)
 {
     Diagnostics::TCapture capture;
-    StartRoom("games_room_d");
-    if (HasFatalFailure())
-        return;
-    OpenView("graph");
+    StartRoomInView("games_room_d", "graph");
     if (HasFatalFailure())
         return;
     const IWidgetPtr game = Game("graph", "minigame_graph");
