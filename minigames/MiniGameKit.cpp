@@ -96,14 +96,10 @@ void WarnMalformed(const std::string& widget, const std::string& attribute, std:
 
 bool WrittenTruth(const TVariant& value, IWidget& widget, const char* property)
 {
+    // A written text is named with the place; another kind is named by the conversion's message.
     const auto place = [&] {
-        std::string written;
-        try {
-            written = " written as \"" + VarToStr(value) + "\"";
-        } catch (...) {
-            // A value with no text form is named by the conversion's message alone.
-        }
-        return "widget '" + widget.GetFullName() + "': property \"" + property + "\"" + written;
+        return WidgetRoutines::PropertyPlace(widget, property) +
+               (value.IsString() ? " written as \"" + VarToStr(value) + "\"" : std::string());
     };
     return VariantRead::ReadAt<bool>(
                value, "truth value", [](const TVariant& v) { return WidgetRoutines::BooleanFromValue(v); }, place)

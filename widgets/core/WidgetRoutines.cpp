@@ -19,17 +19,12 @@ TVariant PropertyValue(const IWidgetPtr& widget, const std::string& name)
     return widget ? widget->GetPropertyValueDef(name, TVariant()) : TVariant();
 }
 
-std::string PropertyPlace(const IWidgetPtr& widget, const std::string& name)
-{
-    return "widget '" + widget->GetFullName() + "': property \"" + name + "\"";
-}
-
 // The property converted; the place is made only for a value that does not convert.
 template <typename T, typename Convert>
 T ReadProperty(const IWidgetPtr& widget, const std::string& name, T def, const char* kind, Convert convert)
 {
     const TVariant value = PropertyValue(widget, name);
-    return VariantRead::ReadAt<T>(value, kind, convert, [&] { return PropertyPlace(widget, name); }).value_or(def);
+    return VariantRead::ReadAt<T>(value, kind, convert, [&] { return PropertyPlace(*widget, name); }).value_or(def);
 }
 
 }  // namespace
@@ -49,6 +44,11 @@ bool BoolProperty(const IWidgetPtr& widget, const std::string& name, bool def)
     return ReadProperty(widget, name, def, "truth value", [](const TVariant& v) { return v.AsBoolean(); });
 }
 
+std::string PropertyPlace(IWidget& widget, const std::string& name)
+{
+    return "widget '" + widget.GetFullName() + "': property \"" + name + "\"";
+}
+
 bool BooleanFromValue(const TVariant& value)
 {
     if (value.IsString()) {
@@ -64,7 +64,7 @@ bool BooleanFromValue(const TVariant& value)
 std::string TextProperty(const IWidgetPtr& widget, const std::string& name)
 {
     const TVariant value = PropertyValue(widget, name);
-    return value.IsUnassigned() ? std::string() : VariantRead::Text(value, PropertyPlace(widget, name));
+    return value.IsUnassigned() ? std::string() : VariantRead::Text(value, PropertyPlace(*widget, name));
 }
 
 const std::shared_ptr<ISurface>& RepaintImage(IWidget& widget, std::shared_ptr<ISurface>& kept)

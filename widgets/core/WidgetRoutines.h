@@ -18,6 +18,8 @@ std::int32_t IntProperty(const IWidgetPtr& widget, const std::string& name, std:
 double DoubleProperty(const IWidgetPtr& widget, const std::string& name, double def);
 bool BoolProperty(const IWidgetPtr& widget, const std::string& name, bool def);
 std::string TextProperty(const IWidgetPtr& widget, const std::string& name);
+// The place a property's bad value is reported at: "widget '<path>': property "<name>"".
+std::string PropertyPlace(IWidget& widget, const std::string& name);
 // A written Boolean: the attributes' "yes" and "no" (any case) as well as the Variant's forms; a value
 // of neither throws EConvertError.
 bool BooleanFromValue(const TVariant& value);
