@@ -10,7 +10,8 @@
 // stand: the bench places them in list order, one page of slots at a time, and
 // "button_page_next" and "button_page_previous" turn the pages (each shown only when there is a
 // page that way). A game stands still under its start text (the screen's template "task_quest"
-// with the entry's "instruction", else the game's "instance_hint"; none without either) until a click on the text (or "button_skip") ends it.
+// with the entry's "instruction", else the game's "instance_hint"; none without either) until a
+// click on the text (or "button_skip") ends it.
 #pragma once
 
 #include <array>

@@ -160,12 +160,6 @@ void TPuzzleWidget::LostMouseCapture()
         MUp();
 }
 
-IWindowPtr TPuzzleWidget::OwnerWindow() const
-{
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->GetWindow() : nullptr;
-}
-
 void TPuzzleWidget::MUp()
 {
     m_dragging = false;

@@ -36,7 +36,6 @@ private:
     // The dragged group moved to the cursor; pushed into the block rectangle, it is put back
     // inward and dropped.
     void FollowCursor();
-    IWindowPtr OwnerWindow() const;
     // The template made with a fresh "id", added and pushed.
     void PlayTemplate(const std::string& name);
     // Each piece's widget z from its group's size.

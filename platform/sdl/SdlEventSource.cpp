@@ -58,19 +58,13 @@ bool TSdlEventSource::WaitEvent(TPlatformEvent& event, std::uint32_t timeoutMs)
             if (sdlEvent.type == SDL_WINDOWEVENT && !SDL_GetWindowFromID(sdlEvent.window.windowID))
                 continue;
             if (TranslateSdlEvent(sdlEvent, event)) {
-                Follow(event);
+                m_followed |= FollowMouse(m_mouse, event);
                 return true;
             }
         } else if (left <= 0) {
             return false;
         }
     }
-}
-
-void TSdlEventSource::Follow(const TPlatformEvent& event)
-{
-    if (FollowMouse(m_mouse, event))
-        m_followed = true;
 }
 
 TMouseState TSdlEventSource::MouseState()

@@ -20,8 +20,6 @@ public:
     TMouseState MouseState() override;
 
 private:
-    void Follow(const TPlatformEvent& event);
-
     bool m_open = false;
     bool m_followed = false;
     TMouseState m_mouse;

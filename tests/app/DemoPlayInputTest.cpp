@@ -210,10 +210,11 @@ TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAndTheHintLabelAsTheyWer
     const TPoint centre = WidgetScreenCentre(first);
     const std::int32_t left = centre.X - first->GetWidth() / 2, top = centre.Y - first->GetHeight() / 2;
     const TRect box{left, top + 4, left + 60, top + first->GetHeight()};
-    const auto pixels = [&] {
+    // The colours drawn in a rectangle of the frame.
+    const auto drawnIn = [&](const TRect& r) {
         std::vector<std::uint32_t> drawn;
-        for (std::int32_t y = box.Top; y < box.Bottom; ++y)
-            for (std::int32_t x = box.Left; x < box.Right; ++x) {
+        for (std::int32_t y = r.Top; y < r.Bottom; ++y)
+            for (std::int32_t x = r.Left; x < r.Right; ++x) {
                 const TRGBQuad p = Run->Pixel(x, y);
                 drawn.push_back(std::uint32_t(p.rgbRed) << 16 | std::uint32_t(p.rgbGreen) << 8 | p.rgbBlue);
             }
@@ -228,17 +229,8 @@ TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAndTheHintLabelAsTheyWer
     ASSERT_GT(half, 4);
     const TRect letters{middle.X - half, middle.Y - caption->GetHeight() / 2, middle.X + half,
                         middle.Y + caption->GetHeight() / 2};
-    const auto area = [&] {
-        std::vector<std::uint32_t> drawn;
-        for (std::int32_t y = letters.Top; y < letters.Bottom; ++y)
-            for (std::int32_t x = letters.Left; x < letters.Right; ++x) {
-                const TRGBQuad p = Run->Pixel(x, y);
-                drawn.push_back(std::uint32_t(p.rgbRed) << 16 | std::uint32_t(p.rgbGreen) << 8 | p.rgbBlue);
-            }
-        return drawn;
-    };
     ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
-    const std::vector<std::uint32_t> before = pixels();
+    const std::vector<std::uint32_t> before = drawnIn(box);
     ASSERT_FALSE(PressHint().empty());
     ASSERT_TRUE(Run->FramesUntil([&] { return play->GetWidget("animation_group/hint_activation") != nullptr; }, 500));
     int changed = 0, crossed = 0;
@@ -247,14 +239,14 @@ TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAndTheHintLabelAsTheyWer
         const IWidgetPtr hand = play->GetWidget("animation_group/hint_activation");
         if (!hand)
             break;
-        const std::vector<std::uint32_t> now = pixels();
+        const std::vector<std::uint32_t> now = drawnIn(box);
         for (std::size_t i = 0; i < now.size(); ++i)
             changed += now[i] != before[i] ? 1 : 0;
         // What the hand adds over the letters: the frame with it and without it, no time passing.
-        const std::vector<std::uint32_t> with = area();
+        const std::vector<std::uint32_t> with = drawnIn(letters);
         hand->SetVisible(false);
         Run->Frame(0);
-        const std::vector<std::uint32_t> without = area();
+        const std::vector<std::uint32_t> without = drawnIn(letters);
         hand->SetVisible(true);
         Run->Frame(0);
         for (std::size_t i = 0; i < with.size(); ++i)

@@ -249,8 +249,3 @@ bool TControlWidget::EndClick(TPoint point, TMouseButton button, const std::func
     return true;
 }
 
-IWindowPtr TControlWidget::OwnerWindow() const
-{
-    IWidgetOwnerPtr owner = Owner();
-    return owner ? owner->GetWindow() : nullptr;
-}

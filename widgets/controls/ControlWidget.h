@@ -72,8 +72,6 @@ protected:
     // A click's release after BeginClick: `completed` runs when the point hits the control, then
     // the capture is released; false (nothing done) without a left press.
     bool EndClick(TPoint point, TMouseButton button, const std::function<void()>& completed);
-    // The owner's window, or nothing.
-    IWindowPtr OwnerWindow() const;
 
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;

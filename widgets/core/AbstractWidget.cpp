@@ -601,6 +601,12 @@ std::shared_ptr<IEngine> TAbstractWidget::OwnerEngine() const
     return owner ? owner->GetEngine() : nullptr;
 }
 
+IWindowPtr TAbstractWidget::OwnerWindow() const
+{
+    IWidgetOwnerPtr owner = Owner();
+    return owner ? owner->GetWindow() : nullptr;
+}
+
 std::shared_ptr<ISound> TAbstractWidget::GetSound(const std::string& name)
 {
     if (m_sounds) {

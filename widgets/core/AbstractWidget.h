@@ -191,6 +191,8 @@ protected:
     IWidgetOwnerPtr Owner() const { return m_owner.lock(); }
     // The owner's engine, or nothing.
     std::shared_ptr<IEngine> OwnerEngine() const;
+    // The owner's window, or nothing.
+    IWindowPtr OwnerWindow() const;
 
     bool m_visualPropsChanged = false;
     std::weak_ptr<IWidgetOwner> m_owner;  // never owns; cleared by Done
