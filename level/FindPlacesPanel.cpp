@@ -54,7 +54,6 @@ void TFindPlacesPanelManager::Init(const IGameManagersOwnerPtr& owner, std::int3
         m_owner = owner;
     m_maxHeight = m_maxWidth = m_animSpeed = m_moveDelay = 0;
     m_shift = 0;
-    m_gapOpen = false;
     m_placedNames.clear();
     if (const IItemListPanelWidgetPtr panel = GetPanelWidget()) {
         TPanelSettingsReader settings(panel);
@@ -141,7 +140,6 @@ void TFindPlacesPanelManager::UpdateItemsShift(const IWidgetPtr& skip)
 {
     if (m_itemsCount <= 0)
         return;
-    m_gapOpen = false;
     m_shift = std::clamp(m_shift, 0, m_itemsCount - 1);
     std::int32_t x = 0;
     for (std::int32_t i = m_shift - 1; i >= 0; --i) {
@@ -222,10 +220,8 @@ void TFindPlacesPanelManager::ScrollRight(const IWidgetPtr& button)
 void TFindPlacesPanelManager::PreparePlaceParamsForObj(const ISceneObjectDefPtr& object,
                                                        const IParamCollectionPtr& params)
 {
-    const IWidgetPtr widget = ItemAt(GetItemNum(object)).Widget;
-    // The landing place is worked out on the closed row.
-    CloseGap(widget);
     TZoomItemsPanelManager::PreparePlaceParamsForObj(object, params);
+    const IWidgetPtr widget = ItemAt(GetItemNum(object)).Widget;
     if (!params || !widget)
         return;
     const std::int32_t x = AddSaturate32(m_interval, RowWidth(m_shift, m_itemsCount - 2));
@@ -266,43 +262,8 @@ void TFindPlacesPanelManager::HighlightItemByObj(const ISceneObjectDefPtr& objec
     m_placedNames += object->GetName() + ";";
 }
 
-void TFindPlacesPanelManager::AddItemForObj(const ISceneObjectDefPtr& object)
-{
-    CloseGap(nullptr);
-    TOneRowOfVarWidthItemsPanelManager::AddItemForObj(object);
-}
-
-void TFindPlacesPanelManager::CloseGap(const IWidgetPtr& kept)
-{
-    if (!m_gapOpen || m_itemsCount <= 0)
-        return;
-    const std::int32_t index = GetItemNum(kept);
-    const bool active = ItemAt(index).Active;
-    const bool visible = kept && kept->GetVisible();
-    UpdateItemsShift(nullptr);
-    if (IsItem(index)) {
-        m_items[static_cast<std::size_t>(index)].Active = active;
-        kept->SetVisible(visible);
-    }
-    PlayMoveSound();
-}
-
-void TFindPlacesPanelManager::MoveObjByNumForPreviosObjPlace(std::int32_t index, double& x)
-{
-    const IWidgetPtr widget = ItemAt(index).Widget;
-    if (!IsItem(index) || !widget || ItemAt(index - 1).Widget)
-        return;
-    x += static_cast<double>(widget->GetWidth()) + m_interval;
-    m_gapOpen = true;
-    // Nothing slides now: no slide sound either.
-    m_hideHappened = false;
-    TAbstractPanelManager::MoveObjByNumForPreviosObjPlace(index, x);
-}
-
 void TFindPlacesPanelManager::GetOutWidget(const IWidgetPtr& widget)
 {
-    // The row closes up while the player carries; the carried item stays theirs to place.
-    CloseGap(widget);
     TOneRowOfVarWidthItemsPanelManager::GetOutWidget(widget);
     UpdateCountersOfItem();
     if (m_itemsCount > 0)
@@ -397,8 +358,7 @@ void TFindPlacesPanelManager::UpdateMovingBadge(const IGameManagersOwnerPtr& own
     const ISceneObjectDefPtr movingObject = moving ? owner->GetMovingObjDef() : nullptr;
     if (!movingObject || movingObject->GetName() != object->GetName())
         return;
-    // The same rule as the item's: a badge only for more than one, never an empty one.
-    ShowBadge(moving->GetWidget("inner/count_bar"), moving->GetWidget("inner/count_text"), count > 1, count);
+    ShowBadge(moving->GetWidget("inner/count_bar"), moving->GetWidget("inner/count_text"), true, count);
 }
 
 void TFindPlacesPanelManager::UpdateCountersOfItem()
@@ -437,6 +397,11 @@ void TFindPlacesPanelManager::UpdateCountersOfItem()
                 ++count;
         }
         UpdateMovingBadge(owner, item.Obj, count);
-        ShowBadge(bar, text, count > 1, count);
+        if (count > 1) {
+            ShowBadge(bar, text, true, count);
+            UpdateMovingBadge(owner, item.Obj, count);
+        } else {
+            ShowBadge(bar, text, false, count);
+        }
     }
 }

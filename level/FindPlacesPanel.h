@@ -17,15 +17,12 @@ public:
     void Init(const IGameManagersOwnerPtr& owner, std::int32_t itemCapacity) override;
     void Done() override;
     // Where a newly collected picture lands: after the visible items from Shift, or at the right
-    // edge of the visible part when it does not fit; the item is hidden until it has arrived. A gap
-    // a used-up item left closes first.
+    // edge of the visible part when it does not fit; the item is hidden until it has arrived.
     void PreparePlaceParamsForObj(const ISceneObjectDefPtr& object, const IParamCollectionPtr& params) override;
     // The object has been placed: the row scrolls back by one when everything fits again.
     void HighlightItemByObj(const ISceneObjectDefPtr& object) override;
-    // Taking an item out also closes a gap a used-up item left in the row.
+    // Taking an item out: one less shown, the badges and the arrows brought up to date.
     void GetOutWidget(const IWidgetPtr& widget) override;
-    // A gap a used-up item left closes before a new item joins the row.
-    void AddItemForObj(const ISceneObjectDefPtr& object) override;
     // The hover label of the item under the mouse; removed off the items.
     void OnMouseMove(TPoint point, std::int32_t buttons) override;
     void ScrollInit() override;
@@ -45,18 +42,10 @@ public:
 
 protected:
     void UpdateItemByNumCountWidget(std::int32_t index) override;
-    // The record moves back one place but its widget stays where the player saw it: the row never
-    // slides away from under a player who may be reaching for it. The gap closes when the player
-    // next takes an item out, or at the next layout of the row.
-    void MoveObjByNumForPreviosObjPlace(std::int32_t index, double& x) override;
     // Lays the row out for the current Shift with scroll animations, leaving out the item of `skip`.
     void UpdateItemsShift(const IWidgetPtr& skip);
 
 private:
-    // The one rule for a held gap: before the row places, adds or gives out an item by its records,
-    // an open gap closes (the row laid out again). The item of `kept` keeps its active flag and its
-    // visibility (one being carried or still on its way stays hidden).
-    void CloseGap(const IWidgetPtr& kept);
     // The scroll animation of an item widget to a new left, its namesake killed first.
     void StartScrollAnimation(const IWidgetPtr& widget, std::int32_t left);
     // The item's visibility decided as if its widget stood at x.
@@ -67,12 +56,10 @@ private:
     // The sum of width + Interval of the items from `from` to `to` (inclusive) that have widgets.
     std::int32_t RowWidth(std::int32_t from, std::int32_t to, const IWidgetPtr& skip = nullptr);
     void PlayMoveSound();
-    // The badge of a dragged copy of the object: shown, with its number, only for more than one.
+    // The badge of a dragged copy of the object shown with the count.
     void UpdateMovingBadge(const IGameManagersOwnerPtr& owner, const ISceneObjectDefPtr& object, std::int32_t count);
 
     std::int32_t m_shift = 0;
-    // A used-up item has left a gap that the row has not closed yet.
-    bool m_gapOpen = false;
     std::string m_hoverName;
     std::string m_placedNames;
     // The play screen: a back reference.

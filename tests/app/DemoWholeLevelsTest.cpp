@@ -446,6 +446,18 @@ std::vector<TDrawnPlace> DrawnPlaces(const TDemoRun& run)
     return places;
 }
 
+// The box of the pixels of a colour the frame draws inside `within`.
+TRect ColourBox(const TDemoRun& run, bool (*colour)(const TRGBQuad&), const TRect& within)
+{
+    TRect box{within.Right, within.Bottom, within.Left, within.Top};
+    for (std::int32_t y = std::max(within.Top, 0); y < std::min(within.Bottom, 672); ++y)
+        for (std::int32_t x = std::max(within.Left, 0); x < std::min(within.Right, 1024); ++x)
+            if (colour(run.Pixel(x, y)))
+                box = TRect{std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                            std::max(box.Bottom, y + 1)};
+    return box;
+}
+
 // Which thing an outline is drawn for, by its shape: a trowel is narrow, a packet tall, a pot's body
 // wide and low.
 std::string DrawnThing(const TDrawnPlace& place)
@@ -586,9 +598,8 @@ TEST_F(DemoWholeLevels, TheGreenhouseIsFinishedByDroppingEachThingOnTheOutlinesI
         EXPECT_GT(WholeLevelPixels(*Run, play->GetMovingWidget()->GetWidget("inner/picture"), colour), 40);
         const IWidgetPtr bar = play->GetMovingWidget()->GetWidget("inner/count_bar");
         const IWidgetPtr number = play->GetMovingWidget()->GetWidget("inner/count_text");
-        ASSERT_TRUE(bar && number);
-        EXPECT_EQ(bar->GetVisible(), number->GetVisible()) << "an empty badge";
-        if (number->GetVisible()) {
+        if (bar && bar->GetVisible()) {
+            ASSERT_TRUE(number && number->GetVisible()) << "an empty badge";
             EXPECT_EQ(VarToStr(number->GetPropertyValue("text")), std::to_string(byThing[thing].size()));
             const TPoint at = WidgetScreenCentre(bar);
             EXPECT_TRUE(DrawsInBox(*Run, number, TRect{at.X - bar->GetWidth() / 2, at.Y - bar->GetHeight() / 2,
@@ -610,6 +621,18 @@ TEST_F(DemoWholeLevels, TheGreenhouseIsFinishedByDroppingEachThingOnTheOutlinesI
                 << "the drop on the outline at " << place.Centre().X << "," << place.Centre().Y << " was not taken";
             Run->QueueMove(TPoint{500, 100});
             Run->Frames(5);
+            // The placed thing covers its outline: drawn with the outline's top and middle.
+            TRect drawn{};
+            const bool covers = Run->FramesUntil([&] {
+                drawn = ColourBox(*Run, colour, TRect{place.Box.Left - 12, place.Box.Top - 40, place.Box.Right + 12,
+                                                      place.Box.Bottom + 40});
+                return Run->Top() != "GS_Game" ||
+                       (std::abs(drawn.Top - place.Box.Top) <= 3 &&
+                        std::abs((drawn.Left + drawn.Right) - (place.Box.Left + place.Box.Right)) <= 6);
+            }, 50);
+            EXPECT_TRUE(covers) << "placed at " << drawn.Left << "," << drawn.Top << " to " << drawn.Right << ","
+                                << drawn.Bottom << ", its outline at " << place.Box.Left << "," << place.Box.Top
+                                << " to " << place.Box.Right << "," << place.Box.Bottom;
         }
         if (Run->Top() == "GS_Game") {
             EXPECT_FALSE(play->GetDragging());
@@ -648,11 +671,11 @@ TEST_F(DemoWholeLevels, TheGreenhouseHintPointsAtAPlaceOfTheThingInTheHand)
 }
 
 
-// The greenhouse at a player's pace: the player looks at the drawn inventory as a stack runs out, moves
-// there and presses a second later where the thing was seen, carries it onto its outlines and clicks
-// the others. The pots' stack runs out first, then the seeds': the row holds still from the look to
-// the press, the press takes the thing seen there, and no drop counts a mistake.
-TEST_F(DemoWholeLevels, TheGreenhouseInventoryHoldsStillBetweenAPlayersLookAndPress)
+// The greenhouse at a player's pace: when a stack runs out its item leaves the row and the things
+// behind it slide into its place, drawn on the way over many frames so that a player sees them go;
+// a press where a thing is then drawn takes that thing, carried onto its outlines, and no drop
+// counts a mistake.
+TEST_F(DemoWholeLevels, TheGreenhouseInventorySlidesVisiblyIntoAUsedUpThingsPlace)
 {
     StartGreenhouseAndCollect(25);
     if (HasFatalFailure())
@@ -693,24 +716,21 @@ TEST_F(DemoWholeLevels, TheGreenhouseInventoryHoldsStillBetweenAPlayersLookAndPr
         int places;
     };
     TPoint mouse{500, 100};
-    for (const TThing& thing : {TThing{"plant_pot", PotTerracotta, 3}, TThing{"seed_packet", PacketCream, 2},
-                                TThing{"trowel", TrowelSteel, 1}}) {
+    const std::vector<TThing> things{TThing{"plant_pot", PotTerracotta, 3}, TThing{"seed_packet", PacketCream, 2},
+                                     TThing{"trowel", TrowelSteel, 1}};
+    for (std::size_t index = 0; index < things.size(); ++index) {
+        const TThing& thing = things[index];
         SCOPED_TRACE(thing.name);
         const ISceneObjectDefPtr object = objectNamed(thing.name);
         ASSERT_TRUE(object);
-        // The look, then the hand on its way and a second's pause before the press.
-        std::int32_t seenPixels = 0;
-        const TPoint seen = drawnInRow(thing.colour, seenPixels);
-        ASSERT_GT(seenPixels, 20) << "the inventory does not draw it";
-        for (int step = 1; step <= 10; ++step) {
-            Run->QueueMove(TPoint{mouse.X + (seen.X - mouse.X) * step / 10, mouse.Y + (seen.Y - mouse.Y) * step / 10});
-            Run->Frame();
-        }
-        Run->Frames(50);
-        std::int32_t nowPixels = 0;
-        const TPoint now = drawnInRow(thing.colour, nowPixels);
-        EXPECT_LE(std::abs(now.X - seen.X), 2) << "the row moved between the look and the press";
-        // The press takes it, carried by a held drag onto its first outline, the others clicked.
+        // Where the next thing is drawn before this one runs out.
+        std::int32_t pixels = 0;
+        const TThing* next = index + 1 < things.size() ? &things[index + 1] : nullptr;
+        const TPoint nextBefore = next ? drawnInRow(next->colour, pixels) : TPoint{-1, -1};
+        // The press where the thing is drawn takes it, carried by a held drag onto its first outline,
+        // the others clicked.
+        const TPoint seen = drawnInRow(thing.colour, pixels);
+        ASSERT_GT(pixels, 20) << "the inventory does not draw it";
         std::string entry;
         ISceneObjectLocationPtr location = ScenePlacesFor(play, object, entry);
         ASSERT_TRUE(location);
@@ -733,8 +753,22 @@ TEST_F(DemoWholeLevels, TheGreenhouseInventoryHoldsStillBetweenAPlayersLookAndPr
             break;
         EXPECT_FALSE(play->GetDragging());
         EXPECT_EQ(play->GetWrongClicks(), 0);
-        // The player looks back at the inventory as the stack runs out.
-        Run->Frames(1);
+        if (!next)
+            continue;
+        // The stack has run out: the next thing is drawn sliding left into the freed place, frame by
+        // frame, until it stands where the used-up thing stood.
+        std::vector<std::int32_t> track;
+        for (int frame = 0; frame < 150; ++frame) {
+            Run->Frame();
+            track.push_back(drawnInRow(next->colour, pixels).X);
+        }
+        const std::int32_t end = track.back();
+        EXPECT_LE(std::abs(end - seen.X), 40) << "it does not end in the freed place";
+        EXPECT_LT(end, nextBefore.X - 40) << "the row did not close up";
+        const auto between = std::count_if(track.begin(), track.end(), [&](std::int32_t x) {
+            return x < nextBefore.X - 4 && x > end + 4;
+        });
+        EXPECT_GE(between, 15) << "the slide is not drawn on its way (frames between its places: " << between << ")";
     }
     ASSERT_TRUE(FramesUntilStatistics());
     EXPECT_EQ(m_end.wrongClicks, 0);

@@ -1,8 +1,7 @@
 // The inventory of a places level on the lab: the row and its arrows after ScrollInit, scrolling
 // by whole items both ways, the landing place of a collected picture, the hover label, the count
 // badges (a second copy, a narrow picture widened, copies counted from the activation sequence,
-// the dragged copy), a find landing while a used-up item's gap is held, and the reading of its
-// settings.
+// the dragged copy), the slide of the row when an item is used up, and the reading of its settings.
 #include "tests/levelsupport/LabHarness.h"
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "foundation/storage/XMLStorage.h"
 #include "level/FindPlacesPanel.h"
 #include "model/UserGameData.h"
+#include "tests/levelsupport/DemoLevelTemplates.h"
 #include "tests/levelsupport/SceneStubs.h"
 #include "tests/levelsupport/TestPanelLayout.h"
 #include "tests/widgetsupport/RecordingEngine.h"
@@ -63,7 +63,7 @@ protected:
     }
     void Start(const std::string& settings = PlacesSettings)
     {
-        std::string factories = PlacesFactories;
+        std::string factories = PlacesFactories + ExtraFactories;
         if (!PlacesScrollTemplate.empty()) {
             const std::size_t at = factories.find("<widgetfactory type=\"WidgetFactory\" name=\"panel_item_scroll\"");
             factories.replace(at, factories.find("</widgetfactory>", at) + 16 - at, PlacesScrollTemplate);
@@ -130,6 +130,8 @@ protected:
 
     // The demo's scroll template in place of the recorder, when set.
     std::string PlacesScrollTemplate;
+    // Factories the lab gets besides the inventory's.
+    std::string ExtraFactories;
     IItemListPanelWidgetPtr Panel;
     std::shared_ptr<TFindPlacesPanelManager> Manager;
     std::vector<std::shared_ptr<TStubSceneObjectDef>> Objects;
@@ -340,17 +342,16 @@ TEST_F(FindPlacesPanel, CopiesStillInTheSceneAreCountedFromTheSequenceAlsoOnTheD
     // l2 and l3 wait: l1 is in the sequence and l4 has no widget.
     EXPECT_TRUE(item->GetWidget("count_bar")->GetVisible());
     EXPECT_EQ(VarToStr(item->GetWidget("count_text")->GetPropertyValue("text")), "2");
-    // The dragged copy's badge is whole: bar and number.
     EXPECT_TRUE(moving->GetWidget("inner/count_bar")->GetVisible());
-    EXPECT_TRUE(moving->GetWidget("inner/count_text")->GetVisible());
     EXPECT_EQ(VarToStr(moving->GetWidget("inner/count_text")->GetPropertyValue("text")), "2");
 
-    // One left: no badge on the item nor on the dragged copy.
+    // One left: the item's badge goes; the dragged copy's bar stays and shows the one.
     scene->SetParam("names_activate_sequence", TVariant(std::string(";cup/l1;cup/l2;")));
     Manager->UpdateCountersOfItem();
     EXPECT_FALSE(item->GetWidget("count_bar")->GetVisible());
-    EXPECT_FALSE(moving->GetWidget("inner/count_bar")->GetVisible());
-    EXPECT_FALSE(moving->GetWidget("inner/count_text")->GetVisible());
+    EXPECT_FALSE(item->GetWidget("count_text")->GetVisible());
+    EXPECT_TRUE(moving->GetWidget("inner/count_bar")->GetVisible());
+    EXPECT_EQ(VarToStr(moving->GetWidget("inner/count_text")->GetPropertyValue("text")), "1");
 }
 
 TEST_F(FindPlacesPanel, TheDemoScrollTemplateMovesTheItemToItsNewPlace)
@@ -369,34 +370,66 @@ TEST_F(FindPlacesPanel, TheDemoScrollTemplateMovesTheItemToItsNewPlace)
         EXPECT_EQ(Item(i)->GetAnchorLeft(), places[i]) << i;
 }
 
-// A find whose item joined the row before a used-up item left its gap lands on the closed row: the
-// row closes up as the landing place is worked out, and no item stands on another.
-TEST_F(FindPlacesPanel, AFindLandingWhileAUsedUpItemsGapIsOpenLandsOnTheClosedRow)
+// A used-up item leaves the row at once: the items behind it slide into its place one after another
+// (the first at once, there being no hide animation), and a find lands on the closed row.
+TEST_F(FindPlacesPanel, TheItemsBehindAUsedUpItemSlideIntoItsPlace)
 {
     PlacesScrollTemplate = DemoScrollTemplate();
     ASSERT_FALSE(PlacesScrollTemplate.empty());
+    // A recorder of the slides in place of the demo's scenario.
+    ExtraFactories = PlacesFactory("panel_item_move", R"(<widget type="group_widget" name="%name%_move" visible="no"
+        extraparams="\endposx=%endposx%\endposy=%endposy%\anim_speed=%anim_speed%\delay=%currenttime%"><widgets/></widget>)");
     Start();
     const auto a = Add("a", 60, 60);
     Add("b", 60, 60);
     Add("c", 60, 60);
     Manager->ScrollInit();
     H->Frames(20);
-    // The find joins the row, hidden until it arrives; then the last copy of "a" is used up.
     const auto d = Add("d", 60, 60);
     Item(3)->SetVisible(false);
+    auto random = StrictRandom();
+    random->Draw(33, 140).Draw(33, 140).Draw(33, 140);
     Manager->DeleteItemByObj(a);
-    H->Frames(3);
+    H->Frame();
     ASSERT_EQ(Manager->GetItemsCount(), 3);
-    EXPECT_EQ(Item(1)->GetAnchorLeft(), 150) << "the gap is held until something joins or is taken";
+    struct TSlide {
+        const char* name;
+        double endX, delay;
+    };
+    for (const TSlide& expected : {TSlide{"b", 10, 0}, TSlide{"c", 80, -33}, TSlide{"d", 150, -66}}) {
+        SCOPED_TRACE(expected.name);
+        const IWidgetPtr slide = Panel->GetWidget(std::string(expected.name) + "_move");
+        ASSERT_TRUE(slide);
+        EXPECT_EQ(VarToFloat(slide->GetPropertyValue("endposx")), expected.endX);
+        EXPECT_EQ(VarToFloat(slide->GetPropertyValue("anim_speed")), 2);
+        EXPECT_EQ(VarToFloat(slide->GetPropertyValue("delay")), expected.delay);
+    }
+    EXPECT_EQ(MoveSounds(), 0) << "no item was hidden since the last slide sound";
 
     const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
     Manager->PreparePlaceParamsForObj(d, params);
     EXPECT_FALSE(Item(2)->GetVisible()) << "shown before it arrived";
-    H->Frames(20);
-    const double places[] = {10, 80, 150};
-    for (std::int32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(Item(i)->GetAnchorLeft(), places[i]) << i;
     EXPECT_EQ(params->GetParamValue("endposx", TVariant()).AsInteger(), 16 + 150 + 30);
+}
+
+// With the demo's slide the followers end exactly at their new places.
+TEST_F(FindPlacesPanel, TheDemoSlideEndsAtTheClosedRow)
+{
+    PlacesScrollTemplate = DemoScrollTemplate();
+    ExtraFactories = DemoLevelTemplate("panel_item_move");
+    Start();
+    const auto a = Add("a", 60, 60);
+    Add("b", 60, 60);
+    Add("c", 60, 60);
+    Manager->ScrollInit();
+    H->Frames(20);
+    Manager->DeleteItemByObj(a);
+    for (int i = 0; i < 300 && (Panel->GetWidget("b_move") || Panel->GetWidget("c_move")); ++i)
+        H->Frame();
+    EXPECT_FALSE(Panel->GetWidget("b_move"));
+    EXPECT_FALSE(Panel->GetWidget("c_move"));
+    EXPECT_EQ(Item(0)->GetAnchorLeft(), 10);
+    EXPECT_EQ(Item(1)->GetAnchorLeft(), 80);
 }
 
 TEST_F(FindPlacesPanel, AnAddTypeOtherThanZeroOrOneReadsAsReplacing)

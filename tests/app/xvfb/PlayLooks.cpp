@@ -103,20 +103,24 @@ void LookPlacesGap(TXvfbRun& run)
     run.MoveTo(TPoint{500, 100});
     run.Frames(150);
     run.Screenshot("places_gap_inventory");
-    // The pots taken and put on their three places: the pots' place in the row stays empty.
+    // The pots taken and put on their three places: the things behind them slide into the pots' place,
+    // seen on their way and closed up.
     const IPanelManagerPtr panel = screen->GetPanelGroup()->GetManager();
     const ISceneObjectDefPtr pot = screen->GetObjectDefFromWidget(screen->FindNearWidgetByName(nullptr, "plant_pot_l1", ""));
     run.QueueClick(SceneDragItemPoint(panel, pot));
     run.Frames(50);
-    for (const char* place : {"l1", "l2", "l3"}) {
+    for (const char* place : {"l1", "l2"}) {
         run.Click(SceneDropPoint(SceneDragLocation(pot, place)));
         run.Frames(50);
     }
+    run.Click(SceneDropPoint(SceneDragLocation(pot, "l3")));
+    run.Frames(12);
+    run.Screenshot("places_gap_sliding");
     run.MoveTo(TPoint{200, 720});
-    run.Frames(50);
+    run.Frames(80);
     run.Check(!screen->GetDragging(), "the pots stay carried");
     run.Screenshot("places_gap_after_pots");
-    // The seeds taken where they were seen: the row closes up while they are carried.
+    // The seeds taken where they are drawn now.
     const ISceneObjectDefPtr seeds =
         screen->GetObjectDefFromWidget(screen->FindNearWidgetByName(nullptr, "seed_packet_l1", ""));
     run.QueueClick(SceneDragItemPoint(panel, seeds));
