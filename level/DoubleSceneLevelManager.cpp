@@ -48,6 +48,12 @@ std::int32_t TaskInteger(const IUGDTaskPtr& task, const std::string& name, std::
     }
 }
 
+void SetZ(const IWidgetPtr& widget, std::int32_t z)
+{
+    if (widget)
+        widget->SetZ(z);
+}
+
 }  // namespace
 
 // ---- resources
@@ -143,34 +149,12 @@ void TDoubleSceneLevelManager::StartSceneAnimations()
         StartSceneAnimations(m_sceneDef2, gt_RightScene, ShiftOf(m_sceneDef2));
 }
 
-void TDoubleSceneLevelManager::Init(const IGameManagersOwnerPtr& owner)
-{
-    TAbstractLevelManager::Init(owner);
-    m_changedZ.clear();
-    if (const IWidgetPtr background = owner ? owner->GetGroupWidget(gt_Background) : nullptr)
-        m_changedZ.emplace_back(background, background->GetZ());
-}
-
-void TDoubleSceneLevelManager::SetZ(const IWidgetPtr& widget, std::int32_t z)
-{
-    if (!widget)
-        return;
-    const bool known = std::any_of(m_changedZ.begin(), m_changedZ.end(),
-                                   [&](const auto& changed) { return changed.first == widget; });
-    if (!known)
-        m_changedZ.emplace_back(widget, widget->GetZ());
-    widget->SetZ(z);
-}
-
 void TDoubleSceneLevelManager::Done()
 {
     FreeScene(m_sceneDef1, m_scene1);
     FreeScene(m_sceneDef2, m_scene2);
-    // The screen's own order comes back for the next level, whatever its kind: a background left
-    // above the scene's objects hides them.
-    for (auto changed = m_changedZ.rbegin(); changed != m_changedZ.rend(); ++changed)
-        changed->first->SetZ(changed->second);
-    m_changedZ.clear();
+    if (const IGameManagersOwnerPtr owner = Owner())
+        SetZ(owner->GetGroupWidget(gt_Background), 0);
     TAbstractLevelManager::Done();
 }
 

@@ -265,10 +265,7 @@ public:
     // Each loaded scene's animations in its half with its shift.
     void StartSceneAnimations() override;
     using TAbstractLevelManager::StartSceneAnimations;
-    // The base's Init; the background group's z order kept for Done.
-    void Init(const IGameManagersOwnerPtr& owner) override;
-    // Frees both scenes, puts the background group's z order and every other the level changed (the
-    // halves') back to what they were at Init, then the base's Done.
+    // Frees both scenes, puts the background group's z back to 0, then the base's Done.
     void Done() override;
     // A focus object activates both twins (the right one unscored) and starts one double fall
     // (true); a twin without a partner answers true and changes nothing; anything else is a wrong
@@ -311,8 +308,6 @@ protected:
     // A text parameter of the task; `def` without one.
     std::string TaskText(const std::string& name, const std::string& def);
     std::int32_t ShiftOf(const ISceneDefPtr& sceneDef) const;
-    // The widget's z order set, its value before the level changed it kept for Done.
-    void SetZ(const IWidgetPtr& widget, std::int32_t z);
 
     IUGDScenePtr m_scene1;
     IUGDScenePtr m_scene2;
@@ -321,9 +316,6 @@ protected:
 
 private:
     std::shared_ptr<IMusic> SceneMusic(const IGameManagersOwnerPtr& owner);
-
-    // The play screen's widgets whose z order the level changed, with the order each had first.
-    std::vector<std::pair<IWidgetPtr, std::int32_t>> m_changedZ;
 };
 
 // "LevelManagerFindIdentical": both halves built, the twins paired, close-up zones opened over a

@@ -277,9 +277,8 @@ TEST_F(DoubleScene, HalvesGetTheirShiftsAndBackgroundPartsUnlessAViewOpensOverTh
     EXPECT_EQ(H->Widget("background_group")->GetZ(), 0);
 }
 
-TEST_F(DoubleScene, DoneGivesBackTheScreensOwnOrderWhateverItWas)
+TEST_F(DoubleScene, DonePutsTheBackgroundAtZeroAndLeavesTheHalvesAsTheZoneSetThem)
 {
-    // A screen whose background lies below its objects keeps it there for the next level.
     Open(";kite/l1;", ";kite/l1;", {{"scene1_app", "desk"}});
     if (HasFatalFailure())
         return;
@@ -292,10 +291,10 @@ TEST_F(DoubleScene, DoneGivesBackTheScreensOwnOrderWhateverItWas)
     EXPECT_EQ(H->Widget("background_group")->GetZ(), 111);
     EXPECT_EQ(H->Widget("right_part/objects_group")->GetZ(), 602);
     Kind->Done();
-    EXPECT_EQ(H->Widget("background_group")->GetZ(), -20);
-    EXPECT_EQ(H->Widget("left_part")->GetZ(), -10);
-    EXPECT_EQ(H->Widget("right_part")->GetZ(), -10);
-    EXPECT_EQ(H->Widget("right_part/objects_group")->GetZ(), 0);
+    EXPECT_EQ(H->Widget("background_group")->GetZ(), 0);
+    EXPECT_EQ(H->Widget("left_part")->GetZ(), 99);
+    EXPECT_EQ(H->Widget("right_part")->GetZ(), 112);
+    EXPECT_EQ(H->Widget("right_part/objects_group")->GetZ(), 602);
 }
 
 TEST_F(DoubleScene, TheLeftZoneRaisesTheRightHalfAndHidesTheLeftBackgroundPart)
