@@ -527,9 +527,10 @@ void PlaceOutline(TCanvas& c, const std::string& thing, float cx, float cy) {
         }
 }
 
-// The soil bed's places (the scene file's pot l3 and seed packet l2), less the bed's top left.
-constexpr float kBedLeft = 480, kBedTop = 556;
-constexpr float kBedPotX = 544, kBedPotY = 580, kBedSeedsX = 626, kBedSeedsY = 586;
+// The soil bed's places (the scene file's pot l3 and seed packet l2), less the bed's top left (the
+// scene file's bed at 590, 570, its picture 220 by 80).
+constexpr float kBedLeft = 480, kBedTop = 530;
+constexpr float kBedPotX = 544, kBedPotY = 550, kBedSeedsX = 626, kBedSeedsY = 554;
 
 void PaintSoilBed(TCanvas& c) {
     OutlinedEllipse(c, 110, 40, 106, 34, Vertical(6, 0xFF6A4424u, 74, 0xFF3A200Au), 0xFF2A1408u);
@@ -749,12 +750,13 @@ TCanvas PaintGreenhouse() {
     c.FillRect(0, 540, 1024, 228, Vertical(540, 0xFFA08868u, 768, 0xFF6A5438u));
     Speckle(c, rnd, 0, 540, 1024, 228, 1500, 0x30000000u, 0x20FFFFFFu);
     Vignette(c, 80);
-    // The places of the scene file: pots at the bench's ends and seeds between them, the trowel
-    // beside the soil bed, and the tops of the bed's own places above its rim.
-    PlaceOutline(c, "plant_pot", 226, 410);
-    PlaceOutline(c, "plant_pot", 354, 410);
+    // The places of the scene file, each centred on its location's anchor: pots at the bench's ends
+    // and seeds between them, the trowel beside the soil bed, and the tops of the bed's own places
+    // above its rim.
+    PlaceOutline(c, "plant_pot", 218, 410);
+    PlaceOutline(c, "plant_pot", 362, 410);
     PlaceOutline(c, "seed_packet", 290, 414);
-    PlaceOutline(c, "trowel", 790, 580);
+    PlaceOutline(c, "trowel", 790, 546);
     PlaceOutline(c, "plant_pot", kBedPotX, kBedPotY);
     PlaceOutline(c, "seed_packet", kBedSeedsX, kBedSeedsY);
     return c;
