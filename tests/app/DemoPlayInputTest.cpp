@@ -188,6 +188,24 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
         << "the line stays";
     EXPECT_TRUE(Run->FramesUntil([&] { return play->GetLastShineObject() == drawer; }, 3000))
         << "the shine never leads to the drawer";
+    // With no find in between the shine goes elsewhere and comes back: the drawer glows again, drawn.
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetLastShineObject() != drawer; }, 1000))
+        << "the shine, having been at the drawer, has nowhere else to go and stops";
+    const TPoint at = WidgetScreenCentre(drawer);
+    const auto brightness = [&] {
+        std::int64_t sum = 0;
+        for (std::int32_t y = at.Y - drawer->GetHeight() / 2; y < at.Y + drawer->GetHeight() / 2; y += 2)
+            for (std::int32_t x = at.X - drawer->GetWidth() / 2; x < at.X + drawer->GetWidth() / 2; x += 2) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                sum += p.rgbRed + p.rgbGreen + p.rgbBlue;
+            }
+        return sum;
+    };
+    const std::int64_t plain = brightness();
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetLastShineObject() == drawer; }, 1000))
+        << "the shine does not come back to the drawer";
+    EXPECT_TRUE(Run->FramesUntil([&] { return brightness() > plain + plain / 10; }, 100))
+        << "the drawer is not drawn glowing";
 }
 
 // The hint's recharge turns at the Hint button: through the whole recharge, the start of the first
