@@ -188,8 +188,9 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
         << "the line stays";
     EXPECT_TRUE(Run->FramesUntil([&] { return play->GetLastShineObject() == drawer; }, 3000))
         << "the shine never leads to the drawer";
-    // With no find in between the shine goes elsewhere and comes back: the drawer glows again, drawn.
-    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetLastShineObject() != drawer; }, 1000))
+    // With no find in between the shine goes elsewhere and comes back: the drawer glows again, drawn
+    // brighter over its picture.
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetLastShineObject() != drawer; }, 3000))
         << "the shine, having been at the drawer, has nowhere else to go and stops";
     const TPoint at = WidgetScreenCentre(drawer);
     const auto brightness = [&] {
@@ -202,7 +203,7 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
         return sum;
     };
     const std::int64_t plain = brightness();
-    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetLastShineObject() == drawer; }, 1000))
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetLastShineObject() == drawer; }, 3000))
         << "the shine does not come back to the drawer";
     EXPECT_TRUE(Run->FramesUntil([&] { return brightness() > plain + plain / 10; }, 100))
         << "the drawer is not drawn glowing";

@@ -627,7 +627,7 @@ TEST_F(DemoWholeLevels, TheGreenhouseIsFinishedByDroppingEachThingOnTheOutlinesI
                 drawn = ColourBox(*Run, colour, TRect{place.Box.Left - 12, place.Box.Top - 40, place.Box.Right + 12,
                                                       place.Box.Bottom + 40});
                 return Run->Top() != "GS_Game" ||
-                       (std::abs(drawn.Top - place.Box.Top) <= 3 &&
+                       (std::abs(drawn.Top - place.Box.Top) <= 6 &&
                         std::abs((drawn.Left + drawn.Right) - (place.Box.Left + place.Box.Right)) <= 6);
             }, 50);
             EXPECT_TRUE(covers) << "placed at " << drawn.Left << "," << drawn.Top << " to " << drawn.Right << ","

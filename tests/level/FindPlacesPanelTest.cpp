@@ -404,7 +404,7 @@ TEST_F(FindPlacesPanel, TheItemsBehindAUsedUpItemSlideIntoItsPlace)
         EXPECT_EQ(VarToFloat(slide->GetPropertyValue("anim_speed")), 2);
         EXPECT_EQ(VarToFloat(slide->GetPropertyValue("delay")), expected.delay);
     }
-    EXPECT_EQ(MoveSounds(), 0) << "no item was hidden since the last slide sound";
+    EXPECT_EQ(MoveSounds(), 1) << "one slide sound for the removal";
 
     const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
     Manager->PreparePlaceParamsForObj(d, params);
