@@ -85,7 +85,17 @@ protected:
         const auto at = [&](const IWidgetPtr& group, const IWidgetPtr& widget) {
             return SceneClickPoint(group, widget, static_cast<std::int32_t>(play->GetWidget("ui_group")->GetTop()));
         };
-        // An object the panel asks for, or an active area.
+        // An area that opens a close-up.
+        const auto opensView = [](const ISceneObjectDefPtr& object) {
+            const ISceneObjectActionCollectionPtr actions = object->GetActions();
+            for (int i = 0; actions && i < actions->GetCount(); ++i) {
+                const ISceneObjectActionPtr action = actions->GetItems(TVariant(std::int32_t(i)));
+                if (action && action->GetActionType() == at_Approach)
+                    return true;
+            }
+            return false;
+        };
+        // An object the panel asks for, or an active area that opens a close-up.
         const auto pick = [&](const IWidgetPtr& group, bool area) -> IWidgetPtr {
             const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
             for (int i = 0; children && i < children->GetCount(); ++i) {
@@ -93,7 +103,7 @@ protected:
                 const ISceneObjectDefPtr object = widget ? play->GetObjectDefFromWidget(widget) : nullptr;
                 if (!object || !widget->GetVisible() || at(group, widget).X < 0)
                     continue;
-                if (area ? object->GetObjectType() == sot_ActiveArea : panel->IsObjActive(object))
+                if (area ? object->GetObjectType() == sot_ActiveArea && opensView(object) : panel->IsObjActive(object))
                     return widget;
             }
             return nullptr;
