@@ -510,18 +510,7 @@ void TVelmora2GameScreenGame::StartHintScenario()
         return;
     }
     if (m_levelManager)
-        m_levelManager->ShowInstantHint(EmptyHintLine());
-}
-
-std::string TVelmora2GameScreenGame::EmptyHintLine() const
-{
-    const IWidgetCollectionPtr views = m_approachesGroup ? m_approachesGroup->GetWidgets() : nullptr;
-    if (views && views->GetCount() > 0)
-        return "hint_cupidon_out_of_cash";
-    const IWidgetPtr amulet = SceneWidgetServices::ChildOf(m_uiGroup, "button_amulet");
-    if (m_voodooWidget && amulet && amulet->GetEnabled())
-        return "hint_use_amulet";
-    return "hint_nothing_left";
+        m_levelManager->ShowInstantHint("hint_cupidon_out_of_cash");
 }
 
 bool TVelmora2GameScreenGame::ShowMiniGameHint()
@@ -722,9 +711,8 @@ void TVelmora2GameScreenGame::StartHintActivation()
     const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
     params->Replace("angle", TVariant(std::int32_t(-90)));
     params->Replace("duration", TVariant(duration));
-    // The sweep turns about its anchor: the button's centre.
-    params->Replace("anchor_left", TVariant(m_hintTimer.ButtonCentreX()));
-    params->Replace("anchor_top", TVariant(m_hintTimer.ButtonCentreY()));
+    params->Replace("anchor_left", TVariant(THintTimer::SweepLeft));
+    params->Replace("anchor_top", TVariant(THintTimer::SweepTop));
     params->Replace("radius", TVariant(THintTimer::SweepRadius));
     if (const IWidgetPtr sweep = CreateWidget("hint_activation", params)) {
         sweep->SetPaused(m_paused);
@@ -741,8 +729,8 @@ void TVelmora2GameScreenGame::EndHintActivation()
     params->Replace("name", TVariant(std::string("hint_activationps_star_circle")));
     params->Replace("radius", TVariant(THintTimer::SweepRadius));
     params->Replace("duration", TVariant(std::int32_t(2500)));
-    params->Replace("x", TVariant(m_hintTimer.ButtonCentreX()));
-    params->Replace("y", TVariant(m_hintTimer.ButtonCentreY()));
+    params->Replace("x", TVariant(THintTimer::ButtonX));
+    params->Replace("y", TVariant(THintTimer::ButtonY));
     if (const IWidgetPtr burst = CreateWidget("ps_star_circle", params))
         AddWidgetToGroup(burst, gt_LevelAnim, "");
 }

@@ -57,11 +57,6 @@ void TVelmora2GameScreenGame::Init(const IGameScreenOwnerPtr& owner)
     m_hintImageFront = GetWidget("ui_group/hint_group/image_hint_front");
     m_hintImageBack = GetWidget("ui_group/hint_group/image_hint_back");
     m_hintImageAfter = GetWidget("ui_group/hint_group/image_hint_after");
-    // The hint's flights, sweep and burst start where the button is drawn.
-    if (m_hintButton) {
-        const TPoint centre = WidgetRoutines::AnchorBoxScreenCentre(m_hintButton);
-        m_hintTimer.SetButtonCentre(centre.X, centre.Y);
-    }
     m_skipButton = GetWidget("ui_group/button_skip");
     m_skipLevelButton = GetWidget("ui_group/button_skip_level");
     m_approachObscuringWidget = GetWidget("approach_obscuring_widget");
@@ -231,9 +226,8 @@ void TVelmora2GameScreenGame::Hide()
         if (const ICursorCollectionPtr cursors = game->GetCursors())
             cursors->SetCurrentCursor("default");
     ClearGameScreen();
-    // The screen is leaving: the loading picture ClearGameScreen put up would show while it goes, and
-    // its veil over the emptied field would dim what lies under the screen rather than hide it.
-    PlaySetVisible(m_loadingScreen, false);
+    // The screen is leaving: the veil ClearGameScreen put over the emptied field would dim what lies
+    // under the screen rather than hide it.
     PlaySetVisible(m_obscuringWidget, false);
     TGameScreen::Hide();
 }

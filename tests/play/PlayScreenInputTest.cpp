@@ -115,9 +115,13 @@ constexpr const char* kInputGame = R"(
           <widgetstring><widget type="ButtonControl" name="button_amulet" visible="yes" mousestop="no" enabled="no"
             anchor_left="290" anchor_top="-45" width="104" height="36"/></widgetstring>
         </widgetfactory>
+        <widgetfactory type="WidgetFactory" name="ps_star_circle">
+          <widgetstring><widget type="test_box" name="%name%" visible="yes" mousestop="no" anchor_left="%x%"
+            anchor_top="%y%"/></widgetstring>
+        </widgetfactory>
         <widgetfactory type="WidgetFactory" name="hint_activation">
           <widgetstring><widget type="rotate_widget" name="hint_activation" visible="yes" mousestop="no"
-            angle="%angle%" timetolive="%duration%"><widgets>
+            anchor_left="%anchor_left%" anchor_top="%anchor_top%" angle="%angle%" timetolive="%duration%"><widgets>
             <widget type="flash_scenario" name="sweep" mousestop="no" linked_owner=".." linked_widget_name="hint_activation"
               duration="%duration%" properties="angle" value="float:270"/>
           </widgets></widget></widgetstring>
@@ -130,7 +134,13 @@ constexpr const char* kInputGame = R"(
             <widget type="test_box" name="background_widget" visible="yes" width="300" height="200"/>
           </widgets></widget></widgets></widget>
         <widget type="group_widget" name="animation_group" visible="yes" mousestop="yes"><widgets/></widget>
-        <widget type="group_widget" name="ui_group" visible="yes" anchor_top="675"><widgets/></widget>
+        <widget type="group_widget" name="ui_group" visible="yes" anchor_top="675"><widgets>
+          <!-- Drawn far from the hint's fixed points, and hidden, so that it never turns ready. -->
+          <widget type="group_widget" name="hint_group" visible="yes"><widgets>
+            <widget type="ButtonControl" name="button_hint" visible="no" anchor_left="600" anchor_top="20"
+              width="72" height="56"/>
+          </widgets></widget>
+        </widgets></widget>
       </widgets>
     </window></gamescreen>
   </gamescreens>
@@ -352,7 +362,9 @@ TEST_F(PlayInput, EscapePressedOpensTheInGameMenu)
     EXPECT_TRUE(Play->GetPauseLocked());
 }
 
-TEST_F(PlayInput, HintFlightAimsFromTheButton)
+// Every flight starts at (55, 728), the recharge sweep stands at (20, 693) and the ready burst at
+// (55, 728), wherever the screen's hint button is drawn.
+TEST_F(PlayInput, HintFlightSweepAndBurstStartAtTheFixedPoints)
 {
     struct TCase {
         std::int32_t x, y;
@@ -371,6 +383,16 @@ TEST_F(PlayInput, HintFlightAimsFromTheButton)
                   "ui_group/hint_group/button_hint");
     }
     EXPECT_FALSE(Play->PrepareHint(nullptr));
+    Play->StartHintActivation();
+    const IWidgetPtr sweep = Play->GetWidget("animation_group/hint_activation");
+    ASSERT_TRUE(sweep);
+    EXPECT_DOUBLE_EQ(sweep->GetAnchorLeft(), 20.0);
+    EXPECT_DOUBLE_EQ(sweep->GetAnchorTop(), 693.0);
+    Play->EndHintActivation();
+    const IWidgetPtr burst = Play->GetWidget("animation_group/hint_activationps_star_circle");
+    ASSERT_TRUE(burst);
+    EXPECT_DOUBLE_EQ(burst->GetAnchorLeft(), 55.0);
+    EXPECT_DOUBLE_EQ(burst->GetAnchorTop(), 728.0);
 }
 
 TEST_F(PlayInput, HintFliesToTheTargetAndAClickOnTheTargetKillsTheFlight)
@@ -421,32 +443,27 @@ TEST_F(PlayInput, TheHintsRechargeSweepStandsWhileTheFocusIsAwayAndGoesOnFromWhe
     EXPECT_EQ(Play->GetWidget("animation_group/hint_activation"), sweep);
 }
 
-// The line sends the player closer only where the level has a close-up view; a level without views
-// names the amulet while its doll is hidden, else says that nothing is left.
-TEST_F(PlayInput, HintWithoutTargetShowsTheInstantHintThatFitsTheLevelAndCountsNothing)
+// One line whatever the level holds: close-up views, an amulet with its doll hidden, or neither.
+TEST_F(PlayInput, HintWithoutTargetShowsTheOutOfCashLineAndCountsNothing)
 {
     const auto hint = [&] {
         InputCalls().clear();
         Play->StartHintScenario();
         return InputCalls();
     };
-    EXPECT_EQ(hint(), (std::vector<std::string>{"instant hint_nothing_left"}));
+    const std::vector<std::string> line{"instant hint_cupidon_out_of_cash"};
+    EXPECT_EQ(hint(), line) << "a level with neither";
     const IWidgetPtr view = Play->CreateWidget("view", nullptr);
     ASSERT_TRUE(view);
     Play->GetWidget("approaches_group")->GetWidgets()->Add(view);
-    EXPECT_EQ(hint(), (std::vector<std::string>{"instant hint_cupidon_out_of_cash"})) << "a level with a close-up";
-    EXPECT_EQ(Play->GetHintsUsed(), 0);
+    EXPECT_EQ(hint(), line) << "a level with a close-up";
     view->SetDead(true);
     Play->GetWidget("approaches_group")->GetWidgets()->RemoveDeadWidgets();
-
     const IWidgetPtr amulet = Play->CreateWidget("hud_button", nullptr);
     ASSERT_TRUE(amulet);
     Play->GetWidget("ui_group")->GetWidgets()->Add(amulet);
-    EXPECT_EQ(hint(), (std::vector<std::string>{"instant hint_nothing_left"})) << "an amulet with no doll";
     Play->SetVoodoo(Object("doll", 500, 300, 20, 10, sot_Voodoo));
-    EXPECT_EQ(hint(), (std::vector<std::string>{"instant hint_use_amulet"}));
-    Play->FindVoodoo();
-    EXPECT_EQ(hint(), (std::vector<std::string>{"instant hint_nothing_left"})) << "the doll found";
+    EXPECT_EQ(hint(), line) << "an amulet with its doll hidden";
     EXPECT_EQ(Play->GetHintsUsed(), 0);
 }
 
