@@ -252,29 +252,26 @@ TEST_F(PlayInput, MissIsMarkedAtThePressAndJudgedAtTheReleaseInTheFieldBandOnly)
 }
 
 // A mini-game's board spans 100 × 40 pixels from (50, 50) of its group, its two cells 20 pixels apart:
-// a press in the gap, which no cell takes, is the game's and no miss, in the open view as in the main
-// scene; beside the board, on the view's backdrop or on nothing, it is one, and so is a press where a
-// hidden board would stand. Past the view's backdrop a press closes the view, on a board or not.
-TEST_F(PlayInput, APressOnAMiniGamesBoardIsNoMissWhereItsPiecesTakeNone)
+// a press in the gap, which no cell takes, hits nothing and is a miss, in the open view as in the main
+// scene; a cell, which carries no object, is none. Past the view's backdrop a press closes the view.
+TEST_F(PlayInput, APressBetweenABoardsPiecesIsAMissAndOnAPieceNone)
 {
     struct TCase {
         const char* what;
-        bool inView, shown;
+        bool inView;
         std::int32_t top;  // the board's top in its group
         TPoint at;
         bool miss, closes;
     };
-    for (const TCase c : {TCase{"the view's board, in its gap", true, true, 50, {300, 170}, false, false},
-                          TCase{"the view's board, a cell", true, true, 50, {270, 170}, false, false},
-                          TCase{"the view's backdrop beside its board", true, true, 50, {420, 250}, true, false},
-                          TCase{"a board's gap past the view's backdrop", true, true, 180, {300, 310}, false, true},
-                          TCase{"the main scene's board, in its gap", false, true, 50, {100, 70}, false, false},
-                          TCase{"nothing beside the main scene's board", false, true, 50, {100, 200}, true, false},
-                          TCase{"the gap of a hidden board", false, false, 50, {100, 70}, true, false}}) {
+    for (const TCase c : {TCase{"the view's board, in its gap", true, 50, {300, 170}, true, false},
+                          TCase{"the view's board, a cell", true, 50, {270, 170}, false, false},
+                          TCase{"the view's backdrop beside its board", true, 50, {420, 250}, true, false},
+                          TCase{"a board's gap past the view's backdrop", true, 180, {300, 310}, false, true},
+                          TCase{"the main scene's board, in its gap", false, 50, {100, 70}, true, false},
+                          TCase{"the main scene's board, a cell", false, 50, {70, 70}, false, false}}) {
         SCOPED_TRACE(c.what);
         const IWidgetPtr board = Play->CreateWidget("board", nullptr);
         ASSERT_TRUE(board);
-        board->SetVisible(c.shown);
         board->SetAnchorTop(c.top);
         const IWidgetPtr group = c.inView ? Play->CreateWidget("view", nullptr) : Play->GetWidget("objects_group");
         ASSERT_TRUE(group);
@@ -297,34 +294,22 @@ TEST_F(PlayInput, APressOnAMiniGamesBoardIsNoMissWhereItsPiecesTakeNone)
     }
 }
 
-TEST_F(PlayInput, AButtonOfTheHudTakesItsPressWhetherItAnswersOrNot)
+// A button over the field leaves the press to the scene under it: the object there is clicked, and on
+// nothing the press is a miss.
+TEST_F(PlayInput, APressOnAHudButtonOverTheFieldIsJudgedInTheField)
 {
     ASSERT_TRUE(Object("cup", 300, 640, 40, 20));
     const IWidgetPtr button = Play->CreateWidget("hud_button", nullptr);
     ASSERT_TRUE(button);
     Play->GetWidget("ui_group")->GetWidgets()->Add(button);
-    struct TCase {
-        const char* what;
-        bool visible, mouseStop, enabled;
-    };
-    for (const TCase c : {TCase{"disabled, as the amulet without a doll", true, false, false},
-                          TCase{"disabled and taking the mouse", true, true, false},
-                          TCase{"enabled", true, true, true}}) {
-        SCOPED_TRACE(c.what);
-        button->SetVisible(c.visible);
-        button->SetMouseStop(c.mouseStop);
-        button->SetEnabled(c.enabled);
-        InputCalls().clear();
-        Press({310, 645});
-        EXPECT_FALSE(Play->GetMissPending());
-        EXPECT_FALSE(Release({310, 645}));
-        EXPECT_EQ(InputCalls(), std::vector<std::string>{}) << "neither the cup nor the field";
-        EXPECT_EQ(Play->GetWrongClicks(), 0);
-    }
-    // Hidden, the button leaves the press to the scene.
-    button->SetVisible(false);
+    InputCalls().clear();
     Press({310, 645});
-    EXPECT_EQ(InputCalls(), (std::vector<std::string>{"object cup_at"}));
+    EXPECT_EQ(InputCalls(), (std::vector<std::string>{"object cup_at"})) << "the cup under the button";
+    InputCalls().clear();
+    Press({380, 645});
+    EXPECT_TRUE(Play->GetMissPending()) << "nothing under the button";
+    Release({380, 645});
+    EXPECT_EQ(Play->GetWrongClicks(), 1);
 }
 
 TEST_F(PlayInput, PausedBlockedAndAnimationLockedScreensIgnoreTheMouse)
