@@ -6,7 +6,6 @@
 #include "foundation/core/Rounding.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/Params.h"
-#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
@@ -103,14 +102,8 @@ void TStateScenarioHint::EnterStateEnter(TState&)
     if (!screen)
         return;
     m_button = m_buttonName.empty() ? nullptr : screen->GetWidget(m_buttonName);
-    m_startX = ArrowStartX;
-    m_startY = ArrowStartY;
-    if (m_button) {
-        const TPoint centre = WidgetRoutines::AnchorBoxScreenCentre(m_button);
-        m_startX = centre.X;
-        m_startY = centre.Y;
+    if (m_button)
         m_button->SetVisible(false);
-    }
     SetAnimatedWidget(m_hintObjectName.empty() ? nullptr : screen->GetWidget(m_hintObjectName));
     if (!m_widget)
         return;
@@ -132,16 +125,16 @@ void TStateScenarioHint::EnterStateArrow(TState&)
 
     const std::int32_t tx = RoundHalfEven32(m_widget->GetLeft() + m_widget->GetWidth() / 2);
     const std::int32_t ty = RoundHalfEven32(m_widget->GetTop() + m_widget->GetHeight() / 2);
-    const double dx = static_cast<double>(tx) - m_startX;
-    const double dy = static_cast<double>(ty) - m_startY;
+    const double dx = static_cast<double>(tx) - ArrowStartX;
+    const double dy = static_cast<double>(ty) - ArrowStartY;
     m_flightTime = std::hypot(dx, dy) / ArrowSpeed;
     params->Replace("duration", TVariant(RoundHalfEven32(m_flightTime)));
 
     if (arrow) {
         const std::int32_t halfWidth = arrow->GetWidth() / 2;
         const std::int32_t halfHeight = arrow->GetHeight() / 2;
-        params->Replace("x1", TVariant(m_startX - halfWidth));
-        params->Replace("y1", TVariant(m_startY - halfHeight));
+        params->Replace("x1", TVariant(ArrowStartX - halfWidth));
+        params->Replace("y1", TVariant(ArrowStartY - halfHeight));
         params->Replace("x2", TVariant(SubSaturate32(tx, halfWidth)));
         params->Replace("y2", TVariant(SubSaturate32(ty, halfHeight)));
         if (const IWidgetPtr moving = AddWidget(self, "hint_arrow_move", params, true)) {
@@ -158,8 +151,8 @@ void TStateScenarioHint::EnterStateArrow(TState&)
         params->Replace("stepx", TVariant(stepX));
         params->Replace("stepy", TVariant(stepY));
         for (std::int32_t i = 0; i < StarLines; ++i) {
-            params->Replace("x", TVariant(RoundHalfEven32(m_startX - StarLineLag * i * stepX)));
-            params->Replace("y", TVariant(RoundHalfEven32(m_startY - StarLineLag * i * stepY)));
+            params->Replace("x", TVariant(RoundHalfEven32(ArrowStartX - StarLineLag * i * stepX)));
+            params->Replace("y", TVariant(RoundHalfEven32(ArrowStartY - StarLineLag * i * stepY)));
             params->Replace("name", TVariant(screen->FindUniqueAnimName(m_widget->GetName() + "_hint" +
                                                                         std::to_string(i))));
             if (const IWidgetPtr stars = CreateWidget("ps_star_line", params))

@@ -11,7 +11,7 @@
 
 namespace StateScenariosHint {
 
-// Where the arrow sets off when the hint has no button, in screen coordinates, and its speed in
+// Where the arrow sets off (the hint button's centre), in screen coordinates, and its speed in
 // pixels per millisecond.
 constexpr std::int32_t ArrowStartX = 53;
 constexpr std::int32_t ArrowStartY = 726;
@@ -32,7 +32,7 @@ public:
     void SetDead(bool value) override;
     void DoForceComplete() override;
 
-    // The button hidden (the arrow sets off from its centre); the hinted object found.
+    // The button hidden; the hinted object found.
     void EnterStateEnter(TState& state);
     // The arrow and its flight, the star lines; the arrow's state lasts min(T, 700) ms.
     void EnterStateArrow(TState& state);
@@ -49,8 +49,6 @@ private:
     std::string m_hintObjectName;
     std::string m_buttonName;
     IWidgetPtr m_button;
-    std::int32_t m_startX = StateScenariosHint::ArrowStartX;
-    std::int32_t m_startY = StateScenariosHint::ArrowStartY;
     double m_arrowAngle = 0.0;
     double m_flightTime = 0.0;
     std::uint8_t m_ownTransparency = 255;

@@ -63,9 +63,9 @@ bool THintTimer::EndActivation()
 
 THintFlight THintTimer::AimAt(std::int32_t x, std::int32_t y)
 {
-    const double dx = static_cast<double>(x) - m_buttonX;
-    const double dy = static_cast<double>(y) - m_buttonY;
-    m_angle = std::atan2(static_cast<double>(m_buttonY) - y, dx) * 180.0 / std::numbers::pi;
+    const double dx = static_cast<double>(x) - ButtonX;
+    const double dy = static_cast<double>(y) - ButtonY;
+    m_angle = std::atan2(static_cast<double>(ButtonY) - y, dx) * 180.0 / std::numbers::pi;
     const double duration = std::trunc(std::sqrt(dx * dx + dy * dy) * 1000.0 / FlightSpeed);
     return {m_angle, static_cast<std::int32_t>(std::min(duration, double(std::numeric_limits<std::int32_t>::max())))};
 }

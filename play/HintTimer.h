@@ -30,10 +30,12 @@ public:
     static constexpr std::int32_t ReadyAfterStart = 500;
     static constexpr std::int32_t PeriodGrowth = 7000;
     static constexpr std::int32_t ClearedPeriod = 30000;
-    // The button's centre when the screen has no hint button of its own.
+    // The button's centre: the origin of every flight and the place of the ready burst.
     static constexpr std::int32_t ButtonX = 55;
     static constexpr std::int32_t ButtonY = 728;
-    // Radius of the recharge sweep and the ready burst round the button's centre.
+    // The recharge sweep's anchor and the radius of the sweep and the burst.
+    static constexpr std::int32_t SweepLeft = 20;
+    static constexpr std::int32_t SweepTop = 693;
     static constexpr std::int32_t SweepRadius = 35;
     static constexpr std::int32_t FlightSpeed = 600;  // pixels per second
 
@@ -56,15 +58,6 @@ public:
     bool EndActivation();
     bool Activation() const { return m_activation; }
 
-    // Where the screen draws its hint button: the origin of every flight, the sweep and the burst.
-    void SetButtonCentre(std::int32_t x, std::int32_t y)
-    {
-        m_buttonX = x;
-        m_buttonY = y;
-    }
-    std::int32_t ButtonCentreX() const { return m_buttonX; }
-    std::int32_t ButtonCentreY() const { return m_buttonY; }
-
     // Aims a flight from the button's centre at a screen point and keeps its angle as the hint's angle.
     THintFlight AimAt(std::int32_t x, std::int32_t y);
     double Angle() const { return m_angle; }
@@ -85,6 +78,4 @@ private:
     std::int32_t m_hintsUsed = 0;
     double m_angle = 0.0;
     bool m_activation = false;
-    std::int32_t m_buttonX = ButtonX;
-    std::int32_t m_buttonY = ButtonY;
 };

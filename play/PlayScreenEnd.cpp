@@ -555,10 +555,10 @@ void TVelmora2GameScreenGame::ShowSkipButton(const std::string& path, const IWid
     }
     for (const char* right : {"right_background", "right_border"})
         EndSetAnchor(EndChild(group, right), half - 1);
-    // The bar runs under the caption, as wide as it: centred under the frame.
-    EndSetAnchor(EndChild(group, "bar"), -half);
+    // The bar and its fin start 21 pixels left of the caption.
+    EndSetAnchor(EndChild(group, "bar"), -half - 21);
     if (const IWidgetPtr fin = EndChild(group, "bar_fin")) {
-        fin->SetAnchorLeft(-half);
+        fin->SetAnchorLeft(-half - 21);
         EndSetWidth(fin, w);
     }
     if (const IWidgetPtr grow = EndChild(group, "akkumulate")) {

@@ -46,24 +46,6 @@ IWidgetPtr InputProbe(const IWidgetPtr& group, TPoint screen, bool groupIsHalf =
     return ProbeNearPoint(screen, [&](TPoint at) { return InputWidgetAt(group, at); }, groupIsHalf ? group : nullptr);
 }
 
-// Whether the screen point lies in the area of a shown mini-game of the scene group (the open view or
-// the main objects group): what the game's visible parts span.
-bool InputOnMiniGame(const IWidgetPtr& group, TPoint screen)
-{
-    const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
-    for (int i = children ? children->GetCount() - 1 : -1; i >= 0; --i) {
-        const IWidgetPtr child = children->GetItemsI(i);
-        if (!SceneWidgetServices::IsMiniGame(child) || !child->GetVisible() || child->GetDead())
-            continue;
-        const TPoint at = InputOwnerPoint(child, screen);
-        TRect area;
-        child->GetBoundRect(area);
-        if (at.X >= area.Left && at.X < area.Right && at.Y >= area.Top && at.Y < area.Bottom)
-            return true;
-    }
-    return false;
-}
-
 void InputSet(const IWidgetPtr& widget, const std::string& name, const TVariant& value)
 {
     if (widget)
@@ -93,21 +75,6 @@ void InputMark(const IWidgetPtr& widget, const std::string& name, const TVariant
         widget->AddProperty(name, value);
     else
         widget->SetPropertyValue(name, value);
-}
-
-// A visible button of the group's tree under a screen point, enabled or not, taking the mouse or not.
-bool InputOnButton(const IWidgetPtr& group, TPoint screen)
-{
-    const IWidgetCollectionPtr children = group && group->GetVisible() ? group->GetWidgets() : nullptr;
-    for (int i = 0; children && i < children->GetCount(); ++i) {
-        const IWidgetPtr child = children->GetItemsI(i);
-        if (!child || !child->GetVisible())
-            continue;
-        if (std::dynamic_pointer_cast<TButtonControl>(child) ? child->CheckPointInWidget(child->ScreenToWidget(screen), false)
-                                                             : InputOnButton(child, screen))
-            return true;
-    }
-    return false;
 }
 
 bool InputIsBackdrop(const IWidgetPtr& widget)
@@ -224,13 +191,6 @@ bool TVelmora2GameScreenGame::OnMouseDown(TPoint point, std::int32_t, std::int32
         }
     }
 
-    // A button of the HUD takes its press, whether it answers it or not: the scene under it is not
-    // reached and nothing is missed.
-    if (!handled && InputOnButton(m_uiGroup, point)) {
-        CursorMouseDown();
-        return false;
-    }
-
     // A press in an open close-up view.
     if (!handled && point.Y < FieldBottom && m_currentApproachWidget) {
         hit = InputProbe(m_currentApproachWidget, point);
@@ -316,10 +276,6 @@ bool TVelmora2GameScreenGame::OnMouseDown(TPoint point, std::int32_t, std::int32
     CursorMouseDown();
     if (InputIsBackdrop(hit))
         m_missPending = true;
-    // A press on a mini-game's board is the game's, whether its pieces take it or not (a gap, the
-    // frame, a won or busy board): no miss.
-    if (m_missPending && InputOnMiniGame(OpenSceneGroup(), point))
-        m_missPending = false;
     if (button == mbRight)
         VoodooModeOff();
     return handled;
@@ -510,18 +466,7 @@ void TVelmora2GameScreenGame::StartHintScenario()
         return;
     }
     if (m_levelManager)
-        m_levelManager->ShowInstantHint(EmptyHintLine());
-}
-
-std::string TVelmora2GameScreenGame::EmptyHintLine() const
-{
-    const IWidgetCollectionPtr views = m_approachesGroup ? m_approachesGroup->GetWidgets() : nullptr;
-    if (views && views->GetCount() > 0)
-        return "hint_cupidon_out_of_cash";
-    const IWidgetPtr amulet = SceneWidgetServices::ChildOf(m_uiGroup, "button_amulet");
-    if (m_voodooWidget && amulet && amulet->GetEnabled())
-        return "hint_use_amulet";
-    return "hint_nothing_left";
+        m_levelManager->ShowInstantHint("hint_cupidon_out_of_cash");
 }
 
 bool TVelmora2GameScreenGame::ShowMiniGameHint()
@@ -722,9 +667,8 @@ void TVelmora2GameScreenGame::StartHintActivation()
     const IParamCollectionPtr params = TAbstractObject::Create<TParamCollection>();
     params->Replace("angle", TVariant(std::int32_t(-90)));
     params->Replace("duration", TVariant(duration));
-    // The sweep turns about its anchor: the button's centre.
-    params->Replace("anchor_left", TVariant(m_hintTimer.ButtonCentreX()));
-    params->Replace("anchor_top", TVariant(m_hintTimer.ButtonCentreY()));
+    params->Replace("anchor_left", TVariant(THintTimer::SweepLeft));
+    params->Replace("anchor_top", TVariant(THintTimer::SweepTop));
     params->Replace("radius", TVariant(THintTimer::SweepRadius));
     if (const IWidgetPtr sweep = CreateWidget("hint_activation", params)) {
         sweep->SetPaused(m_paused);
@@ -741,8 +685,8 @@ void TVelmora2GameScreenGame::EndHintActivation()
     params->Replace("name", TVariant(std::string("hint_activationps_star_circle")));
     params->Replace("radius", TVariant(THintTimer::SweepRadius));
     params->Replace("duration", TVariant(std::int32_t(2500)));
-    params->Replace("x", TVariant(m_hintTimer.ButtonCentreX()));
-    params->Replace("y", TVariant(m_hintTimer.ButtonCentreY()));
+    params->Replace("x", TVariant(THintTimer::ButtonX));
+    params->Replace("y", TVariant(THintTimer::ButtonY));
     if (const IWidgetPtr burst = CreateWidget("ps_star_circle", params))
         AddWidgetToGroup(burst, gt_LevelAnim, "");
 }

@@ -108,9 +108,6 @@ void TVelmora2GameScreenGame::PrepareTaskInterface()
             type->SetPropertyValue("text", TVariant("%task_type_" + std::to_string(int(m_task->GetTaskType())) + "%"));
     }
     ShowWidget("ui_group/ui_hide_clock_group", !m_timed);
-    // An untimed level shows no clock: a cover over it would stand out where the panel is darkened.
-    for (const char* part : {"ui_group/clock_face", "ui_group/clock_minute_arrow", "ui_group/clock_second_arrow"})
-        ShowWidget(part, m_timed);
     m_menuButton = GetWidget("ui_group/buttons/button_menu");
     if (m_menuButton)
         m_menuButton->SetVisible(true);

@@ -57,11 +57,6 @@ void TVelmora2GameScreenGame::Init(const IGameScreenOwnerPtr& owner)
     m_hintImageFront = GetWidget("ui_group/hint_group/image_hint_front");
     m_hintImageBack = GetWidget("ui_group/hint_group/image_hint_back");
     m_hintImageAfter = GetWidget("ui_group/hint_group/image_hint_after");
-    // The hint's flights, sweep and burst start where the button is drawn.
-    if (m_hintButton) {
-        const TPoint centre = WidgetRoutines::AnchorBoxScreenCentre(m_hintButton);
-        m_hintTimer.SetButtonCentre(centre.X, centre.Y);
-    }
     m_skipButton = GetWidget("ui_group/button_skip");
     m_skipLevelButton = GetWidget("ui_group/button_skip_level");
     m_approachObscuringWidget = GetWidget("approach_obscuring_widget");

@@ -182,9 +182,6 @@ public:
     void StartHintScenario();
     // The unfinished mini-games' own hints shown; true when one was.
     bool ShowMiniGameHint();
-    // The instant hint's line when nothing can be pointed at: "look closer" only where the level has
-    // close-up views, the amulet while the doll is still hidden, else that nothing is left to show.
-    std::string EmptyHintLine() const;
     // The parameters of a hint flight to the target; nothing for none.
     IParamCollectionPtr PrepareHint(const IWidgetPtr& target);
     // A child of the view marked "hint" (or its "hint_target"), else the level manager's target.

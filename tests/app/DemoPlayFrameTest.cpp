@@ -11,8 +11,10 @@
 
 #include "foundation/files/EngineRoutines.h"
 #include "level/PanelFixedPlaces.h"
+#include "level/PanelManagers.h"
 #include "foundation/text/MultiLanguages.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "tests/app/FrameInk.h"
 #include "tests/app/LabSupport.h"
 #include "tests/app/PlayStart.h"
 #include "tests/play/PlayScreenTestAccess.h"
@@ -98,11 +100,19 @@ TEST_F(DemoPlayFrame, TheShortTimedTaskShowsItsQuestThenRunsOutAndAsksForTheLoss
     if (HasFatalFailure())
         return;
     const auto play = Play();
-    // The quest names the panel's five, not every thing the scene shows.
-    const std::string quest = "A short one: find the five things on the panel.";
+    // The quest names no number the panel could belie; the panel draws as many things as the counter
+    // says.
+    const std::string quest = "A short one: find the things the panel shows.";
     ASSERT_TRUE(play->GetQuestShown());
     EXPECT_EQ(Text("animation_group/task_quest/quest_text"), quest);
-    EXPECT_EQ(play->GetLevelManager()->GetCurentFocusObjCount(), 5);
+    const auto panel = std::dynamic_pointer_cast<TAbstractPanelManager>(play->GetPanelGroup()->GetManager());
+    ASSERT_TRUE(panel);
+    int drawn = 0;
+    for (const auto& item : panel->GetItems())
+        if (const IWidgetPtr widget = panel->GetWidgetInPanelByObj(item.Obj))
+            drawn += FrameInk(*Run, widget) > 0 ? 1 : 0;
+    EXPECT_EQ(std::to_string(drawn), Text("ui_group/ui_objects_count_text"));
+    EXPECT_EQ(drawn, play->GetLevelManager()->GetCurentFocusObjCount());
     UntilRunning();
     if (HasFatalFailure())
         return;

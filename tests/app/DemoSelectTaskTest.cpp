@@ -277,7 +277,10 @@ TEST_F(DemoSelectTask, TheMapFromTheMenuPlaysInThePlayersOwnModeAndKeepsIt)
         Run->MoveTo(TPoint{4, 4});
         Run->Frames(50);
         // The clock's face and its time are drawn in timed play only; relaxed play covers them.
-        const TRGBQuad face = Run->Pixel(866, 708);
+        const IWidgetPtr clock = Run->Widget("GS_Game", "ui_group/clock_face");
+        ASSERT_TRUE(clock);
+        const TRGBQuad face = Run->Pixel(static_cast<std::int32_t>(clock->GetLeft()) + 4,
+                                         static_cast<std::int32_t>(clock->GetTop()) + 4);
         const bool faceDrawn = std::abs(face.rgbRed - 0xD8) <= 8 && std::abs(face.rgbGreen - 0xC8) <= 8 &&
                                std::abs(face.rgbBlue - 0xA0) <= 8;
         EXPECT_EQ(faceDrawn, c.mode == pm_Timed);

@@ -651,9 +651,9 @@ std::vector<TPoint> DeadSpots(const IWidgetPtr& view, const IWidgetPtr& game, bo
     return spots;
 }
 
-// Room by room, a press on a game's board where the game takes no click (a gap, the frame, the
-// border, the board once won or skipped) is no mistake and leaves the view open, whatever the game
-// does with it; a press on the view's backdrop beside the board is one.
+// Room by room, a press on a game's board where the game's pieces take no click (a gap, the frame,
+// the border, the board once won or skipped) lands on the board's backing: no mistake, and the view
+// stays open, whatever the game does with it; a press on the view's backdrop beside the board is one.
 class DemoGamesBoardPresses : public DemoStoryGames, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(DemoGamesBoardPresses, APressOnABoardIsNoMistakeAndOneBesideItOnTheView)
@@ -679,9 +679,15 @@ TEST_P(DemoGamesBoardPresses, APressOnABoardIsNoMistakeAndOneBesideItOnTheView)
             ASSERT_EQ(play->GetCurrentApproachWidget(), view);
         }
     };
-    // The board's spots that take no click pressed; a board whose pieces cover it takes every press.
+    // No spot of the board's area is left to nothing (its backing takes what its pieces leave), and
+    // spots of it pressed are no mistake; `withGaps` counts the boards whose pieces leave gaps.
     const auto pressBoard = [&](const IWidgetPtr& view, const IWidgetPtr& game, int& withGaps) {
+        EXPECT_TRUE(DeadSpots(view, game, true).empty()) << "a spot of the board answers no press";
+        const IWidgetPtr backing = view->GetWidget("board_backing");
+        ASSERT_TRUE(backing);
+        backing->SetMouseStop(false);
         const std::vector<TPoint> spots = DeadSpots(view, game, true);
+        backing->SetMouseStop(true);
         withGaps += !spots.empty();
         if (!spots.empty())
             press(spots, view);

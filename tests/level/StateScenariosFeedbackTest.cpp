@@ -55,7 +55,7 @@ protected:
         auto button = std::dynamic_pointer_cast<IWidget>(GeneralClasses::CreateObjectByString("rect_widget"));
         ASSERT_TRUE(button);
         button->SetPropertyValue("name", TVariant("hint_button"));
-        // Its centre, where the arrow sets off: (253, 686), away from the start used without a button.
+        // Away from where the arrow sets off, (53, 726): the flight does not start at the drawn button.
         button->SetPropertyValue("anchor_left", TVariant(std::int32_t{218}));
         button->SetPropertyValue("anchor_top", TVariant(std::int32_t{658}));
         button->SetPropertyValue("width", TVariant(std::int32_t{70}));
@@ -133,9 +133,9 @@ TEST_F(LevelFeedback, HintPhasesFollowTheArrowsFlightTime)
         int arrowMs;
         int activationMs;
     };
-    // Centres 420 and 840 pixels from the button's centre (253, 686), and one at the start itself
-    // (the arrow takes no time: both phases pass in one frame each, no step divides by 0).
-    for (const TCase& c : {TCase{505, 350, 600, 600, 10}, TCase{757, 14, 1200, 700, 500}, TCase{253, 686, 0, 10, 10}}) {
+    // Centres 420 and 840 pixels from (53, 726), and one at the start itself (the arrow takes no time:
+    // both phases pass in one frame each, no step divides by 0).
+    for (const TCase& c : {TCase{305, 390, 600, 600, 10}, TCase{557, 54, 1200, 700, 500}, TCase{53, 726, 0, 10, 10}}) {
         SCOPED_TRACE(c.flight);
         const std::string name = "cup" + std::to_string(Objects.size());
         const IWidgetPtr cup = Place(name, c.left, c.top);
@@ -173,8 +173,8 @@ TEST_F(LevelFeedback, HintPhasesFollowTheArrowsFlightTime)
         EXPECT_EQ(at("zoom_in_obj") - at("activation_hint"), c.activationMs);
         EXPECT_EQ(starLines, 5);
         if (c.flight == 0) {
-            EXPECT_EQ(lastLine.X, 253);
-            EXPECT_EQ(lastLine.Y, 686);
+            EXPECT_EQ(lastLine.X, 53);
+            EXPECT_EQ(lastLine.Y, 726);
         }
         EXPECT_TRUE(Button->GetVisible());
     }

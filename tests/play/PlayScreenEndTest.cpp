@@ -670,9 +670,10 @@ TEST_F(PlayScreenEnd, SkipButtonsFitTheirCaptionAndPointAtTheMiniGame)
     EXPECT_EQ(left("left_background"), -58);
     EXPECT_EQ(left("right_background"), 49);
     EXPECT_EQ(left("right_border"), 49);
-    // The bar under the caption, centred.
-    EXPECT_EQ(left("bar"), -50);
-    EXPECT_EQ(left("bar_fin"), -50);
+    // The bar and its fin 21 pixels left of the caption, the fin as wide as it.
+    EXPECT_EQ(left("bar"), -71);
+    EXPECT_EQ(left("bar_fin"), -71);
+    EXPECT_EQ(Play->GetWidget("ui_group/button_skip/bar_fin")->GetWidth(), 100);
     EXPECT_FALSE(Play->GetWidget("ui_group/button_skip/akkumulate")->GetPaused());
     EXPECT_EQ(VarToStr(Play->GetWidget("ui_group/button_skip/akkumulate")->GetPropertyValue("value")), "100");
     EXPECT_EQ(VarToStr(Play->GetWidget("ui_group/button_skip/button")->GetPropertyValue("props_to_change")),

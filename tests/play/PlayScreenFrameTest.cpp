@@ -110,6 +110,7 @@ constexpr const char* kFrameGame = R"(
             </widget></widgets></widget>
           <widget type="rotate_widget" name="clock_second_arrow" visible="yes" angle="180"/>
           <widget type="rotate_widget" name="clock_minute_arrow" visible="yes" angle="180"/>
+          <widget type="group_widget" name="ui_hide_clock_group" visible="no"><widgets/></widget>
           <widget type="text_widget" name="ui_scores_text" visible="yes"/>
           <widget type="text_widget" name="ui_objects_count_text" visible="yes"/>
         </widgets></widget>
@@ -232,6 +233,18 @@ TEST_F(PlayScreenFrame, ClockRunsThroughTheBacklogAndStandsStillWhilePaused)
     Play->SetPaused(true);
     Frames(3, 500);
     EXPECT_EQ(Play->GetLevelTime(), still);
+}
+
+// An untimed level covers its clock: the cover shows, the timer hides and the hands stay as they
+// are under the cover.
+TEST_F(PlayScreenFrame, AnUntimedLevelShowsTheClocksCover)
+{
+    Start(pm_Untimed);
+    StartLevel("plain");
+    EXPECT_TRUE(W("ui_group/ui_hide_clock_group")->GetVisible());
+    EXPECT_FALSE(W("ui_group/ui_level_timer")->GetVisible());
+    for (const char* hand : {"ui_group/clock_second_arrow", "ui_group/clock_minute_arrow"})
+        EXPECT_TRUE(W(hand)->GetVisible()) << hand;
 }
 
 TEST_F(PlayScreenFrame, TimeOutAsksForTheLossOnceAndTheDisplayBlinksAndTurns)

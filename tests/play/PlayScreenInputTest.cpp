@@ -115,9 +115,13 @@ constexpr const char* kInputGame = R"(
           <widgetstring><widget type="ButtonControl" name="button_amulet" visible="yes" mousestop="no" enabled="no"
             anchor_left="290" anchor_top="-45" width="104" height="36"/></widgetstring>
         </widgetfactory>
+        <widgetfactory type="WidgetFactory" name="ps_star_circle">
+          <widgetstring><widget type="test_box" name="%name%" visible="yes" mousestop="no" anchor_left="%x%"
+            anchor_top="%y%"/></widgetstring>
+        </widgetfactory>
         <widgetfactory type="WidgetFactory" name="hint_activation">
           <widgetstring><widget type="rotate_widget" name="hint_activation" visible="yes" mousestop="no"
-            angle="%angle%" timetolive="%duration%"><widgets>
+            anchor_left="%anchor_left%" anchor_top="%anchor_top%" angle="%angle%" timetolive="%duration%"><widgets>
             <widget type="flash_scenario" name="sweep" mousestop="no" linked_owner=".." linked_widget_name="hint_activation"
               duration="%duration%" properties="angle" value="float:270"/>
           </widgets></widget></widgetstring>
@@ -130,7 +134,13 @@ constexpr const char* kInputGame = R"(
             <widget type="test_box" name="background_widget" visible="yes" width="300" height="200"/>
           </widgets></widget></widgets></widget>
         <widget type="group_widget" name="animation_group" visible="yes" mousestop="yes"><widgets/></widget>
-        <widget type="group_widget" name="ui_group" visible="yes" anchor_top="675"><widgets/></widget>
+        <widget type="group_widget" name="ui_group" visible="yes" anchor_top="675"><widgets>
+          <!-- Drawn far from the hint's fixed points, and hidden, so that it never turns ready. -->
+          <widget type="group_widget" name="hint_group" visible="yes"><widgets>
+            <widget type="ButtonControl" name="button_hint" visible="no" anchor_left="600" anchor_top="20"
+              width="72" height="56"/>
+          </widgets></widget>
+        </widgets></widget>
       </widgets>
     </window></gamescreen>
   </gamescreens>
@@ -242,29 +252,26 @@ TEST_F(PlayInput, MissIsMarkedAtThePressAndJudgedAtTheReleaseInTheFieldBandOnly)
 }
 
 // A mini-game's board spans 100 × 40 pixels from (50, 50) of its group, its two cells 20 pixels apart:
-// a press in the gap, which no cell takes, is the game's and no miss, in the open view as in the main
-// scene; beside the board, on the view's backdrop or on nothing, it is one, and so is a press where a
-// hidden board would stand. Past the view's backdrop a press closes the view, on a board or not.
-TEST_F(PlayInput, APressOnAMiniGamesBoardIsNoMissWhereItsPiecesTakeNone)
+// a press in the gap, which no cell takes, hits nothing and is a miss, in the open view as in the main
+// scene; a cell, which carries no object, is none. Past the view's backdrop a press closes the view.
+TEST_F(PlayInput, APressBetweenABoardsPiecesIsAMissAndOnAPieceNone)
 {
     struct TCase {
         const char* what;
-        bool inView, shown;
+        bool inView;
         std::int32_t top;  // the board's top in its group
         TPoint at;
         bool miss, closes;
     };
-    for (const TCase c : {TCase{"the view's board, in its gap", true, true, 50, {300, 170}, false, false},
-                          TCase{"the view's board, a cell", true, true, 50, {270, 170}, false, false},
-                          TCase{"the view's backdrop beside its board", true, true, 50, {420, 250}, true, false},
-                          TCase{"a board's gap past the view's backdrop", true, true, 180, {300, 310}, false, true},
-                          TCase{"the main scene's board, in its gap", false, true, 50, {100, 70}, false, false},
-                          TCase{"nothing beside the main scene's board", false, true, 50, {100, 200}, true, false},
-                          TCase{"the gap of a hidden board", false, false, 50, {100, 70}, true, false}}) {
+    for (const TCase c : {TCase{"the view's board, in its gap", true, 50, {300, 170}, true, false},
+                          TCase{"the view's board, a cell", true, 50, {270, 170}, false, false},
+                          TCase{"the view's backdrop beside its board", true, 50, {420, 250}, true, false},
+                          TCase{"a board's gap past the view's backdrop", true, 180, {300, 310}, false, true},
+                          TCase{"the main scene's board, in its gap", false, 50, {100, 70}, true, false},
+                          TCase{"the main scene's board, a cell", false, 50, {70, 70}, false, false}}) {
         SCOPED_TRACE(c.what);
         const IWidgetPtr board = Play->CreateWidget("board", nullptr);
         ASSERT_TRUE(board);
-        board->SetVisible(c.shown);
         board->SetAnchorTop(c.top);
         const IWidgetPtr group = c.inView ? Play->CreateWidget("view", nullptr) : Play->GetWidget("objects_group");
         ASSERT_TRUE(group);
@@ -287,34 +294,22 @@ TEST_F(PlayInput, APressOnAMiniGamesBoardIsNoMissWhereItsPiecesTakeNone)
     }
 }
 
-TEST_F(PlayInput, AButtonOfTheHudTakesItsPressWhetherItAnswersOrNot)
+// A button over the field leaves the press to the scene under it: the object there is clicked, and on
+// nothing the press is a miss.
+TEST_F(PlayInput, APressOnAHudButtonOverTheFieldIsJudgedInTheField)
 {
     ASSERT_TRUE(Object("cup", 300, 640, 40, 20));
     const IWidgetPtr button = Play->CreateWidget("hud_button", nullptr);
     ASSERT_TRUE(button);
     Play->GetWidget("ui_group")->GetWidgets()->Add(button);
-    struct TCase {
-        const char* what;
-        bool visible, mouseStop, enabled;
-    };
-    for (const TCase c : {TCase{"disabled, as the amulet without a doll", true, false, false},
-                          TCase{"disabled and taking the mouse", true, true, false},
-                          TCase{"enabled", true, true, true}}) {
-        SCOPED_TRACE(c.what);
-        button->SetVisible(c.visible);
-        button->SetMouseStop(c.mouseStop);
-        button->SetEnabled(c.enabled);
-        InputCalls().clear();
-        Press({310, 645});
-        EXPECT_FALSE(Play->GetMissPending());
-        EXPECT_FALSE(Release({310, 645}));
-        EXPECT_EQ(InputCalls(), std::vector<std::string>{}) << "neither the cup nor the field";
-        EXPECT_EQ(Play->GetWrongClicks(), 0);
-    }
-    // Hidden, the button leaves the press to the scene.
-    button->SetVisible(false);
+    InputCalls().clear();
     Press({310, 645});
-    EXPECT_EQ(InputCalls(), (std::vector<std::string>{"object cup_at"}));
+    EXPECT_EQ(InputCalls(), (std::vector<std::string>{"object cup_at"})) << "the cup under the button";
+    InputCalls().clear();
+    Press({380, 645});
+    EXPECT_TRUE(Play->GetMissPending()) << "nothing under the button";
+    Release({380, 645});
+    EXPECT_EQ(Play->GetWrongClicks(), 1);
 }
 
 TEST_F(PlayInput, PausedBlockedAndAnimationLockedScreensIgnoreTheMouse)
@@ -352,7 +347,9 @@ TEST_F(PlayInput, EscapePressedOpensTheInGameMenu)
     EXPECT_TRUE(Play->GetPauseLocked());
 }
 
-TEST_F(PlayInput, HintFlightAimsFromTheButton)
+// Every flight starts at (55, 728), the recharge sweep stands at (20, 693) and the ready burst at
+// (55, 728), wherever the screen's hint button is drawn.
+TEST_F(PlayInput, HintFlightSweepAndBurstStartAtTheFixedPoints)
 {
     struct TCase {
         std::int32_t x, y;
@@ -371,6 +368,16 @@ TEST_F(PlayInput, HintFlightAimsFromTheButton)
                   "ui_group/hint_group/button_hint");
     }
     EXPECT_FALSE(Play->PrepareHint(nullptr));
+    Play->StartHintActivation();
+    const IWidgetPtr sweep = Play->GetWidget("animation_group/hint_activation");
+    ASSERT_TRUE(sweep);
+    EXPECT_DOUBLE_EQ(sweep->GetAnchorLeft(), 20.0);
+    EXPECT_DOUBLE_EQ(sweep->GetAnchorTop(), 693.0);
+    Play->EndHintActivation();
+    const IWidgetPtr burst = Play->GetWidget("animation_group/hint_activationps_star_circle");
+    ASSERT_TRUE(burst);
+    EXPECT_DOUBLE_EQ(burst->GetAnchorLeft(), 55.0);
+    EXPECT_DOUBLE_EQ(burst->GetAnchorTop(), 728.0);
 }
 
 TEST_F(PlayInput, HintFliesToTheTargetAndAClickOnTheTargetKillsTheFlight)
@@ -421,32 +428,27 @@ TEST_F(PlayInput, TheHintsRechargeSweepStandsWhileTheFocusIsAwayAndGoesOnFromWhe
     EXPECT_EQ(Play->GetWidget("animation_group/hint_activation"), sweep);
 }
 
-// The line sends the player closer only where the level has a close-up view; a level without views
-// names the amulet while its doll is hidden, else says that nothing is left.
-TEST_F(PlayInput, HintWithoutTargetShowsTheInstantHintThatFitsTheLevelAndCountsNothing)
+// One line whatever the level holds: close-up views, an amulet with its doll hidden, or neither.
+TEST_F(PlayInput, HintWithoutTargetShowsTheOutOfCashLineAndCountsNothing)
 {
     const auto hint = [&] {
         InputCalls().clear();
         Play->StartHintScenario();
         return InputCalls();
     };
-    EXPECT_EQ(hint(), (std::vector<std::string>{"instant hint_nothing_left"}));
+    const std::vector<std::string> line{"instant hint_cupidon_out_of_cash"};
+    EXPECT_EQ(hint(), line) << "a level with neither";
     const IWidgetPtr view = Play->CreateWidget("view", nullptr);
     ASSERT_TRUE(view);
     Play->GetWidget("approaches_group")->GetWidgets()->Add(view);
-    EXPECT_EQ(hint(), (std::vector<std::string>{"instant hint_cupidon_out_of_cash"})) << "a level with a close-up";
-    EXPECT_EQ(Play->GetHintsUsed(), 0);
+    EXPECT_EQ(hint(), line) << "a level with a close-up";
     view->SetDead(true);
     Play->GetWidget("approaches_group")->GetWidgets()->RemoveDeadWidgets();
-
     const IWidgetPtr amulet = Play->CreateWidget("hud_button", nullptr);
     ASSERT_TRUE(amulet);
     Play->GetWidget("ui_group")->GetWidgets()->Add(amulet);
-    EXPECT_EQ(hint(), (std::vector<std::string>{"instant hint_nothing_left"})) << "an amulet with no doll";
     Play->SetVoodoo(Object("doll", 500, 300, 20, 10, sot_Voodoo));
-    EXPECT_EQ(hint(), (std::vector<std::string>{"instant hint_use_amulet"}));
-    Play->FindVoodoo();
-    EXPECT_EQ(hint(), (std::vector<std::string>{"instant hint_nothing_left"})) << "the doll found";
+    EXPECT_EQ(hint(), line) << "an amulet with its doll hidden";
     EXPECT_EQ(Play->GetHintsUsed(), 0);
 }
 
