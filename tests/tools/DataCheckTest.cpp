@@ -820,11 +820,11 @@ std::vector<TFaultCase> FaultCases()
           {Story, "<param name=\"participant\" value=\"clara\"/>", "<param name=\"participant\" value=\"clara\"/><param name=\"finded_voodoo\" value=\"doll\"/>"}},
          "diary_pages: data\\ini\\scenarios\\default.ini: task \"mend\": \"finded_voodoo\" \"doll\": a level of tasktype 3 places no voodoo doll"},
         {"doll's scene in a level before the last case that finds none",
-         {{Story, "  <task name=\"quest\" tasktype=\"4\"><params><param name=\"caption\" value=\"%caption_quest%\"/>\n"
+         {{Story, "  <task name=\"quest\" tasktype=\"4\"><params><param name=\"task_icon\" value=\"icon_quest\"/><param name=\"caption\" value=\"%caption_quest%\"/>\n"
                   "    <param name=\"scenename\" value=\"hall\"/><param name=\"enable_own_scene\" value=\"yes\"/>\n"
                   "  </params></task>\n</tasks></stage></stages></case>",
            "</tasks></stage></stages></case><case name=\"last\"><stages><stage name=\"end\"><tasks>\n"
-           "  <task name=\"quest\" tasktype=\"4\"><params><param name=\"caption\" value=\"%caption_quest%\"/>\n"
+           "  <task name=\"quest\" tasktype=\"4\"><params><param name=\"task_icon\" value=\"icon_quest\"/><param name=\"caption\" value=\"%caption_quest%\"/>\n"
            "    <param name=\"scenename\" value=\"hall\"/><param name=\"enable_own_scene\" value=\"yes\"/>\n"
            "  </params></task>\n</tasks></stage></stages></case>"}},
          "diary_pages: data\\ini\\scenarios\\default.ini: task \"names\": the scene \"hall\" hides the voodoo doll \"doll\" before the last case"},
