@@ -208,11 +208,11 @@ void LookMenus(TXvfbRun& run)
     run.Screenshot("menus_options");
     if (!MenusClickTo(run, "button_close", "GS_Main") || !MenusClickTo(run, "button_highscores", "GS_HighScores"))
         return;
-    // A new player plays timed: the scores open on the timed table.
-    run.Screenshot("menus_high_scores_timed");
-    run.ClickWidget("button_relax");
-    run.Frames(5);
+    // The scores open on the untimed table, whatever the player's mode; its button shows the timed one.
     run.Screenshot("menus_high_scores_untimed");
+    run.ClickWidget("button_classic");
+    run.Frames(5);
+    run.Screenshot("menus_high_scores_timed");
     if (!MenusClickTo(run, "button_clear", "GS_ClearHighScores"))
         return;
     run.Screenshot("menus_clear_high_scores");
