@@ -226,21 +226,17 @@ protected:
     }
 };
 
-TEST_F(DemoDiaryLoop, TheFirstStagePlaysInTheOrderItsLabelsListAndAQuitKeepsTheProgress)
+TEST_F(DemoDiaryLoop, ATaskPickedInTheDiaryIsWonByClicksAndTheNextStartsByItselfAndAQuitKeepsTheProgress)
 {
     Diagnostics::TCapture capture;
     Run->ClickWidget("button_start");
     ASSERT_TRUE(SettledOn("GS_Diary"));
     ASSERT_TRUE(Diary());
     EXPECT_EQ(Diary()->GetCurrentTaskName(), "shapes_timed");
-    // The first label played (written back and read again through the menu's Back and Play).
-    StoryTask("stage_one", "shapes_timed")->SetCompleted(true);
-    Run->ClickWidget("button_back");
-    ASSERT_TRUE(SettledOn("GS_Main"));
-    Run->ClickWidget("button_start");
-    ASSERT_TRUE(SettledOn("GS_Diary"));
 
-    // The second task is the current one, started by a click on its selected label.
+    // The second task picked on the page, then started by a click on its selected label.
+    Run->ClickWidget("page_tasks/labels_group/label_names_list");
+    Run->Frames(2);
     EXPECT_EQ(Diary()->GetCurrentTaskName(), "names_list");
     Run->ClickWidget("page_tasks/labels_group/sel_names_list");
     ASSERT_TRUE(LevelRunning("names_list"));
@@ -251,8 +247,8 @@ TEST_F(DemoDiaryLoop, TheFirstStagePlaysInTheOrderItsLabelsListAndAQuitKeepsTheP
     // The level's statistics, closed by their button.
     ASSERT_TRUE(SettledOn("GS_LevelStat", 1500));
     Run->ClickWidget("button_close");
-    // Back in the diary with the story data from the profile, the two tasks listed first done: the
-    // stage's third, whose turn comes after two tasks ("pos_in_stage"), starts at once.
+    // Back in the diary with the story data from the profile, names_list done: the stage's third
+    // task, whose turn comes after one task ("pos_in_stage"), starts at once.
     ASSERT_TRUE(LevelRunning("identical_pairs"));
     EXPECT_TRUE(Play()->GetUGDStage()->GetTasks()->GetItems(TVariant("names_list"))->GetCompleted());
     EXPECT_EQ(capture.Text(), "");
@@ -261,14 +257,13 @@ TEST_F(DemoDiaryLoop, TheFirstStagePlaysInTheOrderItsLabelsListAndAQuitKeepsTheP
     Run.reset();
     const std::string story = StoredStoryText(m_prefs.Path());
     EXPECT_NE(StoredStoryTask(story, "names_list").find("completed=\"yes\""), std::string::npos);
-    EXPECT_EQ(StoredStoryTask(story, "identical_pairs").find("completed=\"yes\""), std::string::npos);
+    EXPECT_EQ(StoredStoryTask(story, "shapes_timed").find("completed=\"yes\""), std::string::npos);
     StartOnMain();
     ASSERT_FALSE(HasFatalFailure());
     Run->ClickWidget("button_start");
     ASSERT_TRUE(SettledOn("GS_Diary"));
-    EXPECT_TRUE(StoryTask("stage_one", "shapes_timed")->GetCompleted());
+    EXPECT_FALSE(StoryTask("stage_one", "shapes_timed")->GetCompleted());
     EXPECT_TRUE(StoryTask("stage_one", "names_list")->GetCompleted());
-    EXPECT_FALSE(StoryTask("stage_one", "identical_pairs")->GetCompleted());
 }
 
 // The third stage's start screen, named through "out_param:" by a parameter of the stage; its
