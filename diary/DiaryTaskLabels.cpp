@@ -78,9 +78,6 @@ IWidgetPtr TVelmora2GameScreenDiary::CreateLabelWidgetForTask(const IUGDTaskPtr&
     const std::string sceneName = StoryParamText(task, "scenename", "");
     params->Replace("scenename", TVariant(sceneName));
     params->Replace("name", TVariant(task->GetName()));
-    // "name" names a scene for gift, place and identical-objects tasks, which several tasks share;
-    // "task" names a label apart from every other task's.
-    params->Replace("task", TVariant(task->GetName()));
     params->Replace("complete", TVariant(task->GetCompleted()));
     const std::string caption = StoryParamText(task, "caption", "");
     params->Replace("caption", TVariant(caption.empty() ? sceneName : caption));
@@ -125,14 +122,8 @@ IWidgetPtr TVelmora2GameScreenDiary::CreateLabelWidgetForTask(const IUGDTaskPtr&
         label->AddProperty("task", TVariant(task->GetName()));
     if (const IWidgetCollectionPtr labels = m_labelsGroup ? m_labelsGroup->GetWidgets() : nullptr; addToGroup && labels) {
         labels->RemoveDeadWidgets();
-        const IWidgetPtr namesake = m_labelsGroup->GetWidget(label->GetName());
-        const std::string owner = namesake ? WidgetText(namesake, "task") : std::string();
-        if (!namesake)
+        if (!m_labelsGroup->GetWidget(label->GetName()))
             labels->Add(label);
-        else if (owner != task->GetName())
-            Diagnostics::Warning("screen '" + GetName() + "': the label of task '" + task->GetName() +
-                                 "' is not shown: '" + label->GetName() + "' already names the label of task '" +
-                                 owner + "' (factory \"" + (selected ? "selected_task_label" : "task_label") + "\")");
         label->SetVisible(GetVisible());
     }
     return label;

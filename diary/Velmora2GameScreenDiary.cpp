@@ -357,41 +357,7 @@ void TVelmora2GameScreenDiary::PrepareDiary()
         m_journalPage->Prepare(m_userGameData ? m_userGameData->GetJournalNotes() : std::string());
     if (m_voodooPage)
         m_voodooPage->Prepare(m_userGameData ? m_userGameData->GetFindedVoodoo() : std::string());
-    ShowClientPortrait();
     m_tabsLocked = false;
-}
-
-IParticipantPtr TVelmora2GameScreenDiary::CurrentClient()
-{
-    IUGDCasePtr storyCase;
-    IUGDStagePtr stage;
-    const IParticipantCollectionPtr participants = GetParticipantsCollection();
-    if (!participants || !GetCurrentCaseAndStage(storyCase, stage))
-        return nullptr;
-    const std::string page = StoryParamText(stage, "participant_page", "page1");
-    for (const std::string& name : StoryPieces(StoryParamText(storyCase, "participant_list", ""))) {
-        for (std::int32_t p = 0; p < participants->GetCount(); ++p) {
-            const IParticipantPtr participant = participants->GetItems(TVariant(p));
-            if (participant && participant->GetName() == name && participant->GetIsClient() &&
-                SlotPage(participant->GetSlot()) == page)
-                return participant;
-        }
-    }
-    return nullptr;
-}
-
-void TVelmora2GameScreenDiary::ShowClientPortrait()
-{
-    const IWidgetPtr portrait = m_taskPage ? m_taskPage->GetWidget("portrait") : nullptr;
-    if (!portrait)
-        return;
-    const IParticipantPtr client = CurrentClient();
-    const std::string picture = client ? client->GetAvatarName() : std::string();
-    if (client && picture.empty() && m_picturelessReported.insert(client->GetName()).second)
-        Diagnostics::Warning("screen '" + GetName() + "': participant '" + client->GetName() +
-                             "' names no picture (\"avatar\"); the task page shows no portrait");
-    portrait->SetPropertyValue("resourcename", TVariant(picture));
-    portrait->SetVisible(!picture.empty());
 }
 
 void TVelmora2GameScreenDiary::ClearDiary()

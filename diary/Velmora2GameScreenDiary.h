@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "framework/GameScreen.h"
@@ -66,9 +65,6 @@ public:
     void RecreateDiaryPages();
     void PrepareDiary();
     void ClearDiary();
-    // The current case's client on the current stage's participant page ("participant_page"): the
-    // first of the case's "participant_list" whose slot lies on it; nothing when there is none.
-    IParticipantPtr CurrentClient();
     void UpdateTabButtons();
     void ShowTabDiary(TDiaryPage page);
 
@@ -130,8 +126,6 @@ protected:
     void RealesePlaceScene(const std::string& sceneName);
 
 private:
-    // The task page's "portrait" shows the current client's picture; hidden without one.
-    void ShowClientPortrait();
     void PlayWidget(const std::string& path);
     void UnloadResources(const std::string& group);
     void DropPage(const IWidgetPtr& page);
@@ -158,8 +152,6 @@ private:
     std::string m_endScreenShown;
     std::int32_t m_labelRowOffset = 0;
     bool m_pickedTaskOpen = false;
-    // Clients without a picture already said.
-    std::set<std::string> m_picturelessReported;
 
 public:
     // ---- Level start and returning screens (diary/DiaryLevelStart.cpp).

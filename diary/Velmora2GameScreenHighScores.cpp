@@ -2,7 +2,6 @@
 
 #include "foundation/core/VariantRead.h"
 #include "framework/GameInterfaces.h"
-#include "model/UserGameData.h"
 #include "widgets/controls/HighScoresInterfaces.h"
 
 namespace {
@@ -14,22 +13,6 @@ bool HighScoresConfirmed(const IParamCollectionPtr& params)
     if (!button)
         return false;
     return VariantRead::Text(button->GetValue(), "high scores: the question's \"Button\"") == "button_yes";
-}
-
-// The current player's play mode: the story data in use when it is that player's, else the saved
-// one; untimed without a player.
-TPlayMode CurrentPlayersMode(const IGameScreenOwnerPtr& game)
-{
-    IUserProfileCollectionPtr profiles = game ? game->GetUserProfiles() : nullptr;
-    IUserProfilePtr profile = profiles ? profiles->GetCurrentUserProfile() : nullptr;
-    if (!profile)
-        return pm_Untimed;
-    IUserGameDataPtr published = VarSupports<IUserGameData>(game->GetParam("user_game_data"));
-    if (published && published->GetUserName() == profile->GetName())
-        return published->GetPlayMode();
-    auto saved = TAbstractObject::Create<TUserGameData>();
-    saved->Init(profile);
-    return saved->GetPlayMode();
 }
 
 } // namespace
@@ -52,9 +35,22 @@ void TVelmora2GameScreenHighScores::BeforeShow(const IParamCollectionPtr& params
     ShowRecords();
 }
 
+// Every show opens on the untimed table; the player switches with the other mode's button.
 void TVelmora2GameScreenHighScores::ShowRecords()
 {
-    ShowTable(CurrentPlayersMode(GetGame()));
+    IGameScreenOwnerPtr game = GetGame();
+    IHighScoresPtr scores = game ? game->GetHighScores() : nullptr;
+    if (!m_grid)
+        return;
+    IRecordTableCollectionPtr tables = scores ? scores->GetRecordTables() : nullptr;
+    IRecordTablePtr table = tables ? tables->GetItems(TVariant(static_cast<std::int32_t>(pm_Untimed))) : nullptr;
+    m_grid->SetPropertyValue("recordtable", TVariant(IInterfacePtr(table)));
+    if (IWidgetPtr classic = GetWidget("button_classic"))
+        classic->SetVisible(true);
+    if (IWidgetPtr relax = GetWidget("button_relax"))
+        relax->SetVisible(false);
+    if (IWidgetPtr label = GetWidget("label_playmode"))
+        label->SetPropertyValue("text_utf8", TVariant("%play_mode1%"));
 }
 
 void TVelmora2GameScreenHighScores::ShowTable(TPlayMode mode)

@@ -30,16 +30,6 @@ std::string LabelTask(const IWidgetPtr& label)
     return WidgetText(label, "task");
 }
 
-// A case's or stage's caption in the language ("case_<name>", "stage_<name>"); its name when the
-// language has none.
-std::string StoryCaption(const std::string& prefix, const IAbstractUGDObjectPtr& node)
-{
-    if (!node)
-        return {};
-    const std::string key = prefix + node->GetName();
-    return ML_HasString(key) ? ML_ExpandString("%" + key + "%") : node->GetName();
-}
-
 }  // namespace
 
 // ---- life
@@ -341,7 +331,8 @@ void TVelmora2GameScreenSelectTask::PrepareStageMap()
             text = ML_ExpandString("%tutorial_level%");
             ML_SetMacro("level_start_string", "");
         } else {
-            text = StoryCaption("case_", storyCase) + " - " + StoryCaption("stage_", storyCase->GetCurrentStage());
+            const IUGDStagePtr stage = storyCase->GetCurrentStage();
+            text = storyCase->GetName() + " - " + (stage ? stage->GetName() : std::string());
             ML_SetMacro("level_start_string", text);
         }
         caption->SetPropertyValue("text_utf8", TVariant(text));

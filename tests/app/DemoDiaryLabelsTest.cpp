@@ -63,7 +63,7 @@ protected:
         const std::string record =
             R"(<usergamedata Level="1"><params><param name="currentcase" value="c1"/></params><cases>)"
             R"(<case name="c1"><params><param name="currentstage" value="s1"/></params><stages><stage name="s1">)"
-            R"(<tasks><task name="t1" tasktype="0"><params><param name="scenename" value="parlour"/>)"
+            R"(<tasks><task name="t1" tasktype="0"><params><param name="task_icon" value="t1"/><param name="scenename" value="parlour"/>)"
             R"(<param name="caption" value=")" + TextToXML(caption) +
             R"("/></params></task></tasks></stage></stages></case></cases></usergamedata>)";
         Run->Game()->GetUserProfiles()->GetCurrentUserProfile()->SetCustomData(record);

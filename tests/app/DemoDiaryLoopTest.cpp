@@ -51,6 +51,20 @@ protected:
     {
         return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
     }
+    // A widget's box on the screen; empty without the widget.
+    TRect Box(const std::string& path) const
+    {
+        const IWidgetPtr widget = Run->Widget("GS_Diary", path);
+        if (!widget)
+            return TRect{};
+        const TPoint centre = WidgetScreenCentre(widget);
+        const int left = centre.X - widget->GetWidth() / 2, top = centre.Y - widget->GetHeight() / 2;
+        return TRect{left, top, left + widget->GetWidth(), top + widget->GetHeight()};
+    }
+    static bool Overlap(const TRect& a, const TRect& b)
+    {
+        return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    }
     IUGDTaskPtr StoryTask(const std::string& stage, const std::string& task) const
     {
         const IUserGameDataPtr data = Diary()->GetUserGameData();
@@ -340,45 +354,6 @@ TEST_F(DemoDiaryLoop, TheThirdStagesTaskLabelsStandOnThePaperInEveryLanguage)
     }
 }
 
-// The task page's portrait is the current client's: Anna on the first stage's page, Clara on the
-// second's, drawn on the paper; the games rooms' case has no people and shows none.
-TEST_F(DemoDiaryLoop, TheTaskPagesPortraitIsTheCurrentClientsAndNoneInACaseWithoutPeople)
-{
-    Diagnostics::TCapture capture;
-    const auto portrait = [&] { return Run->Widget("GS_Diary", "page_tasks/portrait"); };
-    const auto picture = [&] { return VarToStr(portrait()->GetPropertyValue("resourcename")); };
-    const TPoint at{288, 196};
-    Run->ClickWidget("button_start");
-    ASSERT_TRUE(SettledOn("GS_Diary"));
-    ASSERT_TRUE(portrait());
-    EXPECT_TRUE(portrait()->GetVisible());
-    EXPECT_EQ(picture(), "img_avatar_anna");
-    EXPECT_EQ(Run->PictureMismatches("img_avatar_anna", at), 0);
-    Run->ClickWidget("button_back");
-    ASSERT_TRUE(SettledOn("GS_Main"));
-
-    OnTheSecondStage();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(SettledOn("GS_Diary"));
-    EXPECT_TRUE(portrait()->GetVisible());
-    EXPECT_EQ(picture(), "img_avatar_clara");
-    EXPECT_EQ(Run->PictureMismatches("img_avatar_clara", at), 0);
-
-    // The first case over and the games rooms current.
-    const IUserGameDataPtr data = Diary()->GetUserGameData();
-    data->GetCurrentCase()->SetCompleted(true);
-    data->SetParam("currentcase", TVariant("games_case"));
-    Run->ClickWidget("button_back");
-    ASSERT_TRUE(SettledOn("GS_Main"));
-    Run->ClickWidget("button_start");
-    ASSERT_TRUE(SettledOn("GS_Diary"));
-    ASSERT_EQ(Diary()->GetUserGameData()->GetCurrentCase()->GetName(), "games_case");
-    EXPECT_FALSE(portrait()->GetVisible());
-    for (const char* person : {"img_avatar_anna", "img_avatar_clara"})
-        EXPECT_GT(Run->PictureMismatches(person, at), 96 * 96 / 4) << person << " is not drawn";
-    EXPECT_EQ(capture.Text(), "");
-}
-
 // The third stage's last task names a scene without a definition: picked, it counts as played, the
 // stage's end screen shows, and after it the first case is over and the player chooses the next
 // case on "GS_SelectCase" with two clicks on the other case's label.
@@ -402,6 +377,29 @@ TEST_F(DemoDiaryLoop, AnUnplayableTaskEndsTheStageAndCaseAndThePlayerChoosesTheN
     const IUserGameDataPtr data = Diary()->GetUserGameData();
     EXPECT_EQ(data->GetCurrentCase()->GetName(), "games_case");
     EXPECT_EQ(Diary()->GetCurrentTaskName(), "games_room_a");
+    // A case without people: its People page says where the tasks are, and shows nothing else
+    // than its paper, title and that line (no questions, no banner, no empty cards).
+    Run->MoveTo(TPoint{1010, 750});
+    Run->Frames(5);
+    if (Diary()->GetCurrentTab() == dp_participant) {
+        EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/page_none/text"), 40);
+        const TRect page = Box("page_participants"), title = Box("page_participants/title"),
+                    line = Box("page_participants/page_none/text");
+        int stray = 0;
+        for (int y = page.Top; y < page.Bottom; ++y)
+            for (int x = page.Left; x < page.Right; ++x) {
+                const TRect at{x, y, x + 1, y + 1};
+                if (Overlap(at, title) || Overlap(at, line))
+                    continue;
+                const TRGBQuad p = Run->Pixel(x, y);
+                stray += !(p.rgbRed == 0xF4 && p.rgbGreen == 0xE4 && p.rgbBlue == 0xBC);
+            }
+        EXPECT_EQ(stray, 0) << "pixels on the People page of a case without people";
+        Run->ClickWidget("tab_buttons/button_tasks");
+        Run->Frames(5);
+    }
+    EXPECT_EQ(Diary()->GetCurrentTab(), dp_tasks);
+    EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_tasks/labels_group/sel_games_room_a/caption"), 40);
     EXPECT_EQ(VarToStr(data->GetCases()->GetItems(TVariant("stylist_case"))->GetParam("select_case_names")), "");
     EXPECT_TRUE(data->GetCases()->GetItems(TVariant("first_case"))->GetCompleted());
     EXPECT_EQ(capture.Text(), "");
@@ -434,6 +432,61 @@ TEST_F(DemoDiaryLoop, APlaceTaskOffersItsScenesAndASingleOpenSceneIsTakenWithout
     EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("task_quest")), "hint_parlour_task");
     EXPECT_EQ(data->GetOpenPlaceList(), "");
     EXPECT_EQ(capture.Text(), "");
+}
+
+// The scene choice stands on the task page alone, under its question, clear of the paper, the
+// labels and the start button; the People page shows none of it; once the current task needs no
+// scene, the question is gone from the frame too.
+TEST_F(DemoDiaryLoop, TheSceneChoiceShowsOnTheTaskPageUnderItsQuestionClearOfEverythingElse)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        StartOnMain(language);
+        ASSERT_FALSE(HasFatalFailure());
+        Diagnostics::TCapture capture;
+        ASSERT_NO_FATAL_FAILURE(PickTheSecondStagesPlaceTask());
+        Run->Frames(5);
+        EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_tasks/scene_question"), 40) << "the question is drawn";
+        const IWidgetPtr buttons = Run->Widget("GS_Diary", "page_tasks/SelectSceneGroup");
+        ASSERT_TRUE(buttons);
+        ASSERT_EQ(buttons->GetWidgets()->GetCount(), 2);
+        std::vector<TRect> drawn;
+        for (const char* name : {"select_scene_0", "select_scene_1"}) {
+            const std::string path = std::string("page_tasks/SelectSceneGroup/") + name;
+            const TRect box = Box(path);
+            drawn.push_back(box);
+            EXPECT_GE(box.Left, 0);
+            EXPECT_LE(box.Bottom, 768) << name;
+            EXPECT_GT(FrameInk(*Run, "GS_Diary", path + "/caption"), 40) << name << ": its scene is named";
+            for (const char* other : {"page_tasks/paper", "page_tasks/labels_group", "page_tasks/button_start",
+                                      "page_tasks/scene_question", "tab_buttons"})
+                EXPECT_FALSE(Overlap(box, Box(other))) << name << " over " << other;
+        }
+        EXPECT_LE(Box("page_tasks/scene_question").Bottom, drawn[0].Top) << "the question stands above the buttons";
+
+        // The People page: no scene button on it, none drawn beside it.
+        ASSERT_TRUE(Run->Widget("GS_Diary", "tab_buttons/button_participant")->GetVisible());
+        Run->ClickWidget("tab_buttons/button_participant");
+        Run->Frames(5);
+        ASSERT_EQ(Diary()->GetCurrentTab(), dp_participant);
+        EXPECT_FALSE(Run->Widget("GS_Diary", "page_participants/SelectSceneGroup"));
+        for (const TRect& box : drawn)
+            for (int y = box.Top; y < box.Bottom; ++y)
+                for (int x = box.Left; x < box.Right; ++x) {
+                    const TRGBQuad p = Run->Pixel(x, y);
+                    ASSERT_TRUE(p.rgbRed == 0x2A && p.rgbGreen == 0x1A && p.rgbBlue == 0x0C)
+                        << "a scene button drawn beside the People page at " << x << "," << y;
+                }
+
+        // Another task picked: no choice, and the question is gone from the frame.
+        Run->ClickWidget("tab_buttons/button_tasks");
+        Run->Frames(5);
+        Run->ClickWidget("page_tasks/labels_group/label_parts_mend");
+        Run->Frames(5);
+        EXPECT_FALSE(buttons->GetVisible());
+        EXPECT_EQ(FrameInk(*Run, "GS_Diary", "page_tasks/scene_question"), 0);
+        EXPECT_EQ(capture.Text(), "");
+    }
 }
 
 // A scene button of the tasks page takes a click: the parlour's starts the place task's level there

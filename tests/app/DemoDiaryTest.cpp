@@ -102,7 +102,6 @@ TEST_F(DemoDiary, TheDiarySeedsPublishesAndSavesTheStorySwitchesTabsAndKeepsTheS
     EXPECT_FALSE(Visible("black_screen"));
     EXPECT_TRUE(Visible("page_tasks"));
     EXPECT_EQ(Run->PictureMismatches("img_diary_paper", TPoint{232, 100}, TPoint{560, 30}), 0) << "its strip above the title";
-    EXPECT_EQ(Run->PictureMismatches("img_avatar_anna", TPoint{232 + 56, 100 + 96}), 0) << "the first client's portrait";
     EXPECT_EQ(Run->PictureMismatches("img_diary_book", TPoint{232 + 392, 100 + 96}), 0);
     EXPECT_FALSE(Visible("tab_buttons/button_journal")) << "no notes yet";
 

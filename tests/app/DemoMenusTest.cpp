@@ -105,7 +105,7 @@ std::string DemoBestPlayers(const IHighScoresPtr& scores)
     return text;
 }
 
-TEST_F(DemoMenus, TheHighScoresOpenOnThePlayersModeSwitchTablesAndAreResetToTheShippedOnes)
+TEST_F(DemoMenus, TheHighScoresOpenOnTheUntimedTableSwitchTablesAndAreResetToTheShippedOnes)
 {
     Players({"Ann"});
     Diagnostics::TCapture capture;
@@ -128,15 +128,15 @@ TEST_F(DemoMenus, TheHighScoresOpenOnThePlayersModeSwitchTablesAndAreResetToTheS
     const auto heading = [&] {
         return VarToStr(Run->Widget("GS_HighScores", "label_playmode")->GetPropertyValue("text_utf8"));
     };
-    EXPECT_EQ(shownTable(), "0") << "a story without a mode is timed";
+    EXPECT_EQ(shownTable(), "1") << "a timed player's scores open on the untimed table too";
+    EXPECT_EQ(heading(), ML_ExpandString("%play_mode1%"));
+    EXPECT_TRUE(Visible("GS_HighScores", "button_classic"));
+    EXPECT_FALSE(Visible("GS_HighScores", "button_relax"));
+    Run->ClickWidget("button_classic");
+    EXPECT_EQ(shownTable(), "0");
     EXPECT_EQ(heading(), ML_ExpandString("%play_mode0%"));
     EXPECT_TRUE(Visible("GS_HighScores", "button_relax"));
     EXPECT_FALSE(Visible("GS_HighScores", "button_classic"));
-    Run->ClickWidget("button_relax");
-    EXPECT_EQ(shownTable(), "1");
-    EXPECT_EQ(heading(), ML_ExpandString("%play_mode1%"));
-    Run->ClickWidget("button_classic");
-    EXPECT_EQ(shownTable(), "0");
 
     ClickAndSettle("button_clear", "GS_ClearHighScores");
     ClickAndSettle("button_no", "GS_HighScores");
@@ -150,11 +150,7 @@ TEST_F(DemoMenus, TheHighScoresOpenOnThePlayersModeSwitchTablesAndAreResetToTheS
     EXPECT_EQ(DemoBestPlayers(stored), shipped) << "written to the player's folder";
     ClickAndSettle("button_close", "GS_Main");
 
-    // Relaxed play chosen in the options: the scores open on the relaxed table.
-    ClickAndSettle("button_options", "GS_Options");
-    Run->ClickWidget("set_play_mode_untimed");
-    Run->Frames(2);
-    ClickAndSettle("button_close", "GS_Main");
+    // The timed table shown last is not kept.
     ClickAndSettle("button_highscores", "GS_HighScores");
     EXPECT_EQ(shownTable(), "1");
     EXPECT_EQ(heading(), ML_ExpandString("%play_mode1%"));

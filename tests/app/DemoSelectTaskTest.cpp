@@ -148,8 +148,8 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
     ASSERT_FALSE(HasFatalFailure());
     for (const char* label : {"label_shapes_timed", "label_names_list", "label_identical_pairs", "sel_shapes_timed"})
         EXPECT_TRUE(Run->Widget("GS_SelectTask", std::string("labels_group/") + label)) << label;
-    // The case, the stage and the tasks by their captions, never their names.
-    EXPECT_EQ(MapText("current_level_caption"), "The first case - The first clients");
+    // The case and the stage by their names, the tasks by their captions.
+    EXPECT_EQ(MapText("current_level_caption"), "first_case - stage_one");
     EXPECT_EQ(MapText("labels_group/label_names_list/caption"), "Parlour list");
     EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Anna's parlour");
     EXPECT_EQ(Run->Widget("GS_SelectTask", "labels_group/label_names_list")->GetAnchorLeft(), 250);
@@ -179,7 +179,7 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
     EXPECT_EQ(capture.Text(), "");
 }
 
-TEST_F(DemoSelectTask, TheMapNamesTheStageAndTheTasksInTheLanguage)
+TEST_F(DemoSelectTask, TheMapNamesTheTasksInTheLanguageAndTheStageByItsName)
 {
     Run.reset();
     Run = std::make_unique<TDemoRun>(m_prefs.Path(), "de");
@@ -187,7 +187,7 @@ TEST_F(DemoSelectTask, TheMapNamesTheStageAndTheTasksInTheLanguage)
     ASSERT_TRUE(Settled("GS_Main"));
     OpenMap();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(MapText("current_level_caption"), "Der erste Fall - Die ersten Kunden");
+    EXPECT_EQ(MapText("current_level_caption"), "first_case - stage_one") << "names are no language's";
     EXPECT_EQ(MapText("labels_group/label_identical_pairs/caption"), "Zwillingspaare");
     EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Annas Salon");
     EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/sel_shapes_timed/caption"), 40) << "the caption is drawn";

@@ -69,6 +69,14 @@ protected:
         EXPECT_TRUE(game->GetWidget("win"));
         ASSERT_TRUE(SettledOn("GS_Comics_final"));
         EXPECT_TRUE(Run->Screen("GS_Diary")) << "the comics show over the diary";
+        // Above and below the card, the frame is the card's own backdrop: no edge of the diary.
+        int diary = 0;
+        for (int y = 0; y < 768; y = y + 1 == 144 ? 624 : y + 1)
+            for (int x = 0; x < 1024; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                diary += !(p.rgbRed == 0x14 && p.rgbGreen == 0x10 && p.rgbBlue == 0x0C);
+            }
+        EXPECT_EQ(diary, 0) << "pixels of the diary around the end card";
         Run->ClickWidget("button_close");
         ASSERT_TRUE(SettledOn("GS_Main"));
         // The story reloaded: its first case is current again and no doll is found.

@@ -91,8 +91,8 @@ public:
     std::vector<std::pair<std::string, IParamCollectionPtr>> Made;
 };
 
-// The diary's window: the task page (at 100, 100; its labels group at 10, 20 inside it, its
-// portrait beside them), the
+// The diary's window: the task page (at 100, 100; its labels group at 10, 20 inside it, a
+// picture beside them), the
 // participant and voodoo pages from factories, the labels, the selected label and the scene
 // buttons from theirs.
 constexpr const char* kStoryGame = R"(
@@ -135,7 +135,8 @@ constexpr const char* kStoryGame = R"(
                 width="600" height="500"><widgets>
           <widget type="group_widget" name="labels_group" visible="yes" mousestop="yes" anchor_left="10" anchor_top="20"
                   width="400" height="400"/>
-          <widget type="image_widget" name="portrait" visible="no" anchor_left="450" width="96" height="96"/>
+          <widget type="image_widget" name="portrait" visible="yes" resourcename="img_window" anchor_left="450" width="96"
+                  height="96"/>
           <widget type="group_widget" name="SelectSceneGroup" visible="yes"/>
           <widget type="test_box" name="button_start" visible="yes"/>
         </widgets></widget>

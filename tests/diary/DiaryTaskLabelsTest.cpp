@@ -209,10 +209,10 @@ TEST_F(DiaryTaskLabels, AnOpenSceneListOfThousandsOffersABoundedNumber)
     EXPECT_TRUE(capture.Contains("'gift1'")) << capture.Text();
 }
 
-// A gift and a place task played in the same scene: their labels get "name" = the scene and "task"
-// = their own name. A template named by "%name%" (this window's) gives both one name: the second
-// label is left out, and said.
-TEST_F(DiaryTaskLabels, TasksSharingASceneGetTheirOwnTaskParameterAndAClashIsSaid)
+// A gift and a place task played in the same scene: both labels get "name" = the scene and no
+// parameter of the task's own name. A window whose template is named by "%name%" gives both one
+// name: the group keeps the first, and the second is left out without a word.
+TEST_F(DiaryTaskLabels, TasksSharingASceneShareTheLabelNameAndTheGroupKeepsTheFirst)
 {
     Start(R"(<scenario><case name="c1"><stages><stage name="s1"><tasks>
       <task name="g1"><params><param name="scenename" value="hall"/><param name="select_scene" value="gift"/></params></task>
@@ -223,15 +223,13 @@ TEST_F(DiaryTaskLabels, TasksSharingASceneGetTheirOwnTaskParameterAndAClashIsSai
     Diary()->PrepareDiary();
     const std::vector<IParamCollectionPtr> made = PlainLabels();
     ASSERT_EQ(made.size(), 2u);
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        EXPECT_EQ(Value(made[i], "name"), "hall") << i;
-        EXPECT_EQ(Value(made[i], "task"), i == 0 ? "g1" : "p1");
+    for (const IParamCollectionPtr& params : {made[0], made[1], LastMade("selected_task_label")}) {
+        EXPECT_EQ(Value(params, "name"), "hall");
+        EXPECT_EQ(Value(params, "task"), "<none>") << "the label parameters are the story's own";
     }
-    EXPECT_EQ(Value(LastMade("selected_task_label"), "task"), "g1");
     EXPECT_EQ(Labels(), (std::vector<std::string>{"label_hall", "sel_hall"}));
-    EXPECT_EQ(capture.Count(), 1) << capture.Text();
-    EXPECT_TRUE(capture.Contains("the label of task 'p1' is not shown: 'label_hall' already names the label of task 'g1'"))
-        << capture.Text();
+    EXPECT_EQ(VarToStr(Diary()->GetWidget("page_tasks/labels_group/label_hall")->GetPropertyValue("task")), "g1");
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
 TEST_F(DiaryTaskLabels, ChosenScenesBelongToTheTaskOfExactlyThatName)
@@ -272,49 +270,24 @@ TEST_F(DiaryTaskLabels, AParticipantCardStartsItsOpenTask)
     EXPECT_FALSE(StoryLogged("LevelStart")) << "a completed task";
 }
 
-// The task page's portrait is the current case's client on the stage's participant page; a client
-// without a picture and a case or page without a client show none, the first said once.
-TEST_F(DiaryTaskLabels, ThePortraitIsTheClientOfTheStagesParticipantPage)
+// The diary leaves the task page's pictures as its window gives them, whoever the case's client.
+TEST_F(DiaryTaskLabels, TheTaskPagesPortraitIsTheWindowsOwn)
 {
     Start(R"(<scenario>
-      <case name="c1"><params><param name="participant_list" value="bob;ann;cid"/></params><stages>
+      <case name="c1"><params><param name="participant_list" value="ann"/></params><stages>
         <stage name="s1"><tasks><task name="a1"><params><param name="scenename" value="hall"/></params></task></tasks></stage>
-        <stage name="s2"><params><param name="participant_page" value="page2"/></params>
-          <tasks><task name="b1"><params><param name="scenename" value="hall"/></params></task></tasks></stage>
-        <stage name="s3"><params><param name="participant_page" value="page3"/></params>
-          <tasks><task name="e1"><params><param name="scenename" value="hall"/></params></task></tasks></stage>
       </stages></case>
-      <case name="c2"><stages><stage name="s1"><tasks><task name="d1"/></tasks></stage></stages></case>
     </scenario>)");
     auto people = TAbstractObject::Create<TParticipantCollection>();
     people->Load(XMLStorage::CreateStorageFromUTF8(R"(<participants>
-      <participant name="bob" avatar="img_bob" slot="page1/candidate1"/>
       <participant name="ann" type="client" avatar="img_ann" slot="page1/client"/>
-      <participant name="cid" type="client" slot="page2/client"/>
-      <participant name="dot" type="client" avatar="img_dot" slot="page3/client"/>
     </participants>)"));
     Game->SetParam("participants", TVariant(IInterfacePtr(people)));
     const IWidgetPtr portrait = Diary()->GetWidget("page_tasks/portrait");
     ASSERT_TRUE(portrait);
-    const auto shown = [&] {
-        Diary()->PrepareDiary();
-        return portrait->GetVisible() ? VarToStr(portrait->GetPropertyValue("resourcename")) : std::string("<hidden>");
-    };
-    Diagnostics::TCapture capture;
-    EXPECT_EQ(shown(), "img_ann") << "the client, not the candidate listed first";
-    Case("c1")->SetParam("currentstage", TVariant("s2"));
-    EXPECT_EQ(shown(), "<hidden>") << "a client without a picture";
-    EXPECT_EQ(shown(), "<hidden>");
-    EXPECT_EQ(capture.Count(), 1) << capture.Text();
-    EXPECT_TRUE(capture.Contains("participant 'cid' names no picture")) << capture.Text();
-    Case("c1")->SetParam("currentstage", TVariant("s3"));
-    EXPECT_EQ(shown(), "<hidden>") << "dot is not of the case";
-    Data()->SetParam("currentcase", TVariant("c2"));
-    EXPECT_EQ(shown(), "<hidden>") << "a case without people";
-    Data()->SetParam("currentcase", TVariant("c1"));
-    Case("c1")->SetParam("currentstage", TVariant("s1"));
-    EXPECT_EQ(shown(), "img_ann");
-    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    Diary()->PrepareDiary();
+    EXPECT_EQ(VarToStr(portrait->GetPropertyValue("resourcename")), "img_window");
+    EXPECT_TRUE(portrait->GetVisible());
 }
 
 }  // namespace

@@ -415,16 +415,18 @@ TEST_F(SelectTaskMap, LabelsStandAtTheirAnchorsWithCaptionAndCounts)
     EXPECT_EQ(ML_ExpandString("%level_start_string%"), "c1 - s1");
 }
 
-TEST_F(SelectTaskMap, TheMapNamesTheCaseAndTheStageByTheirCaptionsInTheLanguage)
+// The caption is the case's name, " - " and the stage's name, whatever keys the language holds;
+// the caption widget expands what language references the names are.
+TEST_F(SelectTaskMap, TheMapCaptionIsTheCaseAndStageNames)
 {
-    UseLanguage({{"case_c1", "The first case"}, {"stage_s1", "Opening"}});
-    Start(R"(<scenario><case name="c1"><stages><stage name="s1"><tasks>
-      <task name="t1" tasktype="0"><params><param name="scenename" value="hall"/></params></task>
-    </tasks></stage></stages></case></scenario>)",
+    UseLanguage({{"case_c1", "The first case"}, {"stage_c1", "Opening"}, {"later", "Later on"}});
+    Start(R"(<scenario><case name="c1"><stages>
+      <stage name="%later%"><tasks><task name="t1" tasktype="0"><params><param name="scenename" value="hall"/></params></task></tasks></stage>
+    </stages></case></scenario>)",
           {"hall"});
     ShowMap();
-    EXPECT_EQ(VarToStr(Map()->GetWidget("current_level_caption")->GetPropertyValue("text_utf8")), "The first case - Opening");
-    EXPECT_EQ(ML_ExpandString("%level_start_string%"), "The first case - Opening");
+    EXPECT_EQ(VarToStr(Map()->GetWidget("current_level_caption")->GetPropertyValue("text_utf8")), "c1 - Later on");
+    EXPECT_EQ(ML_ExpandString("[%level_start_string%]"), "[c1 - %later%]");
 }
 
 TEST_F(SelectTaskMap, ATutorialFirstTaskCaptionsTheMapFromItsKeyWithAnEmptyMacro)

@@ -99,9 +99,9 @@ TEST_F(HighScoresScreen, OpensOnTheUntimedTableAndSwitches)
     EXPECT_EQ(Shown(), "1 %play_mode1% C");
 }
 
-// With a player it opens on that player's mode: the story data in use when it is theirs, else the
-// saved one.
-TEST_F(HighScoresScreen, OpensOnTheCurrentPlayersMode)
+// Whatever the player's mode, in the saved profile or in the story data in use, every show opens
+// on the untimed table; the timed one is a click away.
+TEST_F(HighScoresScreen, EveryShowOpensOnTheUntimedTableWhateverThePlayersMode)
 {
     StartScores();
     const auto reopened = [&] {
@@ -111,23 +111,18 @@ TEST_F(HighScoresScreen, OpensOnTheCurrentPlayersMode)
     };
     auto profiles = Game->GetUserProfiles();
     const IUserProfilePtr ann = profiles->AddProfile("Ann");
-    const IUserProfilePtr bob = profiles->AddProfile("Bob");
     profiles->SetCurrentUserProfile("Ann");
     ann->SetCustomData(R"(<gamescreen play_mode="0"/>)");
-    EXPECT_EQ(reopened(), "0 %play_mode0% R") << "the saved mode";
+    EXPECT_EQ(reopened(), "1 %play_mode1% C") << "a timed player's saved mode";
 
-    const auto story = [](const IUserProfilePtr& profile, TPlayMode mode) {
-        auto data = TAbstractObject::Create<TUserGameData>();
-        data->Init(profile);
-        data->SetPlayMode(mode);
-        return TVariant(IInterfacePtr(data));
-    };
-    Game->SetParam("user_game_data", story(bob, pm_Untimed));
-    EXPECT_EQ(reopened(), "0 %play_mode0% R") << "another player's story data";
-    Game->SetParam("user_game_data", story(ann, pm_Untimed));
-    EXPECT_EQ(reopened(), "1 %play_mode1% C") << "the story data in use";
+    auto data = TAbstractObject::Create<TUserGameData>();
+    data->Init(ann);
+    data->SetPlayMode(pm_Timed);
+    Game->SetParam("user_game_data", TVariant(IInterfacePtr(data)));
+    EXPECT_EQ(reopened(), "1 %play_mode1% C") << "timed story data in use";
     Click("GS_HighScores", "button_classic");
-    EXPECT_EQ(Shown(), "0 %play_mode0% R") << "the other table is still a click away";
+    EXPECT_EQ(Shown(), "0 %play_mode0% R");
+    EXPECT_EQ(reopened(), "1 %play_mode1% C") << "the table shown last is not kept";
 }
 
 TEST_F(HighScoresScreen, ClearingRestoresTheShippedTablesWithoutChangingTheShownOne)

@@ -152,26 +152,26 @@ const char* const CleanParticipants = R"(<participants>
 const char* const CleanStory = R"(<scenario><case name="first"><params>
   <param name="participant_list" value="anna;boris"/><param name="participant_tasks" value="shapes;shapes"/>
 </params><stages><stage name="one"><tasks>
-  <task name="shapes" tasktype="0"><params><param name="caption" value="%caption_shapes%"/>
+  <task name="shapes" tasktype="0"><params><param name="task_icon" value="icon_shapes"/><param name="caption" value="%caption_shapes%"/>
     <param name="scenename" value="hall"/><param name="participant" value="anna"/>
     <param name="ho_count" value="3"/><param name="enable_own_scene" value="yes"/>
     <param name="journal_note_on_end_task" value="note_cup"/><param name="finded_voodoo" value="doll"/>
   </params></task>
-  <task name="pairs" tasktype="2"><params><param name="caption" value="%caption_pairs%"/>
+  <task name="pairs" tasktype="2"><params><param name="task_icon" value="icon_pairs"/><param name="caption" value="%caption_pairs%"/>
     <param name="scenename" value="hall"/><param name="scenename2" value="mirror"/>
     <param name="enable_own_scene" value="yes"/>
   </params></task>
-  <task name="mend" tasktype="3"><params><param name="caption" value="%caption_mend%"/>
+  <task name="mend" tasktype="3"><params><param name="task_icon" value="icon_mend"/><param name="caption" value="%caption_mend%"/>
     <param name="scenename" value="hall"/><param name="participant" value="clara"/>
     <param name="enable_own_scene" value="yes"/>
   </params></task>
-  <task name="names" tasktype="1"><params><param name="caption" value="%caption_names%"/>
+  <task name="names" tasktype="1"><params><param name="task_icon" value="icon_names"/><param name="caption" value="%caption_names%"/>
     <param name="scenename" value="hall"/><param name="enable_own_scene" value="yes"/>
   </params></task>
-  <task name="repair" tasktype="3"><params><param name="caption" value="%caption_repair%"/>
+  <task name="repair" tasktype="3"><params><param name="task_icon" value="icon_repair"/><param name="caption" value="%caption_repair%"/>
     <param name="scenename" value="hall"/><param name="enable_own_scene" value="yes"/>
   </params></task>
-  <task name="quest" tasktype="4"><params><param name="caption" value="%caption_quest%"/>
+  <task name="quest" tasktype="4"><params><param name="task_icon" value="icon_quest"/><param name="caption" value="%caption_quest%"/>
     <param name="scenename" value="hall"/><param name="enable_own_scene" value="yes"/>
   </params></task>
 </tasks></stage></stages></case></scenario>
@@ -371,8 +371,8 @@ const char* const CleanBench = R"(<gamescreen type="DemoMiniGameBench" name="GS_
 
 const char* const CleanDiaryScreen = R"(<gamescreen name="GS_Diary"><window>
   <widgetfactories>
-    <widgetfactory type="WidgetFactory" name="task_label"><widgetstring><widget type="group_widget" name="label_%task%"/></widgetstring></widgetfactory>
-    <widgetfactory type="WidgetFactory" name="selected_task_label"><widgetstring><widget type="group_widget" name="sel_%task%"/></widgetstring></widgetfactory>
+    <widgetfactory type="WidgetFactory" name="task_label"><widgetstring><widget type="group_widget" name="label_%task_icon%"/></widgetstring></widgetfactory>
+    <widgetfactory type="WidgetFactory" name="selected_task_label"><widgetstring><widget type="group_widget" name="sel_%task_icon%"/></widgetstring></widgetfactory>
     <widgetfactory type="WidgetFactory" name="select_scene"><widgetstring><widget type="group_widget" name="select_scene_%id%"/></widgetstring></widgetfactory>
     <widgetfactory type="WidgetFactory" name="page_voodoo"><widgetstring>
       <widget type="diary_page_voodoo" name="page_voodoo" extraparams="\voodoo_count_need=1"><widgets>
@@ -791,10 +791,14 @@ std::vector<TFaultCase> FaultCases()
          "participant_page: data\\ini\\scenarios\\default.ini: case \"first\": \"participant_tasks\" names no task of the case: \"gone\""},
         {"participant's slot not on the page", {{People, "slot=\"page1/candidate1\"", "slot=\"page10/candidate1\""}},
          "participant_page: data\\screens\\GS_Diary.xml: participant \"boris\": the slot \"page10/candidate1\" is no widget"},
-        {"diary selected label named as the plain one", {{"data/screens/GS_Diary.xml", "name=\"sel_%task%\"", "name=\"label_%task%\""}},
-         "diary: data\\screens\\GS_Diary.xml: widgetfactory \"selected_task_label\": the selected label's widget is named as the plain label's \"label_%task%\""},
-        {"diary label named by its scene", {{"data/screens/GS_Diary.xml", "name=\"label_%task%\"", "name=\"label_%name%\""}},
-         "diary: data\\screens\\GS_Diary.xml: widgetfactory \"task_label\": the label's name \"label_%name%\" lacks \"%task%\": tasks that share a scene would share a label name"},
+        {"diary selected label named as the plain one", {{"data/screens/GS_Diary.xml", "name=\"sel_%task_icon%\"", "name=\"label_%task_icon%\""}},
+         "diary: data\\screens\\GS_Diary.xml: widgetfactory \"selected_task_label\": the selected label's widget is named as the plain label's \"label_%task_icon%\""},
+        {"diary label named by its scene", {{"data/screens/GS_Diary.xml", "name=\"label_%task_icon%\"", "name=\"label_%name%\""}},
+         "diary: data\\screens\\GS_Diary.xml: widgetfactory \"task_label\": the label's name \"label_%name%\" lacks \"%task_icon%\": tasks that share a scene would share a label name"},
+        {"story task without its label's name", {{Story, "<param name=\"task_icon\" value=\"icon_mend\"/>", ""}},
+         "diary: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"mend\": the task gives no \"task_icon\", which names its diary label"},
+        {"story tasks sharing their label's name", {{Story, "value=\"icon_mend\"", "value=\"icon_pairs\""}},
+         "diary: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"mend\": the task's \"task_icon\" \"icon_pairs\" is also task \"pairs\"'s: their diary labels would share a name"},
         {"diary scene button without its mark", {{"data/screens/GS_Diary.xml", "name=\"select_scene_%id%\"", "name=\"scene_%id%\""}},
          "diary: data\\screens\\GS_Diary.xml: widgetfactory \"select_scene\": the scene button's name \"scene_%id%\" lacks \"select_scene_\""},
         // The diary's journal and voodoo pages.
@@ -816,11 +820,11 @@ std::vector<TFaultCase> FaultCases()
           {Story, "<param name=\"participant\" value=\"clara\"/>", "<param name=\"participant\" value=\"clara\"/><param name=\"finded_voodoo\" value=\"doll\"/>"}},
          "diary_pages: data\\ini\\scenarios\\default.ini: task \"mend\": \"finded_voodoo\" \"doll\": a level of tasktype 3 places no voodoo doll"},
         {"doll's scene in a level before the last case that finds none",
-         {{Story, "  <task name=\"quest\" tasktype=\"4\"><params><param name=\"caption\" value=\"%caption_quest%\"/>\n"
+         {{Story, "  <task name=\"quest\" tasktype=\"4\"><params><param name=\"task_icon\" value=\"icon_quest\"/><param name=\"caption\" value=\"%caption_quest%\"/>\n"
                   "    <param name=\"scenename\" value=\"hall\"/><param name=\"enable_own_scene\" value=\"yes\"/>\n"
                   "  </params></task>\n</tasks></stage></stages></case>",
            "</tasks></stage></stages></case><case name=\"last\"><stages><stage name=\"end\"><tasks>\n"
-           "  <task name=\"quest\" tasktype=\"4\"><params><param name=\"caption\" value=\"%caption_quest%\"/>\n"
+           "  <task name=\"quest\" tasktype=\"4\"><params><param name=\"task_icon\" value=\"icon_quest\"/><param name=\"caption\" value=\"%caption_quest%\"/>\n"
            "    <param name=\"scenename\" value=\"hall\"/><param name=\"enable_own_scene\" value=\"yes\"/>\n"
            "  </params></task>\n</tasks></stage></stages></case>"}},
          "diary_pages: data\\ini\\scenarios\\default.ini: task \"names\": the scene \"hall\" hides the voodoo doll \"doll\" before the last case"},

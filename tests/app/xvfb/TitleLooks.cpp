@@ -87,6 +87,87 @@ void LookDiary(TXvfbRun& run)
         return;
     run.Check(run.Widget("GS_Diary", "page_participants/page1/anna") != nullptr, "no client's card");
     run.Screenshot("diary_participants");
+
+    // The diary read again from the profile through the menu's Back and Play.
+    const auto again = [&] {
+        run.ClickWidget("button_back");
+        if (!run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200))
+            return false;
+        run.Frames(30);
+        run.ClickWidget("button_start");
+        if (!run.FramesUntil(settled, 300))
+            return false;
+        run.Frames(30);
+        return true;
+    };
+    // The second stage (the first played, Anna matched, its places open): its place task asks
+    // for a scene on the task page; the People page beside it.
+    const IUGDCasePtr first = story ? story->GetCurrentCase() : nullptr;
+    if (!run.Check(first != nullptr, "no current case"))
+        return;
+    run.ClickWidget("tab_buttons/button_tasks");
+    const IUGDStagePtr one = first->GetStages()->GetItems(TVariant("stage_one"));
+    for (int i = 0; one && i < one->GetTasks()->GetCount(); ++i) {
+        const IUGDTaskPtr task = one->GetTasks()->GetItems(TVariant(std::int32_t{i}));
+        task->SetCompleted(true);
+        story->AddOpenPlaceList(VarToStr(task->GetParam("enable_place_scene", TVariant(std::string()))));
+    }
+    if (one)
+        one->SetCompleted(true);
+    first->SetParam("currentstage", TVariant("stage_two"));
+    story->AddMatchedClients("anna");
+    if (!run.Check(again(), "the diary does not come back"))
+        return;
+    run.ClickWidget("page_tasks/labels_group/label_short_dash");
+    run.Frames(30);
+    run.Screenshot("diary_scene_choice");
+    run.ClickWidget("tab_buttons/button_participant");
+    run.Frames(30);
+    run.Screenshot("diary_scene_choice_people");
+    run.ClickWidget("tab_buttons/button_tasks");
+    run.Frames(10);
+
+    // The third stage with its last task left (a task without a level): its end card, the case
+    // choice, and the next case, without people, as the diary opens it after the choice.
+    const IUserGameDataPtr held = VarSupports<IUserGameData>(run.Game()->GetParam("user_game_data"));
+    if (!run.Check(held && held->GetCurrentCase(), "no story"))
+        return;
+    const IUGDCasePtr current = held->GetCurrentCase();
+    for (const char* name : {"stage_one", "stage_two"}) {
+        const IUGDStagePtr stage = current->GetStages()->GetItems(TVariant(name));
+        for (int i = 0; i < stage->GetTasks()->GetCount(); ++i)
+            stage->GetTasks()->GetItems(TVariant(std::int32_t{i}))->SetCompleted(true);
+        stage->SetCompleted(true);
+    }
+    current->SetParam("currentstage", TVariant("stage_three"));
+    const IUGDStagePtr third = current->GetStages()->GetItems(TVariant("stage_three"));
+    third->SetParam("show_start_screen", TVariant("no"));
+    for (const char* name : {"letters_start", "pick_room"})
+        third->GetTasks()->GetItems(TVariant(name))->SetCompleted(true);
+    held->AddMatchedClients("clara");
+    if (!run.Check(again(), "the diary does not come back"))
+        return;
+    run.ClickWidget("page_tasks/labels_group/sel_lost_room");
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_StageEnd"; }, 300), "no stage end card"))
+        return;
+    run.Frames(40);
+    run.Screenshot("diary_stage_end");
+    run.ClickWidget("button_close");
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_SelectCase"; }, 300), "no case choice"))
+        return;
+    run.Frames(30);
+    run.ClickWidget("labels_group/label_games_case");
+    run.Frames(10);
+    run.ClickWidget("labels_group/label_games_case");
+    if (!run.Check(run.FramesUntil(settled, 300), "the diary does not come back after the case choice"))
+        return;
+    run.Frames(30);
+    run.MoveTo(TPoint{1010, 750});
+    run.Frames(10);
+    run.Screenshot("diary_next_case");
+    run.ClickWidget("tab_buttons/button_tasks");
+    run.Frames(30);
+    run.Screenshot("diary_next_case_tasks");
 }
 
 namespace {
@@ -127,11 +208,11 @@ void LookMenus(TXvfbRun& run)
     run.Screenshot("menus_options");
     if (!MenusClickTo(run, "button_close", "GS_Main") || !MenusClickTo(run, "button_highscores", "GS_HighScores"))
         return;
-    // A new player plays timed: the scores open on the timed table.
-    run.Screenshot("menus_high_scores_timed");
-    run.ClickWidget("button_relax");
-    run.Frames(5);
+    // The scores open on the untimed table, whatever the player's mode; its button shows the timed one.
     run.Screenshot("menus_high_scores_untimed");
+    run.ClickWidget("button_classic");
+    run.Frames(5);
+    run.Screenshot("menus_high_scores_timed");
     if (!MenusClickTo(run, "button_clear", "GS_ClearHighScores"))
         return;
     run.Screenshot("menus_clear_high_scores");
