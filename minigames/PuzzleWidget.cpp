@@ -116,6 +116,8 @@ void TPuzzleWidget::MDown()
     m_dx = SubSaturate32(RoundHalfEven32(picked->GetAnchorLeft()), cursor.X);
     m_dy = SubSaturate32(RoundHalfEven32(picked->GetAnchorTop()), cursor.Y);
     m_dragged = m_board.GetElementNo(picked->GetName());
+    if (IWindowPtr window = OwnerWindow())
+        window->SetMouseCapture(SelfAs<IWidget>(this));
     PlayTemplate("pick");
 }
 
@@ -151,9 +153,18 @@ void TPuzzleWidget::FollowCursor()
     m_board.UnmarkMove();
 }
 
+void TPuzzleWidget::LostMouseCapture()
+{
+    TMiniGameWidget::LostMouseCapture();
+    if (m_dragging)
+        MUp();
+}
+
 void TPuzzleWidget::MUp()
 {
     m_dragging = false;
+    if (IWindowPtr window = OwnerWindow())
+        window->ReleaseMouseCapture();
     PlayTemplate(m_board.Check(m_dragged, m_infelicity) ? "connect" : "unpick");
     Set_Z();
     m_board.UnmarkCheck();

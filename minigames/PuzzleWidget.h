@@ -23,6 +23,9 @@ public:
     bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
     // The dragged group follows the cursor; outside the block rectangle it is dropped.
     void Update(std::int32_t dt) override;
+    // A drag holds the mouse, so its release comes here wherever the group was last drawn; a drag
+    // whose hold is taken away is dropped.
+    void LostMouseCapture() override;
 
     const PuzzleRules::TBoard& Rules() const { return m_board; }
     bool IsDragging() const { return m_dragging; }
