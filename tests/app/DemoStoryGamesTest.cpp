@@ -919,6 +919,8 @@ TEST_F(DemoStoryGames, TheCupsRoomsLinkedCellsShowOnePiecePerCell)
         return game->GetState() == TMiniGameXMatchState::sIDLE || game->GetState() == TMiniGameXMatchState::sWIN;
     };
     ASSERT_TRUE(Run->FramesUntil(quiet, 300));
+    // The pointer off the board, so it covers no piece.
+    Run->MoveTo(TPoint{40, 40});
     Run->Frames(30);
     EXPECT_EQ(XMatchOnePiecePerCell(Run->Engine(), *game), "") << "dealt";
     const std::vector<bool> seen = XMatchSeenCells(Run->Engine(), *game);
@@ -931,6 +933,9 @@ TEST_F(DemoStoryGames, TheCupsRoomsLinkedCellsShowOnePiecePerCell)
         Run->ClickWidget(path + game->Rules().Cells[a].Piece.Widget);
         Run->ClickWidget(path + game->Rules().Cells[b].Piece.Widget);
         ASSERT_TRUE(Run->FramesUntil(quiet, 1000));
+        // The pointer off the board, so it covers no piece.
+        Run->MoveTo(TPoint{40, 40});
+        Run->MoveTo(TPoint{40, 40});
         Run->Frames(2);
         EXPECT_EQ(XMatchOnePiecePerCell(Run->Engine(), *game), "") << "after move " << move;
     }

@@ -391,6 +391,8 @@ TEST_F(XMatchBench, EachCellShowsOnePieceOverDealsCascadesAndRestarts)
         auto game = Game();
         ASSERT_TRUE(game);
         ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 200));
+        // The pointer off the board, so it covers no piece.
+        Run->MoveTo(TPoint{40, 40});
         Run->Frames(2);
         EXPECT_EQ(XMatchOnePiecePerCell(Run->Engine(), *game), "") << "dealt";
         const std::string path = game->GetName() + "/";
@@ -400,6 +402,7 @@ TEST_F(XMatchBench, EachCellShowsOnePieceOverDealsCascadesAndRestarts)
             Run->ClickWidget(path + game->Rules().Cells[a].Piece.Widget);
             Run->ClickWidget(path + game->Rules().Cells[b].Piece.Widget);
             ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 1000));
+            Run->MoveTo(TPoint{40, 40});
             Run->Frames(2);
             EXPECT_EQ(XMatchOnePiecePerCell(Run->Engine(), *game), "") << "after move " << move;
         }
