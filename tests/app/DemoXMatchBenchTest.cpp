@@ -417,7 +417,8 @@ TEST_F(XMatchBench, LinkedCellsAreWonBySwapsThenRestartedAndSkipped)
     ASSERT_TRUE(EnterBenchOn("button_game_xmatch"));
     auto game = Game();
     ASSERT_TRUE(game);
-    EXPECT_EQ(game->Rules().CellCount(), 19);
+    // Nineteen cells on the board and four respawn cells above it.
+    EXPECT_EQ(game->Rules().CellCount(), 23);
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
     ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 200));
 
