@@ -163,8 +163,12 @@ void TXMatchWidget::Kill(const std::string& name)
 {
     if (name == NoWidget)
         return;
-    if (const IWidgetPtr widget = m_widgets->GetItemsK(name))
+    // Hidden as well: a board dealt while it stands paused (under a start text) is drawn before its
+    // dead pieces are taken out, and a dead widget leaves no repaint behind.
+    if (const IWidgetPtr widget = m_widgets->GetItemsK(name)) {
+        widget->SetVisible(false);
         widget->SetDead(true);
+    }
 }
 
 void TXMatchWidget::Sound(const std::string& name)
