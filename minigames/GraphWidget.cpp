@@ -320,38 +320,11 @@ void TGraphWidget::Drag(std::int32_t index, bool state)
 
 void TGraphWidget::Shuffle()
 {
-    std::vector<GraphRules::TVertex>& vertices = m_graph.Vertices();
-    if (vertices.empty())
-        return;
-    // A scatter that one drag untangles is no game: draw again, keep the most tangled one. A graph
-    // that no placing tangles so is drawn once.
-    const bool tangles = m_graph.CanTangleBeyondOneVertex();
-    const int deals = tangles ? GraphMaxDeals : 1;
-    std::vector<TPoint> best;
-    std::int32_t bestLeft = -1;
-    for (int deal = 0; deal < deals && bestLeft <= 0; ++deal) {
-        for (std::size_t i = 0; i < vertices.size(); ++i) {
-            const std::int32_t dy = MiniGameKit::RandomBelow(m_area.Height);
-            const std::int32_t dx = MiniGameKit::RandomBelow(m_area.Width);
-            // A vertex without widget never moves.
-            if (m_vertexWidgets[i]) {
-                vertices[i].X = AddSaturate32(m_area.Left, dx);
-                vertices[i].Y = AddSaturate32(m_area.Top, dy);
-            }
-        }
-        const std::int32_t left = m_graph.CrossingsBeyondOneVertex();
-        if (left > bestLeft) {
-            bestLeft = left;
-            best.clear();
-            for (const GraphRules::TVertex& v : vertices)
-                best.push_back(TPoint{v.X, v.Y});
-        }
+    for (std::size_t i = 0; i < m_graph.Vertices().size(); ++i) {
+        const std::int32_t dy = MiniGameKit::RandomBelow(m_area.Height);
+        const std::int32_t dx = MiniGameKit::RandomBelow(m_area.Width);
+        Move(static_cast<std::int32_t>(i), AddSaturate32(m_area.Left, dx), AddSaturate32(m_area.Top, dy));
     }
-    if (tangles && bestLeft <= 0)
-        Diagnostics::Warning("graph '" + GetFullName() + "': no scatter in " + std::to_string(GraphMaxDeals) +
-                             " draws needs more than one drag to untangle (too few edges, or an area too small)");
-    for (std::size_t i = 0; i < vertices.size(); ++i)
-        Move(static_cast<std::int32_t>(i), best[i].X, best[i].Y);
 }
 
 void TGraphWidget::Move(std::int32_t index, std::int32_t x, std::int32_t y)

@@ -19,8 +19,6 @@
 // More than a screen shows: the vertices and edges after these are left out, with one warning.
 inline constexpr std::int32_t GraphMaxVertices = 500;
 inline constexpr std::size_t GraphMaxEdges = 1000;
-// Scatters drawn before the most tangled of them is kept.
-inline constexpr int GraphMaxDeals = 200;
 
 class TGraphWidget : public TMiniGameWidget {
 public:
@@ -42,8 +40,7 @@ public:
     // "unmove_animation" in the path-finding kind.
     TStrArray NeededTemplates() const override;
 
-    // Each vertex to area left + Random(width), area top + Random(height), the vertical drawn first;
-    // drawn again, up to GraphMaxDeals times, while one drag could untangle the scatter.
+    // Each vertex to area left + Random(width), area top + Random(height), the vertical drawn first.
     void Shuffle();
     // Untangling: the vertex and its widget to (x, y), with "move_animation"; a vertex without
     // widget stays. Path-finding: the token steps onto the vertex (x and y unused).

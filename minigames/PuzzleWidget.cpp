@@ -112,11 +112,14 @@ void TPuzzleWidget::MDown()
 {
     const IWidgetPtr picked = GetPickedWidget();
     const TPoint cursor = GetCursorPos();
+    // A press while a drag goes on (its release was lost, say with the focus) keeps the hold the
+    // drag has: taking it anew would drop the drag and leave the mouse held with nothing to let go.
+    const bool held = m_dragging;
     m_dragging = true;
     m_dx = SubSaturate32(RoundHalfEven32(picked->GetAnchorLeft()), cursor.X);
     m_dy = SubSaturate32(RoundHalfEven32(picked->GetAnchorTop()), cursor.Y);
     m_dragged = m_board.GetElementNo(picked->GetName());
-    if (IWindowPtr window = OwnerWindow())
+    if (IWindowPtr window = OwnerWindow(); window && !held)
         window->SetMouseCapture(SelfAs<IWidget>(this));
     PlayTemplate("pick");
 }

@@ -185,9 +185,6 @@ void TThimbleWidget::StageShowBall()
     IParamCollectionPtr params = NewParams();
     InitAnimParams(params, GetWidget(cup.Widget), "show_ball_");
     params->Replace("elem_widget", TVariant(cup.Widget));
-    // For the board's round counter, counted from 1.
-    params->Replace("round", TVariant(m_currentTask + 1));
-    params->Replace("task_count", TVariant(TaskCount()));
     PlayTemplate(cup.ShowBallAnim, params);
 }
 

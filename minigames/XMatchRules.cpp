@@ -18,7 +18,7 @@ bool TBoard::MarkLine()
     for (std::int32_t i = 0; i < CellCount(); ++i) {
         settle();
         TCell& cell = Cells[i];
-        if (cell.Mark != 0 || cell.Piece.Group == -1)
+        if (cell.Mark != 0 || cell.Piece.Group == -1 || cell.Respawn)
             continue;
         for (std::size_t k = 0; k < cell.Links.size(); ++k) {
             const std::int32_t length = GetLineLength(i, Cells[i].Links[k].Direction, 0, Cells[i].Piece.Group);
@@ -47,7 +47,7 @@ std::int32_t TBoard::GetLineLength(std::int32_t c, std::int32_t d, std::int32_t 
         // A visited cell keeps its visit (1 or −2) until the next start cell, so a cell on a
         // line is counted once and a ring of marked cells cannot recurse without end.
         const TCell& target = Cells[link.Cell];
-        if (target.Mark != 1 && target.Mark != -2)
+        if (!target.Respawn && target.Mark != 1 && target.Mark != -2)
             count = GetLineLength(link.Cell, d, count, g);
     }
     return count;
@@ -63,11 +63,11 @@ std::int32_t TBoard::GetTurn()
 {
     std::int32_t candidate = -1;
     for (std::int32_t i = 0; i < CellCount(); ++i) {
-        if (Cells[i].Links.empty())
+        if (Cells[i].Respawn || Cells[i].Links.empty())
             continue;
         for (std::size_t k = 0; k < Cells[i].Links.size(); ++k) {
             const std::int32_t j = Cells[i].Links[k].Cell;
-            if (!IsCell(j))
+            if (!IsCell(j) || Cells[j].Respawn)
                 continue;
             // An empty cell can be neither clicked nor swapped into.
             if (Cells[i].Piece.Group == -1 || Cells[j].Piece.Group == -1)

@@ -57,14 +57,14 @@ public:
     bool IsCell(std::int32_t c) const { return c >= 0 && c < CellCount(); }
 
     // Marks −1 every cell on a run of at least MinLength pieces of one group along links of one
-    // direction (empty cells excluded); whether any was found. Respawn cells hold drawn pieces
-    // like any other, so their pieces count too.
+    // direction (respawn cells and empty cells excluded); whether any was found.
     bool MarkLine();
     // The run's length from cell c along direction d for group g, counting on from `count`.
     std::int32_t GetLineLength(std::int32_t c, std::int32_t d, std::int32_t count, std::int32_t g);
     void ResetMark();
     // A cell whose swap with a linked neighbour makes a line, or −1 (draws Random(2) after each
-    // cell once a candidate is known). Swaps with an empty cell are no moves. Marks end at 0.
+    // cell once a candidate is known). Respawn cells and swaps with an empty cell are no moves.
+    // Marks end at 0.
     std::int32_t GetTurn();
     // The two cells exchange their whole pieces; marks stay.
     void SwitchBlip(std::int32_t a, std::int32_t b);

@@ -57,7 +57,6 @@ void TXMatchWidget::DoLoad(const IHierStoragePtr& storage)
     m_board = TBoard{};
     m_firstCell = m_secondCell = -1;
     m_exploded.clear();
-    m_neighbourMarks.clear();
     LoadCells(storage);
     LoadElements(storage);
     ChangeState(S::sINIT);
@@ -126,7 +125,6 @@ void TXMatchWidget::Done()
 {
     m_board = TBoard{};
     m_exploded.clear();
-    m_neighbourMarks.clear();
     TMiniGameWidget::Done();
 }
 
@@ -165,8 +163,12 @@ void TXMatchWidget::Kill(const std::string& name)
 {
     if (name == NoWidget)
         return;
-    if (const IWidgetPtr widget = m_widgets->GetItemsK(name))
+    // Hidden as well: a board dealt while it stands paused (under a start text) is drawn before its
+    // dead pieces are taken out, and a dead widget leaves no repaint behind.
+    if (const IWidgetPtr widget = m_widgets->GetItemsK(name)) {
+        widget->SetVisible(false);
         widget->SetDead(true);
+    }
 }
 
 void TXMatchWidget::Sound(const std::string& name)
@@ -186,7 +188,6 @@ void TXMatchWidget::ChangeState(TMiniGameXMatchState state)
         SetActive(true);
         break;
     case S::sMOVE:
-        ClearNeighbours();
         Move(m_firstCell, m_secondCell);
         break;
     case S::sUNMOVE:
@@ -314,42 +315,11 @@ void TXMatchWidget::Select(std::int32_t cell)
     m_firstCell = cell;
     if (const IWidgetPtr widget = CreateWidget("select_animation", PieceParams(piece)))
         m_widgets->Add(widget);
-    MarkNeighbours(cell);
     Sound("select");
-}
-
-void TXMatchWidget::MarkNeighbours(std::int32_t cell)
-{
-    ClearNeighbours();
-    for (const TLink& link : m_board.Cells[cell].Links) {
-        if (!m_board.IsCell(link.Cell))
-            continue;
-        const IWidgetPtr piece = m_widgets->GetItemsK(m_board.Cells[link.Cell].Piece.Widget);
-        if (!piece || m_board.Cells[link.Cell].Piece.Widget == NoWidget)
-            continue;
-        if (const IWidgetPtr mark = CreateWidget("neighbour_animation", PieceParams(piece))) {
-            m_widgets->Add(mark);
-            m_neighbourMarks.push_back(mark->GetName());
-        }
-    }
-}
-
-void TXMatchWidget::ClearNeighbours()
-{
-    for (const std::string& name : m_neighbourMarks)
-        Kill(name);
-    m_neighbourMarks.clear();
-}
-
-void TXMatchWidget::Win(const IParamCollectionPtr& params)
-{
-    ClearNeighbours();
-    TMiniGameWidget::Win(params);
 }
 
 void TXMatchWidget::Deselect()
 {
-    ClearNeighbours();
     if (m_firstCell < 0)
         return;
     if (const IWidgetPtr piece = m_widgets->GetItemsK(m_board.Cells[m_firstCell].Piece.Widget)) {

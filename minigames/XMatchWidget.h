@@ -23,8 +23,6 @@ public:
     bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
     // Whether some cell's animation names a living child.
     bool IsAnimate() override;
-    // The neighbours' marks gone, then the base's.
-    void Win(const IParamCollectionPtr& params) override;
 
     void Click(const std::string& name);
     const XMatchRules::TBoard& Rules() const { return m_board; }
@@ -43,10 +41,6 @@ private:
     void InitDesk();
     XMatchRules::TBlip CreateBlip(std::int32_t element, double left, double top);
     void Select(std::int32_t cell);
-    // "neighbour_animation" over each piece the selected cell can swap with, kept until the
-    // selection ends; a board without the template shows none.
-    void MarkNeighbours(std::int32_t cell);
-    void ClearNeighbours();
     void Deselect();
     void Move(std::int32_t a, std::int32_t b);
     void MoveOne(std::int32_t from, std::int32_t to);
@@ -64,5 +58,4 @@ private:
     std::int32_t m_secondCell = -1;
     TMiniGameXMatchState m_state = TMiniGameXMatchState::sINIT;
     std::vector<std::string> m_exploded;  // piece widgets of the last explosion
-    std::vector<std::string> m_neighbourMarks;
 };

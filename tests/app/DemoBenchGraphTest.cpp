@@ -1,6 +1,6 @@
-// The untangling graph on the running demo's mini-game bench, by mouse input alone: the scattered
+// The untangling graph on the running demo's mini-game bench, by mouse input alone: the tangled
 // vertices dragged one by one onto a layout without crossings until the game is won; then
-// restarted and skipped. The story's solver wins a scatter that lays one vertex over another.
+// restarted and skipped. The story's solver wins a board where one vertex lies over another.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -61,9 +61,9 @@ TEST_F(DemoBenchGraph, TheScatteredGraphIsDraggedToAPlanarLayoutAndWonThenRestar
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
-// Dealt with many seeds, the board shows crossed edges in their colour on the drawn frame, and no
-// single vertex's drag wins it: each vertex dropped by mouse on points all over the area leaves
-// the game going (and is put back).
+// Dealt with many seeds (the tangle is the data's own, dealt as laid out), the board shows crossed
+// edges in their colour on the drawn frame, and no single vertex's drag wins it: each vertex dropped
+// by mouse on points all over the area leaves the game going (and is put back).
 TEST_F(DemoBenchGraph, EveryDealIsTangledBeyondOneDrag)
 {
     Diagnostics::TCapture capture;
@@ -88,6 +88,7 @@ TEST_F(DemoBenchGraph, EveryDealIsTangledBeyondOneDrag)
                 red += std::abs(p.rgbRed - 0xE0) + std::abs(p.rgbGreen - 0x40) + std::abs(p.rgbBlue - 0x30) < 30;
             }
         EXPECT_GT(red, 100) << "no crossed edge drawn";
+        EXPECT_GE(game->Graph().CrossingsBeyondOneVertex(), 1);
         if (seed > 3)
             continue;
         const GraphRules::TArea area = game->Area();
@@ -115,21 +116,26 @@ TEST_F(DemoBenchGraph, EveryDealIsTangledBeyondOneDrag)
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
-// The solver grabbed each vertex at its centre: where a vertex scattered later lay over it, the press
-// took that one instead, and the story's graph was left tangled.
-TEST_F(DemoBenchGraph, TheSolverWinsAScatterThatCoversAVertexCentre)
+// The solver grabbed each vertex at its centre: where a vertex lay over it, the press took that one
+// instead, and the story's graph was left tangled. The player lays v3 over v1's centre first.
+TEST_F(DemoBenchGraph, TheSolverWinsABoardWhereAVertexCoversAnotherOnesCentre)
 {
     Diagnostics::TCapture capture;
     ASSERT_TRUE(StartToMain());
     ASSERT_TRUE(EnterBenchOn("button_game_graph"));
-    SetGlobalRandom(std::make_shared<TRandom>(29u));
-    Restart();
     auto game = std::dynamic_pointer_cast<TGraphWidget>(Bench()->HostedGame());
     ASSERT_TRUE(game);
-    // This scatter lays v3 over v1's centre.
     const IWidgetPtr v1 = game->GetWidget("v1");
     const IWidgetPtr v3 = game->GetWidget("v3");
     ASSERT_TRUE(v1 && v3);
+    const std::string path = game->GetName() + "/";
+    const TPoint cover{static_cast<std::int32_t>(v1->GetAnchorLeft()) + 8, static_cast<std::int32_t>(v1->GetAnchorTop()) + 8};
+    const TPoint grab = BenchMoves::GraphGrabPoint(*game, "v3", Run->Centre(path + "v3"));
+    ASSERT_GE(grab.X, 0);
+    Run->QueueDrag(grab, BenchMoves::GraphDropPoint(*game, "v3", grab, cover), 6);
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 50));
+    Run->Frames(3);
+    ASSERT_FALSE(game->GetWin());
     const double cx = v1->GetAnchorLeft() + v1->GetWidth() / 2.0;
     const double cy = v1->GetAnchorTop() + v1->GetHeight() / 2.0;
     ASSERT_TRUE(v3->GetAnchorLeft() <= cx && cx < v3->GetAnchorLeft() + v3->GetWidth() && v3->GetAnchorTop() <= cy &&

@@ -13,6 +13,7 @@
 #include "foundation/core/Random.h"
 #include "minigames/Match3Widget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/Match3Moves.h"
 
 namespace {
@@ -80,6 +81,27 @@ TEST_F(DemoMatch3Bench, PlayedToItsTargetsByClicksThenRestartedAndSkipped)
 // drawn pixels: the pieces' colours learnt from the board at rest, each cell's centre matched to one
 // of them. No frame shows three alike in a row or a column, and no cell shows one piece and later
 // another (nothing bursts or falls before the first move).
+// Skipped while its start text still shows, the board is drawn with the verdict: the board, its
+// pieces on their cells, shows on the frame outside the verdict's band (the board is dealt unseen
+// and faded in by its start).
+TEST_F(DemoMatch3Bench, ABoardSkippedUnderItsStartTextShows)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_match3", false));
+    auto bench = Bench();
+    ASSERT_TRUE(bench);
+    auto game = std::dynamic_pointer_cast<T3MatchWidget>(bench->HostedGame());
+    ASSERT_TRUE(game);
+    const IWidgetPtr board = game->GetWidget("board");
+    ASSERT_TRUE(board);
+    Run->ClickWidget("button_skip");
+    Run->Frames(60);
+    ExpectEnded(TBenchStatus::bs_Skipped);
+    Run->MoveTo(TPoint{40, 40});
+    Run->Frames(2);
+    EXPECT_EQ(SceneDrawnShare(*Run, board, "the board", 0.7), "");
+}
+
 TEST_F(DemoMatch3Bench, TheFirstBoardDrawnHoldsNoLineAndNothingBurstsBeforeTheFirstMove)
 {
     ASSERT_TRUE(StartToMain());

@@ -22,6 +22,7 @@
 #include "minigames/RhythmLanesWidget.h"
 #include "minigames/SequenceWidget.h"
 #include "minigames/ThimbleWidget.h"
+#include "minigames/XMatchWidget.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/GlyphInk.h"
@@ -30,6 +31,8 @@
 #include "tests/app/SceneClicks.h"
 #include "tests/app/SceneDrawn.h"
 #include "tests/app/SolvedLine.h"
+#include "tests/app/XMatchDrawn.h"
+#include "tests/app/moves/XMatchMoves.h"
 #include "tests/app/moves/RhythmMoves.h"
 #include "widgets/core/WidgetRoutines.h"
 
@@ -906,6 +909,43 @@ TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnThroughTheCaseWithThePyramidLeft)
     FindThing("pyramid", "quill");
     EXPECT_FALSE(Game("pyramid", "minigame_pyramid")->GetWidget("win"));
     EXPECT_EQ(capture.Text(), "");
+}
+
+// The cups room's linked cells, dealt and after a few swaps and their cascades: each cell the drawn
+// frame shows holds one piece picture, and only ordinary cells are seen.
+TEST_F(DemoStoryGames, TheCupsRoomsLinkedCellsShowOnePiecePerCell)
+{
+    Diagnostics::TCapture capture;
+    StartRoomInView("games_room_b", "xmatch");
+    if (HasFatalFailure())
+        return;
+    const auto game = std::dynamic_pointer_cast<TXMatchWidget>(Game("xmatch", "minigame_xmatch"));
+    ASSERT_TRUE(game);
+    const auto quiet = [&] {
+        return game->GetState() == TMiniGameXMatchState::sIDLE || game->GetState() == TMiniGameXMatchState::sWIN;
+    };
+    ASSERT_TRUE(Run->FramesUntil(quiet, 300));
+    // The pointer off the board, so it covers no piece.
+    Run->MoveTo(TPoint{40, 40});
+    Run->Frames(30);
+    EXPECT_EQ(XMatchOnePiecePerCell(Run->Engine(), *game), "") << "dealt";
+    const std::vector<bool> seen = XMatchSeenCells(Run->Engine(), *game);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], !game->Rules().Cells[i].Respawn) << "cell " << i;
+    const std::string path = "approaches_group/view_xmatch/minigame_xmatch/";
+    for (int move = 0; move < 6 && game->GetState() != TMiniGameXMatchState::sWIN; ++move) {
+        const auto [a, b] = BenchMoves::XMatchFindSwap(game->Rules());
+        ASSERT_GE(a, 0);
+        Run->ClickWidget(path + game->Rules().Cells[a].Piece.Widget);
+        Run->ClickWidget(path + game->Rules().Cells[b].Piece.Widget);
+        ASSERT_TRUE(Run->FramesUntil(quiet, 1000));
+        // The pointer off the board, so it covers no piece.
+        Run->MoveTo(TPoint{40, 40});
+        Run->MoveTo(TPoint{40, 40});
+        Run->Frames(2);
+        EXPECT_EQ(XMatchOnePiecePerCell(Run->Engine(), *game), "") << "after move " << move;
+    }
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
 // Room D's untangle is dealt tangled (its crossed edges drawn red), and the skip button it offers is

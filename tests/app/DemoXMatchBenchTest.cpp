@@ -10,6 +10,7 @@
 #include "tests/app/BenchSupport.h"
 #include "tests/app/GlyphInk.h"
 #include "tests/app/SceneDrawn.h"
+#include "tests/app/XMatchDrawn.h"
 #include "tests/app/moves/XMatchMoves.h"
 
 #include <algorithm>
@@ -47,23 +48,6 @@ protected:
         }
         return found;
     }
-    // Empty when a ring is drawn over each piece the cell can swap with and over no other.
-    std::string RingsAround(TXMatchWidget& game, std::int32_t cell) const
-    {
-        std::string faults;
-        const auto& cells = game.Rules().Cells;
-        std::set<std::pair<double, double>> wanted, ringed;
-        for (const XMatchRules::TLink& link : cells[cell].Links)
-            wanted.insert({cells[link.Cell].AnchorLeft, cells[link.Cell].AnchorTop});
-        for (const IWidgetPtr& ring : Children(game, "neighbour_")) {
-            ringed.insert({ring->GetAnchorLeft(), ring->GetAnchorTop()});
-            faults += SceneDrawnShare(*Run, ring, ring->GetName(), 0.9);
-        }
-        if (ringed != wanted)
-            faults += std::to_string(ringed.size()) + " rings, not over the " + std::to_string(wanted.size()) +
-                      " neighbours of cell " + std::to_string(cell) + "; ";
-        return faults;
-    }
     bool Waiting(const TXMatchWidget& game) const
     {
         return game.GetState() == TMiniGameXMatchState::sIDLE || game.GetState() == TMiniGameXMatchState::sWIN;
@@ -73,9 +57,10 @@ protected:
         const IWidgetPtr widget = game.GetWidgets()->GetItemsK(name);
         return widget && !widget->GetDead();
     }
-    // Every straight line of three cells as the board draws them: two equal steps of a neighbour's
-    // distance (sideways or slanting), each line once.
-    static std::vector<std::array<std::int32_t, 3>> DrawnLines(const XMatchRules::TBoard& rules)
+    // Every straight line of three cells that the frame shows (`seen`): two equal steps of a
+    // neighbour's distance (sideways or slanting), each line once.
+    static std::vector<std::array<std::int32_t, 3>> DrawnLines(const XMatchRules::TBoard& rules,
+                                                               const std::vector<bool>& seen)
     {
         std::vector<std::array<std::int32_t, 3>> lines;
         const auto& cells = rules.Cells;
@@ -83,7 +68,7 @@ protected:
         for (std::int32_t a = 0; a < n; ++a)
             for (std::int32_t b = 0; b < n; ++b)
                 for (std::int32_t c = a + 1; c < n; ++c) {
-                    if (b == a || b == c)
+                    if (b == a || b == c || !seen[a] || !seen[b] || !seen[c])
                         continue;
                     const double dx = cells[b].AnchorLeft - cells[a].AnchorLeft;
                     const double dy = cells[b].AnchorTop - cells[a].AnchorTop;
@@ -95,13 +80,14 @@ protected:
                 }
         return lines;
     }
-    // The picture each cell shows, by the piece drawn there ("" for none).
+    // The picture each cell shows on the frame, by the piece drawn there ("" for none or unseen).
     std::vector<std::string> Shown(TXMatchWidget& game) const
     {
+        const std::vector<bool> seen = XMatchSeenCells(Run->Engine(), game);
         std::vector<std::string> shown;
-        for (const XMatchRules::TCell& cell : game.Rules().Cells) {
-            const IWidgetPtr piece = game.GetWidgets()->GetItemsK(cell.Piece.Widget);
-            shown.push_back(piece && !piece->GetDead() ? VarToStr(piece->GetPropertyValue("resourcename")) : "");
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            const IWidgetPtr piece = game.GetWidgets()->GetItemsK(game.Rules().Cells[i].Piece.Widget);
+            shown.push_back(seen[i] && piece ? VarToStr(piece->GetPropertyValue("resourcename")) : "");
         }
         return shown;
     }
@@ -112,7 +98,10 @@ protected:
     {
         std::swap(shown[a], shown[b]);
         std::vector<std::array<std::int32_t, 3>> made;
-        for (const auto& line : DrawnLines(rules))
+        std::vector<bool> seen;
+        for (const std::string& picture : shown)
+            seen.push_back(!picture.empty());
+        for (const auto& line : DrawnLines(rules, seen))
             if (!shown[line[0]].empty() && shown[line[0]] == shown[line[1]] && shown[line[1]] == shown[line[2]])
                 made.push_back(line);
         return made;
@@ -182,9 +171,9 @@ TEST_F(XMatchBench, TheLegendsCountDownAsPiecesExplode)
     EXPECT_TRUE(allScored() || game->GetState() == TMiniGameXMatchState::sWIN);
 }
 
-// A selected piece rings the neighbours it can swap with, the rings follow the selection and go with
-// the swap; a swap that makes no row is crossed out where the piece went and said beside the board.
-TEST_F(XMatchBench, ASelectionRingsItsNeighboursAndARefusedSwapIsCrossedOut)
+// A selection moves to a piece that is no neighbour; a swap that makes no row is crossed out where the
+// piece went and said beside the board, and the pieces go back.
+TEST_F(XMatchBench, ASelectionMovesAndARefusedSwapIsCrossedOut)
 {
     ASSERT_TRUE(StartToMain());
     Diagnostics::TCapture capture;
@@ -215,19 +204,17 @@ TEST_F(XMatchBench, ASelectionRingsItsNeighboursAndARefusedSwapIsCrossedOut)
             far = i;
     ASSERT_GE(far, 0);
 
-    EXPECT_TRUE(Children(*game, "neighbour_").empty());
     Run->ClickWidget(path + cells[far].Piece.Widget);
     Run->Frames(2);
-    EXPECT_EQ(RingsAround(*game, far), "");
-    // A piece that is no neighbour takes the selection and its rings.
+    EXPECT_EQ(game->GetFirstCell(), far);
+    // A piece that is no neighbour takes the selection.
     Run->ClickWidget(path + cells[a].Piece.Widget);
     Run->Frames(2);
-    EXPECT_EQ(RingsAround(*game, a), "");
+    EXPECT_EQ(game->GetFirstCell(), a);
 
     const std::string moved = cells[a].Piece.Widget;
     Run->ClickWidget(path + cells[b].Piece.Widget);
     Run->Frames(1);
-    EXPECT_TRUE(Children(*game, "neighbour_").empty()) << "the rings go with the swap";
     ASSERT_TRUE(Run->FramesUntil([&] { return !Children(*game, "refused_").empty(); }, 100));
     const IWidgetPtr refused = Children(*game, "refused_").front();
     const IWidgetPtr cross = refused->GetWidget("mark");
@@ -243,32 +230,38 @@ TEST_F(XMatchBench, ASelectionRingsItsNeighboursAndARefusedSwapIsCrossedOut)
     EXPECT_EQ(game->GetFirstCell(), -1);
     EXPECT_TRUE(Run->FramesUntil([&] { return Children(*game, "refused_").empty(); }, 300)) << "the cross ends";
 
-    // A swap that makes a row leaves no ring behind.
+    // A swap that makes a row is not crossed out.
     const auto [c, d] = BenchMoves::XMatchFindSwap(game->Rules());
     ASSERT_GE(c, 0);
     Run->ClickWidget(path + cells[c].Piece.Widget);
     Run->ClickWidget(path + cells[d].Piece.Widget);
     ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 1000));
-    EXPECT_TRUE(Children(*game, "neighbour_").empty());
     EXPECT_TRUE(Children(*game, "refused_").empty());
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
-// Every straight line of three the board draws, in each of its three directions and its top row
-// included, is a line to the game: three pieces of one kind there and nothing else make a line,
-// and exactly its three cells burst.
+// Every cell a player sees is an ordinary cell (the respawn row lies under the band above the board),
+// and every straight line of three the frame shows, in each of its three directions and its top row
+// included, is a line to the game: three pieces of one kind there and nothing else make a line, and
+// exactly its three cells burst.
 TEST_F(XMatchBench, EveryStraightLineOfThreeTheBoardDrawsIsALine)
 {
     ASSERT_TRUE(StartToMain());
     ASSERT_TRUE(EnterBenchOn("button_game_xmatch"));
     auto game = Game();
     ASSERT_TRUE(game);
+    ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 200));
     const XMatchRules::TBoard& rules = game->Rules();
-    const auto lines = DrawnLines(rules);
+    const std::vector<bool> seen = XMatchSeenCells(Run->Engine(), *game);
+    double top = 1e9;
+    for (std::int32_t i = 0; i < rules.CellCount(); ++i) {
+        EXPECT_EQ(seen[i], !rules.Cells[i].Respawn) << "cell " << i;
+        if (seen[i])
+            top = std::min(top, rules.Cells[i].AnchorTop);
+    }
+    const auto lines = DrawnLines(rules, seen);
+    EXPECT_GE(lines.size(), 20u);
     std::set<std::pair<long, long>> directions;
-    double top = rules.Cells.front().AnchorTop;
-    for (const XMatchRules::TCell& cell : rules.Cells)
-        top = std::min(top, cell.AnchorTop);
     bool topRow = false;
     for (const auto& line : lines) {
         SCOPED_TRACE("cells " + std::to_string(line[0]) + ", " + std::to_string(line[1]) + ", " +
@@ -303,10 +296,12 @@ TEST_F(XMatchBench, ASwapMakingAnyDrawnLineBurstsAndOneMakingNoneGoesBack)
         // Which of the lines a swap makes is the one wanted; none wanted: the swap must make none.
         std::function<bool(const XMatchRules::TBoard&, const std::array<std::int32_t, 3>&)> Wanted;
     };
+    // The top row the player sees.
     const auto top = [](const XMatchRules::TBoard& rules) {
-        double top = rules.Cells.front().AnchorTop;
+        double top = 1e9;
         for (const XMatchRules::TCell& cell : rules.Cells)
-            top = std::min(top, cell.AnchorTop);
+            if (!cell.Respawn)
+                top = std::min(top, cell.AnchorTop);
         return top;
     };
     const TCase cases[] = {
@@ -380,6 +375,41 @@ TEST_F(XMatchBench, ASwapMakingAnyDrawnLineBurstsAndOneMakingNoneGoesBack)
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
+// On the drawn frame, each cell shows one piece picture: on the first deal, on many seeded deals
+// after Restart, and on the quiet board after each of a few swaps and their cascades.
+TEST_F(XMatchBench, EachCellShowsOnePieceOverDealsCascadesAndRestarts)
+{
+    ASSERT_TRUE(StartToMain());
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(EnterBenchOn("button_game_xmatch"));
+    for (unsigned seed = 0; seed <= 16; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        if (seed > 0) {
+            SetGlobalRandom(std::make_shared<TRandom>(seed));
+            Restart();
+        }
+        auto game = Game();
+        ASSERT_TRUE(game);
+        ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 200));
+        // The pointer off the board, so it covers no piece.
+        Run->MoveTo(TPoint{40, 40});
+        Run->Frames(2);
+        EXPECT_EQ(XMatchOnePiecePerCell(Run->Engine(), *game), "") << "dealt";
+        const std::string path = game->GetName() + "/";
+        for (int move = 0; move < (seed % 4 == 0 ? 4 : 1) && game->GetState() != TMiniGameXMatchState::sWIN; ++move) {
+            const auto [a, b] = BenchMoves::XMatchFindSwap(game->Rules());
+            ASSERT_GE(a, 0);
+            Run->ClickWidget(path + game->Rules().Cells[a].Piece.Widget);
+            Run->ClickWidget(path + game->Rules().Cells[b].Piece.Widget);
+            ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 1000));
+            Run->MoveTo(TPoint{40, 40});
+            Run->Frames(2);
+            EXPECT_EQ(XMatchOnePiecePerCell(Run->Engine(), *game), "") << "after move " << move;
+        }
+    }
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
 TEST_F(XMatchBench, LinkedCellsAreWonBySwapsThenRestartedAndSkipped)
 {
     ASSERT_TRUE(StartToMain());
@@ -387,7 +417,8 @@ TEST_F(XMatchBench, LinkedCellsAreWonBySwapsThenRestartedAndSkipped)
     ASSERT_TRUE(EnterBenchOn("button_game_xmatch"));
     auto game = Game();
     ASSERT_TRUE(game);
-    EXPECT_EQ(game->Rules().CellCount(), 19);
+    // Nineteen cells on the board and four respawn cells above it.
+    EXPECT_EQ(game->Rules().CellCount(), 23);
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
     ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 200));
 

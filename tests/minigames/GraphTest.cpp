@@ -265,28 +265,23 @@ const std::string MatchingVertices =
 const std::string MatchingBoxes = BoxXml("v0", 0, 0) + BoxXml("v1", 0, 0) + BoxXml("v2", 0, 0) + BoxXml("v3", 0, 0) +
                                   BoxXml("v4", 0, 0) + BoxXml("v5", 0, 0);
 
-TEST_F(Graph, AScatterThatOneDragUntanglesIsDrawnAgain)
+// One scatter, whatever it leaves: here one drag would untangle it, and it stands.
+TEST_F(Graph, TheScatterIsDrawnOnceThoughOneDragUntanglesIt)
 {
     auto random = TStrictRandom::Install();
-    // First scatter: only 0-1 and 2-3 cross, so moving one of their vertices would win.
+    random->ThrowPastScript();
+    // Only 0-1 and 2-3 cross, so moving one of their vertices would win.
     random->Draws({10, 10, 110, 110, 110, 10, 10, 110, 10, 190, 10, 290});
-    // Second: each edge crosses both others, at three points; every vertex leaves one crossing.
-    random->Draws({90, 0, 90, 200, 0, 50, 190, 150, 0, 150, 190, 50});
     auto game = Load("mode=\"ravel\" area_left=\"10\" area_top=\"10\" area_width=\"300\" area_height=\"220\"",
                      MatchingVertices, MatchingBoxes);
     SetGlobalRandom(nullptr);
     ASSERT_TRUE(game);
     EXPECT_EQ(random->Left(), 0u);
-    EXPECT_EQ(Anchor("v1"), (TPoint{210, 100}));
-    EXPECT_EQ(Anchor("v3"), (TPoint{160, 200}));
-    EXPECT_EQ(game->Graph().CrossingsBeyondOneVertex(), 1);
-    // Each vertex moved once, to where it stays.
-    const auto moves = Made("move_");
-    ASSERT_EQ(moves.size(), 6u);
-    EXPECT_EQ(Prop(moves[0], "x2"), "10");
-    EXPECT_EQ(Prop(moves[0], "y2"), "100");
-    for (const auto& edge : game->Graph().Edges())
-        EXPECT_TRUE(edge.Crossed) << edge.Id;
+    EXPECT_EQ(Anchor("v0"), (TPoint{20, 20}));
+    EXPECT_EQ(Anchor("v1"), (TPoint{120, 120}));
+    EXPECT_EQ(Anchor("v5"), (TPoint{300, 20}));
+    EXPECT_EQ(game->Graph().CrossingsBeyondOneVertex(), 0);
+    EXPECT_EQ(Made("move_").size(), 6u);
 }
 
 TEST(GraphRules, CrossingsThatNoSingleVertexUndoes)

@@ -157,6 +157,28 @@ TEST_F(PuzzleTest, PuzzleDragWithinOneFrameDropsAtTheRelease)
     EXPECT_EQ(Played(), (std::vector<std::string>{"pick", "connect"}));
 }
 
+// A drag whose release was lost (the window lost the focus with the button down) takes a second
+// press; the release after it drops the piece and lets go of the mouse, so other widgets get
+// their clicks again.
+TEST_F(PuzzleTest, PuzzleASecondPressDuringADragStillLetsGoAtTheRelease)
+{
+    const TPoint a{200, 200};
+    Game = LoadPuzzle(*H, Chain(a, {0, 100}, {300, 0}), ChainElements, "infelicity=\"0\"");
+    ASSERT_TRUE(Game);
+    const TPoint grab = CentreOf("B");
+    H->Press(grab);
+    ASSERT_TRUE(Game->IsDragging());
+    EXPECT_EQ(H->Host->GetMouseCapture(), Game);
+    H->Move(TPoint{grab.X + 20, grab.Y}, MB_Left);
+    H->Frame(20);
+    H->Press(TPoint{grab.X + 20, grab.Y});
+    EXPECT_TRUE(Game->IsDragging());
+    EXPECT_EQ(H->Host->GetMouseCapture(), Game);
+    H->Release(TPoint{grab.X + 20, grab.Y});
+    EXPECT_FALSE(Game->IsDragging());
+    EXPECT_FALSE(H->Host->GetMouseCapture());
+}
+
 TEST_F(PuzzleTest, PuzzleGroupsMoveAndCloseUpAroundTheDroppedPiece)
 {
     Game = LoadPuzzle(*H, Chain({20, 250}, {150, 100}, {300, 0}), ChainElements, "infelicity=\"5\"");

@@ -140,9 +140,9 @@ TEST_F(ThimbleTest, ShuffleFollowTheBallAndGuessToTheWin)
     ASSERT_TRUE(runTo(TThimbleWidget::sSHOWBALL));
     EXPECT_EQ(Recorded(*game, "show_ball_anim", "elem_widget"), std::vector<std::string>{"cup0"});
     EXPECT_EQ(Recorded(*game, "show_ball_anim", "show_ball_1"), std::vector<std::string>{"10"});
-    // The round counted from 1, of two.
-    EXPECT_EQ(Recorded(*game, "show_ball_anim", "round"), std::vector<std::string>{"1"});
-    EXPECT_EQ(Recorded(*game, "show_ball_anim", "task_count"), std::vector<std::string>{"2"});
+    // The ball's show is given its cup and the cup's set, and no round or task count.
+    EXPECT_EQ(Recorded(*game, "show_ball_anim", "round"), std::vector<std::string>{"%round%"});
+    EXPECT_EQ(Recorded(*game, "show_ball_anim", "task_count"), std::vector<std::string>{"%task_count%"});
     ASSERT_TRUE(runTo(TThimbleWidget::sSHUFFLE));
     // Each exchange knows the cups by slot before it.
     EXPECT_EQ(Recorded(*game, "swap", "elems"),
@@ -161,7 +161,6 @@ TEST_F(ThimbleTest, ShuffleFollowTheBallAndGuessToTheWin)
     EXPECT_EQ(Recorded(*game, "fail", "ball_widget"), std::vector<std::string>{"cup0"});
     EXPECT_EQ(Recorded(*game, "fail", "fail_1"), std::vector<std::string>{"21"});
     EXPECT_EQ(game->CurrentTask(), 0);
-    EXPECT_EQ(Recorded(*game, "show_ball_anim", "round"), std::vector<std::string>{"1"});
     ASSERT_TRUE(RunToIdle(*game));
     // Right: "curr_task" is still 0; task 1 (size 1: two exchanges) follows.
     random->Draw(0, 3).Draw(0, 2).Draw(0, 2);
@@ -169,7 +168,6 @@ TEST_F(ThimbleTest, ShuffleFollowTheBallAndGuessToTheWin)
     EXPECT_EQ(Recorded(*game, "success", "curr_task"), std::vector<std::string>{"0"});
     EXPECT_EQ(Recorded(*game, "success", "task_need"), std::vector<std::string>{"2"});
     EXPECT_EQ(Recorded(*game, "success", "task_count"), std::vector<std::string>{"2"});
-    EXPECT_EQ(Recorded(*game, "show_ball_anim", "round"), std::vector<std::string>{"2"});
     ASSERT_TRUE(RunToIdle(*game));
     EXPECT_FALSE(game->GetWin());
     H->Click(CentreOf("cup1"));
@@ -220,6 +218,50 @@ TEST_F(ThimbleTest, WithoutCupsOrTasksTheBoardOnlyWaitsForTheSkip)
         EXPECT_TRUE(game->GetWin());
         SetGlobalRandom(nullptr);
     }
+}
+
+// Every end position is dealt alike: over many seeded games of three rounds (two, three and four
+// exchanges on three cups, as the demo's), the ball ends under each slot about a third of the time in
+// every round, and under one slot in all three rounds of a game about a ninth of the time.
+TEST_F(ThimbleTest, TheBallEndsUnderEverySlotAlike)
+{
+    const std::string cups = "<elements><element widget=\"cup0\"/><element widget=\"cup1\"/>"
+                             "<element widget=\"cup2\"/></elements>";
+    const std::string actions = "<game_actions><game_action anim_name=\"none\" order=\"1;0;2\"/>"
+                                "<game_action anim_name=\"none\" order=\"2;1\"/>"
+                                "<game_action anim_name=\"none\" order=\"0;2;1\"/></game_actions>";
+    const std::string tasks = "<tasks><task size=\"2\"/><task size=\"3\"/><task size=\"4\"/></tasks>";
+    std::string boxes;
+    for (int i = 0; i < 3; ++i)
+        boxes += "<widget type=\"test_box\" name=\"cup" + std::to_string(i) + "\" visible=\"yes\" mousestop=\"yes\" "
+                 "anchor_left=\"" + std::to_string(40 * i) + "\" anchor_top=\"0\" width=\"20\" height=\"20\"/>";
+    // No templates: each state's step is over at the next frame.
+    const std::string xml = "<widget type=\"mg_thimble_widget\" name=\"minigame\" visible=\"yes\" mousestop=\"yes\">"
+                            "<widgets>" + boxes + "</widgets>" + cups + actions + tasks + "</widget>";
+    constexpr int games = 900;
+    int ends[3][3] = {};
+    int sameInAllRounds = 0;
+    for (int seed = 1; seed <= games; ++seed) {
+        SetGlobalRandom(std::make_shared<TRandom>(static_cast<std::uint32_t>(seed)));
+        auto game = Load(xml);
+        ASSERT_TRUE(game);
+        int end[3] = {};
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(RunToIdle(*game)) << seed;
+            end[round] = ThimbleRules::GetBallThimbleId(game->Slots());
+            ASSERT_GE(end[round], 0);
+            ++ends[round][end[round]];
+            H->Click(CentreOf(game->Slots()[static_cast<std::size_t>(end[round])].Widget));
+        }
+        EXPECT_TRUE(game->GetWin()) << seed;
+        sameInAllRounds += end[0] == end[1] && end[1] == end[2];
+    }
+    SetGlobalRandom(nullptr);
+    // A third is 300 in 900 (one standard deviation about 14); a ninth is 100 (about 9).
+    for (int round = 0; round < 3; ++round)
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_NEAR(ends[round][slot], games / 3, 60) << "round " << round << ", slot " << slot;
+    EXPECT_NEAR(sameInAllRounds, games / 9, 40);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(XMatchRules, LinesAlongOneDirectionOfThreeCells)
         {"A A A", {0, 0, 0}, 0, false, true},
         {"A A B", {0, 0, 1}, 0, false, false},
         {"link 1-2 of another direction", {0, 0, 0}, 1, false, false},
-        {"cell 2 respawns: its piece counts", {0, 0, 0}, 0, true, true},
+        {"cell 2 respawns", {0, 0, 0}, 0, true, false},
         {"cell 2 emptied", {0, 0, -1}, 0, false, false},
     };
     for (const TCase& c : cases) {
@@ -109,7 +109,7 @@ TEST(XMatchRules, OneStartCellCountsACellOncePerSearchAcrossItsDirections)
     EXPECT_EQ(XMarks(ring), std::vector<std::int32_t>(8, -1));
 }
 
-TEST(XMatchRules, MovesNeedTwoPiecesAndLeaveTheMarksClear)
+TEST(XMatchRules, MovesNeedTwoPiecesOffRespawnCellsAndLeaveTheMarksClear)
 {
     auto random = TStrictRandom::Install();
     random->ThrowPastScript();
@@ -123,6 +123,17 @@ TEST(XMatchRules, MovesNeedTwoPiecesAndLeaveTheMarksClear)
     hole.Cells[2].Mark = -1;
     EXPECT_EQ(hole.GetTurn(), -1);
     EXPECT_FALSE(hole.MarkLine());
+    // The move search ignores respawn cells: a swap into one, or out of one, is no move, though
+    // the pieces would line up.
+    TBoard into = XChain({0, 0, 1, 0});
+    into.Cells[3].Respawn = true;
+    EXPECT_EQ(into.GetTurn(), -1);
+    // Respawn cell 0 hangs off cell 1 by another direction: swapping them would make 1, 2, 3.
+    TBoard outOf = XChain({0, 1, 0, 0, 1});
+    outOf.Cells[0].Links = {TLink{1, 1.0, 1}};
+    outOf.Cells[1].Links[0].Direction = 1;
+    outOf.Cells[0].Respawn = true;
+    EXPECT_EQ(outOf.GetTurn(), -1);
     EXPECT_EQ(random->Left(), 0u);
     SetGlobalRandom(nullptr);
 }

@@ -1,6 +1,8 @@
 #include "tools/imagegen/MiniGameArt_xmatch.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,11 +41,30 @@ TCanvas PaintSocket()
     return c;
 }
 
-// The ring around a piece the selected one can swap with.
-TCanvas PaintLinkRing()
+// The links between the board's cells, drawn centre to centre under the sockets: the hexagonal
+// patch of the data, rows 57 or 58 px apart, cells 56 px apart in a row and 28 px aside from
+// the row above. The picture covers the whole board (720 x 400).
+TCanvas PaintLinks()
 {
-    TCanvas c(PieceSize, PieceSize);
-    c.FillRing(PieceSize / 2.0f, PieceSize / 2.0f, 22, 22, 4, TPaint(0xFFFFF4C0u));
+    struct TRow {
+        float Top;
+        float FirstLeft;
+        int Cells;
+    };
+    const TRow rows[] = {{60, 280, 3}, {118, 252, 4}, {175, 224, 5}, {233, 252, 4}, {290, 280, 3}};
+    std::vector<std::pair<float, float>> centres;
+    for (const TRow& row : rows)
+        for (int i = 0; i < row.Cells; ++i)
+            centres.push_back({row.FirstLeft + 56.0f * static_cast<float>(i) + PieceSize / 2.0f, row.Top + PieceSize / 2.0f});
+    TCanvas c(720, 400);
+    const TPaint link(0xB0D8C8A0u);
+    for (std::size_t a = 0; a < centres.size(); ++a)
+        for (std::size_t b = a + 1; b < centres.size(); ++b) {
+            const float dx = centres[b].first - centres[a].first;
+            const float dy = centres[b].second - centres[a].second;
+            if (dx * dx + dy * dy < 70.0f * 70.0f)
+                c.DrawLine(centres[a].first, centres[a].second, centres[b].first, centres[b].second, 5, link);
+        }
     return c;
 }
 
@@ -68,6 +89,6 @@ void AddXMatchArt(std::vector<TOutputFile>& files)
     png("data/images/minigames/xmatch_green.png", PaintGem(6, 0xFFA0F0A0u, 0xFF188030u, 0.0f));
     png("data/images/minigames/xmatch_gold.png", PaintGem(3, 0xFFFFF0A0u, 0xFFC08010u, -1.5707963f));
     png("data/images/minigames/xmatch_cell.png", PaintSocket());
-    png("data/images/minigames/xmatch_link.png", PaintLinkRing());
+    png("data/images/minigames/xmatch_links.png", PaintLinks());
     png("data/images/minigames/xmatch_refused.png", PaintRefused());
 }

@@ -1,4 +1,5 @@
-// The linked-cell match game's pictures: four pieces and the cell socket.
+// The linked-cell match game's pictures: four pieces, the cell socket, the links between the cells
+// and the refused swap's cross.
 #pragma once
 
 #include <vector>
