@@ -177,7 +177,8 @@ TEST_F(MiniGameTest, AWriteOfWinEndsNothingAndSkipHandsTheWinTemplateNoParameter
     }
     auto game = LoadBaseGame(*H, "", inside);
     ASSERT_TRUE(game);
-    IParamCollectionPtr params = Params::CreateParamsByString("");
+    IParamCollectionPtr params = Params::CreateParamsByString("turns=0");
+    ASSERT_TRUE(params);
     params->Replace("turns", TVariant("0;"));
     game->Win(params);
     EXPECT_EQ(VarToStr(game->GetWidget("win")->GetPropertyValue("heard")), "0;");
