@@ -117,7 +117,15 @@ TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
     game = Game();
     ASSERT_TRUE(game);
     const std::string dealt = game->GetTurns();
-    ASSERT_NO_FATAL_FAILURE(SkipWhilePlaying());
+    ASSERT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+    Run->ClickWidget("button_skip");
+    Run->Frames(40);
+    // Ended by the skip; its "win" keeps reading the live search of the unjoined pieces.
+    EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Skipped);
+    EXPECT_TRUE(game->GetWin());
+    EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
+    EXPECT_FALSE(game->GetPropertyValue("win").AsBoolean());
+    EXPECT_EQ(SolvedLineText(game), "Skipped");
     EXPECT_EQ(game->GetTurns(), dealt);
     EXPECT_EQ(VarToStr(game->GetWidget("win")->GetPropertyValue("turns")), dealt);
 
