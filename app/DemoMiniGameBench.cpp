@@ -15,6 +15,7 @@ void TDemoMiniGameBench::DoLoad(const IHierStoragePtr& storage)
 {
     TGameScreen::DoLoad(storage);
     m_entries.clear();
+    m_skipWrites.clear();
     IHierStoragePtr list = storage && storage->GetElementCount("minigames") > 0 ? storage->GetElement("minigames", 0)
                                                                                  : nullptr;
     m_slots.clear();
@@ -65,6 +66,14 @@ void TDemoMiniGameBench::DoLoad(const IHierStoragePtr& storage)
                                      "' names no property and is skipped");
         }
         m_entries.push_back(std::move(entry));
+    }
+    for (int w = 0; list && w < list->GetElementCount("skip_write"); ++w) {
+        IHierStoragePtr write = list->GetElement("skip_write", w);
+        const std::string property = GetStrAttr(write, "property", "");
+        if (!property.empty())
+            m_skipWrites.emplace_back(property, GetStrAttr(write, "value", ""));
+        else
+            Diagnostics::Warning("screen '" + GetName() + "': a \"skip_write\" names no property and is skipped");
     }
 }
 
@@ -160,6 +169,8 @@ void TDemoMiniGameBench::ProcessEvent(const IWidgetPtr& sender, std::int32_t eve
         EndStartText();
         if (m_game && m_status == TBenchStatus::bs_Playing) {
             m_game->SetPropertyValue("need_skip", TVariant(true));
+            for (const auto& [property, value] : m_skipWrites)
+                m_game->SetPropertyValue(property, TVariant(value));
             m_status = TBenchStatus::bs_Skipped;
         }
         ShowState();

@@ -65,6 +65,8 @@ private:
     void ShowPage(int page);
 
     std::vector<TEntry> m_entries;
+    // The "skip_write" elements: property writes made on a game after the skip button ended it.
+    std::vector<std::pair<std::string, std::string>> m_skipWrites;
     std::vector<TPoint> m_slots;
     int m_page = 0;
     int m_current = -1;

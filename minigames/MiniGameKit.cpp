@@ -4,10 +4,6 @@
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
-#include "foundation/core/Variant.h"
-#include "foundation/core/VariantRead.h"
-#include "widgets/core/WidgetInterfaces.h"
-#include "widgets/core/WidgetRoutines.h"
 
 namespace MiniGameKit {
 
@@ -92,18 +88,6 @@ void WarnMalformed(const std::string& widget, const std::string& attribute, std:
 {
     Diagnostics::Warning("mini-game '" + widget + "': \"" + attribute + "\" = \"" + std::string(text) +
                          "\" is malformed (" + what + ")");
-}
-
-bool WrittenTruth(const TVariant& value, IWidget& widget, const char* property)
-{
-    // A written text is named with the place; another kind is named by the conversion's message.
-    const auto place = [&] {
-        return WidgetRoutines::PropertyPlace(widget, property) +
-               (value.IsString() ? " written as \"" + VarToStr(value) + "\"" : std::string());
-    };
-    return VariantRead::ReadAt<bool>(
-               value, "truth value", [](const TVariant& v) { return WidgetRoutines::BooleanFromValue(v); }, place)
-        .value_or(false);
 }
 
 }  // namespace MiniGameKit

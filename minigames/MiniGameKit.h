@@ -10,9 +10,6 @@
 #include <string_view>
 #include <vector>
 
-class IWidget;
-class TVariant;
-
 namespace MiniGameKit {
 
 // The widget name that stands for no widget in the games' data.
@@ -37,11 +34,6 @@ std::optional<std::int32_t> ParseInteger(std::string_view text);
 // warning naming the widget and the attribute.
 std::vector<std::vector<std::int32_t>> ParseIntegerEntries(std::string_view text, char partSeparator,
                                                            const std::string& widget, const std::string& attribute);
-
-// A value written to the widget's property as a truth, as a widget's Boolean attribute reads it
-// ("yes" and "no" too); false for a value that is none, with one diagnostics line naming the widget
-// and the property.
-bool WrittenTruth(const TVariant& value, IWidget& widget, const char* property);
 
 // The one warning line for a malformed list attribute.
 void WarnMalformed(const std::string& widget, const std::string& attribute, std::string_view text,

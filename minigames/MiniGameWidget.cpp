@@ -83,12 +83,8 @@ const TWidgetAttributes& TMiniGameWidget::AttributeList()
         P{"id", [](W& w) { return TVariant(w.GetSuf_ID()); }},
         // Any written value skips the game.
         P{"need_skip", [](W& w) { return TVariant(w.m_needSkip); }, [](W& w, const TVariant&) { w.Skip(); }},
-        // A true value written ends the game won by its own rule (a goal the data watches).
-        P{"win", [](W& w) { return TVariant(w.m_win); },
-          [](W& w, const TVariant& value) {
-              if (!w.m_win && MiniGameKit::WrittenTruth(value, w, "win"))
-                  w.Win(nullptr);
-          }},
+        // Writes are the group's.
+        P{"win", [](W& w) { return TVariant(w.m_win); }},
     });
     return list;
 }
@@ -142,10 +138,7 @@ void TMiniGameWidget::Win(const IParamCollectionPtr& params)
     SetGameCursor("default");
     if (m_widgets->GetItemsK("win"))
         return;
-    IParamCollectionPtr list = params ? params : NewParams();
-    if (VarToStr(list->GetParamValue("outcome", TVariant(""))).empty())
-        list->Replace("outcome", TVariant("solved"));
-    IWidgetPtr widget = CreateWidget("win", list);
+    IWidgetPtr widget = CreateWidget("win", params ? params : NewParams());
     if (!widget)
         return;
     m_widgets->Add(widget);
@@ -154,9 +147,7 @@ void TMiniGameWidget::Win(const IParamCollectionPtr& params)
 
 void TMiniGameWidget::Skip()
 {
-    IParamCollectionPtr params = NewParams();
-    params->Replace("outcome", TVariant("skipped"));
-    Win(params);
+    Win(nullptr);
 }
 
 bool TMiniGameWidget::IsAnimate()

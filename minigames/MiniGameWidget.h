@@ -47,12 +47,12 @@ public:
     // The group's handling, then the last mouse point is kept.
     bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
 
-    // Marks the game won, hides the followers, restores the cursor and makes the "win" template once,
-    // its "outcome" "solved" unless the parameters say otherwise.
+    // Marks the game won, hides the followers, restores the cursor and makes the "win" template once
+    // with the parameters.
     virtual void Win(const IParamCollectionPtr& params);
     // Whether the last pushed animation still runs.
     virtual bool IsAnimate();
-    // The player's request to end the game: Win with "outcome" "skipped".
+    // The player's request to end the game: Win with no parameters.
     virtual void Skip();
     // "win"; a game adds its own.
     TStrArray NeededTemplates() const override { return {"win"}; }

@@ -13,12 +13,6 @@ double PushInside(double start, double size, double blockStart, double blockSize
     return start;
 }
 
-bool InsideGoal(const TBox& box, const TBox& goal)
-{
-    return box.Left >= goal.Left && box.Top >= goal.Top && box.Left + box.Width <= goal.Left + goal.Width &&
-           box.Top + box.Height <= goal.Top + goal.Height;
-}
-
 bool TBoard::Apretain(const std::string& name) const
 {
     return std::find(m_items.begin(), m_items.end(), name) != m_items.end();

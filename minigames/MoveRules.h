@@ -1,6 +1,5 @@
 // The rules of free-drag, apart from widgets: which names are items, what is carried and with
-// which grab offset, where a put-down item is pushed back inside the block rectangle, and whether
-// an item lies inside the goal.
+// which grab offset, and where a put-down item is pushed back inside the block rectangle.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +13,6 @@ inline const char* const NoItem = "null_widget";
 // The start (left or top) that puts a span of `size` inside the block's span: the far edge first,
 // then the near one, so a span larger than the block ends at its near edge.
 double PushInside(double start, double size, double blockStart, double blockSize);
-
-// A rectangle in board coordinates.
-struct TBox {
-    double Left = 0.0;
-    double Top = 0.0;
-    double Width = 0.0;
-    double Height = 0.0;
-};
-// Whether the box lies wholly inside the goal, edges included.
-bool InsideGoal(const TBox& box, const TBox& goal);
 
 class TBoard {
 public:

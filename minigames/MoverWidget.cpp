@@ -1,12 +1,10 @@
 #include "minigames/MoverWidget.h"
 
-#include <optional>
 #include <vector>
 
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
-#include "widgets/pictures/ImageWidget.h"
 
 const TWidgetAttributes& TMoverWidget::AttributeList()
 {
@@ -28,10 +26,6 @@ const TWidgetAttributes& TMoverWidget::AttributeList()
                         },
                         nullptr},
         TAttribute<W, bool>("shuffle").Field(&W::m_shuffle),
-        TAttribute<W, std::int32_t>("goal_left").Field(&W::m_goalLeft),
-        TAttribute<W, std::int32_t>("goal_top").Field(&W::m_goalTop),
-        TAttribute<W, std::int32_t>("goal_width").Field(&W::m_goalWidth),
-        TAttribute<W, std::int32_t>("goal_height").Field(&W::m_goalHeight),
     });
     return list;
 }
@@ -50,7 +44,6 @@ void TMoverWidget::DoLoad(const IHierStoragePtr& storage)
     if (!missing.empty())
         Diagnostics::Warning("mini-game '" + GetFullName() + "': the items " + missing +
                              " name no child: they can never be picked up");
-    m_inkBoxes.clear();
     if (m_shuffle)
         Shuffle();
     SetActive(true);
@@ -60,7 +53,6 @@ void TMoverWidget::DoLoad(const IHierStoragePtr& storage)
 void TMoverWidget::Done()
 {
     m_board.SetItems({});
-    m_inkBoxes.clear();
     TMiniGameWidget::Done();
 }
 
@@ -74,45 +66,6 @@ void TMoverWidget::Update(std::int32_t dt)
         if (ObjIsBlocked())
             TakeOff();
     }
-    // All items at once, put down: one taken out again keeps the game going.
-    if (GetActive() && !GetWin() && !m_board.Carries() && AllInGoal())
-        Win(nullptr);
-}
-
-bool TMoverWidget::AllInGoal()
-{
-    if (m_goalWidth <= 0 || m_goalHeight <= 0 || m_board.Items().empty())
-        return false;
-    const MoveRules::TBox goal{static_cast<double>(m_goalLeft), static_cast<double>(m_goalTop),
-                               static_cast<double>(m_goalWidth), static_cast<double>(m_goalHeight)};
-    for (const std::string& name : m_board.Items()) {
-        const IWidgetPtr item = m_widgets->GetItemsK(name);
-        if (!item || !MoveRules::InsideGoal(DrawnBox(item), goal))
-            return false;
-    }
-    return true;
-}
-
-MoveRules::TBox TMoverWidget::DrawnBox(const IWidgetPtr& item)
-{
-    // A pixel under a quarter opaque (a soft shadow's fringe) is not seen as the picture's edge.
-    constexpr std::uint8_t SeenAlpha = 64;
-    const MoveRules::TBox whole{item->GetAnchorLeft(), item->GetAnchorTop(), static_cast<double>(item->GetWidth()),
-                                static_cast<double>(item->GetHeight())};
-    auto known = m_inkBoxes.find(item->GetName());
-    if (known == m_inkBoxes.end()) {
-        const auto picture = std::dynamic_pointer_cast<TImageWidget>(item);
-        const std::optional<TRect> ink = picture ? picture->InkBox(SeenAlpha) : std::nullopt;
-        // A picture not there yet is judged by its box until it is.
-        if (!ink)
-            return whole;
-        known = m_inkBoxes.emplace(item->GetName(), *ink).first;
-    }
-    const TRect& ink = known->second;
-    if (ink.Right <= ink.Left || ink.Bottom <= ink.Top)
-        return whole;
-    return MoveRules::TBox{whole.Left + ink.Left, whole.Top + ink.Top, static_cast<double>(ink.Right - ink.Left),
-                           static_cast<double>(ink.Bottom - ink.Top)};
 }
 
 bool TMoverWidget::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)

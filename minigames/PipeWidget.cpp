@@ -20,13 +20,8 @@ const TWidgetAttributes& TPipeWidget::AttributeList()
         TAttribute<W, bool>("shuffle").Field(&W::m_shuffle),
         P{"turns", [](W& w) { return TVariant(w.GetTurns()); },
           [](W& w, const TVariant& value) { w.SetTurns(VarToStr(value)); }},
-        // Read: the live search, not the base's win state. Written true: the board ends won as it
-        // stands (the data's goal once the water has run), without the skip's turns.
-        P{"win", [](W& w) { return TVariant(w.IsWin()); },
-          [](W& w, const TVariant& value) {
-              if (!w.GetWin() && MiniGameKit::WrittenTruth(value, w, "win"))
-                  w.Win(nullptr);
-          }},
+        // Read: the live search, not the base's win state. Writes are the group's.
+        P{"win", [](W& w) { return TVariant(w.IsWin()); }},
     });
     return list;
 }
@@ -36,7 +31,6 @@ void TPipeWidget::DoLoad(const IHierStoragePtr& storage)
     TMiniGameWidget::DoLoad(storage);
     if (!storage)
         return;
-    m_joined = false;
     AttributeList().Load(*this, storage);
     DisposeElems();
     if (m_shuffle)
@@ -120,8 +114,8 @@ void TPipeWidget::Done()
 bool TPipeWidget::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
 {
     const bool result = TMiniGameWidget::ProcessMouse(message, point, buttons);
-    // A joined line stands: the water runs and the board ends as the search found it.
-    if ((message == MM_LeftDown || message == MM_RightDown) && !m_joined && !GetWin())
+    // No gate: pieces turn while animations play, once joined and after the win.
+    if (message == MM_LeftDown || message == MM_RightDown)
         Turn(m_board.GetElemNo(PickedWidgetName()), message == MM_LeftDown ? 1 : -1);
     return result;
 }
@@ -185,7 +179,6 @@ bool TPipeWidget::IsWin()
     WarnTooDeep("search");
     if (!connected)
         return false;
-    m_joined = true;
     // Chained after the step before it (the "win" child first) as the animation queue chains.
     m_board.Flow(m_board.Last("in"), [this](const PipeRules::TPassStep& step,
                                             const std::string& previous) -> std::optional<std::string> {

@@ -2,7 +2,7 @@
 // neighbours per direction, channels of openings, the kind "in", "out" or common); each channel's
 // picture "element_<code>" is placed under the piece's widget at load. A left press on a piece
 // turns it a quarter step forwards, a right press backwards ("turn" template), until a search finds
-// the line joined; "shuffle" turns every piece at random at load. Reading "win" searches for a
+// the line joined (and after); "shuffle" turns every piece at random at load. Reading "win" searches for a
 // line from the inlet to the outlet and, when there is one, plays the flow through the pass
 // templates. "turns" reads and writes the pieces' turns. The board never calls Win itself and
 // never sets the base's active flag.
@@ -24,7 +24,7 @@ public:
     const TWidgetAttributes& Attributes() const override { return AttributeList(); }
     static const TWidgetAttributes& AttributeList();
     void Done() override;
-    // A left press turns the piece under the cursor +1, a right press −1, until the line is joined.
+    // A left press turns the piece under the cursor +1, a right press −1, whatever the board's state.
     bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
     // "turns" (the text of the turns) for the "win" template, then the base's.
     void Win(const IParamCollectionPtr& params) override;
@@ -42,7 +42,7 @@ public:
     // Turns each piece by its value ("shuffle" template); stops at an empty or bad value, and
     // only when every value applied runs the search. Whether it ran.
     bool SetTurns(const std::string& text);
-    // The live search; a connection starts the flow, and from then on no press turns a piece.
+    // The live search; a connection starts the flow.
     bool IsWin();
 
     const PipeRules::TBoard& Rules() const { return m_board; }
@@ -59,6 +59,4 @@ private:
     // The channel pictures' templates as loaded (the shuffle turns the channels after).
     TStrArray m_pictures;
     bool m_shuffle = false;
-    // A search found the line joined: the player's presses no longer turn the pieces.
-    bool m_joined = false;
 };

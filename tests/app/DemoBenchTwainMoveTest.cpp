@@ -124,19 +124,22 @@ TEST_F(DemoBenchTwainMove, FreeDragIsWonByDraggingEachPictureIntoTheFrame)
         Run->QueueDrag(from, to, 8);
         ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
         Run->Frames(5);
-        // The last one ends the game the moment it lies wholly inside, put down there.
+        // The last one ends the game once it lies wholly inside, put down there.
         EXPECT_TRUE(inFrame(item));
-        EXPECT_EQ(game->GetWin(), &place == &places.back());
+        if (&place == &places.back())
+            EXPECT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 60));
+        else
+            EXPECT_FALSE(game->GetWin());
     }
     Run->Frames(60);
     EXPECT_TRUE(game->GetWidget("win"));
 }
 
-// The goal is the frame as drawn, its border included, and all three pictures inside it at the
-// same moment, judged by what each picture draws: each picture's drawn pixels laid 1 or 2 px inside
-// the border's outer edge win, although the boxes' empty margins reach past it; drawn pixels 4 px
-// past it do not; a picture taken out again before the last goes in keeps the board unwon. Won,
-// its line says so; restarted and skipped, it says it was skipped (English and German).
+// The goal, kept by the board's data, is the frame as drawn, its border included, and all three
+// pictures inside it at the same moment, judged by what each picture draws: each picture's drawn
+// pixels laid 1 or 2 px inside the border's outer edge win; drawn pixels 4 px past it do not; a
+// picture taken out again before the last goes in keeps the board unwon. Won, its line says so;
+// restarted and skipped, it says it was skipped (English and German).
 TEST_F(DemoBenchTwainMove, FreeDragIsWonWithEveryPictureDrawnInsideTheFrameAtOnce)
 {
     struct TDrop {
@@ -228,6 +231,10 @@ TEST_F(DemoBenchTwainMove, FreeDragIsWonWithEveryPictureDrawnInsideTheFrameAtOnc
                 ASSERT_EQ(item->GetAnchorLeft(), static_cast<double>(to.X));
                 ASSERT_EQ(item->GetAnchorTop(), static_cast<double>(to.Y));
             }
+            if (c.Won)
+                EXPECT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 60));
+            else
+                Run->Frames(30);
             EXPECT_EQ(game->GetWin(), c.Won);
             EXPECT_EQ(Bench()->Status(), c.Won ? TBenchStatus::bs_Won : TBenchStatus::bs_Playing);
         }
@@ -247,6 +254,7 @@ TEST_F(DemoBenchTwainMove, FreeDragIsWonWithEveryPictureDrawnInsideTheFrameAtOnc
             ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
             Run->Frames(5);
         }
+        ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 60));
         ASSERT_NO_FATAL_FAILURE(ExpectEnded(TBenchStatus::bs_Won));
         Run->Frames(40);
         EXPECT_EQ(SolvedLineText(game), std::string(language) == "de" ? "Gelöst!" : "Solved!");

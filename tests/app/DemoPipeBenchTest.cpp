@@ -1,8 +1,8 @@
 // The pipe game on the running demo's bench: the shuffled board turned back piece by piece with
 // left and right clicks by the turns it reads, the line closed by a right click and the bench's own
-// "win" read after it starting the flow, the board then ended won by its own data, standing still
-// (no press turns a piece once the line is joined), then restarted and skipped (the skip shows the
-// designed layout).
+// "win" read after it starting the flow, the board then ended by its own data, standing still (a
+// cover over the joined board takes the presses), then restarted and skipped (the skip leaves the
+// pieces as they stand). The inlet and the outlet are ends that no turn changes.
 #include <gtest/gtest.h>
 
 #include "app/DemoMiniGameBench.h"
@@ -22,18 +22,19 @@ protected:
         return bench ? std::dynamic_pointer_cast<TPipeWidget>(bench->HostedGame()) : nullptr;
     }
     int PassCount(const IWidgetPtr& game) const { return ChildrenNamed(*game, "pass_"); }
-    // The inlet turned away first, every other piece back to its start by the mouse, then the inlet
-    // back by a right click: the last press joins the line and the bench takes the win.
+    // The inlet's neighbour (the line's first piece) turned away first, every other piece back to
+    // its start by the mouse, then that piece back by a right click: the last press joins the line
+    // and the bench takes the win.
     void JoinTheLine(const std::shared_ptr<TPipeWidget>& game)
     {
         const std::string path = game->GetName() + "/desk/p";
-        while (((game->Rules().Elements[0].Turns % 4) + 4) % 4 != 1)
-            Run->Click(Run->Centre(path + "0"));
+        while (((game->Rules().Elements[1].Turns % 4) + 4) % 4 != 1)
+            Run->Click(Run->Centre(path + "1"));
         for (const BenchMoves::TPipeClicks& click : BenchMoves::PipeClicksBack(*game))
-            for (int k = 0; click.Piece != 0 && k < click.Count; ++k)
+            for (int k = 0; click.Piece != 1 && k < click.Count; ++k)
                 Run->Click(Run->Centre(path + std::to_string(click.Piece)), click.Right ? pb_Right : pb_Left);
         EXPECT_FALSE(game->GetWin());
-        Run->Click(Run->Centre(path + "0"), pb_Right);
+        Run->Click(Run->Centre(path + "1"), pb_Right);
         ASSERT_EQ(Bench()->Status(), TBenchStatus::bs_Won);
     }
     // The bench's pipes entered from the main screen and their line joined by the mouse.
@@ -65,18 +66,18 @@ TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
     Run->Frames(20);
 
-    // The inlet stood upright first, so the line stays broken; then every other piece back to its
-    // start by the turns "turns" reads, with left and right clicks.
+    // The inlet's neighbour turned away first, so the line stays broken; then every other piece
+    // back to its start by the turns "turns" reads, with left and right clicks.
     const std::string path = game->GetName() + "/desk/p";
-    const auto inletTurns = [&] { return ((game->Rules().Elements[0].Turns % 4) + 4) % 4; };
-    while (inletTurns() != 1)
-        Run->Click(Run->Centre(path + "0"));
+    const auto firstTurns = [&] { return ((game->Rules().Elements[1].Turns % 4) + 4) % 4; };
+    while (firstTurns() != 1)
+        Run->Click(Run->Centre(path + "1"));
     const std::vector<BenchMoves::TPipeClicks> clicks = BenchMoves::PipeClicksBack(*game);
     ASSERT_FALSE(clicks.empty()) << VarToStr(game->GetPropertyValue("turns"));
     int left = 0;
     int right = 0;
     for (const BenchMoves::TPipeClicks& click : clicks) {
-        if (click.Piece == 0)
+        if (click.Piece == 1)
             continue;
         for (int k = 0; k < click.Count; ++k)
             Run->Click(Run->Centre(path + std::to_string(click.Piece)), click.Right ? pb_Right : pb_Left);
@@ -85,17 +86,16 @@ TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
     EXPECT_GT(left + right, 0);
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
 
-    // A right click turns the inlet back and closes the line: the bench takes the win at once and
+    // A right click turns that piece back and closes the line: the bench takes the win at once and
     // the water runs through the seven pieces of the line.
-    Run->Click(Run->Centre(path + "0"), pb_Right);
+    Run->Click(Run->Centre(path + "1"), pb_Right);
     for (const PipeRules::TElement& element : game->Rules().Elements)
         EXPECT_EQ(element.Turns % 4, 0) << element.Widget;
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Won);
     EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "status_won")->GetVisible());
     EXPECT_EQ(PassCount(game), 7);
 
-    // Once the water has run, the board's own data ends it won, no skip offered, and its line says
-    // it was solved.
+    // The board's own data ends it, no skip offered, and its line says it was solved.
     ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 600));
     EXPECT_TRUE(game->GetWidget("win"));
     EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
@@ -104,7 +104,7 @@ TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
     ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0 && ChildrenNamed(*game, "shuffle_") == 0; }, 200));
     Run->Frames(5);
     // On the screen the inlet carries water from left to right, and a right click on the ended
-    // board turns nothing.
+    // board reaches no piece (the cover takes it).
     EXPECT_TRUE(WaterAt(488 - 36, 152));
     EXPECT_FALSE(WaterAt(488, 152 - 36));
     Run->Click(Run->Centre(path + "0"), pb_Right);
@@ -112,16 +112,22 @@ TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
     EXPECT_TRUE(WaterAt(488 - 36, 152));
     EXPECT_FALSE(WaterAt(488, 152 - 36));
 
-    // Restarted and skipped: the host routes the skip's zeros to the board.
+    // Restarted and skipped: the host keeps the skip's zeros; the pieces stand as they were dealt.
     Restart();
     game = Game();
     ASSERT_TRUE(game);
-    ASSERT_NO_FATAL_FAILURE(SkipWhilePlaying());
-    std::string zeros;
-    for (int i = 0; i < 16; ++i)
-        zeros += "0;";
-    EXPECT_EQ(game->GetTurns(), zeros);
-    EXPECT_EQ(VarToStr(game->GetWidget("win")->GetPropertyValue("turns")), zeros);
+    const std::string dealt = game->GetTurns();
+    ASSERT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
+    Run->ClickWidget("button_skip");
+    Run->Frames(40);
+    // Ended by the skip; its "win" keeps reading the live search of the unjoined pieces.
+    EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Skipped);
+    EXPECT_TRUE(game->GetWin());
+    EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
+    EXPECT_FALSE(game->GetPropertyValue("win").AsBoolean());
+    EXPECT_EQ(SolvedLineText(game), "Skipped");
+    EXPECT_EQ(game->GetTurns(), dealt);
+    EXPECT_EQ(VarToStr(game->GetWidget("win")->GetPropertyValue("turns")), dealt);
 
     Run->ClickWidget("button_back");
     EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
@@ -155,12 +161,54 @@ TEST_F(PipeBench, EachTileShowsThePipeEndsItsChannelsHave)
         const TPoint centre = Run->Centre(path + std::to_string(i) + "/tile");
         for (int d = 0; d < 4; ++d) {
             bool open = false;
+            // The ends, whatever their turns: the inlet from the left edge to the right, the outlet up.
+            if (i == 0 || i == 15)
+                open = i == 0 ? d == 0 || d == 2 : d == 1;
             for (const PipeRules::TLink& link : elements[i].Links)
-                open = open || PipeRules::TElement::Apertain(d, link);
+                open = open || (i != 0 && i != 15 && PipeRules::TElement::Apertain(d, link));
             const TPoint at{centre.X + steps[d].X, centre.Y + steps[d].Y};
             EXPECT_EQ(pipe(at), open) << "piece " << i << " direction " << d << " turns " << elements[i].Turns;
         }
     }
+}
+
+// The inlet and the outlet are ends dealt in place: pressed any number of times they still draw
+// their pipes where they were (the inlet across, the outlet up), and the drawn pieces turned by the
+// mouse to join them up to the drawn outlet win, whatever turns the ends were given.
+TEST_F(PipeBench, JoiningTheDrawnPiecesUpToTheDrawnOutletWins)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_pipe"));
+    auto game = Game();
+    ASSERT_TRUE(game);
+    Run->Frames(20);
+    const std::string path = game->GetName() + "/desk/p";
+    const auto pipeAt = [&](int piece, int dx, int dy) {
+        const TPoint centre = Run->Centre(path + std::to_string(piece) + "/tile");
+        const TRGBQuad p = Run->Pixel(centre.X + dx, centre.Y + dy);
+        return p.rgbRed + p.rgbGreen + p.rgbBlue < 170;
+    };
+    const auto ends = [&] {
+        return std::vector<bool>{pipeAt(0, -38, 0), pipeAt(0, 38, 0), pipeAt(0, 0, -38), pipeAt(0, 0, 38),
+                                 pipeAt(15, 0, -38), pipeAt(15, 38, 0), pipeAt(15, -38, 0), pipeAt(15, 0, 38)};
+    };
+    const std::vector<bool> drawn{true, true, false, false, true, false, false, false};
+    EXPECT_EQ(ends(), drawn);
+    const auto turnsOf = [&](int piece) { return ((game->Rules().Elements[piece].Turns % 4) + 4) % 4; };
+    for (int i = 0; i < 4 && turnsOf(15) != 2; ++i)
+        Run->Click(Run->Centre(path + "15"));
+    for (int i = 0; i < 4 && turnsOf(0) != 1; ++i)
+        Run->Click(Run->Centre(path + "0"));
+    ASSERT_EQ(turnsOf(15), 2);
+    ASSERT_TRUE(Run->FramesUntil([&] { return !game->IsAnimate() && ChildrenNamed(*game, "turn_") == 0; }, 200));
+    Run->Frames(5);
+    EXPECT_EQ(ends(), drawn);
+    for (const BenchMoves::TPipeClicks& click : BenchMoves::PipeClicksBack(*game))
+        for (int k = 0; click.Piece != 0 && click.Piece != 15 && k < click.Count; ++k)
+            Run->Click(Run->Centre(path + std::to_string(click.Piece)), click.Right ? pb_Right : pb_Left);
+    EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Won);
+    ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 300));
+    EXPECT_EQ(SolvedLineText(game), "Solved!");
 }
 
 // A board won by the player stands still: the line joined by the last press, the water runs through
@@ -198,10 +246,10 @@ TEST_F(PipeBench, ABoardWonByThePlayerStandsStill)
     EXPECT_EQ(SolvedLineText(game), "Solved!");
 }
 
-// Once the line is joined the pieces no longer turn: presses on pieces of the line and beside it
-// while the water runs turn nothing, and the board ends solved with its line joined, on the frame
-// and by its own search.
-TEST_F(PipeBench, APressWhileTheWaterRunsTurnsNothingAndTheBoardEndsJoined)
+// Once the line is joined a cover lies over the pieces: presses on pieces of the line and beside it
+// while the water runs reach none, and the board ends solved with its line joined, on the frame and
+// by its own search.
+TEST_F(PipeBench, APressOnTheJoinedBoardReachesNoPieceAndTheBoardEndsJoined)
 {
     std::shared_ptr<TPipeWidget> game;
     ASSERT_NO_FATAL_FAILURE(EnterAndJoin(game));
@@ -210,8 +258,9 @@ TEST_F(PipeBench, APressWhileTheWaterRunsTurnsNothingAndTheBoardEndsJoined)
     ASSERT_GT(PassCount(game), 0) << "the water runs";
     for (const int piece : {0, 1, 5, 15, 10})
         Run->Click(Run->Centre(path + std::to_string(piece)), piece % 2 == 0 ? pb_Left : pb_Right);
-    EXPECT_FALSE(game->GetWin()) << "the presses came while the water ran";
+    EXPECT_GT(PassCount(game), 0) << "the presses came while the water ran";
     EXPECT_EQ(game->GetTurns(), joined);
+    EXPECT_EQ(ChildrenNamed(*game, "turn_"), 0);
 
     ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 600));
     ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0 && !game->IsAnimate(); }, 300));

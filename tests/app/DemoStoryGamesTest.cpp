@@ -532,11 +532,12 @@ TEST_F(DemoStoryGames, TheSolvedLineStandsClearOfTheBoard)
     }
 }
 
-// A game skipped by the play screen's button says so: its line reads "Skipped" (German
-// "Übersprungen"), drawn in the frame, not "Solved!".
-TEST_F(DemoStoryGames, ASkippedGameSaysItWasSkipped)
+// A game skipped by the play screen's button ends and its line is drawn in the frame. The button
+// writes only the game's "need_skip", and a skip is a win with nothing more, so the line is the
+// win's own ("Solved!", German "Gelöst!").
+TEST_F(DemoStoryGames, ASkippedGameEndsWithItsLineDrawn)
 {
-    for (const auto& [language, line] : {std::pair{"en", "Skipped"}, std::pair{"de", "Übersprungen"}}) {
+    for (const auto& [language, line] : {std::pair{"en", "Solved!"}, std::pair{"de", "Gelöst!"}}) {
         SCOPED_TRACE(language);
         Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
@@ -1031,7 +1032,8 @@ TEST_F(DemoStoryGames, TheMagnifyingGlassIsShownWonAndClosedAndTheLevelGoesOn)
     EXPECT_EQ(capture.Text(), "");
 }
 
-// The magnifying glass's "Skip" writes the game's "need_skip": the game ends won.
+// The magnifying glass's "Skip" writes the game's "need_skip", then its line's text: the game ends
+// and its line, drawn under the lens, says it was skipped.
 TEST_F(DemoStoryGames, TheMagnifyingGlassesSkipButtonEndsItsGame)
 {
     StartRoom("games_room_d");
@@ -1047,6 +1049,11 @@ TEST_F(DemoStoryGames, TheMagnifyingGlassesSkipButtonEndsItsGame)
     Run->Frames(2);
     EXPECT_TRUE(WidgetRoutines::BoolProperty(game, "win", false));
     EXPECT_FALSE(WidgetRoutines::BoolProperty(game, "need_skip", true));
+    const IWidgetPtr line = game->GetWidget("win");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))), "Skipped");
+    Run->Frames(10);
+    EXPECT_EQ(SceneDrawnShare(*Run, line, "the skipped line", 0.9), "");
     Run->ClickWidget("button_close");
     ASSERT_TRUE(SettledOn("GS_Game"));
 }

@@ -21,9 +21,9 @@ std::string LabelsFileText(const std::string& path)
 }
 
 // Parameters a screen's code hands a factory for a text of the widget it makes (the diary's and the
-// campaign map's task labels, scene buttons and journal notes, the choice screens' labels, a
-// mini-game's "outcome" in its solved line): filled in before any language lookup, so no reference.
-const std::set<std::string> FactoryTextParameters{"caption", "scenename", "name", "text", "outcome"};
+// campaign map's task labels, scene buttons and journal notes, the choice screens' labels): filled
+// in before any language lookup, so no reference.
+const std::set<std::string> FactoryTextParameters{"caption", "scenename", "name", "text"};
 
 std::set<std::string> References(const std::string& text)
 {

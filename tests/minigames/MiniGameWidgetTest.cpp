@@ -148,41 +148,40 @@ TEST_F(MiniGameTest, ASecondWinMakesNoSecondWinWidgetAndResetsTheCursorAgain)
     EXPECT_EQ(game->GetWidget("win"), win);
 }
 
-// The "win" template hears how the game ended ("outcome": "solved" by Win or a true write of "win",
-// "skipped" by Skip or a write of "need_skip"); a write of "win" that reads false ends nothing, and
-// one that is no truth value says so in one line naming the game and the property.
-TEST_F(MiniGameTest, TheWinTemplateHearsWhetherTheGameWasSolvedOrSkipped)
+// A write of "win" is the group's own: it ends nothing, whatever the value. Any write of
+// "need_skip" ends the game, and Skip is Win with no parameters: the template hears none.
+TEST_F(MiniGameTest, AWriteOfWinEndsNothingAndSkipHandsTheWinTemplateNoParameters)
 {
     const std::string inside =
         "<widgetfactories>" +
-        FactoryXml("win", "<widget type=\"group_widget\" name=\"win\" extraparams=\"\\outcome=%outcome%\"/>") +
+        FactoryXml("win", "<widget type=\"group_widget\" name=\"win\" extraparams=\"\\heard=%turns%\"/>") +
         "</widgetfactories><widgets>" + BoxXml("a", 0, 0) + "</widgets>";
-    const std::vector<std::tuple<std::string, TVariant, std::string, int>> cases = {
-        {"need_skip", TVariant(true), "skipped", 0}, {"need_skip", TVariant(false), "skipped", 0},
-        {"win", TVariant(true), "solved", 0},        {"win", TVariant(std::string("yes")), "solved", 0},
-        {"win", TVariant(false), "", 0},             {"win", TVariant(std::string("no")), "", 0},
-        {"win", TVariant(std::string("yse")), "", 1},
-    };
-    for (const auto& [property, value, outcome, warnings] : cases) {
-        SCOPED_TRACE(property + " := " + VarToStr(value));
+    for (const TVariant& value : {TVariant(true), TVariant(std::string("yes")), TVariant(std::string("1"))}) {
+        SCOPED_TRACE(VarToStr(value));
         auto game = LoadBaseGame(*H, "", inside);
         ASSERT_TRUE(game);
-        Diagnostics::TCapture capture;
-        game->SetPropertyValue(property, value);
+        game->SetPropertyValue("win", value);
+        EXPECT_FALSE(game->GetWin());
+        EXPECT_TRUE(game->GetNeedSkip());
+        EXPECT_FALSE(game->GetWidget("win"));
+        EXPECT_FALSE(game->GetPropertyValue("win").AsBoolean());
+    }
+    for (const TVariant& value : {TVariant(true), TVariant(false)}) {
+        auto game = LoadBaseGame(*H, "", inside);
+        ASSERT_TRUE(game);
+        game->SetPropertyValue("need_skip", value);
+        EXPECT_TRUE(game->GetWin());
         const IWidgetPtr win = game->GetWidget("win");
-        EXPECT_EQ(game->GetWin(), !outcome.empty());
-        EXPECT_EQ(win ? VarToStr(win->GetPropertyValue("outcome")) : std::string(), outcome);
-        EXPECT_EQ(capture.Count(), warnings) << capture.Text();
-        if (warnings > 0) {
-            EXPECT_NE(capture.Text().find("minigame"), std::string::npos) << capture.Text();
-            EXPECT_NE(capture.Text().find("\"win\""), std::string::npos) << capture.Text();
-            EXPECT_NE(capture.Text().find("yse"), std::string::npos) << capture.Text();
-        }
+        ASSERT_TRUE(win);
+        EXPECT_EQ(VarToStr(win->GetPropertyValue("heard")), "%turns%");
     }
     auto game = LoadBaseGame(*H, "", inside);
     ASSERT_TRUE(game);
-    game->Win(nullptr);
-    EXPECT_EQ(VarToStr(game->GetWidget("win")->GetPropertyValue("outcome")), "solved");
+    IParamCollectionPtr params = Params::CreateParamsByString("turns=0");
+    ASSERT_TRUE(params);
+    params->Replace("turns", TVariant("0;"));
+    game->Win(params);
+    EXPECT_EQ(VarToStr(game->GetWidget("win")->GetPropertyValue("heard")), "0;");
 }
 
 TEST_F(MiniGameTest, BlockAndFollowAreasKeepTheirEdges)

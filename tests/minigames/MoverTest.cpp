@@ -202,6 +202,25 @@ TEST_F(Mover, ShuffleChangesNothingAndASkipPutsDownTheCarriedItem)
     H->Release(TPoint{100, 10});
 }
 
+// The board has no goal of its own: goal-like attributes are nothing to it, and items carried into
+// any rectangle and put down there never end the game; only a skip does.
+TEST_F(Mover, ItemsPutDownAnywhereNeverWinTheBoard)
+{
+    auto game = LoadMover(*H, std::string(MoverBlock) +
+                                  " goal_left=\"0\" goal_top=\"0\" goal_width=\"400\" goal_height=\"200\"");
+    ASSERT_TRUE(game);
+    H->Frames(5, 20);
+    H->Press(CentreOf("p"));
+    MoveTo(TPoint{60, 30});
+    H->Release(TPoint{60, 30});
+    H->Frames(10, 20);
+    EXPECT_FALSE(game->GetWin());
+    EXPECT_TRUE(game->GetActive());
+    EXPECT_FALSE(game->GetWidget("win"));
+    game->SetPropertyValue("need_skip", TVariant(true));
+    EXPECT_TRUE(game->GetWin());
+}
+
 TEST_F(Mover, ItemDataThatNamesNothingIsLeftOutWithOneWarning)
 {
     {

@@ -264,14 +264,14 @@ TEST_F(PipeTest, PipeWinIsTheLiveSearchAndATrueReadStartsTheFlowOnce)
     ASSERT_TRUE(Children("pass_").empty());
     EXPECT_TRUE(Win());
     EXPECT_EQ(Children("pass_").size(), 3u);
-    // A joined line stands against presses; turned away by "turns": false, and no flow.
-    H->Frames(40, 20);
+    // Nothing gates a press: a joined line turns while its water runs, and then reads false.
     Press(1, mbLeft);
     Press(2, mbRight);
-    EXPECT_EQ(Turns(), "0;0;0;");
-    EXPECT_TRUE(Children("turn_").empty());
-    Game->SetPropertyValue("turns", TVariant(std::string("0;1;0;")));
+    EXPECT_EQ(Turns(), "0;1;-1;");
+    EXPECT_EQ(Children("turn_").size(), 2u);
     EXPECT_FALSE(Win());
+    H->Frames(40, 20);
+    Game->SetPropertyValue("turns", TVariant(std::string("0;-1;1;")));
     EXPECT_TRUE(Children("pass_").empty());
 }
 
@@ -292,12 +292,13 @@ TEST_F(PipeTest, PipePressesTurnThePieceUnderTheCursor)
     Press(0, mbRight);
     EXPECT_EQ(Game->Rules().Elements[0].Turns, 0);
     EXPECT_EQ(Game->Rules().Elements[0].Links[0].Openings, (std::vector<std::int32_t>{1}));
-    // A press on no piece turns nothing; an ended board turns no more.
+    // A press on no piece turns nothing; after the win pieces still turn.
     H->Click(TPoint{200, 200});
     EXPECT_EQ(Turns(), "0;5;0;");
     Game->SetPropertyValue("need_skip", TVariant(true));
+    ASSERT_TRUE(Game->GetWin());
     Press(2, mbRight);
-    EXPECT_EQ(Turns(), "0;5;0;");
+    EXPECT_EQ(Turns(), "0;5;-1;");
 }
 
 TEST_F(PipeTest, PipeTurnsTextSetsPiecesAndSearchesOnlyWhenEveryValueApplied)

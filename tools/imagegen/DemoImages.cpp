@@ -113,6 +113,26 @@ TCanvas PaintRimmedPanel(int width, int height, float radius, float border, TCol
     return c;
 }
 
+// The picture cut to the box of its pixels with any alpha: its box is its drawing.
+TCanvas TrimToInk(const TCanvas& canvas) {
+    int left = canvas.Width(), top = canvas.Height(), right = 0, bottom = 0;
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+            if ((canvas.GetPixel(x, y) >> 24) != 0) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    if (right <= left)
+        return canvas;
+    TCanvas trimmed(right - left, bottom - top);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            trimmed.SetPixel(x - left, y - top, canvas.GetPixel(x, y));
+    return trimmed;
+}
+
 }  // namespace
 
 // [SECTION] backgrounds
@@ -946,6 +966,10 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/objects/flower.png", PaintFlower());
     png("data/images/objects/book.png", PaintBook());
     png("data/images/objects/clock.png", PaintClock());
+    // Free-drag's pieces, cut to their ink: the scene judges a piece by its box.
+    png("data/images/minigames/move_key.png", TrimToInk(PaintKey()));
+    png("data/images/minigames/move_flower.png", TrimToInk(PaintFlower()));
+    png("data/images/minigames/move_clock.png", TrimToInk(PaintClock()));
     // The jpng pair: the PNG is named in the resource, the JPEG sits beside it.
     TCanvas lantern = PaintLantern();
     files.push_back({"data/images/objects/lantern.png", EncodePng(MaskFromAlpha(lantern), false)});

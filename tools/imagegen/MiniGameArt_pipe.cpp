@@ -21,19 +21,29 @@ TCanvas PaintPipeTile(TColor light, TColor dark, TColor rim)
     return c;
 }
 
-// One channel: a pipe from the centre to the edge in each direction whose code character is "1"
-// (directions 0 right, 1 up, 2 left, 3 down); with water, a blue stream inside it.
+// One channel: a pipe from the centre to the tile's plate edge in each direction whose code
+// character is "1" (directions 0 right, 1 up, 2 left, 3 down), cut square there so that no pipe
+// reaches past its tile; with water, a blue stream inside it.
 TCanvas PaintChannel(const std::string& code, bool water)
 {
     TCanvas c(TileSize, TileSize);
     const float m = TileSize / 2.0f;
-    const float ends[4][2] = {{TileSize - 4.0f, m}, {m, 4.0f}, {4.0f, m}, {m, TileSize - 4.0f}};
+    const float edge = 2.0f;
     auto strokes = [&](float width, const TPaint& paint) {
+        const float h = width / 2.0f;
         for (int d = 0; d < 4; ++d) {
-            if (code[static_cast<std::size_t>(d)] == '1')
-                c.DrawLine(m, m, ends[d][0], ends[d][1], width, paint);
+            if (code[static_cast<std::size_t>(d)] != '1')
+                continue;
+            if (d == 0)
+                c.FillRect(m, m - h, TileSize - edge - m, width, paint);
+            else if (d == 1)
+                c.FillRect(m - h, edge, width, m - edge, paint);
+            else if (d == 2)
+                c.FillRect(edge, m - h, m - edge, width, paint);
+            else
+                c.FillRect(m - h, m, width, TileSize - edge - m, paint);
         }
-        c.FillCircle(m, m, width / 2.0f, paint);
+        c.FillCircle(m, m, h, paint);
     };
     if (water) {
         strokes(14, TPaint(0xFF2C8CE8u));

@@ -163,22 +163,3 @@ bool TImageWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)
     return picture->GetPixel(x, y).rgbAlpha > 0;
 }
 
-std::optional<TRect> TImageWidget::InkBox(std::uint8_t minAlpha)
-{
-    std::shared_ptr<IImageResource> resource = GetResource();
-    ISurfacePtr picture = resource ? resource->GetSurface() : nullptr;
-    if (!picture)
-        return std::nullopt;
-    const std::int32_t width = GetWidth(), height = GetHeight();
-    TRect box{width, height, 0, 0};
-    for (std::int32_t y = 0; y < height; ++y) {
-        for (std::int32_t x = 0; x < width; ++x) {
-            const TRGBQuad p = picture->GetPixel(AddSaturate32(m_sourceRect.Left, x), AddSaturate32(m_sourceRect.Top, y));
-            if (p.rgbAlpha == 0 || p.rgbAlpha < minAlpha)
-                continue;
-            box = TRect{std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-                        std::max(box.Bottom, y + 1)};
-        }
-    }
-    return box.Right > box.Left ? box : TRect{0, 0, 0, 0};
-}

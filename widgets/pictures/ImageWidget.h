@@ -25,10 +25,6 @@ public:
     // The rectangle test, then the resource's pixel under the point must have alpha; without a
     // picture the rectangle alone decides.
     bool CheckPointInWidget(TPoint point, bool ignoreVisibility) override;
-    // What the cut-out draws: the box, in the widget's own coordinates (0, 0 its top left), of the
-    // picture's pixels with some alpha, at least `minAlpha`; empty (Right <= Left) when none is.
-    // Nothing while the picture is missing.
-    std::optional<TRect> InkBox(std::uint8_t minAlpha);
     // The cut-out keeps its left and top and takes the new size.
     void SetWidth(std::int32_t value) override;
     void SetHeight(std::int32_t value) override;

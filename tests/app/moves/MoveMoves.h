@@ -18,7 +18,7 @@ struct TMovePlace {
 };
 inline const std::vector<TMovePlace>& MovePlaces()
 {
-    static const std::vector<TMovePlace> places{{"key", {300, 90}}, {"flower", {226, 170}}, {"clock", {362, 196}}};
+    static const std::vector<TMovePlace> places{{"key", {309, 101}}, {"flower", {240, 174}}, {"clock", {376, 200}}};
     return places;
 }
 

@@ -499,9 +499,10 @@ void LookPacking(TXvfbRun& run)
 }
 
 // The bench counts the pipes won at the first "win" read true (after a left click) and the flow
-// runs; the board's own data then ends it won, and a joined line turns no more. The inlet is turned
-// away first so that the line joins only once every other piece is back at its start. The water
-// stays drawn in the line after the flow.
+// runs; the board's own data then ends it won, and a cover over the joined line takes the presses.
+// The inlet's neighbour is turned away first so that the line joins only once every other piece is
+// back at its start. The water stays drawn in the line after the flow. Skipped, the pieces stay as
+// they were dealt.
 void LookPipes(TXvfbRun& run)
 {
     auto game = OpenGame<TPipeWidget>(run, "bench_pipe", "button_game_pipe");
@@ -510,16 +511,16 @@ void LookPipes(TXvfbRun& run)
     run.Frames(20);
     run.Screenshot("pipe_start");
     const std::string path = game->GetName() + "/desk/p";
-    for (int k = 0; k < 4 && ((game->Rules().Elements[0].Turns % 4) + 4) % 4 != 1; ++k)
-        run.Click(run.Centre(path + "0"));
+    for (int k = 0; k < 4 && ((game->Rules().Elements[1].Turns % 4) + 4) % 4 != 1; ++k)
+        run.Click(run.Centre(path + "1"));
     const std::vector<BenchMoves::TPipeClicks> clicks = BenchMoves::PipeClicksBack(*game);
     if (!run.Check(!clicks.empty(), "no turns to take back"))
         return;
     for (const BenchMoves::TPipeClicks& click : clicks) {
-        for (int k = 0; click.Piece != 0 && k < click.Count; ++k)
+        for (int k = 0; click.Piece != 1 && k < click.Count; ++k)
             run.Click(run.Centre(path + std::to_string(click.Piece)), click.Right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
     }
-    run.Click(run.Centre(path + "0"), SDL_BUTTON_RIGHT);
+    run.Click(run.Centre(path + "1"), SDL_BUTTON_RIGHT);
     for (const PipeRules::TElement& element : game->Rules().Elements)
         run.Check(element.Turns % 4 == 0, element.Widget + " is not back at its start");
     // The bench reads "win" after a left click on the game; a click beside the pieces when the
@@ -539,12 +540,19 @@ void LookPipes(TXvfbRun& run)
     run.Check(run.FramesUntil(still, 200), "the flow or the skip's turns never end");
     run.Frames(5);
     run.Screenshot("pipe_won");
-    RestartAndSkip(run);
+    run.ClickWidget("button_restart");
+    run.Frames(20);
     auto skipped = std::dynamic_pointer_cast<TPipeWidget>(Bench(run)->HostedGame());
-    std::string zeros;
-    for (std::size_t i = 0; skipped && i < skipped->Rules().Elements.size(); ++i)
-        zeros += "0;";
-    run.Check(skipped && skipped->GetTurns() == zeros, "the skip did not turn the pieces to their start");
+    if (!run.Check(skipped && Shown(run, "button_skip"), "no skip button after the restart"))
+        return;
+    const std::string dealt = skipped->GetTurns();
+    run.ClickWidget("button_skip");
+    run.Frames(40);
+    LineShown(run);
+    run.Check(Bench(run)->Status() == TBenchStatus::bs_Skipped && skipped->GetWin(), "the pipes did not end skipped");
+    run.Check(SolvedLineText(skipped) == ML_ExpandString("%bench_skipped%"), "the skipped pipes' line is wrong");
+    run.Check(skipped->GetTurns() == dealt, "the skip turned the pieces");
+    run.Screenshot("pipe_skipped");
 }
 
 // The gathering game: each task's elements taken by clicks on their source pictures.

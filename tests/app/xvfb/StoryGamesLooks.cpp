@@ -105,12 +105,12 @@ void LookStoryGames(TXvfbRun& run)
     const IWidgetPtr skip = run.Widget("GS_Game", "ui_group/button_skip");
     run.Check(skip && skip->GetVisible(), "no skip button");
     run.Screenshot("story_games_view");
-    // Skipped by the button: the game's line says it was skipped.
+    // Skipped by the button: the game ends with its line (the win's own: the button writes nothing more).
     run.ClickWidget("ui_group/button_skip/button");
     const IWidgetPtr game = run.Widget("GS_Game", "approaches_group/view_compare/minigame_compare");
     run.Check(run.FramesUntil([&] { return game && game->GetWidget("win") && !game->GetWidget("win/appear"); }, 200),
               "no solved line after the skip");
-    run.Check(SolvedLineText(game) == ML_ExpandString("%bench_skipped%"),
+    run.Check(SolvedLineText(game) == ML_ExpandString("%bench_solved%"),
               "the skipped game's line says \"" + SolvedLineText(game) + "\"");
     run.Screenshot("story_games_skipped");
     // Room A's match three as first drawn: its board stands without a line.
