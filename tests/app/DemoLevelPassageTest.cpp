@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -445,6 +446,34 @@ TEST_F(DemoDialogFades, TheMagnifierFadesInAndOutWithoutGoingThroughBlack)
     Record(lens, [&] { return Run->Settled("GS_Main"); }, frames);
     EXPECT_GT(frames.size(), 10u);
     EXPECT_EQ(Dips(frames), std::vector<std::string>{});
+}
+
+// The new player's dialog over the players' dialog: none of the players' buttons shows beside it,
+// and the players' dialog comes back whole when it closes.
+TEST_F(DemoDialogFades, TheNewPlayersDialogHidesThePlayersDialogUnderIt)
+{
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    Run->ClickWidget("button_players");
+    ASSERT_TRUE(SettledPastFade("GS_Users"));
+    const auto centre = [&](const char* path) { return Run->Centre(path); };
+    const TPoint ok = centre("button_ok"), cancel = centre("button_cancel");
+    Run->MoveTo(TPoint{40, 40});
+    Run->Frames(3);
+    const TRGBQuad okBefore = Run->Pixel(ok.X, ok.Y);
+    ASSERT_TRUE(Run->Game()->Show("GS_NewUser", nullptr));
+    ASSERT_TRUE(SettledPastFade("GS_NewUser"));
+    const TRGBQuad paper = Run->Widget("GS_NewUser", "panel") ? Run->Pixel(300, 220) : TRGBQuad{};
+    for (const TPoint at : {ok, cancel}) {
+        const TRGBQuad p = Run->Pixel(at.X, at.Y);
+        EXPECT_EQ(std::tuple(p.rgbRed, p.rgbGreen, p.rgbBlue), std::tuple(paper.rgbRed, paper.rgbGreen, paper.rgbBlue))
+            << "at " << at.X << "," << at.Y;
+    }
+    ASSERT_TRUE(Run->Game()->Hide(Run->Screen("GS_NewUser"), nullptr));
+    ASSERT_TRUE(SettledPastFade("GS_Users"));
+    const TRGBQuad okAfter = Run->Pixel(ok.X, ok.Y);
+    EXPECT_EQ(std::tuple(okAfter.rgbRed, okAfter.rgbGreen, okAfter.rgbBlue),
+              std::tuple(okBefore.rgbRed, okBefore.rgbGreen, okBefore.rgbBlue));
 }
 
 } // namespace
