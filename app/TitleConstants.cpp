@@ -25,9 +25,8 @@ void ApplyTitleDeclarations()
     declarations.UP_EncryptionKey = std::string(VL2_UserProfilesKey);
     declarations.HS_EncryptionKey = std::string(VL2_HighScoresKey);
     declarations.LR_EncryptionKey = std::string(VL2_LevelRecordsKey);
-    // The hints are kept here too for a game without a current player; a player's own setting
-    // (in the profiles) takes over whenever there is one.
-    declarations.GameUsersParams = ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;ShowHints;";
+    // The hints are not among them: each player's own setting is kept in the profiles.
+    declarations.GameUsersParams = ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;";
     declarations.HS_Structure =
         "\\record_table={name=0\\max_records=10\\record_structure={param=Score\\param=Player\\param=Level\\param=Const}}"
         "\\record_table={name=1\\max_records=10\\record_structure={param=Score\\param=Player\\param=Level\\param=Const}}";

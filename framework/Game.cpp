@@ -9,7 +9,6 @@
 #include "engine/SoundDefinitions.h"
 #include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
-#include "foundation/core/EngineConstants.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ClassRegistry.h"
@@ -38,32 +37,6 @@ bool IsVolumeOption(const std::string& name)
 bool IsScreenModeOption(const std::string& name)
 {
     return name == "FullScreenMode" || name == "WideScreenMode";
-}
-
-// Whether the widget, drawn as it is now, sets any pixel. A cursor so large is taken as it is.
-bool DrawsSomething(const IWidgetPtr& widget, const IEnginePtr& engine)
-{
-    constexpr std::int32_t kLargestChecked = 1024;
-    TRect bounds;
-    widget->GetBoundRect(bounds);
-    const std::int64_t width = std::int64_t{bounds.Right} - bounds.Left;
-    const std::int64_t height = std::int64_t{bounds.Bottom} - bounds.Top;
-    if (width <= 0 || height <= 0)
-        return false;
-    if (width > kLargestChecked || height > kLargestChecked)
-        return true;
-    ISurfacePtr surface = engine->CreateSurface();
-    if (!surface)
-        return true;
-    surface->SetAlphaChannel(true);
-    surface->SetSize(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
-    widget->Draw(surface, RoundHalfEven32(widget->GetAnchorLeft()) - bounds.Left,
-                 RoundHalfEven32(widget->GetAnchorTop()) - bounds.Top);
-    for (std::int32_t y = 0; y < surface->GetHeight(); ++y)
-        for (std::int32_t x = 0; x < surface->GetWidth(); ++x)
-            if (surface->GetPixel(x, y).rgbAlpha > 0)
-                return true;
-    return false;
 }
 
 }  // namespace
@@ -150,14 +123,15 @@ void TGame::Init(const std::shared_ptr<IEngine>& engine)
             widget->Init(SelfAs<IWidgetOwner>(this));
     }
     m_cursors->SetCurrentCursor(m_cursors->GetDefaultCursorName());
+    // The game draws its own pointer: with no cursors at all, the mouse shows nothing.
+    if (engine)
+        engine->HideCursor();
 
     if (engine) {
         UpdateUsersParams();
         FollowCurrentProfileHints();
         UpdateEngineParams();
         LoadResourceFiles(lm_Synchronous);
-        // Once its pictures can be there: a cursor that draws nothing leaves the system's on.
-        HideSystemCursorForOwn(false);
     }
 
     std::vector<IGameScreenSlavePtr> screens;
@@ -215,25 +189,6 @@ void TGame::OnFirstUpdate()
         CloseSplashGS();
     }
     m_loading = false;
-    HideSystemCursorForOwn(true);
-}
-
-void TGame::HideSystemCursorForOwn(bool lastChance)
-{
-    IEnginePtr engine = GetEngine();
-    if (m_systemCursorHidden || !engine)
-        return;
-    ICursorPtr cursor = m_cursors->GetCurrentCursor();
-    IWidgetPtr widget = cursor ? cursor->GetWidget() : nullptr;
-    if (widget && DrawsSomething(widget, engine)) {
-        engine->HideCursor();
-        m_systemCursorHidden = true;
-    } else if (lastChance) {
-        Diagnostics::Warning(cursor ? "cursor '" + cursor->GetName() +
-                                          "' draws nothing (no widget, no size or its pictures are not loaded); "
-                                          "the system cursor is shown instead"
-                                    : std::string("the game file defines no cursors; the system cursor is shown"));
-    }
 }
 
 void TGame::FollowCurrentProfileHints()
@@ -540,18 +495,20 @@ void TGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::
 {
     TStackSnapshot snapshot(*this);
     const std::vector<IGameScreenSlavePtr>& screens = snapshot.Screens();
-    const TRect area{0, 0, DV_ScreenWidth, DV_ScreenHeight};
-    const auto coversArea = [&](const TRect& r) {
-        return r.Left <= area.Left && r.Top <= area.Top && r.Right >= area.Right && r.Bottom >= area.Bottom;
-    };
-    // Every stacked screen, bottom first, clipped to the changed parts: a screen over the whole window
-    // may let what is under it show through its own drawing (a translucent veil).
+    std::vector<TRect>& bounds = m_drawBounds;
+    bounds.resize(screens.size());
+    for (std::size_t i = 0; i < screens.size(); ++i)
+        screens[i]->GameScreenBounds(bounds[i]);
+    // Bottom first; a screen whose bounds some screen above covers (equal bounds cover) is not drawn.
     for (std::size_t i = 0; i < screens.size(); ++i) {
-        TRect bounds;
-        screens[i]->GameScreenBounds(bounds);
-        if (i > 0 && coversArea(bounds))
-            BlackOutUnder(screens[i], surface, x, y);
-        screens[i]->Draw(surface, x, y);
+        const TRect& r = bounds[i];
+        bool covered = false;
+        for (std::size_t j = i + 1; j < screens.size() && !covered; ++j) {
+            const TRect& o = bounds[j];
+            covered = o.Left <= r.Left && o.Right >= r.Right && o.Top <= r.Top && o.Bottom >= r.Bottom;
+        }
+        if (!covered)
+            screens[i]->Draw(surface, x, y);
     }
     if (IGameScreenSlavePtr border = m_borderScreen)
         border->Draw(surface, x, y);
@@ -560,38 +517,6 @@ void TGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::
     IWidgetPtr widget = cursor ? cursor->GetWidget() : nullptr;
     if (widget && widget->GetVisible())
         widget->Draw(surface, x + RoundHalfEven32(widget->GetAnchorLeft()), y + RoundHalfEven32(widget->GetAnchorTop()));
-}
-
-void TGame::BlackOutUnder(const IGameScreenSlavePtr& screen, const std::shared_ptr<ISurface>& surface, std::int32_t x,
-                          std::int32_t y)
-{
-    // A screen fading in or out over the whole window lets through only what its own drawing lets
-    // through: where it draws nothing or draws opaque, black stands under its fade.
-    const auto own = std::dynamic_pointer_cast<TGameScreen>(screen);
-    TPoint at;
-    const ISurfacePtr picture = own ? own->FadingPicture(at) : nullptr;
-    IEnginePtr engine = picture ? GetEngine() : nullptr;
-    if (!engine || DV_ScreenWidth <= 0 || DV_ScreenHeight <= 0)
-        return;
-    if (!m_blackout || m_blackout->GetWidth() != DV_ScreenWidth || m_blackout->GetHeight() != DV_ScreenHeight) {
-        m_blackout = engine->CreateSurface();
-        if (!m_blackout)
-            return;
-        m_blackout->SetAlphaChannel(true);
-        m_blackout->SetSize(DV_ScreenWidth, DV_ScreenHeight);
-    }
-    for (std::int32_t row = 0; row < DV_ScreenHeight; ++row) {
-        TRGBQuad* line = m_blackout->ScanLine(row);
-        const TRGBQuad* source = picture->ScanLine(SubSaturate32(row, at.Y));
-        for (std::int32_t column = 0; column < DV_ScreenWidth; ++column) {
-            const std::int32_t pictureX = SubSaturate32(column, at.X);
-            const std::uint8_t alpha =
-                source && pictureX >= 0 && pictureX < picture->GetWidth() ? source[pictureX].rgbAlpha : 0;
-            line[column] = TRGBQuad{0, 0, 0, std::uint8_t(alpha == 0 || alpha == 255 ? 255 : 0)};
-        }
-    }
-    surface->FillRect(TRGBQuad{0, 0, 0, 255}, m_blackout, TRect{0, 0, DV_ScreenWidth, DV_ScreenHeight},
-                      TRect{x, y, x + DV_ScreenWidth, y + DV_ScreenHeight}, 255, bm_Normal);
 }
 
 // --- Input --------------------------------------------------------------------------

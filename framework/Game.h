@@ -119,14 +119,7 @@ private:
         std::vector<IGameScreenSlavePtr>* m_screens;
     };
     IGameScreenSlavePtr Top();
-    // Black over what is drawn under a screen covering the window while it fades, except where its
-    // own drawing is translucent.
-    void BlackOutUnder(const IGameScreenSlavePtr& screen, const std::shared_ptr<ISurface>& surface, std::int32_t x,
-                       std::int32_t y);
     void LoadResourceFiles(TLoadMode mode);
-    // Hides the system cursor once the current cursor draws something; reports it with the last
-    // chance, after every resource file has loaded.
-    void HideSystemCursorForOwn(bool lastChance);
     // "ShowHints" from the current player's profile, as the players' screen sets it.
     void FollowCurrentProfileHints();
     // The current cursor's widget anchored at the mouse minus the hot spot; nothing without one.
@@ -153,7 +146,6 @@ private:
     IParamCollectionPtr m_hideParams;
     ISoundCollectionPtr m_sounds;
     IGameScreenSlavePtr m_borderScreen;
-    bool m_systemCursorHidden = false;
     // A mouse message has come: the mouse has been over the window.
     bool m_mouseSeen = false;
     bool m_cursorArriving = false;
@@ -161,7 +153,7 @@ private:
     TGlobalOptions m_options;
     std::vector<std::unique_ptr<std::vector<IGameScreenSlavePtr>>> m_snapshots;  // one list per nesting level
     std::size_t m_snapshotDepth = 0;
-    std::shared_ptr<ISurface> m_blackout;  // the mask of BlackOutUnder, kept between frames
+    std::vector<TRect> m_drawBounds;  // the stacked screens' bounds of the frame being drawn
 };
 
 // Registers TGame as "Game" (apart from the other framework classes, so a program may register a

@@ -241,15 +241,6 @@ void TGameScreen::GameScreenBounds(TRect& rect)
         m_root->GetBoundRect(rect);
 }
 
-std::shared_ptr<ISurface> TGameScreen::FadingPicture(TPoint& topLeft)
-{
-    const auto root = std::dynamic_pointer_cast<TAbstractEffectWidget>(m_root);
-    if (!root || !root->GetApplying())
-        return nullptr;
-    topLeft = root->GetContentTopLeft();
-    return root->GetContentSurface();
-}
-
 bool TGameScreen::GetVisible()
 {
     return m_root ? m_root->GetVisible() : true;

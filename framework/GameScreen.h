@@ -67,9 +67,6 @@ public:
     void Deactivate() override;
     void Update(std::int32_t elapsed) override;
     void GameScreenBounds(TRect& rect) override;
-    // While the root's show or hide effect runs: the picture of the screen's own drawing that it
-    // fades, and where its top left lies on the screen; nothing otherwise.
-    std::shared_ptr<ISurface> FadingPicture(TPoint& topLeft);
     void ProcessFocus(bool focused) override;
     bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
     bool ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers) override;

@@ -550,8 +550,6 @@ void TVelmora2GameScreenGame::ShowSkipButton(const std::string& path, const IWid
         button->SetVisible(true);
         button->SetAnchorLeft(-half - border->GetWidth());
         caption->SetAnchorLeft(border->GetWidth());
-        // The button takes the presses of what it draws, not of its template's width beside it.
-        EndSetWidth(button, w + 2 * border->GetWidth());
     }
     for (const char* right : {"right_background", "right_border"})
         EndSetAnchor(EndChild(group, right), half - 1);

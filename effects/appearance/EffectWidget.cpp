@@ -179,11 +179,6 @@ TPoint TAbstractEffectWidget::ContentShift() const
                   RoundHalfEven32(m_anchorTop + m_contentOffsetY) - RoundHalfEven32(m_anchorTop)};
 }
 
-TPoint TAbstractEffectWidget::GetContentTopLeft() const
-{
-    return TPoint{RoundHalfEven32(m_anchorLeft + m_contentOffsetX), RoundHalfEven32(m_anchorTop + m_contentOffsetY)};
-}
-
 void TAbstractEffectWidget::GetBoundRect(TRect& rect)
 {
     if (!m_applying || !m_effects) {

@@ -48,8 +48,6 @@ public:
     bool GetSkipMouse() const { return m_skipMouse; }
     void SetSkipMouse(bool value) { m_skipMouse = value; }
     const std::shared_ptr<ISurface>& GetContentSurface() const { return m_contentSurface; }
-    // Where the content picture's top left lies in the owner's coordinates: where the children drew it.
-    TPoint GetContentTopLeft() const;
 
 protected:
     // Called at the end of every attempt to start an effect.

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/ResourceInterfaces.h"
+#include "foundation/objects/Params.h"
 #include "model/Enumerations.h"
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/PlayStart.h"
@@ -358,6 +360,120 @@ TEST_F(DemoLevelPassage, TheMagnifiersVeilShowsWhatIsUnderItAsItFadesIn)
     Run->Frames(5);
     EXPECT_GT(menu.Likeness(*Run, 0, 0), 0.9);
     EXPECT_GT(menu.Likeness(*Run, 7, 7), 0.9);
+}
+
+// The frames of a screen fading in and then out over the one under it: no pixel of its panel's area
+// is darker than both the frame before it and the frame after it (a fade through black would be).
+class DemoDialogFades : public DemoLevelPassage {
+protected:
+    // The panel's area sampled every 6 pixels, each sample's summed RGB.
+    std::vector<int> Samples(const TRect& panel) const
+    {
+        std::vector<int> values;
+        for (std::int32_t y = panel.Top; y < panel.Bottom; y += 6)
+            for (std::int32_t x = panel.Left; x < panel.Right; x += 6) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                values.push_back(p.rgbRed + p.rgbGreen + p.rgbBlue);
+            }
+        return values;
+    }
+    // Frames from now until the screen is settled on top (or gone), each sampled.
+    void Record(const TRect& panel, const std::function<bool()>& done, std::vector<std::vector<int>>& frames)
+    {
+        frames.push_back(Samples(panel));
+        for (int i = 0; i < 200 && !done(); ++i) {
+            Run->Frame();
+            frames.push_back(Samples(panel));
+        }
+        Run->Frames(3);
+        frames.push_back(Samples(panel));
+    }
+    // The dips: "frame n, sample i: before → at → after".
+    static std::vector<std::string> Dips(const std::vector<std::vector<int>>& frames)
+    {
+        std::vector<std::string> dips;
+        for (std::size_t n = 1; n + 1 < frames.size(); ++n)
+            for (std::size_t i = 0; i < frames[n].size(); ++i)
+                if (frames[n][i] + 6 < frames[n - 1][i] && frames[n][i] + 6 < frames[n + 1][i] && dips.size() < 5)
+                    dips.push_back("frame " + std::to_string(n) + ", sample " + std::to_string(i) + ": " +
+                                   std::to_string(frames[n - 1][i]) + " -> " + std::to_string(frames[n][i]) + " -> " +
+                                   std::to_string(frames[n + 1][i]));
+        return dips;
+    }
+};
+
+TEST_F(DemoDialogFades, QuestionDialogsFadeInAndOutWithoutGoingThroughBlack)
+{
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    StartLevel();
+    if (HasFatalFailure())
+        return;
+    const TRect panel{262, 284, 762, 484};
+    for (const auto& [button, query] : {std::pair{"button_restart", "GS_QueryRestart"},
+                                        std::pair{"button_main_menu", "GS_QueryMainMenu"}}) {
+        SCOPED_TRACE(query);
+        Run->ClickWidget("ui_group/buttons/button_menu");
+        ASSERT_TRUE(Run->SettleOn("GS_GameMenu"));
+        // Asked as the pause menu's button asks it, with the pointer away from every button, so no
+        // button's look changes while the dialog comes.
+        Run->MoveTo(TPoint{40, 40});
+        Run->Frames(20);
+        std::vector<std::vector<int>> frames;
+        frames.push_back(Samples(panel));
+        ASSERT_TRUE(Run->Game()->Show(query, nullptr)) << button;
+        Record(panel, [&] { return Run->Settled(query); }, frames);
+        ASSERT_EQ(Run->Top(), query);
+        // Answered "no" as its button answers, the pointer still away.
+        ASSERT_TRUE(Run->Game()->Hide(Run->Screen(query), Params::CreateParamsByString("Button=button_no")));
+        Record(panel, [&] { return Run->Settled("GS_GameMenu"); }, frames);
+        EXPECT_GT(frames.size(), 10u);
+        EXPECT_EQ(Dips(frames), std::vector<std::string>{});
+        Run->ClickWidget("button_unpause");
+        ASSERT_TRUE(Run->SettleOn("GS_Game"));
+    }
+}
+
+TEST_F(DemoDialogFades, TheMagnifierFadesInAndOutWithoutGoingThroughBlack)
+{
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    const TRect lens{232, 120, 792, 590};
+    std::vector<std::vector<int>> frames;
+    ASSERT_TRUE(Run->Game()->Show("GS_Magnifier", nullptr));
+    Record(lens, [&] { return Run->Settled("GS_Magnifier"); }, frames);
+    Run->QueueClickWidget("button_close");
+    Record(lens, [&] { return Run->Settled("GS_Main"); }, frames);
+    EXPECT_GT(frames.size(), 10u);
+    EXPECT_EQ(Dips(frames), std::vector<std::string>{});
+}
+
+// The new player's dialog over the players' dialog: none of the players' buttons shows beside it,
+// and the players' dialog comes back whole when it closes.
+TEST_F(DemoDialogFades, TheNewPlayersDialogHidesThePlayersDialogUnderIt)
+{
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    Run->ClickWidget("button_players");
+    ASSERT_TRUE(SettledPastFade("GS_Users"));
+    const auto centre = [&](const char* path) { return Run->Centre(path); };
+    const TPoint ok = centre("button_ok"), cancel = centre("button_cancel");
+    Run->MoveTo(TPoint{40, 40});
+    Run->Frames(3);
+    const TRGBQuad okBefore = Run->Pixel(ok.X, ok.Y);
+    ASSERT_TRUE(Run->Game()->Show("GS_NewUser", nullptr));
+    ASSERT_TRUE(SettledPastFade("GS_NewUser"));
+    const TRGBQuad paper = Run->Widget("GS_NewUser", "panel") ? Run->Pixel(300, 220) : TRGBQuad{};
+    for (const TPoint at : {ok, cancel}) {
+        const TRGBQuad p = Run->Pixel(at.X, at.Y);
+        EXPECT_EQ(std::tuple(p.rgbRed, p.rgbGreen, p.rgbBlue), std::tuple(paper.rgbRed, paper.rgbGreen, paper.rgbBlue))
+            << "at " << at.X << "," << at.Y;
+    }
+    ASSERT_TRUE(Run->Game()->Hide(Run->Screen("GS_NewUser"), nullptr));
+    ASSERT_TRUE(SettledPastFade("GS_Users"));
+    const TRGBQuad okAfter = Run->Pixel(ok.X, ok.Y);
+    EXPECT_EQ(std::tuple(okAfter.rgbRed, okAfter.rgbGreen, okAfter.rgbBlue),
+              std::tuple(okBefore.rgbRed, okBefore.rgbGreen, okBefore.rgbBlue));
 }
 
 } // namespace

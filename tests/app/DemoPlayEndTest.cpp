@@ -179,7 +179,7 @@ TEST_F(DemoPlayEnd, AMiniGamesSkipLevelButtonWinsTheLevel)
     Play()->ShowSkip();
     ASSERT_TRUE(Run->Widget("GS_Game", "ui_group/button_skip_level")->GetVisible());
     EXPECT_FALSE(Run->Widget("GS_Game", "ui_group/button_skip")->GetVisible());
-    Run->ClickWidget("ui_group/button_skip_level/button");
+    Run->ClickWidget("ui_group/button_skip_level/button/text");
     Run->Frames(2);
     EXPECT_EQ(VarToStr(standIn->GetPropertyValue("need_skip")), "0;");
     EXPECT_TRUE(Play()->GetUGDTask()->GetCompleted());
@@ -214,7 +214,7 @@ TEST_F(DemoPlayEnd, AMiniGameInACloseUpGetsTheSkipButtonThatSkipsItThere)
     EXPECT_EQ(VarToStr(Run->Widget("GS_Game", "ui_group/button_skip/button")->GetPropertyValue("props_to_change")),
               "\\../../../../approaches_group/desk_closeup/minigame_standin/need_skip=0;\\visible=0");
     // One click writes the mini-game's "need_skip" and hides the button group.
-    Run->ClickWidget("ui_group/button_skip/button");
+    Run->ClickWidget("ui_group/button_skip/button/text");
     Run->Frames(2);
     EXPECT_EQ(VarToStr(standIn->GetPropertyValue("need_skip")), "0;");
     EXPECT_FALSE(skip->GetVisible());

@@ -300,7 +300,7 @@ TEST_F(DemoStoryGames, TheSkipButtonsAndTheHintsMeetTheGamesOfTheFirstRoom)
     EXPECT_TRUE(compare->GetWidget(member)) << member;
 
     // The skip button's click writes "need_skip" on the game and hides the button.
-    Run->ClickWidget("ui_group/button_skip/button");
+    Run->ClickWidget("ui_group/button_skip/button/text");
     Run->Frames(2);
     EXPECT_FALSE(Visible("ui_group/button_skip"));
     EXPECT_TRUE(WidgetRoutines::BoolProperty(compare, "win", false));
@@ -324,7 +324,7 @@ TEST_F(DemoStoryGames, TheSkipButtonsAndTheHintsMeetTheGamesOfTheFirstRoom)
     Run->Frames(2);
     EXPECT_EQ(ML_ExpandString(hintText()), ML_ExpandString("%mg_hint_twainpick%"));
     EXPECT_EQ(play->GetHintsUsed(), used);
-    Run->ClickWidget("ui_group/button_skip/button");
+    Run->ClickWidget("ui_group/button_skip/button/text");
     Run->Frames(2);
     const IWidgetPtr twainpick = Game("twainpick", "minigame_twainpick");
     EXPECT_TRUE(WidgetRoutines::BoolProperty(twainpick, "win", false));
@@ -347,7 +347,7 @@ TEST_F(DemoStoryGames, TheSkipButtonsAndTheHintsMeetTheGamesOfTheFirstRoom)
     EXPECT_TRUE(Visible("ui_group/button_skip_level"));
     EXPECT_FALSE(Visible("ui_group/button_skip"));
     const IUGDTaskPtr task = play->GetUGDTask();
-    Run->ClickWidget("ui_group/button_skip_level/button");
+    Run->ClickWidget("ui_group/button_skip_level/button/text");
     Run->Frames(2);
     EXPECT_TRUE(task->GetCompleted());
     EXPECT_TRUE(WidgetRoutines::BoolProperty(Game("tiles", "minigame_tiles"), "win", false));
@@ -375,7 +375,7 @@ TEST_F(DemoStoryGames, AGamesInstructionAndItsSkipButtonDoNotOutliveTheGame)
     ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
     EXPECT_EQ(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))), "Drag each picture into the frame.");
     EXPECT_EQ(HiddenGlyph(*Run, line), "") << "the instruction is drawn whole";
-    Run->ClickWidget("ui_group/button_skip/button");
+    Run->ClickWidget("ui_group/button_skip/button/text");
     Run->Frames(2);
     CloseView();
     OpenView("compare");
@@ -547,7 +547,7 @@ TEST_F(DemoStoryGames, ASkippedGameEndsWithItsLineDrawn)
         const IWidgetPtr game = Game("compare", "minigame_compare");
         ASSERT_TRUE(game);
         ASSERT_TRUE(Visible("ui_group/button_skip"));
-        Run->ClickWidget("ui_group/button_skip/button");
+        Run->ClickWidget("ui_group/button_skip/button/text");
         ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWidget("win") != nullptr; }, 100));
         // The caption's fade in.
         Run->Frames(40);
@@ -595,7 +595,7 @@ TEST_F(DemoStoryGames, EveryGamesRoomIsFinishedWithItsGamesWonOrSkipped)
                 ++won;
             } else {
                 ASSERT_TRUE(WidgetRoutines::BoolProperty(game, "need_skip", false));
-                Run->ClickWidget("ui_group/button_skip/button");
+                Run->ClickWidget("ui_group/button_skip/button/text");
                 Run->Frames(2);
                 EXPECT_FALSE(Visible("ui_group/button_skip"));
                 ++skipped;
@@ -717,7 +717,7 @@ TEST_P(DemoGamesBoardPresses, APressOnABoardIsNoMistakeAndOneBesideItOnTheView)
 
         if (!MiniGameSolve(*Run, game)) {
             ASSERT_TRUE(WidgetRoutines::BoolProperty(game, "need_skip", false));
-            Run->ClickWidget("ui_group/button_skip/button");
+            Run->ClickWidget("ui_group/button_skip/button/text");
         }
         ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWidget("win") != nullptr; }, 300));
         Run->Frames(40);
@@ -1027,7 +1027,7 @@ TEST_F(DemoStoryGames, TheMagnifyingGlassIsShownWonAndClosedAndTheLevelGoesOn)
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(ThingAt("gear", "flower").empty());
-    Run->ClickWidget("ui_group/button_skip/button");
+    Run->ClickWidget("ui_group/button_skip/button/text");
     FindThing("gear", "flower");
     EXPECT_EQ(capture.Text(), "");
 }

@@ -124,7 +124,7 @@ bool StoryPlayMiniGame(TRun& run, TStoryPlay& story, const IWidgetPtr& game, con
     std::string how = "won";
     if (WidgetRoutines::BoolProperty(game, "need_skip_level", false)) {
         how = "skipped";
-        StoryPlayClick(run, run.Widget(top, "ui_group/button_skip_level/button"));
+        StoryPlayClick(run, run.Widget(top, "ui_group/button_skip_level/button/text"));
     } else if (!MiniGameSolve(run, game)) {
         how = "skipped";
         StoryPlayClick(run, run.Widget(top, skip));
@@ -236,7 +236,7 @@ void StoryPlayLevel(TRun& run, TStoryPlay& story)
                 StoryPlayLook(run, story);
                 story.LookedAtView = view;
             }
-            StoryPlayMiniGame(run, story, game, "ui_group/button_skip/button");
+            StoryPlayMiniGame(run, story, game, "ui_group/button_skip/button/text");
             continue;
         }
         IWidgetPtr widget;

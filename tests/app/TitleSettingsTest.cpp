@@ -51,7 +51,7 @@ TEST_F(TitleSettings, EngineAndFrameworkHoldTheTitlesValues)
 
     const TGameDeclarations& declarations = GameDeclarations();
     // The hints are kept among the stored options too, for a game without players.
-    EXPECT_EQ(declarations.GameUsersParams, ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;ShowHints;");
+    EXPECT_EQ(declarations.GameUsersParams, ";FullScreenMode;WideScreenMode;MusicVolume;SoundVolume;");
     auto game = TAbstractObject::Create<TGame>();
     EXPECT_TRUE(game->IsUsersParam("MusicVolume"));
     EXPECT_FALSE(game->IsUsersParam("Music")) << "a name counts only whole, between two ';'";

@@ -257,11 +257,11 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
     // A player, so the main screen asks for none.
     ASSERT_TRUE(WriteProfileNames(engine, {"Tess*"}));
     game->Init(engine);
-    // The system cursor goes once the pointer's own pictures are there.
-    EXPECT_EQ(engine->Log, (std::vector<std::string>{"LoadResources data\\ini\\splash.ini splash synch",
+    // The system cursor goes with the cursors, before the synchronous resources load.
+    EXPECT_EQ(engine->Log, (std::vector<std::string>{"HideCursor",
+                                                     "LoadResources data\\ini\\splash.ini splash synch",
                                                      "LoadResources data\\ini\\splash2.ini splash2 synch",
                                                      "LoadResources data\\ini\\cursors.ini cursors synch",
-                                                     "HideCursor",
                                                      "LoadResourcesFromStorage resources demo_build synch"}));
     EXPECT_EQ(VarToStr(engine->GetParam("MusicVolume")), "60");
     EXPECT_EQ(VarToStr(engine->GetParam("ShowHints")), "yes");

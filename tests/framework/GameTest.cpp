@@ -301,9 +301,9 @@ TEST_F(GameObject, InitRunsInOrder)
 {
     ASSERT_TRUE(Load());
     Game->Init(Engine);
-    // The system cursor goes once the pictures of the synchronous files can show the game's.
-    EXPECT_EQ(Log, (std::vector<std::string>{"UpdateUsersParams", "UpdateEngineParams", "Load first", "Load second",
-                                             "HideCursor", "Init GS_SplashLogos", "Init GS_Main", "Init GS_Dialog",
+    // The system cursor goes with the cursors, before the stored options and the resources.
+    EXPECT_EQ(Log, (std::vector<std::string>{"HideCursor", "UpdateUsersParams", "UpdateEngineParams", "Load first",
+                                             "Load second", "Init GS_SplashLogos", "Init GS_Main", "Init GS_Dialog",
                                              "Init GS_Cover", "Init GS_Border", "Show GS_SplashLogos", "Show GS_Border",
                                              "CustomSettings"}));
     EXPECT_EQ(Game->GetCursors()->GetCurrentCursor()->GetName(), "arrow");
@@ -454,7 +454,7 @@ TEST_F(GameObject, AScreenWithAHideEffectLeavesTheStackWhenItEnds)
     EXPECT_FALSE(Game->GetLoading());
 }
 
-TEST_F(GameObject, DrawDrawsEveryScreenBottomFirstThenTheBorderAndTheCursorLast)
+TEST_F(GameObject, DrawSkipsFullyCoveredScreensThenTheBorderAndTheCursorLast)
 {
     Start();
     auto surface = TestResources::SolidSurface(120, 120, 0xFF000000);
@@ -476,16 +476,39 @@ TEST_F(GameObject, DrawDrawsEveryScreenBottomFirstThenTheBorderAndTheCursorLast)
     ASSERT_TRUE(Game->Show("GS_Cover", nullptr));
     Screen("GS_Main")->GetWidget("full")->SetAnchorLeft(0);
     color("GS_Main", "full", 0xFFFFFFFF);
-    draw();
-    EXPECT_EQ(surface->GetPixel(5, 5).rgbBlue, 255);
-    EXPECT_EQ(surface->GetPixel(5, 5).rgbRed, 0) << "the screen above drawn over it";
-    // A translucent screen of the same bounds lets the one below show through.
+    // A half-transparent cover: what is drawn under it shows through it.
     const IWidgetPtr cover = Screen("GS_Cover")->GetWidget("full");
     cover->SetPropertyValue("transparentlevel", TVariant(std::int32_t{128}));
-    draw();
-    EXPECT_GT(surface->GetPixel(5, 5).rgbRed, 100);
-    EXPECT_GT(surface->GetPixel(5, 5).rgbBlue, 100);
+    const auto coverAt = [&](std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+        cover->SetAnchorLeft(left);
+        cover->SetAnchorTop(top);
+        cover->SetPropertyValue("width", TVariant(width));
+        cover->SetPropertyValue("height", TVariant(height));
+    };
+    // The main screen's bounds are (0, 0, 100, 100), the dialog's (10, 10, 30, 30).
+    const struct {
+        std::int32_t Left, Top, Width, Height;
+        bool MainDrawn;
+        const char* Why;
+    } cases[] = {
+        {0, 0, 100, 100, false, "equal bounds cover"},
+        {-5, -5, 110, 110, false, "larger bounds cover"},
+        {0, 0, 100, 99, true, "a row short: not covered"},
+        {1, 0, 99, 100, true, "a column short: not covered"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        coverAt(c.Left, c.Top, c.Width, c.Height);
+        draw();
+        EXPECT_GT(surface->GetPixel(5, 5).rgbBlue, 100) << "the cover drawn";
+        EXPECT_EQ(surface->GetPixel(5, 5).rgbRed > 100, c.MainDrawn);
+        EXPECT_EQ(surface->GetPixel(15, 15).rgbGreen > 100, c.MainDrawn) << "the dialog inside the main screen";
+    }
+    coverAt(0, 0, 100, 100);
     cover->SetPropertyValue("transparentlevel", TVariant(std::int32_t{255}));
+    draw();
+    EXPECT_EQ(surface->GetPixel(5, 5).rgbBlue, 255);
+    EXPECT_EQ(surface->GetPixel(5, 5).rgbRed, 0);
 
     // The cursor at the mouse minus its hot spot, over everything, once the mouse has come.
     Engine->SetCursor(TPoint{100, 50});
@@ -503,29 +526,24 @@ TEST_F(GameObject, DrawDrawsEveryScreenBottomFirstThenTheBorderAndTheCursorLast)
     EXPECT_NE(Game->GetTopGSName(), "GS_Border");
 }
 
-// A cursor that draws nothing (no size, no pictures, no cursors at all) would leave the player
-// without a pointer: the system cursor stays, and the game says why once everything has loaded.
-TEST_F(GameObject, ACursorThatDrawsNothingLeavesTheSystemCursor)
+// The game draws its own pointer: the system cursor is hidden at start, also when a cursor draws
+// nothing or there are no cursors at all (then the mouse shows nothing).
+TEST_F(GameObject, TheSystemCursorIsHiddenAtStartWhateverTheCursorsDraw)
 {
     std::string sizeless = kGame;
     sizeless.replace(sizeless.find(R"(width="4" height="4")"), 20, R"(width="0" height="4")");
     std::string none = kGame;
     none.erase(none.find("<cursors>"), none.find("</cursors>") + 10 - none.find("<cursors>"));
-    for (const auto& [xml, why] : {std::pair{sizeless, "cursor 'arrow' draws nothing"},
-                                   std::pair{none, "defines no cursors"}}) {
+    for (const auto& [xml, why] : {std::pair{sizeless, "a cursor that draws nothing"}, std::pair{none, "no cursors"}}) {
         SCOPED_TRACE(why);
-        Diagnostics::TCapture capture;
-        Engine->Log.clear();
+        Log.clear();
         ASSERT_TRUE(Load(xml));
         Game->Init(Engine);
         Game->Hide(Game->GameScreens()->GetItems(TVariant("GS_SplashLogos")), nullptr);
         Frame();
         Frame();
-        Frame();
-        EXPECT_EQ(std::count(Engine->Log.begin(), Engine->Log.end(), "HideCursor"), 0);
-        const std::string text = capture.Text();
-        EXPECT_NE(text.find(why), std::string::npos) << text;
-        EXPECT_EQ(text.find("system cursor is shown"), text.rfind("system cursor is shown")) << "once: " << text;
+        EXPECT_EQ(std::count(Log.begin(), Log.end(), "HideCursor"), 1);
+        EXPECT_EQ(std::count(Engine->Log.begin(), Engine->Log.end(), "ShowCursor"), 0);
         Game->Done();
     }
 }

@@ -662,7 +662,6 @@ TEST_F(PlayScreenEnd, SkipButtonsFitTheirCaptionAndPointAtTheMiniGame)
     };
     ASSERT_TRUE(Play->GetWidget("ui_group/button_skip")->GetVisible());
     EXPECT_EQ(left("button"), -60);
-    EXPECT_EQ(Play->GetWidget("ui_group/button_skip/button")->GetWidth(), 120) << "the caption between the borders";
     EXPECT_EQ(left("button/text"), 10);
     EXPECT_EQ(Play->GetWidget("ui_group/button_skip/button/text")->GetWidth(), 100);
     EXPECT_EQ(left("middle_background"), -50);

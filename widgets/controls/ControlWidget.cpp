@@ -19,9 +19,9 @@ const TWidgetAttributes& TControlWidget::AttributeList()
 {
     using W = TControlWidget;
     static const TWidgetAttributes list(&TVisualGroupWidget::AttributeList(), {
-        // Written at run time too (a button fitted to its caption).
-        TAttribute<W, std::int32_t>("width").Field(&W::m_width).Saved(ESaved::Always).FieldProperty(),
-        TAttribute<W, std::int32_t>("height").Field(&W::m_height).Saved(ESaved::Always).FieldProperty(),
+        // Read as properties through the base kind's GetWidth and GetHeight; not written.
+        TAttribute<W, std::int32_t>("width").Field(&W::m_width).Saved(ESaved::Always),
+        TAttribute<W, std::int32_t>("height").Field(&W::m_height).Saved(ESaved::Always),
         // Answered before the aliases and extra parameters, unlike other widgets' "enabled" and "tabstop".
         TAttribute<W, bool>("enabled").Field(&W::m_enabled).Saved(ESaved::WhenChanged)
             .Property(&W::GetEnabled, &W::SetEnabled),

@@ -106,7 +106,7 @@ void LookStoryGames(TXvfbRun& run)
     run.Check(skip && skip->GetVisible(), "no skip button");
     run.Screenshot("story_games_view");
     // Skipped by the button: the game ends with its line (the win's own: the button writes nothing more).
-    run.ClickWidget("ui_group/button_skip/button");
+    run.ClickWidget("ui_group/button_skip/button/text");
     const IWidgetPtr game = run.Widget("GS_Game", "approaches_group/view_compare/minigame_compare");
     run.Check(run.FramesUntil([&] { return game && game->GetWidget("win") && !game->GetWidget("win/appear"); }, 200),
               "no solved line after the skip");

@@ -80,6 +80,21 @@ TEST_F(Controls, EnabledAndTabStopLoadFalseAndOnlyATabStopTakesTheFocusOnAPress)
     EXPECT_EQ(H->Widget("tab")->GetPropertyValue("width"), TVariant(20));
 }
 
+TEST_F(Controls, WidthAndHeightAreReadAsPropertiesButNotWritten)
+{
+    ASSERT_TRUE(H->Load(ControlTree(R"(
+      <widget type="Control" name="c" visible="yes" mousestop="yes" anchor_left="10" anchor_top="20" width="20" height="10"/>)")));
+    const IWidgetPtr control = H->Widget("c");
+    control->SetPropertyValue("width", TVariant(200));
+    control->SetPropertyValue("height", TVariant(100));
+    EXPECT_EQ(control->GetPropertyValue("width"), TVariant(20));
+    EXPECT_EQ(control->GetPropertyValue("height"), TVariant(10));
+    TRect bounds;
+    control->GetBoundRect(bounds);
+    EXPECT_EQ(bounds, (TRect{10, 20, 30, 30}));
+    EXPECT_FALSE(control->CheckPointInWidget(TPoint{100, 50}, false));
+}
+
 TEST_F(Controls, HitTestIncludesTheEdgesAndAMaskDecidesInsideTheRectangle)
 {
     // The mask picture: opaque except for a transparent left half.
