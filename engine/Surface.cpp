@@ -354,7 +354,7 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
     const bool selfCopy = source.get() == static_cast<const ISurface*>(this);
     // A blended row reads its destination: the rows a few ahead are asked for early, since rows lie
     // a whole surface width apart where the processor does not guess them.
-    constexpr int ahead = 4;
+    constexpr int ahead = 8;
     const auto prefetch = [&](int y) {
         if (line && y < h) {
             const TRGBQuad* d = m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left;
