@@ -8,7 +8,8 @@
 
 #include "foundation/core/Types.h"
 
-enum class TCpuLevel { Scalar, Sse2, Avx2 };
+// Lowest first; AVX-512 stands for its F, BW and DQ sets together.
+enum class TCpuLevel { Scalar, Sse2, Avx2, Avx512 };
 
 // Best level this processor runs; computed once.
 TCpuLevel DetectCpuLevel();

@@ -25,29 +25,33 @@ constexpr TFillLine kScalarFill[fl_Count] = {
     FillRect_BlendingLine_MaxOpaque,
 };
 
-bool HasAvx2()
+TCpuLevel Detect()
 {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512dq"))
+        return TCpuLevel::Avx512;
+    if (__builtin_cpu_supports("avx2"))
+        return TCpuLevel::Avx2;
 #endif
+    return TCpuLevel::Sse2;
 }
 
 }  // namespace
 
 TCpuLevel DetectCpuLevel()
 {
-    static const TCpuLevel level = HasAvx2() ? TCpuLevel::Avx2 : TCpuLevel::Sse2;
+    static const TCpuLevel level = Detect();
     return level;
 }
 
 std::vector<TCpuLevel> SupportedCpuLevels()
 {
-    std::vector<TCpuLevel> levels{TCpuLevel::Scalar, TCpuLevel::Sse2};
-    if (DetectCpuLevel() == TCpuLevel::Avx2)
-        levels.push_back(TCpuLevel::Avx2);
+    std::vector<TCpuLevel> levels;
+    for (TCpuLevel level : {TCpuLevel::Scalar, TCpuLevel::Sse2, TCpuLevel::Avx2, TCpuLevel::Avx512})
+        if (level <= DetectCpuLevel())
+            levels.push_back(level);
     return levels;
 }
 
@@ -60,6 +64,8 @@ const char* CpuLevelName(TCpuLevel level)
         return "SSE2";
     case TCpuLevel::Avx2:
         return "AVX2";
+    case TCpuLevel::Avx512:
+        return "AVX-512";
     }
     return "?";
 }
@@ -67,7 +73,9 @@ const char* CpuLevelName(TCpuLevel level)
 TCopyLine GetCopyLine(TCpuLevel level, TCopyLineKind kind)
 {
     TCopyLine line = nullptr;
-    if (level == TCpuLevel::Avx2)
+    if (level >= TCpuLevel::Avx512)
+        line = GetCopyLineAvx512(kind);
+    if (!line && level >= TCpuLevel::Avx2)
         line = GetCopyLineAvx2(kind);
     if (!line && level != TCpuLevel::Scalar)
         line = GetCopyLineSse2(kind);
@@ -77,7 +85,9 @@ TCopyLine GetCopyLine(TCpuLevel level, TCopyLineKind kind)
 TFillLine GetFillLine(TCpuLevel level, TFillLineKind kind)
 {
     TFillLine line = nullptr;
-    if (level == TCpuLevel::Avx2)
+    if (level >= TCpuLevel::Avx512)
+        line = GetFillLineAvx512(kind);
+    if (!line && level >= TCpuLevel::Avx2)
         line = GetFillLineAvx2(kind);
     if (!line && level != TCpuLevel::Scalar)
         line = GetFillLineSse2(kind);

@@ -4,19 +4,39 @@
 
 #include "engine/Blend.h"
 
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
 // nullptr where a level has no routine of its own for a kind.
 TCopyLine GetCopyLineSse2(TCopyLineKind kind);
 TFillLine GetFillLineSse2(TFillLineKind kind);
 TCopyLine GetCopyLineAvx2(TCopyLineKind kind);
 TFillLine GetFillLineAvx2(TFillLineKind kind);
+TCopyLine GetCopyLineAvx512(TCopyLineKind kind);
+TFillLine GetFillLineAvx512(TFillLineKind kind);
 
 // Everything below has internal linkage so that each instruction set's file keeps its
 // own copy; the shared bodies must never be merged across the -mavx2 boundary.
 namespace {
 
+// The scalar reference under the names of the vector rows: the tail of a row too short for a vector.
+struct TScalarRows {
+    static constexpr TCopyLine CopyAlphaChannel = CopyLineWithAlphaChannel;
+    static constexpr TCopyLine CopyAlphaChannelAndLevel = CopyLineWithAlphaChannelAndTransparencyLevel;
+    static constexpr TCopyLine CopyLevel = CopyLineWithTransparencyLevel;
+    static constexpr TFillLine FillFast = FillLineFast;
+    static constexpr TFillLine FillLevel = FillLineWithTransparencyLevel;
+    static constexpr TFillLine FillAlphaChannel = FillLineWithAlphaChannel;
+    static constexpr TFillLine FillAlphaChannelAndLevel = FillLineWithAlphaChannelAndTransparencyLevel;
+    static constexpr TFillLine FillAddition = FillRect_BlendingLine_Addition;
+};
+
 // V supplies: Vec, N (pixels per vector) and the packed operations used below. Channels
 // are widened to 16-bit lanes, where every intermediate of the rules stays below 65536.
-template <class V>
+// Tail takes the pixels left after the last whole vector: the scalar reference, or the rows of a
+// narrower vector.
+template <class V, class Tail = TScalarRows>
 struct TSimdRows {
     using Vec = typename V::Vec;
 
@@ -70,7 +90,7 @@ struct TSimdRows {
             out = dstAlpha ? Select(dClear, s, out) : V::Or(out, alphaMask);
             V::Store(dst + i, out);
         }
-        CopyLineWithAlphaChannel(src + i, dst + i, count - i, level, dstAlpha);
+        Tail::CopyAlphaChannel(src + i, dst + i, count - i, level, dstAlpha);
     }
 
     // Onto a destination without alpha the alpha bytes come out 255 whatever the rule gives
@@ -90,7 +110,7 @@ struct TSimdRows {
             const Vec hi = Mix16(V::UnpackHi8(d, zero), sHi, V::BroadcastAlpha16(sHi));
             V::Store(dst + i, V::Or(V::Pack16(lo, hi), alphaMask));
         }
-        CopyLineWithAlphaChannel(src + i, dst + i, count - i, level, false);
+        Tail::CopyAlphaChannel(src + i, dst + i, count - i, level, false);
     }
 
     static void CopyAlphaChannelAndLevel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level,
@@ -124,7 +144,7 @@ struct TSimdRows {
             }
             V::Store(dst + i, out);
         }
-        CopyLineWithAlphaChannelAndTransparencyLevel(src + i, dst + i, count - i, level, dstAlpha);
+        Tail::CopyAlphaChannelAndLevel(src + i, dst + i, count - i, level, dstAlpha);
     }
 
     static void CopyLevel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha)
@@ -145,7 +165,7 @@ struct TSimdRows {
                 out = Select(V::CmpEq32(V::And(d, alphaMask), zero), s, out);
             V::Store(dst + i, out);
         }
-        CopyLineWithTransparencyLevel(src + i, dst + i, count - i, level, dstAlpha);
+        Tail::CopyLevel(src + i, dst + i, count - i, level, dstAlpha);
     }
 
     static void FillFast(TRGBQuad color, const TRGBQuad*, TRGBQuad* dst, int count, std::uint8_t level,
@@ -157,7 +177,7 @@ struct TSimdRows {
         int i = 0;
         for (; i + V::N <= count; i += V::N)
             V::Store(dst + i, c);
-        FillLineFast(color, nullptr, dst + i, count - i, level, dstAlpha);
+        Tail::FillFast(color, nullptr, dst + i, count - i, level, dstAlpha);
     }
 
     static void FillLevel(TRGBQuad color, const TRGBQuad*, TRGBQuad* dst, int count, std::uint8_t level,
@@ -183,7 +203,7 @@ struct TSimdRows {
                 out = Select(V::CmpEq32(dAlpha, zero), clearColor, out);
             V::Store(dst + i, out);
         }
-        FillLineWithTransparencyLevel(color, nullptr, dst + i, count - i, level, dstAlpha);
+        Tail::FillLevel(color, nullptr, dst + i, count - i, level, dstAlpha);
     }
 
     // The colour through the mask's alpha m: m 255 gives the colour, m 0 leaves the pixel
@@ -221,7 +241,7 @@ struct TSimdRows {
                 out = V::Or(out, alphaMask);
             V::Store(dst + i, out);
         }
-        FillLineWithAlphaChannel(color, mask + i, dst + i, count - i, level, dstAlpha);
+        Tail::FillAlphaChannel(color, mask + i, dst + i, count - i, level, dstAlpha);
     }
 
     // The colour at weight w = (m × L) >> 8; w 0 leaves the pixel whole, a clear destination
@@ -256,7 +276,7 @@ struct TSimdRows {
             out = Select(V::CmpEq32(w, zero), d, out);
             V::Store(dst + i, out);
         }
-        FillLineWithAlphaChannelAndTransparencyLevel(color, mask + i, dst + i, count - i, level, dstAlpha);
+        Tail::FillAlphaChannelAndLevel(color, mask + i, dst + i, count - i, level, dstAlpha);
     }
 
     // Each colour channel adds (c × a) >> 8, a = (m × colour weight) >> 8, saturating at 255
@@ -285,9 +305,44 @@ struct TSimdRows {
             }
             V::Store(dst + i, Select(mClear, d, V::Pack16(half[0], half[1])));
         }
-        FillRect_BlendingLine_Addition(color, mask + i, dst + i, count - i, level, dstAlpha);
+        Tail::FillAddition(color, mask + i, dst + i, count - i, level, dstAlpha);
     }
 };
+
+#if defined(__AVX2__)
+// Eight pixels per vector; for the files built with AVX2 or more.
+struct TAvx2 {
+    using Vec = __m256i;
+    static constexpr int N = 8;
+    static Vec Load(const TRGBQuad* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static void Store(TRGBQuad* p, Vec v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    static Vec Zero() { return _mm256_setzero_si256(); }
+    static Vec Set16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+    static Vec Set32(int v) { return _mm256_set1_epi32(v); }
+    static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }
+    static Vec Or(Vec a, Vec b) { return _mm256_or_si256(a, b); }
+    static Vec AndNot(Vec mask, Vec b) { return _mm256_andnot_si256(mask, b); }
+    static Vec Not(Vec a) { return _mm256_xor_si256(a, _mm256_set1_epi32(-1)); }
+    static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
+    static Vec Sub16(Vec a, Vec b) { return _mm256_sub_epi16(a, b); }
+    static Vec Mul16(Vec a, Vec b) { return _mm256_mullo_epi16(a, b); }
+    static Vec Srl16_8(Vec a) { return _mm256_srli_epi16(a, 8); }
+    static Vec Sll16_8(Vec a) { return _mm256_slli_epi16(a, 8); }
+    // Unpacking and packing both work inside 128-bit halves, so pixel order survives the round trip.
+    static Vec UnpackLo8(Vec a, Vec b) { return _mm256_unpacklo_epi8(a, b); }
+    static Vec UnpackHi8(Vec a, Vec b) { return _mm256_unpackhi_epi8(a, b); }
+    static Vec Pack16(Vec a, Vec b) { return _mm256_packus_epi16(a, b); }
+    static Vec MaxU8(Vec a, Vec b) { return _mm256_max_epu8(a, b); }
+    static Vec CmpEq32(Vec a, Vec b) { return _mm256_cmpeq_epi32(a, b); }
+    static bool AllOnes(Vec a) { return _mm256_movemask_epi8(a) == -1; }
+    static bool AllZero(Vec a) { return _mm256_movemask_epi8(a) == 0; }
+    static Vec BroadcastAlpha16(Vec a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
+    static Vec AlphaLanes16()
+    {
+        return _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    }
+};
+#endif
 
 // The routines a SIMD level speeds up; nullptr for the rest, which fall back to scalar.
 template <class TRows>

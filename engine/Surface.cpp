@@ -352,7 +352,20 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
     const TCopyLine line = plainCopy ? nullptr : GetCopyLine(CachedCpuLevel(), kind);
     // Only a surface copying onto itself can overlap.
     const bool selfCopy = source.get() == static_cast<const ISurface*>(this);
+    // A blended row reads its destination: the rows a few ahead are asked for early, since rows lie
+    // a whole surface width apart where the processor does not guess them.
+    constexpr int ahead = 8;
+    const auto prefetch = [&](int y) {
+        if (line && y < h) {
+            const TRGBQuad* d = m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left;
+            __builtin_prefetch(d, 1);
+            __builtin_prefetch(d + w - 1, 1);
+        }
+    };
+    for (int y = 0; y < ahead; ++y)
+        prefetch(y);
     for (int y = 0; y < h; ++y) {
+        prefetch(y + ahead);
         const TRGBQuad* s = source->ScanLine(src.Top + y) + src.Left;
         TRGBQuad* d = m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left;
         if (plainCopy && selfCopy)

@@ -129,6 +129,23 @@ struct TScaleTarget {
     bool alpha;
 };
 
+// The nearest samples of a target row in blocks of `lanes` pixels, planned once per scaled copy: a
+// block whose source columns lie within `window` pixels reads them as one vector load from
+// `base` and shuffles them into place; any other gathers its columns one by one.
+struct TNearestPlan {
+    int lanes = 0;
+    int window = 0;
+    std::vector<std::int32_t> x;      // first target column of each block
+    std::vector<std::int32_t> base;   // first source column loaded, or -1 where gathered
+    std::vector<std::int32_t> index;  // `lanes` per block: source column minus base (the column when gathered)
+};
+// Writes every block of the plan: out[x] = src[column] | opaque, as whole 32-bit pixels.
+using TNearestBlocks = void (*)(const TRGBQuad* src, const TNearestPlan& plan, TRGBQuad* out, std::uint32_t opaque);
+// The routine, lanes and window of a level; nullptr where the level has none.
+TNearestBlocks GetNearestBlocks(TCpuLevel level, int& lanes, int& window);
+TNearestBlocks NearestBlocksAvx2();
+TNearestBlocks NearestBlocksAvx512();
+
 // Target pixel (x, y) samples the source at (u + x × stepX, v + y × stepY), 16.16 wrapping in
 // 32 bits. The scalar level samples pixel by pixel and is the reference; the others interpolate
 // each source row across once and reuse it for every target row that needs it, with the same bits.

@@ -1,8 +1,10 @@
 // The scaling worker: a per-pixel reference and a fast form that looks up each target column
-// once per call and, when smoothing, interpolates each source row across once (separable bilinear).
+// once per call and, when smoothing, interpolates each source row across once (separable bilinear);
+// without smoothing, the levels with wide vectors shuffle blocks of a row out of one source load.
 // Pixels whose neighbours leave the source always go through the reference sampler.
 #include "engine/TransformInternal.h"
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -57,6 +59,8 @@ struct TScaleScratch {
     std::vector<std::uint16_t> weight;
     TRuns runs;
     std::vector<std::uint32_t> rows[2];
+    TNearestPlan nearest;
+    std::vector<int> restFirst;
 };
 
 TScaleScratch& Scratch()
@@ -81,8 +85,40 @@ void RunsOf(int count, Inside inside, TRuns& runs)
     }
 }
 
-void ScaleNearestFast(const TSourceView& s, const TScaleTarget& t, std::uint32_t u, std::uint32_t v,
-                      std::uint32_t stepX, std::uint32_t stepY)
+// Blocks of whole lanes inside each run, planned for the level's routine; the pixels of a run past
+// its last block are left to the caller (restFirst: where they start, one per run).
+void PlanNearest(TNearestPlan& plan, const TRuns& runs, std::vector<int>& restFirst, std::uint32_t u0,
+                 std::uint32_t stepX, int sourceWidth)
+{
+    plan.x.clear();
+    plan.base.clear();
+    plan.index.clear();
+    restFirst.clear();
+    const auto column = [&](int x) {
+        return static_cast<std::int32_t>(u0 + static_cast<std::uint32_t>(x) * stepX) >> 16;
+    };
+    for (const auto& [first, last] : runs) {
+        int x = first;
+        for (; plan.lanes > 0 && x + plan.lanes <= last; x += plan.lanes) {
+            std::int32_t lo = column(x), hi = lo;
+            for (int k = 1; k < plan.lanes; ++k) {
+                lo = std::min(lo, column(x + k));
+                hi = std::max(hi, column(x + k));
+            }
+            // The window loaded never leaves the row.
+            const std::int32_t base =
+                hi - lo < plan.window && sourceWidth >= plan.window ? std::min(lo, sourceWidth - plan.window) : -1;
+            plan.x.push_back(x);
+            plan.base.push_back(base);
+            for (int k = 0; k < plan.lanes; ++k)
+                plan.index.push_back(column(x + k) - std::max(base, 0));
+        }
+        restFirst.push_back(x);
+    }
+}
+
+void ScaleNearestFast(TCpuLevel level, const TSourceView& s, const TScaleTarget& t, std::uint32_t u,
+                      std::uint32_t v, std::uint32_t stepX, std::uint32_t stepY)
 {
     // The columns inside the source, as runs; within a run the source column is worked out as
     // it goes, with the same bits as SampleNearest.
@@ -91,8 +127,12 @@ void ScaleNearestFast(const TSourceView& s, const TScaleTarget& t, std::uint32_t
         const auto ix = static_cast<std::uint32_t>(static_cast<std::int32_t>(u0 + static_cast<std::uint32_t>(x) * stepX) >> 16);
         return ix < static_cast<std::uint32_t>(s.width);
     };
-    TRuns& runs = Scratch().runs;
+    TScaleScratch& scratch = Scratch();
+    TRuns& runs = scratch.runs;
     RunsOf(t.width, inside, runs);
+    TNearestPlan& plan = scratch.nearest;
+    const TNearestBlocks blocks = GetNearestBlocks(level, plan.lanes, plan.window);
+    PlanNearest(plan, runs, scratch.restFirst, u0, stepX, s.width);
     const bool wholeRow = runs.size() == 1 && runs[0] == std::pair{0, t.width};
     const std::uint32_t opaque = t.alpha ? 0 : kAlpha;
     // A pixel outside the source keeps its colour; its alpha becomes 0, or 255 without an alpha channel.
@@ -113,14 +153,18 @@ void ScaleNearestFast(const TSourceView& s, const TScaleTarget& t, std::uint32_t
             std::memcpy(static_cast<void*>(d), t.lines[y - 1], static_cast<std::size_t>(t.width) * sizeof(TRGBQuad));
             continue;
         }
+        if (blocks && !plan.x.empty())
+            blocks(s.lines[iy], plan, d, opaque);
         // Whole 32-bit pixels: the rows as bytes, each pixel read and written as one word.
         const auto* __restrict src = reinterpret_cast<const unsigned char*>(s.lines[iy]);
         auto* __restrict out = reinterpret_cast<unsigned char*>(d);
         int x = 0;
-        for (const auto& [first, last] : runs) {
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const int first = runs[r].first, last = runs[r].second;
             for (; x < first; ++x)
                 d[x].rgbAlpha = outsideAlpha;
-            std::uint32_t ux = u0 + static_cast<std::uint32_t>(first) * stepX;
+            x = scratch.restFirst[r];
+            std::uint32_t ux = u0 + static_cast<std::uint32_t>(x) * stepX;
             for (; x < last; ++x, ux += stepX) {
                 std::uint32_t pixel;
                 std::memcpy(&pixel, src + static_cast<std::size_t>(static_cast<std::int32_t>(ux) >> 16) * 4, 4);
@@ -275,5 +319,21 @@ void ScalePixels(TCpuLevel level, const TSourceView& source, const TScaleTarget&
     else if (smooth)
         ScaleSmoothFast(source, target, u, v, stepX, stepY);
     else
-        ScaleNearestFast(source, target, u, v, stepX, stepY);
+        ScaleNearestFast(level, source, target, u, v, stepX, stepY);
+}
+
+TNearestBlocks GetNearestBlocks(TCpuLevel level, int& lanes, int& window)
+{
+    switch (level) {
+    case TCpuLevel::Avx512:
+        lanes = 16;
+        window = 32;
+        return NearestBlocksAvx512();
+    case TCpuLevel::Avx2:
+        lanes = window = 8;
+        return NearestBlocksAvx2();
+    default:
+        lanes = window = 0;
+        return nullptr;
+    }
 }

@@ -95,8 +95,8 @@ template <TCopyLineKind Kind, TCpuLevel Level>
 void BM_CopyRows(benchmark::State& state)
 {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    if (Level == TCpuLevel::Avx2 && DetectCpuLevel() != TCpuLevel::Avx2) {
-        state.SkipWithError("no AVX2");
+    if (DetectCpuLevel() < Level) {
+        state.SkipWithError("not on this processor");
         return;
     }
     auto src = MakeSprite(w, h, true);
@@ -197,9 +197,11 @@ BENCHMARK(BM_SdlBlend)->Apply(SizesAndLevels);
 BENCHMARK_TEMPLATE(BM_CopyRows, cl_AlphaChannel, TCpuLevel::Scalar)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_CopyRows, cl_AlphaChannel, TCpuLevel::Sse2)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_CopyRows, cl_AlphaChannel, TCpuLevel::Avx2)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_CopyRows, cl_AlphaChannel, TCpuLevel::Avx512)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_CopyRows, cl_AlphaChannelAndTransparencyLevel, TCpuLevel::Scalar)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_CopyRows, cl_AlphaChannelAndTransparencyLevel, TCpuLevel::Sse2)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_CopyRows, cl_AlphaChannelAndTransparencyLevel, TCpuLevel::Avx2)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_CopyRows, cl_AlphaChannelAndTransparencyLevel, TCpuLevel::Avx512)->Apply(Sizes);
 BENCHMARK(BM_FillFast)->Apply(Sizes);
 BENCHMARK(BM_FillLevel128)->Apply(Sizes);
 BENCHMARK(BM_MemsetRows)->Apply(Sizes);

@@ -270,6 +270,32 @@ TEST(ScaleFastPath, MatchesReferenceForRandomSizesScalesAndOffsets)
     }
 }
 
+TEST(ScaleFastPath, NearestOnWideRowsMatchesReferenceAtEveryLevel)
+{
+    // Rows wide enough for whole vector blocks: enlarging and mild shrinking read one window of the
+    // source per block, strong shrinking gathers, mirrors run backwards, and offsets move the runs
+    // so that blocks end next to the row's last pixels and next to columns outside.
+    struct TCase {
+        double scaleX, offsetX;
+    };
+    const TCase cases[] = {{1.5, 0}, {1, 0.5}, {3, -2.25}, {0.5, 0}, {0.55, 3}, {0.37, 0},
+                           {0.2, -7}, {-1.5, 0}, {-0.5, 1.75}, {-0.37, 0}, {2.5, 90}};
+    std::mt19937 rng(99);
+    auto source = MakeRandomSurface(rng, 301, 5, true);
+    for (const TCase& c : cases)
+        for (bool alpha : {false, true}) {
+            auto before = MakeRandomSurface(rng, 257, 7, alpha);
+            auto want = CopyOf(*before);
+            ScaleAt(TCpuLevel::Scalar, source, *want, c.scaleX, 1.5, c.offsetX, 0, false);
+            for (TCpuLevel level : SupportedCpuLevels()) {
+                auto got = CopyOf(*before);
+                ScaleAt(level, source, *got, c.scaleX, 1.5, c.offsetX, 0, false);
+                ASSERT_EQ(PixelsOf(*got), PixelsOf(*want))
+                    << CpuLevelName(level) << " scale " << c.scaleX << " offset " << c.offsetX << " alpha " << alpha;
+            }
+        }
+}
+
 TEST(ScaleFastPath, SurfaceScaledOntoItselfMatchesReference)
 {
     // The reference reads each source pixel after the pixels before it were written.

@@ -1,0 +1,52 @@
+// AVX-512 rows: sixteen pixels per step, bit-identical to the scalar reference, the last pixels
+// of a row through the AVX2 rows. Built with AVX-512 (F, BW, DQ) and reached only when the
+// processor reports them.
+#include "engine/BlendInternal.h"
+
+#include <immintrin.h>
+
+namespace {
+
+struct TAvx512 {
+    using Vec = __m512i;
+    static constexpr int N = 16;
+    static Vec Load(const TRGBQuad* p) { return _mm512_loadu_si512(p); }
+    static void Store(TRGBQuad* p, Vec v) { _mm512_storeu_si512(p, v); }
+    static Vec Zero() { return _mm512_setzero_si512(); }
+    static Vec Set16(int v) { return _mm512_set1_epi16(static_cast<short>(v)); }
+    static Vec Set32(int v) { return _mm512_set1_epi32(v); }
+    static Vec And(Vec a, Vec b) { return _mm512_and_si512(a, b); }
+    static Vec Or(Vec a, Vec b) { return _mm512_or_si512(a, b); }
+    static Vec AndNot(Vec mask, Vec b) { return _mm512_and_si512(Not(mask), b); }
+    static Vec Not(Vec a) { return _mm512_xor_si512(a, _mm512_set1_epi32(-1)); }
+    static Vec Add16(Vec a, Vec b) { return _mm512_add_epi16(a, b); }
+    static Vec Sub16(Vec a, Vec b) { return _mm512_sub_epi16(a, b); }
+    static Vec Mul16(Vec a, Vec b) { return _mm512_mullo_epi16(a, b); }
+    static Vec Srl16_8(Vec a) { return _mm512_srli_epi16(a, 8); }
+    static Vec Sll16_8(Vec a) { return _mm512_slli_epi16(a, 8); }
+    // Unpacking and packing both work inside 128-bit quarters, so pixel order survives the round trip.
+    static Vec UnpackLo8(Vec a, Vec b) { return _mm512_unpacklo_epi8(a, b); }
+    static Vec UnpackHi8(Vec a, Vec b) { return _mm512_unpackhi_epi8(a, b); }
+    static Vec Pack16(Vec a, Vec b) { return _mm512_packus_epi16(a, b); }
+    static Vec MaxU8(Vec a, Vec b) { return _mm512_max_epu8(a, b); }
+    static Vec CmpEq32(Vec a, Vec b) { return _mm512_movm_epi32(_mm512_cmpeq_epi32_mask(a, b)); }
+    // Applied to comparison results only, whose bytes are all ones or all zeros.
+    static bool AllOnes(Vec a) { return _mm512_movepi8_mask(a) == ~__mmask64{0}; }
+    static bool AllZero(Vec a) { return _mm512_movepi8_mask(a) == 0; }
+    static Vec BroadcastAlpha16(Vec a) { return _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(a, 0xFF), 0xFF); }
+    static Vec AlphaLanes16() { return _mm512_set1_epi64(static_cast<long long>(0xFFFF000000000000ULL)); }
+};
+
+using TRows = TSimdRows<TAvx512, TSimdRows<TAvx2>>;
+
+}  // namespace
+
+TCopyLine GetCopyLineAvx512(TCopyLineKind kind)
+{
+    return SimdCopyLine<TRows>(kind);
+}
+
+TFillLine GetFillLineAvx512(TFillLineKind kind)
+{
+    return SimdFillLine<TRows>(kind);
+}
