@@ -102,4 +102,39 @@ TEST_F(PackageBench, ADropLandsWhereItFallsAndNeverOffTheBoard)
     EXPECT_LE(item->GetAnchorLeft() + item->GetWidth(), 720);
 }
 
+// A group filled by a drop made right after taking its item up, while the item's pick effect still
+// plays, shows its "group full" band on the drawn frame once the pick effect has ended.
+TEST_F(PackageBench, AGroupFilledRightAfterTakingItsItemShowsItsFullBand)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_package"));
+    auto game = Game();
+    ASSERT_TRUE(game);
+    const TPoint board = Run->Centre(game->GetName() + "/board");
+    // The band's middle on the screen: the board is 720 x 400, the band stands at (60, 24), 264 x 40.
+    const TPoint band{board.X - 360 + 192, board.Y - 200 + 44};
+    const auto bright = [&] {
+        const TRGBQuad p = Run->Pixel(band.X, band.Y);
+        return p.rgbRed + p.rgbGreen + p.rgbBlue > 300;
+    };
+    ASSERT_FALSE(bright()) << "the band's place is bright before any drop";
+    // The square alone makes up its group.
+    for (const BenchMoves::TPackageMove& move : BenchMoves::PackageMoves()) {
+        if (move.Item != "square")
+            continue;
+        IWidgetPtr item = game->GetWidget(move.Item);
+        ASSERT_TRUE(item);
+        Run->Click(BenchMoves::PackageGrabPoint(*item, board));
+        ASSERT_TRUE(game->Rules().Holding());
+        const TPoint drop = BenchMoves::PackageDropPoint(move, board);
+        Run->MoveTo(drop);
+        Run->Frames(2);
+        Run->Click(drop);
+        ASSERT_EQ(game->Rules().Occupants()[move.Cell], move.Item);
+        EXPECT_TRUE(Run->FramesUntil(bright, 100)) << "no \"group full\" band was drawn";
+        return;
+    }
+    FAIL() << "no move for the square";
+}
+
 }  // namespace
