@@ -488,6 +488,8 @@ void LookPacking(TXvfbRun& run)
         run.Frames(3);
         run.Click(to);
         run.Frames(20);
+        if (move.Item == "square")
+            run.Screenshot("package_group_full");
         run.Check(!game->Rules().Holding() && game->Rules().Occupants()[move.Cell] == move.Item &&
                       item->GetAnchorLeft() == move.Target.X && item->GetAnchorTop() == move.Target.Y,
                   move.Item + " not laid on its cells");
@@ -746,6 +748,14 @@ void LookScales(TXvfbRun& run)
     run.FramesUntil([&] { return !game->IsAnimate(); }, 300);
     run.Frames(10);
     run.Screenshot("scales_tilted");
+    // The plummets in their pan, against the apples.
+    for (const char* plummet : {"p5", "p10", "p20"}) {
+        run.ClickWidget(path + plummet);
+        run.Frames(5);
+    }
+    run.FramesUntil([&] { return !game->IsAnimate(); }, 300);
+    run.Frames(10);
+    run.Screenshot("scales_plummets");
     game = Restarted<TScalesWidget>(run, "scales");
     if (!game)
         return;
@@ -758,6 +768,10 @@ void LookScales(TXvfbRun& run)
             run.Frames(5);
         }
         run.Check(game->Rules().DoneCount() == weighing, "weighing " + std::to_string(weighing) + " was not accepted");
+        if (weighing == 1) {
+            run.Frames(30);
+            run.Screenshot("scales_ticked");
+        }
     }
     WonThenSkipped(run, "scales");
 }
