@@ -159,7 +159,7 @@ TEST_F(RhythmLanes, CollisionPlayLoadedFromXmlScoresFallingNotesByTouchAndIsWon)
         "<layer respawn_left=\"100\" check_left=\"100\" check_top=\"100\" check_right=\"150\" check_bottom=\"120\" "
         "dead_left=\"100\" dead_top=\"250\" dead_right=\"150\" dead_bottom=\"270\" score=\"2\" "
         "control_widget=\"control_1\" score_widget=\"score_1\" reverse_score_widget=\"togo_1\"><blips><blip/></blips>"
-        "</layer></layers><program track=\"1:20;1:600\"/><widgets>" + BoxXml("control_1", 100, 240) +
+        "</layer></layers><program track=\"1:20;1:600;1:9000\"/><widgets>" + BoxXml("control_1", 100, 240) +
         "<widget type=\"text_widget\" name=\"score_1\" visible=\"yes\" text=\"\"/>"
         "<widget type=\"text_widget\" name=\"togo_1\" visible=\"yes\" text=\"\"/></widgets></widget>";
     ASSERT_TRUE(H->Load(xml));
