@@ -188,6 +188,9 @@ TEST_F(DemoBenchScales, TwoWeighingsWinTheScalesThenTheyAreRestartedAndSkipped)
             EXPECT_TRUE(Run->FramesUntil(
                 [&] { return FrameInk(*Run, game->GetWidget(weighed + "_done/tick")) > 200; }, 100))
                 << "no tick drawn on the " << weighed;
+            // The pointer comes to the basket, then presses, as a hand does.
+            Run->MoveTo(Run->Centre(path + weighed));
+            Run->Frames(2);
             Run->ClickWidget(path + weighed);
             Run->Frames(10);
             EXPECT_EQ(game->Rules().CargoBowl.Count, 0) << "the ticked " << weighed << " took a click";

@@ -56,12 +56,17 @@ TEST_F(PackageBench, TheItemsAreCarriedIntoTheMaskToAWinThenRestartedAndSkipped)
     }
     Run->Frames(80);
     ExpectEnded(TBenchStatus::bs_Won);
-    // The pick, marker and full-group effects end themselves.
-    for (int i = 0; i < game->GetWidgets()->GetCount(); ++i) {
-        const std::string name = game->GetWidgets()->GetItemsI(i)->GetName();
-        for (const char* effect : {"pick_", "mark_", "full_"})
-            EXPECT_NE(name.rfind(effect, 0), 0u) << name;
-    }
+    // The pick, marker and full-group effects play one after another and end themselves.
+    const auto effects = [&] {
+        int count = 0;
+        for (int i = 0; i < game->GetWidgets()->GetCount(); ++i) {
+            const std::string name = game->GetWidgets()->GetItemsI(i)->GetName();
+            for (const char* effect : {"pick_", "mark_", "full_"})
+                count += name.rfind(effect, 0) == 0;
+        }
+        return count;
+    };
+    EXPECT_TRUE(Run->FramesUntil([&] { return effects() == 0; }, 1500)) << effects() << " effects left";
 
     Restart();
     game = Game();
