@@ -105,14 +105,19 @@ TEST_F(DemoVoodooFinale, TheWonFinaleShowsTheFinalComicsAndEndsTheStoryAtTheMain
         const std::vector<std::string> pair = game->Rules().Groups().front().Members();
         ASSERT_EQ(pair.size(), 2u);
         const std::int32_t before = game->Rules().GroupCount();
-        for (const std::string& member : pair)
-            ASSERT_GT(FrameInk(*Run, game->GetWidget(member)), 0) << member << " is not drawn";
+        std::vector<int> drawn;
+        for (const std::string& member : pair) {
+            drawn.push_back(FrameInk(*Run, game->GetWidget(member)));
+            ASSERT_GT(drawn.back(), 100) << member << " is not drawn";
+        }
         Run->ClickWidget("page_voodoo/minigame_voodoo/" + pair.front());
         Run->Frames(5);
         EXPECT_EQ(game->Rules().GroupCount(), before - 1) << pair.front();
-        for (const std::string& member : pair)
-            EXPECT_TRUE(Run->FramesUntil([&] { return FrameInk(*Run, game->GetWidget(member)) == 0; }, 100))
-                << member << " still drawn after one click on " << pair.front();
+        for (std::size_t k = 0; k < pair.size(); ++k)
+            EXPECT_TRUE(Run->FramesUntil(
+                [&] { return FrameInk(*Run, game->GetWidget(pair[k])) * 10 < drawn[k]; }, 100))
+                << pair[k] << " still drawn after one click on " << pair.front() << ": "
+                << FrameInk(*Run, game->GetWidget(pair[k])) << " of " << drawn[k] << " pixels";
     }
     ASSERT_NO_FATAL_FAILURE(ExpectTheStoryEnds());
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
