@@ -494,9 +494,11 @@ void LookPacking(TXvfbRun& run)
                       item->GetAnchorLeft() == move.Target.X && item->GetAnchorTop() == move.Target.Y,
                   move.Item + " not laid on its cells");
     }
-    run.Frames(80);
-    for (const char* effect : {"pick_", "mark_", "full_"})
-        run.Check(ChildrenNamed(*game, effect) == 0, std::string("an effect ") + effect + " outlived the win");
+    // The queued effects play one after another, then end themselves.
+    const auto effects = [&] {
+        return ChildrenNamed(*game, "pick_") + ChildrenNamed(*game, "mark_") + ChildrenNamed(*game, "full_");
+    };
+    run.Check(run.FramesUntil([&] { return effects() == 0; }, 1500), "the packing's effects outlived the win");
     WonThenSkipped(run, "package");
 }
 
