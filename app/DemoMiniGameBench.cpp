@@ -262,13 +262,17 @@ void TDemoMiniGameBench::ShowState()
     if (!m_stateBound) {
         m_stateBound = true;
         m_skipButton = GetWidget("button_skip");
-        m_statusLines = {GetWidget("status_playing"), GetWidget("status_won"), GetWidget("status_skipped")};
+        m_statusLines = {GetWidget("status_waiting"), GetWidget("status_playing"), GetWidget("status_won"),
+                         GetWidget("status_skipped")};
     }
     if (m_skipButton)
         m_skipButton->SetVisible(m_game && m_status == TBenchStatus::bs_Playing &&
                                  m_game->GetPropertyValueDef("need_skip", TVariant(false)).AsBoolean());
-    const TBenchStatus statuses[] = {TBenchStatus::bs_Playing, TBenchStatus::bs_Won, TBenchStatus::bs_Skipped};
+    // A game under its start text is waiting, not yet playing.
+    const bool waiting = m_status == TBenchStatus::bs_Playing && m_startText;
+    const bool shown[] = {waiting, m_status == TBenchStatus::bs_Playing && !waiting, m_status == TBenchStatus::bs_Won,
+                          m_status == TBenchStatus::bs_Skipped};
     for (std::size_t i = 0; i < m_statusLines.size(); ++i)
         if (m_statusLines[i])
-            m_statusLines[i]->SetVisible(m_status == statuses[i]);
+            m_statusLines[i]->SetVisible(shown[i]);
 }

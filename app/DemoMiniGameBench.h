@@ -4,12 +4,12 @@
 // chooses each, its template and the property writes ("name=value;…", then its "write" elements'
 // "property" and "value", for values that hold ";") made on it once made.
 // "button_restart" makes the game afresh; "button_skip" shows while the game's "need_skip" reads
-// true and writes it; the status line (the texts "status_playing", "status_won",
-// "status_skipped") says how the game stands. Shown with "minigame" = a template name it opens
-// on that game, else on the first. The list's "slots" ("left,top;…") are where the game buttons
-// stand: the bench places them in list order, one page of slots at a time, and
-// "button_page_next" and "button_page_previous" turn the pages (each shown only when there is a
-// page that way). A game stands still under its start text (the screen's template "task_quest"
+// true and writes it; the status line (the texts "status_waiting" under the start text,
+// "status_playing", "status_won", "status_skipped") says how the game stands. Shown with
+// "minigame" = a template name it opens on that game, else on the first. The list's "slots"
+// ("left,top;…") are where the game buttons stand: the bench places them in list order, one page
+// of slots at a time, and "button_page_next" and "button_page_previous" turn the pages (each
+// shown only when there is a page that way). A game stands still under its start text (the screen's template "task_quest"
 // with the entry's "instruction", else the game's "instance_hint"; none without either) until a
 // click on the text (or "button_skip") ends it.
 #pragma once
@@ -74,8 +74,8 @@ private:
     IWidgetPtr m_startText;
     TStartTextHold m_startHold;
     TBenchStatus m_status = TBenchStatus::bs_None;
-    // The skip button and the status lines (playing, won, skipped), looked up at the first ShowState.
+    // The skip button and the status lines (waiting, playing, won, skipped), looked up at the first ShowState.
     bool m_stateBound = false;
     IWidgetPtr m_skipButton;
-    std::array<IWidgetPtr, 3> m_statusLines;
+    std::array<IWidgetPtr, 4> m_statusLines;
 };

@@ -174,17 +174,13 @@ void TGame::ScoreUpdate(IRhythmView& view, std::int32_t lane)
 void TGame::RefreshScore(IRhythmView& view)
 {
     std::int32_t total = 0;
-    for (std::int32_t lane = 0; lane < LaneCount(); ++lane) {
-        TLane& l = Lanes[static_cast<std::size_t>(lane)];
-        const std::int32_t before = l.Score;
+    // The lanes' own score widgets are left as they are: only a collision pass refreshes them.
+    for (TLane& l : Lanes) {
         l.Score += l.DeadSum;
         l.DeadSum = 0;
         l.Score += l.SuccessSum;
         l.SuccessSum = 0;
         total += l.Score;
-        // Each lane shows what it still needs, however its score changed.
-        if (l.Score != before)
-            ScoreUpdate(view, lane);
     }
     if (total == Total)
         return;
@@ -211,14 +207,10 @@ void TGame::Update(IRhythmView& view, std::int32_t dt, bool active)
             }
         }
         std::int32_t total = 0;
-        for (std::int32_t lane = 0; lane < LaneCount(); ++lane) {
-            TLane& l = Lanes[static_cast<std::size_t>(lane)];
+        for (TLane& l : Lanes) {
             if (l.ResetLane) {
-                const bool changed = l.Score != 0;
                 l.Score = 0;
                 l.ResetLane = false;
-                if (changed)
-                    ScoreUpdate(view, lane);
             }
             total += l.Score;
         }

@@ -96,12 +96,6 @@ void TSequenceWidget::Deal()
                              " has no element in play (check \"items\" and \"index_buffer\"); only skipping ends it");
 }
 
-void TSequenceWidget::ShowStage()
-{
-    if (IWidgetPtr stage = m_widgets->GetItemsK("stage"))
-        stage->SetPropertyValue("text", TVariant(m_board.Stage()));
-}
-
 void TSequenceWidget::Animate(const std::string& templ, const IParamCollectionPtr& params, bool chained)
 {
     IWidgetPtr widget = CreateWidget(templ, params);
@@ -123,7 +117,6 @@ void TSequenceWidget::ChangeState(TState state)
     case TState::Init:
         m_lastAnimation = "None_Animaion";
         m_board.Start(m_startTaskSize);
-        ShowStage();
         Deal();
         ChangeState(TState::Show);
         break;
@@ -153,7 +146,6 @@ void TSequenceWidget::ChangeState(TState state)
             params->Replace("element", TVariant(*removed));
             Animate("remove", params, true);
         }
-        ShowStage();
         if (!m_board.Snowball)
             Deal();
         IParamCollectionPtr params = NewParams();

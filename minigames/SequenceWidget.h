@@ -2,8 +2,8 @@
 // light up one after another through "show" animations; the player clicks them in the same
 // order. A wrong click deals a new sequence of the same length; a complete one leads to the next
 // stage ("next"), which may take an element out ("remove") and lengthens the sequence, until the
-// last stage wins. A child text "stage" shows the stage played. Every pause is the length of the
-// chained animations; the game never sets the base's active flag.
+// last stage wins. Every pause is the length of the chained animations; the game never sets the
+// base's active flag.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +39,6 @@ private:
     void ChangeState(TState state);
     void LeaveState();
     void Deal();
-    // The stage played, written to the child "stage" when there is one.
-    void ShowStage();
     // Makes the template, adds it and chains it after the last animation (or starts it at once).
     void Animate(const std::string& templ, const IParamCollectionPtr& params, bool chained);
 

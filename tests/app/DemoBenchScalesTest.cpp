@@ -6,6 +6,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "minigames/ScalesWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/FrameInk.h"
 #include "tests/app/moves/ScalesMoves.h"
 
 #include <cmath>
@@ -176,6 +177,24 @@ TEST_F(DemoBenchScales, TwoWeighingsWinTheScalesThenTheyAreRestartedAndSkipped)
         EXPECT_EQ(game->Rules().DoneCount(), weighing);
         EXPECT_EQ(game->Rules().CargoBowl.Count, 0);
         EXPECT_EQ(game->Rules().PlummetBowl.Count, 0);
+        if (weighing == 1) {
+            // The weighed basket shows its tick, and a click on it puts no fruit in the bowl.
+            std::string weighed;
+            for (const ScalesRules::TPattern& pattern : game->Rules().Patterns)
+                for (const ScalesRules::TCargo& cargo : game->Rules().Cargos)
+                    if (pattern.Done && cargo.Id == pattern.Id)
+                        weighed = cargo.Name;
+            ASSERT_FALSE(weighed.empty());
+            EXPECT_TRUE(Run->FramesUntil(
+                [&] { return FrameInk(*Run, game->GetWidget(weighed + "_done/tick")) > 200; }, 100))
+                << "no tick drawn on the " << weighed;
+            // The pointer comes to the basket, then presses, as a hand does.
+            Run->MoveTo(Run->Centre(path + weighed));
+            Run->Frames(2);
+            Run->ClickWidget(path + weighed);
+            Run->Frames(10);
+            EXPECT_EQ(game->Rules().CargoBowl.Count, 0) << "the ticked " << weighed << " took a click";
+        }
     }
     // The beam's updates queue one after another: the queue played out.
     EXPECT_TRUE(Run->FramesUntil([&] { return !game->IsAnimate(); }));

@@ -288,8 +288,9 @@ INSTANTIATE_TEST_SUITE_P(Boards, DemoMiniGameBenchSolvedLine,
                                          "rhythm", "rhythm_program", "scales", "words", "graph"));
 
 // Every bench game waits under its start text: its instruction and "Click to begin" drawn over the
-// board, and for three seconds nothing of the board changes in the frame (no ball, lit pad, target
-// or note); a click on the text lets the game go, and the games that move by themselves move.
+// board, the status line saying it waits, and for three seconds nothing of the board changes in the
+// frame (no ball, lit pad, target or note); a click on the text lets the game go, the status line
+// says it plays, and the games that move by themselves move.
 struct TStartTextCase {
     const char* Game;
     bool MovesByItself;
@@ -356,6 +357,9 @@ TEST_P(DemoMiniGameBenchStartText, TheGameStandsStillUntilTheClickOnItsStartText
         }
     EXPECT_GT(bandPixels, 720 * 100);
     EXPECT_EQ(showThrough, 0) << "of " << bandPixels << " pixels of the band";
+    // The status line says the game waits, not that it plays.
+    EXPECT_EQ(SceneDrawnShare(*Run, Run->Widget("GS_MiniGameBench", "status_waiting"), "the waiting line", 0.9), "");
+    EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "status_playing")->GetVisible());
     const std::vector<std::uint32_t> still = BoardFrame();
     int changedAt = -1;
     for (int frame = 1; frame <= 150 && changedAt < 0; ++frame) {
@@ -374,6 +378,8 @@ TEST_P(DemoMiniGameBenchStartText, TheGameStandsStillUntilTheClickOnItsStartText
     EXPECT_FALSE(game->GetPaused());
     EXPECT_TRUE(game->GetMouseStop());
     EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
+    EXPECT_EQ(SceneDrawnShare(*Run, Run->Widget("GS_MiniGameBench", "status_playing"), "the playing line", 0.9), "");
+    EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "status_waiting")->GetVisible());
     if (GetParam().MovesByItself) {
         const std::vector<std::uint32_t> begun = BoardFrame();
         bool moved = false;

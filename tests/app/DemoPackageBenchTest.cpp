@@ -56,12 +56,17 @@ TEST_F(PackageBench, TheItemsAreCarriedIntoTheMaskToAWinThenRestartedAndSkipped)
     }
     Run->Frames(80);
     ExpectEnded(TBenchStatus::bs_Won);
-    // The pick, marker and full-group effects end themselves.
-    for (int i = 0; i < game->GetWidgets()->GetCount(); ++i) {
-        const std::string name = game->GetWidgets()->GetItemsI(i)->GetName();
-        for (const char* effect : {"pick_", "mark_", "full_"})
-            EXPECT_NE(name.rfind(effect, 0), 0u) << name;
-    }
+    // The pick, marker and full-group effects play one after another and end themselves.
+    const auto effects = [&] {
+        int count = 0;
+        for (int i = 0; i < game->GetWidgets()->GetCount(); ++i) {
+            const std::string name = game->GetWidgets()->GetItemsI(i)->GetName();
+            for (const char* effect : {"pick_", "mark_", "full_"})
+                count += name.rfind(effect, 0) == 0;
+        }
+        return count;
+    };
+    EXPECT_TRUE(Run->FramesUntil([&] { return effects() == 0; }, 1500)) << effects() << " effects left";
 
     Restart();
     game = Game();
@@ -100,6 +105,41 @@ TEST_F(PackageBench, ADropLandsWhereItFallsAndNeverOffTheBoard)
     EXPECT_GE(item->GetAnchorTop(), 0);
     EXPECT_LE(item->GetAnchorTop() + item->GetHeight(), 400);
     EXPECT_LE(item->GetAnchorLeft() + item->GetWidth(), 720);
+}
+
+// A group filled by a drop made right after taking its item up, while the item's pick effect still
+// plays, shows its "group full" band on the drawn frame once the pick effect has ended.
+TEST_F(PackageBench, AGroupFilledRightAfterTakingItsItemShowsItsFullBand)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_package"));
+    auto game = Game();
+    ASSERT_TRUE(game);
+    const TPoint board = Run->Centre(game->GetName() + "/board");
+    // The band's middle on the screen: the board is 720 x 400, the band stands at (60, 24), 264 x 40.
+    const TPoint band{board.X - 360 + 192, board.Y - 200 + 44};
+    const auto bright = [&] {
+        const TRGBQuad p = Run->Pixel(band.X, band.Y);
+        return p.rgbRed + p.rgbGreen + p.rgbBlue > 300;
+    };
+    ASSERT_FALSE(bright()) << "the band's place is bright before any drop";
+    // The square alone makes up its group.
+    for (const BenchMoves::TPackageMove& move : BenchMoves::PackageMoves()) {
+        if (move.Item != "square")
+            continue;
+        IWidgetPtr item = game->GetWidget(move.Item);
+        ASSERT_TRUE(item);
+        Run->Click(BenchMoves::PackageGrabPoint(*item, board));
+        ASSERT_TRUE(game->Rules().Holding());
+        const TPoint drop = BenchMoves::PackageDropPoint(move, board);
+        Run->MoveTo(drop);
+        Run->Frames(2);
+        Run->Click(drop);
+        ASSERT_EQ(game->Rules().Occupants()[move.Cell], move.Item);
+        EXPECT_TRUE(Run->FramesUntil(bright, 100)) << "no \"group full\" band was drawn";
+        return;
+    }
+    FAIL() << "no move for the square";
 }
 
 }  // namespace

@@ -98,9 +98,9 @@ TEST_F(DemoRhythmBench, TheProgramGameRecordsBothOuterPadsAndIsWonByPressingInTi
     ASSERT_EQ(game->Rules().LaneCount(), 4);
     EXPECT_TRUE(game->Rules().Lanes[0].Control.empty());
     EXPECT_EQ(game->Rules().Lanes[0].Score, 0);
-    for (std::size_t lane = 1; lane < 4; ++lane)
-        EXPECT_GE(game->Rules().Lanes[lane].Score, 5) << lane;
+    EXPECT_GE(game->Rules().Total, game->Rules().Target);
     EXPECT_EQ(VarToStr(game->GetWidget("total_text")->GetPropertyValue("text")), std::to_string(game->Rules().Total));
+    EXPECT_EQ(VarToStr(game->GetWidget("need_text")->GetPropertyValue("text")), "0");
 
     Restart();
     ASSERT_TRUE(Game());

@@ -272,7 +272,7 @@ TEST_F(DemoStoryGames, TheSkipButtonsAndTheHintsMeetTheGamesOfTheFirstRoom)
     Run->Frames(30);
     EXPECT_EQ(SceneDrawnShare(*Run, compare->GetWidget("instruction/text"), "the instruction", 0.9), "");
     EXPECT_EQ(ML_ExpandString(VarToStr(compare->GetWidget("instruction/text")->GetPropertyValue("text"))),
-              "Find the pairs: click both pictures of a pair.");
+              "Find the pairs: click one picture of a pair and both vanish.");
     EXPECT_TRUE(Visible("ui_group/button_skip"));
     EXPECT_FALSE(Visible("ui_group/button_skip_level"));
     // The skip button, drawn and pressed, stands clear of the amulet and the diary button.
@@ -405,21 +405,18 @@ TEST_F(DemoStoryGames, TheRhythmLanesArePlayedByThePlayer)
     ASSERT_TRUE(game);
     EXPECT_EQ(OpenedQuest, ML_ExpandString("%mg_hint_rhythm%"));
     EXPECT_EQ(HiddenGlyph(*Run, game->GetWidget("instruction/text")), "");
-    // Over each lane, drawn, what it still needs: the rule is per lane.
+    // Beside the lanes, drawn, how many notes the game still needs: the count of its total.
     EXPECT_EQ(HiddenGlyph(*Run, game->GetWidget("need_caption")), "");
-    const auto needs = [&](const std::function<std::string(std::int32_t)>& expected, bool drawn) {
-        for (std::int32_t lane = 1; lane < game->Rules().LaneCount(); ++lane) {
-            SCOPED_TRACE(lane);
-            const IWidgetPtr need = game->GetWidget("need_" + std::to_string(lane));
-            ASSERT_TRUE(need);
-            EXPECT_EQ(VarToStr(need->GetPropertyValue("text")), expected(lane));
-            if (drawn) {
-                EXPECT_EQ(HiddenGlyph(*Run, need), "");
-            }
+    const auto needs = [&](bool drawn) {
+        const IWidgetPtr need = game->GetWidget("need_text");
+        ASSERT_TRUE(need);
+        EXPECT_EQ(VarToStr(need->GetPropertyValue("text")),
+                  std::to_string(std::max(0, game->Rules().Target - game->Rules().Total)));
+        if (drawn) {
+            EXPECT_EQ(HiddenGlyph(*Run, need), "");
         }
     };
-    needs([&](std::int32_t lane) { return std::to_string(game->Rules().Lanes[static_cast<std::size_t>(lane)].Target); },
-          true);
+    needs(true);
     Run->Frames(750);
     EXPECT_FALSE(game->GetWin()) << "won with no press";
     EXPECT_EQ(game->Rules().Total, 0);
@@ -432,17 +429,14 @@ TEST_F(DemoStoryGames, TheRhythmLanesArePlayedByThePlayer)
         }
         Run->Click(MiniGameSolveAt(game, control));
         Run->Frames(2);
-        if (!game->GetWin()) {
-            needs([&](std::int32_t lane) {
-                const RhythmRules::TLane& l = game->Rules().Lanes[static_cast<std::size_t>(lane)];
-                return std::to_string(std::max(0, l.Target - l.Score));
-            }, false);
-        }
+        if (!game->GetWin())
+            needs(false);
         if (HasFailure())
             return;
     }
     EXPECT_TRUE(game->GetWin());
-    needs([](std::int32_t) { return std::string("0"); }, true);
+    needs(true);
+    EXPECT_EQ(VarToStr(game->GetWidget("need_text")->GetPropertyValue("text")), "0");
     EXPECT_TRUE(Run->FramesUntil([&] { return !Visible("ui_group/button_skip"); }, 10));
     FindThing("rhythm", "drum");
 }

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "diary/Velmora2GameScreenDiary.h"
 #include "foundation/core/Diagnostics.h"
 #include "minigames/CompareWidget.h"
 #include "model/SceneInterfaces.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/FrameInk.h"
 #include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/CompareMoves.h"
 
@@ -103,15 +105,27 @@ TEST_F(DemoVoodooFinale, TheWonFinaleShowsTheFinalComicsAndEndsTheStoryAtTheMain
     Run->Frames(10);
     ASSERT_TRUE(game->GetWidget("instruction"));
     EXPECT_EQ(ML_ExpandString(VarToStr(game->GetWidget("instruction")->GetPropertyValue("text"))),
-              "Click two pictures that match: find all the pairs.");
+              "Click one picture of a pair: both vanish. Find all the pairs.");
     EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("instruction"), "the finale's instruction", 0.9), "");
-    // The solver: a click on the first member of the first group left, until none is left.
+    // The solver: a click on the first member of the first group left, until none is left. As the
+    // line says, one click takes both pictures of the pair off the drawn board.
     for (int moves = 0; game->Rules().GroupCount() > 0 && moves < 10; ++moves) {
-        const std::string member = BenchMoves::CompareNext(*game);
+        const std::vector<std::string> pair = game->Rules().Groups().front().Members();
+        ASSERT_EQ(pair.size(), 2u);
         const std::int32_t before = game->Rules().GroupCount();
-        Run->ClickWidget("page_voodoo/minigame_voodoo/" + member);
+        std::vector<int> drawn;
+        for (const std::string& member : pair) {
+            drawn.push_back(FrameInk(*Run, game->GetWidget(member)));
+            ASSERT_GT(drawn.back(), 100) << member << " is not drawn";
+        }
+        Run->ClickWidget("page_voodoo/minigame_voodoo/" + pair.front());
         Run->Frames(5);
-        EXPECT_EQ(game->Rules().GroupCount(), before - 1) << member;
+        EXPECT_EQ(game->Rules().GroupCount(), before - 1) << pair.front();
+        for (std::size_t k = 0; k < pair.size(); ++k)
+            EXPECT_TRUE(Run->FramesUntil(
+                [&] { return FrameInk(*Run, game->GetWidget(pair[k])) * 10 < drawn[k]; }, 100))
+                << pair[k] << " still drawn after one click on " << pair.front() << ": "
+                << FrameInk(*Run, game->GetWidget(pair[k])) << " of " << drawn[k] << " pixels";
     }
     ASSERT_NO_FATAL_FAILURE(ExpectTheStoryEnds());
     EXPECT_EQ(capture.Count(), 0) << capture.Text();

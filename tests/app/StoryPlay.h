@@ -135,9 +135,15 @@ bool StoryPlayMiniGame(TRun& run, TStoryPlay& story, const IWidgetPtr& game, con
         story.Problems += game->GetName() + ": its solver did not win it\n";
         return false;
     }
-    // What the win reveals shows while the view is open.
-    if (run.FramesUntil([&] { return game->GetWidget("win") != nullptr || run.Top() != top; }, 300))
+    // What the win reveals shows while the view is open, once the win has left the game's queue
+    // (it may wait there behind the game's last effects).
+    if (run.FramesUntil([&] { return game->GetWidget("win") != nullptr || run.Top() != top; }, 300)) {
+        run.FramesUntil([&] {
+            const IWidgetPtr win = game->GetWidget("win");
+            return !win || !win->GetPaused() || run.Top() != top;
+        }, 300);
         run.Frames(30);
+    }
     story.Games.push_back(how + "_" + game->GetName());
     StoryPlayTell(story, story.Games.back());
     return ended();

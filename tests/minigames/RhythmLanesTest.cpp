@@ -138,6 +138,61 @@ TEST_F(RhythmLanes, RecordedPressesPlayBackExceptOnTheFirstLane)
     EXPECT_TRUE(game->Rules().Lanes[0].Blips.empty());
 }
 
+// Collision play as data gives it: the track drops notes into lane 1, each note falls by its
+// "update_blip" node and scores on touching the hit zone with no press; the lane's score widgets show
+// each success, and the game is won once the lane and the game reach their targets.
+TEST_F(RhythmLanes, CollisionPlayLoadedFromXmlScoresFallingNotesByTouchAndIsWon)
+{
+    const std::string factories =
+        FactoryXml("blip", "<widget type=\"test_box\" name=\"blip_%id%\" visible=\"yes\" anchor_left=\"%start_x%\" "
+                           "anchor_top=\"%start_y%\" width=\"10\" height=\"10\"/>") +
+        "<widgetfactory type=\"WidgetFactory\" name=\"update_blip\" starts_at_once=\"yes\"><widgetstring>"
+        "<widget type=\"flash_scenario\" name=\"fall_%id%\" linked_widget_name=\"%name%\" properties=\"anchor_top\" "
+        "value=\"300\" duration=\"400\" dead_on_end=\"yes\"/></widgetstring></widgetfactory>" +
+        MarkXml("success_blip", "ok_%id%", "\\blip=%name%\\lane=%layer%") +
+        MarkXml("dead_blip", "dead_%id%", "\\blip=%name%") +
+        MarkXml("update_score", "total_%id%", "\\score=%score%") +
+        FactoryXml("win", "<widget type=\"test_box\" name=\"win\" visible=\"no\"/>");
+    const std::string xml =
+        "<widget type=\"mg_guitarhero_widget\" name=\"minigame\" visible=\"yes\" control_mode=\"by_collision\" "
+        "score=\"2\"><widgetfactories>" + factories + "</widgetfactories><layers><layer/>"
+        "<layer respawn_left=\"100\" check_left=\"100\" check_top=\"100\" check_right=\"150\" check_bottom=\"120\" "
+        "dead_left=\"100\" dead_top=\"250\" dead_right=\"150\" dead_bottom=\"270\" score=\"2\" "
+        "control_widget=\"control_1\" score_widget=\"score_1\" reverse_score_widget=\"togo_1\"><blips><blip/></blips>"
+        "</layer></layers><program track=\"1:20;1:600;1:9000\"/><widgets>" + BoxXml("control_1", 100, 240) +
+        "<widget type=\"text_widget\" name=\"score_1\" visible=\"yes\" text=\"\"/>"
+        "<widget type=\"text_widget\" name=\"togo_1\" visible=\"yes\" text=\"\"/></widgets></widget>";
+    ASSERT_TRUE(H->Load(xml));
+    auto game = Supports<TRhythmLanesWidget>(H->Root());
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->Rules().Control, RhythmRules::TControlMode::Collision);
+    EXPECT_EQ(Param("score_1", "text"), "0");
+    EXPECT_EQ(Param("togo_1", "text"), "2");
+
+    Random->Draw(0, 1);
+    H->Frame(20);
+    ASSERT_TRUE(H->Widget("blip_0"));
+    int frames = 0;
+    for (; frames < 100 && !H->Widget("ok_2"); ++frames)
+        H->Frame(20);
+    ASSERT_TRUE(H->Widget("ok_2")) << "the falling note never scored";
+    EXPECT_EQ(Param("ok_2", "blip"), "blip_0");
+    EXPECT_EQ(Param("ok_2", "lane"), "1");
+    EXPECT_EQ(Param("score_1", "text"), "1");
+    EXPECT_EQ(Param("togo_1", "text"), "1");
+    EXPECT_EQ(game->Rules().Total, 1);
+    EXPECT_FALSE(game->GetWin());
+
+    Random->Draw(0, 1);
+    for (frames = 0; frames < 200 && !game->GetWin(); ++frames)
+        H->Frame(20);
+    EXPECT_TRUE(game->GetWin());
+    EXPECT_EQ(Param("score_1", "text"), "2");
+    EXPECT_EQ(Param("togo_1", "text"), "0");
+    EXPECT_EQ(game->Rules().Lanes[1].Score, 2);
+    EXPECT_TRUE(H->Widget("win"));
+}
+
 TEST_F(RhythmLanes, LanesAndKindsWhoseReadingStopsAreLeftOut)
 {
     Diagnostics::TCapture capture;

@@ -276,6 +276,13 @@ TEST_F(RhythmRulesTest, CollisionPlayTakesOneBlipPerLaneAndUpdateTheLaterFirst)
     EXPECT_TRUE(View.Has("dead b2 0"));
     EXPECT_EQ(game.Lanes[0].Score, 1);
     EXPECT_TRUE(View.Has("total 1/4"));
+    // Only the collisions wrote the lane's widgets: after the death they still show 2.
+    std::vector<std::string> shown;
+    for (const std::string& e : View.Events) {
+        if (e.rfind("lane ", 0) == 0)
+            shown.push_back(e);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"lane 0 1/4", "lane 0 2/3"}));
 }
 
 TEST_F(RhythmRulesTest, StopFullStopsRandomSpawnsAtTheTargetUntilAResetBringsTheScoreDown)
@@ -307,8 +314,9 @@ TEST_F(RhythmRulesTest, StopFullStopsRandomSpawnsAtTheTargetUntilAResetBringsThe
     EXPECT_EQ(game.Lanes[0].Score, 0);
     EXPECT_EQ(game.Lanes[1].Score, 0);
     EXPECT_EQ(game.Total, 0);
-    EXPECT_EQ(View.Events.back(), "lane 1 0/3");
-    EXPECT_TRUE(View.Has("lane 0 0/1"));
+    // The reset itself refreshes no lane's score widget: lane 1 still shows its success.
+    EXPECT_EQ(View.Events.back(), "lane 1 1/2");
+    EXPECT_FALSE(View.Has("lane 0 0/1"));
     EXPECT_FALSE(game.Lanes[0].CanSpawn);  // noted by the next collision pass
     game.Update(View, 1, true);
     EXPECT_TRUE(game.Lanes[0].CanSpawn);
@@ -368,8 +376,8 @@ TEST_F(RhythmRulesTest, AProgramGamePressScoresEveryBlipInTheZoneOrMakesACheck)
     EXPECT_TRUE(View.Has("success b0 1"));
     EXPECT_EQ(game.Lanes[1].Score, 2);
     EXPECT_TRUE(View.Has("total 2/13"));
-    // The lane shows what it still needs after a press too, not only after a collision.
-    EXPECT_TRUE(View.Has("lane 1 2/3"));
+    // A press's score goes to the total only: the lane's score widgets are not written.
+    EXPECT_FALSE(View.Has("lane 1 2/3"));
     game.Press(View, "control_2");
     EXPECT_TRUE(View.Has("check 2 named"));
     // The program loops after its last entry.

@@ -148,7 +148,8 @@ TEST_F(SequenceRulesTest, IndexBufferDealsPerStageAndJudgesNames)
 
 // Pads a…d 40 px apart; each animation is a 100 ms flash scenario that dies, with its
 // parameters in its own properties; "win" is a group.
-std::shared_ptr<TSequenceWidget> LoadSequence(TWidgetHarness& h, const std::string& attributes)
+std::shared_ptr<TSequenceWidget> LoadSequence(TWidgetHarness& h, const std::string& attributes,
+                                              const std::string& children = "")
 {
     auto flash = [](const std::string& name, const std::string& extra) {
         return FactoryXml(name, "<widget type=\"flash_scenario\" name=\"" + name + "_%id%\" paused=\"yes\" "
@@ -167,7 +168,8 @@ std::shared_ptr<TSequenceWidget> LoadSequence(TWidgetHarness& h, const std::stri
     for (int i = 0; i < 4; ++i)
         boxes += BoxXml(std::string(1, static_cast<char>('a' + i)), 40 * i, 0);
     if (!h.Load("<widget type=\"simon_widget\" name=\"minigame\" visible=\"yes\" mousestop=\"yes\" " + attributes +
-                "><widgetfactories>" + factories + "</widgetfactories><widgets>" + boxes + "</widgets></widget>"))
+                "><widgetfactories>" + factories + "</widgetfactories><widgets>" + boxes + children +
+                "</widgets></widget>"))
         return nullptr;
     return Supports<TSequenceWidget>(h.Root());
 }
@@ -223,6 +225,33 @@ TEST_F(SequenceGameTest, StagesLengthenUntilTheLastCompletionWins)
     EXPECT_FALSE(game->GetNeedSkip());
     EXPECT_TRUE(game->GetWidget("win"));
     EXPECT_FALSE(game->GetActive());
+    EXPECT_EQ(random->Left(), 0u);
+}
+
+// The stage reaches the board's children only through "next" ("stage_num"): a child named "stage"
+// keeps its text. The first show is chained after the child named "None_Animaion" when the board
+// has one, so a lead-in node there holds the sequence back.
+TEST_F(SequenceGameTest, TheStageGoesOnlyToNextAndTheFirstShowWaitsForTheStartsLastAnimation)
+{
+    auto random = TStrictRandom::Install();
+    random->Draws({0, 1, 2, 0, 1, 2, 3});
+    auto game = LoadSequence(*H, "items=\"a;b;c;d\" start_task_size=\"3\" increase=\"1\" tasks_count=\"3\" "
+                                 "snowball=\"no\"",
+                             "<widget type=\"text_widget\" name=\"stage\" visible=\"yes\" text=\"-\"/>"
+                             "<widget type=\"flash_scenario\" name=\"None_Animaion\" actiontype=\"idle\" "
+                             "duration=\"500\" dead_on_end=\"yes\"/>");
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->GetWidget("show_0")->GetPaused());
+    H->Frames(20, 20);
+    EXPECT_TRUE(game->GetWidget("show_0")->GetPaused()) << "the first show ran under the lead-in";
+    EXPECT_EQ(game->State(), TSequenceWidget::TState::Show);
+    ASSERT_TRUE(RunToIdle(*game));
+    Repeat(*game);
+    for (int i = 0; i < 100 && game->State() == TSequenceWidget::TState::Idle; ++i)
+        H->Frame(20);
+    ASSERT_TRUE(RunToIdle(*game));
+    EXPECT_EQ(game->Rules().Stage(), 2);
+    EXPECT_EQ(VarToStr(game->GetWidget("stage")->GetPropertyValue("text")), "-");
     EXPECT_EQ(random->Left(), 0u);
 }
 

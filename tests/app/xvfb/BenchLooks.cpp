@@ -488,13 +488,17 @@ void LookPacking(TXvfbRun& run)
         run.Frames(3);
         run.Click(to);
         run.Frames(20);
+        if (move.Item == "square")
+            run.Screenshot("package_group_full");
         run.Check(!game->Rules().Holding() && game->Rules().Occupants()[move.Cell] == move.Item &&
                       item->GetAnchorLeft() == move.Target.X && item->GetAnchorTop() == move.Target.Y,
                   move.Item + " not laid on its cells");
     }
-    run.Frames(80);
-    for (const char* effect : {"pick_", "mark_", "full_"})
-        run.Check(ChildrenNamed(*game, effect) == 0, std::string("an effect ") + effect + " outlived the win");
+    // The queued effects play one after another, then end themselves.
+    const auto effects = [&] {
+        return ChildrenNamed(*game, "pick_") + ChildrenNamed(*game, "mark_") + ChildrenNamed(*game, "full_");
+    };
+    run.Check(run.FramesUntil([&] { return effects() == 0; }, 1500), "the packing's effects outlived the win");
     WonThenSkipped(run, "package");
 }
 
@@ -754,6 +758,14 @@ void LookScales(TXvfbRun& run)
     run.FramesUntil([&] { return !game->IsAnimate(); }, 300);
     run.Frames(10);
     run.Screenshot("scales_tilted");
+    // The plummets in their pan, against the apples.
+    for (const char* plummet : {"p5", "p10", "p20"}) {
+        run.ClickWidget(path + plummet);
+        run.Frames(5);
+    }
+    run.FramesUntil([&] { return !game->IsAnimate(); }, 300);
+    run.Frames(10);
+    run.Screenshot("scales_plummets");
     game = Restarted<TScalesWidget>(run, "scales");
     if (!game)
         return;
@@ -766,6 +778,10 @@ void LookScales(TXvfbRun& run)
             run.Frames(5);
         }
         run.Check(game->Rules().DoneCount() == weighing, "weighing " + std::to_string(weighing) + " was not accepted");
+        if (weighing == 1) {
+            run.Frames(30);
+            run.Screenshot("scales_ticked");
+        }
     }
     WonThenSkipped(run, "scales");
 }
