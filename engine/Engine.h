@@ -177,7 +177,6 @@ private:
     void ProcessMouseMessage(TMouseMessage message, TPoint windowPos, TMouseButtons buttons);
     void ProcessKeyEvent(const TPlatformEvent& event);
     void ProcessTextEvent(const TPlatformEvent& event);
-    void ProcessWheelEvent(const TPlatformEvent& event);
     void ProcessFocusGained();
     void ProcessMinimized();
     void ProcessCloseRequest();

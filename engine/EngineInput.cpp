@@ -38,7 +38,6 @@ void TEngine::DispatchEvent(const TPlatformEvent& event)
     case pe_KeyDown:
     case pe_KeyUp: ProcessKeyEvent(event); break;
     case pe_Text: ProcessTextEvent(event); break;
-    case pe_MouseWheel: ProcessWheelEvent(event); break;
     case pe_FocusGained:
     case pe_Restored: ProcessFocusGained(); break;
     case pe_FocusLost:
@@ -111,17 +110,6 @@ void TEngine::ProcessMouseMessage(TMouseMessage message, TPoint windowPos, TMous
     position.Y -= m_shiftTop;
     if (const IGamePtr game = m_game)
         game->ProcessMouse(message, position, buttons);
-}
-
-void TEngine::ProcessWheelEvent(const TPlatformEvent& event)
-{
-    if (!m_focused || event.Wheel == 0)
-        return;
-    TPoint position = WindowToSurface(event.Position);
-    position.X -= m_shiftLeft;
-    position.Y -= m_shiftTop;
-    if (const IGamePtr game = m_game)
-        game->ProcessMouse(MM_Wheel, position, static_cast<TMouseButtons>(event.Wheel));
 }
 
 namespace {

@@ -19,8 +19,6 @@ enum TMouseMessage : std::uint32_t {
     MM_RightDown = 17,
     MM_RightUp = 18,
     MM_RightDouble = 19,
-    // The wheel turned; the buttons argument carries its steps (positive away from the player).
-    MM_Wheel = 20,
 };
 
 // The button held during a move: one value, left before right before middle; 0 when none.

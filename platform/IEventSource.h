@@ -15,7 +15,6 @@ enum TPlatformEventKind : std::uint8_t {
     pe_KeyDown,         // Character, Repeat (auto-repeat of a held key)
     pe_KeyUp,           // Character
     pe_Text,            // Text: typed characters as the keyboard layout makes them, UTF-8
-    pe_MouseWheel,      // Position, Wheel steps
     pe_FocusGained,
     pe_FocusLost,
     pe_Minimized,       // the window was minimised or hidden
@@ -41,7 +40,6 @@ struct TPlatformEvent {
     std::uint32_t Modifiers = 0;   // key and mouse events: KEYMOD_ bits held at the event
     bool Repeat = false;           // pe_KeyDown
     std::string Text;              // pe_Text
-    std::int32_t Wheel = 0;        // pe_MouseWheel: steps, positive away from the player
 };
 
 struct TMouseState {

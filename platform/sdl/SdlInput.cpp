@@ -153,18 +153,6 @@ bool TranslateSdlEvent(const SDL_Event& sdlEvent, TPlatformEvent& event)
         }
         event.Modifiers = TranslateSdlModifiers(static_cast<Uint16>(SDL_GetModState()));
         return !event.Text.empty();
-    case SDL_MOUSEWHEEL: {
-        event.Kind = pe_MouseWheel;
-        // Flipped: the platform reports the other way round (natural scrolling).
-        const std::int32_t steps = std::max<std::int32_t>(sdlEvent.wheel.y, -INT32_MAX);
-        event.Wheel = sdlEvent.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps;
-        int x = 0;
-        int y = 0;
-        SDL_GetMouseState(&x, &y);
-        event.Position = TPoint{x, y};
-        event.Modifiers = TranslateSdlModifiers(static_cast<Uint16>(SDL_GetModState()));
-        return event.Wheel != 0;
-    }
     case SDL_WINDOWEVENT:
         return TranslateWindowEvent(sdlEvent.window, event);
     case SDL_QUIT:

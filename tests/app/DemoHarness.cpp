@@ -394,19 +394,6 @@ void TDemoRun::QueueKey(std::uint32_t character, std::uint32_t modifiers, const 
     Push(up, 1);
 }
 
-void TDemoRun::QueueWheel(TPoint point, std::int32_t steps)
-{
-    TPlatformEvent move;
-    move.Kind = pe_MouseMove;
-    move.Position = ToWindow(point);
-    Push(move);
-    TPlatformEvent wheel;
-    wheel.Kind = pe_MouseWheel;
-    wheel.Position = move.Position;
-    wheel.Wheel = steps;
-    Push(wheel);
-}
-
 void TDemoRun::QueueCloseRequest()
 {
     TPlatformEvent close;

@@ -127,8 +127,6 @@ public:
     // given, or else its own character when that is printable and neither Control nor Command
     // is held.
     void QueueKey(std::uint32_t character, std::uint32_t modifiers = 0, const std::string& text = "");
-    // The wheel turned by steps (positive away from the player) with the mouse at a point.
-    void QueueWheel(TPoint point, std::int32_t steps);
     void QueueCloseRequest();
     // The same, each followed by its frames.
     void MoveTo(TPoint point);

@@ -317,7 +317,7 @@ TEST_F(DemoTitle, TheGalleryGivesAPagesKeyboardFocusBackAndKeysAControlLeavesTur
     EXPECT_EQ(gallery->GetPage(), inputPage);
 }
 
-TEST_F(DemoTitle, ThePlayersListOpensAtTheCurrentPlayerTheWheelScrollsItAndNamesTakeTheLayoutsCharacters)
+TEST_F(DemoTitle, ThePlayersListOpensAtTheCurrentPlayerItsArrowsScrollItAndNamesTakeTheLayoutsCharacters)
 {
     ToMain();
     const IUserProfileCollectionPtr profiles = Run->Game()->GetUserProfiles();
@@ -337,18 +337,14 @@ TEST_F(DemoTitle, ThePlayersListOpensAtTheCurrentPlayerTheWheelScrollsItAndNames
     EXPECT_GE(list->GetCurrentIndex(), list->GetTopIndex());
     EXPECT_LT(list->GetCurrentIndex(), list->GetTopIndex() + rows) << "the current player is in view";
 
-    // The wheel scrolls by its steps, within the rows there are.
-    const TPoint centre = Run->Centre("listbox_profiles/image_contentbox");
+    // The arrows scroll a row at a time.
     const std::int32_t top = list->GetTopIndex();
-    Run->QueueWheel(centre, 2);
+    Run->ClickWidget("listbox_profiles/button_up");
     Run->Frames(2);
-    EXPECT_EQ(list->GetTopIndex(), top - 2) << "away from the player shows rows further up";
-    Run->QueueWheel(centre, 100);
+    EXPECT_EQ(list->GetTopIndex(), top - 1);
+    Run->ClickWidget("listbox_profiles/button_down");
     Run->Frames(2);
-    EXPECT_EQ(list->GetTopIndex(), 0);
-    Run->QueueWheel(centre, -100);
-    Run->Frames(2);
-    EXPECT_EQ(list->GetTopIndex(), list->GetCount() - rows);
+    EXPECT_EQ(list->GetTopIndex(), top);
 
     // The name box takes what the keyboard layout makes of Shift and a key, not the key.
     Run->ClickWidget("button_create");

@@ -183,21 +183,6 @@ TEST_F(EngineInput, TypedTextGivesTheLayoutsCharactersAndTheirKeysReleaseNone)
     EXPECT_EQ(Game().Keys, want);
 }
 
-TEST_F(EngineInput, TheWheelGivesItsStepsAtTheMouseInGameCoordinates)
-{
-    StartAndRunFirstFrame();
-    TPlatformEvent wheel = Plain(pe_MouseWheel);
-    wheel.Position = kAt;
-    wheel.Wheel = -3;
-    m_engine->DispatchEvent(wheel);
-    ASSERT_EQ(Game().Mouse.size(), 1u);
-    EXPECT_EQ(Game().Mouse[0].Message, MM_Wheel);
-    EXPECT_EQ(static_cast<std::int32_t>(Game().Mouse[0].Buttons), -3);
-    m_engine->DispatchEvent(Plain(pe_FocusLost));
-    m_engine->DispatchEvent(wheel);
-    EXPECT_EQ(Game().Mouse.size(), 1u) << "nothing without the focus";
-}
-
 TEST_F(EngineInput, FocusGainedWithAHeldButtonSendsItsPress)
 {
     StartAndRunFirstFrame();

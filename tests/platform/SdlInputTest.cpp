@@ -197,19 +197,11 @@ TEST(SdlEventTranslation, WindowTextAndQuitEvents)
     EXPECT_EQ(event.Kind, pe_Text);
     EXPECT_EQ(event.Text, "\xC3\xA4x");
 
-    // The wheel in steps away from the player, whichever way the platform counts.
+    // The wheel is no event of the game's.
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
-    for (const auto& [y, direction, want] : {std::tuple{2, SDL_MOUSEWHEEL_NORMAL, 2}, std::tuple{2, SDL_MOUSEWHEEL_FLIPPED, -2},
-                                             std::tuple{INT32_MIN, SDL_MOUSEWHEEL_FLIPPED, INT32_MAX}}) {
-        wheel.wheel.y = y;
-        wheel.wheel.direction = direction;
-        ASSERT_TRUE(TranslateSdlEvent(wheel, event));
-        EXPECT_EQ(event.Kind, pe_MouseWheel);
-        EXPECT_EQ(event.Wheel, want);
-    }
-    wheel.wheel.y = 0;
-    EXPECT_FALSE(TranslateSdlEvent(wheel, event)) << "a sideways turn is nothing";
+    wheel.wheel.y = 2;
+    EXPECT_FALSE(TranslateSdlEvent(wheel, event));
 }
 
 }  // namespace

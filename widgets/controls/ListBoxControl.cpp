@@ -251,18 +251,6 @@ void TListBoxControl::ScrollToRow(std::int32_t index)
     UpdateVisualWidgets();
 }
 
-bool TListBoxControl::ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons)
-{
-    if (message != MM_Wheel)
-        return TControlWidget::ProcessMouse(message, point, buttons);
-    // Within the rows there are: from the first row to the last full page.
-    const std::int32_t lastTop = std::max(m_items.GetCount() - m_visibleRows, 0);
-    const std::int64_t top = std::int64_t{m_topIndex} - buttons;
-    SetTopIndex(static_cast<std::int32_t>(std::clamp<std::int64_t>(top, 0, lastTop)));
-    UpdateVisualWidgets();
-    return true;
-}
-
 void TListBoxControl::ProcessEvent(const IWidgetPtr& sender, std::int32_t, const IParamCollectionPtr&)
 {
     if (!sender)

@@ -2,7 +2,7 @@
 // template text widget (the child "text"), the current row in its own colour over an optional
 // highlight. Its "button_up" and "button_down" scroll it: it is their event handler and keeps
 // their events. A release over a row reports event 5, a double click event 6, and Home, End, Up
-// and Down move the current row with event 5; the mouse wheel scrolls it. The rows are never stored.
+// and Down move the current row with event 5. The rows are never stored.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +43,6 @@ public:
     // Only while visible and enabled.
     bool GetTabStop() override;
     bool ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers) override;
-    // The control's messages, and the wheel: a step away from the player shows one row further up.
-    bool ProcessMouse(std::uint32_t message, TPoint point, std::int32_t buttons) override;
     // The list box itself, for its children.
     IEventHandlerPtr GetEventHandler() override { return SelfAs<IEventHandler>(this); }
     bool OnMouseUp(TPoint point, std::int32_t shift, TMouseButton button) override;
