@@ -114,6 +114,11 @@ bool PlayClicksOpenView(TRun& run, std::vector<IWidgetPtr>& pressed, std::string
         TPoint at = SceneClickPoint(group, child);
         if (at.X < 0)
             continue;
+        // A glow passing over the area changes its pixels for a moment: the eye waits it out.
+        run.FramesUntil([&] {
+            TPoint point = at;
+            return PlayClicksShownPoint(run, child, point).empty();
+        }, 150);
         if (std::string hidden = PlayClicksShownPoint(run, child, at); !hidden.empty() && report)
             *report += hidden;
         run.QueueClick(at);
