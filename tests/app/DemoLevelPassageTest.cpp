@@ -410,8 +410,10 @@ TEST_F(DemoDialogFades, QuestionDialogsFadeInAndOutWithoutGoingThroughBlack)
     if (HasFatalFailure())
         return;
     const TRect panel{262, 284, 762, 484};
-    for (const auto& [button, query] : {std::pair{"button_restart", "GS_QueryRestart"},
-                                        std::pair{"button_main_menu", "GS_QueryMainMenu"}}) {
+    for (const auto& asked : {std::pair{"button_restart", "GS_QueryRestart"},
+                              std::pair{"button_main_menu", "GS_QueryMainMenu"}}) {
+        const char* const button = asked.first;
+        const char* const query = asked.second;
         SCOPED_TRACE(query);
         Run->ClickWidget("ui_group/buttons/button_menu");
         ASSERT_TRUE(Run->SettleOn("GS_GameMenu"));
