@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "foundation/core/Diagnostics.h"
@@ -30,11 +31,15 @@ protected:
     }
     // A task (the first, on the parlour, unless named) started on the play screen, the parlour clock's
     // fade watched until the start animation has handed the level over.
-    void StartLevel(const std::string& task = "shapes_timed")
+    void StartLevel(const std::string& task = "shapes_timed", bool untimed = false)
     {
         OpenLab("Player");
         if (HasFatalFailure())
             return;
+        if (untimed) {
+            Run->ClickWidget("lab_menu/set_play_mode_untimed");
+            Run->Frames(3);
+        }
         ASSERT_EQ(Lab->GetTaskNames().at(0), "shapes_timed");
         const auto watchClock = [&] {
             if (const IWidgetPtr clock = Run->Widget("GS_Game", "objects_group/mantel_clock_l1"))
@@ -176,6 +181,55 @@ TEST_F(DemoPlayApproach, TheDarknessFollowsTheCursorAndTheDollFadesInNearIt)
     play->VoodooModeOff();
     EXPECT_EQ(doll->GetTransparentLevel(), 0);
     EXPECT_FALSE(darkness->GetVisible());
+}
+
+// In a relaxed level the clock's cover is one of the panel's lit pieces: under the amulet's darkness the
+// panel around it darkens while the cover keeps its own look, and nowhere shows the panel's unshaded colour.
+TEST_F(DemoPlayApproach, TheClockCoverUnderTheAmuletsDarknessShowsNoUnshadedPanel)
+{
+    StartLevel("garden_shapes", true);
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const IWidgetPtr cover = Run->Widget("GS_Game", "ui_group/ui_hide_clock_group");
+    ASSERT_TRUE(cover && cover->GetVisible()) << "a relaxed level covers its clock";
+    ASSERT_TRUE(play->GetVoodooWidget()) << "the garden's level holds a voodoo doll";
+    const TRect box{948, 704, 1008, 764};
+    const auto unshadedPanel = [](TRGBQuad p) {
+        return std::abs(p.rgbRed - 0x6B) <= 3 && std::abs(p.rgbGreen - 0x4A) <= 3 && std::abs(p.rgbBlue - 0x2B) <= 3;
+    };
+    const auto coverPixels = [&] {
+        std::vector<TRGBQuad> pixels;
+        for (std::int32_t y = box.Top; y < box.Bottom; y += 3)
+            for (std::int32_t x = box.Left; x < box.Right; x += 3)
+                pixels.push_back(Run->Pixel(x, y));
+        return pixels;
+    };
+    Run->MoveTo(TPoint{200, 200});
+    Run->Frames(2);
+    const std::vector<TRGBQuad> lit = coverPixels();
+    // The panel's own frame right of the clock, away from every piece of the panel.
+    const TRGBQuad frameLit = Run->Pixel(1016, 740);
+    ASSERT_TRUE(unshadedPanel(frameLit));
+
+    play->VoodooModeOn();
+    ASSERT_TRUE(play->IsVoodooMode());
+    play->VoodooModeCursorMove();
+    Run->Frames(2);
+    const TRGBQuad frameDark = Run->Pixel(1016, 740);
+    EXPECT_LT(frameDark.rgbRed + frameDark.rgbGreen + frameDark.rgbBlue,
+              (frameLit.rgbRed + frameLit.rgbGreen + frameLit.rgbBlue) / 2)
+        << "the darkness covers the panel away from the cursor";
+    const std::vector<TRGBQuad> dark = coverPixels();
+    ASSERT_EQ(dark.size(), lit.size());
+    for (std::size_t i = 0; i < dark.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(unshadedPanel(dark[i])) << "the cover shows the panel's unshaded colour under the darkness";
+        EXPECT_EQ(dark[i].rgbRed, lit[i].rgbRed);
+        EXPECT_EQ(dark[i].rgbGreen, lit[i].rgbGreen);
+        EXPECT_EQ(dark[i].rgbBlue, lit[i].rgbBlue);
+    }
+    play->VoodooModeOff();
 }
 
 }  // namespace
