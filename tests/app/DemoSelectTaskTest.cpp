@@ -150,6 +150,10 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
         EXPECT_TRUE(Run->Widget("GS_SelectTask", std::string("labels_group/") + label)) << label;
     // The case and the stage by their names, the tasks by their captions.
     EXPECT_EQ(MapText("current_level_caption"), "first_case - stage_one");
+    // The story's identifiers are not drawn: the band shows the language's heading instead.
+    EXPECT_FALSE(Run->Widget("GS_SelectTask", "current_level_caption")->GetVisible());
+    EXPECT_EQ(MapText("map_heading"), "The garden map: pick a task, then Play");
+    EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "map_heading"), 40) << "the heading is drawn";
     EXPECT_EQ(MapText("labels_group/label_names_list/caption"), "Parlour list");
     EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Anna's parlour");
     EXPECT_EQ(Run->Widget("GS_SelectTask", "labels_group/label_names_list")->GetAnchorLeft(), 250);
@@ -188,6 +192,8 @@ TEST_F(DemoSelectTask, TheMapNamesTheTasksInTheLanguageAndTheStageByItsName)
     OpenMap();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(MapText("current_level_caption"), "first_case - stage_one") << "names are no language's";
+    EXPECT_EQ(MapText("map_heading"), "Die Gartenkarte: wähle eine Aufgabe, dann Spielen");
+    EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "map_heading"), 40) << "the heading is drawn";
     EXPECT_EQ(MapText("labels_group/label_identical_pairs/caption"), "Zwillingspaare");
     EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Annas Salon");
     EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/sel_shapes_timed/caption"), 40) << "the caption is drawn";
