@@ -227,7 +227,9 @@ void TVelmora2GameScreenSelectTask::LevelStart()
 
 bool TVelmora2GameScreenSelectTask::ExistSceneInTask(const IUGDTaskPtr& task)
 {
-    return StoryProgress::EnsureTaskScenes(m_userGameData, GetGame(), task, false);
+    // A new scene record takes the task's wanted count, as the diary's does: without it a client's task
+    // generates no object at all and its level is won before anything is found.
+    return StoryProgress::EnsureTaskScenes(m_userGameData, GetGame(), task, true);
 }
 
 std::int32_t TVelmora2GameScreenSelectTask::GetObjectsLeftCount(const IUGDCasePtr& storyCase, const IUGDTaskPtr& task,

@@ -183,6 +183,29 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
     EXPECT_EQ(capture.Text(), "");
 }
 
+// A new player's first level played from the map holds the task's objects: the panel draws them and
+// the level goes on until they are found.
+TEST_F(DemoSelectTask, ANewPlayersFirstLevelFromTheMapHasTheTasksObjects)
+{
+    OpenMap();
+    ASSERT_FALSE(HasFatalFailure());
+    Run->ClickWidget("button_start");
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->Settled("GS_Game") && !Play()->GetPaused(); }, 1500));
+    Run->Frames(100);
+    EXPECT_EQ(Run->Top(), "GS_Game") << "the level ended by itself";
+    EXPECT_EQ(UTF8Encode(Run->Widget("GS_Game", "ui_group/ui_objects_count_text")->GetPropertyValue("text").AsWideString()),
+              "10");
+    // The shapes on the panel's dark inside (x 100 to 852, y 678 to 764).
+    int ink = 0;
+    for (int y = 678; y < 764; y += 2)
+        for (int x = 100; x < 852; x += 2) {
+            const TRGBQuad p = Run->Pixel(x, y);
+            ink += std::abs(p.rgbRed - 0x1E) + std::abs(p.rgbGreen - 0x1A) + std::abs(p.rgbBlue - 0x16) > 60;
+        }
+    EXPECT_GT(ink, 500) << "the panel draws the shapes";
+}
+
 TEST_F(DemoSelectTask, TheMapNamesTheTasksInTheLanguageAndTheStageByItsName)
 {
     Run.reset();

@@ -674,7 +674,7 @@ TEST_F(SelectTaskMap, ReturnsQuitAddScenesAndTheSceneChoiceStartsNothing)
     EXPECT_EQ(Main()->Returns.back().Params, quit);
 }
 
-TEST_F(SelectTaskMap, AFindIdenticalTaskGetsBothSceneRecordsWithNothingCopied)
+TEST_F(SelectTaskMap, AFindIdenticalTaskGetsBothSceneRecordsWithTheTasksWantedCount)
 {
     Start(R"(<scenario><case name="c1"><stages><stage name="s1"><tasks>
       <task name="pair" tasktype="2"><params><param name="scenename" value="left"/><param name="scenename2" value="right"/>
@@ -687,7 +687,7 @@ TEST_F(SelectTaskMap, AFindIdenticalTaskGetsBothSceneRecordsWithNothingCopied)
         const IUGDScenePtr scene = Data()->GetScenes()->GetItems(TVariant(name));
         ASSERT_TRUE(scene) << name;
         EXPECT_EQ(VarToStr(scene->GetParam("scenename")), name);
-        EXPECT_EQ(VarToStr(scene->GetParam("ho_count", TVariant("-"))), "-");
+        EXPECT_EQ(VarToStr(scene->GetParam("ho_count", TVariant("-"))), "4");
     }
 }
 
