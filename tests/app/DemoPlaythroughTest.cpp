@@ -93,8 +93,6 @@ const std::vector<std::string> PlaythroughScreens = {
     "GS_Game",
     "GS_Magnifier",
     "GS_Game",
-    "GS_Magnifier",
-    "GS_Game",
     "GS_LevelStat",
     "GS_Game",
     "GS_LevelStat",
