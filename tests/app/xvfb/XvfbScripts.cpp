@@ -33,6 +33,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"play_clicks", "the hidden-shapes task played half-way by clicks", &LookPlayClicks},
         {"places_gap", "the greenhouse's inventory as a stack runs out and the next thing is taken", &LookPlacesGap},
         {"diary_pages", "the diary's journal leafed and its voodoo page after the last doll", &LookDiaryPages},
+        {"amulet", "the amulet's darkness over the garden's relaxed level", &LookAmulet},
         {"map", "the campaign map: its labels, a level won on top of it, a label picked", &LookMap},
         {"story_games", "a games room's view with its mini-game and skip button, match three, the pyramid, the magnifying glass and the untangle", &LookStoryGames},
         {"play_stat", "the hidden-shapes task played by clicks to its statistics screen and its close", &LookPlayStat},

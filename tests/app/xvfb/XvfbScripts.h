@@ -49,6 +49,9 @@ void LookBench(TXvfbRun& run);
 
 // A new player's name typed on the keyboard into the players' screens; screenshot new_player.
 void LookNewPlayer(TXvfbRun& run);
+// The garden's level in relaxed play, its amulet pressed and let go; screenshots amulet_level,
+// amulet_dark and amulet_back.
+void LookAmulet(TXvfbRun& run);
 // The lab's first task started as the story starts it: the loading screen, then the level with its start
 // animation (screenshot play_start) and without it (play_level).
 void LookPlayStart(TXvfbRun& run);
