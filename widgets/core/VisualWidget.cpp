@@ -109,7 +109,7 @@ void TVisualWidget::AfterUpdate(bool leaving, bool arriving)
         if (!visible)
             m_dirty = true;
     }
-    if (visible && !GetDead() &&
+    if (visible &&
         (m_geometryChanged || m_firstAfterUpdate || GetVisualPropsChanged() || arriving || !m_previousVisible)) {
         TRect bound;
         GetBoundRect(bound);
@@ -117,8 +117,12 @@ void TVisualWidget::AfterUpdate(bool leaving, bool arriving)
         // Hostile anchors put the origin near the integer limits: the difference saturates.
         m_currentRect = TRect{SubSaturate32(bound.Left, origin.X), SubSaturate32(bound.Top, origin.Y),
                               SubSaturate32(bound.Right, origin.X), SubSaturate32(bound.Bottom, origin.Y)};
-        owner->AddDirtyRect(m_currentRect);
-        m_dirty = true;
+        // A dead widget reports no new area, but its group draws it until it is removed (a paused
+        // group keeps it): the area is kept, so the removal repaints where it was drawn.
+        if (!GetDead()) {
+            owner->AddDirtyRect(m_currentRect);
+            m_dirty = true;
+        }
     }
     m_firstAfterUpdate = false;
     m_geometryChanged = false;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "foundation/objects/ObjectLoading.h"
+#include "foundation/storage/XMLStorage.h"
 #include "widgets/core/GroupWidget.h"
 
 namespace {
@@ -91,6 +93,134 @@ TEST_P(WidgetDirty, ReportsExactlyTheAreas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WidgetDirty, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A dead child stays in its paused board, and is drawn, until the board removes it: the removal must
+// repaint every pixel of it that reached the screen, which draws only the reported areas.
+constexpr const char* kFloor = R"(
+<widget type="group_widget" name="root" visible="yes">
+  <widgets>
+    <widget type="test_box" name="floor" visible="yes" width="200" height="150" color="$FF404040"/>
+  </widgets>
+</widget>)";
+
+constexpr const char* kBoard = R"(
+<widget type="group_widget" name="board" visible="yes" z="1" anchor_left="100" anchor_top="50">
+  <widgets>
+    <widget type="test_box" name="neighbour" visible="yes" width="10" height="10" anchor_left="20"
+            color="$FF0000FF"/>
+    <widget type="test_box" name="piece" visible="yes" z="1" width="10" height="10" color="$FFFF0000"/>
+  </widgets>
+</widget>)";
+
+constexpr std::uint32_t kRed = 0xFFFF0000u, kFloorColor = 0xFF404040u, kBlue = 0xFF0000FFu;
+
+// Loaded as a factory makes it: without owner.
+IWidgetPtr MakeBoard()
+{
+    return Supports<IWidget>(
+        EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(XMLStorage::CreateStorageFromUTF8(kBoard)));
+}
+
+IWidgetPtr PlaceBoard(TWidgetHarness& h, const IWidgetPtr& board)
+{
+    h.Root()->GetWidgets()->Add(board);
+    return board;
+}
+
+struct TKilled {
+    IWidgetPtr Board, Piece;
+};
+
+TKilled Kill(const IWidgetPtr& board, const IWidgetPtr& piece)
+{
+    piece->SetDead(true);
+    return {board, piece};
+}
+
+struct TDeadChildCase {
+    const char* name;
+    // Leaves the paused board on the root with its dead piece drawn at `at`.
+    std::function<TKilled(TWidgetHarness&)> kill;
+    TPoint at;
+    std::uint32_t after;  // the pixel there once the piece is removed
+};
+
+const TDeadChildCase kDeadChildCases[] = {
+    // A board's deal made and dropped pieces while it was loaded, before it had an owner.
+    {"KilledBeforeItsBoardHadAnOwner",
+     [](TWidgetHarness& h) {
+         IWidgetPtr board = MakeBoard();
+         TKilled killed = Kill(board, board->GetWidget("piece"));
+         board->SetPaused(true);
+         PlaceBoard(h, board);
+         return killed;
+     },
+     {105, 55}, kFloorColor},
+    {"MadeAndKilledUnderItsPausedBoard",
+     [](TWidgetHarness& h) {
+         IWidgetPtr board = PlaceBoard(h, MakeBoard());
+         h.Frame(0);
+         board->SetPaused(true);
+         auto piece = TAbstractObject::Create<TTestBoxWidget>();
+         piece->SetName("made");
+         piece->SetVisible(true);
+         piece->SetWidth(10);
+         piece->SetHeight(10);
+         piece->SetAnchorTop(20);
+         piece->SetColor(kRed);
+         piece->SetTransparentLevel(255);
+         board->GetWidgets()->Add(piece);
+         return Kill(board, piece);
+     },
+     {105, 75}, kFloorColor},
+    // Its new place drawn only because the neighbour there changed in the same frame.
+    {"MovedOntoANeighbourAfterItDied",
+     [](TWidgetHarness& h) {
+         IWidgetPtr board = PlaceBoard(h, MakeBoard());
+         h.Frame(0);
+         board->SetPaused(true);
+         TKilled killed = Kill(board, board->GetWidget("piece"));
+         killed.Piece->SetAnchorLeft(20);
+         board->GetWidget("neighbour")->SetPropertyValue("color", TVariant(std::int64_t{kBlue - 1}));
+         return killed;
+     },
+     {125, 55}, kBlue - 1},
+    {"MovedWhileItsBoardWasHidden",
+     [](TWidgetHarness& h) {
+         IWidgetPtr board = PlaceBoard(h, MakeBoard());
+         h.Frame(0);
+         board->SetPaused(true);
+         board->SetVisible(false);
+         h.Frame(0);
+         TKilled killed = Kill(board, board->GetWidget("piece"));
+         killed.Piece->SetAnchorTop(20);
+         board->SetVisible(true);
+         return killed;
+     },
+     {105, 75}, kFloorColor},
+};
+
+class DeadChildRepaint : public TWidgetTest, public testing::WithParamInterface<TDeadChildCase> {};
+
+TEST_P(DeadChildRepaint, RemovalRepaintsWhereItWasDrawn)
+{
+    const TDeadChildCase& c = GetParam();
+    ASSERT_TRUE(H->Load(kFloor));
+    H->Frame(0);
+    const TKilled killed = c.kill(*H);
+    ASSERT_TRUE(killed.Board && killed.Piece);
+    H->Frame(10);
+    ASSERT_TRUE(killed.Piece->GetOwner()) << "the paused board keeps its dead piece";
+    EXPECT_NE(H->Pixel(c.at.X, c.at.Y), c.after) << "and draws it";
+    killed.Board->SetPaused(false);
+    H->SetRepaintCheck(true);
+    H->Frame(10);
+    EXPECT_FALSE(killed.Piece->GetOwner());
+    EXPECT_EQ(H->Pixel(c.at.X, c.at.Y), c.after) << "the removed piece's pixels stay on the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeadChildRepaint, testing::ValuesIn(kDeadChildCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using WidgetDirtyRules = TWidgetTest;
