@@ -452,3 +452,38 @@ TEST_F(XMatchBench, LinkedCellsAreWonBySwapsThenRestartedAndSkipped)
 }
 
 }  // namespace
+// Over seeded deals and Restarts the presented board equals a whole fresh draw of the game: no piece
+// the deal dropped stays drawn in a cell (the window repaints only what changed).
+TEST_F(XMatchBench, ThePresentedBoardEqualsAFreshDrawOverDealsAndRestarts)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_xmatch"));
+    for (unsigned seed = 0; seed <= 16; ++seed) {
+        if (seed > 0) {
+            SetGlobalRandom(std::make_shared<TRandom>(seed));
+            Restart();
+        }
+        auto game = Game();
+        ASSERT_TRUE(game);
+        ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 200));
+        Run->MoveTo(TPoint{40, 40});
+        Run->Frames(2);
+        const auto engine = Run->Engine();
+        const ISurfacePtr& screen = engine->GetScreenSurface();
+        ISurfacePtr fresh = engine->CreateSurface();
+        fresh->SetSize(screen->GetWidth(), screen->GetHeight());
+        EngineGame(engine)->Draw(fresh, engine->GetShiftLeft(), engine->GetShiftTop());
+        TRect b;
+        game->GetBoundRect(b);
+        const TPoint o = game->ScreenToWidget(TPoint{0, 0});
+        int diff = 0;
+        for (int y = b.Top - o.Y; y < b.Bottom - o.Y; ++y)
+            for (int x = b.Left - o.X; x < b.Right - o.X; ++x) {
+                const TRGBQuad p = screen->GetPixel(x + engine->GetShiftLeft(), y + engine->GetShiftTop());
+                const TRGBQuad q = fresh->GetPixel(x + engine->GetShiftLeft(), y + engine->GetShiftTop());
+                if (p.rgbRed != q.rgbRed || p.rgbGreen != q.rgbGreen || p.rgbBlue != q.rgbBlue)
+                    ++diff;
+            }
+        EXPECT_EQ(diff, 0) << "seed " << seed;
+    }
+}
