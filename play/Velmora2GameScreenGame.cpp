@@ -226,10 +226,6 @@ void TVelmora2GameScreenGame::Hide()
         if (const ICursorCollectionPtr cursors = game->GetCursors())
             cursors->SetCurrentCursor("default");
     ClearGameScreen();
-    // The screen is leaving: the loading picture ClearGameScreen put up would show while it goes, and
-    // its veil over the emptied field would dim what lies under the screen rather than hide it.
-    PlaySetVisible(m_loadingScreen, false);
-    PlaySetVisible(m_obscuringWidget, false);
     TGameScreen::Hide();
 }
 

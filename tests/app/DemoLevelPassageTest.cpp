@@ -193,6 +193,23 @@ protected:
         return near(0x24, 0x1A, 0x12) || near(0x12, 0x0D, 0x09);
     }
 
+    // The play screen's emptied field ("field" of GS_Game, plain or under the pause veil) drawn flat
+    // over the whole field: the cleared screen with nothing over it but its panel.
+    bool EmptiedFieldDrawn() const
+    {
+        const auto near = [](const TRGBQuad& at, int r, int g, int b) {
+            return std::abs(at.rgbRed - r) <= 12 && std::abs(at.rgbGreen - g) <= 12 && std::abs(at.rgbBlue - b) <= 12;
+        };
+        for (const auto& [r, g, b] : {std::tuple{0x2E, 0x3B, 0x34}, std::tuple{0x17, 0x1D, 0x1A}}) {
+            bool flat = true;
+            for (const TPoint at : {TPoint{100, 100}, TPoint{500, 320}, TPoint{900, 600}, TPoint{300, 560}, TPoint{980, 40}})
+                flat = flat && near(Run->Pixel(at.X, at.Y), r, g, b);
+            if (flat)
+                return true;
+        }
+        return false;
+    }
+
     // One frame's note: the top screen and whether the loading picture was drawn.
     void Note()
     {
@@ -291,8 +308,10 @@ TEST_F(DemoLevelPassage, BetweenTwoLevelsOnlyTheNextLevelsStartShowsTheLoadingPi
 }
 
 // From the first diary on, through every level start, every won level's way back to the diary and
-// the comic that closes the first task of the third stage, no frame shows the main menu: with steady
-// frames, and with the real clock's long frame (capped at 500 ms) as a level's loading starts.
+// the comic that closes the first task of the third stage, no frame shows the main menu or the
+// emptied play screen, and the loading picture comes into view once per level start: with steady
+// frames, and with the real clock's long frame (capped at 500 ms) as a level's loading starts and as
+// the play screen comes back on top (a won level's statistics gone, the diary closed).
 class DemoStoryFrames : public DemoLevelPassage, public testing::WithParamInterface<bool> {};
 
 TEST_P(DemoStoryFrames, NoFrameOfTheStoryShowsTheMainMenuUnderItsScreens)
@@ -306,6 +325,8 @@ TEST_P(DemoStoryFrames, NoFrameOfTheStoryShowsTheMainMenuUnderItsScreens)
     int starts = 0, frames = 0;
     std::string lastTop;
     std::vector<std::string> shown;  // the first frames that showed the menu
+    std::vector<std::string> emptied;  // the first frames that showed the emptied field
+    int loadingShows = 0;
     TNotedRun run(*Run, [&] {
         const std::string top = Run->Top();
         diaryMet = diaryMet || top == "GS_Diary";
@@ -321,11 +342,18 @@ TEST_P(DemoStoryFrames, NoFrameOfTheStoryShowsTheMainMenuUnderItsScreens)
         if (!tiles.empty() && shown.size() < 6)
             shown.push_back("frame " + std::to_string(frames) + " under " + top + ": tile " + tiles.front() +
                             " and " + std::to_string(tiles.size() - 1) + " more");
+        if (EmptiedFieldDrawn() && emptied.size() < 6)
+            emptied.push_back("frame " + std::to_string(frames) + " under " + top);
+        const bool loading = LoadingDrawn();
+        loadingShows += loading && !m_drawn ? 1 : 0;
+        m_drawn = loading;
     });
     if (longFrames)
         run.SetFrameLength([&](std::uint32_t ms) {
             const std::string top = Run->Top();
-            return std::exchange(lastTop, top) != top && top == "GS_LevelLoading" ? 500u : ms;
+            const std::string previous = std::exchange(lastTop, top);
+            const bool back = top == "GS_Game" && (previous == "GS_LevelStat" || previous == "GS_Diary");
+            return previous != top && (top == "GS_LevelLoading" || back) ? 500u : ms;
         });
     TStoryPlay story;
     for (int steps = 0; steps < 1200 && StoryPlayStep(run, story); ++steps)
@@ -335,6 +363,9 @@ TEST_P(DemoStoryFrames, NoFrameOfTheStoryShowsTheMainMenuUnderItsScreens)
     EXPECT_TRUE(comicMet);
     EXPECT_GE(starts, 7);
     EXPECT_EQ(shown, std::vector<std::string>{});
+    EXPECT_EQ(emptied, std::vector<std::string>{});
+    // Once per level start, never on a won level's way back.
+    EXPECT_EQ(loadingShows, starts);
 }
 INSTANTIATE_TEST_SUITE_P(SteadyOrLong, DemoStoryFrames, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {

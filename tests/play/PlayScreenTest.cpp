@@ -520,6 +520,23 @@ TEST_F(PlayScreen, HideWithoutTaskStillResetsTheCursorAndClears)
     EXPECT_FALSE(Task("untimed")->GetParams()->GetItems(TVariant("hints_used")));
 }
 
+// The cleared level's loading picture stands whole, under the pause veil, as the screen leaves.
+TEST_F(PlayScreen, HideLeavesTheLoadingPictureShownUnderThePauseVeil)
+{
+    Start();
+    StartLevel("timed_given");
+    const IWidgetPtr loading = Play->GetWidget("loading_screen");
+    const IWidgetPtr veil = Play->GetWidget("obscuring_widget");
+    loading->SetVisible(false);
+    loading->SetTransparentLevel(0);
+    veil->SetVisible(false);
+    Play->Hide();
+    EXPECT_TRUE(loading->GetVisible());
+    EXPECT_EQ(loading->GetTransparentLevel(), 255);
+    EXPECT_TRUE(veil->GetVisible());
+    EXPECT_FALSE(Play->GetWidget("black_screen")->GetVisible());
+}
+
 TEST_F(PlayScreen, DoneRunsHideAndWritesTheCounters)
 {
     Start();
