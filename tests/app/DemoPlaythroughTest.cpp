@@ -194,7 +194,7 @@ TEST_F(DemoPlaythrough, TheWholeStoryIsPlayedFromANewPlayerToItsEndByTheMouse)
     std::vector<std::string> ownTime;  // the timed levels played with a time of their own
     std::string lost;                  // the levels lost
     // The levels in the order they are first played; the drawn row of each task's label on the
-    // diary's task page (the top of its label where the caption is drawn), with the task's stage.
+    // diary's task page (the height of its label's centre, once its caption is drawn), with its stage.
     std::vector<std::string> played;
     std::map<std::string, std::pair<std::string, int>> rows;
     const auto noteDiaryRowsAndLevels = [&](const std::string& top) {
