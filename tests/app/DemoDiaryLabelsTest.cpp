@@ -81,7 +81,7 @@ TEST_F(DemoDiaryLabels, ClickingALabelSelectsItsTaskAndAGiftTaskOffersTheOpenedS
     for (const char* name : {"label_shapes_timed", "label_names_list", "label_identical_pairs", "sel_shapes_timed"})
         EXPECT_TRUE(Label(name)) << name;
     ASSERT_TRUE(Label("label_names_list"));
-    EXPECT_EQ(Label("label_names_list")->GetAnchorTop(), 50);
+    EXPECT_EQ(Label("label_names_list")->GetAnchorTop(), 100);
 
     // The label's centre lies on its caption.
     Run->ClickWidget("page_tasks/labels_group/label_names_list");
@@ -89,7 +89,7 @@ TEST_F(DemoDiaryLabels, ClickingALabelSelectsItsTaskAndAGiftTaskOffersTheOpenedS
     EXPECT_EQ(Diary()->GetCurrentTaskName(), "names_list");
     ASSERT_TRUE(Label("sel_names_list"));
     EXPECT_FALSE(Label("sel_shapes_timed"));
-    EXPECT_EQ(Label("sel_names_list")->GetAnchorTop(), 50);
+    EXPECT_EQ(Label("sel_names_list")->GetAnchorTop(), 100);
     EXPECT_EQ(Run->Widget("GS_Diary", "page_tasks/button_start")->GetAnchorTop(), 300);
     // A click on the selected label starts its level: the diary, shown over the menu here, closes.
     Run->ClickWidget("page_tasks/labels_group/sel_names_list");

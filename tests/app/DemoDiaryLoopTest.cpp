@@ -257,8 +257,8 @@ TEST_F(DemoDiaryLoop, ATaskPickedInTheDiaryIsWonByClicksAndTheNextStartsByItself
     // The level's statistics, closed by their button.
     ASSERT_TRUE(SettledOn("GS_LevelStat", 1500));
     Run->ClickWidget("button_close");
-    // Back in the diary with the story data from the profile, names_list done: the stage's third
-    // task, whose turn comes after one task ("pos_in_stage"), starts at once.
+    // Back in the diary with the story data from the profile, names_list done: the stage's twins,
+    // whose turn comes after one task ("pos_in_stage"), start at once.
     ASSERT_TRUE(LevelRunning("identical_pairs"));
     EXPECT_TRUE(Play()->GetUGDStage()->GetTasks()->GetItems(TVariant("names_list"))->GetCompleted());
     EXPECT_EQ(capture.Text(), "");
@@ -325,7 +325,7 @@ TEST_F(DemoDiaryLoop, TheThirdStagesTaskLabelsStandOnThePaperInEveryLanguage)
             for (int x = left; x < left + 210; ++x)
                 below += labelColour(Run->Pixel(x, y));
         EXPECT_EQ(below, 0) << "label pixels on the desk below the paper's bottom edge at " << paperBottom;
-        const std::vector<std::string> tasks = {"shapes_timed", "names_list",       "identical_pairs", "parts_mend",
+        const std::vector<std::string> tasks = {"shapes_timed", "identical_pairs",  "names_list",      "parts_mend",
                                                 "quest_greenhouse", "gift_basket",  "short_dash",      "letters_start",
                                                 "pick_room",    "lost_room"};
         // The plain label of a task, found by the task it carries.

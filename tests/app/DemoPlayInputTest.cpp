@@ -6,6 +6,8 @@
 // task's inventory item lifted out by a press, with its sound, and put back by a right press.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/KeyCodes.h"
 #include "tests/app/GlyphInk.h"
 #include "tests/app/PlayClicksFixture.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/play/PlayScreenTestAccess.h"
 #include "widgets/text/TextWidget.h"
 
@@ -151,6 +154,147 @@ TEST_F(DemoPlayInput, TheGardensDollIsShownAsWhatIsLeftAndTheAmuletsTextsShowWho
         Run->Frames(10);
         EXPECT_EQ(HiddenGlyph(*Run, Run->Widget("GS_Game", "animation_group/voodoo_dialog/caption")), "")
             << "the found doll's dialog";
+    }
+}
+
+// The places the objects panel draws: runs of columns of the panel's inside that hold the
+// silhouettes' colour, apart by more than a few columns.
+int DrawnPanelPlaces(const TDemoRun& run)
+{
+    int places = 0;
+    int gap = 99;
+    for (std::int32_t x = 92; x < 852; ++x) {
+        int ink = 0;
+        for (std::int32_t y = 676; y < 764; ++y) {
+            const TRGBQuad p = run.Pixel(x, y);
+            ink += std::abs(p.rgbRed - 0xE8) < 24 && std::abs(p.rgbGreen - 0xDC) < 24 && std::abs(p.rgbBlue - 0xC0) < 24;
+        }
+        if (ink >= 3) {
+            places += gap > 6;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    return places;
+}
+
+// The first widget of that name under the widget, depth first.
+IWidgetPtr FindWidgetNamed(const IWidgetPtr& widget, const std::string& name)
+{
+    if (!widget)
+        return nullptr;
+    if (widget->GetName() == name)
+        return widget;
+    const IWidgetCollectionPtr children = widget->GetWidgets();
+    for (int i = 0; children && i < children->GetCount(); ++i)
+        if (IWidgetPtr found = FindWidgetNamed(children->GetItemsI(i), name))
+            return found;
+    return nullptr;
+}
+
+bool Overlap(const TRect& a, const TRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// The garden counts its doll among the objects left: the panel draws the doll's place beside the
+// silhouettes, so the places drawn and the count drawn agree from the start to the doll alone.
+TEST_F(DemoPlayInput, TheGardensCountIsWhatThePanelDraws)
+{
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab("Count" + language);
+        if (HasFatalFailure())
+            return;
+        const TSeededLevels seeded;
+        StartTask("garden_shapes");
+        if (HasFatalFailure())
+            return;
+        const IWidgetPtr count = Play()->GetWidget("ui_group/ui_objects_count_text");
+        ASSERT_TRUE(count);
+        Run->Frames(30);
+        EXPECT_EQ(HiddenGlyph(*Run, count), "");
+        EXPECT_EQ(VarToStr(count->GetPropertyValue("text")), "6");
+        EXPECT_EQ(DrawnPanelPlaces(*Run), 6) << "the panel draws fewer places than the count says";
+
+        FindHiddenObjectsByClicks();
+        if (HasFatalFailure())
+            return;
+        Run->Frames(60);
+        EXPECT_EQ(VarToStr(count->GetPropertyValue("text")), "1");
+        EXPECT_EQ(DrawnPanelPlaces(*Run), 1) << "the doll's place";
+        FindDollWithAmulet();
+        if (HasFatalFailure())
+            return;
+        Run->Frames(10);
+        EXPECT_EQ(VarToStr(count->GetPropertyValue("text")), "0");
+        EXPECT_EQ(DrawnPanelPlaces(*Run), 0) << "the found doll's place stays";
+    }
+}
+
+// The found doll's name rises from the click clear of the dialog of the find, at both of the doll's
+// places, the doll pressed at its highest point, in both languages.
+TEST_F(DemoPlayInput, TheFoundDollsNameRisesClearOfItsDialog)
+{
+    for (const std::string language : {"en", "de"}) {
+        std::vector<std::string> seen;
+        for (unsigned seed = 1; seed < 40 && seen.size() < 2; ++seed) {
+            Run.reset();
+            Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+            OpenLab("Doll" + language + std::to_string(seed));
+            if (HasFatalFailure())
+                return;
+            SetGlobalRandom(std::make_shared<TRandom>(seed));
+            StartTask("garden_shapes");
+            SetGlobalRandom(nullptr);
+            if (HasFatalFailure())
+                return;
+            const auto play = Play();
+            const std::string place = VarToStr(play->GetUGDScene()->GetParam("vd_names"));
+            if (std::find(seen.begin(), seen.end(), place) != seen.end())
+                continue;
+            seen.push_back(place);
+            SCOPED_TRACE(language + " " + place);
+            const IWidgetPtr doll = play->GetVoodooWidget();
+            const IWidgetPtr group = play->GetWidget("objects_group");
+            ASSERT_TRUE(doll && group);
+            Run->ClickWidget("ui_group/button_amulet");
+            ASSERT_TRUE(Run->FramesUntil([&] { return play->IsVoodooMode(); }, 50));
+            Run->MoveTo(WidgetScreenCentre(doll));
+            ASSERT_TRUE(Run->FramesUntil([&] { return doll->GetTransparentLevel() > 200; }, 100));
+            // The doll's highest point that takes the press.
+            TPoint top{-1, -1};
+            for (const TPoint p : SceneInkPoints(Run->Engine(), doll))
+                if ((top.X < 0 || p.Y < top.Y) && group->GetWidgetByPos(SceneClickOwnerPoint(group, p)) == doll &&
+                    SceneClickOpaqueAt(doll, p))
+                    top = p;
+            ASSERT_GE(top.X, 0);
+            Run->QueueClick(top);
+            ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 10));
+            ASSERT_TRUE(Run->FramesUntil(
+                [&] { return Run->Widget("GS_Game", "animation_group/voodoo_dialog") != nullptr; }, 50));
+            const IWidgetPtr dialog = Run->Widget("GS_Game", "animation_group/voodoo_dialog");
+            const TRect dialogBox = SceneInkBox(Run->Engine(), dialog);
+            // The share of the name's pixels the frame shows, at its best (while it flies, the frame
+            // lags its move by one update).
+            double shown = -1;
+            for (int frame = 0; frame < 300; ++frame) {
+                const IWidgetPtr name = FindWidgetNamed(Run->Widget("GS_Game", "animation_group"), "bonus_picture");
+                if (!name)
+                    break;
+                const TRect box = SceneInkBox(Run->Engine(), name);
+                EXPECT_FALSE(Overlap(box, dialogBox))
+                    << "the name at " << box.Left << "," << box.Top << "-" << box.Right << "," << box.Bottom
+                    << " under the dialog";
+                shown = std::max(shown, SceneShownShare(Run->Engine(), name));
+                Run->Frame();
+            }
+            EXPECT_GT(shown, 0.9) << "the doll's name is not drawn whole";
+        }
+        EXPECT_EQ(seen.size(), 2u) << language;
     }
 }
 

@@ -4,12 +4,13 @@
 // options' play-mode switch; the campaign map from the main menu, whose progress the diary shows;
 // the game ended in the middle of a case and a new run on the same folder going on from the save
 // points; on to the story's end. The top screens met are checked against one expected list, the
-// save points against "users.dat".
+// save points against "users.dat"; the diary lists each stage's tasks in the order they are played.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "foundation/core/Random.h"
 #include "play/Velmora2GameScreenLevelStat.h"
 #include "tests/app/DemoHarness.h"
+#include "tests/app/FrameInk.h"
 #include "tests/app/StoredStory.h"
 #include "tests/app/StoryPlay.h"
 #include "tests/support/TestSupport.h"
@@ -189,7 +191,31 @@ TEST_F(DemoPlaythrough, TheWholeStoryIsPlayedFromANewPlayerToItsEndByTheMouse)
     story.FindPaceMs = 4000;
     std::vector<std::string> ownTime;  // the timed levels played with a time of their own
     std::string lost;                  // the levels lost
+    // The levels in the order they are first played; the drawn row of each task's label on the
+    // diary's task page (the height of its label's centre, once its caption is drawn), with its stage.
+    std::vector<std::string> played;
+    std::map<std::string, std::pair<std::string, int>> rows;
+    const auto noteDiaryRowsAndLevels = [&](const std::string& top) {
+        if (top == "GS_Game" && Play() && Play()->GetLevelStarted() && Play()->GetUGDTask()) {
+            const std::string task = Play()->GetUGDTask()->GetName();
+            if (std::find(played.begin(), played.end(), task) == played.end())
+                played.push_back(task);
+        }
+        const IWidgetPtr labels = top == "GS_Diary" ? Run->Widget("GS_Diary", "page_tasks/labels_group") : nullptr;
+        const IWidgetCollectionPtr children = labels && labels->GetVisible() ? labels->GetWidgets() : nullptr;
+        for (int i = 0; children && i < children->GetCount(); ++i) {
+            const IWidgetPtr label = children->GetItemsI(i);
+            const std::string task = label ? VarToStr(label->GetPropertyValue("task")) : "";
+            const IWidgetPtr back = label ? label->GetWidget("back") : nullptr;
+            const TPlayStartTask found = PlayStartFind(Run->Game(), task);
+            if (!back || !found.Stage || label->GetName() != "label_" + task ||
+                FrameInk(*Run, label->GetWidget("caption")) <= 40)
+                continue;
+            rows[task] = {found.Stage->GetName(), WidgetScreenCentre(back).Y};
+        }
+    };
     story.Before = [&](const std::string& top) {
+        noteDiaryRowsAndLevels(top);
         if (top == "GS_Game" && Play() && Play()->GetTimed() && Play()->GetUGDTask() &&
             !Play()->GetUGDTask()->GetParam("given_time", TVariant("")).AsString().empty() &&
             std::find(ownTime.begin(), ownTime.end(), Play()->GetUGDTask()->GetName()) == ownTime.end())
@@ -298,6 +324,17 @@ TEST_F(DemoPlaythrough, TheWholeStoryIsPlayedFromANewPlayerToItsEndByTheMouse)
     EXPECT_TRUE(switched && leftToMain && diaryChecked && finished);
     EXPECT_FALSE(restarted.empty());
     EXPECT_FALSE(mapWon.empty());
+    // Within each stage, a task played later stands lower on the diary's page.
+    std::map<std::string, std::vector<std::string>> playedInStage;
+    for (const std::string& task : played)
+        if (rows.count(task))
+            playedInStage[rows[task].first].push_back(task);
+    for (const auto& [stage, tasks] : playedInStage)
+        for (std::size_t i = 1; i < tasks.size(); ++i)
+            EXPECT_LT(rows[tasks[i - 1]].second, rows[tasks[i]].second)
+                << stage << ": " << tasks[i - 1] << " is played before " << tasks[i] << " but listed below it";
+    EXPECT_EQ(playedInStage["stage_one"], (std::vector<std::string>{"shapes_timed", "identical_pairs", "names_list"}))
+        << "the first stage's levels as played, each with its label seen on the diary's page";
 
     // The story's end: the main menu with its music, the player's file written with the story's
     // lists emptied, the story reloaded with its first case current, the high score of the mode played.

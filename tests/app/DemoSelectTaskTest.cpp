@@ -156,26 +156,26 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
     EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "map_heading"), 40) << "the heading is drawn";
     EXPECT_EQ(MapText("labels_group/label_names_list/caption"), "Parlour list");
     EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Anna's parlour");
-    EXPECT_EQ(Run->Widget("GS_SelectTask", "labels_group/label_names_list")->GetAnchorLeft(), 250);
+    EXPECT_EQ(Run->Widget("GS_SelectTask", "labels_group/label_identical_pairs")->GetAnchorLeft(), 250);
     EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/label_names_list/caption"), 40) << "the caption is drawn";
     WinOnMap("shapes_timed");
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(Map()->GetCurrentTaskName(), "names_list");
+    EXPECT_EQ(Map()->GetCurrentTaskName(), "identical_pairs");
     EXPECT_EQ(Map()->GetUserGameData()->GetLevel(), 1);
-    EXPECT_TRUE(Run->Widget("GS_SelectTask", "labels_group/sel_names_list"));
+    EXPECT_TRUE(Run->Widget("GS_SelectTask", "labels_group/sel_identical_pairs"));
     EXPECT_FALSE(Run->Widget("GS_SelectTask", "black_screen")->GetVisible());
     // The won task is marked done in the diary's green; an open one carries no mark, red or green.
     EXPECT_TRUE(DrawnAt("label_shapes_timed/done_mark", 0x3C7A3C));
-    EXPECT_FALSE(Run->Widget("GS_SelectTask", "labels_group/label_identical_pairs/done_mark")->GetVisible());
-    const TPoint open = Run->Centre("labels_group/label_identical_pairs/back");
+    EXPECT_FALSE(Run->Widget("GS_SelectTask", "labels_group/label_names_list/done_mark")->GetVisible());
+    const TPoint open = Run->Centre("labels_group/label_names_list/back");
     const TPoint mark = Run->Centre("labels_group/label_shapes_timed/done_mark");
     const TPoint done = Run->Centre("labels_group/label_shapes_timed/back");
     const TRGBQuad unmarked = Run->Pixel(open.X - (done.X - mark.X), open.Y - (done.Y - mark.Y));
     EXPECT_GT(unmarked.rgbRed + unmarked.rgbGreen + unmarked.rgbBlue, 3 * 180) << "the open label's corner is its paper";
     // A click on another label picks it.
-    Run->ClickWidget("labels_group/label_identical_pairs");
+    Run->ClickWidget("labels_group/label_names_list");
     Run->Frames(2);
-    EXPECT_EQ(Map()->GetCurrentTaskName(), "identical_pairs");
+    EXPECT_EQ(Map()->GetCurrentTaskName(), "names_list");
     BackToMain();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(Run->Game()->GetParam("user_game_data").IsNull());

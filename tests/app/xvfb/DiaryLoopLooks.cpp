@@ -77,8 +77,8 @@ void LookDiaryLoop(TXvfbRun& run)
     run.Check(clicked > 0, "no object clicked");
     run.Screenshot("diary_loop_level");
 
-    // The level won for the rest; the stage's third task loses its turn ("pos_in_stage") before, so
-    // that the diary stays shown with two tasks open rather than starting the third by itself.
+    // The level won for the rest; the stage's twins lose their turn ("pos_in_stage") before, so that
+    // the diary stays shown with two tasks open rather than starting the twins by themselves.
     const IUGDTaskPtr pairs = play()->GetUGDStage()->GetTasks()->GetItems(TVariant("identical_pairs"));
     if (pairs)
         pairs->SetParam("pos_in_stage", TVariant(std::int32_t{-1}));

@@ -56,13 +56,13 @@ void LookMap(TXvfbRun& run)
     if (!run.Check(LooksSettled(run, "GS_SelectTask"), "the map does not come back after the level"))
         return;
     run.Frames(20);
-    run.Check(map->GetCurrentTaskName() == "names_list", "the won task is not settled");
+    run.Check(map->GetCurrentTaskName() == "identical_pairs", "the won task is not settled");
     run.Screenshot("map_settled");
 
     // Another label picked.
-    run.ClickWidget("labels_group/label_identical_pairs");
+    run.ClickWidget("labels_group/label_names_list");
     run.Frames(10);
-    run.Check(map->GetCurrentTaskName() == "identical_pairs", "a click does not pick the label");
+    run.Check(map->GetCurrentTaskName() == "names_list", "a click does not pick the label");
     run.Screenshot("map_picked");
     run.ClickWidget("button_back");
     run.Check(LooksSettled(run, "GS_Main"), "the map's back button does not lead to the main menu");

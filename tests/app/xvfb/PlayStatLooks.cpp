@@ -21,10 +21,10 @@ void LookPlayStat(TXvfbRun& run)
         !run.Check(PlayClicksReady(run), "the level did not run after its start"))
         return;
     const auto play = PlayStartScreen(run);
-    // The stage's third task loses its turn ("pos_in_stage"), so the diary stays after the win
-    // rather than starting it by itself.
-    if (const IUGDTaskPtr third = play->GetUGDStage()->GetTasks()->GetItems(TVariant("identical_pairs")))
-        third->SetParam("pos_in_stage", TVariant(std::int32_t{-1}));
+    // The stage's twins lose their turn ("pos_in_stage"), so the diary stays after the win rather
+    // than starting them by themselves.
+    if (const IUGDTaskPtr twins = play->GetUGDStage()->GetTasks()->GetItems(TVariant("identical_pairs")))
+        twins->SetParam("pos_in_stage", TVariant(std::int32_t{-1}));
     const IWidgetPtr objects = play->GetWidget("objects_group");
     // Half the objects found, for the look of a level in play.
     const std::int32_t start = play->GetLevelManager()->GetCurentFocusObjCount();
