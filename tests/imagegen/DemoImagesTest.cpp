@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +60,15 @@ TEST(DemoImages, EveryFileDecodesWithItsExpectedSize) {
     int a = soft.At(soft.width / 2, 4)[3];
     EXPECT_GT(a, 0);
     EXPECT_LT(a, 255);
+    // A particle's spark is round: clear in its corners and at the middle of its edges, opaque at its centre.
+    for (const char* spark : {"data/images/effects/spark.png", "data/images/effects/spark_small.png"}) {
+        const TDecoded& d = images[spark];
+        ASSERT_TRUE(d.hasAlpha) << spark;
+        for (const auto& [x, y] : {std::pair{0, 0}, {d.width - 1, 0}, {0, d.height - 1}, {d.width - 1, d.height - 1}})
+            EXPECT_EQ(d.At(x, y)[3], 0) << spark << " corner " << x << "," << y;
+        EXPECT_LT(d.At(d.width / 2, 0)[3], 64) << spark;
+        EXPECT_GT(d.At(d.width / 2, d.height / 2)[3], 200) << spark;
+    }
     // The dialogs' panel lies over another screen, whose buttons must not show through; the
     // gallery's cells stay see-through.
     const TDecoded& dialog = images["data/images/ui/dialog_panel.png"];

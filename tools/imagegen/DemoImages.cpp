@@ -646,6 +646,17 @@ TCanvas PaintSoftSprite() {
     return c;
 }
 
+TCanvas PaintSpark(int size) {
+    TCanvas c(size, size);
+    // A particle's star: a round glow clear at the square's edge, so that a burst of them reads as
+    // sparks, not as blocks.
+    const float centre = size / 2.0f, radius = size / 2.0f - 0.5f;
+    c.FillCircle(centre, centre, radius, TPaint::Radial({centre, centre}, radius, 0xFFFFFFFFu, 0x00FFE0A0u));
+    c.FillPolygon(StarContour(centre, centre, radius, radius / 5.0f, 4),
+                  TPaint::Radial({centre, centre}, radius, 0xFFFFFFFFu, 0x00FFFFFFu));
+    return c;
+}
+
 TCanvas PaintSilhouette() {
     TCanvas c(96, 80);
     // A butterfly: four wings, a body and two feelers; only the alpha matters to a silhouette.
@@ -977,6 +988,8 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/cursor.png", PaintCursor());
     png("data/images/test/testcard.png", PaintTestCard());
     png("data/images/gallery/soft_sprite.png", PaintSoftSprite());
+    png("data/images/effects/spark.png", PaintSpark(16));
+    png("data/images/effects/spark_small.png", PaintSpark(8));
     png("data/images/gallery/silhouette.png", PaintSilhouette());
     png("data/images/gallery/tile.png", PaintTile());
     png("data/images/gallery/numbers.png", PaintNumberedSheet());

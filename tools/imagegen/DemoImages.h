@@ -35,6 +35,7 @@ TCanvas PaintTestCard();
 // The widget gallery's pictures: a sprite with soft alpha edges, a shape for silhouettes, a tile
 // for the replicator and the translucent panel behind each cell.
 TCanvas PaintSoftSprite();
+TCanvas PaintSpark(int size);
 TCanvas PaintSilhouette();
 TCanvas PaintTile();
 // A gallery cell's see-through panel, or with `opaque` the dialogs' panel drawn over another screen.
