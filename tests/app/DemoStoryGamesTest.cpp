@@ -454,7 +454,7 @@ TEST_F(DemoStoryGames, ThePipesEndWonOnceThePlayerJoinsTheLine)
     ASSERT_TRUE(MiniGameSolve(*Run, game));
     EXPECT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 600)) << VarToStr(game->GetPropertyValue("turns"));
     EXPECT_TRUE(game->GetWidget("win"));
-    EXPECT_EQ(SolvedLineText(game), "Solved!");
+    EXPECT_EQ(SolvedLineText(game), "Done!");
     EXPECT_TRUE(Run->FramesUntil([&] { return !Visible("ui_group/button_skip"); }, 10));
     FindThing("pipe", "leaf");
     EXPECT_EQ(Play()->GetWrongClicks(), 0);
@@ -519,7 +519,7 @@ TEST_F(DemoStoryGames, TheSolvedLineStandsClearOfTheBoard)
         Run->Frames(40);
         EXPECT_EQ(SolvedLineCrossesBoard(Run->Engine(), game), "");
         EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win"), "the solved line", 0.9), "");
-        EXPECT_EQ(SolvedLineText(game), "Solved!");
+        EXPECT_EQ(SolvedLineText(game), "Done!");
         CloseView();
         if (HasFatalFailure())
             return;
@@ -528,10 +528,10 @@ TEST_F(DemoStoryGames, TheSolvedLineStandsClearOfTheBoard)
 
 // A game skipped by the play screen's button ends and its line is drawn in the frame. The button
 // writes only the game's "need_skip", and a skip is a win with nothing more, so the line is the
-// win's own ("Solved!", German "Gelöst!").
+// win's own, worded to be true of a skip too ("Done!", German "Erledigt!").
 TEST_F(DemoStoryGames, ASkippedGameEndsWithItsLineDrawn)
 {
-    for (const auto& [language, line] : {std::pair{"en", "Solved!"}, std::pair{"de", "Gelöst!"}}) {
+    for (const auto& [language, line] : {std::pair{"en", "Done!"}, std::pair{"de", "Erledigt!"}}) {
         SCOPED_TRACE(language);
         Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
