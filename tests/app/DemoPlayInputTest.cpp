@@ -26,7 +26,23 @@
 
 namespace {
 
-using DemoPlayInput = TPlayClicksTest;
+class DemoPlayInput : public TPlayClicksTest {
+protected:
+    // A fresh run in the language, a new player in the lab and the garden's level built from the seed.
+    void StartGardenIn(const std::string& language, const std::string& player, unsigned seed = 2u)
+    {
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab(player);
+        if (HasFatalFailure())
+            return;
+        struct TUnseed {
+            ~TUnseed() { SetGlobalRandom(nullptr); }
+        } unseed;
+        SetGlobalRandom(std::make_shared<TRandom>(seed));
+        StartTask("garden_shapes");
+    }
+};
 
 TEST_F(DemoPlayInput, HiddenShapesTaskIsPlayedByClicksFromTheLabBackToTheLab)
 {
@@ -100,6 +116,7 @@ struct TSeededLevels {
     ~TSeededLevels() { SetGlobalRandom(nullptr); }
 };
 
+
 // The garden's last thing to find is its doll, in both languages: with every hidden object found the
 // count says 1 and the amulet's sign is drawn on the amulet; the amulet's help shows every word,
 // clear of the buttons and of the doll; the dialog of the found doll shows its whole text.
@@ -107,13 +124,7 @@ TEST_F(DemoPlayInput, TheGardensDollIsShownAsWhatIsLeftAndTheAmuletsTextsShowWho
 {
     for (const std::string language : {"en", "de"}) {
         SCOPED_TRACE(language);
-        Run.reset();
-        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-        OpenLab("Amulet" + language);
-        if (HasFatalFailure())
-            return;
-        const TSeededLevels seeded;
-        StartTask("garden_shapes");
+        StartGardenIn(language, "Amulet" + language);
         if (HasFatalFailure())
             return;
         const auto play = Play();
@@ -204,13 +215,7 @@ TEST_F(DemoPlayInput, TheGardensCountIsWhatThePanelDraws)
 {
     for (const std::string language : {"en", "de"}) {
         SCOPED_TRACE(language);
-        Run.reset();
-        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-        OpenLab("Count" + language);
-        if (HasFatalFailure())
-            return;
-        const TSeededLevels seeded;
-        StartTask("garden_shapes");
+        StartGardenIn(language, "Count" + language);
         if (HasFatalFailure())
             return;
         const IWidgetPtr count = Play()->GetWidget("ui_group/ui_objects_count_text");
@@ -242,14 +247,7 @@ TEST_F(DemoPlayInput, TheFoundDollsNameRisesClearOfItsDialog)
     for (const std::string language : {"en", "de"}) {
         std::vector<std::string> seen;
         for (unsigned seed = 1; seed < 40 && seen.size() < 2; ++seed) {
-            Run.reset();
-            Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-            OpenLab("Doll" + language + std::to_string(seed));
-            if (HasFatalFailure())
-                return;
-            SetGlobalRandom(std::make_shared<TRandom>(seed));
-            StartTask("garden_shapes");
-            SetGlobalRandom(nullptr);
+            StartGardenIn(language, "Doll" + language + std::to_string(seed), seed);
             if (HasFatalFailure())
                 return;
             const auto play = Play();

@@ -377,6 +377,28 @@ TEST_F(XMatchBench, ASwapMakingAnyDrawnLineBurstsAndOneMakingNoneGoesBack)
 
 // On the drawn frame, each cell shows one piece picture: on the first deal, on many seeded deals
 // after Restart, and on the quiet board after each of a few swaps and their cascades.
+// How many pixels of the board as presented differ from a whole fresh draw of the game: the window
+// repaints only what changed, so a piece left drawn where nothing repainted it shows here.
+int StaleBoardPixels(const TDemoRun& run, TXMatchWidget& game)
+{
+    const auto engine = run.Engine();
+    const ISurfacePtr& screen = engine->GetScreenSurface();
+    ISurfacePtr fresh = engine->CreateSurface();
+    fresh->SetSize(screen->GetWidth(), screen->GetHeight());
+    EngineGame(engine)->Draw(fresh, engine->GetShiftLeft(), engine->GetShiftTop());
+    TRect bounds;
+    game.GetBoundRect(bounds);
+    const TPoint origin = game.ScreenToWidget(TPoint{0, 0});
+    int stale = 0;
+    for (int y = bounds.Top - origin.Y; y < bounds.Bottom - origin.Y; ++y)
+        for (int x = bounds.Left - origin.X; x < bounds.Right - origin.X; ++x) {
+            const TRGBQuad p = screen->GetPixel(x + engine->GetShiftLeft(), y + engine->GetShiftTop());
+            const TRGBQuad q = fresh->GetPixel(x + engine->GetShiftLeft(), y + engine->GetShiftTop());
+            stale += p.rgbRed != q.rgbRed || p.rgbGreen != q.rgbGreen || p.rgbBlue != q.rgbBlue;
+        }
+    return stale;
+}
+
 TEST_F(XMatchBench, EachCellShowsOnePieceOverDealsCascadesAndRestarts)
 {
     ASSERT_TRUE(StartToMain());
@@ -395,6 +417,7 @@ TEST_F(XMatchBench, EachCellShowsOnePieceOverDealsCascadesAndRestarts)
         Run->MoveTo(TPoint{40, 40});
         Run->Frames(2);
         EXPECT_EQ(XMatchOnePiecePerCell(Run->Engine(), *game), "") << "dealt";
+        EXPECT_EQ(StaleBoardPixels(*Run, *game), 0) << "dealt";
         const std::string path = game->GetName() + "/";
         for (int move = 0; move < (seed % 4 == 0 ? 4 : 1) && game->GetState() != TMiniGameXMatchState::sWIN; ++move) {
             const auto [a, b] = BenchMoves::XMatchFindSwap(game->Rules());
@@ -405,6 +428,7 @@ TEST_F(XMatchBench, EachCellShowsOnePieceOverDealsCascadesAndRestarts)
             Run->MoveTo(TPoint{40, 40});
             Run->Frames(2);
             EXPECT_EQ(XMatchOnePiecePerCell(Run->Engine(), *game), "") << "after move " << move;
+            EXPECT_EQ(StaleBoardPixels(*Run, *game), 0) << "after move " << move;
         }
     }
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
@@ -452,38 +476,3 @@ TEST_F(XMatchBench, LinkedCellsAreWonBySwapsThenRestartedAndSkipped)
 }
 
 }  // namespace
-// Over seeded deals and Restarts the presented board equals a whole fresh draw of the game: no piece
-// the deal dropped stays drawn in a cell (the window repaints only what changed).
-TEST_F(XMatchBench, ThePresentedBoardEqualsAFreshDrawOverDealsAndRestarts)
-{
-    ASSERT_TRUE(StartToMain());
-    ASSERT_TRUE(EnterBenchOn("button_game_xmatch"));
-    for (unsigned seed = 0; seed <= 16; ++seed) {
-        if (seed > 0) {
-            SetGlobalRandom(std::make_shared<TRandom>(seed));
-            Restart();
-        }
-        auto game = Game();
-        ASSERT_TRUE(game);
-        ASSERT_TRUE(Run->FramesUntil([&] { return Waiting(*game); }, 200));
-        Run->MoveTo(TPoint{40, 40});
-        Run->Frames(2);
-        const auto engine = Run->Engine();
-        const ISurfacePtr& screen = engine->GetScreenSurface();
-        ISurfacePtr fresh = engine->CreateSurface();
-        fresh->SetSize(screen->GetWidth(), screen->GetHeight());
-        EngineGame(engine)->Draw(fresh, engine->GetShiftLeft(), engine->GetShiftTop());
-        TRect b;
-        game->GetBoundRect(b);
-        const TPoint o = game->ScreenToWidget(TPoint{0, 0});
-        int diff = 0;
-        for (int y = b.Top - o.Y; y < b.Bottom - o.Y; ++y)
-            for (int x = b.Left - o.X; x < b.Right - o.X; ++x) {
-                const TRGBQuad p = screen->GetPixel(x + engine->GetShiftLeft(), y + engine->GetShiftTop());
-                const TRGBQuad q = fresh->GetPixel(x + engine->GetShiftLeft(), y + engine->GetShiftTop());
-                if (p.rgbRed != q.rgbRed || p.rgbGreen != q.rgbGreen || p.rgbBlue != q.rgbBlue)
-                    ++diff;
-            }
-        EXPECT_EQ(diff, 0) << "seed " << seed;
-    }
-}
