@@ -127,7 +127,8 @@ TEST_F(DemoDiaryLabels, ClickingALabelSelectsItsTaskAndAGiftTaskOffersTheOpenedS
     ASSERT_TRUE(face && face->GetSurface());
     const ISurfacePtr picture = face->GetSurface();
     for (int i = 0; i < buttons->GetWidgets()->GetCount(); ++i) {
-        const IWidgetPtr button = buttons->GetWidgets()->GetItemsI(i);
+        const IWidgetPtr button = buttons->GetWidgets()->GetItemsI(i)->GetWidget("select_scene_button");
+        ASSERT_TRUE(button) << i;
         const TPoint centre = WidgetScreenCentre(button);
         const int left = centre.X - button->GetWidth() / 2, top = centre.Y - button->GetHeight() / 2;
         EXPECT_LE(left + picture->GetWidth(), 1024) << i;

@@ -434,9 +434,9 @@ TEST_F(DemoDiaryLoop, APlaceTaskOffersItsScenesAndASingleOpenSceneIsTakenWithout
     EXPECT_EQ(capture.Text(), "");
 }
 
-// The scene choice stands on the task page alone, under its question, clear of the paper, the
-// labels and the start button; the People page shows none of it; once the current task needs no
-// scene, the question is gone from the frame too.
+// The scene choice stands on the task page alone, on the paper under the labels: its question, and
+// close under it the row of scene buttons, clear of every other drawn widget; the People page shows
+// none of it; once the current task needs no scene, the question is gone from the frame too.
 TEST_F(DemoDiaryLoop, TheSceneChoiceShowsOnTheTaskPageUnderItsQuestionClearOfEverythingElse)
 {
     for (const char* language : {"en", "de"}) {
@@ -446,23 +446,42 @@ TEST_F(DemoDiaryLoop, TheSceneChoiceShowsOnTheTaskPageUnderItsQuestionClearOfEve
         Diagnostics::TCapture capture;
         ASSERT_NO_FATAL_FAILURE(PickTheSecondStagesPlaceTask());
         Run->Frames(5);
-        EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_tasks/scene_question"), 40) << "the question is drawn";
         const IWidgetPtr buttons = Run->Widget("GS_Diary", "page_tasks/SelectSceneGroup");
         ASSERT_TRUE(buttons);
         ASSERT_EQ(buttons->GetWidgets()->GetCount(), 2);
-        std::vector<TRect> drawn;
+        const std::string question = "page_tasks/SelectSceneGroup/select_scene_0/question";
+        EXPECT_GT(FrameInk(*Run, "GS_Diary", question), 40) << "the question is drawn";
+        // The second button's question (empty) stands where the first one's does.
+        EXPECT_TRUE(Box("page_tasks/SelectSceneGroup/select_scene_1/question") == Box(question));
+        const TRect asked = Box(question), paper = Box("page_tasks/paper");
+        // The widgets the frame draws on the task page besides the choice.
+        std::vector<std::string> others{"page_tasks/title", "page_tasks/book", "page_tasks/button_start", "tab_buttons",
+                                        "button_back"};
+        const IWidgetCollectionPtr labels = Run->Widget("GS_Diary", "page_tasks/labels_group")->GetWidgets();
+        for (int i = 0; i < labels->GetCount(); ++i)
+            if (labels->GetItemsI(i)->GetVisible() && !labels->GetItemsI(i)->GetDead())
+                others.push_back("page_tasks/labels_group/" + labels->GetItemsI(i)->GetName());
+        std::vector<TRect> drawn{asked};
         for (const char* name : {"select_scene_0", "select_scene_1"}) {
-            const std::string path = std::string("page_tasks/SelectSceneGroup/") + name;
-            const TRect box = Box(path);
-            drawn.push_back(box);
-            EXPECT_GE(box.Left, 0);
-            EXPECT_LE(box.Bottom, 768) << name;
+            const std::string path = std::string("page_tasks/SelectSceneGroup/") + name + "/select_scene_button";
+            drawn.push_back(Box(path));
             EXPECT_GT(FrameInk(*Run, "GS_Diary", path + "/caption"), 40) << name << ": its scene is named";
-            for (const char* other : {"page_tasks/paper", "page_tasks/labels_group", "page_tasks/button_start",
-                                      "page_tasks/scene_question", "tab_buttons"})
-                EXPECT_FALSE(Overlap(box, Box(other))) << name << " over " << other;
         }
-        EXPECT_LE(Box("page_tasks/scene_question").Bottom, drawn[0].Top) << "the question stands above the buttons";
+        for (const TRect& box : drawn) {
+            EXPECT_TRUE(box.Left >= paper.Left + 8 && box.Right <= paper.Right - 8 && box.Top >= paper.Top + 8 &&
+                        box.Bottom <= paper.Bottom - 8)
+                << "on the paper: " << box.Left << "," << box.Top << " " << box.Right << "," << box.Bottom;
+            for (const std::string& other : others)
+                EXPECT_FALSE(Overlap(box, Box(other))) << box.Left << "," << box.Top << " over " << other;
+        }
+        // One block: the buttons close under the question, side by side, apart.
+        for (std::size_t i = 1; i < drawn.size(); ++i) {
+            EXPECT_GE(drawn[i].Top, asked.Bottom);
+            EXPECT_LE(drawn[i].Top - asked.Bottom, 16);
+        }
+        EXPECT_EQ(drawn[1].Top, drawn[2].Top);
+        EXPECT_FALSE(Overlap(drawn[1], drawn[2]));
+        EXPECT_LE(drawn[2].Left - drawn[1].Right, 60);
 
         // The People page: no scene button on it, none drawn beside it.
         ASSERT_TRUE(Run->Widget("GS_Diary", "tab_buttons/button_participant")->GetVisible());
@@ -470,9 +489,9 @@ TEST_F(DemoDiaryLoop, TheSceneChoiceShowsOnTheTaskPageUnderItsQuestionClearOfEve
         Run->Frames(5);
         ASSERT_EQ(Diary()->GetCurrentTab(), dp_participant);
         EXPECT_FALSE(Run->Widget("GS_Diary", "page_participants/SelectSceneGroup"));
-        for (const TRect& box : drawn)
-            for (int y = box.Top; y < box.Bottom; ++y)
-                for (int x = box.Left; x < box.Right; ++x) {
+        for (std::size_t i = 1; i < drawn.size(); ++i)
+            for (int y = drawn[i].Top; y < drawn[i].Bottom; ++y)
+                for (int x = drawn[i].Left; x < drawn[i].Right; ++x) {
                     const TRGBQuad p = Run->Pixel(x, y);
                     ASSERT_TRUE(p.rgbRed == 0x2A && p.rgbGreen == 0x1A && p.rgbBlue == 0x0C)
                         << "a scene button drawn beside the People page at " << x << "," << y;
@@ -484,8 +503,49 @@ TEST_F(DemoDiaryLoop, TheSceneChoiceShowsOnTheTaskPageUnderItsQuestionClearOfEve
         Run->ClickWidget("page_tasks/labels_group/label_parts_mend");
         Run->Frames(5);
         EXPECT_FALSE(buttons->GetVisible());
-        EXPECT_EQ(FrameInk(*Run, "GS_Diary", "page_tasks/scene_question"), 0);
+        const TRGBQuad back = Run->Pixel(asked.Left, asked.Top);
+        int ink = 0;
+        for (int y = asked.Top; y < asked.Bottom; ++y)
+            for (int x = asked.Left; x < asked.Right; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                ink += std::abs(p.rgbRed - back.rgbRed) + std::abs(p.rgbGreen - back.rgbGreen) +
+                           std::abs(p.rgbBlue - back.rgbBlue) > 60;
+            }
+        EXPECT_EQ(ink, 0) << "the question left on the paper";
         EXPECT_EQ(capture.Text(), "");
+    }
+}
+
+// The start button stands on the paper, clear of its edges, the labels and the book, at both of the
+// tops the diary gives it (an identical-objects task's and any other's).
+TEST_F(DemoDiaryLoop, TheStartButtonStandsOnThePaperClearOfItsEdgesInEveryLanguage)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        StartOnMain(language);
+        ASSERT_FALSE(HasFatalFailure());
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        // The first task current, then the identical-objects task picked by its label.
+        for (const char* label : {"", "label_identical_pairs"}) {
+            SCOPED_TRACE(label);
+            if (*label)
+                Run->ClickWidget(std::string("page_tasks/labels_group/") + label);
+            Run->Frames(10);
+            ASSERT_EQ(Run->Top(), "GS_Diary");
+            const TRect start = Box("page_tasks/button_start"), paper = Box("page_tasks/paper");
+            EXPECT_TRUE(start.Left >= paper.Left + 8 && start.Right <= paper.Right - 8 && start.Top >= paper.Top + 8 &&
+                        start.Bottom <= paper.Bottom - 8)
+                << start.Left << "," << start.Top << " " << start.Right << "," << start.Bottom;
+            EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_tasks/button_start/caption"), 40);
+            std::vector<std::string> others{"page_tasks/title", "page_tasks/book"};
+            const IWidgetCollectionPtr labels = Run->Widget("GS_Diary", "page_tasks/labels_group")->GetWidgets();
+            for (int i = 0; i < labels->GetCount(); ++i)
+                others.push_back("page_tasks/labels_group/" + labels->GetItemsI(i)->GetName());
+            for (const std::string& other : others)
+                EXPECT_FALSE(Overlap(start, Box(other))) << other;
+        }
+        EXPECT_EQ(Box("page_tasks/button_start").Top, 620) << "the identical-objects task's top";
     }
 }
 
@@ -496,7 +556,7 @@ TEST_F(DemoDiaryLoop, AClickOnAPlaceTasksSceneButtonStartsItsLevelInThatScene)
     Diagnostics::TCapture capture;
     ASSERT_NO_FATAL_FAILURE(PickTheSecondStagesPlaceTask());
     const IUserGameDataPtr data = Diary()->GetUserGameData();
-    Run->ClickWidget("page_tasks/SelectSceneGroup/select_scene_1");
+    Run->ClickWidget("page_tasks/SelectSceneGroup/select_scene_1/select_scene_button");
     ASSERT_TRUE(LevelRunning("short_dash")) << Run->Top();
     EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("scenename")), "parlour");
     EXPECT_EQ(data->GetOpenPlaceList(), "lawn;");

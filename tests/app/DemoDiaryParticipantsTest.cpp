@@ -28,6 +28,15 @@ protected:
         ASSERT_TRUE(Run->Start());
         ASSERT_TRUE(SettledOn("GS_Main"));
     }
+    // A new player in a folder of its own, in that language.
+    void StartOnMain(const std::string& language)
+    {
+        Run.reset();
+        m_ownPrefs = std::make_unique<TTempDir>();
+        Run = std::make_unique<TDemoRun>(m_ownPrefs->Path(), language);
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledOn("GS_Main"));
+    }
 
     bool SettledOn(const std::string& name) { return SettledPastFade(name); }
     // The diary over the play screen, as the main menu's start button opens it.
@@ -49,6 +58,33 @@ protected:
         const IWidgetPtr widget = Run->Widget("GS_Diary", path);
         return widget && widget->GetVisible();
     }
+    // The first stage played and its client's test won by picking all of Anna's interests on Edgar's card.
+    void WinTheFirstStage()
+    {
+        OpenDiary();
+        ASSERT_FALSE(HasFatalFailure());
+        CompleteCurrentStage();
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        OpenDiary();
+        ASSERT_FALSE(HasFatalFailure());
+        for (const char* category : {"music", "garden", "kitchen", "sport", "books"})
+            Run->ClickWidget(std::string("page_participants/page1/edgar/category/") + category);
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            return Diary()->GetUserGameData()->GetCurrentCase()->GetCurrentStage()->GetName() == "stage_two";
+        }));
+        Run->Frames(100);
+    }
+    // The People tab opened with the mouse; the ink the frame shows inside the page's box.
+    int PeoplePageInk()
+    {
+        Run->ClickWidget("tab_buttons/button_tasks");
+        Run->Frames(10);
+        Run->ClickWidget("tab_buttons/button_participant");
+        Run->Frames(20);
+        return FrameInk(*Run, "GS_Diary", "page_participants");
+    }
+    std::unique_ptr<TTempDir> m_ownPrefs;
     // Every task of the current stage marked completed in the story data held.
     void CompleteCurrentStage()
     {
@@ -142,6 +178,35 @@ TEST_F(DemoDiaryParticipants, TheFirstClientsTestIsWonByPickingOnTheIdealMatchsC
     EXPECT_EQ(Diary()->GetUserGameData()->GetMatchedClients(), ";anna");
     // The match recorded, the diary settles the stage and moves on.
     EXPECT_EQ(Diary()->GetUserGameData()->GetCurrentCase()->GetCurrentStage()->GetName(), "stage_two");
+}
+
+// The second stage's People page is never a bare page: right after the first client's match it says
+// where to go on, and on every later show it shows Clara's cards and hint.
+TEST_F(DemoDiaryParticipants, TheSecondStagesPeoplePageShowsItsCardsInEveryLanguage)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        StartOnMain(language);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(WinTheFirstStage());
+        Diagnostics::TCapture capture;
+        ASSERT_TRUE(Visible("tab_buttons/button_participant"));
+        // Right after the match the finished page stands over the cards: it says where to go on.
+        EXPECT_GT(PeoplePageInk(), 1000) << "the page right after the match";
+        EXPECT_EQ(Diary()->GetCurrentTab(), dp_participant);
+        ASSERT_TRUE(Visible("page_participants/show_mached_twain"));
+        EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/show_mached_twain/title"), 40);
+        EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/show_mached_twain/next"), 200);
+
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        OpenDiary();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_GT(PeoplePageInk(), 2000) << "the page on the next show";
+        EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/page2/clara"), 400);
+        EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/choose_hint_clara"), 40);
+        EXPECT_EQ(capture.Text(), "");
+    }
 }
 
 }  // namespace

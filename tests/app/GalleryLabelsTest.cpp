@@ -22,8 +22,8 @@ std::string LabelsFileText(const std::string& path)
 
 // Parameters a screen's code hands a factory for a text of the widget it makes (the diary's and the
 // campaign map's task labels, scene buttons and journal notes, the choice screens' labels): filled
-// in before any language lookup, so no reference.
-const std::set<std::string> FactoryTextParameters{"caption", "scenename", "name", "text"};
+// in before any language lookup, so no reference (the scene buttons' "id" names the question's).
+const std::set<std::string> FactoryTextParameters{"caption", "scenename", "name", "text", "id"};
 
 std::set<std::string> References(const std::string& text)
 {

@@ -330,7 +330,9 @@ void StoryPlayDiary(TRun& run, TStoryPlay& story)
     const IWidgetCollectionPtr buttons = scenes && scenes->GetVisible() ? scenes->GetWidgets() : nullptr;
     for (int i = 0; buttons && i < buttons->GetCount(); ++i)
         if (StoryPlayVisible(buttons->GetItemsI(i))) {
-            StoryPlayClick(run, buttons->GetItemsI(i));
+            // The button inside the scene's group, when it has one.
+            const IWidgetPtr button = buttons->GetItemsI(i)->GetWidget("select_scene_button");
+            StoryPlayClick(run, button ? button : buttons->GetItemsI(i));
             return;
         }
     // The selected label carries its task (a gift or place task's label is named after its scene).
