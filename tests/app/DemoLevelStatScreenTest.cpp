@@ -240,3 +240,49 @@ TEST_F(DemoLevelStat, HiddenShapesTaskWonByClicksShowsTheLevelsOwnCountsAndWrite
 }
 
 }  // namespace
+
+namespace {
+
+// The statistics over a running level leave the panel's task caption whole, in every language: the
+// caption's box is drawn as before the statistics came.
+TEST_F(DemoLevelStat, TheStatisticsLeaveThePanelsTaskCaptionWhole)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab(std::string("Cap") + language);
+        if (HasFatalFailure())
+            return;
+        StartTaskOfType(tt_HiddenShapes);
+        if (HasFatalFailure())
+            return;
+        const IWidgetPtr caption = Run->Widget("GS_Game", "ui_group/ui_task_type_text");
+        ASSERT_TRUE(caption);
+        const TPoint centre = WidgetScreenCentre(caption);
+        const int left = centre.X - caption->GetWidth() / 2, top = centre.Y - caption->GetHeight() / 2;
+        const auto box = [&] {
+            std::vector<std::uint32_t> pixels;
+            for (int y = top; y < top + caption->GetHeight(); ++y)
+                for (int x = left; x < left + caption->GetWidth(); ++x) {
+                    const TRGBQuad p = Run->Pixel(x, y);
+                    pixels.push_back(p.rgbRed << 16 | p.rgbGreen << 8 | p.rgbBlue);
+                }
+            return pixels;
+        };
+        Run->MoveTo(TPoint{40, 40});
+        Run->Frames(3);
+        const std::vector<std::uint32_t> before = box();
+        FindHiddenObjectsByClicks();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(SettledOn("GS_LevelStat")) << Run->Top();
+        const std::vector<std::uint32_t> after = box();
+        int changed = 0;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            changed += before[i] != after[i];
+        EXPECT_EQ(changed, 0) << "pixels of the caption's box " << left << "," << top << " changed";
+    }
+}
+
+}  // namespace
