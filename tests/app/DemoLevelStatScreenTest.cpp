@@ -5,6 +5,7 @@
 // the play screen by clicks alone, its statistics checked against the level's own counts.
 #include "tests/app/LabSupport.h"
 #include "tests/app/PlayClicksFixture.h"
+#include "tests/app/SceneDrawn.h"
 
 #include "app/TitleConstants.h"
 #include "foundation/core/Diagnostics.h"
@@ -282,6 +283,53 @@ TEST_F(DemoLevelStat, TheStatisticsLeaveThePanelsTaskCaptionWhole)
         for (std::size_t i = 0; i < before.size(); ++i)
             changed += before[i] != after[i];
         EXPECT_EQ(changed, 0) << "pixels of the caption's box " << left << "," << top << " changed";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The names level won: the text that says so stands clear of every object left drawn in the
+// scene, in every language.
+TEST_F(DemoLevelStat, TheNamesLevelsWinningTextStandsClearOfTheObjectsLeft)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab(std::string("Win") + language);
+        if (HasFatalFailure())
+            return;
+        StartTask("names_list");
+        if (HasFatalFailure())
+            return;
+        // The objects asked for, all found by the end; the others stay drawn.
+        std::vector<std::string> asked;
+        for (std::string entry : LabEntries(VarToStr(Play()->GetUGDScene()->GetParam("ho_names"))))
+            asked.push_back(entry.replace(entry.find('/'), 1, "_"));
+        FindHiddenObjectsByClicks();
+        if (HasFatalFailure())
+            return;
+        IWidgetPtr text;
+        ASSERT_TRUE(Run->FramesUntil([&] { return (text = Run->Widget("GS_Game", "animation_group/ingame_win")) != nullptr; }));
+        const TRect ink = SceneInkBox(Run->Engine(), text);
+        ASSERT_LT(ink.Left, ink.Right);
+        std::vector<std::string> crossed;
+        const IWidgetCollectionPtr objects = Play()->GetWidget("objects_group")->GetWidgets();
+        for (int i = 0; i < objects->GetCount(); ++i) {
+            const IWidgetPtr object = objects->GetItemsI(i);
+            if (!object || !object->GetVisible() ||
+                std::find(asked.begin(), asked.end(), object->GetName()) != asked.end())
+                continue;
+            const TRect box = SceneInkBox(Run->Engine(), object);
+            if (box.Left < box.Right && box.Left < ink.Right && ink.Left < box.Right && box.Top < ink.Bottom &&
+                ink.Top < box.Bottom)
+                crossed.push_back(object->GetName() + " (" + std::to_string(box.Left) + "," + std::to_string(box.Top) +
+                                  "," + std::to_string(box.Right) + "," + std::to_string(box.Bottom) + ")");
+        }
+        EXPECT_EQ(crossed, std::vector<std::string>{}) << "the text's ink (" << ink.Left << "," << ink.Top << ","
+                                                       << ink.Right << "," << ink.Bottom << ")";
     }
 }
 
