@@ -592,6 +592,40 @@ TEST_F(DemoDiaryLoop, ATaskThatAsksForTheDiaryDoesNotStartByItselfAsTheLastOpenO
     }
 }
 
+// The room picked by the mouse on "GS_SelectScene": the click on the room starts its level, and the
+// player's further clicks where the screen's room and OK stood reach nothing of the diary under it.
+TEST_F(DemoDiaryLoop, ARoomPickedByTheMouseStartsItsTaskAndNoFurtherClickReachesTheDiary)
+{
+    Diagnostics::TCapture capture;
+    // The letters' end screens open the orchard.
+    OnTheThirdStage({}, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    StoryTask("stage_three", "letters_start")->SetCompleted(true);
+    Diary()->CheckUpdateTask(false);
+    for (const char* comic : {"GS_Comics_workshop", "GS_Comics_letters"}) {
+        ASSERT_TRUE(SettledOn(comic));
+        Run->ClickWidget("button_close");
+    }
+    ASSERT_TRUE(SettledOn("GS_Diary"));
+    ASSERT_EQ(Diary()->GetCurrentTaskName(), "pick_room");
+    Run->ClickWidget("page_tasks/labels_group/sel_pick_room");
+    ASSERT_TRUE(SettledOn("GS_SelectScene"));
+    const TPoint room = Run->Centre("labels_group/label_orchard");
+    const TPoint ok = Run->Centre("button_ok");
+    Run->Click(room);
+    ASSERT_TRUE(SettledOn("GS_Diary")) << "a click on the room closes the choice";
+    for (const TPoint at : {room, ok}) {
+        Run->Click(at);
+        Run->Frames(3);
+        EXPECT_EQ(Diary()->GetCurrentTaskName(), "pick_room") << "after a click at " << at.X << "," << at.Y;
+    }
+    Run->ClickWidget("page_tasks/button_start");
+    ASSERT_TRUE(LevelRunning("pick_room")) << Run->Top() << " " << Diary()->GetCurrentTaskName();
+    EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("scenename")), "orchard");
+    EXPECT_EQ(capture.Text(), "");
+}
+
 // The letters task's end screen returns with a scene to open and an end screen to show next: that
 // screen shows, and after it the diary is back with the stage's next task.
 TEST_F(DemoDiaryLoop, AnEndScreensReturnOpensASceneAndShowsTheNextScreen)

@@ -467,6 +467,37 @@ TEST_F(DemoDialogFades, QuestionDialogsFadeInAndOutWithoutGoingThroughBlack)
     }
 }
 
+// The close query over the main menu: it fades in and out without going through black, and while it
+// is up its veil dims the menu's buttons beside its panel.
+TEST_F(DemoDialogFades, TheQuitQuestionDimsTheMenuAndFadesWithoutGoingThroughBlack)
+{
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    const TRect panel{262, 284, 762, 484};
+    Run->MoveTo(TPoint{40, 40});
+    Run->Frames(20);
+    // A point of the options button above the panel.
+    const TPoint options = Run->Centre("button_options");
+    const TPoint above{options.X, 270};
+    const TRGBQuad menu = Run->Pixel(above.X, above.Y);
+    std::vector<std::vector<int>> frames;
+    frames.push_back(Samples(panel));
+    ASSERT_TRUE(Run->Game()->Show("GS_Quit", nullptr));
+    Record(panel, [&] { return Run->Settled("GS_Quit"); }, frames);
+    ASSERT_EQ(Run->Top(), "GS_Quit");
+    const TRGBQuad dimmed = Run->Pixel(above.X, above.Y);
+    EXPECT_LT(dimmed.rgbRed + dimmed.rgbGreen + dimmed.rgbBlue, (menu.rgbRed + menu.rgbGreen + menu.rgbBlue) * 2 / 3)
+        << "the menu's button above the panel at " << above.X << "," << above.Y;
+    // Closed as its cancel button closes it, the pointer still away.
+    ASSERT_TRUE(Run->Game()->Hide(Run->Screen("GS_Quit"), nullptr));
+    Record(panel, [&] { return Run->Settled("GS_Main"); }, frames);
+    EXPECT_FALSE(Run->Closed());
+    EXPECT_GT(frames.size(), 10u);
+    EXPECT_EQ(Dips(frames), std::vector<std::string>{});
+    const TRGBQuad after = Run->Pixel(above.X, above.Y);
+    EXPECT_EQ(std::tuple(after.rgbRed, after.rgbGreen, after.rgbBlue), std::tuple(menu.rgbRed, menu.rgbGreen, menu.rgbBlue));
+}
+
 TEST_F(DemoDialogFades, TheMagnifierFadesInAndOutWithoutGoingThroughBlack)
 {
     ASSERT_TRUE(Run->Start());

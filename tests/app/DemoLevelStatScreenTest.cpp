@@ -5,6 +5,7 @@
 // the play screen by clicks alone, its statistics checked against the level's own counts.
 #include "tests/app/LabSupport.h"
 #include "tests/app/PlayClicksFixture.h"
+#include "tests/app/SceneDrawn.h"
 
 #include "app/TitleConstants.h"
 #include "foundation/core/Diagnostics.h"
@@ -237,6 +238,99 @@ TEST_F(DemoLevelStat, HiddenShapesTaskWonByClicksShowsTheLevelsOwnCountsAndWrite
     const std::string users = StatPrefsFile(*Run, "users.dat", VL2_UserProfilesKey);
     EXPECT_NE(users.find(R"(name="ShowHighScores" value="yes")"), std::string::npos) << users;
     EXPECT_EQ(capture.Text(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The statistics over a running level leave the panel's task caption whole, in every language: the
+// caption's box is drawn as before the statistics came.
+TEST_F(DemoLevelStat, TheStatisticsLeaveThePanelsTaskCaptionWhole)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab(std::string("Cap") + language);
+        if (HasFatalFailure())
+            return;
+        StartTaskOfType(tt_HiddenShapes);
+        if (HasFatalFailure())
+            return;
+        const IWidgetPtr caption = Run->Widget("GS_Game", "ui_group/ui_task_type_text");
+        ASSERT_TRUE(caption);
+        const TPoint centre = WidgetScreenCentre(caption);
+        const int left = centre.X - caption->GetWidth() / 2, top = centre.Y - caption->GetHeight() / 2;
+        const auto box = [&] {
+            std::vector<std::uint32_t> pixels;
+            for (int y = top; y < top + caption->GetHeight(); ++y)
+                for (int x = left; x < left + caption->GetWidth(); ++x) {
+                    const TRGBQuad p = Run->Pixel(x, y);
+                    pixels.push_back(p.rgbRed << 16 | p.rgbGreen << 8 | p.rgbBlue);
+                }
+            return pixels;
+        };
+        Run->MoveTo(TPoint{40, 40});
+        Run->Frames(3);
+        const std::vector<std::uint32_t> before = box();
+        FindHiddenObjectsByClicks();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(SettledOn("GS_LevelStat")) << Run->Top();
+        const std::vector<std::uint32_t> after = box();
+        int changed = 0;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            changed += before[i] != after[i];
+        EXPECT_EQ(changed, 0) << "pixels of the caption's box " << left << "," << top << " changed";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The names level won: the text that says so stands clear of every object left drawn in the
+// scene, in every language.
+TEST_F(DemoLevelStat, TheNamesLevelsWinningTextStandsClearOfTheObjectsLeft)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab(std::string("Win") + language);
+        if (HasFatalFailure())
+            return;
+        StartTask("names_list");
+        if (HasFatalFailure())
+            return;
+        // The objects asked for, all found by the end; the others stay drawn.
+        std::vector<std::string> asked;
+        for (std::string entry : LabEntries(VarToStr(Play()->GetUGDScene()->GetParam("ho_names"))))
+            asked.push_back(entry.replace(entry.find('/'), 1, "_"));
+        FindHiddenObjectsByClicks();
+        if (HasFatalFailure())
+            return;
+        IWidgetPtr text;
+        ASSERT_TRUE(Run->FramesUntil([&] { return (text = Run->Widget("GS_Game", "animation_group/ingame_win")) != nullptr; }));
+        const TRect ink = SceneInkBox(Run->Engine(), text);
+        ASSERT_LT(ink.Left, ink.Right);
+        std::vector<std::string> crossed;
+        const IWidgetCollectionPtr objects = Play()->GetWidget("objects_group")->GetWidgets();
+        for (int i = 0; i < objects->GetCount(); ++i) {
+            const IWidgetPtr object = objects->GetItemsI(i);
+            if (!object || !object->GetVisible() ||
+                std::find(asked.begin(), asked.end(), object->GetName()) != asked.end())
+                continue;
+            const TRect box = SceneInkBox(Run->Engine(), object);
+            if (box.Left < box.Right && box.Left < ink.Right && ink.Left < box.Right && box.Top < ink.Bottom &&
+                ink.Top < box.Bottom)
+                crossed.push_back(object->GetName() + " (" + std::to_string(box.Left) + "," + std::to_string(box.Top) +
+                                  "," + std::to_string(box.Right) + "," + std::to_string(box.Bottom) + ")");
+        }
+        EXPECT_EQ(crossed, std::vector<std::string>{}) << "the text's ink (" << ink.Left << "," << ink.Top << ","
+                                                       << ink.Right << "," << ink.Bottom << ")";
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "minigames/PyramidWidget.h"
 #include "minigames/ThimbleWidget.h"
 #include "widgets/core/WidgetRoutines.h"
+#include "widgets/text/TextWidget.h"
 #include "tests/app/BenchSupport.h"
 #include "tests/app/MiniGameSolve.h"
 #include "tests/app/SceneDrawn.h"
@@ -425,6 +426,56 @@ TEST(MiniGameBenchEntries, WritesAreNameValuePairsInOrder)
     EXPECT_EQ(capture.Count(), 2) << capture.Text();
     EXPECT_NE(capture.Text().find("GS_Bench"), std::string::npos) << capture.Text();
     EXPECT_NE(capture.Text().find("'t1'"), std::string::npos) << capture.Text();
+}
+
+// Every button of the bench, the page buttons among them, draws the face the others draw, and its
+// caption's glyphs keep clear of that face's rims, in every language.
+TEST_F(DemoMiniGameBench, EveryButtonDrawsTheSameFaceWithItsCaptionClearOfTheRims)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        ASSERT_TRUE(StartToMain());
+        Run->ClickWidget("button_bench");
+        ASSERT_TRUE(Run->SettleOn("GS_MiniGameBench"));
+        const IWidgetPtr root = Run->Widget("GS_MiniGameBench", "button_back");
+        ASSERT_TRUE(root && root->GetOwner());
+        const auto inkSize = [&](const IWidgetPtr& button) {
+            const TRect ink = SceneInkBox(Run->Engine(), button->GetWidget("image_normal"));
+            return std::pair(ink.Right - ink.Left, ink.Bottom - ink.Top);
+        };
+        const auto back = inkSize(root);
+        ASSERT_GT(back.first, 0);
+        std::vector<std::string> faults;
+        const IWidgetCollectionPtr all = Supports<IWidget>(root->GetOwner())
+                                             ? Supports<IWidget>(root->GetOwner())->GetWidgets()
+                                             : nullptr;
+        ASSERT_TRUE(all);
+        int buttons = 0;
+        for (int i = 0; i < all->GetCount(); ++i) {
+            const IWidgetPtr button = all->GetItemsI(i);
+            const auto caption = button ? std::dynamic_pointer_cast<ITextWidget>(button->GetWidget("caption")) : nullptr;
+            if (!caption || !button->GetWidget("image_normal"))
+                continue;
+            ++buttons;
+            if (inkSize(button) != back)
+                faults.push_back(button->GetName() + ": a face of " + std::to_string(inkSize(button).first) + "x" +
+                                 std::to_string(inkSize(button).second));
+            // The glyphs at least 12 pixels inside the face's edges, its rim and shadow there.
+            TRect glyphs{};
+            caption->GetSymbolsBoundRect(glyphs);
+            const TRect face = SceneInkBox(Run->Engine(), button->GetWidget("image_normal"));
+            const TPoint origin = caption->GetOwner()->ScreenToWidgetOwner(TPoint{0, 0});
+            const std::int32_t left = glyphs.Left - origin.X, right = glyphs.Right - origin.X;
+            if (glyphs.Right > glyphs.Left && (left < face.Left + 12 || right > face.Right - 12))
+                faults.push_back(button->GetName() + ": its caption from " + std::to_string(left) + " to " +
+                                 std::to_string(right) + " on a face from " + std::to_string(face.Left) + " to " +
+                                 std::to_string(face.Right));
+        }
+        EXPECT_GT(buttons, 15);
+        EXPECT_EQ(faults, std::vector<std::string>{});
+    }
 }
 
 }  // namespace
