@@ -145,7 +145,16 @@ TEST_F(DemoLevelStatOverLab, WonHiddenShapesTaskShowsItsBonusesAndTheCardAndWrit
     EXPECT_NE(users.find(R"(name="ShowHighScores" value="yes")"), std::string::npos) << users;
 }
 
-using DemoLevelStat = TPlayClicksTest;
+class DemoLevelStat : public TPlayClicksTest {
+protected:
+    // A fresh run in the language with a new player in the lab.
+    void OpenLabIn(const std::string& language, const std::string& player)
+    {
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab(player + language);
+    }
+};
 
 // The bonus of a count of hints or mistakes, and of a won timed level's seconds.
 std::int32_t StatCountBonus(std::int32_t count)
@@ -250,9 +259,7 @@ TEST_F(DemoLevelStat, TheStatisticsLeaveThePanelsTaskCaptionWhole)
 {
     for (const char* language : {"en", "de"}) {
         SCOPED_TRACE(language);
-        Run.reset();
-        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-        OpenLab(std::string("Cap") + language);
+        OpenLabIn(language, "Cap");
         if (HasFatalFailure())
             return;
         StartTaskOfType(tt_HiddenShapes);
@@ -296,9 +303,7 @@ TEST_F(DemoLevelStat, TheNamesLevelsWinningTextStandsClearOfTheObjectsLeft)
 {
     for (const char* language : {"en", "de"}) {
         SCOPED_TRACE(language);
-        Run.reset();
-        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-        OpenLab(std::string("Win") + language);
+        OpenLabIn(language, "Win");
         if (HasFatalFailure())
             return;
         StartTask("names_list");
