@@ -163,8 +163,8 @@ void TXMatchWidget::Kill(const std::string& name)
 {
     if (name == NoWidget)
         return;
-    // Hidden as well: a board dealt while it stands paused (under a start text) is drawn before its
-    // dead pieces are taken out, and a dead widget leaves no repaint behind.
+    // Hidden as well: a board dealt while it stands paused (under a start text) keeps drawing its dead
+    // pieces, over the live ones in their cells, until it runs and takes them out.
     if (const IWidgetPtr widget = m_widgets->GetItemsK(name)) {
         widget->SetVisible(false);
         widget->SetDead(true);

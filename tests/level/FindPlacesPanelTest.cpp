@@ -98,6 +98,17 @@ protected:
         for (const char* name : {"a", "b", "c", "d", "e"})
             Add(name);
     }
+    // Three items of 60 laid out on the started panel and settled; the first of them.
+    std::shared_ptr<TStubSceneObjectDef> StartWithThreeSettled()
+    {
+        Start();
+        const auto first = Add("a", 60, 60);
+        Add("b", 60, 60);
+        Add("c", 60, 60);
+        Manager->ScrollInit();
+        H->Frames(20);
+        return first;
+    }
     IWidgetPtr Item(std::int32_t index) { return Manager->GetItems().at(static_cast<std::size_t>(index)).Widget; }
     bool Active(std::int32_t index) { return Manager->GetItems().at(static_cast<std::size_t>(index)).Active; }
     // The left a scroll animation was made to send the item to.
@@ -379,12 +390,7 @@ TEST_F(FindPlacesPanel, TheItemsBehindAUsedUpItemSlideIntoItsPlace)
     // A recorder of the slides in place of the demo's scenario.
     ExtraFactories = PlacesFactory("panel_item_move", R"(<widget type="group_widget" name="%name%_move" visible="no"
         extraparams="\endposx=%endposx%\endposy=%endposy%\anim_speed=%anim_speed%\delay=%currenttime%"><widgets/></widget>)");
-    Start();
-    const auto a = Add("a", 60, 60);
-    Add("b", 60, 60);
-    Add("c", 60, 60);
-    Manager->ScrollInit();
-    H->Frames(20);
+    const auto a = StartWithThreeSettled();
     const auto d = Add("d", 60, 60);
     Item(3)->SetVisible(false);
     auto random = StrictRandom();
@@ -417,12 +423,7 @@ TEST_F(FindPlacesPanel, TheDemoSlideEndsAtTheClosedRow)
 {
     PlacesScrollTemplate = DemoScrollTemplate();
     ExtraFactories = DemoLevelTemplate("panel_item_move");
-    Start();
-    const auto a = Add("a", 60, 60);
-    Add("b", 60, 60);
-    Add("c", 60, 60);
-    Manager->ScrollInit();
-    H->Frames(20);
+    const auto a = StartWithThreeSettled();
     Manager->DeleteItemByObj(a);
     for (int i = 0; i < 300 && (Panel->GetWidget("b_move") || Panel->GetWidget("c_move")); ++i)
         H->Frame();
