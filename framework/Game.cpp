@@ -451,8 +451,6 @@ void TGame::Update(std::uint32_t elapsed)
     DeleteUnvisibleGameScreens();
     if (m_splashLogosShown) {
         m_splashLogosShown = m_stack->KeyExist(m_splashLogosName);
-        // The pointer follows the mouse over the logos too.
-        PlaceCursor();
         return;
     }
     if (m_firstUpdatePending) {
@@ -484,9 +482,8 @@ void TGame::AfterUpdate()
     for (const IGameScreenSlavePtr& screen : snapshot.Screens())
         screen->AfterUpdate();
     ICursorPtr cursor = m_cursors->GetCurrentCursor();
-    // Drawn for the first time once the mouse has come: its place is reported as arriving.
     if (IWidgetPtr widget = cursor ? cursor->GetWidget() : nullptr)
-        widget->AfterUpdate(false, std::exchange(m_cursorArriving, false));
+        widget->AfterUpdate(false, false);
     // Every option changed since the last frame, in one write.
     m_options.Flush();
 }
@@ -512,8 +509,7 @@ void TGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::
     }
     if (IGameScreenSlavePtr border = m_borderScreen)
         border->Draw(surface, x, y);
-    // Not before the mouse has been over the window: it would sit in the corner.
-    ICursorPtr cursor = m_mouseSeen ? m_cursors->GetCurrentCursor() : nullptr;
+    ICursorPtr cursor = m_cursors->GetCurrentCursor();
     IWidgetPtr widget = cursor ? cursor->GetWidget() : nullptr;
     if (widget && widget->GetVisible())
         widget->Draw(surface, x + RoundHalfEven32(widget->GetAnchorLeft()), y + RoundHalfEven32(widget->GetAnchorTop()));
@@ -526,10 +522,6 @@ bool TGame::ProcessMouse(TMouseMessage message, TPoint point, TMouseButtons butt
     bool result = false;
     if (IGameScreenSlavePtr top = Top())
         result = top->ProcessMouse(message, point, buttons);
-    if (!m_mouseSeen) {
-        m_mouseSeen = true;
-        m_cursorArriving = true;
-    }
     ICursorPtr cursor = m_cursors->GetCurrentCursor();
     IWidgetPtr widget = cursor ? cursor->GetWidget() : nullptr;
     if (!widget)

@@ -146,9 +146,6 @@ private:
     IParamCollectionPtr m_hideParams;
     ISoundCollectionPtr m_sounds;
     IGameScreenSlavePtr m_borderScreen;
-    // A mouse message has come: the mouse has been over the window.
-    bool m_mouseSeen = false;
-    bool m_cursorArriving = false;
     // Written at the end of each frame, at Done and, for what is still unwritten, when the game goes.
     TGlobalOptions m_options;
     std::vector<std::unique_ptr<std::vector<IGameScreenSlavePtr>>> m_snapshots;  // one list per nesting level

@@ -119,6 +119,14 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
             EXPECT_EQ(run.CursorMismatch(run.MouseAt()), "") << "on " << where;
         };
         const auto gallery = [&] { return std::dynamic_pointer_cast<TDemoGalleryScreen>(run.Screen("GS_Gallery")); };
+        // Lit pixels where a pointer with its hot spot at the point would be drawn.
+        const auto litNear = [&](TPoint at) {
+            int lit = 0;
+            for (int y = std::max(0, at.Y - 8); y < at.Y + 40; ++y)
+                for (int x = std::max(0, at.X - 8); x < at.X + 40; ++x)
+                    lit += Brightness(run.Pixel(x, y)) > 0;
+            return lit;
+        };
         std::vector<TStep> steps = {
             {"logos",
              [&] {
@@ -127,8 +135,28 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
                         Brightness(run.Pixel(8, 8)) == 0;
              },
              [&] { run.QueueMove(TPoint{700, 600}); }},
-            {"the pointer over the logos",
-             [&] { return run.Top() == "GS_SplashLogos" && run.CursorMismatch(run.MouseAt()).empty(); }, [] {}},
+            {"no pointer over the logos",
+             [&] {
+                 return run.Top() == "GS_SplashLogos" && run.MouseAt().X == 700 && Brightness(run.Pixel(512, 360)) > 300;
+             },
+             [&] {
+                 // Their cursor draws nothing, at the mouse or anywhere else.
+                 EXPECT_EQ(run.Game()->GetCursors()->GetCurrentCursor()->GetName(), "none");
+                 EXPECT_EQ(litNear(run.MouseAt()), 0);
+                 EXPECT_EQ(litNear(TPoint{0, 0}), 0);
+             }},
+            {"the frame that finds the logos gone", [&] { return run.Top() != "GS_SplashLogos"; },
+             [&] {
+                 // It does not place the pointer: the default one is drawn where it waits, outside the window.
+                 EXPECT_EQ(litNear(TPoint{0, 0}), 0);
+                 EXPECT_EQ(litNear(run.MouseAt()), 0);
+             }},
+            {"the pointer at the mouse from the next frame", [] { return true; },
+             [&] {
+                 EXPECT_EQ(run.CursorMismatch(run.MouseAt()), "");
+                 const TPoint hotSpot = run.Game()->GetCursors()->GetCurrentCursor()->GetHotSpot();
+                 EXPECT_NE(run.CursorMismatch(hotSpot), "") << "a pointer in the corner";
+             }},
             {"main screen after the splash",
              [&] {
                  // The garden's sky at the top left.

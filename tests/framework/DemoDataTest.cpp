@@ -265,7 +265,8 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
                                                      "LoadResourcesFromStorage resources demo_build synch"}));
     EXPECT_EQ(VarToStr(engine->GetParam("MusicVolume")), "60");
     EXPECT_EQ(VarToStr(engine->GetParam("ShowHints")), "yes");
-    EXPECT_EQ(game->GetCursors()->GetCurrentCursor()->GetName(), "default");
+    // The logos' own cursor, which draws nothing, kept by the border screen shown after them.
+    EXPECT_EQ(game->GetCursors()->GetCurrentCursor()->GetName(), "none");
     EXPECT_NE(game->GetBorderScreen(), nullptr);
     EXPECT_EQ(game->GetTopGSName(), "GS_SplashLogos");
     engine->Log.clear();

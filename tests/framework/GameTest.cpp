@@ -475,8 +475,8 @@ TEST_F(GameObject, DrawSkipsFullyCoveredScreensThenTheBorderAndTheCursorLast)
     EXPECT_EQ(surface->GetPixel(15, 15).rgbGreen, 255) << "the dialog over it";
     ASSERT_TRUE(Game->Show("GS_Cover", nullptr));
     Screen("GS_Main")->GetWidget("full")->SetAnchorLeft(0);
-    color("GS_Main", "full", 0xFFFFFFFF);
-    // A half-transparent cover: what is drawn under it shows through it.
+    // A half-transparent cover: what is drawn under it shows through it. The main screen is red, the
+    // dialog green, the cover blue: each colour read tells which screen was drawn.
     const IWidgetPtr cover = Screen("GS_Cover")->GetWidget("full");
     cover->SetPropertyValue("transparentlevel", TVariant(std::int32_t{128}));
     const auto coverAt = [&](std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
@@ -485,24 +485,30 @@ TEST_F(GameObject, DrawSkipsFullyCoveredScreensThenTheBorderAndTheCursorLast)
         cover->SetPropertyValue("width", TVariant(width));
         cover->SetPropertyValue("height", TVariant(height));
     };
-    // The main screen's bounds are (0, 0, 100, 100), the dialog's (10, 10, 30, 30).
+    // The main screen's bounds are (0, 0, 100, 100), the dialog's (10, 10, 30, 30): inside every cover.
     const struct {
         std::int32_t Left, Top, Width, Height;
         bool MainDrawn;
+        TPoint Uncovered;  // a pixel of the main screen beside the cover; x < 0 for none
         const char* Why;
     } cases[] = {
-        {0, 0, 100, 100, false, "equal bounds cover"},
-        {-5, -5, 110, 110, false, "larger bounds cover"},
-        {0, 0, 100, 99, true, "a row short: not covered"},
-        {1, 0, 99, 100, true, "a column short: not covered"},
+        {0, 0, 100, 100, false, {-1, -1}, "equal bounds cover"},
+        {-5, -5, 110, 110, false, {-1, -1}, "larger bounds cover"},
+        {0, 0, 100, 99, true, {50, 99}, "a row short: not covered"},
+        {1, 0, 99, 100, true, {0, 50}, "a column short: not covered"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Why);
         coverAt(c.Left, c.Top, c.Width, c.Height);
         draw();
         EXPECT_GT(surface->GetPixel(5, 5).rgbBlue, 100) << "the cover drawn";
-        EXPECT_EQ(surface->GetPixel(5, 5).rgbRed > 100, c.MainDrawn);
-        EXPECT_EQ(surface->GetPixel(15, 15).rgbGreen > 100, c.MainDrawn) << "the dialog inside the main screen";
+        EXPECT_EQ(surface->GetPixel(5, 5).rgbRed > 100, c.MainDrawn) << "the main screen through the cover";
+        EXPECT_EQ(surface->GetPixel(15, 15).rgbRed > 100, c.MainDrawn) << "the main screen under the dialog";
+        EXPECT_EQ(surface->GetPixel(15, 15).rgbGreen, 0) << "the dialog, covered, is not drawn";
+        if (c.Uncovered.X >= 0) {
+            EXPECT_EQ(surface->GetPixel(c.Uncovered.X, c.Uncovered.Y), (TRGBQuad{0, 0, 255, 255}))
+                << "the main screen beside the cover";
+        }
     }
     coverAt(0, 0, 100, 100);
     cover->SetPropertyValue("transparentlevel", TVariant(std::int32_t{255}));
@@ -510,20 +516,46 @@ TEST_F(GameObject, DrawSkipsFullyCoveredScreensThenTheBorderAndTheCursorLast)
     EXPECT_EQ(surface->GetPixel(5, 5).rgbBlue, 255);
     EXPECT_EQ(surface->GetPixel(5, 5).rgbRed, 0);
 
-    // The cursor at the mouse minus its hot spot, over everything, once the mouse has come.
+    // The cursor at the mouse minus its hot spot, over everything, whether or not a mouse message came.
     Engine->SetCursor(TPoint{100, 50});
     Frame();
     IWidgetPtr cursor = Game->GetCursors()->GetCurrentCursor()->GetWidget();
     EXPECT_EQ(cursor->GetAnchorLeft(), 84);
     EXPECT_EQ(cursor->GetAnchorTop(), 34);
     draw();
-    EXPECT_EQ(surface->GetPixel(85, 35).rgbBlue, 255) << "no mouse message yet: no cursor";
-    Game->ProcessMouse(MM_Move, TPoint{100, 50}, MB_None);
-    Frame();
-    draw();
     EXPECT_EQ(surface->GetPixel(85, 35), (TRGBQuad{255, 255, 255, 255}));
     EXPECT_EQ(surface->GetPixel(0, 0).rgbBlue, 255) << "the border screen drawn";
     EXPECT_NE(Game->GetTopGSName(), "GS_Border");
+}
+
+// While the logos show, the frame's update ends before the cursor: it stays where it was, is still
+// drawn last, and its after-update reports no arrival, a mouse message or not.
+TEST_F(GameObject, OverTheLogosTheCursorIsNotMovedYetDrawnLastAndReportsNoArrival)
+{
+    ASSERT_TRUE(Load());
+    Game->Init(Engine);
+    Frame();
+    Frame();
+    ASSERT_EQ(Stack(), "GS_SplashLogos");
+    IWidgetPtr cursor = Game->GetCursors()->GetCurrentCursor()->GetWidget();
+    Engine->SetCursor(TPoint{100, 50});
+    Frame();
+    EXPECT_EQ(cursor->GetAnchorLeft(), 0) << "not placed at the mouse";
+    EXPECT_EQ(cursor->GetAnchorTop(), 0);
+    auto surface = TestResources::SolidSurface(120, 120, 0xFF000000);
+    Game->Draw(surface, 0, 0);
+    EXPECT_EQ(surface->GetPixel(3, 3), (TRGBQuad{255, 255, 255, 255})) << "drawn where it is";
+    Engine->DirtyRects.clear();
+    Game->ProcessMouse(MM_Move, TPoint{100, 50}, MB_None);
+    Frame();
+    EXPECT_EQ(Engine->DirtyRects.size(), 0u) << "nothing changed, nothing arrived";
+
+    Game->Hide(Screen("GS_SplashLogos"), nullptr);
+    Frame();  // finds the logos gone: still not placed
+    EXPECT_EQ(cursor->GetAnchorLeft(), 0);
+    Frame();
+    EXPECT_EQ(cursor->GetAnchorLeft(), 84);
+    EXPECT_EQ(cursor->GetAnchorTop(), 34);
 }
 
 // The game draws its own pointer: the system cursor is hidden at start, also when a cursor draws
