@@ -1,6 +1,7 @@
 #include "app/TitleConstants.h"
 
 #include "foundation/core/EngineConstants.h"
+#include "foundation/text/MultiLanguages.h"
 #include "framework/GameDeclarations.h"
 
 void ApplyTitleConstants()
@@ -32,5 +33,6 @@ void ApplyTitleDeclarations()
         "\\record_table={name=1\\max_records=10\\record_structure={param=Score\\param=Player\\param=Level\\param=Const}}";
     declarations.LR_Structure = "\\level_record_table={name=0}\\level_record_table={name=1}";
     declarations.UP_CreateNewUserMLString = "%CreateNewUser%";
-    declarations.UP_CreateNewUserName = "Create new user";
+    // No language is loaded yet: the players' screen expands it again each time it shows.
+    declarations.UP_CreateNewUserName = ML_ExpandString(declarations.UP_CreateNewUserMLString);
 }

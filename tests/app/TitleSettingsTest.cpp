@@ -6,6 +6,7 @@
 
 #include "app/TitleConstants.h"
 #include "foundation/core/EngineConstants.h"
+#include "foundation/text/MultiLanguages.h"
 #include "framework/Game.h"
 #include "framework/GameDeclarations.h"
 
@@ -67,11 +68,22 @@ TEST_F(TitleSettings, EngineAndFrameworkHoldTheTitlesValues)
     EXPECT_EQ(declarations.UP_EncryptionKey.size(), 22u);
     EXPECT_EQ(declarations.HS_EncryptionKey.size(), 22u);
 
-    // Two departures, kept on purpose: the product name has no suffix (it is the window's default
-    // caption), and the profiles' first row starts with a readable text until a language expands it.
+    // A departure kept on purpose: the product name has no suffix (it is the window's default caption).
     EXPECT_EQ(INI_ProductName, "velmora2");
-    EXPECT_EQ(declarations.UP_CreateNewUserName, "Create new user");
     EXPECT_EQ(declarations.UP_CreateNewUserMLString, "%CreateNewUser%");
+}
+
+// Set before any language file is loaded, the create row's caption is what the key expands to then:
+// nothing, as for every key not yet loaded.
+TEST_F(TitleSettings, TheCreateRowsCaptionAtStartIsTheKeysExpansionBeforeAnyLanguage)
+{
+    ML_Finalize();
+    ML_Initialize();
+    ResetGameDeclarations();
+    ApplyTitleDeclarations();
+    EXPECT_EQ(GameDeclarations().UP_CreateNewUserName, ML_ExpandString("%CreateNewUser%"));
+    EXPECT_EQ(GameDeclarations().UP_CreateNewUserName, "");
+    ML_Finalize();
 }
 
 }  // namespace
