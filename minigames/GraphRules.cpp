@@ -165,59 +165,6 @@ bool TGraph::NoneCrossed() const
     return std::none_of(m_edges.begin(), m_edges.end(), [](const TEdge& e) { return e.Crossed; });
 }
 
-std::int32_t TGraph::CrossingsBeyondOneVertex() const
-{
-    if (m_vertices.empty())
-        return 0;
-    std::vector<std::int32_t> touching(m_vertices.size(), 0);
-    std::int32_t pairs = 0;
-    for (std::size_t i = 0; i + 1 < m_edges.size(); ++i) {
-        for (std::size_t j = i + 1; j < m_edges.size(); ++j) {
-            const TEdge& a = m_edges[i];
-            const TEdge& b = m_edges[j];
-            const bool shared =
-                a.First == b.First || a.First == b.Second || a.Second == b.First || a.Second == b.Second;
-            if (!CheckCrossing(a, b, shared))
-                continue;
-            ++pairs;
-            const std::int32_t ends[] = {a.First, a.Second, b.First, b.Second};
-            for (int k = 0; k < 4; ++k) {
-                if (std::find(ends, ends + k, ends[k]) != ends + k)
-                    continue;
-                const std::int32_t v = GetVertexById(ends[k]);
-                if (v >= 0)
-                    ++touching[static_cast<std::size_t>(v)];
-            }
-        }
-    }
-    std::int32_t least = pairs;
-    for (const std::int32_t t : touching)
-        least = std::min(least, pairs - t);
-    return least;
-}
-
-bool TGraph::CanTangleBeyondOneVertex() const
-{
-    if (m_vertices.empty())
-        return false;
-    for (const TVertex& v : m_vertices) {
-        bool found = false;
-        for (std::size_t i = 0; i + 1 < m_edges.size() && !found; ++i) {
-            const TEdge& a = m_edges[i];
-            if (a.First == v.Id || a.Second == v.Id)
-                continue;
-            for (std::size_t j = i + 1; j < m_edges.size() && !found; ++j) {
-                const TEdge& b = m_edges[j];
-                found = b.First != v.Id && b.Second != v.Id && b.First != a.First && b.First != a.Second &&
-                        b.Second != a.First && b.Second != a.Second;
-            }
-        }
-        if (!found)
-            return false;
-    }
-    return true;
-}
-
 bool TPathRules::OnPath(std::int32_t id) const
 {
     return std::find(m_trail.Path.begin(), m_trail.Path.end(), id) != m_trail.Path.end();

@@ -88,12 +88,6 @@ public:
     bool VertexShouldBeCrossed(std::size_t vertex) const;
     // No edge is crossed (true without edges).
     bool NoneCrossed() const;
-    // The crossings that no single vertex's move can undo: the least, over the vertices, of the
-    // crossing pairs of edges of which neither ends on it. 0 when one drag could untangle the graph.
-    std::int32_t CrossingsBeyondOneVertex() const;
-    // Whether some placing could leave such crossings: for every vertex, two edges with four
-    // distinct ends, none of them that vertex.
-    bool CanTangleBeyondOneVertex() const;
 
 private:
     static std::int64_t PairKey(std::int32_t a, std::int32_t b);

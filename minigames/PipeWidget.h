@@ -1,8 +1,8 @@
 // TPipeWidget ("mg_pipe_widget"): the pipe game. Its pieces are data (the "element" children:
 // neighbours per direction, channels of openings, the kind "in", "out" or common); each channel's
 // picture "element_<code>" is placed under the piece's widget at load. A left press on a piece
-// turns it a quarter step forwards, a right press backwards ("turn" template), until a search finds
-// the line joined (and after); "shuffle" turns every piece at random at load. Reading "win" searches for a
+// turns it a quarter step forwards, a right press backwards ("turn" template), at any time, the
+// line joined or not; "shuffle" turns every piece at random at load. Reading "win" searches for a
 // line from the inlet to the outlet and, when there is one, plays the flow through the pass
 // templates. "turns" reads and writes the pieces' turns. The board never calls Win itself and
 // never sets the base's active flag.

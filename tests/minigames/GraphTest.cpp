@@ -2,6 +2,8 @@
 // on the headless harness with real curve widgets for the edges.
 #include "tests/minigames/MiniGameFixture.h"
 
+#include <algorithm>
+
 #include "foundation/core/Diagnostics.h"
 #include "minigames/GraphWidget.h"
 #include "tests/support/StrictRandom.h"
@@ -280,49 +282,9 @@ TEST_F(Graph, TheScatterIsDrawnOnceThoughOneDragUntanglesIt)
     EXPECT_EQ(Anchor("v0"), (TPoint{20, 20}));
     EXPECT_EQ(Anchor("v1"), (TPoint{120, 120}));
     EXPECT_EQ(Anchor("v5"), (TPoint{300, 20}));
-    EXPECT_EQ(game->Graph().CrossingsBeyondOneVertex(), 0);
+    const auto& edges = game->Graph().Edges();
+    EXPECT_EQ(std::count_if(edges.begin(), edges.end(), [](const auto& e) { return e.Crossed; }), 2);
     EXPECT_EQ(Made("move_").size(), 6u);
-}
-
-TEST(GraphRules, CrossingsThatNoSingleVertexUndoes)
-{
-    GraphRules::TGraph graph;
-    for (std::int32_t id = 0; id < 6; ++id) {
-        graph.Vertices().emplace_back();
-        graph.Vertices().back().Id = id;
-    }
-    graph.AddEdge(0, 1, 1);
-    graph.AddEdge(2, 3, 1);
-    graph.AddEdge(4, 5, 1);
-    EXPECT_TRUE(graph.CanTangleBeyondOneVertex());
-    struct TCase {
-        const char* what;
-        std::vector<TPoint> at;
-        std::int32_t left;
-    };
-    const TCase cases[] = {
-        {"nothing crosses", {{0, 0}, {10, 0}, {0, 5}, {10, 5}, {0, 9}, {10, 9}}, 0},
-        {"one pair crosses", {{0, 0}, {10, 10}, {0, 10}, {10, 0}, {50, 0}, {60, 0}}, 0},
-        {"two pairs through one edge", {{0, 0}, {10, 10}, {0, 10}, {30, -10}, {24, -10}, {24, 0}}, 0},
-        {"each edge crosses both others", {{0, 90}, {200, 90}, {50, 0}, {150, 190}, {150, 0}, {50, 190}}, 1},
-    };
-    for (const TCase& c : cases) {
-        for (std::size_t i = 0; i < c.at.size(); ++i) {
-            graph.Vertices()[i].X = c.at[i].X;
-            graph.Vertices()[i].Y = c.at[i].Y;
-        }
-        EXPECT_EQ(graph.CrossingsBeyondOneVertex(), c.left) << c.what;
-    }
-    // A square's two diagonals and one side: the one crossing touches every vertex.
-    GraphRules::TGraph square;
-    for (std::int32_t id = 0; id < 4; ++id) {
-        square.Vertices().emplace_back();
-        square.Vertices().back().Id = id;
-    }
-    square.AddEdge(0, 2, 1);
-    square.AddEdge(1, 3, 1);
-    square.AddEdge(0, 1, 1);
-    EXPECT_FALSE(square.CanTangleBeyondOneVertex());
 }
 
 TEST_F(Graph, ADragFollowsTheCursorWithItsGrabOffsetAndStopsOnTheAreasRightEdge)

@@ -112,15 +112,6 @@ TPoint WidgetPointToScreenPoint(const IWidgetPtr& widget, TPoint point)
     return TPoint{SubSaturate32(point.X, origin.X), SubSaturate32(point.Y, origin.Y)};
 }
 
-TPoint AnchorBoxScreenCentre(const IWidgetPtr& widget)
-{
-    if (!widget)
-        return TPoint{};
-    const TPoint corner = WidgetPointToScreenPoint(
-        widget, TPoint{RoundHalfEven32(widget->GetAnchorLeft()), RoundHalfEven32(widget->GetAnchorTop())});
-    return TPoint{AddSaturate32(corner.X, widget->GetWidth() / 2), AddSaturate32(corner.Y, widget->GetHeight() / 2)};
-}
-
 void GetScreenBoundRect(const IWidgetPtr& widget, TRect& rect)
 {
     rect = TRect{0, 0, 0, 0};

@@ -29,9 +29,6 @@ bool BooleanFromValue(const TVariant& value);
 void SplitName(const std::string& path, std::string& first, std::string& rest);
 // A point in the coordinates of the widget's anchors (its owner's) on the screen; (0, 0) for nothing.
 TPoint WidgetPointToScreenPoint(const IWidgetPtr& widget, TPoint point);
-// The centre of the widget's anchor box (anchors rounded, width and height halved) on the screen;
-// (0, 0) for nothing.
-TPoint AnchorBoxScreenCentre(const IWidgetPtr& widget);
 // The widget's bound rectangle on the screen; (0, 0, 0, 0) for nothing.
 void GetScreenBoundRect(const IWidgetPtr& widget, TRect& rect);
 // The widget saved into a new document with root "widget"; empty for nothing, for a widget that
