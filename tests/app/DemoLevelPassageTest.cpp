@@ -2,6 +2,7 @@
 // shows once while a level loads, and neither under the diary nor on the way back to the main menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -510,6 +511,129 @@ TEST_F(DemoDialogFades, TheMagnifierFadesInAndOutWithoutGoingThroughBlack)
     Record(lens, [&] { return Run->Settled("GS_Main"); }, frames);
     EXPECT_GT(frames.size(), 10u);
     EXPECT_EQ(Dips(frames), std::vector<std::string>{});
+}
+
+// The new player's dialog fades in and out over the players' dialog, the pointer moving beside
+// them: the players' dialog stays drawn under it in every frame, so each sample of their area lies
+// between the players' dialog alone and the new player's settled over it.
+TEST_F(DemoDialogFades, ThePlayersDialogStaysDrawnUnderTheNewPlayersDialogThroughItsFades)
+{
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    Run->ClickWidget("button_players");
+    ASSERT_TRUE(SettledPastFade("GS_Users"));
+    const TRect dialog{282, 200, 742, 540};
+    Run->MoveTo(TPoint{40, 300});
+    Run->Frames(3);
+    const std::vector<int> players = Samples(dialog);
+    std::vector<std::vector<int>> frames;
+    int step = 0;
+    const auto fade = [&](const std::string& settled) {
+        for (int i = 0; i < 200 && !Run->Settled(settled); ++i) {
+            Run->QueueMove(TPoint{40 + (step % 24) * 9, 300 + (step % 7) * 11});
+            ++step;
+            Run->Frame();
+            frames.push_back(Samples(dialog));
+        }
+    };
+    ASSERT_TRUE(Run->Game()->Show("GS_NewUser", nullptr));
+    fade("GS_NewUser");
+    Run->Frames(3);
+    const std::vector<int> asked = Samples(dialog);
+    ASSERT_TRUE(Run->Game()->Hide(Run->Screen("GS_NewUser"), nullptr));
+    fade("GS_Users");
+    EXPECT_GT(frames.size(), 10u);
+    // The name field's text cursor blinks: its samples are left out.
+    const TRect field{408, 336, 616, 372};
+    const std::size_t columns = (dialog.Right - dialog.Left + 5) / 6;
+    std::vector<std::string> outside;
+    for (std::size_t n = 0; n < frames.size(); ++n)
+        for (std::size_t i = 0; i < frames[n].size(); ++i) {
+            const std::int32_t x = dialog.Left + 6 * static_cast<std::int32_t>(i % columns);
+            const std::int32_t y = dialog.Top + 6 * static_cast<std::int32_t>(i / columns);
+            const bool blinking = x >= field.Left && x < field.Right && y >= field.Top && y < field.Bottom;
+            const int low = std::min(players[i], asked[i]) - 9, high = std::max(players[i], asked[i]) + 9;
+            if (!blinking && (frames[n][i] < low || frames[n][i] > high) && outside.size() < 5)
+                outside.push_back("frame " + std::to_string(n) + " at " + std::to_string(x) + "," + std::to_string(y) +
+                                  ": " + std::to_string(frames[n][i]) + " not between " + std::to_string(players[i]) +
+                                  " and " + std::to_string(asked[i]));
+        }
+    EXPECT_EQ(outside, std::vector<std::string>{});
+}
+
+// Every see-through veil dims the whole window over the screens drawn under it, its last row as
+// the rows above it: a veiled screen keeps no row undimmed.
+TEST_F(DemoDialogFades, EveryVeilDimsTheWindowsLastRowOverTheScreensUnderIt)
+{
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    Run->MoveTo(TPoint{500, 40});
+    Run->Frames(3);
+    // The rows' samples of the last frame, each summed RGB.
+    const auto rows = [&] {
+        std::vector<int> values;
+        for (const std::int32_t y : {0, 766, 767})
+            for (std::int32_t x = 4; x < 1024; x += 16) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                values.push_back(p.rgbRed + p.rgbGreen + p.rgbBlue);
+            }
+        return values;
+    };
+    const auto veiled = [&](const std::string& veil, const std::string& under) {
+        SCOPED_TRACE(veil + " over " + under);
+        ASSERT_EQ(Run->Top(), under);
+        const std::vector<int> before = rows();
+        ASSERT_TRUE(Run->Game()->Show(veil, nullptr));
+        for (int i = 0; i < 200 && !Run->Settled(veil); ++i) {
+            Run->QueueMove(TPoint{500 + (i % 20) * 10, 40});
+            Run->Frame();
+        }
+        Run->Frames(3);
+        const std::vector<int> after = rows();
+        int lit = 0;
+        std::vector<std::string> wrong;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (before[i] < 60)
+                continue;
+            ++lit;
+            // Dimmed, yet what is under the veil is drawn.
+            if ((after[i] * 4 > before[i] * 3 || after[i] * 10 < before[i]) && wrong.size() < 5)
+                wrong.push_back("row " + std::string(i < 64 ? "0" : i < 128 ? "766" : "767") + ", x " +
+                                std::to_string(4 + 16 * (i % 64)) + ": " + std::to_string(before[i]) + " -> " +
+                                std::to_string(after[i]));
+        }
+        EXPECT_GT(lit, 20);
+        EXPECT_EQ(wrong, std::vector<std::string>{});
+        ASSERT_TRUE(Run->Game()->Hide(Run->Screen(veil), Params::CreateParamsByString("Button=button_no")));
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Settled(under); }));
+        Run->Frames(3);
+    };
+    veiled("GS_Quit", "GS_Main");
+    veiled("GS_Magnifier", "GS_Main");
+    Run->ClickWidget("button_players");
+    ASSERT_TRUE(SettledPastFade("GS_Users"));
+    veiled("GS_QueryDeleteProfile", "GS_Users");
+    ASSERT_TRUE(Run->Game()->Show("GS_NewUser", nullptr));
+    ASSERT_TRUE(SettledPastFade("GS_NewUser"));
+    veiled("GS_QueryNotUniqueName", "GS_NewUser");
+    ASSERT_TRUE(Run->Game()->Hide(Run->Screen("GS_NewUser"), nullptr));
+    ASSERT_TRUE(SettledPastFade("GS_Users"));
+    ASSERT_TRUE(Run->Game()->Hide(Run->Screen("GS_Users"), nullptr));
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    ASSERT_TRUE(Run->Game()->Show("GS_HighScores", nullptr));
+    ASSERT_TRUE(SettledPastFade("GS_HighScores"));
+    veiled("GS_ClearHighScores", "GS_HighScores");
+    ASSERT_TRUE(Run->Game()->Hide(Run->Screen("GS_HighScores"), nullptr));
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    StartLevel();
+    if (HasFatalFailure())
+        return;
+    veiled("GS_Quit", "GS_Game");
+    veiled("GS_Magnifier", "GS_Game");
+    Run->ClickWidget("ui_group/buttons/button_menu");
+    ASSERT_TRUE(Run->SettleOn("GS_GameMenu"));
+    veiled("GS_QueryMainMenu", "GS_GameMenu");
+    veiled("GS_QueryRestart", "GS_GameMenu");
 }
 
 // The new player's dialog over the players' dialog: none of the players' buttons shows beside it,
