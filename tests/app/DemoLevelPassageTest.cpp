@@ -379,6 +379,8 @@ TEST_F(DemoLevelPassage, TheMagnifiersVeilShowsWhatIsUnderItAsItFadesIn)
 {
     ASSERT_TRUE(Run->Start());
     ASSERT_TRUE(SettledPastFade("GS_Main"));
+    // The pointer away from the corners' tiles.
+    Run->MoveTo(TPoint{500, 40});
     const TMenuPrint menu(*Run);
     ASSERT_TRUE(Run->Game()->Show("GS_Magnifier", nullptr));
     int frames = 0;
