@@ -351,6 +351,40 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
         << "the drawer is not drawn glowing";
 }
 
+// The drawer pressed while the idle shine glitters on the mantel clock: the desk's close-up opens over
+// the clock, and no pale clock shape of the shine is drawn on it.
+TEST_F(DemoPlayInput, TheClocksShineIsNotDrawnOverTheDesksCloseUp)
+{
+    OpenLab("Shine");
+    if (HasFatalFailure())
+        return;
+    StartTask("names_list");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const IWidgetPtr clock = play->GetWidget("objects_group/mantel_clock_l1");
+    const IWidgetPtr drawer = play->GetWidget("objects_group/desk_drawer_l1");
+    ASSERT_TRUE(clock && drawer);
+    const auto shine = [&] { return play->GetWidget("animation_group/shine_effect"); };
+    ASSERT_TRUE(Run->FramesUntil(
+        [&] { return play->GetLastShineObject() == clock && shine() && !shine()->GetDead(); }, 6000))
+        << "the shine never goes to the clock";
+    ClickObject(drawer);
+    ASSERT_FALSE(HasFatalFailure());
+    const IWidgetPtr view = play->GetWidget("approaches_group/desk_closeup");
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetCurrentApproachWidget() == view; }, 100));
+    const TPoint corner = WidgetScreenCentre(view);
+    const TRect box{corner.X - view->GetWidth() / 2, corner.Y - 210, corner.X + view->GetWidth() / 2, corner.Y + 210};
+    for (int frame = 0; frame < 60; frame += 5) {
+        const IWidgetPtr effect = shine();
+        if (!effect || effect->GetDead() || !effect->GetVisible())
+            break;
+        EXPECT_FALSE(DrawsInBox(*Run, effect, box)) << "the clock's shine is drawn over the close-up, frame " << frame;
+        Run->Frames(5);
+    }
+}
+
 // The hint's recharge turns at the Hint button: through the whole recharge, the start of the first
 // name, at the panel's left edge, is drawn as it was before the press, and the button's "Hint" keeps
 // its letters' ink and gains none (the hand runs round the rim, not across the label).
