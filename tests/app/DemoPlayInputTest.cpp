@@ -385,6 +385,41 @@ TEST_F(DemoPlayInput, TheClocksShineIsNotDrawnOverTheDesksCloseUp)
     }
 }
 
+// The names level's desk drawer opens a close-up that says, under its picture, how it closes, drawn
+// whole; the hint's line for nothing in its sight is drawn whole too; in both languages.
+TEST_F(DemoPlayInput, TheDesksCloseUpSaysHowItClosesAndTheHintsLineShowsWhole)
+{
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab("Closer" + language);
+        if (HasFatalFailure())
+            return;
+        StartTask("names_list");
+        if (HasFatalFailure())
+            return;
+        const auto play = Play();
+        const IWidgetPtr drawer = play->GetWidget("objects_group/desk_drawer_l1");
+        const IWidgetPtr view = play->GetWidget("approaches_group/desk_closeup");
+        ASSERT_TRUE(drawer && view);
+        ClickObject(drawer);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->GetCurrentApproachWidget() == view; }, 100));
+        Run->Frames(30);
+        const IWidgetPtr say = view->GetWidget("close_say/text");
+        ASSERT_TRUE(say) << "the close-up says nothing of how it closes";
+        EXPECT_EQ(ML_ExpandString(VarToStr(say->GetPropertyValue("text"))), ML_ExpandString("%approach_close_say%"));
+        EXPECT_EQ(HiddenGlyph(*Run, say), "");
+
+        const IWidgetPtr line = play->GetWidget("texthint/text");
+        ASSERT_TRUE(line);
+        play->GetLevelManager()->ShowInstantHint("hint_cupidon_out_of_cash");
+        ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
+        EXPECT_EQ(HiddenGlyph(*Run, line), "");
+    }
+}
+
 // The hint's recharge turns at the Hint button: through the whole recharge, the start of the first
 // name, at the panel's left edge, is drawn as it was before the press, and the button's "Hint" keeps
 // its letters' ink and gains none (the hand runs round the rim, not across the label).

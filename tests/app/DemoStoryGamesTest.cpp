@@ -1085,6 +1085,17 @@ void DemoStoryGames::LookUnderTheMagnifyingGlass()
     const IWidgetPtr glasses = Run->Widget("GS_Game", "objects_group/magnifier_l1");
     ASSERT_TRUE(glasses);
     EXPECT_GT(SceneShownShare(Run->Engine(), glasses), 0.9) << "the spectacles are drawn in the room";
+    // They hang clear of the statistics panel that comes over the room at its end, not across its edge.
+    const IWidgetPtr panel = Run->Widget("GS_LevelStat", "panel");
+    ASSERT_TRUE(panel);
+    const TPoint panelAt = panel->ScreenToWidget(TPoint{0, 0});
+    const TRect statistics{-panelAt.X, -panelAt.Y, -panelAt.X + panel->GetWidth(), -panelAt.Y + panel->GetHeight()};
+    const TRect ink = SceneInkBox(Run->Engine(), glasses);
+    EXPECT_TRUE(ink.Left >= statistics.Right + 8 || ink.Right + 8 <= statistics.Left ||
+                ink.Top >= statistics.Bottom + 8 || ink.Bottom + 8 <= statistics.Top)
+        << "the spectacles " << ink.Left << "," << ink.Top << "-" << ink.Right << "," << ink.Bottom
+        << " meet the statistics panel " << statistics.Left << "," << statistics.Top << "-" << statistics.Right << ","
+        << statistics.Bottom;
     ClickScene("objects_group", "magnifier_l1");
     if (HasFatalFailure())
         return;
@@ -1098,6 +1109,17 @@ void DemoStoryGames::LookUnderTheMagnifyingGlass()
     ASSERT_TRUE(say);
     EXPECT_EQ(ML_ExpandString(VarToStr(say->GetPropertyValue("text"))), ML_ExpandString("%magnifier_say%"));
     EXPECT_EQ(HiddenGlyph(*Run, say), "");
+    // Its letters stand out from the pale lens.
+    const TRGBQuad lens = Run->Pixel(246, 300);
+    int far = 0;
+    const TPoint middle = WidgetScreenCentre(say);
+    for (std::int32_t y = middle.Y - say->GetHeight() / 2; y < middle.Y + say->GetHeight() / 2; ++y)
+        for (std::int32_t x = middle.X - say->GetWidth() / 2; x < middle.X + say->GetWidth() / 2; ++x) {
+            const TRGBQuad p = Run->Pixel(x, y);
+            far += std::abs(p.rgbRed - lens.rgbRed) + std::abs(p.rgbGreen - lens.rgbGreen) +
+                       std::abs(p.rgbBlue - lens.rgbBlue) > 300;
+        }
+    EXPECT_GT(far, 200) << "the line does not stand out from the lens";
 }
 
 // The magnifying glass's "Skip" writes the game's "need_skip", then its line's text: the game ends
