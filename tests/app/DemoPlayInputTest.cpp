@@ -326,7 +326,7 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
               ML_ExpandString("%hint_cupidon_out_of_cash%"));
     EXPECT_EQ(HiddenGlyph(*Run, line), "");
     EXPECT_EQ(play->GetHintsUsed(), used) << "a hint with nothing to point at costs nothing";
-    EXPECT_TRUE(Run->FramesUntil([&] { return !DrawsInBox(*Run, line, TRect{212, 8, 812, 32}); }, 1000))
+    EXPECT_TRUE(Run->FramesUntil([&] { return !DrawsInBox(*Run, line, TRect{212, 8, 812, 56}); }, 1000))
         << "the line stays";
     EXPECT_TRUE(Run->FramesUntil([&] { return play->GetLastShineObject() == drawer; }, 3000))
         << "the shine never leads to the drawer";

@@ -385,7 +385,7 @@ TEST_F(DemoStoryGames, AGamesInstructionAndItsSkipButtonDoNotOutliveTheGame)
     OpenView("compare");
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(Run->FramesUntil([&] { return !DrawsInBox(*Run, line, TRect{212, 8, 812, 32}); }, 1000))
+    EXPECT_TRUE(Run->FramesUntil([&] { return !DrawsInBox(*Run, line, TRect{212, 8, 812, 56}); }, 1000))
         << "the instruction stays at the top";
 
     // Find-the-pairs won by clicks: its skip button goes while the view stays open.
