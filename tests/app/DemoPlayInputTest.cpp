@@ -417,6 +417,12 @@ TEST_F(DemoPlayInput, TheDesksCloseUpSaysHowItClosesAndTheHintsLineShowsWhole)
         play->GetLevelManager()->ShowInstantHint("hint_cupidon_out_of_cash");
         ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
         EXPECT_EQ(HiddenGlyph(*Run, line), "");
+
+        // A press on the line is one beside the view: it closes it, and is no mistake.
+        const std::int32_t mistakes = play->GetWrongClicks();
+        Run->Click(WidgetScreenCentre(say));
+        EXPECT_TRUE(Run->FramesUntil([&] { return !play->GetCurrentApproachWidget(); }, 50)) << "the view stays open";
+        EXPECT_EQ(play->GetWrongClicks(), mistakes);
     }
 }
 
