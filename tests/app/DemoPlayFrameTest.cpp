@@ -218,7 +218,7 @@ TEST_F(DemoPlayFrame, TheParlourCuesNothingAndItsSilhouettesStandOutOnThePanel)
     const IWidgetPtr line = Run->Widget("GS_Game", "texthint");
     ASSERT_TRUE(line && line->GetWidget("text"));
     EXPECT_EQ(ML_ExpandString(VarToStr(line->GetWidget("text")->GetPropertyValue("text"))), "");
-    EXPECT_EQ(ChangedByShowing(line, TRect{212, 8, 812, 32}), 0) << "the hint line draws nothing";
+    EXPECT_EQ(ChangedByShowing(line, TRect{212, 8, 812, 56}), 0) << "the hint line draws nothing";
 
     const TRGBQuad panel = Run->Pixel(12, 760);
     const IWidgetCollectionPtr items = Play()->GetPanelGroup()->GetWidgets();

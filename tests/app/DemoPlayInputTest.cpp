@@ -326,7 +326,7 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
               ML_ExpandString("%hint_cupidon_out_of_cash%"));
     EXPECT_EQ(HiddenGlyph(*Run, line), "");
     EXPECT_EQ(play->GetHintsUsed(), used) << "a hint with nothing to point at costs nothing";
-    EXPECT_TRUE(Run->FramesUntil([&] { return !DrawsInBox(*Run, line, TRect{212, 8, 812, 32}); }, 1000))
+    EXPECT_TRUE(Run->FramesUntil([&] { return !DrawsInBox(*Run, line, TRect{212, 8, 812, 56}); }, 1000))
         << "the line stays";
     EXPECT_TRUE(Run->FramesUntil([&] { return play->GetLastShineObject() == drawer; }, 3000))
         << "the shine never leads to the drawer";
@@ -349,6 +349,81 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
         << "the shine does not come back to the drawer";
     EXPECT_TRUE(Run->FramesUntil([&] { return brightness() > plain + plain / 10; }, 100))
         << "the drawer is not drawn glowing";
+}
+
+// The drawer pressed while the idle shine glitters on the mantel clock: the desk's close-up opens over
+// the clock, and no pale clock shape of the shine is drawn on it.
+TEST_F(DemoPlayInput, TheClocksShineIsNotDrawnOverTheDesksCloseUp)
+{
+    OpenLab("Shine");
+    if (HasFatalFailure())
+        return;
+    StartTask("names_list");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const IWidgetPtr clock = play->GetWidget("objects_group/mantel_clock_l1");
+    const IWidgetPtr drawer = play->GetWidget("objects_group/desk_drawer_l1");
+    ASSERT_TRUE(clock && drawer);
+    const auto shine = [&] { return play->GetWidget("animation_group/shine_effect"); };
+    ASSERT_TRUE(Run->FramesUntil(
+        [&] { return play->GetLastShineObject() == clock && shine() && !shine()->GetDead(); }, 6000))
+        << "the shine never goes to the clock";
+    ClickObject(drawer);
+    ASSERT_FALSE(HasFatalFailure());
+    const IWidgetPtr view = play->GetWidget("approaches_group/desk_closeup");
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetCurrentApproachWidget() == view; }, 100));
+    const TPoint corner = WidgetScreenCentre(view);
+    const TRect box{corner.X - view->GetWidth() / 2, corner.Y - 210, corner.X + view->GetWidth() / 2, corner.Y + 210};
+    for (int frame = 0; frame < 60; frame += 5) {
+        const IWidgetPtr effect = shine();
+        if (!effect || effect->GetDead() || !effect->GetVisible())
+            break;
+        EXPECT_FALSE(DrawsInBox(*Run, effect, box)) << "the clock's shine is drawn over the close-up, frame " << frame;
+        Run->Frames(5);
+    }
+}
+
+// The names level's desk drawer opens a close-up that says, under its picture, how it closes, drawn
+// whole; the hint's line for nothing in its sight is drawn whole too; in both languages.
+TEST_F(DemoPlayInput, TheDesksCloseUpSaysHowItClosesAndTheHintsLineShowsWhole)
+{
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab("Closer" + language);
+        if (HasFatalFailure())
+            return;
+        StartTask("names_list");
+        if (HasFatalFailure())
+            return;
+        const auto play = Play();
+        const IWidgetPtr drawer = play->GetWidget("objects_group/desk_drawer_l1");
+        const IWidgetPtr view = play->GetWidget("approaches_group/desk_closeup");
+        ASSERT_TRUE(drawer && view);
+        ClickObject(drawer);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->GetCurrentApproachWidget() == view; }, 100));
+        Run->Frames(30);
+        const IWidgetPtr say = view->GetWidget("close_say/text");
+        ASSERT_TRUE(say) << "the close-up says nothing of how it closes";
+        EXPECT_EQ(ML_ExpandString(VarToStr(say->GetPropertyValue("text"))), ML_ExpandString("%approach_close_say%"));
+        EXPECT_EQ(HiddenGlyph(*Run, say), "");
+
+        const IWidgetPtr line = play->GetWidget("texthint/text");
+        ASSERT_TRUE(line);
+        play->GetLevelManager()->ShowInstantHint("hint_cupidon_out_of_cash");
+        ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
+        EXPECT_EQ(HiddenGlyph(*Run, line), "");
+
+        // A press on the line is one beside the view: it closes it, and is no mistake.
+        const std::int32_t mistakes = play->GetWrongClicks();
+        Run->Click(WidgetScreenCentre(say));
+        EXPECT_TRUE(Run->FramesUntil([&] { return !play->GetCurrentApproachWidget(); }, 50)) << "the view stays open";
+        EXPECT_EQ(play->GetWrongClicks(), mistakes);
+    }
 }
 
 // The hint's recharge turns at the Hint button: through the whole recharge, the start of the first

@@ -17,6 +17,7 @@
 #include "foundation/core/Random.h"
 #include "foundation/text/MultiLanguages.h"
 #include "minigames/CompareWidget.h"
+#include "minigames/MiniGameGear.h"
 #include "minigames/PipeWidget.h"
 #include "minigames/PyramidWidget.h"
 #include "minigames/RhythmLanesWidget.h"
@@ -51,6 +52,9 @@ protected:
     }
 
     bool SettledOn(const std::string& name) { return Run->SettleOn(name); }
+
+    // Room D's spectacles pressed: the magnifying glass over the room, as a player meets it.
+    void LookUnderTheMagnifyingGlass();
 
     // The demo started, a new player made current, the diary opened from the main menu (it publishes
     // the story data), then with a seeded source the named task started; frames until its level runs
@@ -381,7 +385,7 @@ TEST_F(DemoStoryGames, AGamesInstructionAndItsSkipButtonDoNotOutliveTheGame)
     OpenView("compare");
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(Run->FramesUntil([&] { return !DrawsInBox(*Run, line, TRect{212, 8, 812, 32}); }, 1000))
+    EXPECT_TRUE(Run->FramesUntil([&] { return !DrawsInBox(*Run, line, TRect{212, 8, 812, 56}); }, 1000))
         << "the instruction stays at the top";
 
     // Find-the-pairs won by clicks: its skip button goes while the view stays open.
@@ -1024,6 +1028,98 @@ TEST_F(DemoStoryGames, TheMagnifyingGlassIsShownWonAndClosedAndTheLevelGoesOn)
     Run->ClickWidget("ui_group/button_skip/button/text");
     FindThing("gear", "flower");
     EXPECT_EQ(capture.Text(), "");
+}
+
+// A gear carried off the gear train's board and over the panel goes under the whole panel, as the
+// rest of the close-up does: the panel's band draws the same with the gear shown or hidden.
+TEST_F(DemoStoryGames, ACarriedGearGoesUnderTheWholePanel)
+{
+    StartRoom("games_room_d");
+    if (HasFatalFailure())
+        return;
+    OpenView("gear");
+    if (HasFatalFailure())
+        return;
+    const auto game = std::dynamic_pointer_cast<TMiniGameGear>(Game("gear", "minigame_gear"));
+    ASSERT_TRUE(game);
+    const IWidgetPtr gear = game->GetWidget("gear_small");
+    ASSERT_TRUE(gear);
+    Run->Click(WidgetScreenCentre(gear));
+    Run->Frames(5);
+    ASSERT_TRUE(game->Carrying());
+    // Over the panel's row: the inventory's items and the amulet on the panel's edge. The frame is read
+    // where the gear and the panel's band meet.
+    for (const TPoint at : {TPoint{300, 690}, TPoint{500, 660}, TPoint{700, 720}}) {
+        SCOPED_TRACE(std::to_string(at.X) + "," + std::to_string(at.Y));
+        Run->MoveTo(at);
+        Run->Frames(5);
+        TRect box;
+        gear->GetBoundRect(box);
+        const TPoint origin = gear->ScreenToWidget(TPoint{0, 0});
+        box = TRect{box.Left - origin.X, box.Top - origin.Y, box.Right - origin.X, box.Bottom - origin.Y};
+        ASSERT_GT(box.Bottom, 680) << "the gear does not reach the panel";
+        EXPECT_FALSE(DrawsInBox(*Run, gear, TRect{box.Left, 672, box.Right, std::min(box.Bottom, 768)}))
+            << "the gear is drawn on the panel";
+    }
+}
+
+// The magnifying glass's veil dims the whole room under it, the spectacles that opened it included,
+// with the pointer on them and moved off; its lens says what to do, drawn whole, in both languages.
+TEST_F(DemoStoryGames, TheMagnifyingGlassDimsTheSpectaclesAndSaysWhatToDo)
+{
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        LookUnderTheMagnifyingGlass();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+void DemoStoryGames::LookUnderTheMagnifyingGlass()
+{
+    StartRoom("games_room_d");
+    if (HasFatalFailure())
+        return;
+    const IWidgetPtr glasses = Run->Widget("GS_Game", "objects_group/magnifier_l1");
+    ASSERT_TRUE(glasses);
+    EXPECT_GT(SceneShownShare(Run->Engine(), glasses), 0.9) << "the spectacles are drawn in the room";
+    // They hang clear of the statistics panel that comes over the room at its end, not across its edge.
+    const IWidgetPtr panel = Run->Widget("GS_LevelStat", "panel");
+    ASSERT_TRUE(panel);
+    const TPoint panelAt = panel->ScreenToWidget(TPoint{0, 0});
+    const TRect statistics{-panelAt.X, -panelAt.Y, -panelAt.X + panel->GetWidth(), -panelAt.Y + panel->GetHeight()};
+    const TRect ink = SceneInkBox(Run->Engine(), glasses);
+    EXPECT_TRUE(ink.Left >= statistics.Right + 8 || ink.Right + 8 <= statistics.Left ||
+                ink.Top >= statistics.Bottom + 8 || ink.Bottom + 8 <= statistics.Top)
+        << "the spectacles " << ink.Left << "," << ink.Top << "-" << ink.Right << "," << ink.Bottom
+        << " meet the statistics panel " << statistics.Left << "," << statistics.Top << "-" << statistics.Right << ","
+        << statistics.Bottom;
+    ClickScene("objects_group", "magnifier_l1");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SettledOn("GS_Magnifier"));
+    Run->Frames(5);
+    EXPECT_LT(SceneShownShare(Run->Engine(), glasses), 0.1) << "the spectacles stay bright over the veil";
+    Run->MoveTo(TPoint{120, 300});
+    Run->Frames(5);
+    EXPECT_LT(SceneShownShare(Run->Engine(), glasses), 0.1) << "the spectacles stay bright over the veil";
+    const IWidgetPtr say = Run->Widget("GS_Magnifier", "say");
+    ASSERT_TRUE(say);
+    EXPECT_EQ(ML_ExpandString(VarToStr(say->GetPropertyValue("text"))), ML_ExpandString("%magnifier_say%"));
+    EXPECT_EQ(HiddenGlyph(*Run, say), "");
+    // Its letters stand out from the pale lens.
+    const TRGBQuad lens = Run->Pixel(246, 300);
+    int far = 0;
+    const TPoint middle = WidgetScreenCentre(say);
+    for (std::int32_t y = middle.Y - say->GetHeight() / 2; y < middle.Y + say->GetHeight() / 2; ++y)
+        for (std::int32_t x = middle.X - say->GetWidth() / 2; x < middle.X + say->GetWidth() / 2; ++x) {
+            const TRGBQuad p = Run->Pixel(x, y);
+            far += std::abs(p.rgbRed - lens.rgbRed) + std::abs(p.rgbGreen - lens.rgbGreen) +
+                       std::abs(p.rgbBlue - lens.rgbBlue) > 300;
+        }
+    EXPECT_GT(far, 200) << "the line does not stand out from the lens";
 }
 
 // The magnifying glass's "Skip" writes the game's "need_skip", then its line's text: the game ends

@@ -671,6 +671,50 @@ TEST_F(DemoWholeLevels, TheGreenhouseHintPointsAtAPlaceOfTheThingInTheHand)
 }
 
 
+// The pots carried out of the inventory: their slot goes, and the carried copy draws the count of
+// their places still to fill beside the pot, whole on the frame, one less after each drop, in the
+// field and over the panel.
+TEST_F(DemoWholeLevels, TheCarriedThingDrawsHowManyOfItsPlacesAreLeft)
+{
+    StartGreenhouseAndCollect(0);
+    if (HasFatalFailure())
+        return;
+    Run->Frames(150);
+    const auto play = Play();
+    const auto manager = std::dynamic_pointer_cast<TFindPlacesPanelManager>(play->GetPanelGroup()->GetManager());
+    const ISceneObjectDefPtr pot = play->GetObjectDefFromWidget(play->FindNearWidgetByName(nullptr, "plant_pot_l1", ""));
+    ASSERT_TRUE(pot && manager);
+    const IWidgetPtr slot = manager->GetWidgetInPanelByObj(pot);
+    ASSERT_TRUE(slot && slot->GetVisible());
+    Run->QueueClick(WidgetScreenCentre(slot));
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetDragging(); }, 100));
+    const IWidgetPtr copy = play->GetMovingWidget();
+    ASSERT_TRUE(copy);
+    const IWidgetPtr count = copy->GetWidget("inner/count_text");
+    ASSERT_TRUE(count) << "the carried copy has no count";
+    for (const std::string left : {"3", "2", "1"}) {
+        SCOPED_TRACE(left);
+        // Moved about the field, then over the panel's row, the count goes with the copy.
+        for (const TPoint at : {TPoint{500, 200}, TPoint{300, 720}}) {
+            Run->QueueMove(at);
+            ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }));
+            Run->Frames(3);
+            EXPECT_TRUE(count->GetVisible());
+            EXPECT_EQ(VarToStr(count->GetPropertyValue("text")), left);
+            EXPECT_EQ(HiddenGlyph(*Run, count), "") << "at " << at.X << "," << at.Y;
+        }
+        std::string entry;
+        const ISceneObjectLocationPtr place = ScenePlacesFor(play, pot, entry);
+        ASSERT_TRUE(place);
+        Run->QueueClick(SceneDropPoint(place));
+        ASSERT_TRUE(Run->FramesUntil([&] { return ScenePlacesPlaced(play, entry); }, 100)) << entry;
+        Run->Frames(3);
+    }
+    EXPECT_FALSE(play->GetDragging()) << "the hand keeps a pot with no place left";
+    EXPECT_EQ(play->GetWrongClicks(), 0);
+}
+
+
 // The greenhouse at a player's pace: when a stack runs out its item leaves the row and the things
 // behind it slide into its place, drawn on the way over many frames so that a player sees them go;
 // a press where a thing is then drawn takes that thing, carried onto its outlines, and no drop

@@ -290,7 +290,9 @@ TEST_F(DemoContent, EverySceneResolvesItsPicturesViewsFactoriesAndActions)
                 }
                 if (widgetSteps.count(step))
                     for (const std::string& widget : ContentSplit(operand, ';')) {
-                        EXPECT_TRUE(widgets.count(widget)) << scene << ": step " << step << " names " << widget;
+                        // A path up out of the scene group ("../") names a widget of the play screen.
+                        EXPECT_TRUE(widgets.count(widget) || widget.rfind("../", 0) == 0)
+                            << scene << ": step " << step << " names " << widget;
                     }
                 if (step == 9) {
                     int n = 0;

@@ -59,8 +59,8 @@ TLabHarness::TLabHarness()
     Engine = std::make_shared<TRecordingEngine>();
     Game = TAbstractObject::Create<TFakeGame>();
     Game->SetEngine(Engine);
-    // The pictures of the lab's button, so showing the lab reports nothing.
-    for (const char* picture : {"img_menu_normal", "img_menu_selected", "img_menu_disabled"})
+    // The pictures of the lab's button and of the amulet's doll place, so showing the lab reports nothing.
+    for (const char* picture : {"img_menu_normal", "img_menu_selected", "img_menu_disabled", "img_diary_voodoo_doll"})
         Engine->AddResource(TestResources::Image(picture, TestResources::SolidSurface(220, 64, 0xFF806040)));
 }
 

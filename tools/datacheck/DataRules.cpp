@@ -586,8 +586,10 @@ void CheckActions(const TDemoData& data, TViolations& out)
             case at_HideObj:
             case at_SmoothShowObj:
             case at_SmoothHideObj:
+                // A path up out of the scene group ("../") names a widget of the play screen, which the
+                // check does not load.
                 for (const std::string& widget : SplitList(operand))
-                    if (!widgets.count(widget))
+                    if (!widgets.count(widget) && widget.rfind("../", 0) != 0)
                         out.push_back({"actions", scene.File, where, "shows or hides no widget of the scene: " + Quoted(widget)});
                 break;
             default:

@@ -109,10 +109,18 @@ void LookPlacesGap(TXvfbRun& run)
     const ISceneObjectDefPtr pot = screen->GetObjectDefFromWidget(screen->FindNearWidgetByName(nullptr, "plant_pot_l1", ""));
     run.QueueClick(SceneDragItemPoint(panel, pot));
     run.Frames(50);
+    // The pots in the hand, their count of places left beside them, over the field and over the panel.
+    run.MoveTo(TPoint{420, 260});
+    run.Frames(25);
+    run.Screenshot("places_carried_field");
+    run.MoveTo(TPoint{300, 700});
+    run.Frames(25);
+    run.Screenshot("places_carried_panel");
     for (const char* place : {"l1", "l2"}) {
         run.Click(SceneDropPoint(SceneDragLocation(pot, place)));
         run.Frames(50);
     }
+    run.Screenshot("places_carried_one_left");
     run.Click(SceneDropPoint(SceneDragLocation(pot, "l3")));
     run.Frames(12);
     run.Screenshot("places_gap_sliding");
@@ -129,4 +137,38 @@ void LookPlacesGap(TXvfbRun& run)
     run.MoveTo(TPoint{500, 300});
     run.Frames(30);
     run.Screenshot("places_gap_closed");
+}
+
+void LookCloseUp(TXvfbRun& run)
+{
+    run.SetScript("close_up");
+    // The names level's desk drawer opened: the close-up comes (frames 20 ms apart) and says how it
+    // closes; the hint's line for nothing in its sight over it; a press beside it closes it.
+    run.ClickWidget("button_start");
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Diary"; }, 200), "no diary"))
+        return;
+    run.Frames(30);
+    if (!run.Check(PlayStartFromDiary(run, "names_list") && PlayClicksReady(run), "the names level did not start"))
+        return;
+    const auto screen = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
+    const IWidgetPtr objects = screen->GetWidget("objects_group");
+    const IWidgetPtr drawer = screen->GetWidget("objects_group/desk_drawer_l1");
+    if (!run.Check(objects && drawer, "no desk drawer"))
+        return;
+    run.Frames(60);
+    run.Click(SceneClickPoint(objects, drawer));
+    int shown = 0;
+    for (const int frame : {10, 20, 25, 30, 40, 60}) {
+        run.Frames(frame - shown);
+        shown = frame;
+        run.Screenshot("close_up_" + std::to_string(frame));
+    }
+    run.Check(screen->GetCurrentApproachWidget() != nullptr, "the close-up did not open");
+    screen->GetLevelManager()->ShowInstantHint("hint_cupidon_out_of_cash");
+    run.Frames(20);
+    run.Screenshot("close_up_hint_line");
+    run.Click(TPoint{100, 100});
+    run.Frames(40);
+    run.Check(screen->GetCurrentApproachWidget() == nullptr, "the press beside the close-up did not close it");
+    run.Screenshot("close_up_closed");
 }

@@ -64,9 +64,13 @@ void LookMenus(TXvfbRun& run);
 // screenshot play_clicks.
 void LookPlayClicks(TXvfbRun& run);
 // The greenhouse's inventory as the pots run out (their place stays empty) and as the seeds are
-// taken (the row closes up); screenshots places_gap_inventory, places_gap_after_pots,
-// places_gap_closed.
+// taken (the row closes up); screenshots places_gap_inventory, places_carried_field and
+// places_carried_panel (the pots in the hand with their count), places_carried_one_left,
+// places_gap_after_pots, places_gap_closed.
 void LookPlacesGap(TXvfbRun& run);
+// The names level's desk drawer opened (screenshots close_up_<frame> as its close-up comes), the
+// hint's line for nothing in its sight (close_up_hint_line) and a press beside it (close_up_closed).
+void LookCloseUp(TXvfbRun& run);
 // The diary's journal with three notes (newest double page, then the first after "button_prev") and
 // its voodoo page after the demo's only doll is found; screenshots diary_journal, diary_journal_first
 // and diary_voodoo.
