@@ -164,14 +164,9 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
     EXPECT_EQ(Map()->GetUserGameData()->GetLevel(), 1);
     EXPECT_TRUE(Run->Widget("GS_SelectTask", "labels_group/sel_identical_pairs"));
     EXPECT_FALSE(Run->Widget("GS_SelectTask", "black_screen")->GetVisible());
-    // The won task is marked done in the diary's green; an open one carries no mark, red or green.
-    EXPECT_TRUE(DrawnAt("label_shapes_timed/done_mark", 0x3C7A3C));
-    EXPECT_FALSE(Run->Widget("GS_SelectTask", "labels_group/label_names_list/done_mark")->GetVisible());
-    const TPoint open = Run->Centre("labels_group/label_names_list/back");
-    const TPoint mark = Run->Centre("labels_group/label_shapes_timed/done_mark");
-    const TPoint done = Run->Centre("labels_group/label_shapes_timed/back");
-    const TRGBQuad unmarked = Run->Pixel(open.X - (done.X - mark.X), open.Y - (done.Y - mark.Y));
-    EXPECT_GT(unmarked.rgbRed + unmarked.rgbGreen + unmarked.rgbBlue, 3 * 180) << "the open label's corner is its paper";
+    // The won task keeps its plain label, named by its caption like every other.
+    EXPECT_EQ(MapText("labels_group/label_shapes_timed/caption"), "Anna's parlour");
+    EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/label_shapes_timed/caption"), 40);
     // A click on another label picks it.
     Run->ClickWidget("labels_group/label_names_list");
     Run->Frames(2);
