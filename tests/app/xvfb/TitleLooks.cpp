@@ -7,6 +7,7 @@
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/PlayStart.h"
+#include "tests/app/DiaryLabels.h"
 
 void LookNewPlayer(TXvfbRun& run)
 {
@@ -118,7 +119,7 @@ void LookDiary(TXvfbRun& run)
     story->AddMatchedClients("anna");
     if (!run.Check(again(), "the diary does not come back"))
         return;
-    run.ClickWidget("page_tasks/labels_group/label_short_dash");
+    run.ClickWidget(DiaryLabelPath(run, "short_dash"));
     run.Frames(30);
     run.Screenshot("diary_scene_choice");
     run.ClickWidget("tab_buttons/button_participant");
@@ -147,7 +148,7 @@ void LookDiary(TXvfbRun& run)
     held->AddMatchedClients("clara");
     if (!run.Check(again(), "the diary does not come back"))
         return;
-    run.ClickWidget("page_tasks/labels_group/sel_lost_room");
+    run.ClickWidget(DiaryLabelPath(run, "lost_room", true));
     if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_StageEnd"; }, 300), "no stage end card"))
         return;
     run.Frames(40);
