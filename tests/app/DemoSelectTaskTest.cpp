@@ -178,6 +178,38 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
     EXPECT_EQ(capture.Text(), "");
 }
 
+// The map's drawn frame: a task's count tag shows whole beside the picked label, which stands over
+// that task's plain label.
+TEST_F(DemoSelectTask, TheCountTagShowsWholeBesideThePickedLabel)
+{
+    Diagnostics::TCapture capture;
+    OpenMap();
+    ASSERT_FALSE(HasFatalFailure());
+    // A level of the first task left with seven objects to find, the map shown again.
+    Map()->GetUserGameData()->GetCurrentCase()->GetCurrentStage()->GetTasks()->GetItems(TVariant("shapes_timed"))
+        ->SetParam("objects_left_count", TVariant(std::int32_t{7}));
+    BackToMain();
+    ASSERT_FALSE(HasFatalFailure());
+    OpenMap();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Map()->GetCurrentTaskName(), "shapes_timed");
+    const IWidgetPtr tag = Run->Widget("GS_SelectTask", "labels_group/label_shapes_timed/task_label_active");
+    ASSERT_TRUE(tag && tag->GetVisible());
+    EXPECT_EQ(MapText("labels_group/label_shapes_timed/task_label_active/count_text"), "7");
+    const TPoint centre = WidgetScreenCentre(tag);
+    int badge = 0, other = 0;
+    for (int y = centre.Y - tag->GetHeight() / 2; y < centre.Y + tag->GetHeight() / 2; ++y)
+        for (int x = centre.X - tag->GetWidth() / 2; x < centre.X + tag->GetWidth() / 2; ++x) {
+            const TRGBQuad p = Run->Pixel(x, y);
+            // The picked label's orange over the tag.
+            (p.rgbRed == 0xB5 && p.rgbGreen == 0x56 && p.rgbBlue == 0x2C ? other : badge) += 1;
+        }
+    EXPECT_EQ(other, 0) << "tag pixels under the picked label, of " << badge + other;
+    EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/label_shapes_timed/task_label_active/count_text"), 10);
+
+    EXPECT_EQ(capture.Text(), "");
+}
+
 // A new player's first level played from the map holds the task's objects: the panel draws them and
 // the level goes on until they are found.
 TEST_F(DemoSelectTask, ANewPlayersFirstLevelFromTheMapHasTheTasksObjects)
@@ -324,3 +356,4 @@ TEST_F(DemoSelectTask, TheMapFromTheMenuPlaysInThePlayersOwnModeAndKeepsIt)
 }
 
 }  // namespace
+
