@@ -679,9 +679,11 @@ TEST_F(DemoDiaryLoop, ARoomPickedByTheMouseStartsItsTaskAndNoFurtherClickReaches
     Run->ClickWidget(DiaryLabelPath(*Run, "pick_room", true));
     ASSERT_TRUE(SettledOn("GS_SelectScene"));
     // The rooms read as a choice: each a card with its door and name drawn, apart from the others,
-    // in the middle of the panel (the story offers the orchard, and the parlour while it is open).
+    // in the panel's middle part (the story offers the orchard, in the middle, and the parlour beside
+    // it while that room is open).
     const IWidgetCollectionPtr rooms = Run->Widget("GS_SelectScene", "labels_group")->GetWidgets();
     ASSERT_GE(rooms->GetCount(), 1);
+    EXPECT_LE(std::abs(WidgetScreenCentre(rooms->GetItemsI(0)).X - 512), 8) << "the first room in the middle";
     const TRect panel = Box(Run->Widget("GS_SelectScene", "panel"));
     std::vector<TRect> cards;
     for (int i = 0; i < rooms->GetCount(); ++i) {
@@ -690,7 +692,7 @@ TEST_F(DemoDiaryLoop, ARoomPickedByTheMouseStartsItsTaskAndNoFurtherClickReaches
         const TRect box = Box(card);
         EXPECT_GE(box.Right - box.Left, 150);
         EXPECT_GE(box.Bottom - box.Top, 150);
-        EXPECT_TRUE(box.Left - panel.Left >= 150 && panel.Right - box.Right >= 150)
+        EXPECT_TRUE(box.Left - panel.Left >= 100 && panel.Right - box.Right >= 100)
             << "in the middle of the panel: " << box.Left << " to " << box.Right;
         for (const TRect& other : cards)
             EXPECT_FALSE(Overlap(box, other));

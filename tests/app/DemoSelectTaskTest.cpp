@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/TitleConstants.h"
 #include "diary/Velmora2GameScreenDiary.h"
@@ -179,8 +181,9 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
 }
 
 // The map's drawn frame: a task's count tag shows whole beside the picked label, which stands over
-// that task's plain label.
-TEST_F(DemoSelectTask, TheCountTagShowsWholeBesideThePickedLabel)
+// that task's plain label; and a level started from the map covers the map from its first frame,
+// so none of the map's buttons shows through the level's panel as it comes in.
+TEST_F(DemoSelectTask, TheCountTagShowsWholeAndTheLevelCoversTheMapFromItsFirstFrame)
 {
     Diagnostics::TCapture capture;
     OpenMap();
@@ -207,6 +210,35 @@ TEST_F(DemoSelectTask, TheCountTagShowsWholeBesideThePickedLabel)
     EXPECT_EQ(other, 0) << "tag pixels under the picked label, of " << badge + other;
     EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/label_shapes_timed/task_label_active/count_text"), 10);
 
+
+    // The map's bright button pixels, then every frame of the play screen's show effect.
+    std::vector<std::pair<TPoint, TRGBQuad>> buttons;
+    for (const char* name : {"button_start", "button_back"}) {
+        const IWidgetPtr button = Run->Widget("GS_SelectTask", name);
+        const TPoint middle = WidgetScreenCentre(button);
+        for (int y = middle.Y - button->GetHeight() / 2; y < middle.Y + button->GetHeight() / 2; ++y)
+            for (int x = middle.X - button->GetWidth() / 2; x < middle.X + button->GetWidth() / 2; ++x)
+                if (const TRGBQuad p = Run->Pixel(x, y); p.rgbRed + p.rgbGreen + p.rgbBlue > 300)
+                    buttons.push_back({TPoint{x, y}, p});
+    }
+    ASSERT_GT(buttons.size(), 1000u);
+    Run->ClickWidget("button_start");
+    // A few of the map's pixels match the level's by chance; a see-through level shows most of them.
+    const auto play = [&] { return std::dynamic_pointer_cast<TGameScreen>(Run->Screen("GS_Game")); };
+    int frames = 0;
+    for (; frames < 100 && (frames == 0 || play()->GetState() != gss_Normal); ++frames) {
+        Run->Frame(20);
+        int shown = 0;
+        for (const auto& [at, was] : buttons) {
+            const TRGBQuad p = Run->Pixel(at.X, at.Y);
+            shown += std::abs(p.rgbRed - was.rgbRed) + std::abs(p.rgbGreen - was.rgbGreen) +
+                         std::abs(p.rgbBlue - was.rgbBlue) < 90;
+        }
+        EXPECT_LT(shown, static_cast<int>(buttons.size() / 20))
+            << "frame " << frames << " on " << Run->Top() << ": the map's buttons show through";
+    }
+    EXPECT_GT(frames, 5) << "the play screen's show effect was watched";
+    EXPECT_LT(frames, 100);
     EXPECT_EQ(capture.Text(), "");
 }
 

@@ -5,8 +5,8 @@
 #include "framework/GameScreen.h"
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
-#include "tests/app/SceneClicks.h"
 #include "tests/app/DiaryLabels.h"
+#include "tests/app/SceneClicks.h"
 
 namespace {
 
