@@ -7,7 +7,6 @@
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/text/MultiLanguages.h"
-#include "foundation/xml/XmlValues.h"
 #include "framework/GameInterfaces.h"
 #include "model/StoryLoop.h"
 #include "model/UserGameData.h"
@@ -291,9 +290,6 @@ IWidgetPtr TVelmora2GameScreenSelectTask::CreateMapLabelWidgetForTask(const IUGD
         return nullptr;
     m_labelParams->Replace("name", TVariant(task->GetName()));
     m_labelParams->Replace("text", TVariant(" - " + StoryParamText(task, "scenename", "")));
-    // The label shows the task's caption (as text, never markup) and marks it done as the diary does.
-    m_labelParams->Replace("caption", TVariant(TextToXML(StoryParamText(task, "caption", task->GetName()))));
-    m_labelParams->Replace("complete", TVariant(task->GetCompleted()));
     const IParamCollectionPtr own = task->GetParams();
     const std::int64_t left = std::int64_t{5} * offset;
     m_labelParams->Replace("anchor_left", own ? own->GetParamValue("anchor_left", TVariant(left)) : TVariant(left));

@@ -14,6 +14,7 @@
 #include "framework/GameInterfaces.h"
 #include "model/SceneInterfaces.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/DiaryLabels.h"
 
 namespace {
 
@@ -50,7 +51,12 @@ protected:
     {
         return std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
     }
-    IWidgetPtr Label(const std::string& name) { return Run->Widget("GS_Diary", "page_tasks/labels_group/" + name); }
+    // "label_<task>" names a task's plain label, "sel_<task>" its selected one.
+    IWidgetPtr Label(const std::string& name)
+    {
+        const bool selected = name.rfind("sel_", 0) == 0;
+        return DiaryLabel(*Run, name.substr(selected ? 4 : 6), selected);
+    }
     void BackToTheMenu()
     {
         Run->ClickWidget("button_back");
@@ -84,7 +90,7 @@ TEST_F(DemoDiaryLabels, ClickingALabelSelectsItsTaskAndAGiftTaskOffersTheOpenedS
     EXPECT_EQ(Label("label_names_list")->GetAnchorTop(), 100);
 
     // The label's centre lies on its caption.
-    Run->ClickWidget("page_tasks/labels_group/label_names_list");
+    Run->ClickWidget(DiaryLabelPath(*Run, "names_list"));
     Run->Frames(2);
     EXPECT_EQ(Diary()->GetCurrentTaskName(), "names_list");
     ASSERT_TRUE(Label("sel_names_list"));
@@ -92,7 +98,7 @@ TEST_F(DemoDiaryLabels, ClickingALabelSelectsItsTaskAndAGiftTaskOffersTheOpenedS
     EXPECT_EQ(Label("sel_names_list")->GetAnchorTop(), 100);
     EXPECT_EQ(Run->Widget("GS_Diary", "page_tasks/button_start")->GetAnchorTop(), 300);
     // A click on the selected label starts its level: the diary, shown over the menu here, closes.
-    Run->ClickWidget("page_tasks/labels_group/sel_names_list");
+    Run->ClickWidget(DiaryLabelPath(*Run, "names_list", true));
     EXPECT_EQ(Diary()->GetCurrentTaskName(), "names_list");
     ASSERT_TRUE(SettledOn("GS_Main"));
 
@@ -171,7 +177,7 @@ TEST_F(DemoDiaryLabels, ACaptionWithMarkupShowsAsTypedAndAddsNothing)
     ASSERT_FALSE(HasFatalFailure());
     for (const char* name : {"label_t1", "sel_t1"}) {
         SCOPED_TRACE(name);
-        const IWidgetPtr label = Run->Widget("GS_Diary", std::string("page_tasks/labels_group/") + name);
+        const IWidgetPtr label = Label(name);
         ASSERT_TRUE(label);
         const IWidgetPtr caption = label->GetWidget("caption");
         ASSERT_TRUE(caption);
@@ -180,7 +186,7 @@ TEST_F(DemoDiaryLabels, ACaptionWithMarkupShowsAsTypedAndAddsNothing)
         EXPECT_FALSE(label->GetWidget("read"));
     }
     // Nothing magenta is drawn over the selected label.
-    const IWidgetPtr selected = Run->Widget("GS_Diary", "page_tasks/labels_group/sel_t1");
+    const IWidgetPtr selected = Label("sel_t1");
     ASSERT_TRUE(selected);
     const TPoint centre = WidgetScreenCentre(selected);
     for (int dx = -100; dx <= 100; dx += 10) {

@@ -5,10 +5,12 @@
 // where the story names them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/TitleConstants.h"
@@ -22,6 +24,7 @@
 #include "tests/app/FrameInk.h"
 #include "tests/app/SceneClicks.h"
 #include "tests/app/StoredStory.h"
+#include "tests/app/DiaryLabels.h"
 
 namespace {
 
@@ -52,9 +55,9 @@ protected:
         return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(Run->Screen("GS_Game"));
     }
     // A widget's box on the screen; empty without the widget.
-    TRect Box(const std::string& path) const
+    TRect Box(const std::string& path) const { return Box(Run->Widget("GS_Diary", path)); }
+    static TRect Box(const IWidgetPtr& widget)
     {
-        const IWidgetPtr widget = Run->Widget("GS_Diary", path);
         if (!widget)
             return TRect{};
         const TPoint centre = WidgetScreenCentre(widget);
@@ -177,7 +180,10 @@ protected:
 
     // The held story moved on to the first case's third stage (the earlier stages played, their
     // clients matched), then written back and read again through the menu's Back and Play.
-    void OnTheThirdStage(const std::vector<std::string>& played, bool startScreen)
+    // "withoutIcons": the story as an earlier build saved it, its tasks without "task_icon";
+    // "openPlaces": both places still open, as when the second stage was played through the map.
+    void OnTheThirdStage(const std::vector<std::string>& played, bool startScreen, bool withoutIcons = false,
+                         bool openPlaces = false)
     {
         Run->ClickWidget("button_start");
         ASSERT_TRUE(SettledOn("GS_Diary"));
@@ -195,6 +201,15 @@ protected:
             third->SetParam("show_start_screen", TVariant("no"));
         for (const std::string& name : played)
             third->GetTasks()->GetItems(TVariant(name))->SetCompleted(true);
+        for (int s = 0; withoutIcons && s < first->GetStages()->GetCount(); ++s) {
+            const IUGDTaskCollectionPtr tasks = first->GetStages()->GetItems(TVariant(std::int32_t{s}))->GetTasks();
+            for (int i = 0; i < tasks->GetCount(); ++i)
+                tasks->GetItems(TVariant(std::int32_t{i}))->GetParams()->Delete(TVariant("task_icon"));
+        }
+        if (openPlaces) {
+            data->AddOpenPlaceList("lawn");
+            data->AddOpenPlaceList("parlour");
+        }
         data->AddMatchedClients("anna");
         data->AddMatchedClients("clara");
         Run->ClickWidget("button_back");
@@ -208,7 +223,7 @@ protected:
         OnTheSecondStage();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(SettledOn("GS_Diary"));
-        Run->ClickWidget("page_tasks/labels_group/label_short_dash");
+        Run->ClickWidget(DiaryLabelPath(*Run, "short_dash"));
         ASSERT_TRUE(SettledOn("GS_Diary"));
         ASSERT_EQ(Diary()->GetCurrentTaskName(), "short_dash");
     }
@@ -245,10 +260,10 @@ TEST_F(DemoDiaryLoop, ATaskPickedInTheDiaryIsWonByClicksAndTheNextStartsByItself
     EXPECT_EQ(Diary()->GetCurrentTaskName(), "shapes_timed");
 
     // The second task picked on the page, then started by a click on its selected label.
-    Run->ClickWidget("page_tasks/labels_group/label_names_list");
+    Run->ClickWidget(DiaryLabelPath(*Run, "names_list"));
     Run->Frames(2);
     EXPECT_EQ(Diary()->GetCurrentTaskName(), "names_list");
-    Run->ClickWidget("page_tasks/labels_group/sel_names_list");
+    Run->ClickWidget(DiaryLabelPath(*Run, "names_list", true));
     ASSERT_TRUE(LevelRunning("names_list"));
     EXPECT_EQ(Play()->GetParticipantName(), "boris");
     WinByClicks();
@@ -297,16 +312,17 @@ TEST_F(DemoDiaryLoop, TheStartScreensShowBeforeTheStageAndTheTaskAndTheNoteIsWri
 // The third stage's page lists ten rows of tasks (the earlier stages' seven and its own three):
 // every task has a label of its own in its row, drawn on the page's paper, none on the desk below
 // it, in both languages. Tasks sharing a scene (the gift basket and the letter, both in the
-// parlour) each have theirs.
+// parlour) each have theirs, in a story saved by an earlier build without "task_icon" too.
 TEST_F(DemoDiaryLoop, TheThirdStagesTaskLabelsStandOnThePaperInEveryLanguage)
 {
-    for (const char* language : {"en", "de"}) {
-        SCOPED_TRACE(language);
+    for (const auto& [language, withoutIcons] : {std::pair{"en", false}, std::pair{"de", false}, std::pair{"en", true}}) {
+        SCOPED_TRACE(std::string(language) + (withoutIcons ? ", saved without task_icon" : ""));
         StartOnMain(language);
         ASSERT_FALSE(HasFatalFailure());
-        OnTheThirdStage({"letters_start"}, false);
+        OnTheThirdStage({"letters_start"}, false, withoutIcons);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(SettledOn("GS_Diary"));
+        EXPECT_EQ(StoryTask("stage_two", "gift_basket")->GetParams()->KeyExist("task_icon"), !withoutIcons);
         const IWidgetPtr paper = Run->Widget("GS_Diary", "page_tasks/paper");
         const IWidgetPtr labels = Run->Widget("GS_Diary", "page_tasks/labels_group");
         ASSERT_TRUE(paper && labels);
@@ -342,7 +358,6 @@ TEST_F(DemoDiaryLoop, TheThirdStagesTaskLabelsStandOnThePaperInEveryLanguage)
             const std::string& task = tasks[row];
             const IWidgetPtr label = plainLabel(task);
             ASSERT_TRUE(label) << task << ": no label of its own";
-            EXPECT_EQ(label->GetName(), "label_" + task);
             const IWidgetPtr back = label->GetWidget("back");
             ASSERT_TRUE(back) << task;
             const TPoint centre = WidgetScreenCentre(back);
@@ -364,7 +379,7 @@ TEST_F(DemoDiaryLoop, AnUnplayableTaskEndsTheStageAndCaseAndThePlayerChoosesTheN
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(SettledOn("GS_Diary"));
     EXPECT_EQ(Diary()->GetCurrentTaskName(), "lost_room");
-    Run->ClickWidget("page_tasks/labels_group/sel_lost_room");
+    Run->ClickWidget(DiaryLabelPath(*Run, "lost_room", true));
     ASSERT_TRUE(SettledOn("GS_StageEnd"));
     Run->ClickWidget("button_close");
     ASSERT_TRUE(SettledOn("GS_SelectCase"));
@@ -399,7 +414,9 @@ TEST_F(DemoDiaryLoop, AnUnplayableTaskEndsTheStageAndCaseAndThePlayerChoosesTheN
         Run->Frames(5);
     }
     EXPECT_EQ(Diary()->GetCurrentTab(), dp_tasks);
-    EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_tasks/labels_group/sel_games_room_a/caption"), 40);
+    const IWidgetPtr picked = DiaryLabel(*Run, "games_room_a", true);
+    ASSERT_TRUE(picked);
+    EXPECT_GT(FrameInk(*Run, picked->GetWidget("caption")), 40);
     EXPECT_EQ(VarToStr(data->GetCases()->GetItems(TVariant("stylist_case"))->GetParam("select_case_names")), "");
     EXPECT_TRUE(data->GetCases()->GetItems(TVariant("first_case"))->GetCompleted());
     EXPECT_EQ(capture.Text(), "");
@@ -424,9 +441,9 @@ TEST_F(DemoDiaryLoop, APlaceTaskOffersItsScenesAndASingleOpenSceneIsTakenWithout
     data->AddChosenPlaceList("lawn", "letters_start");
     data->ReleaseOpenPlaceList("lawn");
     EXPECT_EQ(data->GetOpenPlaceList(), "parlour;");
-    Run->ClickWidget("page_tasks/labels_group/label_parts_mend");
+    Run->ClickWidget(DiaryLabelPath(*Run, "parts_mend"));
     ASSERT_TRUE(SettledOn("GS_Diary"));
-    Run->ClickWidget("page_tasks/labels_group/label_short_dash");
+    Run->ClickWidget(DiaryLabelPath(*Run, "short_dash"));
     ASSERT_TRUE(LevelRunning("short_dash")) << Run->Top();
     EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("scenename")), "parlour");
     EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("task_quest")), "hint_parlour_task");
@@ -500,7 +517,7 @@ TEST_F(DemoDiaryLoop, TheSceneChoiceShowsOnTheTaskPageUnderItsQuestionClearOfEve
         // Another task picked: no choice, and the question is gone from the frame.
         Run->ClickWidget("tab_buttons/button_tasks");
         Run->Frames(5);
-        Run->ClickWidget("page_tasks/labels_group/label_parts_mend");
+        Run->ClickWidget(DiaryLabelPath(*Run, "parts_mend"));
         Run->Frames(5);
         EXPECT_FALSE(buttons->GetVisible());
         const TRGBQuad back = Run->Pixel(asked.Left, asked.Top);
@@ -516,6 +533,56 @@ TEST_F(DemoDiaryLoop, TheSceneChoiceShowsOnTheTaskPageUnderItsQuestionClearOfEve
     }
 }
 
+// The longest list the story makes (the third stage's ten rows) with the scene choice of its place
+// task: the question and the scene buttons are drawn and change no pixel of any label, in both
+// languages.
+TEST_F(DemoDiaryLoop, TheSceneChoiceStandsClearOfTheLongestTaskList)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        StartOnMain(language);
+        ASSERT_FALSE(HasFatalFailure());
+        Diagnostics::TCapture capture;
+        OnTheThirdStage({}, false, false, true);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        ASSERT_EQ(Diary()->GetCurrentTaskName(), "letters_start");
+        const IWidgetPtr buttons = Run->Widget("GS_Diary", "page_tasks/SelectSceneGroup");
+        ASSERT_TRUE(buttons && buttons->GetVisible());
+        ASSERT_EQ(buttons->GetWidgets()->GetCount(), 2);
+        Run->Frames(5);
+        EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_tasks/SelectSceneGroup/select_scene_0/question"), 40);
+        for (const char* name : {"select_scene_0", "select_scene_1"})
+            EXPECT_GT(FrameInk(*Run, "GS_Diary",
+                               std::string("page_tasks/SelectSceneGroup/") + name + "/select_scene_button/caption"),
+                      40)
+                << name;
+        std::vector<TRect> rows;
+        const IWidgetCollectionPtr labels = Run->Widget("GS_Diary", "page_tasks/labels_group")->GetWidgets();
+        for (int i = 0; i < labels->GetCount(); ++i)
+            rows.push_back(Box(labels->GetItemsI(i)));
+        ASSERT_EQ(rows.size(), 11u) << "ten labels and the selected one";
+        const auto drawn = [&] {
+            std::vector<TRGBQuad> pixels;
+            for (const TRect& row : rows)
+                for (int y = row.Top; y < row.Bottom; ++y)
+                    for (int x = row.Left; x < row.Right; ++x)
+                        pixels.push_back(Run->Pixel(x, y));
+            return pixels;
+        };
+        const std::vector<TRGBQuad> withChoice = drawn();
+        buttons->SetVisible(false);
+        Run->Frames(2);
+        const std::vector<TRGBQuad> without = drawn();
+        buttons->SetVisible(true);
+        int changed = 0;
+        for (std::size_t i = 0; i < withChoice.size(); ++i)
+            changed += std::memcmp(&withChoice[i], &without[i], 3) != 0;
+        EXPECT_EQ(changed, 0) << "label pixels the scene choice draws over";
+        EXPECT_EQ(capture.Text(), "");
+    }
+}
+
 // The start button stands on the paper, clear of its edges, the labels and the book, at both of the
 // tops the diary gives it (an identical-objects task's and any other's).
 TEST_F(DemoDiaryLoop, TheStartButtonStandsOnThePaperClearOfItsEdgesInEveryLanguage)
@@ -527,10 +594,10 @@ TEST_F(DemoDiaryLoop, TheStartButtonStandsOnThePaperClearOfItsEdgesInEveryLangua
         Run->ClickWidget("button_start");
         ASSERT_TRUE(SettledOn("GS_Diary"));
         // The first task current, then the identical-objects task picked by its label.
-        for (const char* label : {"", "label_identical_pairs"}) {
-            SCOPED_TRACE(label);
-            if (*label)
-                Run->ClickWidget(std::string("page_tasks/labels_group/") + label);
+        for (const char* task : {"", "identical_pairs"}) {
+            SCOPED_TRACE(task);
+            if (*task)
+                Run->ClickWidget(DiaryLabelPath(*Run, task));
             Run->Frames(10);
             ASSERT_EQ(Run->Top(), "GS_Diary");
             const TRect start = Box("page_tasks/button_start"), paper = Box("page_tasks/paper");
@@ -609,8 +676,32 @@ TEST_F(DemoDiaryLoop, ARoomPickedByTheMouseStartsItsTaskAndNoFurtherClickReaches
     }
     ASSERT_TRUE(SettledOn("GS_Diary"));
     ASSERT_EQ(Diary()->GetCurrentTaskName(), "pick_room");
-    Run->ClickWidget("page_tasks/labels_group/sel_pick_room");
+    Run->ClickWidget(DiaryLabelPath(*Run, "pick_room", true));
     ASSERT_TRUE(SettledOn("GS_SelectScene"));
+    // The rooms read as a choice: each a card with its door and name drawn, apart from the others,
+    // in the panel's middle part (the story offers the orchard, in the middle, and the parlour beside
+    // it while that room is open).
+    const IWidgetCollectionPtr rooms = Run->Widget("GS_SelectScene", "labels_group")->GetWidgets();
+    ASSERT_GE(rooms->GetCount(), 1);
+    EXPECT_LE(std::abs(WidgetScreenCentre(rooms->GetItemsI(0)).X - 512), 8) << "the first room in the middle";
+    const TRect panel = Box(Run->Widget("GS_SelectScene", "panel"));
+    std::vector<TRect> cards;
+    for (int i = 0; i < rooms->GetCount(); ++i) {
+        const IWidgetPtr card = rooms->GetItemsI(i);
+        SCOPED_TRACE(card->GetName());
+        const TRect box = Box(card);
+        EXPECT_GE(box.Right - box.Left, 150);
+        EXPECT_GE(box.Bottom - box.Top, 150);
+        EXPECT_TRUE(box.Left - panel.Left >= 100 && panel.Right - box.Right >= 100)
+            << "in the middle of the panel: " << box.Left << " to " << box.Right;
+        for (const TRect& other : cards)
+            EXPECT_FALSE(Overlap(box, other));
+        cards.push_back(box);
+        const TPoint door = WidgetScreenCentre(card->GetWidget("door"));
+        const TRGBQuad p = Run->Pixel(door.X, door.Y);
+        EXPECT_TRUE(p.rgbRed == 0x8A && p.rgbGreen == 0x5A && p.rgbBlue == 0x2C) << "its door is drawn";
+        EXPECT_GT(FrameInk(*Run, card->GetWidget("caption")), 40) << "its name is drawn";
+    }
     const TPoint room = Run->Centre("labels_group/label_orchard");
     const TPoint ok = Run->Centre("button_ok");
     Run->Click(room);
@@ -659,7 +750,7 @@ TEST_F(DemoDiaryLoop, AStageWithoutTheDiaryStartsItsLevelAfterTheCaseChoiceOrThe
         OnTheThirdStage({"letters_start", "pick_room"}, false);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(SettledOn("GS_Diary"));
-        Run->ClickWidget("page_tasks/labels_group/sel_lost_room");
+        Run->ClickWidget(DiaryLabelPath(*Run, "lost_room", true));
         ASSERT_TRUE(SettledOn("GS_StageEnd"));
         Run->ClickWidget("button_close");
         ASSERT_TRUE(SettledOn("GS_SelectCase"));

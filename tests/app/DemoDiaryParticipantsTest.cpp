@@ -205,6 +205,32 @@ TEST_F(DemoDiaryParticipants, TheSecondStagesPeoplePageShowsItsCardsInEveryLangu
         EXPECT_GT(PeoplePageInk(), 2000) << "the page on the next show";
         EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/page2/clara"), 400);
         EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/choose_hint_clara"), 40);
+        // The client's card says it is hers: her name line on the gold band with the word for a
+        // client; the candidates' cards show their card's colour there.
+        const auto bandDrawn = [&](const std::string& card) {
+            const IWidgetPtr widget = Run->Widget("GS_Diary", "page_participants/page2/" + card + "/card");
+            if (!widget)
+                return false;
+            const TPoint centre = WidgetScreenCentre(widget);
+            const TRGBQuad p = Run->Pixel(centre.X - widget->GetWidth() / 2 + 2, centre.Y - widget->GetHeight() / 2 + 102);
+            return p.rgbRed == 0xB5 && p.rgbGreen == 0x8A && p.rgbBlue == 0x2C;
+        };
+        EXPECT_TRUE(bandDrawn("clara"));
+        const IWidgetCollectionPtr cards = Run->Widget("GS_Diary", "page_participants/page2")->GetWidgets();
+        int candidates = 0;
+        for (int i = 0; i < cards->GetCount(); ++i) {
+            const IWidgetPtr card = cards->GetItemsI(i);
+            if (card->GetName() == "clara" || !card->GetWidget("card") || !card->GetVisible())
+                continue;
+            ++candidates;
+            EXPECT_FALSE(bandDrawn(card->GetName())) << card->GetName();
+        }
+        EXPECT_GT(candidates, 0);
+        const IWidgetPtr caption = Run->Widget("GS_Diary", "page_participants/page2/clara/caption");
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(VarToStr(caption->GetPropertyValue("text")),
+                  std::string(language) == "de" ? "Kundin: Clara, 34" : "Client: Clara, 34");
+        EXPECT_GT(FrameInk(*Run, caption), 40);
         EXPECT_EQ(capture.Text(), "");
     }
 }

@@ -101,8 +101,8 @@ TEST_F(DemoDiary, TheDiarySeedsPublishesAndSavesTheStorySwitchesTabsAndKeepsTheS
     // The pictures of the unloaded groups come back when drawn, once the black screen has gone.
     EXPECT_FALSE(Visible("black_screen"));
     EXPECT_TRUE(Visible("page_tasks"));
-    EXPECT_EQ(Run->PictureMismatches("img_diary_paper", TPoint{232, 108}, TPoint{560, 20}), 0) << "its strip above the title";
-    EXPECT_EQ(Run->PictureMismatches("img_diary_book", TPoint{570, 176}), 0);
+    EXPECT_EQ(Run->PictureMismatches("img_diary_paper", TPoint{112, 108}, TPoint{800, 20}), 0) << "its strip above the title";
+    EXPECT_EQ(Run->PictureMismatches("img_diary_book", TPoint{728, 176}), 0);
     EXPECT_FALSE(Visible("tab_buttons/button_journal")) << "no notes yet";
 
     // A note, and back through the diary's button: shown again, the story is written back and

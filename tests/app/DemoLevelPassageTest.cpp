@@ -183,15 +183,15 @@ private:
 
 class DemoLevelPassage : public TDemoRunTest {
 protected:
-    // The loading picture's colour ("loading_screen/inner_widget/picture" of GS_Game), plain or under
-    // the pause veil, at a point of the field it covers and the loading box does not.
+    // The loading picture's colour ("loading_screen/inner_widget/picture" of GS_Game), plain, under
+    // the pause veil or under the veil as it comes in (a shade from half to whole), at a point of the
+    // field it covers and the loading box does not.
     bool LoadingDrawn() const
     {
         const TRGBQuad at = Run->Pixel(100, 100);
-        const auto near = [&](int r, int g, int b) {
-            return std::abs(at.rgbRed - r) <= 2 && std::abs(at.rgbGreen - g) <= 2 && std::abs(at.rgbBlue - b) <= 2;
-        };
-        return near(0x24, 0x1A, 0x12) || near(0x12, 0x0D, 0x09);
+        const double shade = at.rgbRed / double{0x24};
+        const auto near = [&](int value, int full) { return std::abs(value - shade * full) <= 2; };
+        return shade >= 0.45 && shade <= 1.05 && near(at.rgbGreen, 0x1A) && near(at.rgbBlue, 0x12);
     }
 
     // The play screen's emptied field ("field" of GS_Game, plain or under the pause veil) drawn flat
@@ -260,8 +260,8 @@ protected:
     }
 
     bool m_drawn = false;
-    // The top screen at each frame the loading picture came into view: the play screen, fading in
-    // from black.
+    // The top screen at each frame the loading picture came into view: the diary as it fades out
+    // over the play screen it started, or the play screen.
     std::vector<std::string> m_shows;
 };
 
@@ -276,7 +276,8 @@ TEST_F(DemoLevelPassage, TheLoadingPictureShowsOncePerLevelStartAndNeverOnTheWay
         StartLevel();
         if (HasFatalFailure())
             return;
-        EXPECT_EQ(m_shows, std::vector<std::string>{"GS_Game"});
+        ASSERT_EQ(m_shows.size(), 1u);
+        EXPECT_TRUE(m_shows[0] == "GS_Diary" || m_shows[0] == "GS_Game") << m_shows[0];
         EXPECT_FALSE(LoadingDrawn());
         m_shows.clear();
         LeaveForTheMainMenu();

@@ -21,6 +21,7 @@
 #include "foundation/core/Random.h"
 #include "play/Velmora2GameScreenLevelStat.h"
 #include "tests/app/DemoHarness.h"
+#include "tests/app/DiaryLabels.h"
 #include "tests/app/FrameInk.h"
 #include "tests/app/StoredStory.h"
 #include "tests/app/StoryPlay.h"
@@ -208,7 +209,7 @@ TEST_F(DemoPlaythrough, TheWholeStoryIsPlayedFromANewPlayerToItsEndByTheMouse)
             const std::string task = label ? VarToStr(label->GetPropertyValue("task")) : "";
             const IWidgetPtr back = label ? label->GetWidget("back") : nullptr;
             const TPlayStartTask found = PlayStartFind(Run->Game(), task);
-            if (!back || !found.Stage || label->GetName() != "label_" + task ||
+            if (!back || !found.Stage || label->GetName().rfind("label_", 0) != 0 ||
                 FrameInk(*Run, label->GetWidget("caption")) <= 40)
                 continue;
             rows[task] = {found.Stage->GetName(), WidgetScreenCentre(back).Y};
@@ -299,7 +300,7 @@ TEST_F(DemoPlaythrough, TheWholeStoryIsPlayedFromANewPlayerToItsEndByTheMouse)
                 << "the new run goes on from the save points";
             const IUGDTaskPtr won = PlayStartFind(Run->Game(), mapWon).Task;
             EXPECT_TRUE(won && won->GetCompleted()) << mapWon;
-            const IWidgetPtr label = Run->Widget("GS_Diary", "page_tasks/labels_group/label_" + mapWon);
+            const IWidgetPtr label = DiaryLabel(*Run, mapWon);
             const IWidgetPtr done = label ? label->GetWidget("done_mark") : nullptr;
             EXPECT_TRUE(!label || (done && done->GetVisible())) << "the diary marks " << mapWon << " done";
             return false;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/TitleConstants.h"
 #include "diary/Velmora2GameScreenDiary.h"
@@ -164,14 +166,9 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
     EXPECT_EQ(Map()->GetUserGameData()->GetLevel(), 1);
     EXPECT_TRUE(Run->Widget("GS_SelectTask", "labels_group/sel_identical_pairs"));
     EXPECT_FALSE(Run->Widget("GS_SelectTask", "black_screen")->GetVisible());
-    // The won task is marked done in the diary's green; an open one carries no mark, red or green.
-    EXPECT_TRUE(DrawnAt("label_shapes_timed/done_mark", 0x3C7A3C));
-    EXPECT_FALSE(Run->Widget("GS_SelectTask", "labels_group/label_names_list/done_mark")->GetVisible());
-    const TPoint open = Run->Centre("labels_group/label_names_list/back");
-    const TPoint mark = Run->Centre("labels_group/label_shapes_timed/done_mark");
-    const TPoint done = Run->Centre("labels_group/label_shapes_timed/back");
-    const TRGBQuad unmarked = Run->Pixel(open.X - (done.X - mark.X), open.Y - (done.Y - mark.Y));
-    EXPECT_GT(unmarked.rgbRed + unmarked.rgbGreen + unmarked.rgbBlue, 3 * 180) << "the open label's corner is its paper";
+    // The won task keeps its plain label, named by its caption like every other.
+    EXPECT_EQ(MapText("labels_group/label_shapes_timed/caption"), "Anna's parlour");
+    EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/label_shapes_timed/caption"), 40);
     // A click on another label picks it.
     Run->ClickWidget("labels_group/label_names_list");
     Run->Frames(2);
@@ -180,6 +177,68 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(Run->Game()->GetParam("user_game_data").IsNull());
     EXPECT_TRUE(Done(Stored(), "stage_one", "shapes_timed"));
+    EXPECT_EQ(capture.Text(), "");
+}
+
+// The map's drawn frame: a task's count tag shows whole beside the picked label, which stands over
+// that task's plain label; and a level started from the map covers the map from its first frame,
+// so none of the map's buttons shows through the level's panel as it comes in.
+TEST_F(DemoSelectTask, TheCountTagShowsWholeAndTheLevelCoversTheMapFromItsFirstFrame)
+{
+    Diagnostics::TCapture capture;
+    OpenMap();
+    ASSERT_FALSE(HasFatalFailure());
+    // A level of the first task left with seven objects to find, the map shown again.
+    Map()->GetUserGameData()->GetCurrentCase()->GetCurrentStage()->GetTasks()->GetItems(TVariant("shapes_timed"))
+        ->SetParam("objects_left_count", TVariant(std::int32_t{7}));
+    BackToMain();
+    ASSERT_FALSE(HasFatalFailure());
+    OpenMap();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Map()->GetCurrentTaskName(), "shapes_timed");
+    const IWidgetPtr tag = Run->Widget("GS_SelectTask", "labels_group/label_shapes_timed/task_label_active");
+    ASSERT_TRUE(tag && tag->GetVisible());
+    EXPECT_EQ(MapText("labels_group/label_shapes_timed/task_label_active/count_text"), "7");
+    const TPoint centre = WidgetScreenCentre(tag);
+    int badge = 0, other = 0;
+    for (int y = centre.Y - tag->GetHeight() / 2; y < centre.Y + tag->GetHeight() / 2; ++y)
+        for (int x = centre.X - tag->GetWidth() / 2; x < centre.X + tag->GetWidth() / 2; ++x) {
+            const TRGBQuad p = Run->Pixel(x, y);
+            // The picked label's orange over the tag.
+            (p.rgbRed == 0xB5 && p.rgbGreen == 0x56 && p.rgbBlue == 0x2C ? other : badge) += 1;
+        }
+    EXPECT_EQ(other, 0) << "tag pixels under the picked label, of " << badge + other;
+    EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/label_shapes_timed/task_label_active/count_text"), 10);
+
+
+    // The map's bright button pixels, then every frame of the play screen's show effect.
+    std::vector<std::pair<TPoint, TRGBQuad>> buttons;
+    for (const char* name : {"button_start", "button_back"}) {
+        const IWidgetPtr button = Run->Widget("GS_SelectTask", name);
+        const TPoint middle = WidgetScreenCentre(button);
+        for (int y = middle.Y - button->GetHeight() / 2; y < middle.Y + button->GetHeight() / 2; ++y)
+            for (int x = middle.X - button->GetWidth() / 2; x < middle.X + button->GetWidth() / 2; ++x)
+                if (const TRGBQuad p = Run->Pixel(x, y); p.rgbRed + p.rgbGreen + p.rgbBlue > 300)
+                    buttons.push_back({TPoint{x, y}, p});
+    }
+    ASSERT_GT(buttons.size(), 1000u);
+    Run->ClickWidget("button_start");
+    // A few of the map's pixels match the level's by chance; a see-through level shows most of them.
+    const auto play = [&] { return std::dynamic_pointer_cast<TGameScreen>(Run->Screen("GS_Game")); };
+    int frames = 0;
+    for (; frames < 100 && (frames == 0 || play()->GetState() != gss_Normal); ++frames) {
+        Run->Frame(20);
+        int shown = 0;
+        for (const auto& [at, was] : buttons) {
+            const TRGBQuad p = Run->Pixel(at.X, at.Y);
+            shown += std::abs(p.rgbRed - was.rgbRed) + std::abs(p.rgbGreen - was.rgbGreen) +
+                         std::abs(p.rgbBlue - was.rgbBlue) < 90;
+        }
+        EXPECT_LT(shown, static_cast<int>(buttons.size() / 20))
+            << "frame " << frames << " on " << Run->Top() << ": the map's buttons show through";
+    }
+    EXPECT_GT(frames, 5) << "the play screen's show effect was watched";
+    EXPECT_LT(frames, 100);
     EXPECT_EQ(capture.Text(), "");
 }
 
@@ -329,3 +388,4 @@ TEST_F(DemoSelectTask, TheMapFromTheMenuPlaysInThePlayersOwnModeAndKeepsIt)
 }
 
 }  // namespace
+

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -379,13 +380,13 @@ TEST_F(SelectTaskMap, CountWordingTakesTheLastDigitAboveTwentyAndFallsBackToTheG
     EXPECT_EQ(VarToStr(params->GetParamValue("label_objects_left_count", TVariant("-"))), "-");
 }
 
-TEST_F(SelectTaskMap, LabelsStandAtTheirAnchorsWithCaptionAndCounts)
+TEST_F(SelectTaskMap, LabelsStandAtTheirAnchorsWithNameTextAndCounts)
 {
     UseLanguage({{"n_label_objects_left_count", "a few"}});
     Start(R"(<scenario><case name="c1"><stages><stage name="s1"><tasks>
       <task name="t1" tasktype="0"><params><param name="scenename" value="hall"/><param name="anchor_left" value="11"/>
-        <param name="caption" value="Hall &quot;/&gt;&lt;widget"/>
-        <param name="anchor_top" value="22"/><param name="objects_left_count" value="3"/></params></task>
+        <param name="caption" value="The hall"/><param name="anchor_top" value="22"/>
+        <param name="objects_left_count" value="3"/></params></task>
       <task name="t2" tasktype="0"><params><param name="scenename" value="hall"/><param name="objects_left_count" value="0"/></params></task>
       <task name="t3" tasktype="0"><params><param name="scenename" value="hall"/></params></task>
       <task name="t4" tasktype="0"><params><param name="scenename" value="yard"/></params></task>
@@ -397,10 +398,7 @@ TEST_F(SelectTaskMap, LabelsStandAtTheirAnchorsWithCaptionAndCounts)
     EXPECT_EQ(t1.at("anchor_left"), "11");
     EXPECT_EQ(t1.at("anchor_top"), "22");
     EXPECT_EQ(t1.at("text"), " - hall");
-    // The caption goes into the template as text; a task without one shows its name.
-    EXPECT_EQ(t1.at("caption"), "Hall &quot;/&gt;&lt;widget");
     const auto t4 = MadeFor("task_label", "t4");
-    EXPECT_EQ(t4.at("caption"), "t4");
     EXPECT_EQ(t4.at("anchor_left"), "750");
     EXPECT_EQ(t4.at("anchor_top"), "150");
     EXPECT_EQ(MadeFor("selected_task_label", "t1").at("label_objects_left_count"), "a few");
@@ -413,6 +411,21 @@ TEST_F(SelectTaskMap, LabelsStandAtTheirAnchorsWithCaptionAndCounts)
     // The caption and the macro name the case and the stage.
     EXPECT_EQ(VarToStr(Map()->GetWidget("current_level_caption")->GetPropertyValue("text_utf8")), "c1 - s1");
     EXPECT_EQ(ML_ExpandString("%level_start_string%"), "c1 - s1");
+    // Every label gets the map's own values and nothing of the task's beyond them, and the level
+    // start hands on that collection with the start's values.
+    const std::set<std::string> labelValues{"name",         "text",
+                                            "anchor_left",  "anchor_top",
+                                            "objects_left_visible", "objects_left_count",
+                                            "label_objects_left_count"};
+    for (const auto& [factory, values] : Map()->Made)
+        for (const auto& [name, value] : values)
+            EXPECT_TRUE(labelValues.count(name)) << factory << " was given \"" << name << "\" = " << value;
+    Map()->LevelStart();
+    ASSERT_EQ(Shown(), "GS_Game");
+    std::set<std::string> levelValues = labelValues;
+    levelValues.insert({"case", "stage", "task", "play_mode"});
+    for (const auto& [name, value] : MapSnapshot(MapShows.back().Params))
+        EXPECT_TRUE(levelValues.count(name)) << "the level was given \"" << name << "\" = " << value;
 }
 
 // The caption is the case's name, " - " and the stage's name, whatever keys the language holds;

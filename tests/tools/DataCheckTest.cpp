@@ -371,8 +371,8 @@ const char* const CleanBench = R"(<gamescreen type="DemoMiniGameBench" name="GS_
 
 const char* const CleanDiaryScreen = R"(<gamescreen name="GS_Diary"><window>
   <widgetfactories>
-    <widgetfactory type="WidgetFactory" name="task_label"><widgetstring><widget type="group_widget" name="label_%task_icon%"/></widgetstring></widgetfactory>
-    <widgetfactory type="WidgetFactory" name="selected_task_label"><widgetstring><widget type="group_widget" name="sel_%task_icon%"/></widgetstring></widgetfactory>
+    <widgetfactory type="WidgetFactory" name="task_label"><widgetstring><widget type="group_widget" name="label_%name%_%caption%"/></widgetstring></widgetfactory>
+    <widgetfactory type="WidgetFactory" name="selected_task_label"><widgetstring><widget type="group_widget" name="sel_%name%_%caption%"/></widgetstring></widgetfactory>
     <widgetfactory type="WidgetFactory" name="select_scene"><widgetstring><widget type="group_widget" name="select_scene_%id%"/></widgetstring></widgetfactory>
     <widgetfactory type="WidgetFactory" name="page_voodoo"><widgetstring>
       <widget type="diary_page_voodoo" name="page_voodoo" extraparams="\voodoo_count_need=1"><widgets>
@@ -791,14 +791,10 @@ std::vector<TFaultCase> FaultCases()
          "participant_page: data\\ini\\scenarios\\default.ini: case \"first\": \"participant_tasks\" names no task of the case: \"gone\""},
         {"participant's slot not on the page", {{People, "slot=\"page1/candidate1\"", "slot=\"page10/candidate1\""}},
          "participant_page: data\\screens\\GS_Diary.xml: participant \"boris\": the slot \"page10/candidate1\" is no widget"},
-        {"diary selected label named as the plain one", {{"data/screens/GS_Diary.xml", "name=\"sel_%task_icon%\"", "name=\"label_%task_icon%\""}},
-         "diary: data\\screens\\GS_Diary.xml: widgetfactory \"selected_task_label\": the selected label's widget is named as the plain label's \"label_%task_icon%\""},
-        {"diary label named by its scene", {{"data/screens/GS_Diary.xml", "name=\"label_%task_icon%\"", "name=\"label_%name%\""}},
-         "diary: data\\screens\\GS_Diary.xml: widgetfactory \"task_label\": the label's name \"label_%name%\" lacks \"%task_icon%\": tasks that share a scene would share a label name"},
-        {"story task without its label's name", {{Story, "<param name=\"task_icon\" value=\"icon_mend\"/>", ""}},
-         "diary: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"mend\": the task gives no \"task_icon\", which names its diary label"},
-        {"story tasks sharing their label's name", {{Story, "value=\"icon_mend\"", "value=\"icon_pairs\""}},
-         "diary: data\\ini\\scenarios\\default.ini: case \"first\" stage \"one\" task \"mend\": the task's \"task_icon\" \"icon_pairs\" is also task \"pairs\"'s: their diary labels would share a name"},
+        {"diary selected label named as the plain one", {{"data/screens/GS_Diary.xml", "name=\"sel_%name%_%caption%\"", "name=\"label_%name%_%caption%\""}},
+         "diary: data\\screens\\GS_Diary.xml: widgetfactory \"selected_task_label\": the selected label's widget is named as the plain label's \"label_%name%_%caption%\""},
+        {"diary label named by its scene", {{"data/screens/GS_Diary.xml", "name=\"label_%name%_%caption%\"", "name=\"label_%name%\""}},
+         "diary: data\\screens\\GS_Diary.xml: widgetfactory \"task_label\": the label's name \"label_%name%\" lacks \"%caption%\": tasks that share a scene would share a label name"},
         {"diary scene button without its mark", {{"data/screens/GS_Diary.xml", "name=\"select_scene_%id%\"", "name=\"scene_%id%\""}},
          "diary: data\\screens\\GS_Diary.xml: widgetfactory \"select_scene\": the scene button's name \"scene_%id%\" lacks \"select_scene_\""},
         // The diary's journal and voodoo pages.

@@ -1319,7 +1319,7 @@ const char* const DiaryWidgetPaths[] = {
 const char* const DiaryFactoryNames[] = {"task_label", "selected_task_label", "select_scene", "page_voodoo",
                                          "page_participants"};
 
-void CheckDiaryScreen(const TDemoData& data, TViolations& out)
+void CheckDiaryScreen(const TDemoData&, TViolations& out)
 {
     const IHierStoragePtr root = DataCheck::ReadFile(DiaryScreenFile);
     const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
@@ -1360,23 +1360,14 @@ void CheckDiaryScreen(const TDemoData& data, TViolations& out)
         out.push_back({"diary", DiaryScreenFile, "widgetfactory \"selected_task_label\"",
                        "the selected label's widget is named as the plain label's " + Quoted(madeNames["task_label"])});
     // "name" is the scene of a gift, place or identical-objects task, which other tasks share; the
-    // demo names its labels by "task_icon", which it gives every task apart.
+    // demo names its labels by "name" and the caption, which stories saved by every build carry and
+    // the map's rule makes each task's own.
     for (const char* factory : {"task_label", "selected_task_label"})
-        if (madeNames.count(factory) && madeNames[factory].find("%task_icon%") == std::string::npos)
-            out.push_back({"diary", DiaryScreenFile, "widgetfactory " + Quoted(factory),
-                           "the label's name " + Quoted(madeNames[factory]) +
-                               " lacks \"%task_icon%\": tasks that share a scene would share a label name"});
-    std::map<std::string, std::string> iconOwners;
-    for (const TStoryTask& task : StoryTasks(data)) {
-        const std::string icon = TaskParam(task.Task, "task_icon");
-        if (icon.empty())
-            out.push_back({"diary", std::string(FS_DefaultScenarioFileName), task.Element,
-                           "the task gives no \"task_icon\", which names its diary label"});
-        else if (const auto [owner, fresh] = iconOwners.emplace(icon, task.Task->GetName()); !fresh)
-            out.push_back({"diary", std::string(FS_DefaultScenarioFileName), task.Element,
-                           "the task's \"task_icon\" " + Quoted(icon) + " is also task " + Quoted(owner->second) +
-                               "'s: their diary labels would share a name"});
-    }
+        for (const char* part : {"%name%", "%caption%"})
+            if (madeNames.count(factory) && madeNames[factory].find(part) == std::string::npos)
+                out.push_back({"diary", DiaryScreenFile, "widgetfactory " + Quoted(factory),
+                               "the label's name " + Quoted(madeNames[factory]) + " lacks " + Quoted(part) +
+                                   ": tasks that share a scene would share a label name"});
     if (madeNames.count("select_scene") && madeNames["select_scene"].find("select_scene_") == std::string::npos)
         out.push_back({"diary", DiaryScreenFile, "widgetfactory \"select_scene\"",
                        "the scene button's name " + Quoted(madeNames["select_scene"]) + " lacks \"select_scene_\""});

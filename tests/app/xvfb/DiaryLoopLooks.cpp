@@ -5,6 +5,7 @@
 #include "framework/GameScreen.h"
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "tests/app/DiaryLabels.h"
 #include "tests/app/SceneClicks.h"
 
 namespace {
@@ -30,9 +31,9 @@ void LookDiaryLoop(TXvfbRun& run)
     run.Screenshot("diary_loop_diary");
 
     // The second task picked and started with two clicks on its label.
-    run.ClickWidget("page_tasks/labels_group/label_names_list");
+    run.ClickWidget(DiaryLabelPath(run, "names_list"));
     run.Frames(10);
-    run.ClickWidget("page_tasks/labels_group/sel_names_list");
+    run.ClickWidget(DiaryLabelPath(run, "names_list", true));
     const auto play = [&] { return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game")); };
     if (!run.Check(run.FramesUntil([&] {
                        return run.Top() == "GS_Game" && play() && play()->GetLevelStarted() && play()->GetUGDTask() &&

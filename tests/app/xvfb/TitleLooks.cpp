@@ -1,11 +1,13 @@
 // The title's own screens on the real window.
 #include "tests/app/xvfb/XvfbScripts.h"
 
+#include "diary/Velmora2GameScreenDiary.h"
 #include "foundation/objects/Params.h"
 #include "framework/GameInterfaces.h"
 #include "framework/GameScreen.h"
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "tests/app/DiaryLabels.h"
 #include "tests/app/PlayStart.h"
 
 void LookNewPlayer(TXvfbRun& run)
@@ -118,7 +120,7 @@ void LookDiary(TXvfbRun& run)
     story->AddMatchedClients("anna");
     if (!run.Check(again(), "the diary does not come back"))
         return;
-    run.ClickWidget("page_tasks/labels_group/label_short_dash");
+    run.ClickWidget(DiaryLabelPath(run, "short_dash"));
     run.Frames(30);
     run.Screenshot("diary_scene_choice");
     run.ClickWidget("tab_buttons/button_participant");
@@ -142,12 +144,44 @@ void LookDiary(TXvfbRun& run)
     current->SetParam("currentstage", TVariant("stage_three"));
     const IUGDStagePtr third = current->GetStages()->GetItems(TVariant("stage_three"));
     third->SetParam("show_start_screen", TVariant("no"));
-    for (const char* name : {"letters_start", "pick_room"})
-        third->GetTasks()->GetItems(TVariant(name))->SetCompleted(true);
     held->AddMatchedClients("clara");
+    // The longest list (ten rows) with the letter's scene choice, both places still open.
     if (!run.Check(again(), "the diary does not come back"))
         return;
-    run.ClickWidget("page_tasks/labels_group/sel_lost_room");
+    run.Screenshot("diary_longest_list");
+    // The room choice of the next task.
+    const IUserGameDataPtr shown = VarSupports<IUserGameData>(run.Game()->GetParam("user_game_data"));
+    if (!run.Check(shown && shown->GetCurrentCase(), "no story"))
+        return;
+    shown->GetCurrentCase()->GetCurrentStage()->GetTasks()->GetItems(TVariant("letters_start"))->SetCompleted(true);
+    const auto diary = std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(run.Screen("GS_Diary"));
+    if (!run.Check(diary != nullptr, "no diary"))
+        return;
+    diary->CheckUpdateTask(false);
+    for (const char* comic : {"GS_Comics_workshop", "GS_Comics_letters"}) {
+        if (!run.Check(run.FramesUntil([&] { return run.Top() == comic; }, 300), std::string("no ") + comic))
+            return;
+        run.Frames(30);
+        run.ClickWidget("button_close");
+    }
+    if (!run.Check(run.FramesUntil(settled, 300), "the diary does not come back after the letter's screens"))
+        return;
+    run.Frames(30);
+    run.ClickWidget(DiaryLabelPath(run, "pick_room", true));
+    if (run.Check(run.FramesUntil([&] { return run.Top() == "GS_SelectScene"; }, 300), "no room choice")) {
+        run.Frames(30);
+        run.Screenshot("diary_room_choice");
+        run.ClickWidget("button_ok");
+        run.Check(run.FramesUntil(settled, 300), "the diary does not come back after the room choice");
+        run.Frames(30);
+    }
+    const IUserGameDataPtr later = VarSupports<IUserGameData>(run.Game()->GetParam("user_game_data"));
+    if (!run.Check(later && later->GetCurrentCase(), "no story"))
+        return;
+    later->GetCurrentCase()->GetCurrentStage()->GetTasks()->GetItems(TVariant("pick_room"))->SetCompleted(true);
+    if (!run.Check(again(), "the diary does not come back (top " + run.Top() + ")"))
+        return;
+    run.ClickWidget(DiaryLabelPath(run, "lost_room", true));
     if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_StageEnd"; }, 300), "no stage end card"))
         return;
     run.Frames(40);

@@ -1,0 +1,31 @@
+// The diary's task labels by the task they carry: their names are made of the label parameters
+// (the scene of some tasks and the caption), so a test finds a label by its property "task".
+#pragma once
+
+#include <string>
+
+#include "foundation/core/Variant.h"
+#include "widgets/core/WidgetInterfaces.h"
+
+// The plain label of a task, or its selected label; nothing when the diary has none.
+template <class TRun>
+IWidgetPtr DiaryLabel(const TRun& run, const std::string& task, bool selected = false)
+{
+    const IWidgetPtr group = run.Widget("GS_Diary", "page_tasks/labels_group");
+    const IWidgetCollectionPtr labels = group ? group->GetWidgets() : nullptr;
+    for (int i = 0; labels && i < labels->GetCount(); ++i) {
+        const IWidgetPtr label = labels->GetItemsI(i);
+        if (label && !label->GetDead() && VarToStr(label->GetPropertyValue("task")) == task &&
+            label->GetName().rfind(selected ? "sel_" : "label_", 0) == 0)
+            return label;
+    }
+    return nullptr;
+}
+
+// Its path on the diary, for a click; a path to no widget without the label.
+template <class TRun>
+std::string DiaryLabelPath(const TRun& run, const std::string& task, bool selected = false)
+{
+    const IWidgetPtr label = DiaryLabel(run, task, selected);
+    return "page_tasks/labels_group/" + (label ? label->GetName() : "(no label of " + task + ")");
+}
