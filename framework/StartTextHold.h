@@ -1,8 +1,8 @@
 // A game's start text and the hold under it: the text is the screen's template (its "text" the
 // language reference "%key%"), and while it shows the held widgets stand paused and take no mouse.
 // Once the text has gone (a click on it kills it), each held widget gets back the pause it had and
-// takes the mouse again. The play screen holds its scene groups under a quest text, the mini-game
-// bench its game under the game's instruction.
+// takes the mouse again. The mini-game bench holds its game under the game's instruction; the play
+// screen makes its quest texts here.
 #pragma once
 
 #include <string>

@@ -246,19 +246,20 @@ void TVelmora2GameScreenGame::ShowQuestText(const std::string& key)
 
 void TVelmora2GameScreenGame::FreezeSceneForQuest()
 {
-    // An open view's opening effect ends at once: left to play after the text, it would veil the
-    // game's first moves.
-    if (const IWidgetPtr effect = EffectFromExtraParams(m_currentApproachWidget, "show_effect"))
-        effect->Stop();
-    // The open view's games stand still too: they begin at the click that ends the text. A main
-    // scene paused under an open view stays paused once the text has gone.
-    for (const IWidgetPtr& group : {m_objectsGroup, m_approachesGroup, OpenSceneGroup()})
-        m_questHold.Hold(group);
+    for (const IWidgetPtr& group : {m_objectsGroup, m_approachesGroup})
+        if (group) {
+            group->SetPaused(true);
+            group->SetMouseStop(false);
+        }
 }
 
 void TVelmora2GameScreenGame::ThawSceneAfterQuest()
 {
-    m_questHold.Release();
+    for (const IWidgetPtr& group : {m_objectsGroup, m_approachesGroup})
+        if (group) {
+            group->SetPaused(false);
+            group->SetMouseStop(true);
+        }
 }
 
 void TVelmora2GameScreenGame::ShowQuest()

@@ -151,7 +151,6 @@ bool TVelmora2GameScreenGame::PrepareLevelData()
     m_hasVoodoo = false;
     m_questWidgetName = "none";
     m_questShown = false;
-    m_questHold.Forget();
     m_delayedShows.Clear();
     const std::string panelName(PanelManagerClassName(type));
     const std::string levelName(LevelManagerClassName(type));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "effects/appearance/EffectWidget.h"
 #include "engine/IEngine.h"
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
@@ -84,7 +85,6 @@ void TVelmora2GameScreenGame::Done()
           &m_menuButton, &m_hintScenarioWidget, &m_voodooWidget, &m_completeSceneWidget, &m_lastShineObject,
           &m_shineEffect, &m_currentApproachWidget})
         field->reset();
-    m_questHold.Forget();
     m_userGameData.reset();
     m_case.reset();
     m_stage.reset();
@@ -225,8 +225,14 @@ void TVelmora2GameScreenGame::Hide()
     if (const IGameScreenOwnerPtr game = GetGame())
         if (const ICursorCollectionPtr cursors = game->GetCursors())
             cursors->SetCurrentCursor("default");
+    // The hide effect fades the level as it was left, not the cleared screen.
+    const auto root = std::dynamic_pointer_cast<TAbstractEffectWidget>(GetWindowWidget());
+    if (root)
+        root->HoldContentPicture();
     ClearGameScreen();
     TGameScreen::Hide();
+    if (root)
+        root->ReleaseHeldPicture();
 }
 
 void TVelmora2GameScreenGame::Deactivate()

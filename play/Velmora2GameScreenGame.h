@@ -18,7 +18,6 @@
 
 #include "foundation/core/RepeatedWarnings.h"
 #include "framework/GameScreen.h"
-#include "framework/StartTextHold.h"
 #include "model/LevelInterfaces.h"
 #include "play/ClickStreak.h"
 #include "play/LevelClock.h"
@@ -310,8 +309,8 @@ private:
     // "task_quest" made with the key's text; the scene groups freeze until it has gone.
     void ShowQuestText(const std::string& key);
     void UpdateTaskQuestClose();
-    // The main scene, the views and the open view paused without mouse stop (each group once while
-    // texts show); when the text has gone each is paused as it was before and takes the mouse.
+    // The main scene and the views paused without mouse stop; when the text has gone both are
+    // resumed and take the mouse again.
     void FreezeSceneForQuest();
     void ThawSceneAfterQuest();
     // ---- The loading picture's fade (Velmora2GameScreenGame.cpp).
@@ -389,8 +388,6 @@ private:
     std::string m_startFactoryName;
     std::string m_questWidgetName = "none";
     bool m_questShown = false;
-    // The scene groups a quest text froze, with their pause as it was before it.
-    TStartTextHold m_questHold;
     IWidgetPtr m_currentApproachWidget;
     // No task was found for a level start: AfterShow closes the screen.
     bool m_noTask = false;

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "effects/appearance/EffectWidget.h"
+#include "engine/Engine.h"
 #include "engine/ResourceInterfaces.h"
 #include "foundation/objects/Params.h"
 #include "model/Enumerations.h"
@@ -372,6 +374,165 @@ TEST_P(DemoStoryFrames, NoFrameOfTheStoryShowsTheMainMenuUnderItsScreens)
 INSTANTIATE_TEST_SUITE_P(SteadyOrLong, DemoStoryFrames, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "ALongLoadingFrame" : "SteadyFrames";
+                         });
+
+// The level's fade on its way out, frame by frame with the pointer moving through it, at 40 ms and at
+// 16 ms frames: a level left for the main menu, a won level to the diary and a level to the next one.
+// Every frame of the fade is drawn whole (the window as presented is what a fresh draw of the game
+// gives: no pixel of an earlier frame, no second pointer), its darkness follows the fade's time, and
+// no frame shows the emptied field, the loading picture or the main menu.
+class DemoLevelFade : public DemoLevelPassage, public testing::WithParamInterface<std::uint32_t> {
+protected:
+    // The play screen's root while it plays its hide effect, else nothing.
+    TAbstractEffectWidget* Fading() const
+    {
+        const IGameScreenSlavePtr play = Run->Screen("GS_Game");
+        auto* root = play ? dynamic_cast<TAbstractEffectWidget*>(play->GetWindowWidget().get()) : nullptr;
+        return root && root->GetApplying() && root->GetApplyingName() == "hide_effect" ? root : nullptr;
+    }
+    // The fade's own time.
+    static std::int32_t FadeTime(TAbstractEffectWidget& root)
+    {
+        const IWidgetPtr effect = root.GetEffects()->GetWidget("hide_effect");
+        return effect ? effect->GetPropertyValue("currenttime").AsInteger() : -1;
+    }
+    // How many pixels of the window as presented differ from a whole fresh draw of the game.
+    int StalePixels() const
+    {
+        const auto engine = Run->Engine();
+        const ISurfacePtr& screen = engine->GetScreenSurface();
+        ISurfacePtr fresh = engine->CreateSurface();
+        fresh->SetSize(screen->GetWidth(), screen->GetHeight());
+        EngineGame(engine)->Draw(fresh, engine->GetShiftLeft(), engine->GetShiftTop());
+        int stale = 0;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x) {
+                const TRGBQuad p = screen->GetPixel(x + engine->GetShiftLeft(), y + engine->GetShiftTop());
+                const TRGBQuad q = fresh->GetPixel(x + engine->GetShiftLeft(), y + engine->GetShiftTop());
+                stale += p.rgbRed != q.rgbRed || p.rgbGreen != q.rgbGreen || p.rgbBlue != q.rgbBlue;
+            }
+        return stale;
+    }
+    // The summed channels of the upper left part of the field, which the pointer's path keeps clear of.
+    double Brightness() const
+    {
+        double sum = 0;
+        for (int y = 16; y < 380; y += 12)
+            for (int x = 16; x < 560; x += 12) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                sum += p.rgbRed + p.rgbGreen + p.rgbBlue;
+            }
+        return sum;
+    }
+
+    // Called after every frame: while the level fades, the pointer moves on and the frame is checked.
+    void Watch(const TMenuPrint& menu)
+    {
+        TAbstractEffectWidget* root = Fading();
+        if (!root) {
+            m_fading = false;
+            return;
+        }
+        const std::int32_t time = FadeTime(*root);
+        const double bright = Brightness();
+        if (!m_fading) {
+            m_fading = true;
+            ++m_fades;
+            m_firstTime = time;
+            m_firstBright = bright;
+            m_frames.push_back(0);
+            if (bright < 20000 && m_faults.size() < 8)
+                m_faults.push_back("fade " + std::to_string(m_fades) + " starts dark: the level as left is not shown");
+        }
+        ++m_frames.back();
+        const std::string at = "fade " + std::to_string(m_fades) + " at " + std::to_string(time) + " ms";
+        if (const int stale = StalePixels(); stale > 0 && m_faults.size() < 8)
+            m_faults.push_back(at + ": " + std::to_string(stale) + " pixels not drawn afresh");
+        if (EmptiedFieldDrawn() || LoadingDrawn() || !menu.TilesShown(*Run).empty())
+            if (m_faults.size() < 8)
+                m_faults.push_back(at + ": the emptied field, the loading picture or the main menu");
+        // The darkness the fade's time gives, against the first frame's (the level is fully lit at 0).
+        const auto lit = [](std::int32_t t) { return 1.0 - std::clamp(t, 0, 300) / 300.0; };
+        if (m_firstBright >= 20000 && time < 270) {
+            const double expected = m_firstBright * lit(time) / lit(m_firstTime);
+            if (std::abs(bright - expected) > 0.06 * m_firstBright && m_faults.size() < 8)
+                m_faults.push_back(at + ": brightness " + std::to_string(bright / m_firstBright) + " of the first frame's, " +
+                                   std::to_string(expected / m_firstBright) + " by its time");
+        }
+        // The pointer moves on for the next frame, over the lower right of the field.
+        const int step = m_frames.back();
+        Run->QueueMove(TPoint{620 + (step * 37) % 380, 420 + (step * 23) % 220});
+    }
+
+    bool m_fading = false;
+    int m_fades = 0;
+    std::int32_t m_firstTime = 0;
+    double m_firstBright = 0;
+    std::vector<int> m_frames;  // per fade, its frames
+    std::vector<std::string> m_faults;
+};
+
+TEST_P(DemoLevelFade, ALevelLeftForTheMainMenuFadesWholeFramesByItsTime)
+{
+    const std::uint32_t ms = GetParam();
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    const TMenuPrint menu(*Run);
+    StartLevel();
+    if (HasFatalFailure())
+        return;
+    Run->ClickWidget("ui_group/buttons/button_menu");
+    ASSERT_TRUE(Run->SettleOn("GS_GameMenu"));
+    Run->ClickWidget("button_main_menu");
+    ASSERT_TRUE(Run->SettleOn("GS_QueryMainMenu"));
+    Run->QueueClickWidget("button_yes");
+    bool left = false;
+    for (int i = 0; i < 1500 && !left; ++i) {
+        Run->Frame(ms);
+        Watch(menu);
+        left = m_fades > 0 && !m_fading;
+    }
+    ASSERT_TRUE(left);
+    EXPECT_EQ(m_fades, 1);
+    EXPECT_GE(m_frames.front(), int(250 / ms)) << "the fade lasts its 300 ms";
+    EXPECT_EQ(m_faults, std::vector<std::string>{});
+    EXPECT_TRUE(Run->FramesUntil([&] { return Run->Settled("GS_Main"); }));
+}
+
+TEST_P(DemoLevelFade, AWonLevelFadesToTheDiaryAndALevelToTheNextByItsTime)
+{
+    const std::uint32_t ms = GetParam();
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    const TMenuPrint menu(*Run);
+    std::vector<std::string> after;  // the top screen after each fade
+    bool wasFading = false, started = false;
+    int starts = 0;
+    TNotedRun run(*Run, [&] {
+        Watch(menu);
+        if (wasFading && !m_fading)
+            after.push_back(Run->Top());
+        wasFading = m_fading;
+        const auto play = PlayStartScreen(*Run);
+        const bool now = play && play->GetVisible() && play->GetLevelStarted();
+        starts += now && !started ? 1 : 0;
+        started = now;
+    });
+    run.SetFrameLength([&](std::uint32_t) { return ms; });
+    TStoryPlay story;
+    // Three won levels: each fades to the diary, and the next level starts from there.
+    for (int steps = 0; steps < 600 && after.size() < 3 && StoryPlayStep(run, story); ++steps) {
+    }
+    EXPECT_EQ(story.Problems, "");
+    EXPECT_EQ(after, std::vector<std::string>(3, "GS_Diary"));
+    EXPECT_EQ(starts, 3);
+    for (const int frames : m_frames)
+        EXPECT_GE(frames, int(250 / ms)) << "each fade lasts its 300 ms";
+    EXPECT_EQ(m_faults, std::vector<std::string>{});
+}
+INSTANTIATE_TEST_SUITE_P(FrameLengths, DemoLevelFade, testing::Values(40u, 16u),
+                         [](const testing::TestParamInfo<std::uint32_t>& info) {
+                             return "Frames" + std::to_string(info.param) + "ms";
                          });
 
 // The magnifying glass over a screen: from its first frame on, its veil lets what is under it show,

@@ -838,7 +838,7 @@ TEST_P(DemoGamesStartText, AGameStandsStillUnderItsStartTextAndBeginsAtTheClickO
         EXPECT_EQ(SceneDrawnShare(*Run, quest->GetWidget("image_normal"), "the start text's band", 0.6), "");
         Run->QueueClick(WidgetScreenCentre(quest->GetWidget("quest_text")));
         ASSERT_TRUE(Run->FramesUntil([&] { return !Play()->GetQuestShown(); }, 50));
-        // No veil left over the board (the view's opening flash ended under the text).
+        // No veil over the board once the text has gone (the view's opening flash is a rim beside it).
         Run->Frames(2);
         EXPECT_EQ(SceneDrawnShare(*Run, game, "the board after its start text", 0.8), "");
         if (shell) {

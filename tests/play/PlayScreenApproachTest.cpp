@@ -349,8 +349,8 @@ TEST_F(PlayApproach, OpeningAViewOffersItsUnfinishedMiniGamesQuestTextOncePerPla
     EXPECT_FALSE(Play->GetWidget("animation_group/task_quest"));
 }
 
-// A view stands still until it is opened, and under its game's start text; when the text ends the
-// view runs and the main scene stays paused under it.
+// A view stands still until it is opened. Under its game's quest text the main scene and the views
+// are paused and take no mouse; once the text has ended both are resumed and take the mouse again.
 TEST_F(PlayApproach, AViewStandsStillWhileClosedAndUnderItsGamesStartText)
 {
     Start("shapes", std::string(kApproachMovingObject) + kQuestTextFactory);
@@ -359,20 +359,25 @@ TEST_F(PlayApproach, AViewStandsStillWhileClosedAndUnderItsGamesStartText)
     const IWidgetPtr lock = W("approaches_group/box_minigame_view/lock_minigame");
     lock->AddProperty("win", TVariant(false));
     lock->AddProperty("instance_hint", TVariant(std::string("lock_hint")));
-    view->SetMouseStop(true);
     Play->ShowApproach("box_minigame_view", 0);
     ASSERT_TRUE(Play->GetQuestShown());
     Frame();
-    EXPECT_TRUE(view->GetPaused());
-    EXPECT_FALSE(view->GetMouseStop());
+    for (const char* group : {"objects_group", "approaches_group"}) {
+        SCOPED_TRACE(group);
+        EXPECT_TRUE(W(group)->GetPaused());
+        EXPECT_FALSE(W(group)->GetMouseStop());
+    }
 
     Play->GetWidget("animation_group/task_quest")->SetDead(true);
     Frame();
     EXPECT_FALSE(Play->GetQuestShown());
+    for (const char* group : {"objects_group", "approaches_group"}) {
+        SCOPED_TRACE(group);
+        EXPECT_FALSE(W(group)->GetPaused());
+        EXPECT_TRUE(W(group)->GetMouseStop());
+    }
     EXPECT_FALSE(view->GetPaused());
-    EXPECT_TRUE(view->GetMouseStop());
-    EXPECT_FALSE(W("approaches_group")->GetPaused());
-    EXPECT_TRUE(W("objects_group")->GetPaused()) << "the main scene runs under the open view";
+    EXPECT_EQ(Play->GetCurrentApproachWidget(), view);
 }
 
 TEST_F(PlayApproach, ClosingOneOfTwoViewsFallsBackToTheOtherAndUnknownNamesChangeNothing)
