@@ -1,6 +1,8 @@
 #include "app/DemoGalleryScreen.h"
 
+#include <algorithm>
 #include <numbers>
+#include <string>
 #include <utility>
 
 #include "effects/particles/ParticleCommands.h"
@@ -56,9 +58,9 @@ const struct {
     std::int32_t score;
 } kSampleScores[] = {{"Ada", 125400}, {"Ben", 98250}, {"Dan", 4500}, {"Cleo", 12345}};
 
-// Rows are never stored in data: the list box of the input page gets its rows here.
-constexpr const char* kSampleRows[] = {"Amber", "Basil", "Cedar", "Dahlia", "Elder", "Fennel",
-                                       "Ginger", "Hazel", "Iris", "Juniper", "Kale", "Lilac"};
+// Rows are never stored in the widget file: the list box of the input page gets its rows from
+// the language, separated by ";".
+constexpr const char* kSampleRowsKey = "gal_list_rows";
 
 // The widget is the ancestor or lies somewhere beneath it.
 bool IsInside(IWidgetPtr widget, const IWidgetPtr& ancestor)
@@ -195,8 +197,18 @@ void TDemoGalleryScreen::FillSampleList()
     const auto list = Supports<IListBoxControl>(GalleryWidget("pages/page_input/list_box/list"));
     if (!list)
         return;
-    for (const char* row : kSampleRows)
-        list->Add(row, row);
+    if (!ML_HasString(kSampleRowsKey)) {
+        Diagnostics::Warning(std::string("screen '") + GetName() + "': the language has no '" + kSampleRowsKey +
+                             "'; the gallery's list box stays empty");
+        return;
+    }
+    const std::string rows = ML_GetString(kSampleRowsKey, "");
+    for (std::size_t from = 0; from <= rows.size();) {
+        const std::size_t end = std::min(rows.find(';', from), rows.size());
+        if (end > from)
+            list->Add(rows.substr(from, end - from), rows.substr(from, end - from));
+        from = end + 1;
+    }
     list->SetCurrentIndex(0);
 }
 

@@ -11,6 +11,8 @@
 #include "foundation/core/Diagnostics.h"
 #include "minigames/RingPuzzleWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/GlyphInk.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/RingMoves.h"
 
 namespace {
@@ -125,6 +127,48 @@ TEST_F(DemoBenchRings, TheWholePictureIsWonAtAnyCommonAngleLinedUpByEye)
         EXPECT_EQ(game->GetWin(), c.Won) << Angles(*game);
     }
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+}  // namespace
+
+namespace {
+
+// While the scrambled rings are played, the picture they must make shows beside them, whole and
+// small (its red arrow up), under a caption in the player's language.
+TEST_F(DemoBenchRings, ThePictureToMakeShowsBesideTheScrambledRingsInEveryLanguage)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        ASSERT_TRUE(StartToMain());
+        ASSERT_TRUE(EnterBenchOn("button_game_rings"));
+        auto game = std::dynamic_pointer_cast<TRingPuzzleWidget>(Bench()->HostedGame());
+        ASSERT_TRUE(game);
+        Run->Frames(10);
+        ASSERT_FALSE(game->Rules().Check(game->GetTolerance())) << "the rings start lined up";
+        const IWidgetPtr goal = game->GetWidget("goal");
+        const IWidgetPtr caption = game->GetWidget("goal_caption");
+        ASSERT_TRUE(goal) << "no picture to make beside the rings";
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(SceneDrawnShare(*Run, goal, "the picture to make", 0.95), "");
+        EXPECT_EQ(HiddenGlyph(*Run, caption), "");
+        EXPECT_EQ(ML_ExpandString(VarToStr(caption->GetPropertyValue("text"))),
+                  std::string(language) == "de" ? "So soll es aussehen:" : "Make this picture:");
+        // Clear of the largest ring: the picture and its caption stand right of it on the board.
+        const TPoint centre = WidgetScreenCentre(game->GetWidget("ring_outer/picture"));
+        EXPECT_GT(WidgetScreenCentre(goal).X - goal->GetWidth() / 2, centre.X + 176);
+        EXPECT_GT(WidgetScreenCentre(caption).X - caption->GetWidth() / 2, centre.X + 176);
+        // The arrow's red near the top of the small picture, on its middle line.
+        const TPoint top{WidgetScreenCentre(goal).X, WidgetScreenCentre(goal).Y - goal->GetHeight() / 2};
+        int red = 0;
+        for (int y = top.Y + 2; y < top.Y + 20; ++y)
+            for (int x = top.X - 6; x <= top.X + 6; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                red += p.rgbRed > 140 && p.rgbGreen < 90 && p.rgbBlue < 90;
+            }
+        EXPECT_GT(red, 20) << "no arrow pointing up in the picture to make";
+    }
 }
 
 }  // namespace

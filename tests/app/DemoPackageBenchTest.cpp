@@ -2,7 +2,9 @@
 // by click, move, click, the board won; then restarted and skipped.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
@@ -108,21 +110,21 @@ TEST_F(PackageBench, ADropLandsWhereItFallsAndNeverOffTheBoard)
 }
 
 // A group filled by a drop made right after taking its item up, while the item's pick effect still
-// plays, shows its "group full" band on the drawn frame once the pick effect has ended.
-TEST_F(PackageBench, AGroupFilledRightAfterTakingItsItemShowsItsFullBand)
+// plays, lights its own cells on the drawn frame once the pick effect has ended.
+TEST_F(PackageBench, AGroupFilledRightAfterTakingItsItemLightsItsCells)
 {
     ASSERT_TRUE(StartToMain());
     ASSERT_TRUE(EnterBenchOn("button_game_package"));
     auto game = Game();
     ASSERT_TRUE(game);
     const TPoint board = Run->Centre(game->GetName() + "/board");
-    // The band's middle on the screen: the board is 720 x 400, the band stands at (60, 24), 264 x 40.
-    const TPoint band{board.X - 360 + 192, board.Y - 200 + 44};
-    const auto bright = [&] {
-        const TRGBQuad p = Run->Pixel(band.X, band.Y);
-        return p.rgbRed + p.rgbGreen + p.rgbBlue > 300;
+    // The middle of the square's group's top right cell (at 256, 72 on the board), which stays empty.
+    const TPoint cell{board.X - 360 + 288, board.Y - 200 + 104};
+    const auto shade = [&] {
+        const TRGBQuad p = Run->Pixel(cell.X, cell.Y);
+        return p.rgbRed + p.rgbGreen + p.rgbBlue;
     };
-    ASSERT_FALSE(bright()) << "the band's place is bright before any drop";
+    const int before = shade();
     // The square alone makes up its group.
     for (const BenchMoves::TPackageMove& move : BenchMoves::PackageMoves()) {
         if (move.Item != "square")
@@ -136,10 +138,63 @@ TEST_F(PackageBench, AGroupFilledRightAfterTakingItsItemShowsItsFullBand)
         Run->Frames(2);
         Run->Click(drop);
         ASSERT_EQ(game->Rules().Occupants()[move.Cell], move.Item);
-        EXPECT_TRUE(Run->FramesUntil(bright, 100)) << "no \"group full\" band was drawn";
+        EXPECT_TRUE(Run->FramesUntil([&] { return shade() > before + 60; }, 100))
+            << "the full group's cells were not lit (" << shade() << " against " << before << ")";
+        EXPECT_TRUE(Run->FramesUntil([&] { return shade() == before; }, 200)) << "the light stays";
         return;
     }
     FAIL() << "no move for the square";
+}
+
+// From the winning drop until "Done!" stands, every drawn frame shows the bare board above the mask
+// and around it: no bar, caption-less or not, flashes over the board.
+TEST_F(PackageBench, FromTheWinningDropToDoneTheBoardAroundTheMaskStaysBare)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_package"));
+    auto game = Game();
+    ASSERT_TRUE(game);
+    const TPoint board = Run->Centre(game->GetName() + "/board");
+    const TPoint origin{board.X - 360, board.Y - 200};
+    const TRGBQuad bare = Run->Pixel(origin.X + 8, origin.Y + 8);
+    // The board's empty strip above the mask (the mask starts 72 down, the pieces stand right of 440).
+    const auto marks = [&] {
+        int count = 0;
+        for (int y = 4; y < 68; y += 2)
+            for (int x = 4; x < 430; x += 2) {
+                const TRGBQuad p = Run->Pixel(origin.X + x, origin.Y + y);
+                count += std::abs(p.rgbRed - bare.rgbRed) + std::abs(p.rgbGreen - bare.rgbGreen) +
+                             std::abs(p.rgbBlue - bare.rgbBlue) > 24;
+            }
+        return count;
+    };
+    ASSERT_EQ(marks(), 0) << "the strip is not bare before any drop";
+    const std::vector<BenchMoves::TPackageMove> moves = BenchMoves::PackageMoves();
+    for (const BenchMoves::TPackageMove& move : moves) {
+        SCOPED_TRACE(move.Item);
+        IWidgetPtr item = game->GetWidget(move.Item);
+        ASSERT_TRUE(item);
+        Run->Click(BenchMoves::PackageGrabPoint(*item, board));
+        const TPoint drop = BenchMoves::PackageDropPoint(move, board);
+        Run->MoveTo(drop);
+        Run->Frames(3);
+        Run->Click(drop);
+        ASSERT_EQ(game->Rules().Occupants()[move.Cell], move.Item);
+        // Each drop's effects, to the solved line's full ink after the last.
+        for (int frame = 0; frame < 200; ++frame) {
+            ASSERT_EQ(marks(), 0) << "frame " << frame << " after the drop draws over the board above the mask";
+            const IWidgetPtr shown = game->GetWidget("win/caption");
+            if (shown && shown->GetTransparentLevel() == 255)
+                break;
+            if (&move != &moves.back() && frame > 60)
+                break;
+            Run->Frame();
+        }
+    }
+    EXPECT_TRUE(game->GetWin());
+    const IWidgetPtr caption = game->GetWidget("win/caption");
+    ASSERT_TRUE(caption) << "no solved line";
+    EXPECT_EQ(caption->GetTransparentLevel(), 255) << "the solved line did not come";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "minigames/SequenceWidget.h"
 #include "minigames/ShootingGalleryWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/FrameInk.h"
 #include "tests/app/GlyphInk.h"
 #include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/GalleryMoves.h"
@@ -54,6 +55,8 @@ TEST_F(SequenceGalleryBench, TheSequenceIsRepeatedToItsWinThenRestartedAndSkippe
         EXPECT_EQ(VarToStr(game->GetWidget("stage")->GetPropertyValue("text")), std::to_string(stage + 1));
         for (const char* part : {"stage_caption", "stage", "stage_target"})
             EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget(part), part, 0.9), "") << "stage " << stage;
+        // The round's banner has gone by the time the round is played.
+        EXPECT_EQ(FrameInk(*Run, game->GetWidget("next_banner")), 0) << "\"Next round\" shows in round " << stage + 1;
         if (stage == 0) {
             // A wrong press reddens the board and says so in the frame, then a new sequence of the
             // same length shows in the same round.
@@ -77,9 +80,17 @@ TEST_F(SequenceGalleryBench, TheSequenceIsRepeatedToItsWinThenRestartedAndSkippe
         for (const std::string& name : names)
             Run->ClickWidget(path + name);
         ASSERT_TRUE(Run->FramesUntil([&] { return game->State() != S::Idle; }));
+        // A new round is said on the board while it begins.
+        if (stage < 2) {
+            EXPECT_TRUE(Run->FramesUntil([&] { return FrameInk(*Run, game->GetWidget("next_banner")) > 40; }, 20))
+                << "\"Next round\" is not drawn after round " << stage + 1;
+        }
     }
     Run->Frames(60);
     EXPECT_EQ(game->State(), S::Win);
+    // Beside "Done!" no round is announced.
+    EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win/caption"), "the solved line", 0.9), "");
+    EXPECT_EQ(FrameInk(*Run, game->GetWidget("next_banner")), 0) << "\"Next round\" shows beside \"Done!\"";
     ExpectEnded(TBenchStatus::bs_Won);
     RestartAndSkip();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();

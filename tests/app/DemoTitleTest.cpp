@@ -3,6 +3,11 @@
 // and the loading demo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+
 #include "app/DemoClasses.h"
 #include "app/DemoGalleryScreen.h"
 #include "effects/EffectClasses.h"
@@ -15,6 +20,7 @@
 #include "foundation/text/Utf8.h"
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/FrameInk.h"
+#include "tests/app/GlyphInk.h"
 #include "tests/widgetsupport/FakeGame.h"
 #include "tests/widgetsupport/RecordingEngine.h"
 #include "tests/widgetsupport/WidgetHarness.h"
@@ -409,6 +415,57 @@ TEST(DemoGalleryScreen, AnUnreadableGalleryFileIsReportedAndTheScreenStillWorks)
         screen->Done();
     }
     UnregisterWidgetTestClasses();
+}
+
+// Every label of the gallery comes from the language: in German no text with letters reads as it
+// does in English, the list box's rows are the language's, and the blending modes' captions are
+// drawn in German.
+TEST_F(DemoTitle, EveryLabelOfTheGalleryIsInTheLanguage)
+{
+    std::map<std::string, std::string> english;
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        ToMain();
+        auto gallery = OpenGallery();
+        ASSERT_TRUE(gallery) << "the gallery did not come";
+        std::vector<std::pair<std::string, std::string>> texts;
+        const std::function<void(const IWidgetPtr&, const std::string&)> collect = [&](const IWidgetPtr& widget,
+                                                                                        const std::string& path) {
+            if (const ITextWidgetPtr text = Supports<ITextWidget>(widget))
+                texts.emplace_back(path, UTF8Encode(text->GetPropertyValue("text").AsWideString()));
+            const IWidgetCollectionPtr children = widget->GetWidgets();
+            for (int i = 0; children && i < children->GetCount(); ++i)
+                if (const IWidgetPtr child = children->GetItemsI(i))
+                    collect(child, path + "/" + child->GetName());
+        };
+        collect(gallery->GalleryWidget("pages"), "pages");
+        ASSERT_GT(texts.size(), 80u);
+        for (const auto& [path, text] : texts) {
+            const bool letters = std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); });
+            if (std::string(language) == "en") {
+                english[path] = text;
+            } else if (letters) {
+                EXPECT_NE(text, english[path]) << path << " reads as in English";
+            }
+        }
+        const auto list = Supports<IListBoxControl>(gallery->GalleryWidget("pages/page_input/list_box/list"));
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->GetItems(TVariant(std::int32_t{0})), std::string(language) == "de" ? "Bernstein" : "Amber");
+        // The blending modes' captions on their page, drawn.
+        for (int i = 0; i < gallery->GetPageCount(); ++i) {
+            if (gallery->GalleryWidget("pages")->GetWidgets()->GetItemsI(gallery->GetPage())->GetName() == "page_images")
+                break;
+            Run->ClickWidget("gallery/nav/next");
+        }
+        Run->Frames(30);
+        const IWidgetPtr caption = gallery->GalleryWidget("pages/page_images/image_blending/caption_screen");
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(UTF8Encode(caption->GetPropertyValue("text").AsWideString()),
+                  std::string(language) == "de" ? "Bildschirm" : "screen");
+        EXPECT_EQ(HiddenGlyph(*Run, caption), "");
+    }
 }
 
 }  // namespace

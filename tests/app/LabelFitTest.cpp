@@ -35,6 +35,8 @@
 #include "engine/Surface.h"
 #include "widgets/text/TextWidget.h"
 #include "level/StateScenariosBonuses.h"
+#include "diary/Velmora2GameScreenDiary.h"
+#include "model/SceneInterfaces.h"
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/PlayClicks.h"
 #include "tests/app/PlayStart.h"
@@ -87,6 +89,7 @@ std::string LabelFault(const ITextWidgetPtr& label)
                    std::to_string(label->TextWidth(text)) + " wide, its box " + std::to_string(label->GetWidth()) + ")";
         if (cell.Left < left || cell.Right > right)
             return "character " + std::to_string(i + 1) + " sticks out of the box";
+
         if (previousWord && cell.Top != previous.Top)
             return "a word is broken over two lines at character " + std::to_string(i + 1);
         previous = cell;
@@ -674,6 +677,56 @@ TEST_F(LabelFitPlayed, EveryMiniGamesTextFitsOnTheComposedFrameInEveryLanguage)
             Run->Frames(40);
             for (const std::string& fault : ShownFaults())
                 ADD_FAILURE() << button << " (" << language << "): " << fault;
+        }
+    }
+}
+
+// The voodoo finale as the diary shows it at the story's end: its instruction and every other text
+// of the page stand whole inside their boxes, drawn, in every language.
+TEST_F(LabelFitPlayed, TheFinalesTextsFitOnTheComposedFrameInEveryLanguage)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        StartIn(language);
+        ASSERT_FALSE(HasFatalFailure());
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(Run->SettleOn("GS_Diary"));
+        const auto diary = std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
+        ASSERT_TRUE(diary);
+        // The story at its last case with its doll found: the diary opens on the finale.
+        const IUserGameDataPtr story = diary->GetUserGameData();
+        const IUGDCaseCollectionPtr cases = story->GetCases();
+        story->SetParam("currentcase", TVariant(cases->GetItems(TVariant(cases->GetCount() - 1))->GetName()));
+        story->AddFindedVoodoo("voodoo_doll");
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(Run->SettleOn("GS_Main"));
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(Run->SettleOn("GS_Diary"));
+        const IWidgetPtr game = Run->Widget("GS_Diary", "page_voodoo/minigame_voodoo");
+        ASSERT_TRUE(game);
+        ASSERT_TRUE(Run->FramesUntil([&] { return game->GetVisible() && !game->GetPaused(); }, 50));
+        Run->Frames(30);
+        const IWidgetPtr instruction = game->GetWidget("instruction");
+        ASSERT_TRUE(instruction);
+        EXPECT_NE(ML_ExpandString(VarToStr(instruction->GetPropertyValue("text"))), "");
+        for (const std::string& fault : LabelFaults(game, true, [&](const ITextWidgetPtr& label) {
+                 return LabelInkFault(*Run, label);
+             }))
+            ADD_FAILURE() << language << ": " << fault;
+        // Every line of the instruction stands inside its box, the last one too: the box clips it.
+        const ITextWidgetPtr label = Supports<ITextWidget>(instruction);
+        ASSERT_TRUE(label);
+        const std::u16string text = label->GetPropertyValue("text").AsWideString();
+        const std::int32_t top = RoundHalfEven32(instruction->GetAnchorTop());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            TRect cell{};
+            if (IsLabelBreak(text[i]) || !label->GetSymbolPos(std::int32_t(i + 1), cell))
+                continue;
+            EXPECT_TRUE(cell.Top >= top && cell.Bottom <= top + instruction->GetHeight())
+                << language << ": \"" << UTF8Encode(text.substr(i)) << "\" stands on a line from " << cell.Top - top
+                << " to " << cell.Bottom - top << " of a box " << instruction->GetHeight() << " high";
+            if (cell.Bottom > top + instruction->GetHeight())
+                break;
         }
     }
 }

@@ -5,5 +5,6 @@
 
 struct TOutputFile;
 
-// Appends the three rings of one round picture (inner disc, middle and outer band) to `files`.
+// Appends the three rings of one round picture (inner disc, middle and outer band) and the whole
+// picture, small, to `files`.
 void AddRingArt(std::vector<TOutputFile>& files);

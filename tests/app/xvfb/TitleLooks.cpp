@@ -1,6 +1,9 @@
 // The title's own screens on the real window.
 #include "tests/app/xvfb/XvfbScripts.h"
 
+#include <string>
+
+#include "app/DemoGalleryScreen.h"
 #include "diary/Velmora2GameScreenDiary.h"
 #include "foundation/objects/Params.h"
 #include "framework/GameInterfaces.h"
@@ -266,4 +269,22 @@ void LookMenus(TXvfbRun& run)
         return;
     run.Screenshot("menus_query_main_menu");
     MenusClickTo(run, "button_yes", "GS_Main");
+}
+
+void LookGallery(TXvfbRun& run)
+{
+    run.SetScript("gallery");
+    if (!run.Check(MenusSettled(run, "GS_Main"), "no main screen") ||
+        !MenusClickTo(run, "button_gallery", "GS_Gallery"))
+        return;
+    const auto gallery = std::dynamic_pointer_cast<TDemoGalleryScreen>(run.Screen("GS_Gallery"));
+    if (!run.Check(gallery && gallery->GetPageCount() > 0, "the gallery shows no pages"))
+        return;
+    for (int page = 0; page < gallery->GetPageCount(); ++page) {
+        run.Check(gallery->GetPage() == page, "the gallery is not on page " + std::to_string(page));
+        run.Frames(40);
+        run.Screenshot("gallery_page_" + std::to_string(page + 1));
+        run.ClickWidget("gallery/nav/next");
+    }
+    MenusClickTo(run, "back", "GS_Main");
 }

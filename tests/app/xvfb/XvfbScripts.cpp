@@ -27,6 +27,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_category", "the category test", &LookCategoryTest},
         {"bench_graph_path", "the path-finding graph", &LookGraphPath},
         {"new_player", "a player's name typed into the new player's box", &LookNewPlayer},
+        {"gallery", "the widget gallery's pages", &LookGallery},
         {"play_start", "a story task started on the play screen over the diary", &LookPlayStart},
         {"diary", "the diary over a new player's seeded story", &LookDiary},
         {"menus", "the players, options, high scores, rules and pause menu screens", &LookMenus},

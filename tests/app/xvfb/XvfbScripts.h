@@ -49,6 +49,9 @@ void LookBench(TXvfbRun& run);
 
 // A new player's name typed on the keyboard into the players' screens; screenshot new_player.
 void LookNewPlayer(TXvfbRun& run);
+// The widget gallery opened from the main screen, every page turned to by its button;
+// screenshots gallery_page_<n>.
+void LookGallery(TXvfbRun& run);
 // The garden's level in relaxed play, its amulet pressed and let go; screenshots amulet_level,
 // amulet_dark and amulet_back.
 void LookAmulet(TXvfbRun& run);
