@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "effects/appearance/EffectWidget.h"
 #include "engine/IEngine.h"
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
@@ -225,14 +224,8 @@ void TVelmora2GameScreenGame::Hide()
     if (const IGameScreenOwnerPtr game = GetGame())
         if (const ICursorCollectionPtr cursors = game->GetCursors())
             cursors->SetCurrentCursor("default");
-    // The hide effect fades the level as it was left, not the cleared screen.
-    const auto root = std::dynamic_pointer_cast<TAbstractEffectWidget>(GetWindowWidget());
-    if (root)
-        root->HoldContentPicture();
     ClearGameScreen();
     TGameScreen::Hide();
-    if (root)
-        root->ReleaseHeldPicture();
 }
 
 void TVelmora2GameScreenGame::Deactivate()

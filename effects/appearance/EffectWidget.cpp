@@ -10,7 +10,6 @@
 #include "widgets/core/WidgetRoutines.h"
 
 #include <algorithm>
-#include <utility>
 
 using namespace EngineGeneralClasses;
 
@@ -79,7 +78,6 @@ void TAbstractEffectWidget::Init(const IWidgetOwnerPtr& owner)
 {
     TVisualGroupWidget::Init(owner);
     m_contentSurface.reset();
-    m_pictureHeld = false;
     if (m_effects)
         m_effects->Init(SelfAs<IWidgetOwner>(this));
 }
@@ -89,7 +87,6 @@ void TAbstractEffectWidget::Done()
     if (m_effects)
         m_effects->Done();
     m_contentSurface.reset();
-    m_pictureHeld = false;
     TVisualGroupWidget::Done();
 }
 
@@ -105,13 +102,11 @@ void TAbstractEffectWidget::ApplyAppearanceEffect(const std::string& name)
     if (m_applying)
         RemoveApplyingEffect();
     if (m_effectsEnabled && m_effects && m_effects->ExistEffect(name) && Owner()) {
-        if (!std::exchange(m_pictureHeld, false)) {
-            TRect bound;
-            TVisualGroupWidget::GetBoundRect(bound);
-            m_contentOffsetX = bound.Left - m_anchorLeft;
-            m_contentOffsetY = bound.Top - m_anchorTop;
-            TakeContentPicture(bound);
-        }
+        TRect bound;
+        TVisualGroupWidget::GetBoundRect(bound);
+        m_contentOffsetX = bound.Left - m_anchorLeft;
+        m_contentOffsetY = bound.Top - m_anchorTop;
+        TakeContentPicture(bound);
         m_effects->ApplyEffect(name, m_contentSurface, nullptr);
         m_applying = m_effects->GetEffectState() == 0;
         if (m_applying) {
@@ -121,19 +116,6 @@ void TAbstractEffectWidget::ApplyAppearanceEffect(const std::string& name)
         }
     }
     AfterApplyAppearanceEffect(name, m_applying);
-}
-
-void TAbstractEffectWidget::HoldContentPicture()
-{
-    m_pictureHeld = false;
-    if (m_applying || !GetVisible() || !m_effectsEnabled || !m_effects || !Owner())
-        return;
-    TRect bound;
-    TVisualGroupWidget::GetBoundRect(bound);
-    m_contentOffsetX = bound.Left - m_anchorLeft;
-    m_contentOffsetY = bound.Top - m_anchorTop;
-    TakeContentPicture(bound);
-    m_pictureHeld = true;
 }
 
 void TAbstractEffectWidget::TakeContentPicture(const TRect& bound)

@@ -36,15 +36,8 @@ public:
 
     IAppearanceEffectsPtr GetEffects() override { return m_effects; }
 
-    // Ends a running effect, then starts the named one over a fresh picture of the content, or
-    // over the picture held by HoldContentPicture.
+    // Ends a running effect, then starts the named one over a fresh picture of the content.
     void ApplyAppearanceEffect(const std::string& name);
-    // Takes the picture of the content now, for the next effect started: an owner that empties its
-    // content just before it hides fades what was shown. Nothing while an effect runs or when no
-    // effect could start.
-    void HoldContentPicture();
-    // Forgets a held picture that no effect used.
-    void ReleaseHeldPicture() { m_pictureHeld = false; }
     // Ends the running effect (nothing when none runs).
     void RemoveApplyingEffect();
 
@@ -78,7 +71,6 @@ private:
     bool m_justEnded = false;
     std::shared_ptr<ISurface> m_contentSurface;
     bool m_refusedContentSize = false;
-    bool m_pictureHeld = false;
 };
 
 class TAppearanceEffectWidget : public TAbstractEffectWidget {

@@ -379,8 +379,8 @@ INSTANTIATE_TEST_SUITE_P(SteadyOrLong, DemoStoryFrames, testing::Bool(),
 // The level's fade on its way out, frame by frame with the pointer moving through it, at 40 ms and at
 // 16 ms frames: a level left for the main menu, a won level to the diary and a level to the next one.
 // Every frame of the fade is drawn whole (the window as presented is what a fresh draw of the game
-// gives: no pixel of an earlier frame, no second pointer), its darkness follows the fade's time, and
-// no frame shows the emptied field, the loading picture or the main menu.
+// gives: no pixel of an earlier frame, no second pointer) and black, for the fade's 300 ms whatever the
+// frame length, so no frame shows the emptied field, the loading picture or the main menu.
 class DemoLevelFade : public DemoLevelPassage, public testing::WithParamInterface<std::uint32_t> {
 protected:
     // The play screen's root while it plays its hide effect, else nothing.
@@ -434,15 +434,10 @@ protected:
             return;
         }
         const std::int32_t time = FadeTime(*root);
-        const double bright = Brightness();
         if (!m_fading) {
             m_fading = true;
             ++m_fades;
-            m_firstTime = time;
-            m_firstBright = bright;
             m_frames.push_back(0);
-            if (bright < 20000 && m_faults.size() < 8)
-                m_faults.push_back("fade " + std::to_string(m_fades) + " starts dark: the level as left is not shown");
         }
         ++m_frames.back();
         const std::string at = "fade " + std::to_string(m_fades) + " at " + std::to_string(time) + " ms";
@@ -451,14 +446,8 @@ protected:
         if (EmptiedFieldDrawn() || LoadingDrawn() || !menu.TilesShown(*Run).empty())
             if (m_faults.size() < 8)
                 m_faults.push_back(at + ": the emptied field, the loading picture or the main menu");
-        // The darkness the fade's time gives, against the first frame's (the level is fully lit at 0).
-        const auto lit = [](std::int32_t t) { return 1.0 - std::clamp(t, 0, 300) / 300.0; };
-        if (m_firstBright >= 20000 && time < 270) {
-            const double expected = m_firstBright * lit(time) / lit(m_firstTime);
-            if (std::abs(bright - expected) > 0.06 * m_firstBright && m_faults.size() < 8)
-                m_faults.push_back(at + ": brightness " + std::to_string(bright / m_firstBright) + " of the first frame's, " +
-                                   std::to_string(expected / m_firstBright) + " by its time");
-        }
+        if (const double bright = Brightness(); bright > 0 && m_faults.size() < 8)
+            m_faults.push_back(at + ": not black (" + std::to_string(bright) + ")");
         // The pointer moves on for the next frame, over the lower right of the field.
         const int step = m_frames.back();
         Run->QueueMove(TPoint{620 + (step * 37) % 380, 420 + (step * 23) % 220});
@@ -466,13 +455,11 @@ protected:
 
     bool m_fading = false;
     int m_fades = 0;
-    std::int32_t m_firstTime = 0;
-    double m_firstBright = 0;
     std::vector<int> m_frames;  // per fade, its frames
     std::vector<std::string> m_faults;
 };
 
-TEST_P(DemoLevelFade, ALevelLeftForTheMainMenuFadesWholeFramesByItsTime)
+TEST_P(DemoLevelFade, ALevelLeftForTheMainMenuGoesThroughBlackInWholeFramesForItsTime)
 {
     const std::uint32_t ms = GetParam();
     ASSERT_TRUE(Run->Start());
@@ -499,7 +486,7 @@ TEST_P(DemoLevelFade, ALevelLeftForTheMainMenuFadesWholeFramesByItsTime)
     EXPECT_TRUE(Run->FramesUntil([&] { return Run->Settled("GS_Main"); }));
 }
 
-TEST_P(DemoLevelFade, AWonLevelFadesToTheDiaryAndALevelToTheNextByItsTime)
+TEST_P(DemoLevelFade, AWonLevelGoesThroughBlackToTheDiaryAndALevelToTheNextForItsTime)
 {
     const std::uint32_t ms = GetParam();
     ASSERT_TRUE(Run->Start());

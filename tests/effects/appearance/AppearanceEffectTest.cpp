@@ -369,38 +369,6 @@ TEST_F(AppearanceEffects, TheContentSurfaceIsReusedWhileItsSizeIsUnchanged)
     EXPECT_EQ(fx->GetContentSurface()->GetWidth(), 12);
 }
 
-// A picture held before the content changes is the one the next effect plays; a held picture that no
-// effect used is dropped, and nothing is held while an effect runs or the widget is hidden.
-TEST_F(AppearanceEffects, AHeldPictureIsTheNextEffectsAndOnlyIts)
-{
-    ASSERT_TRUE(H->Load(AppearanceTree(ShowHide())));
-    auto fx = Fx();
-    auto box = H->WidgetAs<TTestBoxWidget>("fx/box");
-    fx->SetVisible(true);
-    fx->HoldContentPicture();
-    EXPECT_EQ(ColorToARGB(fx->GetContentSurface()->GetPixel(0, 0)), 0xFF00FF00u) << "not while the show runs";
-    H->Frames(2, 100);
-    ASSERT_FALSE(fx->GetApplying());
-
-    fx->HoldContentPicture();
-    box->SetColor(0xFFFF0000);
-    fx->SetVisible(false);
-    ASSERT_TRUE(fx->GetApplying());
-    EXPECT_EQ(ColorToARGB(fx->GetContentSurface()->GetPixel(0, 0)), 0xFF00FF00u) << "the held picture";
-    H->Frames(2, 100);
-    ASSERT_FALSE(fx->GetVisible());
-    fx->HoldContentPicture();
-    fx->SetVisible(true);
-    EXPECT_EQ(ColorToARGB(fx->GetContentSurface()->GetPixel(0, 0)), 0xFFFF0000u) << "nothing held while hidden";
-    H->Frames(2, 100);
-
-    fx->HoldContentPicture();
-    fx->ReleaseHeldPicture();
-    box->SetColor(0xFF0000FF);
-    fx->SetVisible(false);
-    EXPECT_EQ(ColorToARGB(fx->GetContentSurface()->GetPixel(0, 0)), 0xFF0000FFu) << "a released picture is not used";
-}
-
 TEST_F(AppearanceEffects, ContentAtTheEdgeOfTheIntegersOrBeyondTheSurfaceLimitIsTakenSafely)
 {
     ASSERT_TRUE(H->Load(AppearanceTree(ShowHide(), "", "anchor_left=\"0\" anchor_top=\"0\"")));
