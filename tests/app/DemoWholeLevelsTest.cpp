@@ -157,6 +157,24 @@ protected:
         }
     }
 
+    // The greenhouse with every giver pressed, settled, and the thing of that scene widget taken from
+    // its inventory slot by a press: it is carried.
+    void StartGreenhouseCarrying(const std::string& widget, ISceneObjectDefPtr& thing)
+    {
+        StartGreenhouseAndCollect(0);
+        if (HasFatalFailure())
+            return;
+        Run->Frames(150);
+        const auto play = Play();
+        const auto manager = std::dynamic_pointer_cast<TFindPlacesPanelManager>(play->GetPanelGroup()->GetManager());
+        thing = play->GetObjectDefFromWidget(play->FindNearWidgetByName(nullptr, widget, ""));
+        ASSERT_TRUE(thing && manager) << widget;
+        const IWidgetPtr slot = manager->GetWidgetInPanelByObj(thing);
+        ASSERT_TRUE(slot && slot->GetVisible()) << widget;
+        Run->QueueClick(WidgetScreenCentre(slot));
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->GetDragging(); }, 100)) << widget;
+    }
+
     // Frames until the statistics screen is on top, the level's counts kept from the last frame
     // before it came.
     bool FramesUntilStatistics(int limit = 1500)
@@ -648,18 +666,11 @@ TEST_F(DemoWholeLevels, TheGreenhouseIsFinishedByDroppingEachThingOnTheOutlinesI
 // one of its free places.
 TEST_F(DemoWholeLevels, TheGreenhouseHintPointsAtAPlaceOfTheThingInTheHand)
 {
-    StartGreenhouseAndCollect(0);
+    ISceneObjectDefPtr trowel;
+    StartGreenhouseCarrying("trowel_l1", trowel);
     if (HasFatalFailure())
         return;
-    Run->Frames(150);
     const auto play = Play();
-    const auto manager = std::dynamic_pointer_cast<TFindPlacesPanelManager>(play->GetPanelGroup()->GetManager());
-    const ISceneObjectDefPtr trowel = play->GetObjectDefFromWidget(play->FindNearWidgetByName(nullptr, "trowel_l1", ""));
-    ASSERT_TRUE(trowel);
-    const IWidgetPtr slot = manager->GetWidgetInPanelByObj(trowel);
-    ASSERT_TRUE(slot && slot->GetVisible());
-    Run->QueueClick(WidgetScreenCentre(slot));
-    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetDragging(); }, 100));
     const IWidgetPtr button = Run->Widget("GS_Game", "ui_group/hint_group/button_hint");
     ASSERT_TRUE(button);
     ASSERT_TRUE(Run->FramesUntil([&] { return button->GetEnabled(); }, 3000));
@@ -676,18 +687,11 @@ TEST_F(DemoWholeLevels, TheGreenhouseHintPointsAtAPlaceOfTheThingInTheHand)
 // field and over the panel.
 TEST_F(DemoWholeLevels, TheCarriedThingDrawsHowManyOfItsPlacesAreLeft)
 {
-    StartGreenhouseAndCollect(0);
+    ISceneObjectDefPtr pot;
+    StartGreenhouseCarrying("plant_pot_l1", pot);
     if (HasFatalFailure())
         return;
-    Run->Frames(150);
     const auto play = Play();
-    const auto manager = std::dynamic_pointer_cast<TFindPlacesPanelManager>(play->GetPanelGroup()->GetManager());
-    const ISceneObjectDefPtr pot = play->GetObjectDefFromWidget(play->FindNearWidgetByName(nullptr, "plant_pot_l1", ""));
-    ASSERT_TRUE(pot && manager);
-    const IWidgetPtr slot = manager->GetWidgetInPanelByObj(pot);
-    ASSERT_TRUE(slot && slot->GetVisible());
-    Run->QueueClick(WidgetScreenCentre(slot));
-    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetDragging(); }, 100));
     const IWidgetPtr copy = play->GetMovingWidget();
     ASSERT_TRUE(copy);
     const IWidgetPtr count = copy->GetWidget("inner/count_text");
