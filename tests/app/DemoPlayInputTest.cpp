@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/particles/ParticleSystem.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "foundation/text/MultiLanguages.h"
@@ -28,17 +29,22 @@ namespace {
 
 class DemoPlayInput : public TPlayClicksTest {
 protected:
-    // A fresh run in the language, a new player in the lab and the garden's level built from the seed.
+    void TearDown() override
+    {
+        TPlayClicksTest::TearDown();
+        SetGlobalRandom(nullptr);
+    }
+
+    // A fresh run in the language, a new player in the lab and the garden's level built from the seed;
+    // the seeded source stays until the test ends, so the level's sparkles fly alike in every run.
     void StartGardenIn(const std::string& language, const std::string& player, unsigned seed = 2u)
     {
         Run.reset();
+        SetGlobalRandom(nullptr);
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
         OpenLab(player);
         if (HasFatalFailure())
             return;
-        struct TUnseed {
-            ~TUnseed() { SetGlobalRandom(nullptr); }
-        } unseed;
         SetGlobalRandom(std::make_shared<TRandom>(seed));
         StartTask("garden_shapes");
     }
@@ -168,10 +174,33 @@ TEST_F(DemoPlayInput, TheGardensDollIsShownAsWhatIsLeftAndTheAmuletsTextsShowWho
     }
 }
 
-// The places the objects panel draws: runs of columns of the panel's inside that hold the
-// silhouettes' colour, apart by more than a few columns.
-int DrawnPanelPlaces(const TDemoRun& run)
+// The shown particle systems of the widget and below it hidden; `hidden` gains each.
+void HideParticles(const IWidgetPtr& widget, std::vector<IWidgetPtr>& hidden)
 {
+    if (!widget)
+        return;
+    if (std::dynamic_pointer_cast<TParticleSystem>(widget)) {
+        if (widget->GetVisible()) {
+            widget->SetVisible(false);
+            hidden.push_back(widget);
+        }
+        return;
+    }
+    const IWidgetCollectionPtr children = widget->GetWidgets();
+    for (int i = 0; children && i < children->GetCount(); ++i)
+        HideParticles(children->GetItemsI(i), hidden);
+}
+
+// The places the objects panel draws: runs of columns of the panel's inside that hold the
+// silhouettes' colour, apart by more than a few columns. Counted on a frame drawn without the
+// sparkles (the hint button's stars drift over the panel's edge in the silhouettes' colour), no
+// time passing.
+int DrawnPanelPlaces(TDemoRun& run)
+{
+    std::vector<IWidgetPtr> sparkles;
+    const IGameScreenSlavePtr screen = run.Screen("GS_Game");
+    HideParticles(screen ? screen->GetWindowWidget() : nullptr, sparkles);
+    run.Frame(0);
     int places = 0;
     int gap = 99;
     for (std::int32_t x = 92; x < 852; ++x) {
@@ -187,6 +216,9 @@ int DrawnPanelPlaces(const TDemoRun& run)
             ++gap;
         }
     }
+    for (const IWidgetPtr& sparkle : sparkles)
+        sparkle->SetVisible(true);
+    run.Frame(0);
     return places;
 }
 
