@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/particles/ParticleSystem.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "foundation/text/MultiLanguages.h"
@@ -28,17 +29,22 @@ namespace {
 
 class DemoPlayInput : public TPlayClicksTest {
 protected:
-    // A fresh run in the language, a new player in the lab and the garden's level built from the seed.
+    void TearDown() override
+    {
+        TPlayClicksTest::TearDown();
+        SetGlobalRandom(nullptr);
+    }
+
+    // A fresh run in the language, a new player in the lab and the garden's level built from the seed;
+    // the seeded source stays until the test ends, so the level's sparkles fly alike in every run.
     void StartGardenIn(const std::string& language, const std::string& player, unsigned seed = 2u)
     {
         Run.reset();
+        SetGlobalRandom(nullptr);
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
         OpenLab(player);
         if (HasFatalFailure())
             return;
-        struct TUnseed {
-            ~TUnseed() { SetGlobalRandom(nullptr); }
-        } unseed;
         SetGlobalRandom(std::make_shared<TRandom>(seed));
         StartTask("garden_shapes");
     }
@@ -168,26 +174,63 @@ TEST_F(DemoPlayInput, TheGardensDollIsShownAsWhatIsLeftAndTheAmuletsTextsShowWho
     }
 }
 
-// The places the objects panel draws: runs of columns of the panel's inside that hold the
-// silhouettes' colour, apart by more than a few columns.
-int DrawnPanelPlaces(const TDemoRun& run)
+// The shown particle systems of the widget and below it hidden; `hidden` gains each.
+void HideParticles(const IWidgetPtr& widget, std::vector<IWidgetPtr>& hidden)
 {
-    int places = 0;
-    int gap = 99;
-    for (std::int32_t x = 92; x < 852; ++x) {
-        int ink = 0;
-        for (std::int32_t y = 676; y < 764; ++y) {
-            const TRGBQuad p = run.Pixel(x, y);
-            ink += std::abs(p.rgbRed - 0xE8) < 24 && std::abs(p.rgbGreen - 0xDC) < 24 && std::abs(p.rgbBlue - 0xC0) < 24;
+    if (!widget)
+        return;
+    if (std::dynamic_pointer_cast<TParticleSystem>(widget)) {
+        if (widget->GetVisible()) {
+            widget->SetVisible(false);
+            hidden.push_back(widget);
         }
-        if (ink >= 3) {
-            places += gap > 6;
-            gap = 0;
-        } else {
-            ++gap;
-        }
+        return;
     }
-    return places;
+    const IWidgetCollectionPtr children = widget->GetWidgets();
+    for (int i = 0; children && i < children->GetCount(); ++i)
+        HideParticles(children->GetItemsI(i), hidden);
+}
+
+// What `measure` reads off a frame drawn without the game screen's sparkles (its particle
+// systems), no time passing: the hint button's stars drift over the panel's edge in the
+// silhouettes' colour.
+template <class TMeasure>
+auto WithoutSparkles(TDemoRun& run, const TMeasure& measure)
+{
+    std::vector<IWidgetPtr> sparkles;
+    const IGameScreenSlavePtr screen = run.Screen("GS_Game");
+    HideParticles(screen ? screen->GetWindowWidget() : nullptr, sparkles);
+    run.Frame(0);
+    const auto measured = measure();
+    for (const IWidgetPtr& sparkle : sparkles)
+        sparkle->SetVisible(true);
+    run.Frame(0);
+    return measured;
+}
+
+// The places the objects panel draws: runs of columns of the panel's inside that hold the
+// silhouettes' colour, apart by more than a few columns, the sparkles left out.
+int DrawnPanelPlaces(TDemoRun& run)
+{
+    return WithoutSparkles(run, [&] {
+        int places = 0;
+        int gap = 99;
+        for (std::int32_t x = 92; x < 852; ++x) {
+            int ink = 0;
+            for (std::int32_t y = 676; y < 764; ++y) {
+                const TRGBQuad p = run.Pixel(x, y);
+                ink += std::abs(p.rgbRed - 0xE8) < 24 && std::abs(p.rgbGreen - 0xDC) < 24 &&
+                       std::abs(p.rgbBlue - 0xC0) < 24;
+            }
+            if (ink >= 3) {
+                places += gap > 6;
+                gap = 0;
+            } else {
+                ++gap;
+            }
+        }
+        return places;
+    });
 }
 
 // The first widget of that name under the widget, depth first.
@@ -456,6 +499,8 @@ TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAndTheHintLabelAsTheyWer
             }
         return drawn;
     };
+    // The same without the hint button's stars, which may drift over the name's start.
+    const auto nameDrawn = [&] { return WithoutSparkles(*Run, [&] { return drawnIn(box); }); };
     // The caption's letters: the text's width about the caption's centre, the caption's height.
     const IWidgetPtr caption = play->GetWidget("ui_group/hint_group/button_hint/caption");
     const ITextWidgetPtr text = Supports<ITextWidget>(caption);
@@ -466,7 +511,7 @@ TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAndTheHintLabelAsTheyWer
     const TRect letters{middle.X - half, middle.Y - caption->GetHeight() / 2, middle.X + half,
                         middle.Y + caption->GetHeight() / 2};
     ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
-    const std::vector<std::uint32_t> before = drawnIn(box);
+    const std::vector<std::uint32_t> before = nameDrawn();
     ASSERT_FALSE(PressHint().empty());
     ASSERT_TRUE(Run->FramesUntil([&] { return play->GetWidget("animation_group/hint_activation") != nullptr; }, 500));
     int changed = 0, crossed = 0;
@@ -475,7 +520,7 @@ TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAndTheHintLabelAsTheyWer
         const IWidgetPtr hand = play->GetWidget("animation_group/hint_activation");
         if (!hand)
             break;
-        const std::vector<std::uint32_t> now = drawnIn(box);
+        const std::vector<std::uint32_t> now = nameDrawn();
         for (std::size_t i = 0; i < now.size(); ++i)
             changed += now[i] != before[i] ? 1 : 0;
         // What the hand adds over the letters: the frame with it and without it, no time passing.
