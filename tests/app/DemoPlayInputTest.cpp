@@ -48,14 +48,20 @@ protected:
         SetGlobalRandom(std::make_shared<TRandom>(seed));
         StartTask("garden_shapes");
     }
+
+    // The lab opened by a new player of that name and the story's task started from it.
+    void OpenLabAndStart(const std::string& player, const std::string& task)
+    {
+        OpenLab(player);
+        if (HasFatalFailure())
+            return;
+        StartTask(task);
+    }
 };
 
 TEST_F(DemoPlayInput, HiddenShapesTaskIsPlayedByClicksFromTheLabBackToTheLab)
 {
-    OpenLab("Clicker");
-    if (HasFatalFailure())
-        return;
-    StartTask("garden_shapes");
+    OpenLabAndStart("Clicker", "garden_shapes");
     if (HasFatalFailure())
         return;
     Diagnostics::TCapture capture;
@@ -398,10 +404,7 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
 // the clock, and no pale clock shape of the shine is drawn on it.
 TEST_F(DemoPlayInput, TheClocksShineIsNotDrawnOverTheDesksCloseUp)
 {
-    OpenLab("Shine");
-    if (HasFatalFailure())
-        return;
-    StartTask("names_list");
+    OpenLabAndStart("Shine", "names_list");
     if (HasFatalFailure())
         return;
     const auto play = Play();
@@ -436,10 +439,7 @@ TEST_F(DemoPlayInput, TheDesksCloseUpSaysHowItClosesAndTheHintsLineShowsWhole)
         SCOPED_TRACE(language);
         Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-        OpenLab("Closer" + language);
-        if (HasFatalFailure())
-            return;
-        StartTask("names_list");
+        OpenLabAndStart("Closer" + language, "names_list");
         if (HasFatalFailure())
             return;
         const auto play = Play();
@@ -474,10 +474,7 @@ TEST_F(DemoPlayInput, TheDesksCloseUpSaysHowItClosesAndTheHintsLineShowsWhole)
 // its letters' ink and gains none (the hand runs round the rim, not across the label).
 TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAndTheHintLabelAsTheyWere)
 {
-    OpenLab("Sweeper");
-    if (HasFatalFailure())
-        return;
-    StartTask("names_list");
+    OpenLabAndStart("Sweeper", "names_list");
     if (HasFatalFailure())
         return;
     const auto play = Play();
