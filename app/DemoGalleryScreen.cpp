@@ -1,6 +1,5 @@
 #include "app/DemoGalleryScreen.h"
 
-#include <algorithm>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/Params.h"
 #include "foundation/text/MultiLanguages.h"
+#include "foundation/text/Routines.h"
 #include "framework/HighScores.h"
 #include "platform/KeyCodes.h"
 #include "widgets/controls/ListBoxControl.h"
@@ -202,13 +202,10 @@ void TDemoGalleryScreen::FillSampleList()
                              "'; the gallery's list box stays empty");
         return;
     }
-    const std::string rows = ML_GetString(kSampleRowsKey, "");
-    for (std::size_t from = 0; from <= rows.size();) {
-        const std::size_t end = std::min(rows.find(';', from), rows.size());
-        if (end > from)
-            list->Add(rows.substr(from, end - from), rows.substr(from, end - from));
-        from = end + 1;
-    }
+    TOneArrayOfString rows;
+    Routines::LF_Token(ML_GetString(kSampleRowsKey, ""), rows, ';');
+    for (const std::string& row : rows)
+        list->Add(row, row);
     list->SetCurrentIndex(0);
 }
 

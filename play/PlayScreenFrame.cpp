@@ -241,24 +241,15 @@ void TVelmora2GameScreenGame::ShowQuestText(const std::string& key)
     AddWidgetToGroup(quest, gt_LevelAnim, "");
     m_questShown = true;
     m_questWidgetName = quest->GetName();
-    FreezeSceneForQuest();
+    HoldSceneForQuest(true);
 }
 
-void TVelmora2GameScreenGame::FreezeSceneForQuest()
+void TVelmora2GameScreenGame::HoldSceneForQuest(bool held)
 {
     for (const IWidgetPtr& group : {m_objectsGroup, m_approachesGroup})
         if (group) {
-            group->SetPaused(true);
-            group->SetMouseStop(false);
-        }
-}
-
-void TVelmora2GameScreenGame::ThawSceneAfterQuest()
-{
-    for (const IWidgetPtr& group : {m_objectsGroup, m_approachesGroup})
-        if (group) {
-            group->SetPaused(false);
-            group->SetMouseStop(true);
+            group->SetPaused(held);
+            group->SetMouseStop(!held);
         }
 }
 
@@ -298,7 +289,7 @@ void TVelmora2GameScreenGame::UpdateTaskQuestClose()
         return;
     m_questShown = false;
     m_questWidgetName = "none";
-    ThawSceneAfterQuest();
+    HoldSceneForQuest(false);
 }
 
 // ---- shines

@@ -309,10 +309,9 @@ private:
     // "task_quest" made with the key's text; the scene groups freeze until it has gone.
     void ShowQuestText(const std::string& key);
     void UpdateTaskQuestClose();
-    // The main scene and the views paused without mouse stop; when the text has gone both are
-    // resumed and take the mouse again.
-    void FreezeSceneForQuest();
-    void ThawSceneAfterQuest();
+    // Held: the main scene and the views paused without mouse stop; let go (the text has gone): both
+    // resumed, taking the mouse again.
+    void HoldSceneForQuest(bool held);
     // ---- The loading picture's fade (Velmora2GameScreenGame.cpp).
     // The loading picture fades by 30 a frame once the level runs, then hides; nothing while paused.
     void UpdateGameFieldHide();

@@ -57,6 +57,18 @@ protected:
             return;
         StartTask(task);
     }
+
+    // The names level's desk drawer pressed: its close-up opens and is the open view.
+    void OpenDesksCloseUp(IWidgetPtr& view)
+    {
+        const auto play = Play();
+        const IWidgetPtr drawer = play->GetWidget("objects_group/desk_drawer_l1");
+        view = play->GetWidget("approaches_group/desk_closeup");
+        ASSERT_TRUE(drawer && view);
+        ClickObject(drawer);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->GetCurrentApproachWidget() == view; }, 100));
+    }
 };
 
 TEST_F(DemoPlayInput, HiddenShapesTaskIsPlayedByClicksFromTheLabBackToTheLab)
@@ -409,17 +421,15 @@ TEST_F(DemoPlayInput, TheClocksShineIsNotDrawnOverTheDesksCloseUp)
         return;
     const auto play = Play();
     const IWidgetPtr clock = play->GetWidget("objects_group/mantel_clock_l1");
-    const IWidgetPtr drawer = play->GetWidget("objects_group/desk_drawer_l1");
-    ASSERT_TRUE(clock && drawer);
+    ASSERT_TRUE(clock);
     const auto shine = [&] { return play->GetWidget("animation_group/shine_effect"); };
     ASSERT_TRUE(Run->FramesUntil(
         [&] { return play->GetLastShineObject() == clock && shine() && !shine()->GetDead(); }, 6000))
         << "the shine never goes to the clock";
-    ClickObject(drawer);
-    ASSERT_FALSE(HasFatalFailure());
-    const IWidgetPtr view = play->GetWidget("approaches_group/desk_closeup");
-    ASSERT_TRUE(view);
-    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetCurrentApproachWidget() == view; }, 100));
+    IWidgetPtr view;
+    OpenDesksCloseUp(view);
+    if (HasFatalFailure())
+        return;
     const TPoint corner = WidgetScreenCentre(view);
     const TRect box{corner.X - view->GetWidth() / 2, corner.Y - 210, corner.X + view->GetWidth() / 2, corner.Y + 210};
     for (int frame = 0; frame < 60; frame += 5) {
@@ -443,12 +453,10 @@ TEST_F(DemoPlayInput, TheDesksCloseUpSaysHowItClosesAndTheHintsLineShowsWhole)
         if (HasFatalFailure())
             return;
         const auto play = Play();
-        const IWidgetPtr drawer = play->GetWidget("objects_group/desk_drawer_l1");
-        const IWidgetPtr view = play->GetWidget("approaches_group/desk_closeup");
-        ASSERT_TRUE(drawer && view);
-        ClickObject(drawer);
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(Run->FramesUntil([&] { return play->GetCurrentApproachWidget() == view; }, 100));
+        IWidgetPtr view;
+        OpenDesksCloseUp(view);
+        if (HasFatalFailure())
+            return;
         Run->Frames(30);
         const IWidgetPtr say = view->GetWidget("close_say/text");
         ASSERT_TRUE(say) << "the close-up says nothing of how it closes";
