@@ -7,6 +7,7 @@
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/storage/XMLStorage.h"
+#include "foundation/text/Routines.h"
 #include "framework/GameScreen.h"
 #include "widgets/core/WidgetInterfaces.h"
 
@@ -273,22 +274,17 @@ void TWidgetChangePropertyValueSettingsCommand::CreateStructure()
 void TWidgetChangePropertyValueSettingsCommand::ExecuteCommand(const IGameScreenOwnerPtr& owner)
 {
     IWindowPtr window = RequireScreenWindow(owner, m_screenName);
-    if (m_widgetName.empty())
-        return;
     // Names joined by "\", each a child of the one before; no other path syntax.
+    TOneArrayOfString names;
+    if (Routines::LF_Token(m_widgetName, names, '\\') == 0)
+        return;
     IWidgetCollectionPtr children = window->GetWidgets();
     IWidgetPtr widget;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = m_widgetName.find('\\', start);
-        const std::string name = m_widgetName.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    for (const std::string& name : names) {
         widget = children ? children->GetItemsK(name) : nullptr;
         if (!widget)
             throw std::runtime_error("no widget '" + m_widgetName + "' on screen '" + m_screenName + "'");
-        if (end == std::string::npos)
-            break;
         children = widget->GetWidgets();
-        start = end + 1;
     }
     widget->SetPropertyValue(m_propertyName, TVariant(m_value));
 }

@@ -232,7 +232,6 @@ void TGame::Done()
         m_userProfiles.reset();
         profiles->SaveUserProfiles(engine);
     }
-    m_options.Flush();
     m_levelRecords.reset();
     m_highScores.reset();
     if (engine)
@@ -484,8 +483,6 @@ void TGame::AfterUpdate()
     ICursorPtr cursor = m_cursors->GetCurrentCursor();
     if (IWidgetPtr widget = cursor ? cursor->GetWidget() : nullptr)
         widget->AfterUpdate(false, false);
-    // Every option changed since the last frame, in one write.
-    m_options.Flush();
 }
 
 void TGame::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)

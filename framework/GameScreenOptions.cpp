@@ -4,7 +4,6 @@
 #include "foundation/objects/Attributes.h"
 #include "foundation/text/Strings.h"
 #include "framework/GameInterfaces.h"
-#include "engine/IEngine.h"
 #include "engine/InputCodes.h"
 #include "platform/KeyCodes.h"
 
@@ -106,28 +105,6 @@ void TGameScreenOptions::BeforeShow(const IParamCollectionPtr& params)
     SetCheckBox(m_showHints, "ShowHints", {});
     SetTrackBar(m_soundVolume, "SoundVolume");
     SetTrackBar(m_musicVolume, "MusicVolume");
-    FollowScreenMode();
-}
-
-void TGameScreenOptions::Update(std::int32_t elapsed)
-{
-    TGameScreen::Update(elapsed);
-    FollowScreenMode();
-}
-
-void TGameScreenOptions::FollowScreenMode()
-{
-    const IEnginePtr engine = GetEngine();
-    if (!m_screenMode || !engine)
-        return;
-    // The engine's parameter is the mode the window is in (or is being made in at the next frame):
-    // a hot key, a switch that failed or a web page opened change it behind the box's back.
-    const TVariant mode = engine->GetParam("FullScreenMode");
-    if (!HasValue(mode))
-        return;
-    const bool fullScreen = TextOf(mode) == "yes";
-    if (CheckedOf(m_screenMode) != fullScreen)
-        m_screenMode->SetPropertyValue("CheckBoxState", TVariant(fullScreen));
 }
 
 void TGameScreenOptions::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params)

@@ -1,6 +1,6 @@
 // TGameScreenOptions ("GameScreenOptions"): the settings screen. Its check boxes and track bars are
 // set from the game parameters at every show, and every change goes at once through the game's
-// ChangeParam (which also keeps the stored options, written once at the end of the frame); the hint
+// ChangeParam (which also rewrites the stored options at once); the hint
 // setting is kept in the current profile too. Nothing to confirm or undo on close.
 #pragma once
 
@@ -14,8 +14,6 @@ public:
     void Init(const IGameScreenOwnerPtr& owner) override;
     void Done() override;
     void BeforeShow(const IParamCollectionPtr& params) override;
-    // The screen-mode box follows the mode the window is in, whatever changed it.
-    void Update(std::int32_t elapsed) override;
     bool ProcessKeyboard(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers) override;
     void ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params) override;
 
@@ -28,8 +26,6 @@ private:
     void SetCheckBox(const IWidgetPtr& box, const std::string& parameter, const std::string& availability);
     // From `parameter` as an integer, 0 when it is not one.
     void SetTrackBar(const IWidgetPtr& bar, const std::string& parameter);
-    // The screen-mode box from the engine's "FullScreenMode".
-    void FollowScreenMode();
 
     IWidgetPtr m_showHints;
     IWidgetPtr m_screenMode;

@@ -1,7 +1,5 @@
 #include "framework/GameScreenUserProfiles.h"
 
-#include <algorithm>
-
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/Params.h"
@@ -98,9 +96,6 @@ void TGameScreenUserProfiles::BeforeShow(const IParamCollectionPtr& params)
         if (profile && name == m_selectedName)
             m_listBox->SetCurrentIndex(i + m_rowOffset);
     }
-    // The current player is in view when the list opens.
-    if (const auto list = std::dynamic_pointer_cast<TListBoxControl>(m_listBox))
-        list->ScrollToRow(std::max(list->GetCurrentIndex(), 0));
 }
 
 void TGameScreenUserProfiles::ProcessEvent(const IWidgetPtr& sender, std::int32_t event,

@@ -9,18 +9,6 @@
 #include "framework/GameDeclarations.h"
 #include "framework/PreferenceFiles.h"
 
-TGlobalOptions::~TGlobalOptions()
-{
-    try {
-        if (!Flush() && !m_noFolder)
-            Diagnostics::Error("'" + EngineRoutines::GetPreferencePath() + GameDeclarations().GO_FileName + "': " +
-                               m_storeFailure + "; the last option changes are lost");
-    } catch (...) {
-        Diagnostics::Error("'" + GameDeclarations().GO_FileName +
-                           "': the last option changes were not written: " + Diagnostics::CurrentExceptionText());
-    }
-}
-
 bool TGlobalOptions::InitStorage()
 {
     if (m_document)
@@ -90,28 +78,9 @@ bool TGlobalOptions::SaveToFile(const std::string& fileName, const std::string& 
     return EngineRoutines::SaveTextToPrefsFile(fileName, text);
 }
 
-bool TGlobalOptions::Flush()
-{
-    if (!m_unsaved)
-        return true;
-    if (StoreStorage()) {
-        m_unsaved = false;
-        m_failureReported = false;
-        return true;
-    }
-    if (!m_failureReported && !m_noFolder) {
-        m_failureReported = true;
-        Diagnostics::Warning("'" + EngineRoutines::GetPreferencePath() + GameDeclarations().GO_FileName + "': " +
-                             m_storeFailure + "; the changed options are written again at the next frame");
-    }
-    return false;
-}
-
 void TGlobalOptions::Reset()
 {
-    Flush();
     m_document.reset();
-    m_unsaved = false;
     m_failureReported = false;
 }
 
@@ -138,6 +107,14 @@ bool TGlobalOptions::WriteStringParamToGlobalOptions(const std::string& name, co
 {
     if (!WithRoot(name, [&](IHierStorage& root) { root.SetSubText(name, TVariant(value)); }))
         return false;
-    m_unsaved = true;
-    return true;
+    if (StoreStorage()) {
+        m_failureReported = false;
+        return true;
+    }
+    if (!m_failureReported && !m_noFolder) {
+        m_failureReported = true;
+        Diagnostics::Warning("'" + EngineRoutines::GetPreferencePath() + GameDeclarations().GO_FileName + "': " +
+                             m_storeFailure + "; option '" + name + "' is not stored");
+    }
+    return false;
 }

@@ -1,7 +1,6 @@
 // The stored options: the player's choices (screen mode, volumes) kept in "options.dat" in the
-// preferences folder. The file is read once, on first use; reads and writes are answered from
-// memory at once, and the owner writes the whole file with Flush: once per frame for all the
-// changes of that frame, and at exit. Whatever is still unwritten is written when the store goes.
+// preferences folder. The file is read once, on first use; reads are answered from memory, and
+// every change rewrites the whole file at once. Nothing is written when the store goes.
 // One store per program, owned by the game.
 #pragma once
 
@@ -15,13 +14,12 @@ public:
     TGlobalOptions() = default;
     TGlobalOptions(const TGlobalOptions&) = delete;
     TGlobalOptions& operator=(const TGlobalOptions&) = delete;
-    // Writes what is still unwritten; reports the changes lost when that fails.
-    virtual ~TGlobalOptions();
+    virtual ~TGlobalOptions() = default;
 
     // Reads the file on first use; a missing or unusable file gives an empty "options" document.
     bool InitStorage();
     // Writes the whole document now; false when it was not written (the previous file is then kept).
-    // Reports nothing: Flush does.
+    // Reports nothing: the write that calls it does.
     bool StoreStorage();
     // The whole file from the preferences folder; "" when missing or unreadable.
     std::string LoadFromFile(const std::string& fileName);
@@ -30,16 +28,11 @@ public:
 
     // The option's text, "" when it is not stored; false only when the store cannot be used.
     bool ReadStringParamFromGlobalOptions(const std::string& name, std::string& value);
-    // Sets the option in memory and leaves the file to the next Flush; false when the store cannot
-    // be used.
+    // Sets the option and rewrites the file; the write's result, false also when the store cannot
+    // be used. A failed write is reported once until a write succeeds again.
     bool WriteStringParamToGlobalOptions(const std::string& name, const std::string& value);
 
-    // Writes the file when a change waits; true when none waits afterwards. A failed write is
-    // reported once until a write succeeds again, and the change keeps waiting for the next Flush.
-    bool Flush();
-    bool HasUnsavedChanges() const { return m_unsaved; }
-
-    // Writes what waits, then forgets the document, so the next use reads the file again (tests).
+    // Forgets the document, so the next use reads the file again (tests).
     void Reset();
 
 private:
@@ -48,7 +41,6 @@ private:
     bool WithRoot(const std::string& name, const std::function<void(IHierStorage&)>& action);
 
     IHierStorageRootPtr m_document;
-    bool m_unsaved = false;
     // The current run of failed writes has been reported.
     bool m_failureReported = false;
     // Why the last StoreStorage wrote nothing.

@@ -300,8 +300,11 @@ IHierStoragePtr TPreferenceFile::ReadCopy(IEngine& engine, const std::string& pa
 IHierStoragePtr TPreferenceFile::ReadOrAppCopy(IEngine& engine, const std::string& fileName, const std::string& key,
                                                bool fromAppFolder)
 {
-    IHierStoragePtr root = fromAppFolder ? nullptr : Read(engine, fileName, key);
-    return root ? root : ReadCopy(engine, engine.GetAppPath() + fileName, key);
+    // The preferences copy, when there is one, is the file read: unreadable, it gives nothing.
+    const std::string folder = engine.GetPreferencePath();
+    if (!fromAppFolder && !folder.empty() && PreferenceFiles::PathExists(folder + fileName))
+        return Read(engine, fileName, key);
+    return ReadCopy(engine, engine.GetAppPath() + fileName, key);
 }
 
 void TPreferenceFile::LoadObject(const IPersistObjectPtr& object, const IHierStoragePtr& root,

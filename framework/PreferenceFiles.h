@@ -66,8 +66,8 @@ public:
     // The document of any other copy (the application folder's), never moved or written; nullptr
     // when it is missing or unreadable.
     IHierStoragePtr ReadCopy(IEngine& engine, const std::string& path, const std::string& key);
-    // The preferences folder's copy, else the application folder's; only the application folder's
-    // when fromAppFolder is true.
+    // The preferences folder's copy when it exists (nullptr when it is unreadable), else the
+    // application folder's; only the application folder's when fromAppFolder is true.
     IHierStoragePtr ReadOrAppCopy(IEngine& engine, const std::string& fileName, const std::string& key,
                                   bool fromAppFolder);
     // The object loads from the root (nothing without one); what the load throws is reported.

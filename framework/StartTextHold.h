@@ -23,7 +23,6 @@ public:
     void Release();
     // Lets go of the held widgets untouched (they are thrown away with their screen's level).
     void Forget() { m_held.clear(); }
-    bool Holding() const { return !m_held.empty(); }
 
 private:
     struct THeld {

@@ -93,8 +93,6 @@ IWidgetPtr TFindPlacesLevelManager::GetHintTarget()
     IWidgetPtr scope = owner ? owner->GetCurrentApproachWidget() : nullptr;
     if (!scope && owner)
         scope = owner->GetGroupWidget(gt_MainScene);
-    if (const IWidgetPtr place = CarriedThingPlace(owner, scope))
-        return place;
     const IWidgetCollectionPtr children = scope ? scope->GetWidgets() : nullptr;
     std::vector<IWidgetPtr> candidates;
     for (int i = 0; children && i < children->GetCount(); ++i) {
@@ -114,23 +112,4 @@ IWidgetPtr TFindPlacesLevelManager::GetHintTarget()
     if (!candidates.empty())
         return candidates[static_cast<std::size_t>(Random(static_cast<std::int32_t>(candidates.size())))];
     return TSingleSceneLevelManager::GetHintTarget();
-}
-
-IWidgetPtr TFindPlacesLevelManager::CarriedThingPlace(const IGameManagersOwnerPtr& owner, const IWidgetPtr& scope)
-{
-    const ISceneObjectDefPtr carried = owner && scope ? owner->GetMovingObjDef() : nullptr;
-    const ISceneObjectLocationCollectionPtr locations = carried ? carried->GetLocations() : nullptr;
-    if (!locations)
-        return nullptr;
-    const std::string found = GetDiscoveredObjectsNames(owner->GetUGDScene());
-    for (int i = 0; i < locations->GetCount(); ++i) {
-        const ISceneObjectLocationPtr location = locations->GetItems(TVariant(std::int32_t(i)));
-        if (!location || found.find(";" + carried->GetName() + "/" + location->GetName() + ";") != std::string::npos)
-            continue;
-        const IWidgetPtr place = owner->GetWidgetByObjectDefAndLocation(carried, location, gt_MainScene);
-        const IWidgetPtr placeOwner = place ? Supports<IWidget>(place->GetOwner()) : nullptr;
-        if (place && place->GetMouseStop() && placeOwner && placeOwner->GetName() == scope->GetName())
-            return place;
-    }
-    return nullptr;
 }

@@ -39,14 +39,26 @@ IWidgetPtr TItemListPanelWidget::CreateAndAddWidget(const std::string& factoryNa
     const IWidgetCollectionPtr children = GetWidgets();
     if (!children)
         return widget;
-    // Only a direct child is a namesake: a name holding "/" is no path here.
-    // Removed by its key, as the removal pass removes a dead child, without a walk of every child.
-    if (const IWidgetPtr namesake = children->GetItemsK(widget->GetName())) {
+    // The name is a path; what it names outside the panel (the panel itself, "..") is no namesake.
+    const IWidgetPtr namesake = GetWidget(widget->GetName());
+    if (namesake && Inside(namesake)) {
         namesake->SetDead(true);
-        children->Delete(TVariant(widget->GetName()));
+        children->RemoveDeadWidgets();
     }
     children->Add(widget);
     return widget;
+}
+
+bool TItemListPanelWidget::Inside(const IWidgetPtr& widget)
+{
+    const IWidgetOwner* self = this;
+    for (IWidgetOwnerPtr owner = widget->GetOwner(); owner;) {
+        if (owner.get() == self)
+            return true;
+        const IWidgetPtr group = Supports<IWidget>(owner);
+        owner = group ? group->GetOwner() : nullptr;
+    }
+    return false;
 }
 
 IWidgetPtr TItemListPanelWidget::LabelGroup()

@@ -19,8 +19,9 @@ public:
     IWidgetPtr CreateItemWidget(const std::string& name, const std::string& itemSource, std::int32_t left,
                                 std::int32_t top, std::int32_t width, std::int32_t height,
                                 const std::string& factoryName) override;
-    // A widget from the panel's factories added to its children; a child of the same name is
-    // replaced by the new one. Without a child list the widget is returned unadded.
+    // A widget from the panel's factories added to its children; the widget the new name finds as a
+    // path inside the panel dies, and the panel's dead children go at once. Without a child list
+    // the widget is returned unadded.
     IWidgetPtr CreateAndAddWidget(const std::string& factoryName, const IParamCollectionPtr& params) override;
     // A hover label in the label group "../../item_labels", laid out around the width of its
     // child "text"; false without a label or a label group.
@@ -34,6 +35,8 @@ public:
 
 private:
     IWidgetPtr LabelGroup();
+    // The widget lies below the panel.
+    bool Inside(const IWidgetPtr& widget);
 
     IPanelManagerPtr m_manager;
     IWidgetPtr m_itemNameWidget;

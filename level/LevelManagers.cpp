@@ -780,7 +780,7 @@ void TAbstractLevelManager::BuildEntry(const IGameManagersOwnerPtr& owner, const
     const ISceneObjectDefCollectionPtr objects = sceneDef->GetSceneObjectDefs();
     const ISceneObjectDefPtr object = objects ? objects->GetItems(TVariant(objectName)) : nullptr;
     const ISceneObjectLocationCollectionPtr locations = object ? object->GetLocations() : nullptr;
-    if (!locations)
+    if (!locations || locations->GetCount() == 0)
         return;
     const ISceneObjectLocationPtr location = locations->GetItems(TVariant(locationName));
     const TSceneObjectType type = object->GetObjectType();

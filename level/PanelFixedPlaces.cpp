@@ -112,9 +112,7 @@ void THiddenPartsPanelManager::Init(const IGameManagersOwnerPtr& owner, std::int
 
 void THiddenPartsPanelManager::Done()
 {
-    // The outline is no item: it leaves the panel with them.
-    if (m_completeWidget)
-        m_completeWidget->SetDead(true);
+    // The outline is no item: the play screen's clearing of the panel takes it.
     m_completeWidget = nullptr;
     TFixedPlacedItemsPanelManager::Done();
 }

@@ -22,32 +22,10 @@ constexpr std::int32_t FlyBonusDefaultWidth = 400;
 
 // --- TStateScenarioFlyBonus --------------------------------------------------------------
 
-const TWidgetAttributes& TStateScenarioFlyBonus::AttributeList()
-{
-    using W = TStateScenarioFlyBonus;
-    static const TWidgetAttributes list(&TStateScenarioWaitWidgetsGameManager::AttributeList(), {
-        TAttribute<W, std::string>("text").Field(&W::m_text).FieldProperty().Saved(ESaved::WhenChanged),
-        // The width of the box its text is rendered in: the level pulls a popup near the right edge
-        // in by it before the text exists.
-        TAttribute<W, std::int32_t>("textwidth").Property([](W& w) { return w.TextBoxWidth(); }),
-    });
-    return list;
-}
-
 void TStateScenarioFlyBonus::DoLoad(const IHierStoragePtr& storage)
 {
     TStateScenarioWaitWidgetsGameManager::DoLoad(storage);
     m_storage = storage;
-    m_text.clear();
-    if (storage)
-        AttributeList().Load(*this, storage);
-}
-
-std::int32_t TStateScenarioFlyBonus::TextBoxWidth() const
-{
-    if (m_textWidget)
-        return m_textWidget->GetWidth();
-    return m_storage ? GetIntAttr(m_storage, "width", FlyBonusDefaultWidth) : 0;
 }
 
 void TStateScenarioFlyBonus::Done()
@@ -87,7 +65,7 @@ void TStateScenarioFlyBonus::EnterStateEnter(TState&)
     params->Replace("height", TVariant(height));
     params->Replace("y1", TVariant(y));
     params->Replace("y2", TVariant(GetIntAttr(storage, "endposy", SubSaturate32(y, 50))));
-    params->Replace("text", TVariant(m_text));
+    params->Replace("text", TVariant(GetStrAttr(storage, "text", "")));
     params->Replace("font", TVariant(GetStrAttr(storage, "font", "")));
     params->Replace("drawmode", TVariant(GetStrAttr(storage, "drawmode", "copyrect")));
     params->Replace("color", TVariant(static_cast<std::int32_t>(ColorToARGB(GetColorAttr(storage, "color", 0)))));

@@ -1,6 +1,5 @@
 // "state_scenario_fly_bonus" (TStateScenarioFlyBonus): a short text rendered once and its picture
-// sent flying up from where the scenario stands, a second later. Its "text" is also a property, so a
-// template can set it after creation (a caption never read as XML). "state_scenario_penalty"
+// sent flying up from where the scenario stands, a second later. "state_scenario_penalty"
 // (TStateScenarioPenalty): the game field blocked for "duration" ms, then given back while the
 // scenario's children still play.
 #pragma once
@@ -12,11 +11,8 @@
 
 class TStateScenarioFlyBonus : public TStateScenarioWaitWidgetsGameManager {
 public:
-    // Keeps the element: "enter" reads the bonus's attributes from it, the text from the property
-    // "text" (the element's, unless set since).
+    // Keeps the element: "enter" reads the bonus's attributes, its text among them, from it.
     void DoLoad(const IHierStoragePtr& storage) override;
-    const TWidgetAttributes& Attributes() const override { return AttributeList(); }
-    static const TWidgetAttributes& AttributeList();
     void Done() override;
 
     // The text from "gamefield_fly_bonus_text", rendered once, and its picture through
@@ -24,13 +20,10 @@ public:
     void EnterStateEnter(TState& state) override;
 
     const IWidgetPtr& GetTextWidget() const { return m_textWidget; }
-    // The width of the text's box: the rendered text's, or the one "enter" will give it.
-    std::int32_t TextBoxWidth() const;
     const IWidgetPtr& GetFlyingWidget() const { return m_flyingWidget; }
 
 private:
     IHierStoragePtr m_storage;
-    std::string m_text;
     IWidgetPtr m_textWidget;
     IWidgetPtr m_flyingWidget;
 };

@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "foundation/core/Rounding.h"
-#include "widgets/core/WidgetRoutines.h"
 
 // --- TStateScenarioAnimPanelItem ---------------------------------------------------------
 
@@ -31,13 +30,6 @@ void TStateScenarioAnimPanelItem::Done()
     m_widget.reset();
     m_flyPicture.reset();
     TStateScenarioAbstractAnimWidget::Done();
-}
-
-void TStateScenarioAnimPanelItem::EnterStateExit(TState* state)
-{
-    if (m_widget && WidgetRoutines::DoubleProperty(m_widget, "fly_obj", 0.0) != 0.0)
-        m_wasVisible = false;
-    TStateScenarioAbstractAnimWidget::EnterStateExit(state);
 }
 
 void TStateScenarioAnimPanelItem::PanelCheck()

@@ -15,8 +15,6 @@ public:
     void Init(const IWidgetOwnerPtr& owner) override;
     // The item stops animating.
     void Done() override;
-    // An item taken into the hand (or flying in) while it moved stays hidden; then the base exit.
-    void EnterStateExit(TState* state) override;
 
 protected:
     // The panel's visibility check of the item and the mouse check of its object.

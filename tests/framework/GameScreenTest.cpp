@@ -2,6 +2,9 @@
 // and music, and the screen's cursor.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "effects/EffectClasses.h"
 #include "engine/SoundDefinitions.h"
 #include "foundation/objects/Attributes.h"
@@ -50,6 +53,8 @@ public:
         TGameScreen::AfterShow(params);
         Log.push_back("AfterShow");
         AfterShowParams = params;
+        if (OnAfterShow)
+            std::exchange(OnAfterShow, nullptr)();
     }
     void Init(const IGameScreenOwnerPtr& owner) override
     {
@@ -58,6 +63,8 @@ public:
     }
     std::vector<std::string> Log;
     IParamCollectionPtr AfterShowParams;
+    // Run once by the next AfterShow.
+    std::function<void()> OnAfterShow;
 };
 
 // The widget tests' recording game with a real cursor collection.
@@ -192,6 +199,23 @@ TEST_F(GameScreen, WithAShowEffectAfterShowComesInTheUpdateThatFindsItEnded)
         Screen->AfterUpdate();
     }
     EXPECT_TRUE(Screen->ProcessMouse(MM_LeftDown, TPoint{5, 5}, 0)) << "swallowed again after AfterShow";
+}
+
+// The screen is normal before AfterShow runs: a frame run from inside AfterShow does not run it again.
+TEST_F(GameScreen, AFrameRunFromInsideAfterShowDoesNotRunItAgain)
+{
+    ASSERT_TRUE(Load(FadingWindow()));
+    Screen->OnAfterShow = [this] {
+        EXPECT_EQ(Screen->GetState(), gss_Normal);
+        Screen->Update(20);
+        Screen->AfterUpdate();
+    };
+    Screen->Show(nullptr);
+    for (int i = 0; i < 100 && Screen->GetState() == gss_Showing; ++i) {
+        Screen->Update(20);
+        Screen->AfterUpdate();
+    }
+    EXPECT_EQ(Screen->Log, (std::vector<std::string>{"Init", "AfterShow"}));
 }
 
 TEST_F(GameScreen, HideStopsMusicDropsKeyboardCaptureKeepsMouseCaptureAndRestoresTheCursor)

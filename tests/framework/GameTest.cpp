@@ -322,22 +322,18 @@ TEST_F(GameObject, StoredOptionsAndEngineParameters)
     Game->Init(Engine);
     EXPECT_EQ(VarToStr(Game->GetParam("MusicVolume")), "80");
     EXPECT_EQ(VarToStr(Engine->GetParam("MusicVolume")), "80");
-    EXPECT_TRUE(Game->GetOptions().HasUnsavedChanges()) << "written at the end of the frame";
-    Frame();
     EXPECT_EQ(StoredOption("MusicVolume"), "80");
     EXPECT_EQ(StoredOption("FullScreenMode"), "no") << "an option not yet stored gets the game file's value";
     EXPECT_TRUE(Engine->GetParam("NotInEngine").IsNull()) << "an engine parameter is never created";
 
     Engine->Log.clear();
     Game->ChangeParam("FullScreenMode", "yes");
-    Frame();
-    EXPECT_EQ(StoredOption("FullScreenMode"), "yes");
+    EXPECT_EQ(StoredOption("FullScreenMode"), "yes") << "written at once";
     EXPECT_EQ(Engine->Log, std::vector<std::string>{"SynchronizeParams"});
     Engine->Log.clear();
     Engine->SetParam("FullScreenMode", TVariant("no"));
     Game->GetOptions().Reset();
     Game->ChangeParam("FullScreenMode", "no");
-    Frame();
     EXPECT_EQ(StoredOption("FullScreenMode"), "no") << "written";
     EXPECT_TRUE(Engine->Log.empty()) << "the engine already had it: no synchronising";
 
@@ -775,6 +771,17 @@ TEST_F(OptionsScreen, ControlsAreSetFromTheGameParametersAtShow)
     ASSERT_TRUE(Game->Show("GS_Options", nullptr));
     EXPECT_EQ(Widget("trackbar_musicvolume")->GetPropertyValue("position").AsInteger(), 70);
     EXPECT_TRUE(Widget("checkbox_screenmode")->GetEnabled());
+
+    // The boxes are the game's parameters at show, whatever the engine holds, and stay so while shown.
+    Game->Hide(Screen, nullptr);
+    Frame();
+    Engine->SetParam("FullScreenMode", TVariant("no"));
+    ASSERT_EQ(VarToStr(Game->GetParam("FullScreenMode")), "yes");
+    ASSERT_TRUE(Game->Show("GS_Options", nullptr));
+    EXPECT_TRUE(Checked("checkbox_screenmode"));
+    Game->SetParam("FullScreenMode", TVariant("no"));
+    Frame();
+    EXPECT_TRUE(Checked("checkbox_screenmode"));
 }
 
 TEST_F(OptionsScreen, TrackBarsChangeTheVolumesAndOnlyTheSoundBarPlays)
@@ -795,37 +802,29 @@ TEST_F(OptionsScreen, TrackBarsChangeTheVolumesAndOnlyTheSoundBarPlays)
     EXPECT_TRUE(Engine->PlayedSounds.empty());
 }
 
-TEST_F(OptionsScreen, ADragWritesTheOptionsOnceAtTheEndOfTheFrameAndAtExit)
+// Every move of a bar rewrites the options at once; the end of the game writes nothing.
+TEST_F(OptionsScreen, EveryMoveOfABarRewritesTheOptionsAndTheEndWritesNothing)
 {
     Open();
     auto sound = std::dynamic_pointer_cast<TTrackBarControl>(Widget("trackbar_soundvolume"));
     auto music = std::dynamic_pointer_cast<TTrackBarControl>(Widget("trackbar_musicvolume"));
     ASSERT_TRUE(sound && music);
     const std::string file = Engine->PrefsPath + GameDeclarations().GO_FileName;
-    const std::string before = ReadTestFile(file);
-    ASSERT_FALSE(before.empty());
-    for (int position = 1; position <= 60; ++position)
+    for (int position : {1, 2, 60}) {
         sound->SetPosition(position);
+        EXPECT_EQ(StoredOption("SoundVolume"), std::to_string(position));
+    }
     music->SetPosition(80);
-    EXPECT_EQ(ReadTestFile(file), before) << "nothing written during the frame";
-    Frame();
-    EXPECT_EQ(StoredOption("SoundVolume"), "60");
     EXPECT_EQ(StoredOption("MusicVolume"), "80");
+
     std::filesystem::remove(file);
     Frame();
-    EXPECT_FALSE(std::filesystem::exists(file)) << "a frame without changes writes nothing";
-
-    // The last changes before the end are written by Done, or when the game goes without it.
-    sound->SetPosition(70);
     Game->Done();
-    EXPECT_EQ(StoredOption("SoundVolume"), "70");
-    ASSERT_TRUE(Game->GetOptions().WriteStringParamToGlobalOptions("MusicVolume", "20"));
-    EXPECT_EQ(StoredOption("MusicVolume"), "80");
     Screen.reset();
     sound.reset();
     music.reset();
     Game.reset();
-    EXPECT_EQ(StoredOption("MusicVolume"), "20");
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(OptionsScreen, CheckBoxesChangeTheirParameters)
@@ -876,19 +875,6 @@ TEST_F(OptionsScreen, TheCurrentPlayersHintsSurviveARestart)
 
 // The box shows the mode the window is in: the hot key, or the engine leaving full screen by
 // itself (a failed switch, a web page), moves it while the screen is shown.
-TEST_F(OptionsScreen, TheScreenModeBoxFollowsTheWindow)
-{
-    Open();
-    ASSERT_TRUE(Checked("checkbox_screenmode"));
-    Engine->SetParam("FullScreenMode", TVariant("no"));
-    Frame();
-    EXPECT_FALSE(Checked("checkbox_screenmode"));
-    EXPECT_TRUE(Game->ProcessKeyboard(KK_Down, 'm', KEYMOD_Command));
-    Frame();
-    EXPECT_TRUE(Checked("checkbox_screenmode"));
-    EXPECT_EQ(VarToStr(Game->GetParam("FullScreenMode")), "yes");
-}
-
 TEST_F(OptionsScreen, HighScoresButtonAndEscape)
 {
     Open();
@@ -939,6 +925,7 @@ constexpr const char* kPlainSettings = R"(<settings><commands>
   <command type="widget_change_property_value_command" name="no_screen" gamescreenname="GS_None" widgetname="old" paramname="width" value="3"/>
   <command type="widget_change_property_value_command" name="no_widget" gamescreenname="GS_Grp" widgetname="a\none" paramname="width" value="3"/>
   <command type="widget_change_property_value_command" name="nested" gamescreenname="GS_Grp" widgetname="a\b" paramname="width" value="9"/>
+  <command type="widget_change_property_value_command" name="tokens" gamescreenname="GS_Grp" widgetname=" a\\b" paramname="height" value="4"/>
   <command type="widget_change_property_value_command" name="slash" gamescreenname="GS_Grp" widgetname="a/b" paramname="width" value="5"/>
   <command type="widget_change_property_value_command" name="kill" gamescreenname="GS_Grp" widgetname="gone" paramname="dead" value="yes"/>
   <command type="add_widget_command" name="replace" gamescreenname="GS_Grp" parent_widget_name=""><storage_string>
@@ -973,6 +960,7 @@ TEST_F(GameObject, CustomSettingsRunFileByFileAndSkipWhatFails)
 
     IWindowPtr window = Game->GameScreens()->GetItems(TVariant("GS_Grp"))->GetWindow();
     EXPECT_EQ(window->GetWidget("a/b")->GetWidth(), 9) << "\"a\\b\" is the child b of a";
+    EXPECT_EQ(window->GetWidget("a/b")->GetHeight(), 4) << "the names are tokens: leading blanks and empty ones dropped";
     EXPECT_EQ(window->GetWidgets()->GetItemsK("a/b")->GetWidth(), 5) << "a \"/\" is part of the name";
     EXPECT_EQ(window->GetWidgets()->GetItemsK("old")->GetWidth(), 7) << "replaced";
     EXPECT_EQ(window->GetWidgets()->GetItemsK("gone"), nullptr) << "dead children removed with it";

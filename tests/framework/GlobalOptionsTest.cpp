@@ -1,5 +1,5 @@
-// The stored options: read once, answered from memory, written whole by a flush for all the changes
-// before it; with the demo title's key and as plain XML.
+// The stored options: read once, answered from memory, the whole file rewritten by every change;
+// with the demo title's key and as plain XML.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,26 +23,18 @@ std::string ReadInNewRun(const std::string& name)
     return value;
 }
 
-TEST_P(OptionsStore, WithoutFileReadsEmptyThenEachFlushRewritesTheWholeFile)
+TEST_P(OptionsStore, WithoutFileReadsEmptyThenEachWriteRewritesTheWholeFile)
 {
     TGlobalOptions options;
     std::string value = "unset";
     EXPECT_TRUE(options.ReadStringParamFromGlobalOptions("MusicVolume", value));
     EXPECT_EQ(value, "");
-    EXPECT_FALSE(std::filesystem::exists(PrefsFile("options.dat")));
-    EXPECT_TRUE(options.Flush()) << "nothing waits";
-    EXPECT_FALSE(std::filesystem::exists(PrefsFile("options.dat")));
+    EXPECT_FALSE(std::filesystem::exists(PrefsFile("options.dat"))) << "a read writes nothing";
 
     ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "70"));
-    EXPECT_TRUE(options.ReadStringParamFromGlobalOptions("MusicVolume", value));
-    EXPECT_EQ(value, "70") << "the store changes at once";
-    EXPECT_FALSE(std::filesystem::exists(PrefsFile("options.dat"))) << "the file waits for the flush";
-    ASSERT_TRUE(options.Flush());
-    EXPECT_EQ(ReadInNewRun("MusicVolume"), "70");
+    EXPECT_EQ(ReadInNewRun("MusicVolume"), "70") << "the write created the file";
     EXPECT_EQ(ReadInNewRun("FullScreenMode"), "");
-
     ASSERT_TRUE(options.WriteStringParamToGlobalOptions("FullScreenMode", "yes"));
-    ASSERT_TRUE(options.Flush());
     EXPECT_EQ(ReadInNewRun("MusicVolume"), "70");
     EXPECT_EQ(ReadInNewRun("FullScreenMode"), "yes");
 
@@ -59,7 +51,6 @@ TEST_P(OptionsStore, WithoutFileReadsEmptyThenEachFlushRewritesTheWholeFile)
 // A store that counts its writes and fails the ones it is told to.
 class TCountingOptions : public TGlobalOptions {
 public:
-    ~TCountingOptions() override { Flush(); }
     bool SaveToFile(const std::string& fileName, const std::string& text) override
     {
         ++Writes;
@@ -69,64 +60,53 @@ public:
     bool Fail = false;
 };
 
-TEST_P(OptionsStore, ManyChangesMakeOneWriteHoldingTheLastValues)
-{
-    TCountingOptions options;
-    for (int volume = 0; volume <= 100; volume += 5)
-        ASSERT_TRUE(options.WriteStringParamToGlobalOptions("SoundVolume", std::to_string(volume)));
-    ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "15"));
-    EXPECT_EQ(options.Writes, 0);
-    EXPECT_TRUE(options.Flush());
-    EXPECT_TRUE(options.Flush());
-    EXPECT_EQ(options.Writes, 1) << "a flush with nothing waiting writes nothing";
-    EXPECT_EQ(ReadInNewRun("SoundVolume"), "100");
-    EXPECT_EQ(ReadInNewRun("MusicVolume"), "15");
-}
-
-TEST_P(OptionsStore, WhatWaitsIsWrittenWhenTheStoreGoes)
+// Each change is one write, whose result the change returns; the store writes nothing when it goes.
+TEST_P(OptionsStore, EveryChangeIsOneWriteAndNothingIsWrittenWhenTheStoreGoes)
 {
     {
-        TGlobalOptions options;
-        ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "35"));
+        TCountingOptions options;
+        for (int volume = 0; volume <= 100; volume += 25)
+            ASSERT_TRUE(options.WriteStringParamToGlobalOptions("SoundVolume", std::to_string(volume)));
+        EXPECT_EQ(options.Writes, 5);
+        EXPECT_EQ(ReadInNewRun("SoundVolume"), "100");
+        std::filesystem::remove(PrefsFile("options.dat"));
     }
-    EXPECT_EQ(ReadInNewRun("MusicVolume"), "35");
+    EXPECT_FALSE(std::filesystem::exists(PrefsFile("options.dat")));
 }
 
-TEST_P(OptionsStore, AFailedWriteIsReportedOnceAndRetriedWhileTheChangeWaits)
+TEST_P(OptionsStore, AFailedWriteReturnsFalseIsReportedOnceAndTheNextWriteStoresAll)
 {
     TCountingOptions options;
     options.Fail = true;
-    ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "60"));
     {
         Diagnostics::TCapture capture;
-        EXPECT_FALSE(options.Flush());
-        EXPECT_FALSE(options.Flush());
-        EXPECT_FALSE(options.Flush());
-        EXPECT_EQ(options.Writes, 3) << "retried at every flush";
+        EXPECT_FALSE(options.WriteStringParamToGlobalOptions("MusicVolume", "60"));
+        EXPECT_FALSE(options.WriteStringParamToGlobalOptions("SoundVolume", "30"));
+        EXPECT_EQ(options.Writes, 2);
         EXPECT_EQ(capture.Count(), 1) << capture.Text();
         EXPECT_TRUE(capture.Contains(PrefsFile("options.dat"))) << capture.Text();
-        EXPECT_TRUE(options.HasUnsavedChanges());
     }
+    EXPECT_FALSE(std::filesystem::exists(PrefsFile("options.dat")));
+    std::string value;
+    EXPECT_TRUE(options.ReadStringParamFromGlobalOptions("MusicVolume", value));
+    EXPECT_EQ(value, "60") << "the change holds in memory";
+
     options.Fail = false;
-    EXPECT_TRUE(options.Flush());
-    EXPECT_EQ(ReadInNewRun("MusicVolume"), "60") << "the change was kept";
-    EXPECT_TRUE(options.Flush());
-    EXPECT_EQ(options.Writes, 4);
+    EXPECT_TRUE(options.WriteStringParamToGlobalOptions("FullScreenMode", "no"));
+    EXPECT_EQ(ReadInNewRun("MusicVolume"), "60") << "the whole document is written";
+    EXPECT_EQ(ReadInNewRun("SoundVolume"), "30");
 
     // A new run of failures is reported again.
     options.Fail = true;
-    ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "65"));
     Diagnostics::TCapture capture;
-    EXPECT_FALSE(options.Flush());
+    EXPECT_FALSE(options.WriteStringParamToGlobalOptions("MusicVolume", "65"));
     EXPECT_EQ(capture.Count(), 1) << capture.Text();
-    options.Fail = false;
 }
 
 TEST_P(OptionsStore, FileIsCipherTextWithAKeyAndPlainXmlWithout)
 {
     TGlobalOptions options;
     ASSERT_TRUE(options.WriteStringParamToGlobalOptions("SoundVolume", "40"));
-    ASSERT_TRUE(options.Flush());
     std::string bytes = ReadTestFile(PrefsFile("options.dat"));
     const std::string& key = GameDeclarations().GO_EncryptionKey;
     std::string xml = key.empty() ? bytes : TCipher_Xtea(key).CodeString(bytes, paDecode, SF_Hex);
@@ -151,7 +131,6 @@ TEST_P(OptionsStore, FileOfAnotherKeyGivesAnEmptyStoreThatTheFirstWriteReplaces)
     }
     EXPECT_EQ(value, "");
     ASSERT_TRUE(options.WriteStringParamToGlobalOptions("SoundVolume", "55"));
-    ASSERT_TRUE(options.Flush());
     EXPECT_EQ(ReadInNewRun("SoundVolume"), "55");
     EXPECT_EQ(ReadInNewRun("MusicVolume"), "");
 }
@@ -166,12 +145,10 @@ TEST_P(OptionsStore, WriteIntoReadOnlyFolderFailsAndKeepsTheOldFileByteForByte)
         Diagnostics::TCapture capture;
         {
             TGlobalOptions options;
-            if (!options.WriteStringParamToGlobalOptions("MusicVolume", "20") || options.Flush() ||
-                !capture.Contains("options.dat"))
+            if (options.WriteStringParamToGlobalOptions("MusicVolume", "20"))
                 return false;
         }
-        // The store that goes with the change unwritten says it is lost.
-        return capture.Count() == 2 && capture.Contains("lost");
+        return capture.Count() == 1 && capture.Contains("options.dat");
     });
 }
 

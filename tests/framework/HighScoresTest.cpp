@@ -325,20 +325,23 @@ TEST_P(HighScoreFiles, FileIsCipherTextWithAKeyAndPlainXmlWithout)
     EXPECT_EQ(plain, GameDeclarations().HS_EncryptionKey.empty()) << bytes;
 }
 
-TEST_P(HighScoreFiles, UnreadablePreferencesCopyIsKeptAsideAndTheApplicationCopyRead)
+// The preferences copy exists, so it is the one read: malformed, it leaves the tables empty, and
+// the application copy is read only when asked for.
+TEST_P(HighScoreFiles, UnreadablePreferencesCopyIsKeptAsideAndLeavesTheTablesEmpty)
 {
     const std::string app = FileOf("App", 5);
     WriteTestFile(AppFile("highscores.dat"), app);
     WriteTestFile(PrefsFile("highscores.dat"), "<highscores><recordtables>");
     {
         Diagnostics::TCapture capture;
-        EXPECT_EQ(Loaded(false), std::vector<std::string>{"App"});
+        EXPECT_EQ(Loaded(false), std::vector<std::string>{});
         EXPECT_TRUE(capture.Contains("highscores.dat")) << capture.Text();
     }
     std::vector<std::string> kept = PrefsEntries("highscores.dat.unreadable-");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(ReadTestFile(PrefsFile(kept[0])), "<highscores><recordtables>");
     EXPECT_EQ(ReadTestFile(AppFile("highscores.dat")), app);
+    EXPECT_EQ(Loaded(false), std::vector<std::string>{"App"}) << "the damaged copy has gone aside";
 }
 
 TEST_P(HighScoreFiles, ApplicationCopyIsNeverMovedOrWritten)

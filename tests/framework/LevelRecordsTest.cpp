@@ -128,12 +128,12 @@ TEST_P(LevelRecordFiles, PreferencesCopyElseTheApplicationCopyElseNothing)
     WriteTestFile(PrefsFile("records.dat"), own);
     EXPECT_EQ(Loaded(), "Own");
 
-    // An unreadable preferences copy is kept aside; the application copy serves instead.
+    // An unreadable preferences copy is the one read: kept aside, it leaves the tables empty.
     const std::string broken = own.substr(0, own.size() / 2);
     WriteTestFile(PrefsFile("records.dat"), broken);
     {
         Diagnostics::TCapture capture;
-        EXPECT_EQ(Loaded(), "App");
+        EXPECT_EQ(Loaded(), "(none)");
         EXPECT_TRUE(capture.Contains("records.dat")) << capture.Text();
     }
     std::vector<std::string> kept = PrefsEntries("records.dat.unreadable-");

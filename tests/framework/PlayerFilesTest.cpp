@@ -160,7 +160,6 @@ TEST_F(PlayerFiles, OutStorageNamesInThePlayersFilesDirectNoWrite)
         EXPECT_EQ(music, "");
         EXPECT_EQ(sound, "5");
         ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "40"));
-        ASSERT_TRUE(options.Flush());
     }
     EXPECT_EQ(capture.Count(), 1) << capture.Text();
     EXPECT_TRUE(capture.Contains("options.dat")) << capture.Text();
@@ -242,8 +241,7 @@ TEST_F(PlayerFiles, WithoutAPreferencesFolderNothingIsSavedAndOneLineSaysWhy)
         EXPECT_FALSE(PlayerFileKinds()[2].save(m_engine));
         {
             TGlobalOptions options;
-            ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "40"));
-            EXPECT_FALSE(options.Flush());
+            EXPECT_FALSE(options.WriteStringParamToGlobalOptions("MusicVolume", "40"));
         }
         EXPECT_EQ(capture.Count(), 1) << capture.Text();
         EXPECT_TRUE(capture.Contains(c.said)) << capture.Text();

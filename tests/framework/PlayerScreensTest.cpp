@@ -279,6 +279,14 @@ TEST_F(PlayerScreens, RowsStartWithTheCreateRowAndTheCurrentPlayerIsSelected)
     EXPECT_EQ(Stack(), "GS_Main,GS_Users");
     EXPECT_EQ(Stored(), "A,B*") << "a cancelled creation changes nothing";
 
+    // The current row is chosen without scrolling: a current player below the box is out of view.
+    Start({"A", "B", "C", "D", "E", "F", "G*"});
+    Show("GS_Users");
+    auto list = std::dynamic_pointer_cast<TListBoxControl>(List());
+    ASSERT_LT(list->GetVisibleRows(), 8);
+    EXPECT_EQ(list->GetCurrentIndex(), 7);
+    EXPECT_EQ(list->GetTopIndex(), 0);
+
     // Without the create row, rows are the players.
     Start({"A*", "B"}, false);
     Show("GS_Users");

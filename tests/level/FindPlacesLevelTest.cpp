@@ -157,13 +157,17 @@ TEST_F(FindPlacesLevel, DoNamesFollowsWhereTheObjectWasReallyPut)
 
 TEST_F(FindPlacesLevel, TheHintPrefersAreasThatGiveOrTakeAnObjectCountingObjectAndPlaceApart)
 {
-    Open({{"aa_names", ";gate/l1;door/l1;hatch/l1;"}});
+    Open({{"aa_names", ";gate/l1;door/l1;hatch/l1;"}, {"do_names", ";cup/shelf;"}});
     ASSERT_TRUE(H->Widget("objects_group/door_l1"));
-    // The candidates: door, door, hatch.
+    ASSERT_TRUE(H->Widget("objects_group/cup_shelf")->GetMouseStop());
+    // The candidates: door, door, hatch; also with the cup in the hand and a place of it free.
     auto random = StrictRandom();
-    random->Draw(1, 3).Draw(2, 3);
+    random->Draw(1, 3).Draw(2, 3).Draw(0, 3);
     EXPECT_EQ(Kind->GetHintTarget()->GetName(), "door_l1");
     EXPECT_EQ(Kind->GetHintTarget()->GetName(), "hatch_l1");
+    H->Lab->SetMovingObjDef(Object("cup"));
+    EXPECT_EQ(Kind->GetHintTarget()->GetName(), "door_l1");
+    H->Lab->SetMovingObjDef(nullptr);
     EXPECT_EQ(random->Left(), 0u);
 }
 

@@ -261,15 +261,20 @@ TEST_F(HiddenPartsPanel, AnEmptyOutlineGetsNoZoomAndDividesByNothing)
     }
 }
 
-TEST_F(HiddenPartsPanel, DoneTakesTheOutlineAndThePartsOutOfThePanel)
+// Done takes the parts out of the panel and lets go of the outline, which is no item: it stays
+// for the play screen's clearing of the panel.
+TEST_F(HiddenPartsPanel, DoneTakesThePartsOutOfThePanelAndLetsGoOfTheOutline)
 {
     Start(PartsSettings(150, 200, 300, 150, 0, 0));
     Manager->AddItemForObj(Whole(100, 100));
     Manager->AddItemForObj(Part("shard", 500, 300));
     ASSERT_EQ(Panel->GetWidgets()->GetCount(), 2);
+    const IWidgetPtr outline = Manager->GetCompleteWidget();
+    ASSERT_TRUE(outline);
     Manager->Done();
     EXPECT_FALSE(Manager->GetCompleteWidget());
-    EXPECT_EQ(Panel->GetWidgets()->GetCount(), 0);
+    EXPECT_EQ(Panel->GetWidgets()->GetCount(), 1);
+    EXPECT_FALSE(outline->GetDead());
     EXPECT_EQ(Manager->GetSpecObjectsNames(), ";whole;");
     Manager.reset();
 }

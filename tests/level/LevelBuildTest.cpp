@@ -190,6 +190,18 @@ TEST_F(LevelBuildShapes, EveryObjectTypeGetsItsWidgetsVisibilityMouseFocusAndPan
     EXPECT_FALSE(H->Widget("objects_group/clicked_marker"));
 }
 
+// An entry whose object has no places is skipped: no focus entry, no panel item.
+TEST_F(LevelBuildShapes, AnObjectWithoutPlacesIsSkipped)
+{
+    std::string scene = BuildScene;
+    scene.insert(scene.find("</object_defs>"), R"(<object_def name="bare" objecttype="0"/>)");
+    Open(scene, {{"ho_names", ";bare/l1;cup/l1;"}});
+    Kind->CreateSceneWidgets(Scene, Def, gt_MainScene);
+    EXPECT_EQ(FocusNames(), std::vector<std::string>{"cup"});
+    EXPECT_FALSE(Layout->GetWidgetInPanelByObj(Object("bare")));
+    EXPECT_TRUE(Layout->GetWidgetInPanelByObj(Object("cup")));
+}
+
 TEST_F(LevelBuild, TheDollOnlyForTheHiddenObjectAndDisposableFocusTypes)
 {
     struct TCase {

@@ -62,10 +62,27 @@ TEST_F(ObjectsPanel, ItemWidgetsComeFromTheTemplateAndTheNewestNamesakeStays)
     EXPECT_EQ(Panel->GetWidgets()->GetItemsK("cup"), second);
     EXPECT_TRUE(first->GetDead());
 
-    // Only a child of the panel is a namesake: a name that reads as a path kills nothing above it.
-    ASSERT_TRUE(Panel->CreateItemWidget("..", "img_cup", 0, 0, 10, 10, "panel_item_test"));
-    EXPECT_FALSE(H->Widget("ui_group/panel_scrollarea")->GetDead());
-    EXPECT_EQ(Panel->GetWidgets()->GetCount(), 2);
+    // The namesake goes with every dead child of the panel, at once.
+    const IWidgetPtr tea = Panel->CreateItemWidget("tea", "img_tea", 0, 0, 10, 10, "panel_item_test");
+    ASSERT_TRUE(tea);
+    tea->SetDead(true);
+    ASSERT_TRUE(Panel->CreateItemWidget("cup", "img_cup", 60, 6, 30, 40, "panel_item_test"));
+    EXPECT_EQ(Panel->GetWidgets()->GetItemsK("tea"), nullptr);
+    EXPECT_EQ(Panel->GetWidgets()->GetCount(), 1);
+
+    // The name is looked up as a path inside the panel: "cup/box" is the cup's box.
+    const IWidgetPtr box = Panel->GetWidget("cup/box");
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(Panel->CreateItemWidget("cup/box", "img_cup", 0, 0, 10, 10, "panel_item_test"));
+    EXPECT_TRUE(box->GetDead());
+
+    // A name that reads as the panel or a widget above it kills nothing.
+    for (const char* name : {"..", ""}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Panel->CreateItemWidget(name, "img_cup", 0, 0, 10, 10, "panel_item_test"));
+        EXPECT_FALSE(H->Widget("ui_group/panel_scrollarea")->GetDead());
+        EXPECT_FALSE(Supports<IWidget>(Panel)->GetDead());
+    }
 }
 
 TEST_F(ObjectsPanel, HoverLabelIsLaidOutAroundItsTextAndReplacedByTheNext)

@@ -23,6 +23,7 @@
 #include "tests/levelsupport/DemoLevelTemplates.h"
 #include "tests/levelsupport/SceneStubs.h"
 #include "tests/levelsupport/TestPanelLayout.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
@@ -321,8 +322,26 @@ TEST_F(LevelFeedback, FlyBonusAlignsBySpaceLeftOnScreenAndFliesAfterASecond)
     }
 }
 
-// The demo's score popup hands the caption to its fly bonus as a property, so markup in a caption
-// is text; the popup lives until its bonus has flown.
+// The bonus's text is its element's, read when it enters: it has no "text" or "textwidth" property
+// through which a template could change it after creation.
+TEST_F(LevelFeedback, FlyBonusTakesItsTextFromItsElement)
+{
+    Start();
+    const auto bonus =
+        Make<TStateScenarioFlyBonus>("fly_bonus_test", {{"x", "100"}, {"name", "bonus"}, {"width", "400"}});
+    ASSERT_TRUE(bonus);
+    EXPECT_EQ(WidgetRoutines::DoubleProperty(bonus, "textwidth", -1.0), -1.0);
+    try {
+        bonus->SetPropertyValue("text", TVariant("changed"));
+    } catch (...) {
+    }
+    H->Frame(10);
+    ASSERT_TRUE(bonus->GetTextWidget());
+    EXPECT_EQ(VarToStr(bonus->GetTextWidget()->GetPropertyValue("text_utf8")), "+250");
+}
+
+// The demo's score popup puts the caption into its fly bonus as text, so markup in a caption is
+// text; the popup lives until its bonus has flown.
 TEST_F(LevelFeedback, ScorePopupFliesItsCaptionAsPlainTextAndOutlivesTheFlight)
 {
     Start();

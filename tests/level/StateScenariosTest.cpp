@@ -398,6 +398,29 @@ TEST_F(StateScenarios, FoundObjectTurnsToItsPanelAngleAndBecomesOpaque)
     EXPECT_TRUE(opaque);
 }
 
+// A frame without time neither turns nor zooms the object, and does not end its turn: the next
+// frames go on from where it stood.
+TEST_F(StateScenarios, AFrameWithoutTimeChangesNothing)
+{
+    Start();
+    const IWidgetPtr cup = Place("cup", 30, 40);
+    cup->SetPropertyValue("angle", TVariant(200.0));
+    const auto sc = Make("state_scenario_find_obj", {{"widgetname", "objects_group/cup_l1"}});
+    ASSERT_TRUE(sc);
+    for (int i = 0; i < 4; ++i)
+        H->Frame(10);
+    const double angle = Number(cup, "angle");
+    const double zoom = Number(cup, "zoomx");
+    ASSERT_GT(angle, 200.0);
+    ASSERT_LT(angle, 360.0);
+    H->Frame(0);
+    EXPECT_EQ(Number(cup, "angle"), angle);
+    EXPECT_EQ(Number(cup, "zoomx"), zoom);
+    H->Frame(10);
+    EXPECT_GT(Number(cup, "angle"), angle);
+    EXPECT_LT(Number(cup, "angle"), 360.0) << "still turning";
+}
+
 TEST_F(StateScenarios, DiscoveryIsRecordedAtTheExitAndWhenForcedButNotWithoutADefinition)
 {
     Start();
