@@ -479,6 +479,27 @@ TEST_F(StateScenarios, WithoutAnObjectsPanelNothingZoomsAndNothingIsDiscovered)
     EXPECT_TRUE(Finds().empty());
 }
 
+// The slide's end shows an item again that was visible when it began, also while a copy of its
+// object is still flying to it.
+TEST_F(StateScenarios, ASlidItemVisibleAtItsStartIsShownAtItsEnd)
+{
+    Start();
+    auto key = TStubSceneObjectDef::Make("key", sot_HiddenObject, 40, 20);
+    Layout->AddItemForObj(key);
+    const IWidgetPtr item = Layout->GetWidgetInPanelByObj(key);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->GetVisible());
+    const auto sc = Make("state_scenario_panel_item_move",
+                         {{"widgetname", "ui_group/panel_scrollarea/ui_obj_list_panel/" + item->GetName()},
+                          {"endposx", "20"}, {"endposy", "0"}, {"max_anim_time", "100"}});
+    ASSERT_TRUE(sc);
+    H->Frame(10);
+    item->SetPropertyValue("fly_obj", TVariant(1));
+    item->SetVisible(false);
+    ASSERT_GT(RunUntil([&] { return sc->GetDead(); }), 0);
+    EXPECT_TRUE(item->GetVisible());
+}
+
 TEST_F(StateScenarios, SlidingItemEasesAlongASineAndEndsExactlyAtItsPlace)
 {
     Start();
