@@ -323,34 +323,36 @@ TEST_F(DemoTitle, TheGalleryGivesAPagesKeyboardFocusBackAndKeysAControlLeavesTur
     EXPECT_EQ(gallery->GetPage(), inputPage);
 }
 
-TEST_F(DemoTitle, ThePlayersListOpensAtTheCurrentPlayerItsArrowsScrollItAndNamesTakeTheLayoutsCharacters)
+// The list opens at its top and is tall enough for the create row and eight players (the demo's own
+// and seven more), so the current one of our usual players is in view.
+TEST_F(DemoTitle, ThePlayersListShowsEightPlayersAtOnceItsArrowsScrollItAndNamesTakeTheLayoutsCharacters)
 {
     ToMain();
     const IUserProfileCollectionPtr profiles = Run->Game()->GetUserProfiles();
     ASSERT_TRUE(profiles);
     for (char c = 'A'; c <= 'L'; ++c)
         profiles->AddProfile(std::string("Player ") + c);
-    profiles->SetCurrentUserProfile("Player K");
+    profiles->SetCurrentUserProfile("Player G");
     Run->ClickWidget("button_players");
     ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Users"; }, 50));
     Run->Frames(30);
 
     const auto list = std::dynamic_pointer_cast<TListBoxControl>(Run->Widget("GS_Users", "listbox_profiles"));
     ASSERT_TRUE(list);
-    ASSERT_EQ(list->GetItems(TVariant(list->GetCurrentIndex())), "Player K");
+    ASSERT_EQ(list->GetItems(TVariant(list->GetCurrentIndex())), "Player G");
     const std::int32_t rows = list->GetVisibleRows();
+    EXPECT_GE(rows, 9) << "the create row and eight players";
     ASSERT_GT(list->GetCount(), rows) << "the list is longer than its box";
-    EXPECT_GE(list->GetCurrentIndex(), list->GetTopIndex());
-    EXPECT_LT(list->GetCurrentIndex(), list->GetTopIndex() + rows) << "the current player is in view";
+    EXPECT_EQ(list->GetTopIndex(), 0);
+    EXPECT_LT(list->GetCurrentIndex(), rows) << "the current player is in view";
 
     // The arrows scroll a row at a time.
-    const std::int32_t top = list->GetTopIndex();
-    Run->ClickWidget("listbox_profiles/button_up");
-    Run->Frames(2);
-    EXPECT_EQ(list->GetTopIndex(), top - 1);
     Run->ClickWidget("listbox_profiles/button_down");
     Run->Frames(2);
-    EXPECT_EQ(list->GetTopIndex(), top);
+    EXPECT_EQ(list->GetTopIndex(), 1);
+    Run->ClickWidget("listbox_profiles/button_up");
+    Run->Frames(2);
+    EXPECT_EQ(list->GetTopIndex(), 0);
 
     // The name box takes what the keyboard layout makes of Shift and a key, not the key.
     Run->ClickWidget("button_create");

@@ -1031,6 +1031,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/arrow_down_selected.png", PaintArrowButton(bl_Selected, false));
     png("data/images/ui/arrow_down_disabled.png", PaintArrowButton(bl_Disabled, false));
     png("data/images/ui/list_panel.png", PaintListPanel(170, 148));
+    png("data/images/ui/list_panel_tall.png", PaintListPanel(170, 220));
     png("data/images/ui/list_row.png", PaintRowHighlight(162, 24));
     png("data/images/ui/edit_field.png", PaintListPanel(208, 36));
     png("data/images/ui/text_cursor.png", PaintTextCursor());
