@@ -3,6 +3,10 @@
 // turns and the game is won; then restarted and skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
 #include "minigames/MiniGameGear.h"
@@ -53,6 +57,61 @@ TEST_F(DemoBenchGear, TheTrainIsWonByCarryingTheGearsOntoThePinsThenRestartedAnd
     EXPECT_EQ(game->GetPinID(game->GetGearId("gear_small")), -1);
     SkipWhilePlaying();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The gears carried from the ringed pin back to the driver, each grabbed on its rim towards the gear
+// placed before it and dropped a few pixels off its pin, towards that gear: every press drops the
+// carried gear, which snaps onto its pin, and no placed gear is taken up instead.
+TEST_F(DemoBenchGear, GearsCarriedFromTheGoalBackAndDroppedOffCentreEachSnapOntoTheirPins)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_gear"));
+    auto game = std::dynamic_pointer_cast<TMiniGameGear>(Bench()->HostedGame());
+    ASSERT_TRUE(game);
+    const std::string path = game->GetName() + "/";
+    std::vector<BenchMoves::TGearMove> route = BenchMoves::GearRoute();
+    std::reverse(route.begin(), route.end());
+    const auto& pins = game->Train().Pins();
+    // The driver's pin is next to the first loose gear's.
+    std::int32_t neighbour = route.size() > 1 ? route[1].Pin : 0;
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        const BenchMoves::TGearMove& move = route[i];
+        SCOPED_TRACE(move.Gear);
+        const IWidgetPtr gear = game->GetWidget(move.Gear);
+        ASSERT_TRUE(gear);
+        // The pin placed before (the next in the reversed route for the first, the driver's for the last).
+        neighbour = i == 0 ? route[1].Pin : route[i - 1].Pin;
+        const TPoint at = pins[static_cast<std::size_t>(move.Pin)].Position;
+        const TPoint next = pins[static_cast<std::size_t>(i + 1 == route.size() ? 0 : neighbour)].Position;
+        const double dx = next.X - at.X, dy = next.Y - at.Y;
+        const double length = std::hypot(dx, dy);
+        const IWidgetPtr face = gear->GetWidget("face");
+        ASSERT_TRUE(face);
+        const double radius = face->GetWidth() / 2.0;
+        // On its rim, towards that gear: between two teeth or on one.
+        const TPoint rim{static_cast<std::int32_t>(std::lround(dx / length * (radius - 3))),
+                         static_cast<std::int32_t>(std::lround(dy / length * (radius - 3)))};
+        const TPoint off{static_cast<std::int32_t>(std::lround(dx / length * 5)),
+                         static_cast<std::int32_t>(std::lround(dy / length * 5))};
+        const TPoint centre = Run->Centre(path + move.Gear);
+        Run->Click(TPoint{centre.X + rim.X, centre.Y + rim.Y});
+        Run->Frames(5);
+        ASSERT_TRUE(game->Carrying()) << "the rim did not take the gear up";
+        const TPoint pin = BenchMoves::GearPinPoint(*game, move.Gear, move.Pin, centre);
+        const TPoint to{pin.X + off.X + rim.X, pin.Y + off.Y + rim.Y};
+        Run->MoveTo(to);
+        Run->Frames(5);
+        Run->Click(to);
+        Run->Frames(10);
+        EXPECT_FALSE(game->Carrying());
+        EXPECT_EQ(game->GetPinID(game->GetGearId(move.Gear)), move.Pin);
+        for (std::size_t k = 0; k < i; ++k)
+            EXPECT_EQ(game->GetPinID(game->GetGearId(route[k].Gear)), route[k].Pin) << route[k].Gear << " was moved";
+        if (HasFailure())
+            return;
+    }
+    Run->Frames(60);
+    ExpectEnded(TBenchStatus::bs_Won);
 }
 
 }  // namespace

@@ -78,6 +78,76 @@ TEST_F(PackageBench, TheItemsAreCarriedIntoTheMaskToAWinThenRestartedAndSkipped)
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
+// A press that comes with the pointer's last move, before the carried piece has followed it: the
+// piece is judged where it was last drawn, as a hand that presses while still moving meets it.
+void PressBeforeTheFollow(TDemoRun& run, TPoint at)
+{
+    TPlatformEvent move;
+    move.Kind = pe_MouseMove;
+    move.Position = run.ToWindow(at);
+    run.Push(move);
+    TPlatformEvent press = move;
+    press.Kind = pe_MouseDown;
+    press.Button = pb_Left;
+    run.Push(press);
+    TPlatformEvent release = press;
+    release.Kind = pe_MouseUp;
+    run.Push(release, 1);
+    run.Frames(3);
+}
+
+// Every drawn pixel over a carried piece's own cells takes the drop: its rim and the seams between its
+// squares drop it onto the cells under it as its middle does, never reaching the board or another
+// piece under it.
+TEST_F(PackageBench, APressAnywhereOnTheCarriedPiecesCellsDropsIt)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_package"));
+    auto game = Game();
+    ASSERT_TRUE(game);
+    const TPoint board = Run->Centre(game->GetName() + "/board");
+    const TPoint origin{board.X - 360, board.Y - 200};
+    // Points of a piece's squares, from its top left: rims, corners and the seams between squares.
+    const std::vector<TPoint> rims{{1, 1}, {32, 1}, {62, 62}, {63, 32}, {64, 32}, {32, 64}, {64, 64}, {1, 126},
+                                   {126, 66}, {66, 126}, {127, 127}, {1, 190}, {32, 255}};
+    // The square (seams across its middle) and the corner; the bar stays out, so no drop wins the board.
+    for (const BenchMoves::TPackageMove& move : BenchMoves::PackageMoves()) {
+        if (move.Item == "bar")
+            continue;
+        IWidgetPtr item = game->GetWidget(move.Item);
+        ASSERT_TRUE(item);
+        for (const TPoint rim : rims) {
+            if (rim.X >= item->GetWidth() || rim.Y >= item->GetHeight())
+                continue;
+            // Only points over the piece's own squares (the corner's fourth square is not one).
+            bool own = false;
+            for (const auto& rules : game->Rules().Items())
+                if (rules.Name == move.Item)
+                    for (const TPoint cell : rules.Cells)
+                        own = own || (rim.X >= cell.X && rim.X < cell.X + 64 && rim.Y >= cell.Y && rim.Y < cell.Y + 64);
+            if (!own)
+                continue;
+            SCOPED_TRACE(move.Item + " pressed at " + std::to_string(rim.X) + "," + std::to_string(rim.Y));
+            const TPoint grab = BenchMoves::PackageGrabPoint(*item, board);
+            Run->Click(grab);
+            ASSERT_TRUE(game->Rules().Holding());
+            // Carried over its place, 5 px off, then pressed at that point of the piece as drawn.
+            const TPoint over{grab.X - static_cast<std::int32_t>(item->GetAnchorLeft()) + move.Target.X + 5,
+                              grab.Y - static_cast<std::int32_t>(item->GetAnchorTop()) + move.Target.Y - 4};
+            Run->MoveTo(over);
+            Run->Frames(3);
+            PressBeforeTheFollow(*Run, TPoint{origin.X + move.Target.X + 5 + rim.X, origin.Y + move.Target.Y - 4 + rim.Y});
+            EXPECT_FALSE(game->Rules().Holding());
+            EXPECT_EQ(game->Rules().Occupants()[move.Cell], move.Item);
+            EXPECT_EQ(item->GetAnchorLeft(), move.Target.X);
+            EXPECT_EQ(item->GetAnchorTop(), move.Target.Y);
+            if (HasFailure())
+                return;
+            Run->Frames(20);
+        }
+    }
+}
+
 // A piece dropped over the mask lands on the cells nearest the drop, not elsewhere; a piece dropped
 // off the board, over the panel below it, is pulled back onto the board.
 TEST_F(PackageBench, ADropLandsWhereItFallsAndNeverOffTheBoard)

@@ -10,7 +10,7 @@
 namespace {
 
 // A toothed wheel filling a square of side 2 × radius: teeth reach the rim, a ring of spokes
-// round an opaque hub (the part a click finds at any angle).
+// round an opaque hub, over a faint disc that takes a press between the teeth.
 TCanvas PaintGear(int radius, int teeth, TColor light, TColor dark)
 {
     const int side = 2 * radius;
@@ -29,6 +29,8 @@ TCanvas PaintGear(int radius, int teeth, TColor light, TColor dark)
         for (int k = 0; k < 4; ++k)
             rim.push_back({centre + radii[k] * std::cos(angles[k]), centre + radii[k] * std::sin(angles[k])});
     }
+    // A faint disc under the teeth: a press between two teeth still takes the gear.
+    c.FillCircle(centre, centre, outer, TPaint(WithAlpha(dark, 48)));
     c.FillPolygon(rim, TPaint::Radial({centre * 0.7f, centre * 0.7f}, outer * 1.3f, light, dark));
     c.FillRing(centre, centre, inner - 4.0f, inner - 4.0f, 3.0f, TPaint(0x50000000u));
     for (int i = 0; i < 6; ++i) {

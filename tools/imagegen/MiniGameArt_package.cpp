@@ -22,7 +22,7 @@ TCanvas PaintCell(TColor light, TColor dark)
     return c;
 }
 
-// A shaped item: one raised block per square (column, row), the rest transparent.
+// A shaped item: one raised block per square (column, row) on a dark bed, the rest transparent.
 TCanvas PaintItem(const std::vector<std::pair<int, int>>& squares, TColor light, TColor dark)
 {
     int columns = 0;
@@ -32,6 +32,10 @@ TCanvas PaintItem(const std::vector<std::pair<int, int>>& squares, TColor light,
         rows = std::max(rows, row + 1);
     }
     TCanvas c(columns * Unit, rows * Unit);
+    // A dark bed under the blocks fills each square edge to edge, so the piece takes a press anywhere
+    // over its own cells, its rim and the seams between its squares included.
+    for (const auto& [column, row] : squares)
+        c.FillRect(column * Unit, row * Unit, Unit, Unit, TPaint(dark));
     for (const auto& [column, row] : squares) {
         const float x = static_cast<float>(column * Unit);
         const float y = static_cast<float>(row * Unit);
