@@ -327,6 +327,8 @@ TEST_F(DemoSelectTask, EachLabelSaysWhetherItsTaskIsOpenOrDone)
             EXPECT_EQ(MapText("labels_group/" + path), text) << path;
             EXPECT_EQ(HiddenGlyph(*Run, widget), "") << path;
         };
+        // The map has no People page: it says where a client's match is asked.
+        EXPECT_EQ(HiddenGlyph(*Run, Run->Widget("GS_SelectTask", "map_note")), "");
         // The picked task's own plain label lies under the picked one.
         shows("label_names_list/state", c.open);
         shows("label_identical_pairs/state", c.open);
