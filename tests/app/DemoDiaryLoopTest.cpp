@@ -5,6 +5,7 @@
 // where the story names them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "tests/app/SceneClicks.h"
 #include "tests/app/StoredStory.h"
 #include "tests/app/DiaryLabels.h"
+#include "tests/app/GlyphInk.h"
 
 namespace {
 
@@ -67,6 +69,50 @@ protected:
     static bool Overlap(const TRect& a, const TRect& b)
     {
         return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    }
+    // Pixels of the People page, outside its title and the line of a case without people, that are
+    // not its bare paper.
+    int StrayOnPeoplePage() const
+    {
+        const TRect page = Box("page_participants"), title = Box("page_participants/title"),
+                    line = Box("page_participants/page_none/text");
+        int stray = 0;
+        for (int y = page.Top; y < page.Bottom; ++y)
+            for (int x = page.Left; x < page.Right; ++x) {
+                const TRect at{x, y, x + 1, y + 1};
+                if (Overlap(at, title) || Overlap(at, line))
+                    continue;
+                const TRGBQuad p = Run->Pixel(x, y);
+                stray += !(p.rgbRed == 0xF4 && p.rgbGreen == 0xE4 && p.rgbBlue == 0xBC);
+            }
+        return stray;
+    }
+    // The boxes the frame fills with that colour, top to bottom: the rows holding at least minWidth of
+    // its pixels, each run of such rows one box from its leftmost to its rightmost pixel.
+    std::vector<TRect> ColourBoxes(std::uint32_t rgb, int minWidth) const
+    {
+        std::vector<TRect> boxes;
+        for (int y = 0; y < 768; ++y) {
+            int count = 0, left = 1024, right = 0;
+            for (int x = 0; x < 1024; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                if ((std::uint32_t(p.rgbRed) << 16 | std::uint32_t(p.rgbGreen) << 8 | p.rgbBlue) != rgb)
+                    continue;
+                ++count;
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+            }
+            if (count < minWidth)
+                continue;
+            if (!boxes.empty() && boxes.back().Bottom == y) {
+                boxes.back().Bottom = y + 1;
+                boxes.back().Left = std::min(boxes.back().Left, left);
+                boxes.back().Right = std::max(boxes.back().Right, right);
+            } else {
+                boxes.push_back(TRect{left, y, right, y + 1});
+            }
+        }
+        return boxes;
     }
     IUGDTaskPtr StoryTask(const std::string& stage, const std::string& task) const
     {
@@ -398,18 +444,7 @@ TEST_F(DemoDiaryLoop, AnUnplayableTaskEndsTheStageAndCaseAndThePlayerChoosesTheN
     Run->Frames(5);
     if (Diary()->GetCurrentTab() == dp_participant) {
         EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/page_none/text"), 40);
-        const TRect page = Box("page_participants"), title = Box("page_participants/title"),
-                    line = Box("page_participants/page_none/text");
-        int stray = 0;
-        for (int y = page.Top; y < page.Bottom; ++y)
-            for (int x = page.Left; x < page.Right; ++x) {
-                const TRect at{x, y, x + 1, y + 1};
-                if (Overlap(at, title) || Overlap(at, line))
-                    continue;
-                const TRGBQuad p = Run->Pixel(x, y);
-                stray += !(p.rgbRed == 0xF4 && p.rgbGreen == 0xE4 && p.rgbBlue == 0xBC);
-            }
-        EXPECT_EQ(stray, 0) << "pixels on the People page of a case without people";
+        EXPECT_EQ(StrayOnPeoplePage(), 0) << "pixels on the People page of a case without people";
         Run->ClickWidget("tab_buttons/button_tasks");
         Run->Frames(5);
     }
@@ -420,6 +455,97 @@ TEST_F(DemoDiaryLoop, AnUnplayableTaskEndsTheStageAndCaseAndThePlayerChoosesTheN
     EXPECT_EQ(VarToStr(data->GetCases()->GetItems(TVariant("stylist_case"))->GetParam("select_case_names")), "");
     EXPECT_TRUE(data->GetCases()->GetItems(TVariant("first_case"))->GetCompleted());
     EXPECT_EQ(capture.Text(), "");
+}
+
+// The case choice says what its clicks do, and has no button: a button's confirmation leaves the
+// stylist's case its list, and the diary would offer the choice again at once. One click on the case
+// picked as it shows (the top one) begins that case.
+TEST_F(DemoDiaryLoop, TheCaseChoiceSaysWhatItsClicksDoAndOneClickBeginsThePickedCase)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        StartOnMain(language);
+        MakeCurrentPlayer(std::string("Chooser_") + language);
+        ASSERT_FALSE(HasFatalFailure());
+        OnTheThirdStage({"letters_start", "pick_room"}, false);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        Run->ClickWidget(DiaryLabelPath(*Run, "lost_room", true));
+        ASSERT_TRUE(SettledOn("GS_StageEnd"));
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(SettledOn("GS_SelectCase"));
+        const IWidgetPtr help = Run->Widget("GS_SelectCase", "label_help");
+        ASSERT_TRUE(help);
+        EXPECT_EQ(HiddenGlyph(*Run, help), "") << "the line that says what the clicks do";
+        EXPECT_FALSE(Run->Widget("GS_SelectCase", "button_ok"));
+        // The cases' boxes as drawn, the picked one on top.
+        const std::vector<TRect> boxes = ColourBoxes(0xE9D7AE, 150);
+        ASSERT_EQ(boxes.size(), 2u);
+        Run->Click(TPoint{(boxes[0].Left + boxes[0].Right) / 2, boxes[0].Top + 8});
+        bool left = false, back = false;
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            const bool onChoice = Run->Top() == "GS_SelectCase";
+            back = back || (left && onChoice);
+            left = left || !onChoice;
+            const auto play = Play();
+            return Run->Top() == "GS_Game" && play && play->GetLevelStarted() && play->GetUGDTask() &&
+                   play->GetUGDTask()->GetName() == "stylist_shapes";
+        }, 1500)) << "the stylist's level after one click on her case";
+        EXPECT_FALSE(back) << "the choice came back";
+    }
+}
+
+// A client's test won in the diary's show that also ends her case: the test stands on the page's
+// paper, and the case without people chosen next shows its People page with its own line alone,
+// none of the test's lines or cards.
+TEST_F(DemoDiaryLoop, ACaseWithoutPeopleChosenAfterATestShowsNoneOfTheTestsLines)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        StartOnMain(language);
+        MakeCurrentPlayer(std::string("Matcher_") + language);
+        ASSERT_FALSE(HasFatalFailure());
+        OnTheThirdStage({"letters_start", "pick_room"}, false);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        // Clara still waits for her match: the stage's end asks for it. The diary shown again reads it.
+        Diary()->GetUserGameData()->SetMatchedClients(";anna");
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        Run->ClickWidget(DiaryLabelPath(*Run, "lost_room", true));
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            const IWidgetPtr page = Run->Widget("GS_Diary", "page_participants/page2");
+            return Run->Settled("GS_Diary") && Diary()->GetCurrentTab() == dp_participant && page && page->GetVisible();
+        }));
+        Run->Frames(40);
+        EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/page2/task"), 40) << "the test's question";
+        // The cards stand on the page's paper.
+        const TRect page = Box("page_participants");
+        int paper = 0;
+        for (int y = page.Top; y < page.Bottom; ++y)
+            for (int x = page.Left; x < page.Right; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                paper += p.rgbRed == 0xF4 && p.rgbGreen == 0xE4 && p.rgbBlue == 0xBC;
+            }
+        EXPECT_GT(paper, (page.Right - page.Left) * (page.Bottom - page.Top) / 2) << "paper pixels under the test";
+        for (const char* category : {"kitchen", "travel"})
+            Run->ClickWidget(std::string("page_participants/page2/dmitri/category/") + category);
+        ASSERT_TRUE(SettledOn("GS_StageEnd", 1500));
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(SettledOn("GS_SelectCase"));
+        for (int click = 0; click < 2 && Run->Top() == "GS_SelectCase"; ++click) {
+            Run->ClickWidget("labels_group/label_games_case");
+            Run->Frames(5);
+        }
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        Run->MoveTo(TPoint{1010, 750});
+        Run->Frames(20);
+        ASSERT_EQ(Diary()->GetCurrentTab(), dp_participant) << "the test's tab stays open";
+        EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/page_none/text"), 40);
+        EXPECT_EQ(StrayOnPeoplePage(), 0) << "pixels on the People page of a case without people";
+    }
 }
 
 // The second stage's place task, picked in the diary, offers the open places (opened by the first
@@ -659,7 +785,8 @@ TEST_F(DemoDiaryLoop, ATaskThatAsksForTheDiaryDoesNotStartByItselfAsTheLastOpenO
     }
 }
 
-// The room picked by the mouse on "GS_SelectScene": the click on the room starts its level, and the
+// The room picked by the mouse on "GS_SelectScene", whose help line says what the click does and that
+// the level is started again: the click chooses the room, the next Start plays it there, and the
 // player's further clicks where the screen's room and OK stood reach nothing of the diary under it.
 TEST_F(DemoDiaryLoop, ARoomPickedByTheMouseStartsItsTaskAndNoFurtherClickReachesTheDiary)
 {
@@ -702,6 +829,8 @@ TEST_F(DemoDiaryLoop, ARoomPickedByTheMouseStartsItsTaskAndNoFurtherClickReaches
         EXPECT_TRUE(p.rgbRed == 0x8A && p.rgbGreen == 0x5A && p.rgbBlue == 0x2C) << "its door is drawn";
         EXPECT_GT(FrameInk(*Run, card->GetWidget("caption")), 40) << "its name is drawn";
     }
+    // The line that says what a click does and what comes next is drawn whole.
+    EXPECT_EQ(HiddenGlyph(*Run, Run->Widget("GS_SelectScene", "label_help")), "");
     const TPoint room = Run->Centre("labels_group/label_orchard");
     const TPoint ok = Run->Centre("button_ok");
     Run->Click(room);

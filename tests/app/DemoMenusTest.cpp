@@ -18,6 +18,7 @@
 #include "framework/UserProfile.h"
 #include "platform/KeyCodes.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/FrameInk.h"
 #include "widgets/controls/HighScoresInterfaces.h"
 #include "widgets/controls/ListBoxControl.h"
 
@@ -262,6 +263,33 @@ TEST_F(DemoMenus, AQuestionDimsThePauseMenuUnderIt)
         ClickAndSettle("button_no", "GS_GameMenu");
         Run->Key(KEY_Escape);
         ASSERT_TRUE(SettledOnScreen("GS_Main"));
+    }
+}
+
+// The options and the high scores open over the main menu under its greeting: the whole greeting
+// stays drawn beside them, in every language.
+TEST_F(DemoMenus, TheOptionsAndHighScoresLeaveTheGreetingWhole)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledOnScreen("GS_Main"));
+        // The greeting's ink on the menu alone, once its title has come in.
+        Run->Frames(100);
+        const IWidgetPtr greeting = Run->Widget("GS_Main", "welcome_message");
+        const int alone = FrameInk(*Run, greeting);
+        ASSERT_GT(alone, 100);
+        for (const auto& [button, screen] : {std::pair{"button_options", "GS_Options"},
+                                             std::pair{"button_highscores", "GS_HighScores"}}) {
+            ClickAndSettle(button, screen);
+            ASSERT_FALSE(HasFatalFailure());
+            Run->Frames(20);
+            EXPECT_EQ(FrameInk(*Run, greeting), alone) << screen;
+            ClickAndSettle("button_close", "GS_Main");
+            ASSERT_FALSE(HasFatalFailure());
+        }
     }
 }
 

@@ -26,6 +26,8 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/FrameInk.h"
+#include "tests/app/GlyphInk.h"
+#include "tests/app/PlayClicks.h"
 
 namespace {
 
@@ -100,6 +102,23 @@ protected:
         Run->ClickWidget("button_close");
         ASSERT_TRUE(Settled("GS_SelectTask"));
     }
+    // The same, the level won by clicking its objects where they are drawn.
+    void WinOnMapByClicks(const std::string& task)
+    {
+        ASSERT_EQ(Map()->GetCurrentTaskName(), task);
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            return Run->Top() == "GS_Game" && Play()->GetLevelStarted() && Run->Settled("GS_Game") &&
+                   !Run->Widget("GS_Game", "animation_group/start_level_anim") && !Play()->GetPaused();
+        }, 1500));
+        if (Play()->GetQuestShown())
+            Run->QueueClick(TPoint{512, 300});
+        ASSERT_TRUE(Run->FramesUntil([&] { return !Play()->GetQuestShown() && Run->InputDone(); }, 100));
+        ASSERT_EQ(PlayClicksUntilWon(*Run, {"objects_group"}), "");
+        ASSERT_TRUE(Settled("GS_LevelStat"));
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(Settled("GS_SelectTask"));
+    }
     // A player's story as "users.dat" holds it, deciphered.
     IUserGameDataPtr Stored(const std::string& player = "Ann")
     {
@@ -154,7 +173,7 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
     EXPECT_EQ(MapText("current_level_caption"), "first_case - stage_one");
     // The story's identifiers are not drawn: the band shows the language's heading instead.
     EXPECT_FALSE(Run->Widget("GS_SelectTask", "current_level_caption")->GetVisible());
-    EXPECT_EQ(MapText("map_heading"), "The garden map: pick a task, then Play");
+    EXPECT_EQ(MapText("map_heading"), "The garden map: today's tasks. Pick one, then Play");
     EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "map_heading"), 40) << "the heading is drawn";
     EXPECT_EQ(MapText("labels_group/label_names_list/caption"), "Parlour list");
     EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Anna's parlour");
@@ -274,11 +293,55 @@ TEST_F(DemoSelectTask, TheMapNamesTheTasksInTheLanguageAndTheStageByItsName)
     OpenMap();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(MapText("current_level_caption"), "first_case - stage_one") << "names are no language's";
-    EXPECT_EQ(MapText("map_heading"), "Die Gartenkarte: wähle eine Aufgabe, dann Spielen");
+    EXPECT_EQ(MapText("map_heading"), "Die Gartenkarte: Aufgaben des Tages. Wähle eine, dann Spielen");
     EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "map_heading"), 40) << "the heading is drawn";
     EXPECT_EQ(MapText("labels_group/label_identical_pairs/caption"), "Zwillingspaare");
     EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Annas Salon");
     EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/sel_shapes_timed/caption"), 40) << "the caption is drawn";
+}
+
+// Every task of the day says on the drawn map whether it is open or done: the plain labels' second
+// line reads open until the task's level is won, then done, and the picked label counts the things
+// its level sets to find.
+TEST_F(DemoSelectTask, EachLabelSaysWhetherItsTaskIsOpenOrDone)
+{
+    struct TCase {
+        const char* language;
+        const char* player;
+        const char* open;
+        const char* done;
+        const char* left;
+    };
+    for (const TCase& c : {TCase{"en", "Ann", "To do", "Done", "10 objects left"},
+                           TCase{"de", "Bea", "Offen", "Erledigt", "10 Gegenstände übrig"}}) {
+        SCOPED_TRACE(c.language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), c.language);
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(Settled("GS_Main"));
+        MakeCurrentPlayer(c.player);
+        OpenMap();
+        ASSERT_FALSE(HasFatalFailure());
+        const auto shows = [&](const std::string& path, const std::string& text) {
+            const IWidgetPtr widget = Run->Widget("GS_SelectTask", "labels_group/" + path);
+            EXPECT_EQ(MapText("labels_group/" + path), text) << path;
+            EXPECT_EQ(HiddenGlyph(*Run, widget), "") << path;
+        };
+        // The map has no People page: it says where a client's match is asked.
+        EXPECT_EQ(HiddenGlyph(*Run, Run->Widget("GS_SelectTask", "map_note")), "");
+        // The picked task's own plain label lies under the picked one.
+        shows("label_names_list/state", c.open);
+        shows("label_identical_pairs/state", c.open);
+        shows("sel_shapes_timed/objects_left", c.left);
+        WinOnMapByClicks("shapes_timed");
+        ASSERT_FALSE(HasFatalFailure());
+        shows("label_shapes_timed/state", c.done);
+        shows("label_names_list/state", c.open);
+        EXPECT_FALSE(Run->Widget("GS_SelectTask", "labels_group/label_shapes_timed/task_label_active")->GetVisible())
+            << "a won task counts nothing";
+        BackToMain();
+        ASSERT_FALSE(HasFatalFailure());
+    }
 }
 
 // Each hub starts from the other's progress, and neither writes its older copy over it.

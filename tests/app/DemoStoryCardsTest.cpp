@@ -3,11 +3,17 @@
 // above the card's title.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/core/Variant.h"
+#include "foundation/text/MultiLanguages.h"
+#include "foundation/text/Utf8.h"
 #include "tests/app/DemoRunTest.h"
 
 namespace {
@@ -47,6 +53,62 @@ TEST_P(DemoStoryCards, ThePictureIsDrawnWholeOnThePaperAboveTheTitle)
 INSTANTIATE_TEST_SUITE_P(Cards, DemoStoryCards,
                          testing::Values("GS_StageStart", "GS_TaskStart", "GS_StageEnd", "GS_Comics_workshop",
                                          "GS_Comics_letters", "GS_Comics_final"));
+
+// The cards that open the letter's task name no room: the player chooses the place the task is
+// played in, so their words hold for every scene, in every language.
+class DemoStoryCardWords : public TDemoRunTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(DemoStoryCardWords, TheCardsBeforeAChosenPlaceNameNoRoom)
+{
+    Run.reset();
+    Run = std::make_unique<TDemoRun>(m_prefs.Path(), GetParam());
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    // Each room's name in the language, without its article.
+    std::ifstream list(VELMORA_SOURCE_DIR "/data/ini/scenes.ini");
+    std::stringstream text;
+    text << list.rdbuf();
+    const std::string all = text.str();
+    std::vector<std::string> rooms;
+    const std::regex scene("<scene_def name=\"([^\"]+)\"");
+    for (auto it = std::sregex_iterator(all.begin(), all.end(), scene); it != std::sregex_iterator(); ++it) {
+        std::string name = ML_ExpandString("%scene_" + (*it)[1].str() + "%");
+        if (const std::size_t space = name.rfind(' '); space != std::string::npos)
+            name = name.substr(space + 1);
+        if (!name.empty())
+            rooms.push_back(name);
+    }
+    ASSERT_GT(rooms.size(), 3u);
+    const auto lower = [](std::string t) {
+        for (char& c : t)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    // The word stands in the text with no letter on either side.
+    const auto namesWord = [](const std::string& words, const std::string& word) {
+        const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || (c & 0x80); };
+        for (std::size_t at = words.find(word); at != std::string::npos; at = words.find(word, at + 1))
+            if ((at == 0 || !letter(words[at - 1])) &&
+                (at + word.size() == words.size() || !letter(words[at + word.size()])))
+                return true;
+        return false;
+    };
+    for (const char* card : {"GS_StageStart", "GS_TaskStart"}) {
+        ASSERT_TRUE(Run->Game()->Show(card, nullptr));
+        ASSERT_TRUE(SettledPastFade(card));
+        for (const char* line : {"label_title", "label_text"}) {
+            const std::string words =
+                lower(UTF8Encode(Run->Widget(card, line)->GetPropertyValue("text").AsWideString()));
+            EXPECT_FALSE(words.empty()) << card << " " << line;
+            for (const std::string& room : rooms)
+                EXPECT_FALSE(namesWord(words, lower(room))) << card << " " << line << " names " << room << ": " << words;
+        }
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(SettledPastFade("GS_Main"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DemoStoryCardWords, testing::Values("en", "de"));
 
 // A screen with the hand pointer shown over the main menu: once the mouse has moved on, the place
 // where the arrow stood when the screen came shows what a frame drawn whole shows there (no stale

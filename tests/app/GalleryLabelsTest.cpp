@@ -22,8 +22,9 @@ std::string LabelsFileText(const std::string& path)
 
 // Parameters a screen's code hands a factory for a text of the widget it makes (the diary's and the
 // campaign map's task labels, scene buttons and journal notes, the choice screens' labels): filled
-// in before any language lookup, so no reference (the scene buttons' "id" names the question's).
-const std::set<std::string> FactoryTextParameters{"caption", "scenename", "name", "text", "id"};
+// in before any language lookup, so no reference (the scene buttons' "id" names the question's, the
+// map's "objects_left_visible" its label's state line's).
+const std::set<std::string> FactoryTextParameters{"caption", "scenename", "name", "text", "id", "objects_left_visible"};
 
 std::set<std::string> References(const std::string& text)
 {

@@ -243,6 +243,8 @@ std::vector<TLabelTemplateCase> LabelTemplateCases()
                                  {"objects_left_visible", "yes"},
                                  {"objects_left_count", count},
                                  {"label_objects_left_count", wording}});
+    for (const std::string& caption : captions)
+        mapLabels.push_back({{"caption", caption}, {"objects_left_visible", "no"}});
     for (const std::string& scene : scenes) {
         sceneNames.push_back({{"name", scene}});
         sceneButtons.push_back({{"scenename", scene}});

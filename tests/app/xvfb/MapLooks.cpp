@@ -6,6 +6,7 @@
 #include "foundation/storage/XMLStorage.h"
 #include "framework/GameInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "tests/app/PlayClicks.h"
 #include "tests/app/xvfb/XvfbScripts.h"
 
 bool LooksSettled(TXvfbRun& run, const std::string& name)
@@ -49,7 +50,13 @@ void LookMap(TXvfbRun& run)
     run.Check(cover && cover->GetVisible() && timer && !timer->GetVisible(),
               "the relaxed player's level on the map shows a clock");
     run.Screenshot("map_level");
-    play()->WinTask();
+    // Won by clicking its objects, so the map's label says the task is done.
+    if (play()->GetQuestShown())
+        run.Click(TPoint{512, 300});
+    run.FramesUntil([&] { return !play()->GetQuestShown(); }, 100);
+    const std::string clicks = PlayClicksUntilWon(run, {"objects_group"});
+    if (!run.Check(clicks.empty(), "the map's level is not won by clicks: " + clicks))
+        return;
     if (!run.Check(LooksSettled(run, "GS_LevelStat"), "no statistics after the win"))
         return;
     run.ClickWidget("button_close");
