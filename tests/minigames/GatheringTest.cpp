@@ -424,8 +424,8 @@ TEST_F(GatheringTest, AMissingSequencePlacesThePicturesOnTheBoard)
 
 TEST_F(GatheringTest, ADisplayPathThatLeadsBackToTheBoardLeavesItsPieces)
 {
-    // "d0/.." is d0's owner, the board itself: showing a task there would clear the game's pieces.
-    auto game = Load(GatheringXml("sequence=\"seq\" task_widgets=\"d0;d0/..\"",
+    // "./." names the board itself: showing a task there would clear the game's pieces.
+    auto game = Load(GatheringXml("sequence=\"seq\" task_widgets=\"d0;./.\"",
                                   GatheringGroups("", "") + "<task element=\"1;4\"/>"));
     ASSERT_TRUE(game);
     for (const char* piece : {"p1", "q1", "seq", "d0", "reset"}) {
