@@ -17,14 +17,10 @@ bool Holds(const std::vector<std::string>& list, const std::string& item)
 
 std::vector<std::string> SplitCategories(const std::string& text)
 {
-    std::vector<std::string> list;
+    // Empty and repeated entries are kept: a client with one of them can never be matched by picking.
     if (text.empty())
-        return list;
-    for (std::string& entry : MiniGameKit::Split(text, ';')) {
-        if (!entry.empty() && !Holds(list, entry))
-            list.push_back(std::move(entry));
-    }
-    return list;
+        return {};
+    return MiniGameKit::Split(text, ';');
 }
 
 bool IsWholeEntry(const std::string& list, const std::string& name)

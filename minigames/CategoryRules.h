@@ -10,7 +10,7 @@
 
 namespace CategoryRules {
 
-// A ";"-separated category text as a list: empty and repeated entries left out.
+// A ";"-separated category text as a list, empty and repeated entries included; an empty text gives none.
 std::vector<std::string> SplitCategories(const std::string& text);
 // Whether `name` is a whole ";"-entry of `list` (never a part of an entry).
 bool IsWholeEntry(const std::string& list, const std::string& name);

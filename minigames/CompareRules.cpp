@@ -16,12 +16,9 @@ void TBoard::Parse(const std::string& text)
     m_groups.clear();
     if (text.empty())
         return;
-    for (const std::string& group : MiniGameKit::Split(text, ';')) {
-        std::vector<std::string> members = MiniGameKit::Split(group, ',');
-        std::erase(members, std::string());
-        if (!members.empty())
-            m_groups.emplace_back(std::move(members));
-    }
+    // Empty pieces are kept: an empty group can never be taken, an empty member never matches a name.
+    for (const std::string& group : MiniGameKit::Split(text, ';'))
+        m_groups.emplace_back(group.empty() ? std::vector<std::string>() : MiniGameKit::Split(group, ','));
 }
 
 std::vector<TTwain> TBoard::RemoveTwain(const std::string& name)

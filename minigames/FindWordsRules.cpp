@@ -28,10 +28,8 @@ void TGrid::AddCell(std::int32_t id, std::string name, const std::string& symbol
 
 void TGrid::SetWords(const std::vector<std::string>& words)
 {
-    m_words.clear();
-    for (const std::string& word : words)
-        if (!word.empty())
-            m_words.push_back(word);
+    // Empty words are kept: no selection spells one, so a list holding one can only be skipped.
+    m_words = words;
     m_found.clear();
     m_chain.clear();
     m_selecting = false;

@@ -1,11 +1,11 @@
 #include "minigames/FindWordsWidget.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
-#include "foundation/text/MultiLanguages.h"
 #include "minigames/MiniGameKit.h"
 
 using EngineGeneralClasses::GetStrAttr;
@@ -44,11 +44,10 @@ void TFindWordsWidget::DoLoad(const IHierStoragePtr& storage)
 
 void TFindWordsWidget::LoadWords(const std::string& list)
 {
-    // The words are the language's: "%key%" references are expanded.
-    m_grid.SetWords(ParseStringToArray(ML_ExpandString(list), ';'));
-    if (m_grid.Words().empty())
+    m_grid.SetWords(ParseStringToArray(list, ';'));
+    if (std::find(m_grid.Words().begin(), m_grid.Words().end(), std::string()) != m_grid.Words().end())
         Diagnostics::Warning("word search '" + GetFullName() + "': \"list\" = \"" + list +
-                             "\" holds no word to find; it can only be skipped");
+                             "\" holds an empty word, which no selection spells; it can only be skipped");
 }
 
 void TFindWordsWidget::LoadCells(const IHierStoragePtr& cells)

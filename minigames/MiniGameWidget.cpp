@@ -190,7 +190,9 @@ void TMiniGameWidget::ParseFollowers(const std::string& text)
     if (text.empty())
         return;
     m_followers.clear();
-    for (const std::string& entry : MiniGameKit::Split(text, ';')) {
+    const TStrArray entries = MiniGameKit::Split(text, ';');
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string& entry = entries[i];
         TFollower follower;
         const std::size_t colon = entry.find(':');
         follower.Name = entry.substr(0, colon);
@@ -199,10 +201,12 @@ void TMiniGameWidget::ParseFollowers(const std::string& text)
         // An empty name would name the game itself.
         if (follower.Name.empty())
             continue;
-        if (rest.empty()) {
-            // Nothing written after the name (or after its ":"): the mouse point itself.
+        // Only a ":" that ends the whole text may stand without a number after it.
+        const bool last = i + 1 == entries.size();
+        if (rest.empty() && (colon == std::string::npos || last)) {
+            // Nothing written after the name (or after a final ":"): the mouse point itself.
             follower.Kx = follower.Ky = 1.0;
-        } else if (!ParseFollowerNumbers(rest, follower)) {
+        } else if (rest.empty() || !ParseFollowerNumbers(rest, follower)) {
             MiniGameKit::WarnMalformed(GetFullName(), "follow_widgets", text,
                                        "the entry \"" + entry + "\" is skipped");
             continue;

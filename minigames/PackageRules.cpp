@@ -363,24 +363,35 @@ void TBoard::Shuffle()
 {
     std::fill(m_occupants.begin(), m_occupants.end(), std::string());
     const std::size_t count = m_cells.size();
+    // A counter of the items dealt, not of the cells left free: an item of several cells takes
+    // more than one.
+    std::int64_t freeCount = static_cast<std::int64_t>(count);
     for (const TPackageItem& original : m_items) {
         const TPackageItem item = original;
         if (item.Cells.empty())
             continue;
-        // The free cells counted forward from cell 1, wrapping to cell 0 last.
-        std::vector<std::size_t> free;
-        for (std::size_t step = 1; step <= count; ++step) {
-            const std::size_t c = step % count;
-            if (m_occupants[c].empty())
-                free.push_back(c);
+        std::size_t cell = 0;
+        if (freeCount < 0) {
+            // More items than cells dealt: cell 0 when it is free, else the item stays where it is.
+            if (count == 0 || !m_occupants[0].empty())
+                continue;
+        } else {
+            const std::int32_t r = MiniGameKit::RandomBelow(static_cast<std::int32_t>(std::min<std::int64_t>(freeCount, INT32_MAX)));
+            // The free cells counted forward from cell 1, wrapping to cell 0 last.
+            std::vector<std::size_t> free;
+            for (std::size_t step = 1; step <= count; ++step) {
+                const std::size_t c = step % count;
+                if (m_occupants[c].empty())
+                    free.push_back(c);
+            }
+            // None left: the forward count would never end; the item stays where it is, off the mask.
+            if (free.empty())
+                continue;
+            cell = free[(static_cast<std::size_t>(r) + 1) % free.size()];
         }
-        // None left: the item stays where it is, off the mask.
-        if (free.empty())
-            continue;
-        const std::int32_t r = MiniGameKit::RandomBelow(static_cast<std::int32_t>(free.size()));
-        const std::size_t cell = free[(static_cast<std::size_t>(r) + 1) % free.size()];
         MoveFirstCellOnto(item, m_cells[cell]);
         Check(item.Name);
+        --freeCount;
     }
 }
 

@@ -167,8 +167,6 @@ void T15PuzzleWidget::PlaySelection(const std::string& templateName, const std::
     IParamCollectionPtr params = NewParams();
     params->Replace("id", TVariant(GetSuf_ID()));
     params->Replace("name", TVariant(name));
-    if (IWidgetPtr widget = CreateWidget(templateName, params)) {
+    if (IWidgetPtr widget = CreateWidget(templateName, params))
         m_widgets->Add(widget);
-        widget->SetPaused(false);
-    }
 }

@@ -1,5 +1,7 @@
 #include "minigames/RingPuzzleWidget.h"
 
+#include <cmath>
+
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
@@ -117,9 +119,8 @@ void TRingPuzzleWidget::Update(std::int32_t dt)
             ChangeDir(0);
         }
     } else {
-        // Off every ring: one step, and the ring is let go (a step that is no turn gives none).
-        if (RingRules::UsableStep(m_board.At(m_heldRing).Step))
-            Rotate(m_heldRing, m_board.At(m_heldRing).Step);
+        // Off every ring: one step, whatever it is, and the ring is let go.
+        Rotate(m_heldRing, m_board.At(m_heldRing).Step);
         m_heldRing = -1;
     }
     if (m_board.Check(m_tolerance)) {
@@ -167,7 +168,9 @@ void TRingPuzzleWidget::TurnRing(std::int32_t ring, double degrees)
 {
     RingRules::TRing& r = m_board.At(ring);
     IWidgetPtr widget = GetWidget(r.WidgetName);
-    if (!widget)
+    // A turn too large for a double (a step or weight from data near its limit) would leave an
+    // angle no turn brings back; the ring keeps its angle.
+    if (!widget || !std::isfinite(degrees))
         return;
     double angle = 0.0;
     try {

@@ -90,7 +90,6 @@ void TShootingGalleryWidget::ChangeState(TTarget& target, TTargetState state)
     params->Replace("mouse_y", TVariant(static_cast<std::int32_t>(std::int64_t{cursor.Y} - TruncSaturate32(m_anchorTop))));
     if (IWidgetPtr widget = CreateWidget(target.Template(state), params)) {
         m_widgets->Add(widget);
-        widget->SetPaused(false);
         target.CurrentWidget = widget->GetName();
     }
 }
@@ -110,7 +109,6 @@ void TShootingGalleryWidget::Update(std::int32_t dt)
     params->Replace("time", TVariant(m_gallery.PeriodParam()));
     if (IWidgetPtr timer = CreateWidget("time", params)) {
         m_widgets->Add(timer);
-        timer->SetPaused(false);
     }
     const std::int32_t index = m_gallery.SpawnIndex();
     if (index >= 0)
@@ -127,7 +125,6 @@ bool TShootingGalleryWidget::ProcessMouse(std::uint32_t message, TPoint point, s
     KillChild(m_shotName);
     if (IWidgetPtr shot = CreateWidget("shoot", NewParams())) {
         m_widgets->Add(shot);
-        shot->SetPaused(false);
         m_shotName = shot->GetName();
     }
     if (!m_gallery.Shootable(index)) {

@@ -64,7 +64,7 @@ void TTwainPickWidget::DoLoad(const IHierStoragePtr& storage)
     m_begun = false;
     m_ready = false;
     RemoveEmpty();
-    SetActive(!GetWin());
+    SetActive(true);
 }
 
 void TTwainPickWidget::DoSave(const IHierStoragePtr& storage)
@@ -176,8 +176,10 @@ void TTwainPickWidget::Remove(const std::string& item)
 void TTwainPickWidget::RemoveEmpty()
 {
     m_board.RemoveEmpty();
+    // The game ends with its "win" widget alone: whatever follows is carried by that widget.
     if (!m_board.HaveTwain())
-        Win(nullptr);
+        if (IWidgetPtr win = CreateWidget("win", NewParams()))
+            m_widgets->Add(win);
 }
 
 IWidgetPtr TTwainPickWidget::GetAnim(const std::string& item, const std::string& kind)

@@ -171,14 +171,6 @@ void TAbstractEffectWidget::Update(std::int32_t dt)
         RemoveApplyingEffect();
 }
 
-TPoint TAbstractEffectWidget::ContentShift() const
-{
-    // Where the content's top left lies from the rounded anchor: the same pixel as the group drew
-    // it, also when the anchor has a fraction.
-    return TPoint{RoundHalfEven32(m_anchorLeft + m_contentOffsetX) - RoundHalfEven32(m_anchorLeft),
-                  RoundHalfEven32(m_anchorTop + m_contentOffsetY) - RoundHalfEven32(m_anchorTop)};
-}
-
 void TAbstractEffectWidget::GetBoundRect(TRect& rect)
 {
     if (!m_applying || !m_effects) {
@@ -198,9 +190,8 @@ void TAbstractEffectWidget::Draw(const std::shared_ptr<ISurface>& surface, std::
         TVisualGroupWidget::Draw(surface, x, y);
         return;
     }
-    TPoint shift = ContentShift();
-    m_effects->Draw(surface, AddSaturate32(AddSaturate32(x, shift.X), RoundHalfEven32(m_effects->GetAnchorLeft())),
-                    AddSaturate32(AddSaturate32(y, shift.Y), RoundHalfEven32(m_effects->GetAnchorTop())));
+    m_effects->Draw(surface, RoundHalfEven32(m_effects->GetAnchorLeft() + x + m_contentOffsetX),
+                    RoundHalfEven32(m_effects->GetAnchorTop() + y + m_contentOffsetY));
 }
 
 bool TAbstractEffectWidget::GetMouseStop()
@@ -225,9 +216,8 @@ TPoint TAbstractEffectWidget::ScreenToWidgetOwner(TPoint point)
 {
     TPoint result = TVisualGroupWidget::ScreenToWidgetOwner(point);
     if (m_applying) {
-        TPoint shift = ContentShift();
-        result.X = SubSaturate32(result.X, shift.X);
-        result.Y = SubSaturate32(result.Y, shift.Y);
+        result.X = SubSaturate32(result.X, RoundHalfEven32(m_contentOffsetX));
+        result.Y = SubSaturate32(result.Y, RoundHalfEven32(m_contentOffsetY));
     }
     return result;
 }

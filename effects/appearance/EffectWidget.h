@@ -58,7 +58,6 @@ protected:
 private:
     // The effect collection from the child element "effects"; a warning when it holds none.
     void LoadEffects(const IHierStoragePtr& storage);
-    TPoint ContentShift() const;
     void TakeContentPicture(const TRect& bound);
 
     IAppearanceEffectsPtr m_effects;

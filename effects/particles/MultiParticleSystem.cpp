@@ -404,8 +404,6 @@ void TParticleType::CreateSubParticles(TMultiParticle* parent, std::int32_t dt)
     m_emissionRemainder += rate * static_cast<float>(dt) / 1000.0f;
     const std::int32_t n = TruncSaturate32(m_emissionRemainder);
     m_emissionRemainder -= static_cast<float>(n);
-    if (n <= 0)
-        return;
     m_createFunction->SetNamedParamValue("total_index", static_cast<float>(n));
     for (std::int32_t i = 0; i < n; ++i) {
         m_createFunction->SetNamedParamValue("index", static_cast<float>(i));
@@ -653,7 +651,7 @@ void TMultiParticleSystem::Update(std::int32_t dt)
 
 void TMultiParticleSystem::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
 {
-    m_rootType->BeginDraw();
+    // The pictures that are not static were taken by the update and are let go here.
     m_rootType->DrawParticle(surface, x, y, m_rootParticle.get());
     m_rootType->EndDraw();
 }

@@ -23,11 +23,11 @@ std::int32_t SpanOf(std::int32_t a, std::int32_t b)
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(span, INT32_MIN, INT32_MAX));
 }
 
-// The sum of a channel and a lean, which a variation from data can push to the integer limits, is
-// formed in double and clamped.
-std::uint8_t ChannelOf(double value)
+// The channel plus its rounded lean, kept as its low 8 bits; the sum wraps in 64 bits, so a lean
+// that a variation from data pushes to the limits cannot overflow.
+std::uint8_t ChannelOf(std::uint8_t start, double lean)
 {
-    return static_cast<std::uint8_t>(std::clamp(RoundHalfEven32(value), 0, 255));
+    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(start) + static_cast<std::uint64_t>(RoundHalfEven(lean)));
 }
 
 const TWidgetAttributes& TStochasticParticleSystem::AttributeList()
@@ -100,8 +100,7 @@ bool TStochasticParticleSystem::CreateParticle(TParticle& record)
     particle.Age = 0;
     DrawMotionAndColor(particle);
     const double g = Random(m_alfaVariation) / 100.0;
-    particle.StartColor.rgbAlpha =
-        ChannelOf(static_cast<double>(m_colorStart.rgbAlpha) + RoundHalfEven32((m_colorEnd.rgbAlpha - m_colorStart.rgbAlpha) * g));
+    particle.StartColor.rgbAlpha = ChannelOf(m_colorStart.rgbAlpha, (m_colorEnd.rgbAlpha - m_colorStart.rgbAlpha) * g);
     particle.Color = particle.StartColor;
     return true;
 }
@@ -115,7 +114,7 @@ void TStochasticParticleSystem::DrawMotionAndColor(TStochasticParticle& particle
     particle.Gravity = gravityLow + Random(SpanOf(gravityLow, std::max(m_gravityMin, m_gravityMax)));
     const double f = Random(m_colorVariation) / 100.0;
     const auto lean = [f](std::uint8_t start, std::uint8_t end) {
-        return ChannelOf(static_cast<double>(start) + RoundHalfEven32((end - start) * f));
+        return ChannelOf(start, (end - start) * f);
     };
     particle.StartColor.rgbRed = lean(m_colorStart.rgbRed, m_colorEnd.rgbRed);
     particle.StartColor.rgbGreen = lean(m_colorStart.rgbGreen, m_colorEnd.rgbGreen);
@@ -135,7 +134,7 @@ void TStochasticParticleSystem::UpdateParticle(TParticle& base, std::int32_t dt)
                  RoundHalfEven32(particle.Gravity * age * age / 1000000.0 / 2.0);
     const double t = age / particle.Lifetime;
     const auto fade = [t](std::uint8_t start, std::uint8_t end) {
-        return ChannelOf(static_cast<double>(start) + RoundHalfEven32((end - start) * t));
+        return ChannelOf(start, (end - start) * t);
     };
     particle.Color.rgbRed = fade(particle.StartColor.rgbRed, m_colorEnd.rgbRed);
     particle.Color.rgbGreen = fade(particle.StartColor.rgbGreen, m_colorEnd.rgbGreen);

@@ -88,5 +88,5 @@ protected:
 
 // The difference b - a kept inside 32 bits.
 std::int32_t SpanOf(std::int32_t a, std::int32_t b);
-// A channel value rounded and kept in 0 ... 255.
-std::uint8_t ChannelOf(double value);
+// start + rounded(lean), stored as 8 bits (the low 8 bits of the sum).
+std::uint8_t ChannelOf(std::uint8_t start, double lean);

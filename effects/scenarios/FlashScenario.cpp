@@ -151,7 +151,7 @@ const TWidgetAttributes& TFlashScenario::AttributeList()
               },
           .Answers = [](W& w) { return !w.m_properties.empty(); },
           .Save = [](W& w, const IHierStoragePtr& s) {
-              PutStrAttr(s, "value", w.GetPropertyValues(), w.m_actionType != fst_Idle && !w.m_properties.empty());
+              PutStrAttr(s, "value", w.GetSavedPropertyValues(), w.m_actionType != fst_Idle && !w.m_properties.empty());
           }},
         TAttribute<W, bool>("show_on_start").Field(&W::m_showOnStart).Saved(ESaved::WhenChanged)
             .Property([](W& w) { return w.m_showOnStart; })
@@ -343,6 +343,14 @@ void TFlashScenario::SetPropertyValues(const std::string& text)
 }
 
 std::string TFlashScenario::GetPropertyValues() const
+{
+    std::string text;
+    for (std::size_t i = 0; i < m_properties.size(); ++i)
+        text += (i == 0 ? "" : ";") + VarToStr(m_properties[i].Value);
+    return text;
+}
+
+std::string TFlashScenario::GetSavedPropertyValues() const
 {
     std::string text;
     for (std::size_t i = 0; i < m_properties.size(); ++i) {

@@ -75,6 +75,8 @@ public:
     std::string GetPropertyNames() const;
     void SetPropertyValues(const std::string& text);
     std::string GetPropertyValues() const;
+    // The values with their flags, as saved.
+    std::string GetSavedPropertyValues() const;
 
     bool GetRunning() const { return m_running; }
     bool GetTimed() const { return m_timed; }

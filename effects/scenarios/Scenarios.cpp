@@ -52,11 +52,8 @@ std::int32_t TTransparentScenario::LevelAt(std::int32_t time) const
 
 void TTransparentScenario::SetTarget(const IWidgetPtr& value)
 {
-    // The old target is still in its owner's tree: it is restored and let go, never finished.
-    if (m_target) {
-        m_target->SetTransparentLevel(m_savedLevel);
-        m_target.reset();
-    }
+    // The old target is let go as it stands; it is still in its owner's tree, so it is not finished.
+    m_target.reset();
     // A scenario that held itself would keep itself alive once it has finished and left its owner.
     if (value.get() == static_cast<IWidget*>(this)) {
         Diagnostics::Warning("scenario '" + GetFullName() + "': a scenario cannot be its own target");

@@ -64,6 +64,10 @@ TEST_F(DemoBenchTwainMove, PairPickIsWonByClicksOnThePairsThenRestartedAndSkippe
     }
     Run->Frames(60);
     ExpectEnded(TBenchStatus::bs_Won);
+    // The game itself makes only its "win" widget; the demo's template marks it won, so nothing
+    // asks to skip it any more.
+    EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean());
+    EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
 
     RestartAndSkip();
     game = std::dynamic_pointer_cast<TTwainPickWidget>(Bench()->HostedGame());

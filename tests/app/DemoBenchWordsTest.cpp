@@ -1,12 +1,11 @@
 // The word search on the running demo's mini-game bench, by mouse input alone: each hidden word
 // dragged from its first to its last cell (positions read from the cells' widgets), each found word
 // staying marked on the drawn grid, until all four are found and the game is won; then restarted and
-// skipped. The German game asks for German words and its list shows them.
+// skipped. Its words belong to both languages: the German game asks for the same words.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/DemoMiniGameBench.h"
@@ -22,9 +21,8 @@ class DemoBenchWords : public TBenchTest {};
 
 TEST_F(DemoBenchWords, FourDraggedWordsWinTheWordSearchThenItIsRestartedAndSkipped)
 {
-    for (const auto& [language, words] :
-         {std::pair{"en", std::vector<std::string>{"GEAR", "LAMP", "KITE", "ROPE"}},
-          std::pair{"de", std::vector<std::string>{"SEIL", "POST", "RING", "DOSE"}}}) {
+    const std::vector<std::string> words{"HAND", "SAND", "BALL", "RING"};
+    for (const char* language : {"en", "de"}) {
         SCOPED_TRACE(language);
         Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
@@ -37,12 +35,11 @@ TEST_F(DemoBenchWords, FourDraggedWordsWinTheWordSearchThenItIsRestartedAndSkipp
         EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
         ASSERT_EQ(game->Rules().Words(), words);
         const std::string path = game->GetName() + "/";
-        // The list shows the language's words; the other language's labels stay empty.
-        const std::string other = words[0] == "GEAR" ? "SEIL" : "GEAR";
-        for (const std::string& word : {words[0], words[1], words[2], words[3], other}) {
+        // The list shows the words.
+        for (const std::string& word : words) {
             const IWidgetPtr label = game->GetWidget("word_" + word);
             ASSERT_TRUE(label) << word;
-            EXPECT_EQ(UTF8Encode(label->GetPropertyValue("text").AsWideString()), word == other ? "" : word);
+            EXPECT_EQ(UTF8Encode(label->GetPropertyValue("text").AsWideString()), word);
         }
         // A found word stays marked on the drawn grid: each cell's corner, away from its letter, changes
         // colour once its word is found.

@@ -146,7 +146,7 @@ TEST_F(CategoryTest, AGroupTextIsANameThenItsCategoriesUpToAFurtherColon)
         {"Bob:a;b:c", "Bob", {"a", "b"}},
         {"Bob", "Bob", {}},
         {"Bob:", "Bob", {}},
-        {"Bob:a;;a;", "Bob", {"a"}},
+        {"Bob:a;;a;", "Bob", {"a", "", "a", ""}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -292,19 +292,21 @@ TEST_F(CategoryTest, SkippingWinsWithTheLastRegularIdealMatch)
     EXPECT_EQ(Param(*second, "win", "c1"), "Ann");
 }
 
-TEST_F(CategoryTest, AControlListWithRepeatedOrEmptyEntriesCanBeWonByPicking)
+TEST_F(CategoryTest, AControlListWithRepeatedOrEmptyEntriesCanNeverBeWonByPicking)
 {
+    // A group never holds a category twice nor an empty one, so it never reaches the control's count.
     for (const char* control : {"x;x", "x;y;", ";x;;y"}) {
         SCOPED_TRACE(control);
         auto game = Load();
         ASSERT_TRUE(game);
         SetUpTest(*game, control, {"Ann"});
         Pick("Ann", "x");
-        if (game->Rules().Control().size() > 1)
-            Pick("Ann", "y");
-        EXPECT_TRUE(game->GetWin());
-        EXPECT_EQ(game->Rules().IdealMatch(), "Ann");
+        Pick("Ann", "y");
+        EXPECT_EQ(Plays("Ann", "x", "succsess_click"), 1);
+        EXPECT_FALSE(game->GetWin());
+        EXPECT_EQ(game->Rules().IdealMatch(), "");
     }
+    EXPECT_EQ(CategoryRules::SplitCategories(";x;;y"), (TCategoryNames{"", "x", "", "y"}));
     // An empty control list never wins.
     auto game = Load();
     ASSERT_TRUE(game);

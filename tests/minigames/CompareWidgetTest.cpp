@@ -84,9 +84,10 @@ TEST_F(MiniGameTest, CompareGroupsFromTheirText)
         {"a,b;a,c;d,e", 'a', 1, false, {"a:1", "b:1", "a:1", "c:1"}},
         // No group: the first press wins.
         {"", 'e', 0, true, {}},
-        // A trailing ";" or an empty member leaves no group that no click can take.
-        {"a,b;", 'b', 0, true, {"a:0", "b:0"}},
-        {"a,,b;;c", 'c', 1, false, {"c:1"}},
+        // A trailing ";" leaves a group with no members, which no click can take: only a skip ends
+        // that game; empty pieces count as groups.
+        {"a,b;", 'b', 1, false, {"a:1", "b:1"}},
+        {"a,,b;;c", 'c', 2, false, {"c:2"}},
         // A member without a widget gets no pick; its group is taken all the same.
         {"a,zz;c,d", 'a', 1, false, {"a:1"}},
         // A click on a picture of no group changes nothing.

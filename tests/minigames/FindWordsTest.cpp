@@ -4,6 +4,7 @@
 #include "tests/minigames/MiniGameFixture.h"
 
 #include "foundation/core/Diagnostics.h"
+#include "foundation/text/MultiLanguages.h"
 #include "minigames/FindWordsWidget.h"
 
 #include <set>
@@ -129,14 +130,14 @@ TEST_F(FindWords, ASelectionIsReadByCellIdBothWays)
     }
 }
 
-TEST_F(FindWords, AFoundWordPlaysCorrectOnceAndTheLastWordWins)
+TEST_F(FindWords, AFoundWordPlaysCorrectOnceAndAnEmptyWordLeavesOnlyTheSkip)
 {
     auto game = Load(WordsXml({"CAT", "DOG"}, "CAT;DOG;"));
     ASSERT_TRUE(game);
-    // The declared attributes read back as properties: the words without the empty last one.
+    // The declared attributes read back as properties: the words with the empty last one.
     EXPECT_EQ(game->GetPropertyValue("row_count").AsInteger(), 2);
     EXPECT_EQ(game->GetPropertyValue("column_count").AsInteger(), 3);
-    EXPECT_EQ(VarToStr(game->GetPropertyValue("list")), "CAT;DOG");
+    EXPECT_EQ(VarToStr(game->GetPropertyValue("list")), "CAT;DOG;");
     DragWord("c00", "c02");
     const TStrings played = Played(*game);
     ASSERT_GE(played.size(), 2u);
@@ -146,14 +147,34 @@ TEST_F(FindWords, AFoundWordPlaysCorrectOnceAndTheLastWordWins)
     for (const std::string& p : Played(*game))
         EXPECT_EQ(p.rfind("correct", 0), std::string::npos) << p;
     EXPECT_EQ(game->Rules().Found(), TStrings{"CAT"});
-    EXPECT_FALSE(game->GetWin());
-    // The trailing ";" leaves no word that no selection can spell.
+    // The trailing ";" leaves an empty word that no selection spells: every word found, no win.
     DragWord("c10", "c12");
+    EXPECT_EQ(game->Rules().Found(), (TStrings{"CAT", "DOG"}));
+    EXPECT_FALSE(game->GetWin());
+    game->Skip();
     EXPECT_TRUE(game->GetWin());
     EXPECT_TRUE(game->GetWidget("win"));
     // Won: presses start nothing.
     H->Press(CentreOf("c00"));
     EXPECT_FALSE(game->Rules().Selecting());
+}
+
+TEST_F(FindWords, TheListIsTakenAsWrittenWithoutLanguageReferences)
+{
+    ML_SetFileReader([](const std::string&, std::string& text) {
+        text = "<l id='t' name='T'><strings><string name='words'>CAT</string></strings></l>";
+        return true;
+    });
+    ML_Initialize();
+    ML_SetLanguage("");
+    auto game = Load(WordsXml({"CAT"}, "%words%"));
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->Rules().Words(), TStrings{"%words%"});
+    DragWord("c00", "c02");
+    EXPECT_TRUE(game->Rules().Found().empty());
+    EXPECT_FALSE(game->GetWin());
+    ML_Finalize();
+    ML_SetFileReader(nullptr);
 }
 
 TEST_F(FindWords, TheSelectionFollowsTheCursorInStraightLinesOnly)
@@ -230,11 +251,12 @@ TEST_F(FindWords, GridsThatDoNotFitAreReportedAndPlayWhatFits)
     ASSERT_TRUE(game);
     DragWord("c00", "c02");
     EXPECT_TRUE(game->GetWin());
-    // No word at all: reported, only the skip ends it.
+    // Only empty words: reported, only the skip ends it.
     Diagnostics::TCapture capture;
     game = Load(WordsXml({"CAT"}, ";"));
     ASSERT_TRUE(game);
-    EXPECT_TRUE(capture.Contains("no word to find")) << capture.Text();
+    EXPECT_EQ(game->Rules().Words(), (TStrings{"", ""}));
+    EXPECT_TRUE(capture.Contains("holds an empty word")) << capture.Text();
     DragWord("c00", "c02");
     EXPECT_FALSE(game->GetWin());
 }

@@ -422,6 +422,21 @@ TEST_F(GatheringTest, AMissingSequencePlacesThePicturesOnTheBoard)
     EXPECT_EQ(capture.Count(), 2) << capture.Text();
 }
 
+TEST_F(GatheringTest, ADisplayPathThatLeadsBackToTheBoardLeavesItsPieces)
+{
+    // "./." names the board itself: showing a task there would clear the game's pieces.
+    auto game = Load(GatheringXml("sequence=\"seq\" task_widgets=\"d0;./.\"",
+                                  GatheringGroups("", "") + "<task element=\"1;4\"/>"));
+    ASSERT_TRUE(game);
+    for (const char* piece : {"p1", "q1", "seq", "d0", "reset"}) {
+        ASSERT_TRUE(game->GetWidget(piece)) << piece;
+        EXPECT_FALSE(game->GetWidget(piece)->GetDead()) << piece;
+    }
+    EXPECT_EQ(Recorded("d0", "show_", "push_name"), (std::vector<std::string>{"p1", "p4"}));
+    ClickOn("p1");
+    EXPECT_EQ(Recorded("seq", "push_", "push_name"), std::vector<std::string>{"p1"});
+}
+
 TEST_F(GatheringTest, GroupsSharingAnIdAreWonAsOne)
 {
     Diagnostics::TCapture capture;

@@ -43,8 +43,13 @@ TEST_F(MiniGameTest, FollowWidgetsParseEachEntryAndSkipOnlyMalformedOnes)
         {"a:2_3x4_5", {{"a", 2, 4, 3, 5}}, 0},
         {"a:_5x_7", {{"a", 0, 0, 5, 7}}, 0},
         {"a:-1.5x2", {{"a", -1.5, 2, 0, 0}}, 0},
-        // An empty part after ":" is not written; an unparsable entry is dropped, the rest read.
-        {"a:;b", {{"a", 1, 1, 0, 0}, {"b", 1, 1, 0, 0}}, 0},
+        // A ":" with nothing after it before ";" is a number that does not convert; an unparsable
+        // entry is dropped with a warning, the rest read.
+        {"a:;b", {{"b", 1, 1, 0, 0}}, 1},
+        {"a;b:", {{"a", 1, 1, 0, 0}, {"b", 1, 1, 0, 0}}, 0},
+        // An empty name would name the game itself: it is passed over.
+        {"lens;", {{"lens", 1, 1, 0, 0}}, 0},
+        {":2;lens", {{"lens", 1, 1, 0, 0}}, 0},
         {"a:q", {}, 1},
         {"a:q;b:2", {{"b", 2, 0, 0, 0}}, 1},
         {"a:1_", {}, 1},
@@ -228,6 +233,21 @@ TEST_F(MiniGameTest, TheFollowerTracksTheMouseAndTheCursorHidesInsideTheArea)
     EXPECT_FALSE(lens->GetVisible());
     H->Move(TPoint{12, 12});
     EXPECT_EQ(CurrentCursor(), "default");
+}
+
+TEST_F(MiniGameTest, AnEmptyFollowerNameLeavesTheGameInItsPlace)
+{
+    // "lens;" ends with an empty name, which as a path names the game itself.
+    auto game = LoadBaseGame(*H, "follow_widgets=\"lens;\" follow_width=\"100\" follow_height=\"100\"",
+                             "<widgets>" + BoxXml("a", 0, 0) +
+                                 "<widget type=\"test_box\" name=\"lens\" visible=\"yes\" width=\"4\" "
+                                 "height=\"4\"/></widgets>");
+    ASSERT_TRUE(game);
+    H->Move(TPoint{10, 12});
+    H->Frame(10);
+    EXPECT_EQ(game->GetAnchorLeft(), 0);
+    EXPECT_EQ(game->GetAnchorTop(), 0);
+    EXPECT_EQ(game->GetWidget("lens")->GetAnchorLeft(), 10);
 }
 
 TEST_F(MiniGameTest, EveryMouseMessageOverAChildGoesToTheGameWithThePickedChild)

@@ -331,9 +331,10 @@ TEST_F(PackageRulesTest, TheDealCountsFreeCellsForwardFromCellOne)
     EXPECT_EQ(random->Drawn(), 1);
 }
 
-TEST_F(PackageRulesTest, TheDealEndsWithMoreItemsThanFreeCells)
+TEST_F(PackageRulesTest, TheDealDrawsFromACounterOfTheItemsDealtAndEndsWithMoreItemsThanCells)
 {
-    // Mend: each item counts the free cells left; an item that finds none stays off the mask.
+    // The draw's bound starts at the cell count and falls by one per item dealt, whatever the item
+    // takes; an item that finds no free cell stays off the mask without a draw.
     auto random = TStrictRandom::Install();
     Board.Options().InfelicityX = Board.Options().InfelicityY = 5;
     Row({1, 1});
@@ -342,15 +343,27 @@ TEST_F(PackageRulesTest, TheDealEndsWithMoreItemsThanFreeCells)
     Item("c", 1, {{0, 0}}, TPoint{500, 700});
     Item("d", 1, {{0, 0}}, TPoint{500, 800});
     random->Draw(1, 2);  // a: the 3rd free cell from cell 1 is cell 1, its second cell reaches none
-    random->Draw(0, 2);  // b: cell 0 (a did not fit and left no cell taken)
-    random->Draw(0, 1);  // c: cell 1
-    Board.Shuffle();
+    random->Draw(0, 1);  // b: cell 0 (a did not fit and left no cell taken)
+    Board.Shuffle();     // c: Random(0) draws nothing and gives 0: cell 1
     EXPECT_EQ(Occupants(), (std::vector<std::string>{"b", "c"}));
     EXPECT_EQ(View.Anchors["a"], (TPoint{100, 0}));
     EXPECT_EQ(View.Z["a"], 5);
-    // d finds no free cell: no draw, left where it is.
+    // d: the counter is below 0 and cell 0 is taken: left where it is.
     EXPECT_EQ(View.Anchors["d"], (TPoint{500, 800}));
-    EXPECT_EQ(random->Drawn(), 3);
+    EXPECT_EQ(random->Drawn(), 2);
+
+    // Below 0 an item goes to cell 0 when that is free: three items too long for the row
+    // spend the counter, the fourth lands on cell 0 without a draw.
+    Items.clear();
+    View.Anchors.clear();
+    for (const char* name : {"w1", "w2", "w3"})
+        Item(name, 1, {{0, 0}, {100, 0}, {200, 0}}, TPoint{500, 500});
+    Item("x", 1, {{0, 0}}, TPoint{500, 900});
+    random->Draw(0, 2).Draw(0, 1);  // w1, w2: cell 0, no fit; w3: Random(0), cell 0, no fit
+    Board.Shuffle();
+    EXPECT_EQ(Occupants(), (std::vector<std::string>{"x", ""}));
+    EXPECT_EQ(View.Anchors["x"], (TPoint{0, 0}));
+    EXPECT_EQ(random->Drawn(), 4);
 }
 
 TEST_F(PackageRulesTest, TheDealOntoAnotherGroupWithoutEngageAlienEnds)

@@ -225,6 +225,13 @@ TEST_F(TilesTest, TilesAllHolesAndFreeSwapping)
     ASSERT_TRUE(Game);
     H->Click(CentreOf("t3"));
     EXPECT_EQ(Count("pick_"), 1);
+    // Added as its template makes it (here paused): neither queued nor started by the game.
+    for (int i = 0; i < Game->GetWidgets()->GetCount(); ++i) {
+        const IWidgetPtr child = Game->GetWidgets()->GetItemsI(i);
+        if (child->GetName().rfind("pick_", 0) == 0) {
+            EXPECT_TRUE(child->GetPaused());
+        }
+    }
     EXPECT_TRUE(Moves().empty());
     EXPECT_EQ(Game->GetState(), S::sIDLE);
     H->Click(CentreOf("t3"));

@@ -178,6 +178,25 @@ TEST_F(PyramidTest, BuildingTakingBackAndTheStagesToTheWin)
     EXPECT_EQ(random.Source->Left(), 0u);
 }
 
+TEST_F(PyramidTest, APieceTakenBackCanBeStackedAgainAtOnce)
+{
+    // The piece taken back leaves at once, so the same kind stacked again before the next frame
+    // takes its name and place.
+    TPyramidRandom random;
+    random.Source->Draw(0, 1).Draw(0, 1);
+    auto board = Load(PyramidXml("a;b;c", "3;3", 1));
+    ASSERT_TRUE(board);
+    ClickKinds("ba");
+    H->Click(CentreOf("pyramid/a_2"));
+    EXPECT_EQ(BuiltKinds(*board), (std::vector<std::string>{"b"}));
+    ClickKinds("a");
+    EXPECT_EQ(Children("pyramid"), (std::vector<std::string>{"b_1", "a_2"}));
+    ASSERT_TRUE(H->Widget("pyramid/a_2"));
+    EXPECT_FALSE(H->Widget("pyramid/a_2")->GetDead());
+    H->Click(CentreOf("pyramid/a_2"));
+    EXPECT_EQ(BuiltKinds(*board), (std::vector<std::string>{"b"}));
+}
+
 TEST_F(PyramidTest, ARaisedStageCanBeCompleted)
 {
     TPyramidRandom random;

@@ -305,7 +305,7 @@ TEST_F(RingPuzzleTest, LockedRingsAndOtherChildrenDoNotTurnWhenDragged)
 
 TEST_F(RingPuzzleTest, LeavingTheRingsTurnsOneStepAndLetsGo)
 {
-    ASSERT_TRUE(LoadGame("<ring widget=\"a\" neibours=\"1\"/><ring widget=\"b\" step=\"0\"/>"));
+    ASSERT_TRUE(LoadGame("<ring widget=\"a\" neibours=\"1\"/><ring widget=\"b\" step=\"-0.5\"/>"));
     DragThrough(P(130, 100), {P(200, 290)});
     EXPECT_NEAR(WidgetAngle("a"), 36, 1e-9);
     EXPECT_EQ(Game->GetHeldRing(), -1);
@@ -314,10 +314,27 @@ TEST_F(RingPuzzleTest, LeavingTheRingsTurnsOneStepAndLetsGo)
     H->Frame(20);
     EXPECT_NEAR(WidgetAngle("a"), 36, 1e-9);
     H->Release(P(130, 100));
-    // A ring whose step is 0 is let go without a turn.
+    // Whatever the step: a negative one turns the ring back by it.
     DragThrough(P(330, 100), {P(200, 290)});
-    EXPECT_EQ(WidgetAngle("b"), 30);
+    EXPECT_NEAR(WidgetAngle("b"), 30 - 0.5 * 180 / std::numbers::pi, 1e-9);
     EXPECT_EQ(Game->GetHeldRing(), -1);
+    H->Release(P(200, 290));
+
+    // A step of 0 turns nothing; one whose turn is too large for a double leaves the ring as it was,
+    // still lined up by a drag.
+    for (const char* step : {"0", "1e308"}) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(LoadGame("<ring widget=\"a\" neibours=\"1\"/><ring widget=\"b\" step=\"" + std::string(step) +
+                             "\"/>", "infelicity=\"1\""));
+        DragThrough(P(330, 100), {P(200, 290)});
+        H->Release(P(200, 290));
+        EXPECT_EQ(WidgetAngle("b"), 30);
+        EXPECT_EQ(Game->Rules().At(1).Angle, 30);
+        const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+        DragThrough(P(300 + static_cast<int>(std::lround(30 * c)), 100 - static_cast<int>(std::lround(30 * s))),
+                    {P(328, 97), P(330, 100)});
+        EXPECT_TRUE(Game->GetWin());
+    }
 }
 
 TEST_F(RingPuzzleTest, LiningUpTheNeighboursWinsWhileARingIsHeld)

@@ -87,15 +87,16 @@ TEST(GalleryRules, ATargetIsHitOnTheBoardAndFoundByItsLastName)
 }
 
 // Targets t0…: every state's animation is a 20×20 box named after the target at 40·i (alive until
-// replaced), "dead" a box too; "time" a flash that lives for its period; "shoot" a flash.
+// replaced), "dead" a box too; "time" a flash that lives for its period; "shoot" a flash; all come out
+// running, since the game adds them without starting them.
 std::shared_ptr<TShootingGalleryWidget> LoadGallery(TWidgetHarness& h, const std::string& attributes,
                                                     int targets, bool templates = true, bool score = true)
 {
     std::string factories =
         FactoryXml("win", "<widget type=\"group_widget\" name=\"win\" paused=\"yes\"/>") +
-        FactoryXml("time", "<widget type=\"flash_scenario\" name=\"time\" paused=\"yes\" actiontype=\"idle\" "
+        FactoryXml("time", "<widget type=\"flash_scenario\" name=\"time\" actiontype=\"idle\" "
                            "duration=\"%time%\" dead_on_end=\"yes\"/>") +
-        FactoryXml("shoot", "<widget type=\"flash_scenario\" name=\"shot\" paused=\"yes\" actiontype=\"idle\" "
+        FactoryXml("shoot", "<widget type=\"flash_scenario\" name=\"shot\" actiontype=\"idle\" "
                             "duration=\"50\" dead_on_end=\"yes\"/>");
     std::string elements;
     for (int i = 0; i < targets; ++i) {
@@ -230,6 +231,7 @@ TEST_F(GalleryGameTest, TargetAnimationsGetTheCursorWithTheXOffset)
     ASSERT_TRUE(appear);
     EXPECT_EQ(VarToStr(appear->GetPropertyValue("mx")), std::to_string(100 - 30 + TShootingGalleryWidget::MouseXOffset));
     EXPECT_EQ(VarToStr(appear->GetPropertyValue("my")), "60");
+    EXPECT_TRUE(appear->GetPaused()) << "the game adds the animation as its template makes it";
 }
 
 }  // namespace

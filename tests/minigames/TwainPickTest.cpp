@@ -86,7 +86,7 @@ TEST_F(TwainPick, ClickScriptsTakePairsReleaseWrongOnesAndChainTheirAnimations)
         std::vector<std::string> anims;  // effect children, sorted
         std::string chainedOn;           // the pick animation whose "next" list is checked
         std::string next;
-        bool won;
+        bool over;                       // the "win" widget has been made
     };
     const std::vector<TCase> cases = {
         {"a-b;c-d", "ab", "c-d", {"pick_a", "pick_b", "remove_a", "remove_b"}, "pick_b", "remove_a;remove_b", false},
@@ -107,7 +107,8 @@ TEST_F(TwainPick, ClickScriptsTakePairsReleaseWrongOnesAndChainTheirAnimations)
         EXPECT_EQ(VarToStr(game->GetPropertyValue("list")), c.left);
         EXPECT_EQ(TwainAnims(*game), c.anims);
         EXPECT_EQ(game->CurrentPick(), "");
-        EXPECT_EQ(game->GetWin(), c.won);
+        EXPECT_EQ(TwainWinChildren(*game), c.over ? 1 : 0);
+        EXPECT_FALSE(game->GetWin()) << "the game's own end is its \"win\" widget alone";
         IWidgetPtr chained = game->GetWidget(c.chainedOn);
         ASSERT_TRUE(chained);
         EXPECT_FALSE(chained->GetPaused());
@@ -164,32 +165,39 @@ TEST_F(TwainPick, AnItemsOwnFactoryMakesItsAnimationWithItsValues)
     EXPECT_FALSE(pick->GetPaused());
 }
 
-TEST_F(TwainPick, AGameWithoutPairsIsOverDuringLoadAndTheLastPairWins)
+TEST_F(TwainPick, AGameWithoutPairsIsOverDuringLoadAndTheLastPairMakesTheWinWidgetAlone)
 {
+    // Over means the "win" widget is made: Win is not called, so "win" and "need_skip" keep their
+    // values and the single items left still answer clicks.
     for (const char* list : {"", "a;b"}) {
         SCOPED_TRACE(list);
         auto game = LoadTwainPick(*H, list);
         ASSERT_TRUE(game);
         Begin();
-        EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean());
-        EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
         EXPECT_EQ(TwainWinChildren(*game), 1);
+        EXPECT_FALSE(game->GetPropertyValue("win").AsBoolean());
+        EXPECT_TRUE(game->GetPropertyValue("need_skip").AsBoolean());
+        EXPECT_TRUE(game->GetActive());
         ClickItems("a");
-        EXPECT_FALSE(game->GetWidget("pick_a"));
+        EXPECT_EQ(game->GetWidget("pick_a") != nullptr, std::string(list) == "a;b");
     }
     auto game = LoadTwainPick(*H, "a-b;c-d");
     ASSERT_TRUE(game);
     Begin();
     EXPECT_TRUE(game->GetPropertyValue("need_skip").AsBoolean());
     ClickItems("abdc");
-    EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean());
-    EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
     EXPECT_EQ(TwainWinChildren(*game), 1);
+    EXPECT_FALSE(game->GetPropertyValue("win").AsBoolean());
+    EXPECT_TRUE(game->GetPropertyValue("need_skip").AsBoolean());
     EXPECT_EQ(VarToStr(game->GetPropertyValue("list")), "");
-    // Over: clicks make nothing more.
+    // Nothing is left to pick: clicks make nothing more.
     const std::vector<std::string> before = TwainAnims(*game);
     ClickItems("eab");
     EXPECT_EQ(TwainAnims(*game), before);
+    // Skipping it now marks it won and makes no second "win" widget.
+    game->Skip();
+    EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean());
+    EXPECT_EQ(TwainWinChildren(*game), 1);
 }
 
 TEST_F(TwainPick, TheShuffleHandsTheSamePlacesBackToTheSameItems)
@@ -254,7 +262,7 @@ TEST_F(TwainPick, SaveWritesTheGroupsLeftAndAnEmptyListOnlyOverAnExistingOne)
     game->Save(saved);
     EXPECT_EQ(VarToStr(saved->GetAttr("list", TVariant())), "c-d");
     ClickItems("cd");
-    ASSERT_TRUE(game->GetWin());
+    ASSERT_EQ(TwainWinChildren(*game), 1);
     saved = XMLStorage::CreateStorageFromUTF8("<widget/>");
     game->Save(saved);
     EXPECT_TRUE(saved->GetAttr("list", TVariant::Null()).IsNull());

@@ -11,6 +11,7 @@
 #include "effects/appearance/EffectWidget.h"
 #include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/Params.h"
 #include "tests/support/MemoryHierStorage.h"
@@ -28,12 +29,22 @@ bool Near(std::uint32_t got, std::uint32_t want)
     return true;
 }
 
+// An effect whose "state" reads as a text that is no number.
+class TTextStateEffect : public TAppearanceEffect {
+public:
+    TVariant GetPropertyValue(const std::string& name) override
+    {
+        return name == "state" ? TVariant(std::string("over")) : TAppearanceEffect::GetPropertyValue(name);
+    }
+};
+
 class AppearanceEffects : public TWidgetTest {
 protected:
     void SetUp() override
     {
         TWidgetTest::SetUp();
         RegisterEffectClasses();
+        GeneralClasses::AddClass<TTextStateEffect>("test_text_state_effect");
     }
 
     std::shared_ptr<TAppearanceEffectWidget> Fx() { return H->WidgetAs<TAppearanceEffectWidget>("fx"); }
@@ -183,6 +194,16 @@ TEST_F(AppearanceEffects, AnUnknownNameOrAChildThatIsNoEffectLeavesTheListAtOne)
     }
 }
 
+TEST_F(AppearanceEffects, AStateThatIsNoNumberEndsTheEffect)
+{
+    ASSERT_TRUE(H->Load(AppearanceTree("<widget type=\"test_text_state_effect\" name=\"e\" durationtime=\"1000\"/>")));
+    Apply("e");
+    EXPECT_EQ(List()->GetEffectState(), 0);
+    EXPECT_NO_THROW(Step(10));
+    EXPECT_EQ(List()->GetEffectState(), 1);
+    EXPECT_FALSE(List()->GetCurrentEffect());
+}
+
 // --- visibility of the appearance effect widget -----------------------------------------
 
 enum TStart { st_Hidden, st_Shown, st_Showing, st_Hiding };
@@ -272,10 +293,18 @@ TEST_F(AppearanceEffects, EffectStateWithoutAnEffectListReadsNull)
 
 TEST_F(AppearanceEffects, ChildrenStandStillAndTheCapturedPictureIsDrawnAtTheContentsPlace)
 {
-    // A fractional anchor: the picture must land on the pixels the content had.
-    for (const char* anchor : {"anchor_left=\"10\" anchor_top=\"20\"", "anchor_left=\"10.5\" anchor_top=\"19.5\""}) {
-        SCOPED_TRACE(anchor);
-        ASSERT_TRUE(H->Load(AppearanceTree(ShowHide(), "", anchor)));
+    // The picture is drawn at round(x + content offset), x the widget's rounded anchor and the offset
+    // the content's left and top less the anchor: with the anchor (10.5, 19.5) the content lies at
+    // (15, 26), the offset is (4.5, 6.5) and the picture lands at (round(14.5), round(26.5)) = (14, 26).
+    struct TCase {
+        const char* anchor;
+        TPoint drawn;
+    };
+    const TCase cases[] = {{"anchor_left=\"10\" anchor_top=\"20\"", {15, 26}},
+                           {"anchor_left=\"10.5\" anchor_top=\"19.5\"", {14, 26}}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.anchor);
+        ASSERT_TRUE(H->Load(AppearanceTree(ShowHide(), "", c.anchor)));
         H->SetRepaintCheck(true);
         auto fx = Fx();
         auto box = H->WidgetAs<TTestBoxWidget>("fx/box");
@@ -283,21 +312,24 @@ TEST_F(AppearanceEffects, ChildrenStandStillAndTheCapturedPictureIsDrawnAtTheCon
         H->Frame(0);
         TRect content;
         fx->TVisualGroupWidget::GetBoundRect(content);
+        EXPECT_EQ(content.Left, 15);
+        EXPECT_EQ(content.Top, 26);
         TRect bound;
         fx->GetBoundRect(bound);
         EXPECT_EQ(RectsText({bound}), RectsText({content}));
-        EXPECT_PRED2(Near, H->Pixel(content.Left, content.Top), 0xFF00FF00u);
-        EXPECT_PRED2(Near, H->Pixel(content.Right - 1, content.Bottom - 1), 0xFF00FF00u);
-        EXPECT_FALSE(Near(H->Pixel(content.Left - 1, content.Top), 0xFF00FF00u));
-        EXPECT_FALSE(Near(H->Pixel(content.Right, content.Bottom - 1), 0xFF00FF00u));
+        const std::int32_t right = c.drawn.X + 10, bottom = c.drawn.Y + 8;
+        EXPECT_PRED2(Near, H->Pixel(c.drawn.X, c.drawn.Y), 0xFF00FF00u);
+        EXPECT_PRED2(Near, H->Pixel(right - 1, bottom - 1), 0xFF00FF00u);
+        EXPECT_FALSE(Near(H->Pixel(c.drawn.X - 1, c.drawn.Y), 0xFF00FF00u));
+        EXPECT_FALSE(Near(H->Pixel(right, bottom - 1), 0xFF00FF00u));
 
         box->Updates.clear();
         box->SetColor(0xFFFF0000);
         H->Frame(50);
         EXPECT_TRUE(box->Updates.empty());
-        EXPECT_PRED2(Near, H->Pixel(content.Left + 2, content.Top + 2), 0xFF00FF00u) << "the children are not drawn";
-        // A screen point maps into the list as it is drawn: the box's origin is the picture's.
-        TPoint inList = List()->ScreenToWidget(TPoint{content.Left, content.Top});
+        EXPECT_PRED2(Near, H->Pixel(c.drawn.X + 2, c.drawn.Y + 2), 0xFF00FF00u) << "the children are not drawn";
+        // A screen point maps into the list as it is drawn: the picture's top left is the list's origin.
+        TPoint inList = List()->ScreenToWidget(c.drawn);
         EXPECT_EQ(inList.X, 0);
         EXPECT_EQ(inList.Y, 0);
 

@@ -219,6 +219,22 @@ TEST_F(MultiParticles, TheSharedRemainderPutsEverySubParticleUnderTheSecondParen
     EXPECT_GE(parents[1]->SubParticles.size(), 8u);
 }
 
+TEST_F(MultiParticles, EveryEmissionSetsTheBatchSizeAlsoWhenItIsEmpty)
+{
+    // 10 per second: 100 ms give a batch of 1, the next 50 ms a batch of 0, which "Create" sees too:
+    // a particle the command makes afterwards reads "total_index" 0.
+    auto ps = Load("", Type("q", "", 10, "c_a := total_index", "image := -1"));
+    ps->IWidgetUpdate(100);
+    const auto& subs = ps->GetRootParticle()->SubParticles;
+    ASSERT_EQ(subs.size(), 1u);
+    EXPECT_EQ(ReadCell(subs[0]->Values, 1, 1), 1.0f);
+    ps->IWidgetUpdate(50);
+    ASSERT_EQ(subs.size(), 1u);
+    ps->ExecuteCommand(WC_AddParticles, Params({}));
+    ASSERT_EQ(subs.size(), 2u);
+    EXPECT_EQ(ReadCell(subs[1]->Values, 1, 1), 0.0f);
+}
+
 TEST_F(MultiParticles, CommandOneCreatesOfTheFirstTypeWithItsValues)
 {
     Diagnostics::TCapture capture;

@@ -346,7 +346,23 @@ TEST_F(ParticleTest, ColourAndAlphaVariation)
     for (std::size_t i = 0; i < 100; ++i)
         ASSERT_EQ(At(*plain, i).StartColor, (TRGBQuad{0x30, 0x20, 0x10, 0xFF}));
 
-    // Variations at the integer limit lean far past the channel's range: clamped, never overflowing.
+    // A variation past 100 leans beyond the end colour: each channel keeps the low 8 bits of its sum.
+    // 1.5 of the way from 0 to 200 is 300, stored as 44; the fade starts from there.
+    SetGlobalRandom(std::make_shared<TParticleScriptedRandom>(std::vector<std::int32_t>{0, 0, 0, 0, 0, 0, 150, 0}));
+    auto beyond = Load<TStochasticParticleSystem>(
+        "stochastic_particle_system",
+        R"(color_start="$FF000000" color_end="$FFC8C8C8" color_variation="200" lifetime_min="1000"
+           lifetime_max="1000" emission_count="1000")");
+    beyond->ClearParticles();
+    beyond->Update(1);
+    beyond->SetEmissionCount(0);
+    ASSERT_EQ(beyond->GetParticleCount(), 1);
+    EXPECT_EQ(At(*beyond, 0).StartColor, (TRGBQuad{44, 44, 44, 0xFF}));
+    beyond->Update(499);
+    EXPECT_EQ(At(*beyond, 0).Color.rgbRed, 122) << "44 + 156 · 0.499, rounded";
+
+    // Variations at the integer limit lean far past the channel's range: the sums wrap in 64 bits,
+    // never overflowing. 200 + 4294967294 keeps 198; 255 + 5476083300 keeps 99.
     SetGlobalRandom(std::make_shared<TParticleScriptedRandom>(
         std::vector<std::int32_t>{0, 0, 0, 0, 0, 0, -2147483647, -2147483647}));
     auto extreme = Load<TStochasticParticleSystem>(
@@ -356,7 +372,7 @@ TEST_F(ParticleTest, ColourAndAlphaVariation)
     extreme->ClearParticles();
     extreme->Update(1);
     ASSERT_EQ(extreme->GetParticleCount(), 1);
-    EXPECT_EQ(At(*extreme, 0).StartColor, (TRGBQuad{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(At(*extreme, 0).StartColor, (TRGBQuad{198, 198, 198, 99}));
 }
 
 TEST_F(ParticleTest, AlphaComesFromItsOwnAttributesAndFadesIn)

@@ -334,6 +334,42 @@ TEST_F(FlashNodes, ANodeStoppedBeforeItStartedTakesStartThenEndValues)
     EXPECT_TRUE(node->GetPaused());
 }
 
+TEST_F(FlashNodes, APlayStartsTheNodeOnceSoItsPreviousNodeEndsOnce)
+{
+    // "b" stops "a" when it starts: one play of "b" ends "a" once, its text appended once and its
+    // next list run once.
+    ASSERT_TRUE(H->Load(Timeline(
+        FlashNode("a", R"(properties="label" value="str_inc:x" next="playsound:s")", kSounds) +
+        FlashNode("b", R"(paused="yes" actiontype="idle" duration="500" previos="a" stop_previos="yes")"))));
+    const auto a = H->WidgetAs<TFlashScenario>("a");
+    H->Frame(10);
+    ASSERT_TRUE(a->GetRunning());
+    H->Engine->PlayedSounds.clear();
+    H->WidgetAs<TFlashScenario>("b")->Play();
+    EXPECT_FALSE(a->GetRunning());
+    EXPECT_EQ(VarToStr(H->Widget("box")->GetPropertyValue("label")), "a;x");
+    EXPECT_EQ(SoundLog(*H->Engine), std::vector<std::string>{"s"});
+}
+
+TEST_F(FlashNodes, ANodeMovedToAnotherGroupKeepsWhatItAnimates)
+{
+    // Moving finishes the node under its old owner and starts it under the new one; its
+    // properties and values are its definition and stay.
+    ASSERT_TRUE(H->Load(Timeline(R"(<widget type="group_widget" name="g1" visible="yes"><widgets>)" +
+                                 FlashNode("n", R"(paused="yes" linked_owner=".." duration="0" properties="anchor_left"
+                                     value="50")") +
+                                 R"(</widgets></widget><widget type="group_widget" name="g2" visible="yes"/>)")));
+    const IWidgetPtr node = H->Widget("g1/n");
+    ASSERT_TRUE(node);
+    H->Widget("g1")->GetWidgets()->Delete(TVariant(std::string("n")));
+    H->Widget("g2")->GetWidgets()->Add(node);
+    ASSERT_EQ(H->Widget("g2/n"), node);
+    node->Play();
+    H->Frame(10);
+    EXPECT_EQ(H->Widget("box")->GetAnchorLeft(), 50.0);
+    EXPECT_EQ(VarToStr(node->GetPropertyValue("properties")), "anchor_left");
+}
+
 TEST_F(FlashNodes, ListsStartAndStopNodesAndPlaySounds)
 {
     const std::string followers =
@@ -482,6 +518,9 @@ TEST_F(FlashNodes, SavingRebuildsTheAttributes)
         const TVariant saved = target->GetAttr(name, TVariant::Null());
         EXPECT_EQ(saved.IsNull() ? "<absent>" : VarToStr(saved), value) << name;
     }
+    // Read back, "value" gives the values after their prefixes, without the saved flags.
+    EXPECT_EQ(VarToStr(node->GetPropertyValue("value")), "5;1-2;x");
+    EXPECT_EQ(VarToStr(node->GetPropertyValue("properties")), "anchor_left;z;label");
 
     // Attributes already present are brought up to date, "-1" included; a tracking node keeps
     // its ranges readable; "mousestop" off beside "waitmouseup" survives.

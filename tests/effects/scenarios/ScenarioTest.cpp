@@ -67,6 +67,18 @@ TEST_F(Transitions, FourStepsOverASecondFollowTheRoundedShare)
     }
 }
 
+TEST_F(Transitions, ALoopingTransitionKeepsSteppingPastTheIntegerRangeOfStepsTimesTime)
+{
+    // 4 steps x 600000126 ms passes 2^31: the share is still 2400000.504, step 2400001 mod 4 = 1.
+    ASSERT_TRUE(H->Load(Tree(R"(<widget type="sequience_transition_effect" name="t" visible="yes" durationtime="1000"
+        extraparams="\loop=yes"><widgets>)" + Steps(4) + "</widgets></widget>")));
+    H->Frame(0);
+    H->Frame(600000126);
+    EXPECT_EQ(ShownStep(H->Widget("t")), 1);
+    H->Frame(374);
+    EXPECT_EQ(ShownStep(H->Widget("t")), 2);
+}
+
 TEST_F(Transitions, NoDurationOrNoStepsShowNothing)
 {
     ASSERT_TRUE(H->Load(Tree(R"(<widget type="sequience_transition_effect" name="t" visible="yes"><widgets>)" +
@@ -165,7 +177,7 @@ TEST_F(FadeAndMove, AMoveEndsAtItsEndPointWhateverTheLastTime)
     }
 }
 
-TEST_F(FadeAndMove, ANewTargetLetsTheOldOneGoRestoredAndAlive)
+TEST_F(FadeAndMove, ANewTargetLetsTheOldOneGoAsItStandsAndAlive)
 {
     ASSERT_TRUE(H->Load(Tree(std::string(kTargets) + R"(<widget type="transparent_scenario" name="fade"
         timetolive="1000" start_trans_level="255" end_trans_level="0" makeinvisible="yes"/>)")));
@@ -175,15 +187,15 @@ TEST_F(FadeAndMove, ANewTargetLetsTheOldOneGoRestoredAndAlive)
     fade->SetPropertyValue("widget", TVariant(IInterfacePtr(box)));
     H->Frame(250);
     fade->SetPropertyValue("widget", TVariant(IInterfacePtr(other)));
-    EXPECT_EQ(box->GetTransparentLevel(), 200);
+    EXPECT_EQ(box->GetTransparentLevel(), 192) << "the old target keeps the level it has, its saved one is not put back";
     EXPECT_TRUE(box->GetVisible()) << "re-targeting does not apply makeinvisible";
     EXPECT_TRUE(box->GetOwner()) << "the old target is not finished while still in its owner's tree";
     EXPECT_EQ(other->GetTransparentLevel(), 192) << "the new target takes the level of the current time";
     H->Frame(250);
-    EXPECT_EQ(box->GetTransparentLevel(), 200) << "the old target is no longer faded";
+    EXPECT_EQ(box->GetTransparentLevel(), 192) << "the old target is no longer faded";
     EXPECT_EQ(other->GetTransparentLevel(), 128);
     fade->SetPropertyValue("widget", TVariant());
-    EXPECT_EQ(other->GetTransparentLevel(), 100);
+    EXPECT_EQ(other->GetTransparentLevel(), 128);
     EXPECT_FALSE(VarSupports<IWidget>(fade->GetPropertyValue("widget")));
 }
 
