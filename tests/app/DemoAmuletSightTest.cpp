@@ -21,7 +21,7 @@ namespace {
 // The field the light sweeps: the scene above the panel's buttons.
 constexpr std::int32_t FieldWidth = 1024, FieldHeight = 630;
 // The box round the mouse in which the pointer's own picture and its shine may draw.
-constexpr std::int32_t PointerBefore = 6, PointerAfter = 34, PointerBox = PointerBefore + PointerAfter;
+constexpr std::int32_t PointerBefore = 22, PointerAfter = 34, PointerBox = PointerBefore + PointerAfter;
 // How far the light's profile is measured.
 constexpr int ProfileRadius = 260;
 
@@ -41,7 +41,7 @@ TShot ShootField(const TDemoRun& run, TRect part = TRect{0, 0, FieldWidth, Field
     return shot;
 }
 
-// The pixels of the pointer's box that the pointer draws (a pixel round each as well).
+// The pixels of the pointer's box that the pointer and its shine draw (two pixels round each as well).
 using TPointerInk = std::vector<bool>;
 
 bool UnderPointer(const TPointerInk& ink, TPoint p, std::int32_t x, std::int32_t y)
@@ -164,10 +164,10 @@ protected:
         for (std::int32_t dy = 0; dy < PointerBox; ++dy)
             for (std::int32_t dx = 0; dx < PointerBox; ++dx) {
                 const std::int32_t x = sky.X - PointerBefore + dx, y = sky.Y - PointerBefore + dy;
-                if (dollInk(skyLit, sky, x, y) < 12)
+                if (dollInk(skyLit, sky, x, y) < 6)
                     continue;
-                for (std::int32_t ny = std::max(0, dy - 1); ny <= std::min(PointerBox - 1, dy + 1); ++ny)
-                    for (std::int32_t nx = std::max(0, dx - 1); nx <= std::min(PointerBox - 1, dx + 1); ++nx)
+                for (std::int32_t ny = std::max(0, dy - 2); ny <= std::min(PointerBox - 1, dy + 2); ++ny)
+                    for (std::int32_t nx = std::max(0, dx - 2); nx <= std::min(PointerBox - 1, dx + 2); ++nx)
                         pointer[std::size_t(ny) * PointerBox + nx] = true;
             }
 

@@ -5,6 +5,7 @@
 
 #include "model/Enumerations.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "tests/app/DemoHarness.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/xvfb/XvfbScripts.h"
 
