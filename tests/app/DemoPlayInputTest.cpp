@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -164,6 +165,22 @@ TEST_F(DemoPlayInput, TheGardensDollIsShownAsWhatIsLeftAndTheAmuletsTextsShowWho
         ASSERT_TRUE(sign->GetVisible()) << "the doll is the last thing, and nothing says so";
         const TPoint at = WidgetScreenCentre(amulet);
         EXPECT_TRUE(DrawsInBox(*Run, sign, TRect{at.X - 58, at.Y - 24, at.X + 58, at.Y + 24}));
+
+        // The hint has nothing in the garden to point at: its line, drawn whole, sends the player to the
+        // amulet, and speaks of no drawer the garden lacks.
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
+        Run->ClickWidget("ui_group/hint_group/button_hint");
+        const IWidgetPtr line = play->GetWidget("texthint/text");
+        ASSERT_TRUE(line);
+        ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
+        EXPECT_EQ(HiddenGlyph(*Run, line), "") << "the hint's line";
+        const auto lower = [](std::string text) {
+            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+            return text;
+        };
+        const std::string said = lower(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))));
+        EXPECT_NE(said.find(lower(ML_ExpandString("%play_btn_amulet%"))), std::string::npos) << said;
+        EXPECT_EQ(said.find(language == "en" ? "drawer" : "schublade"), std::string::npos) << said;
 
         const IWidgetPtr doll = play->GetVoodooWidget();
         ASSERT_TRUE(doll);

@@ -934,30 +934,61 @@ TCanvas PaintDemoBadge() {
     return c;
 }
 
-// The voodoo amulet's veil: darkness twice the screen's size with a soft round hole in the middle,
-// centred on the cursor; and its colour mask, one row from a warm glow (the doll near) to a cold dim
-// blue (far), read by column.
+// The voodoo amulet's veil: darkness twice the screen's size with a hole in the middle, centred on
+// the cursor. The hole's bright disc is no wider than where the doll shows clearly (its fade is at
+// least half within 55 px of its anchor, and its ink lies within 26 px of that); round it a dim glow
+// fades out to 110 px, as far as the doll shows at all, so its first faint showing can be glimpsed.
 TCanvas PaintAmuletDarkness() {
     const int width = 2048, height = 1536;
     TCanvas c(width, height);
-    const float inner = 110, outer = 190;
+    const float clear = 18, edge = 26, glow = 110, far = 170;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const float d = std::hypot(x + 0.5f - width / 2.0f, y + 0.5f - height / 2.0f);
-            const float t = std::clamp((d - inner) / (outer - inner), 0.0f, 1.0f);
-            c.SetPixel(x, y, MakeColor(int(std::lround(t * 200)), 8, 6, 14));
+            float alpha = 0;
+            if (d >= far)
+                alpha = 210;
+            else if (d >= glow)
+                alpha = 190 + 20 * (d - glow) / (far - glow);
+            else if (d >= edge)
+                alpha = 150 + 40 * (d - edge) / (glow - edge);
+            else if (d > clear)
+                alpha = 150 * (d - clear) / (edge - clear);
+            c.SetPixel(x, y, MakeColor(int(std::lround(alpha)), 8, 6, 14));
         }
     }
     return c;
 }
 
+// The amulet's shine round the pointer's tip: a soft ring whose coverage the shine fills with the
+// colour mask's colour, clear in the middle, so that what the tip points at keeps its own colours.
+TCanvas PaintAmuletShine() {
+    const int size = 40;
+    TCanvas c(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - size / 2.0f, y + 0.5f - size / 2.0f) / (size / 2.0f);
+            const float t = std::clamp(1.0f - std::abs(d - 0.7f) / 0.3f, 0.0f, 1.0f);
+            c.SetPixel(x, y, MakeColor(int(std::lround(230 * t)), 255, 255, 255));
+        }
+    return c;
+}
+
+// The shine's colour mask, one row read by column at the doll's distance: a plain scale from a warm
+// orange glow (the doll near) through a pale middle to a cold blue (far, and out of view).
 TCanvas PaintColorMask() {
-    const int width = 256;
+    const int width = 512;
     TCanvas c(width, 1);
+    const float warm[3] = {255, 120, 30}, middle[3] = {240, 228, 200}, cold[3] = {50, 100, 230};
     for (int x = 0; x < width; ++x) {
         const float t = x / float(width - 1);
-        c.SetPixel(x, 0, MakeColor(int(std::lround(220 - 140 * t)), int(std::lround(255 - 175 * t)),
-                                   int(std::lround(224 - 104 * t)), int(std::lround(96 + 159 * t))));
+        const float* from = t < 0.5f ? warm : middle;
+        const float* to = t < 0.5f ? middle : cold;
+        const float u = t < 0.5f ? t * 2 : t * 2 - 1;
+        int rgb[3];
+        for (int i = 0; i < 3; ++i)
+            rgb[i] = int(std::lround(from[i] + (to[i] - from[i]) * u));
+        c.SetPixel(x, 0, MakeColor(255, rgb[0], rgb[1], rgb[2]));
     }
     return c;
 }
@@ -1064,6 +1095,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     // The voodoo amulet's darkness veil and the shine's colour mask.
     png("data/images/ui/amulet_darkness.png", PaintAmuletDarkness());
     png("data/images/ui/color_mask.png", PaintColorMask());
+    png("data/images/ui/amulet_shine.png", PaintAmuletShine());
     // The game content: scenes, close-up views, object sheets, avatars, category pictures and the
     // sprite geometry the scene definitions take in at build time.
     AddSceneArt(files);

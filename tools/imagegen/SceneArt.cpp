@@ -293,7 +293,8 @@ void PaintInkpot(TCanvas& c) {
 }
 
 void PaintVoodooDoll(TCanvas& c) {
-    TColor cloth = 0xFFB89A6Au, ink = 0xFF3A2A14u;
+    // Pale straw, so that even faint it stands out from the garden's lawn and hedge.
+    TColor cloth = 0xFFEADAAEu, ink = 0xFF3A2A14u;
     Outlined(c, {{22, 36}, {50, 36}, {56, 70}, {44, 70}, {36, 58}, {28, 70}, {16, 70}}, Shaded(36, 52, 20, cloth), ink);
     c.DrawLine(20, 40, 6, 52, 7, TPaint(cloth));
     c.DrawLine(52, 40, 66, 52, 7, TPaint(cloth));
@@ -725,8 +726,29 @@ TCanvas PaintWorkshop() {
     c.FillRect(120, 480, 780, 30, Vertical(480, 0xFFB07A48u, 510, 0xFF6A4424u));
     for (float x : {150.0f, 850.0f})
         c.FillRect(x, 510, 24, 200, TPaint(0xFF5A3A20u));
-    for (int i = 0; i < 7; ++i)
-        c.FillRing(160 + i * 110.0f, 180, 26, 26, 5, TPaint(0xFF505860u));
+    // A tool rack on the wall: a rail with pegs, each holding a tool of the room's own picture (none of
+    // them a place to fill).
+    c.FillRect(110, 138, 780, 12, Vertical(138, 0xFF8A5A30u, 150, 0xFF5A3A1Cu));
+    const TPaint steel(0xFF6A7480u), wood(0xFF7A4E28u);
+    for (int i = 0; i < 7; ++i) {
+        const float x = 160 + i * 110.0f;
+        c.FillCircle(x, 156, 5, TPaint(0xFF3A2A1Au));
+        switch (i % 3) {
+        case 0:  // a hammer, hung by its handle
+            c.DrawLine(x, 158, x, 236, 7, wood);
+            c.FillRect(x - 20, 226, 40, 16, steel);
+            break;
+        case 1:  // a saw
+            c.FillRect(x - 11, 156, 22, 20, wood);
+            c.FillPolygon({{x - 9, 176}, {x + 9, 176}, {x + 26, 252}, {x - 12, 252}}, steel);
+            break;
+        default:  // a spanner
+            c.DrawLine(x, 160, x, 232, 8, steel);
+            c.FillCircle(x, 240, 13, steel);
+            c.FillRect(x - 4, 238, 8, 16, TPaint(0xFFA8B4B0u));
+            break;
+        }
+    }
     Shelf(c, 80, 300, 300);
     Shelf(c, 660, 300, 300);
     Vignette(c, 100);

@@ -1,9 +1,11 @@
 // The amulet's darkness over a relaxed level on the real window.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "model/Enumerations.h"
 #include "play/Velmora2GameScreenGame.h"
+#include "tests/app/DemoHarness.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/xvfb/XvfbScripts.h"
 
@@ -41,6 +43,16 @@ void LookAmulet(TXvfbRun& run)
     run.MoveTo(TPoint{300, 300});
     run.Frames(30);
     run.Screenshot("amulet_dark");
+    // The light brought towards the doll: faint in the dim ring, whole in the bright disc.
+    if (const IWidgetPtr doll = play->GetVoodooWidget()) {
+        const TPoint at = WidgetScreenCentre(doll);
+        for (const auto& [away, name] : {std::pair{80, "amulet_doll_far"}, std::pair{40, "amulet_doll_near"},
+                                         std::pair{0, "amulet_doll_on"}}) {
+            run.MoveTo(TPoint{at.X - away, at.Y - away / 2});
+            run.Frames(10);
+            run.Screenshot(name);
+        }
+    }
     run.ClickWidget("ui_group/button_amulet_return");
     run.Frames(20);
     run.Check(!play->IsVoodooMode(), "the return button did not end the mode");
