@@ -312,8 +312,8 @@ TEST_F(DemoSelectTask, EachLabelSaysWhetherItsTaskIsOpenOrDone)
         const char* done;
         const char* left;
     };
-    for (const TCase& c : {TCase{"en", "Ann", "To do", "Done", "10 objects left"},
-                           TCase{"de", "Bea", "Offen", "Erledigt", "10 Gegenstände übrig"}}) {
+    for (const TCase& c : {TCase{"en", "Ann", "To do", "Done", "10 left at last count"},
+                           TCase{"de", "Bea", "Offen", "Erledigt", "10 übrig (letzter Stand)"}}) {
         SCOPED_TRACE(c.language);
         Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), c.language);
