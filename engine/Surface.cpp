@@ -29,12 +29,6 @@ TRect64 Widen(const TRect& r)
     return TRect64{r.Left, r.Top, r.Right, r.Bottom};
 }
 
-TCpuLevel CachedCpuLevel()
-{
-    static const TCpuLevel level = DetectCpuLevel();
-    return level;
-}
-
 }  // namespace
 
 // --- Rectangles and regions ---------------------------------------------------
@@ -349,7 +343,7 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
         return false;
     }
 
-    const TCopyLine line = plainCopy ? nullptr : GetCopyLine(CachedCpuLevel(), kind);
+    const TCopyLine line = plainCopy ? nullptr : ActiveBlendRows().copy[kind];
     // Only a surface copying onto itself can overlap.
     const bool selfCopy = source.get() == static_cast<const ISurface*>(this);
     // A blended row reads its destination: the rows a few ahead are asked for early, since rows lie
@@ -435,7 +429,7 @@ bool TSurface::FillRectOnce(TRGBQuad color, const ISurfacePtr& mask, TRect src, 
         return false;
     }
 
-    const TFillLine line = GetFillLine(CachedCpuLevel(), kind);
+    const TFillLine line = ActiveBlendRows().fill[kind];
     const TRect& walk = overDestination ? dst : src;
     const int w = walk.Right - walk.Left, h = walk.Bottom - walk.Top;
     if (w <= 0 || h <= 0)

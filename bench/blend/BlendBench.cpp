@@ -90,13 +90,13 @@ void BM_AlphaCopyLevel128(benchmark::State& state)
     SetBytes(state);
 }
 
-// The row routine of one kind at each processor level, without the surface around it.
+// The row routine of one kind at each processor level up to the active one, without the surface around it.
 template <TCopyLineKind Kind, TCpuLevel Level>
 void BM_CopyRows(benchmark::State& state)
 {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    if (DetectCpuLevel() < Level) {
-        state.SkipWithError("not on this processor");
+    if (ActiveCpuLevel() < Level) {
+        state.SkipWithError("above the active level");
         return;
     }
     auto src = MakeSprite(w, h, true);
