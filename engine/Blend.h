@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "foundation/core/Types.h"
@@ -16,6 +17,18 @@ TCpuLevel DetectCpuLevel();
 // Every level this processor runs, lowest first.
 std::vector<TCpuLevel> SupportedCpuLevels();
 const char* CpuLevelName(TCpuLevel level);
+
+// The environment variable that names the level surfaces draw at.
+inline constexpr const char* CpuLevelVariable = "VELMORA2_CPU_LEVEL";
+// "scalar", "sse2", "avx2" or "avx512", in any case; false for anything else.
+bool ParseCpuLevel(std::string_view text, TCpuLevel& level);
+// The level CpuLevelVariable names now, lowered to the processor's best (said on the diagnostics
+// channel, as is an unknown name, which gives the best); the best when it is unset.
+TCpuLevel CpuLevelFromEnvironment();
+// The level surfaces draw at: CpuLevelFromEnvironment() at the first drawing, until set.
+TCpuLevel ActiveCpuLevel();
+// Sets the level surfaces draw at from now on, lowered to the processor's best; returns the level set.
+TCpuLevel SetActiveCpuLevel(TCpuLevel level);
 
 // A copy row: count pixels of src blended onto dst at level L.
 using TCopyLine = void (*)(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha);
@@ -53,6 +66,16 @@ enum TFillLineKind : std::uint8_t {
 // next lower one, down to the scalar reference.
 TCopyLine GetCopyLine(TCpuLevel level, TCopyLineKind kind);
 TFillLine GetFillLine(TCpuLevel level, TFillLineKind kind);
+
+// Every routine of one level, looked up once.
+struct TBlendRows {
+    TCpuLevel level;
+    TCopyLine copy[cl_Count];
+    TFillLine fill[fl_Count];
+};
+const TBlendRows& GetBlendRows(TCpuLevel level);
+// The routines of the active level.
+const TBlendRows& ActiveBlendRows();
 
 std::uint8_t Saturate(int min, int max, int value);
 

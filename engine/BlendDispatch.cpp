@@ -4,6 +4,14 @@
 
 #include "engine/BlendInternal.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/core/Diagnostics.h"
+
 namespace {
 
 constexpr TCopyLine kScalarCopy[cl_Count] = {
@@ -38,7 +46,86 @@ TCpuLevel Detect()
     return TCpuLevel::Sse2;
 }
 
+TBlendRows MakeRows(TCpuLevel level)
+{
+    TBlendRows rows{};
+    rows.level = level;
+    for (int kind = 0; kind < cl_Count; ++kind)
+        rows.copy[kind] = GetCopyLine(level, static_cast<TCopyLineKind>(kind));
+    for (int kind = 0; kind < fl_Count; ++kind)
+        rows.fill[kind] = GetFillLine(level, static_cast<TFillLineKind>(kind));
+    return rows;
+}
+
+std::atomic<const TBlendRows*>& ActiveRows()
+{
+    static std::atomic<const TBlendRows*> rows{&GetBlendRows(CpuLevelFromEnvironment())};
+    return rows;
+}
+
 }  // namespace
+
+bool ParseCpuLevel(std::string_view text, TCpuLevel& level)
+{
+    std::string name;
+    for (char c : text)
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "scalar")
+        level = TCpuLevel::Scalar;
+    else if (name == "sse2")
+        level = TCpuLevel::Sse2;
+    else if (name == "avx2")
+        level = TCpuLevel::Avx2;
+    else if (name == "avx512")
+        level = TCpuLevel::Avx512;
+    else
+        return false;
+    return true;
+}
+
+TCpuLevel CpuLevelFromEnvironment()
+{
+    const TCpuLevel best = DetectCpuLevel();
+    const char* text = std::getenv(CpuLevelVariable);
+    if (!text || !*text)
+        return best;
+    TCpuLevel level;
+    if (!ParseCpuLevel(text, level)) {
+        Diagnostics::Warning(std::string(CpuLevelVariable) + ": unknown processor level \"" + text +
+                             "\" (scalar, sse2, avx2 or avx512); drawing at " + CpuLevelName(best));
+        return best;
+    }
+    if (level > best) {
+        Diagnostics::Report(TDiagLevel::Info, std::string(CpuLevelVariable) + " asks for " + CpuLevelName(level) +
+                                                  ", beyond this processor; drawing at " + CpuLevelName(best));
+        return best;
+    }
+    return level;
+}
+
+TCpuLevel ActiveCpuLevel()
+{
+    return ActiveBlendRows().level;
+}
+
+TCpuLevel SetActiveCpuLevel(TCpuLevel level)
+{
+    level = std::min(level, DetectCpuLevel());
+    ActiveRows().store(&GetBlendRows(level), std::memory_order_relaxed);
+    return level;
+}
+
+const TBlendRows& GetBlendRows(TCpuLevel level)
+{
+    static const TBlendRows rows[] = {MakeRows(TCpuLevel::Scalar), MakeRows(TCpuLevel::Sse2),
+                                      MakeRows(TCpuLevel::Avx2), MakeRows(TCpuLevel::Avx512)};
+    return rows[static_cast<int>(level)];
+}
+
+const TBlendRows& ActiveBlendRows()
+{
+    return *ActiveRows().load(std::memory_order_relaxed);
+}
 
 TCpuLevel DetectCpuLevel()
 {

@@ -4,6 +4,10 @@
 
 #include "engine/Blend.h"
 
+#include <emmintrin.h>
+
+#include <cstring>
+
 #if defined(__AVX2__)
 #include <immintrin.h>
 #endif
@@ -20,25 +24,58 @@ TFillLine GetFillLineAvx512(TFillLineKind kind);
 // own copy; the shared bodies must never be merged across the -mavx2 boundary.
 namespace {
 
-// The scalar reference under the names of the vector rows: the tail of a row too short for a vector.
-struct TScalarRows {
-    static constexpr TCopyLine CopyAlphaChannel = CopyLineWithAlphaChannel;
-    static constexpr TCopyLine CopyAlphaChannelAndLevel = CopyLineWithAlphaChannelAndTransparencyLevel;
-    static constexpr TCopyLine CopyLevel = CopyLineWithTransparencyLevel;
-    static constexpr TFillLine FillFast = FillLineFast;
-    static constexpr TFillLine FillLevel = FillLineWithTransparencyLevel;
-    static constexpr TFillLine FillAlphaChannel = FillLineWithAlphaChannel;
-    static constexpr TFillLine FillAlphaChannelAndLevel = FillLineWithAlphaChannelAndTransparencyLevel;
-    static constexpr TFillLine FillAddition = FillRect_BlendingLine_Addition;
-};
+// The first n of four pixels (n 1 to 3) in 128 bits, the rest 0, and back: nothing beyond them is touched.
+inline __m128i LoadPartial128(const TRGBQuad* p, int n)
+{
+    int first, third = 0;
+    std::memcpy(&first, p, 4);
+    if (n == 1)
+        return _mm_cvtsi32_si128(first);
+    if (n == 3)
+        std::memcpy(&third, p + 2, 4);
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_cvtsi32_si128(third));
+}
 
-// V supplies: Vec, N (pixels per vector) and the packed operations used below. Channels
+inline void StorePartial128(TRGBQuad* p, __m128i v, int n)
+{
+    if (n == 1) {
+        const int first = _mm_cvtsi128_si32(v);
+        std::memcpy(static_cast<void*>(p), &first, 4);
+        return;
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    if (n == 3) {
+        const int third = _mm_cvtsi128_si32(_mm_srli_si128(v, 8));
+        std::memcpy(static_cast<void*>(p + 2), &third, 4);
+    }
+}
+
+// V supplies: Vec, N (pixels per vector), LoadPartial and StorePartial (the first n < N pixels) and the packed operations used below. Channels
 // are widened to 16-bit lanes, where every intermediate of the rules stays below 65536.
-// Tail takes the pixels left after the last whole vector: the scalar reference, or the rows of a
-// narrower vector.
-template <class V, class Tail = TScalarRows>
+// The pixels after the last whole vector go through one vector of which only they are loaded and stored.
+template <class V>
 struct TSimdRows {
     using Vec = typename V::Vec;
+
+    // step(i, n) for the n pixels from i: n is V::N but for the last, shorter step.
+    template <class F>
+    static void ForEachVector(int count, F step)
+    {
+        int i = 0;
+        for (; i + V::N <= count; i += V::N)
+            step(i, V::N);
+        if (i < count)
+            step(i, count - i);
+    }
+
+    static Vec Load(const TRGBQuad* p, int n) { return n == V::N ? V::Load(p) : V::LoadPartial(p, n); }
+    static void Store(TRGBQuad* p, Vec v, int n)
+    {
+        if (n == V::N)
+            V::Store(p, v);
+        else
+            V::StorePartial(p, v, n);
+    }
 
     // (d × (256 − w) + s × w) >> 8, which is d + floor(w × (s − d) / 256), formed as
     // (d × 256 + (s − d) × w) >> 8: the same sum modulo 65536 with one product.
@@ -56,26 +93,25 @@ struct TSimdRows {
 
     static Vec Select(Vec mask, Vec a, Vec b) { return V::Or(V::And(mask, a), V::AndNot(mask, b)); }
 
-    static void CopyAlphaChannel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha)
+    static void CopyAlphaChannel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t, bool dstAlpha)
     {
         if (!dstAlpha) {
-            CopyAlphaChannelOpaque(src, dst, count, level);
+            CopyAlphaChannelOpaque(src, dst, count);
             return;
         }
         const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
         const Vec one = V::Set16(1), full = V::Set16(255);
-        int i = 0;
-        for (; i + V::N <= count; i += V::N) {
-            const Vec s = V::Load(src + i), d = V::Load(dst + i);
+        ForEachVector(count, [&](int i, int n) {
+            const Vec s = Load(src + i, n), d = Load(dst + i, n);
             const bool srcClear = V::AllOnes(V::CmpEq32(V::And(s, alphaMask), zero));
             const Vec dClear = V::CmpEq32(V::And(d, alphaMask), zero);
             if (srcClear) {
                 // A clear source changes nothing, except the forced alpha and the clear destination rule.
                 if (!dstAlpha)
-                    V::Store(dst + i, V::Or(d, alphaMask));
+                    Store(dst + i, V::Or(d, alphaMask), n);
                 else if (!V::AllZero(dClear))
-                    V::Store(dst + i, Select(dClear, s, d));
-                continue;
+                    Store(dst + i, Select(dClear, s, d), n);
+                return;
             }
             Vec half[2];
             for (int h = 0; h < 2; ++h) {
@@ -88,29 +124,30 @@ struct TSimdRows {
             }
             Vec out = V::Pack16(half[0], half[1]);
             out = dstAlpha ? Select(dClear, s, out) : V::Or(out, alphaMask);
-            V::Store(dst + i, out);
-        }
-        Tail::CopyAlphaChannel(src + i, dst + i, count - i, level, dstAlpha);
+            Store(dst + i, out, n);
+        });
     }
 
     // Onto a destination without alpha the alpha bytes come out 255 whatever the rule gives
-    // them: only the colour lanes are worked out.
-    static void CopyAlphaChannelOpaque(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level)
+    // them: only the colour lanes are worked out, with no unpacking. Each pixel's 32 bits hold blue
+    // and red as two 16-bit lanes (x & 0x00FF00FF), and green and alpha as two more (each lane >> 8).
+    static void CopyAlphaChannelOpaque(const TRGBQuad* src, TRGBQuad* dst, int count)
     {
         const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
-        int i = 0;
-        for (; i + V::N <= count; i += V::N) {
-            const Vec s = V::Load(src + i), d = V::Load(dst + i);
+        const Vec low = V::Set32(0x00FF00FF), high = V::Set32(static_cast<int>(0xFF00FF00u)), green = V::Set32(0xFF00);
+        ForEachVector(count, [&](int i, int n) {
+            const Vec s = Load(src + i, n), d = Load(dst + i, n);
             if (V::AllOnes(V::CmpEq32(V::And(s, alphaMask), zero))) {
-                V::Store(dst + i, V::Or(d, alphaMask));
-                continue;
+                Store(dst + i, V::Or(d, alphaMask), n);
+                return;
             }
-            const Vec sLo = V::UnpackLo8(s, zero), sHi = V::UnpackHi8(s, zero);
-            const Vec lo = Mix16(V::UnpackLo8(d, zero), sLo, V::BroadcastAlpha16(sLo));
-            const Vec hi = Mix16(V::UnpackHi8(d, zero), sHi, V::BroadcastAlpha16(sHi));
-            V::Store(dst + i, V::Or(V::Pack16(lo, hi), alphaMask));
-        }
-        Tail::CopyAlphaChannel(src + i, dst + i, count - i, level, false);
+            const Vec sGA = V::Srl16_8(s), dGA = V::Srl16_8(d);
+            const Vec w = V::AlphaPairs16(s, sGA);
+            // Mix16 per lane: blue and red shifted back down, green kept in its high byte.
+            const Vec rb = V::Srl16_8(V::Add16(V::Sll16_8(d), V::Mul16(V::Sub16(V::And(s, low), V::And(d, low)), w)));
+            const Vec g = V::And(V::Add16(V::And(d, high), V::Mul16(V::Sub16(sGA, dGA), w)), green);
+            Store(dst + i, V::Or(V::Or(rb, g), alphaMask), n);
+        });
     }
 
     static void CopyAlphaChannelAndLevel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level,
@@ -118,12 +155,11 @@ struct TSimdRows {
     {
         const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
         const Vec level16 = V::Set16(level);
-        int i = 0;
-        for (; i + V::N <= count; i += V::N) {
-            const Vec s = V::Load(src + i);
+        ForEachVector(count, [&](int i, int n) {
+            const Vec s = Load(src + i, n);
             if (V::AllOnes(V::CmpEq32(V::And(s, alphaMask), zero)))
-                continue;
-            const Vec d = V::Load(dst + i);
+                return;
+            const Vec d = Load(dst + i, n);
             Vec half[2], weight[2];
             for (int h = 0; h < 2; ++h) {
                 const Vec s16 = h ? V::UnpackHi8(s, zero) : V::UnpackLo8(s, zero);
@@ -142,18 +178,16 @@ struct TSimdRows {
                 const Vec dClear = V::CmpEq32(V::And(d, alphaMask), zero);
                 out = Select(V::And(dClear, weighted), s, out);
             }
-            V::Store(dst + i, out);
-        }
-        Tail::CopyAlphaChannelAndLevel(src + i, dst + i, count - i, level, dstAlpha);
+            Store(dst + i, out, n);
+        });
     }
 
     static void CopyLevel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha)
     {
         const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
         const Vec level16 = V::Set16(level);
-        int i = 0;
-        for (; i + V::N <= count; i += V::N) {
-            const Vec s = V::Load(src + i), d = V::Load(dst + i);
+        ForEachVector(count, [&](int i, int n) {
+            const Vec s = Load(src + i, n), d = Load(dst + i, n);
             Vec half[2];
             for (int h = 0; h < 2; ++h) {
                 const Vec s16 = h ? V::UnpackHi8(s, zero) : V::UnpackLo8(s, zero);
@@ -163,9 +197,8 @@ struct TSimdRows {
             Vec out = V::Pack16(half[0], half[1]);
             if (dstAlpha)
                 out = Select(V::CmpEq32(V::And(d, alphaMask), zero), s, out);
-            V::Store(dst + i, out);
-        }
-        Tail::CopyLevel(src + i, dst + i, count - i, level, dstAlpha);
+            Store(dst + i, out, n);
+        });
     }
 
     static void FillFast(TRGBQuad color, const TRGBQuad*, TRGBQuad* dst, int count, std::uint8_t level,
@@ -174,10 +207,8 @@ struct TSimdRows {
         if (!dstAlpha)
             color.rgbAlpha = 255;
         const Vec c = V::Set32(static_cast<int>(ColorToARGB(color)));
-        int i = 0;
-        for (; i + V::N <= count; i += V::N)
-            V::Store(dst + i, c);
-        Tail::FillFast(color, nullptr, dst + i, count - i, level, dstAlpha);
+        (void)level;
+        ForEachVector(count, [&](int i, int n) { Store(dst + i, c, n); });
     }
 
     static void FillLevel(TRGBQuad color, const TRGBQuad*, TRGBQuad* dst, int count, std::uint8_t level,
@@ -192,38 +223,35 @@ struct TSimdRows {
         const Vec c16 = V::UnpackLo8(V::Set32(static_cast<int>(ColorToARGB(color))), zero);
         const Vec bias = V::Add16(V::Mul16(c16, V::Set16(level)), V::Set16(255));
         const Vec keep = V::Set16(255 - level);
-        int i = 0;
-        for (; i + V::N <= count; i += V::N) {
-            const Vec d = V::Load(dst + i);
+        ForEachVector(count, [&](int i, int n) {
+            const Vec d = Load(dst + i, n);
             const Vec lo = V::Srl16_8(V::Add16(V::Mul16(V::UnpackLo8(d, zero), keep), bias));
             const Vec hi = V::Srl16_8(V::Add16(V::Mul16(V::UnpackHi8(d, zero), keep), bias));
             const Vec dAlpha = V::And(d, alphaMask);
             Vec out = V::Or(V::AndNot(alphaMask, V::Pack16(lo, hi)), dstAlpha ? V::MaxU8(dAlpha, levelAlpha) : dAlpha);
             if (dstAlpha)
                 out = Select(V::CmpEq32(dAlpha, zero), clearColor, out);
-            V::Store(dst + i, out);
-        }
-        Tail::FillLevel(color, nullptr, dst + i, count - i, level, dstAlpha);
+            Store(dst + i, out, n);
+        });
     }
 
     // The colour through the mask's alpha m: m 255 gives the colour, m 0 leaves the pixel
     // (alpha forced without a destination alpha), a clear destination takes the colour at m.
-    static void FillAlphaChannel(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count, std::uint8_t level,
+    static void FillAlphaChannel(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count, std::uint8_t,
                                  bool dstAlpha)
     {
         const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
         const Vec full = V::Set16(255);
         const Vec c = V::Set32(static_cast<int>(ColorToARGB(color)));
         const Vec c16 = V::UnpackLo8(c, zero);
-        int i = 0;
-        for (; i + V::N <= count; i += V::N) {
-            const Vec m = V::And(V::Load(mask + i), alphaMask);
-            const Vec d = V::Load(dst + i);
+        ForEachVector(count, [&](int i, int n) {
+            const Vec m = V::And(Load(mask + i, n), alphaMask);
+            const Vec d = Load(dst + i, n);
             const Vec mClear = V::CmpEq32(m, zero);
             if (V::AllOnes(mClear)) {
                 if (!dstAlpha)
-                    V::Store(dst + i, V::Or(d, alphaMask));
-                continue;
+                    Store(dst + i, V::Or(d, alphaMask), n);
+                return;
             }
             Vec half[2];
             for (int h = 0; h < 2; ++h) {
@@ -239,9 +267,8 @@ struct TSimdRows {
             out = Select(mClear, d, out);
             if (!dstAlpha)
                 out = V::Or(out, alphaMask);
-            V::Store(dst + i, out);
-        }
-        Tail::FillAlphaChannel(color, mask + i, dst + i, count - i, level, dstAlpha);
+            Store(dst + i, out, n);
+        });
     }
 
     // The colour at weight w = (m × L) >> 8; w 0 leaves the pixel whole, a clear destination
@@ -253,12 +280,11 @@ struct TSimdRows {
         const Vec full = V::Set16(255), level16 = V::Set16(level);
         const Vec c = V::Set32(static_cast<int>(ColorToARGB(color)));
         const Vec c16 = V::UnpackLo8(c, zero);
-        int i = 0;
-        for (; i + V::N <= count; i += V::N) {
-            const Vec m = V::And(V::Load(mask + i), alphaMask);
+        ForEachVector(count, [&](int i, int n) {
+            const Vec m = V::And(Load(mask + i, n), alphaMask);
             if (V::AllOnes(V::CmpEq32(m, zero)))
-                continue;
-            const Vec d = V::Load(dst + i);
+                return;
+            const Vec d = Load(dst + i, n);
             Vec half[2], weight[2];
             for (int h = 0; h < 2; ++h) {
                 const Vec m16 = V::BroadcastAlpha16(h ? V::UnpackHi8(m, zero) : V::UnpackLo8(m, zero));
@@ -274,9 +300,8 @@ struct TSimdRows {
             if (dstAlpha)
                 out = Select(V::CmpEq32(V::And(d, alphaMask), zero), V::Or(V::AndNot(alphaMask, c), w), out);
             out = Select(V::CmpEq32(w, zero), d, out);
-            V::Store(dst + i, out);
-        }
-        Tail::FillAlphaChannelAndLevel(color, mask + i, dst + i, count - i, level, dstAlpha);
+            Store(dst + i, out, n);
+        });
     }
 
     // Each colour channel adds (c × a) >> 8, a = (m × colour weight) >> 8, saturating at 255
@@ -287,13 +312,12 @@ struct TSimdRows {
         const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
         const Vec full = V::Set16(255), colorWeight = V::Set16((color.rgbAlpha * level) >> 8);
         const Vec c16 = V::UnpackLo8(V::Set32(static_cast<int>(ColorToARGB(color))), zero);
-        int i = 0;
-        for (; i + V::N <= count; i += V::N) {
-            const Vec m = V::And(V::Load(mask + i), alphaMask);
+        ForEachVector(count, [&](int i, int n) {
+            const Vec m = V::And(Load(mask + i, n), alphaMask);
             const Vec mClear = V::CmpEq32(m, zero);
             if (V::AllOnes(mClear))
-                continue;
-            const Vec d = V::Load(dst + i);
+                return;
+            const Vec d = Load(dst + i, n);
             Vec half[2];
             for (int h = 0; h < 2; ++h) {
                 const Vec m16 = V::BroadcastAlpha16(h ? V::UnpackHi8(m, zero) : V::UnpackLo8(m, zero));
@@ -303,9 +327,8 @@ struct TSimdRows {
                 const Vec alpha = dstAlpha ? V::Add16(a, V::Srl16_8(V::Mul16(d16, V::Sub16(full, a)))) : d16;
                 half[h] = JoinAlpha16(col, alpha);
             }
-            V::Store(dst + i, Select(mClear, d, V::Pack16(half[0], half[1])));
-        }
-        Tail::FillAddition(color, mask + i, dst + i, count - i, level, dstAlpha);
+            Store(dst + i, Select(mClear, d, V::Pack16(half[0], half[1])), n);
+        });
     }
 };
 
@@ -316,6 +339,24 @@ struct TAvx2 {
     static constexpr int N = 8;
     static Vec Load(const TRGBQuad* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
     static void Store(TRGBQuad* p, Vec v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    // Four pixels in 128 bits, then the rest in the upper half.
+    static Vec LoadPartial(const TRGBQuad* p, int n)
+    {
+        if (n < 4)
+            return _mm256_zextsi128_si256(LoadPartial128(p, n));
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), n > 4 ? LoadPartial128(p + 4, n - 4) : _mm_setzero_si128(), 1);
+    }
+    static void StorePartial(TRGBQuad* p, Vec v, int n)
+    {
+        if (n < 4) {
+            StorePartial128(p, _mm256_castsi256_si128(v), n);
+            return;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
+        if (n > 4)
+            StorePartial128(p + 4, _mm256_extracti128_si256(v, 1), n - 4);
+    }
     static Vec Zero() { return _mm256_setzero_si256(); }
     static Vec Set16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
     static Vec Set32(int v) { return _mm256_set1_epi32(v); }
@@ -336,10 +377,21 @@ struct TAvx2 {
     static Vec CmpEq32(Vec a, Vec b) { return _mm256_cmpeq_epi32(a, b); }
     static bool AllOnes(Vec a) { return _mm256_movemask_epi8(a) == -1; }
     static bool AllZero(Vec a) { return _mm256_movemask_epi8(a) == 0; }
-    static Vec BroadcastAlpha16(Vec a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
+    static Vec BroadcastAlpha16(Vec a)
+    {
+        return _mm256_shuffle_epi8(a, _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7,
+                                                       6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
+    }
     static Vec AlphaLanes16()
     {
         return _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    }
+    // Each pixel's alpha byte (of packed pixels) in both of its 16-bit lanes.
+    static Vec AlphaPairs16(Vec pixels, Vec)
+    {
+        const char z = -128;
+        return _mm256_shuffle_epi8(pixels, _mm256_setr_epi8(3, z, 3, z, 7, z, 7, z, 11, z, 11, z, 15, z, 15, z, 3, z, 3, z,
+                                                            7, z, 7, z, 11, z, 11, z, 15, z, 15, z));
     }
 };
 #endif

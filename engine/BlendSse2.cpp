@@ -10,6 +10,8 @@ struct TSse2 {
     static constexpr int N = 4;
     static Vec Load(const TRGBQuad* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static void Store(TRGBQuad* p, Vec v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+    static Vec LoadPartial(const TRGBQuad* p, int n) { return LoadPartial128(p, n); }
+    static void StorePartial(TRGBQuad* p, Vec v, int n) { StorePartial128(p, v, n); }
     static Vec Zero() { return _mm_setzero_si128(); }
     static Vec Set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
     static Vec Set32(int v) { return _mm_set1_epi32(v); }
@@ -31,6 +33,11 @@ struct TSse2 {
     static bool AllZero(Vec a) { return _mm_movemask_epi8(a) == 0; }
     static Vec BroadcastAlpha16(Vec a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
     static Vec AlphaLanes16() { return _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0); }
+    // Each pixel's alpha in both of its 16-bit lanes, from the green-and-alpha lanes (pixels >> 8 per lane).
+    static Vec AlphaPairs16(Vec, Vec greenAlpha)
+    {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(greenAlpha, 0xF5), 0xF5);
+    }
 };
 
 using TRows = TSimdRows<TSse2>;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/Blend.h"
 #include "foundation/core/Error.h"
@@ -27,12 +28,6 @@ struct TRect64 {
 TRect64 Widen(const TRect& r)
 {
     return TRect64{r.Left, r.Top, r.Right, r.Bottom};
-}
-
-TCpuLevel CachedCpuLevel()
-{
-    static const TCpuLevel level = DetectCpuLevel();
-    return level;
 }
 
 }  // namespace
@@ -349,24 +344,31 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
         return false;
     }
 
-    const TCopyLine line = plainCopy ? nullptr : GetCopyLine(CachedCpuLevel(), kind);
+    const TCopyLine line = plainCopy ? nullptr : ActiveBlendRows().copy[kind];
     // Only a surface copying onto itself can overlap.
     const bool selfCopy = source.get() == static_cast<const ISurface*>(this);
     // A blended row reads its destination: the rows a few ahead are asked for early, since rows lie
-    // a whole surface width apart where the processor does not guess them.
+    // a whole surface width apart where the processor does not guess them. Every cache line of a
+    // short row is asked for; a long row's middle the processor finds itself.
     constexpr int ahead = 8;
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(TRGBQuad);
+    const std::size_t lineStep = rowBytes <= 512 ? 64 : rowBytes;
     const auto prefetch = [&](int y) {
         if (line && y < h) {
-            const TRGBQuad* d = m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left;
-            __builtin_prefetch(d, 1);
-            __builtin_prefetch(d + w - 1, 1);
+            const char* d = reinterpret_cast<const char*>(m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left);
+            for (std::size_t b = 0; b < rowBytes; b += lineStep)
+                __builtin_prefetch(d + b, 1);
+            __builtin_prefetch(d + rowBytes - 1, 1);
         }
     };
+    // A plain surface's rows are read from its own list, without a call per row.
+    const TRGBQuad* const* srcLines =
+        typeid(*source) == typeid(TSurface) ? static_cast<const TSurface&>(*source).m_lines.data() : nullptr;
     for (int y = 0; y < ahead; ++y)
         prefetch(y);
     for (int y = 0; y < h; ++y) {
         prefetch(y + ahead);
-        const TRGBQuad* s = source->ScanLine(src.Top + y) + src.Left;
+        const TRGBQuad* s = (srcLines ? srcLines[src.Top + y] : source->ScanLine(src.Top + y)) + src.Left;
         TRGBQuad* d = m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left;
         if (plainCopy && selfCopy)
             std::memmove(d, s, static_cast<std::size_t>(w) * sizeof(TRGBQuad));
@@ -435,7 +437,7 @@ bool TSurface::FillRectOnce(TRGBQuad color, const ISurfacePtr& mask, TRect src, 
         return false;
     }
 
-    const TFillLine line = GetFillLine(CachedCpuLevel(), kind);
+    const TFillLine line = ActiveBlendRows().fill[kind];
     const TRect& walk = overDestination ? dst : src;
     const int w = walk.Right - walk.Left, h = walk.Bottom - walk.Top;
     if (w <= 0 || h <= 0)

@@ -190,7 +190,7 @@ void TSurface::TransformScale(const ISurfacePtr& source, std::int32_t stepX, std
     const TScaleTarget target{m_lines.data(), m_width, m_height, m_alphaChannel};
     // The fast form reads source rows after target rows were written: a surface scaled onto
     // itself takes the reference, which reads each source pixel when it is needed.
-    const TCpuLevel level = view.lines[0] == m_lines[0] ? TCpuLevel::Scalar : DetectCpuLevel();
+    const TCpuLevel level = view.lines[0] == m_lines[0] ? TCpuLevel::Scalar : ActiveCpuLevel();
     ScalePixels(level, view, target, ScaleStart(view.width, stepX, offsetX), ScaleStart(view.height, stepY, offsetY),
                 static_cast<std::uint32_t>(stepX), static_cast<std::uint32_t>(stepY), smooth);
 }

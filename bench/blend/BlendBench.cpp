@@ -1,4 +1,4 @@
-// Whole-surface copies and fills at screen sizes. Each of our operations runs beside the
+// Whole-surface copies and fills at screen sizes, and sprites of short rows. Each of our operations runs beside the
 // reference it is judged against: memcpy for the plain copy, memset for fills, pixman's
 // OVER and SDL's blended blit for the alpha copies.
 #include <benchmark/benchmark.h>
@@ -6,8 +6,11 @@
 #include <SDL.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "bench/support/PixmanComposite.h"
 #include "engine/Blend.h"
@@ -90,13 +93,13 @@ void BM_AlphaCopyLevel128(benchmark::State& state)
     SetBytes(state);
 }
 
-// The row routine of one kind at each processor level, without the surface around it.
+// The row routine of one kind at each processor level up to the active one, without the surface around it.
 template <TCopyLineKind Kind, TCpuLevel Level>
 void BM_CopyRows(benchmark::State& state)
 {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    if (DetectCpuLevel() < Level) {
-        state.SkipWithError("not on this processor");
+    if (ActiveCpuLevel() < Level) {
+        state.SkipWithError("above the active level");
         return;
     }
     auto src = MakeSprite(w, h, true);
@@ -176,6 +179,83 @@ void BM_MemsetRows(benchmark::State& state)
     SetBytes(state);
 }
 
+// Short rows: 1000 sprites width x 32 (a soft ellipse: opaque middle, clear corners) at random places
+// on a 1366 x 768 screen, copied through the surface at the level given, against pixman's OVER of the
+// same sprites. The argument is the sprite width.
+constexpr int kSprites = 1000, kSpriteHeight = 32;
+
+std::shared_ptr<TSurface> SoftSprite(int width)
+{
+    auto s = std::make_shared<TSurface>();
+    s->SetSize(width, kSpriteHeight);
+    s->SetAlphaChannel(true);
+    for (int y = 0; y < kSpriteHeight; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double dx = (x - (width - 1) / 2.0) / (width / 2.0), dy = (y - 15.5) / 16.0;
+            const double a = 2 * (1 - std::sqrt(dx * dx + dy * dy));
+            *s->FastGetPixelPtr(x, y) = TRGBQuad{static_cast<std::uint8_t>(x * 8), 160, static_cast<std::uint8_t>(y * 8),
+                                                 static_cast<std::uint8_t>(255 * std::clamp(a, 0.0, 1.0))};
+        }
+    return s;
+}
+
+std::vector<TPoint> SpritePlaces(int width)
+{
+    std::mt19937 rng(42);
+    std::vector<TPoint> places(kSprites);
+    for (TPoint& p : places)
+        p = TPoint{static_cast<std::int32_t>(rng() % static_cast<unsigned>(1366 - width)),
+                   static_cast<std::int32_t>(rng() % (768 - kSpriteHeight))};
+    return places;
+}
+
+template <TCpuLevel Level>
+void BM_SpriteCopy(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0));
+    if (DetectCpuLevel() < Level) {
+        state.SkipWithError("not on this processor");
+        return;
+    }
+    const TCpuLevel active = ActiveCpuLevel();
+    SetActiveCpuLevel(Level);
+    auto sprite = SoftSprite(w);
+    auto screen = MakeScreen(1366, 768);
+    const std::vector<TPoint> places = SpritePlaces(w);
+    const ISurfacePtr source = sprite;
+    for (auto _ : state) {
+        for (const TPoint& p : places)
+            screen->CopyRect(source, Rect(0, 0, w, kSpriteHeight), Rect(p.X, p.Y, p.X + w, p.Y + kSpriteHeight), 255,
+                             bm_Normal);
+        benchmark::ClobberMemory();
+    }
+    SetActiveCpuLevel(active);
+}
+
+void BM_PixmanSprites(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0));
+    auto sprite = SoftSprite(w);
+    auto screen = MakeScreen(1366, 768);
+    const std::vector<TPoint> places = SpritePlaces(w);
+    pixman_image_t* s = PixmanImage(sprite, w, kSpriteHeight);
+    pixman_image_t* d = PixmanImage(screen, 1366, 768);
+    for (auto _ : state) {
+        for (const TPoint& p : places)
+            pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, p.X, p.Y, w, kSpriteHeight);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+}
+
+void SpriteWidths(benchmark::internal::Benchmark* b)
+{
+    for (int w : {4, 7, 12, 16, 23, 32, 45, 64})
+        b->Arg(w);
+    b->Unit(benchmark::kMicrosecond);
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     b->Args({1024, 768})->Args({1366, 768});
@@ -202,6 +282,10 @@ BENCHMARK_TEMPLATE(BM_CopyRows, cl_AlphaChannelAndTransparencyLevel, TCpuLevel::
 BENCHMARK_TEMPLATE(BM_CopyRows, cl_AlphaChannelAndTransparencyLevel, TCpuLevel::Sse2)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_CopyRows, cl_AlphaChannelAndTransparencyLevel, TCpuLevel::Avx2)->Apply(Sizes);
 BENCHMARK_TEMPLATE(BM_CopyRows, cl_AlphaChannelAndTransparencyLevel, TCpuLevel::Avx512)->Apply(Sizes);
+BENCHMARK(BM_PixmanSprites)->Apply(SpriteWidths);
+BENCHMARK_TEMPLATE(BM_SpriteCopy, TCpuLevel::Sse2)->Apply(SpriteWidths);
+BENCHMARK_TEMPLATE(BM_SpriteCopy, TCpuLevel::Avx2)->Apply(SpriteWidths);
+BENCHMARK_TEMPLATE(BM_SpriteCopy, TCpuLevel::Avx512)->Apply(SpriteWidths);
 BENCHMARK(BM_FillFast)->Apply(Sizes);
 BENCHMARK(BM_FillLevel128)->Apply(Sizes);
 BENCHMARK(BM_MemsetRows)->Apply(Sizes);

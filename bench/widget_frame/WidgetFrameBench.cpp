@@ -4,6 +4,8 @@
 // a8r8g8b8) onto a surface of the same size: all of it, or only the moved sprites' old and new areas.
 // Compare the ratios of one run: WidgetFrame/100 to PixmanAll, WidgetFrame/1 (and WidgetFrameGrouped/1,
 // the sprites in groups of 20) to PixmanMovedAreas/1, and WidgetIdle to WidgetFrame/100.
+// Our frames draw at the active processor level (VELMORA2_CPU_LEVEL, named in each label);
+// WidgetFrameAtLevel/<level>/<percent> repeats WidgetFrame at every level this processor runs.
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Blend.h"
 #include "engine/Surface.h"
 #include "foundation/objects/AbstractObject.h"
 #include "tests/widgetsupport/RecordingEngine.h"
@@ -121,6 +124,7 @@ struct TTree {
 void BM_WidgetFrame(benchmark::State& state)
 {
     TTree tree;
+    state.SetLabel(CpuLevelName(ActiveCpuLevel()));
     const int step = std::max(1, static_cast<int>(100 / state.range(0)));
     int frame = 0;
     for (auto _ : state) {
@@ -135,11 +139,21 @@ void BM_WidgetFrame(benchmark::State& state)
     state.counters["moving"] = (kSprites + step - 1) / step;
 }
 
+// BM_WidgetFrame at a given level; the active level comes back after.
+void BM_WidgetFrameAtLevel(benchmark::State& state, TCpuLevel level)
+{
+    const TCpuLevel active = ActiveCpuLevel();
+    SetActiveCpuLevel(level);
+    BM_WidgetFrame(state);
+    SetActiveCpuLevel(active);
+}
+
 // As BM_WidgetFrame with the sprites in groups of 20, each a stripe of the screen (the same places
 // sorted by x): the groups without a moving sprite are quiet.
 void BM_WidgetFrameGrouped(benchmark::State& state)
 {
     TTree tree(20);
+    state.SetLabel(CpuLevelName(ActiveCpuLevel()));
     const int step = std::max(1, static_cast<int>(100 / state.range(0)));
     int frame = 0;
     for (auto _ : state) {
@@ -263,6 +277,19 @@ void BM_PixmanMovedAreas(benchmark::State& state)
 }
 
 BENCHMARK(BM_WidgetFrame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+const bool kLevelsRegistered = [] {
+    static const char* const names[] = {"scalar", "sse2", "avx2", "avx512"};
+    for (TCpuLevel level : SupportedCpuLevels())
+        if (level != TCpuLevel::Scalar)
+            benchmark::RegisterBenchmark(
+                (std::string("BM_WidgetFrameAtLevel/") + names[static_cast<int>(level)]).c_str(),
+                BM_WidgetFrameAtLevel, level)
+                ->Arg(1)
+                ->Arg(10)
+                ->Arg(100)
+                ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 BENCHMARK(BM_WidgetFrameGrouped)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WidgetFrameZ)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WidgetIdle)->Unit(benchmark::kMicrosecond);

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "engine/Surface.h"
+#include "foundation/core/Diagnostics.h"
+#include "tests/foundation/EnvVar.h"
 
 namespace {
 
@@ -150,8 +155,8 @@ TEST(BlendFastPath, MatchesScalarForEveryKindWidthAndOffset)
         for (int kind = 0; kind < cl_Count; ++kind)
             for (int transparency : {1, 77, 128, 254, 255})
                 for (bool dstAlpha : {false, true})
-                    for (int width = 0; width <= 33; ++width)  // every vector tail length
-                        for (int offset : {0, 1}) {            // aligned and unaligned rows
+                    for (int width = 0; width <= 70; ++width)  // every vector and tail length
+                        for (int offset : {0, 1, 3}) {         // aligned and unaligned rows
                             const auto src = RandomPixels(rng, width + offset);
                             auto want = RandomPixels(rng, width + offset), got = want;
                             const auto t = static_cast<std::uint8_t>(transparency);
@@ -173,7 +178,7 @@ TEST(BlendFastPath, FillsMatchScalarForEveryKindAndWidth)
         for (int kind = 0; kind < fl_Count; ++kind)
             for (int transparency : {0, 1, 128, 254, 255})
                 for (bool dstAlpha : {false, true})
-                    for (int width = 0; width <= 33; ++width) {
+                    for (int width = 0; width <= 70; ++width) {
                         const auto mask = RandomPixels(rng, width);
                         const TRGBQuad color = RandomPixels(rng, 1)[0];
                         auto want = RandomPixels(rng, width), got = want;
@@ -265,6 +270,134 @@ TEST(BlendFastPath, FillsMatchScalarOverEveryChannelTriple)
                     ASSERT_TRUE(got == want) << CpuLevelName(level) << " kind=" << int(run.kind)
                                              << " L=" << int(run.level) << " c=" << c << " dstAlpha=" << dstAlpha;
                 }
+    }
+}
+
+TEST(CpuLevel, TheEnvironmentNamesALevelNeverAboveTheProcessors)
+{
+    const TCpuLevel best = DetectCpuLevel();
+    struct TCase {
+        const char* value;
+        TCpuLevel want;
+        const char* said;  // a part of the line reported, or nullptr for none
+    };
+    const TCase cases[] = {
+        {"", best, nullptr},
+        {"scalar", TCpuLevel::Scalar, nullptr},
+        {"SSE2", TCpuLevel::Sse2, nullptr},
+        {"avx2", std::min(TCpuLevel::Avx2, best), best < TCpuLevel::Avx2 ? "beyond this processor" : nullptr},
+        {"Avx512", best, best < TCpuLevel::Avx512 ? "beyond this processor" : nullptr},
+        {"avx-512", best, "unknown processor level \"avx-512\""},
+        {"fast", best, "unknown processor level \"fast\""},
+    };
+    for (const TCase& c : cases) {
+        TEnvVar variable(CpuLevelVariable, c.value);
+        Diagnostics::TCapture capture;
+        EXPECT_EQ(CpuLevelFromEnvironment(), c.want) << c.value;
+        if (c.said)
+            EXPECT_TRUE(capture.Contains(c.said) && capture.Contains(CpuLevelVariable)) << capture.Text();
+        else
+            EXPECT_EQ(capture.Count(), 0) << capture.Text();
+    }
+}
+
+// Sets the drawing level for its scope.
+class TActiveLevel {
+public:
+    explicit TActiveLevel(TCpuLevel level) : m_old(ActiveCpuLevel()) { SetActiveCpuLevel(level); }
+    ~TActiveLevel() { SetActiveCpuLevel(m_old); }
+    TActiveLevel(const TActiveLevel&) = delete;
+    TActiveLevel& operator=(const TActiveLevel&) = delete;
+
+private:
+    TCpuLevel m_old;
+};
+
+TEST(CpuLevel, SettingALevelKeepsToTheProcessors)
+{
+    TActiveLevel restore(ActiveCpuLevel());
+    EXPECT_EQ(SetActiveCpuLevel(TCpuLevel::Avx512), DetectCpuLevel());
+    EXPECT_EQ(ActiveCpuLevel(), DetectCpuLevel());
+    EXPECT_EQ(SetActiveCpuLevel(TCpuLevel::Sse2), TCpuLevel::Sse2);
+    EXPECT_EQ(ActiveCpuLevel(), TCpuLevel::Sse2);
+    EXPECT_EQ(ActiveBlendRows().copy[cl_AlphaChannel], GetCopyLine(TCpuLevel::Sse2, cl_AlphaChannel));
+}
+
+std::shared_ptr<TSurface> RandomSurface(std::mt19937& rng, int width, int height, bool alpha)
+{
+    auto s = std::make_shared<TSurface>();
+    s->SetSize(width, height);
+    s->SetAlphaChannel(alpha);
+    for (int y = 0; y < height; ++y) {
+        const std::vector<TRGBQuad> row = RandomPixels(rng, width);
+        std::copy(row.begin(), row.end(), s->ScanLine(y));
+    }
+    return s;
+}
+
+std::shared_ptr<TSurface> Duplicate(const ISurfacePtr& s)
+{
+    auto copy = std::make_shared<TSurface>();
+    copy->SetSize(s->GetWidth(), s->GetHeight());
+    copy->SetAlphaChannel(s->GetAlphaChannel());
+    for (int y = 0; y < s->GetHeight(); ++y)
+        std::copy(s->ScanLine(y), s->ScanLine(y) + s->GetWidth(), copy->ScanLine(y));
+    return copy;
+}
+
+bool SamePixels(const ISurfacePtr& a, const ISurfacePtr& b)
+{
+    for (int y = 0; y < a->GetHeight(); ++y)
+        if (!std::equal(a->ScanLine(y), a->ScanLine(y) + a->GetWidth(), b->ScanLine(y)))
+            return false;
+    return true;
+}
+
+// Pictures of random sizes copied and filled at random places (partly outside, clipped by a
+// rectangle or a region) draw the same at every level as at the scalar reference.
+TEST(CpuLevel, SurfaceDrawingAtEveryLevelMatchesTheScalarReference)
+{
+    std::mt19937 rng(2024);
+    constexpr TBlendingMode kModes[] = {bm_Normal, bm_Normal, bm_Normal, bm_Screen, bm_Addition, bm_MaxOpaque};
+    for (int round = 0; round < 300; ++round) {
+        const bool dstAlpha = rng() % 2 == 0;
+        auto screen = RandomSurface(rng, 40 + static_cast<int>(rng() % 120), 20 + static_cast<int>(rng() % 40),
+                                    dstAlpha);
+        auto picture = RandomSurface(rng, 1 + static_cast<int>(rng() % 90), 1 + static_cast<int>(rng() % 12),
+                                     rng() % 4 != 0);
+        const int x = static_cast<int>(rng() % (screen->GetWidth() + 20)) - 10;
+        const int y = static_cast<int>(rng() % (screen->GetHeight() + 10)) - 5;
+        const int srcX = static_cast<int>(rng() % 4), srcY = static_cast<int>(rng() % 2);
+        const TRect src = Rect(srcX, srcY, picture->GetWidth(), picture->GetHeight());
+        const TRect dst = Rect(x, y, x + picture->GetWidth() - srcX, y + picture->GetHeight() - srcY);
+        const TBlendingMode mode = kModes[rng() % std::size(kModes)];
+        const std::uint8_t level = rng() % 3 == 0 ? static_cast<std::uint8_t>(1 + rng() % 254) : 255;
+        const TRGBQuad color = RandomPixels(rng, 1)[0];
+        const int clip = static_cast<int>(rng() % 3);  // none, a rectangle, a region of two
+        const TRect clipRect = Rect(static_cast<int>(rng() % 30), static_cast<int>(rng() % 10),
+                                    screen->GetWidth() - static_cast<int>(rng() % 30),
+                                    screen->GetHeight() - static_cast<int>(rng() % 10));
+        auto draw = [&](TCpuLevel at) {
+            TActiveLevel active(at);
+            auto target = Duplicate(screen);
+            if (clip == 1)
+                target->SetClippingRegion(true, clipRect);
+            if (clip == 2) {
+                target->AddClippingRect(Rect(0, 0, screen->GetWidth() / 2, screen->GetHeight()));
+                target->AddClippingRect(clipRect);
+            }
+            target->CopyRect(picture, src, dst, level, mode);
+            target->FillRect(color, picture, src, Rect(dst.Left + 3, dst.Top + 1, dst.Right, dst.Bottom), level,
+                             mode);
+            if (mode == bm_Normal)
+                target->FillRect(color, nullptr, TRect{}, Rect(dst.Left - 2, dst.Top, dst.Left + 5, dst.Bottom),
+                                 level, mode);
+            return target;
+        };
+        const auto want = draw(TCpuLevel::Scalar);
+        for (TCpuLevel at : SupportedCpuLevels())
+            ASSERT_TRUE(SamePixels(draw(at), want))
+                << CpuLevelName(at) << " round " << round << " mode " << int(mode) << " level " << int(level);
     }
 }
 

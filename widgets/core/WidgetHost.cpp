@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 void TWidgetHost::SetScreenSize(std::int32_t width, std::int32_t height)
 {
@@ -110,18 +111,13 @@ void TWidgetHost::FillBackground(const std::shared_ptr<ISurface>& surface, const
     std::int32_t bottom = std::min(rect.Bottom, surface->GetHeight());
     if (left >= right)
         return;
-    // Whole blocks copied from a block of the colour: the compiler makes each a few vector stores,
-    // where a pixel-by-pixel fill of the four-byte structure is stored byte by byte.
-    constexpr std::int32_t block = 16;
-    TRGBQuad pattern[block];
-    std::fill(pattern, pattern + block, m_background);
-    for (std::int32_t y = top; y < bottom; ++y) {
-        TRGBQuad* line = surface->ScanLine(y);
-        std::int32_t x = left;
-        for (; x + block <= right; x += block)
-            std::memcpy(line + x, pattern, sizeof(pattern));
-        std::fill(line + x, line + right, m_background);
-    }
+    // The C library's four-byte fill is vectorised; TRGBQuad and wchar_t are both four bytes here.
+    static_assert(sizeof(wchar_t) == sizeof(TRGBQuad));
+    wchar_t pattern;
+    std::memcpy(&pattern, &m_background, sizeof pattern);
+    for (std::int32_t y = top; y < bottom; ++y)
+        std::wmemset(reinterpret_cast<wchar_t*>(surface->ScanLine(y) + left), pattern,
+                     static_cast<std::size_t>(right - left));
 }
 
 void TWidgetHost::DrawAll(const std::shared_ptr<ISurface>& surface)
