@@ -203,8 +203,8 @@ protected:
     }
 
     bool m_drawn = false;
-    // The top screen at each frame the loading picture came into view: the diary as it fades out
-    // over the play screen it started, or the play screen.
+    // The top screen at each frame the loading picture came into view: the loading screen, over the
+    // play screen that has come in through black.
     std::vector<std::string> m_shows;
 };
 
@@ -220,7 +220,8 @@ TEST_F(DemoLevelPassage, TheLoadingPictureShowsOncePerLevelStartAndNeverOnTheWay
         if (HasFatalFailure())
             return;
         ASSERT_EQ(m_shows.size(), 1u);
-        EXPECT_TRUE(m_shows[0] == "GS_Diary" || m_shows[0] == "GS_Game") << m_shows[0];
+        // Under the loading screen, once the play screen has come in through black.
+        EXPECT_EQ(m_shows[0], "GS_LevelLoading");
         EXPECT_FALSE(LoadingDrawn());
         m_shows.clear();
         LeaveForTheMainMenu();
@@ -249,7 +250,7 @@ TEST_F(DemoLevelPassage, BetweenTwoLevelsOnlyTheNextLevelsStartShowsTheLoadingPi
     }
     EXPECT_EQ(story.Problems, "");
     ASSERT_EQ(starts, 3);
-    EXPECT_EQ(m_shows, std::vector<std::string>(3, "GS_Game"));
+    EXPECT_EQ(m_shows, std::vector<std::string>(3, "GS_LevelLoading"));
 }
 
 // From the first diary on, through every level start, every won level's way back to the diary and

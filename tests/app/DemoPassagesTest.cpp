@@ -51,10 +51,18 @@ TPassageShot PassageShot(const TDemoRun& run)
     TPassageShot shot;
     shot.Mouse = run.MouseAt();
     shot.Samples.reserve(std::size_t{kPassageColumns} * kPassageRows);
+    // The frame read directly: the game area lies at the surface's shift in the presented frame.
+    const TVideoFrame& frame = run.Video().LastFrame();
+    const TPoint origin = run.Surface(TPoint{0, 0});
     for (int y = 0; y < 768; y += kPassageStep)
         for (int x = 0; x < 1024; x += kPassageStep) {
-            const TRGBQuad p = run.Pixel(x, y);
-            shot.Samples.push_back({float(p.rgbRed), float(p.rgbGreen), float(p.rgbBlue)});
+            const int fx = origin.X + x, fy = origin.Y + y;
+            if (fx < 0 || fy < 0 || fx >= frame.Width || fy >= frame.Height) {
+                shot.Samples.push_back({0, 0, 0});
+                continue;
+            }
+            const std::uint8_t* p = frame.Pixels.data() + (std::size_t(fy) * std::size_t(frame.Width) + std::size_t(fx)) * 4;
+            shot.Samples.push_back({float(p[2]), float(p[1]), float(p[0])});
         }
     return shot;
 }
@@ -290,10 +298,22 @@ private:
         std::vector<TPassageShot> shots;
         const auto engine = m_run.Engine();
         const IGSCollectionPtr& stack = m_run.Game()->GetStack();
+        std::vector<TRect> bounds(std::size_t(stack->GetCount()));
+        for (int i = 0; i < stack->GetCount(); ++i)
+            stack->GetItems(TVariant(std::int32_t{i}))->GameScreenBounds(bounds[std::size_t(i)]);
         for (int i = 0; i < stack->GetCount(); ++i) {
             const auto screen = std::dynamic_pointer_cast<TGameScreen>(stack->GetItems(TVariant(std::int32_t{i})));
             auto* root = screen ? dynamic_cast<TAbstractEffectWidget*>(screen->GetWindowWidget().get()) : nullptr;
             if (!root || !screen->GetVisible() || screen->GetState() != gss_Normal || root->GetApplying())
+                continue;
+            // One that a screen above covers is not drawn.
+            bool covered = false;
+            for (std::size_t j = std::size_t(i) + 1; j < bounds.size(); ++j) {
+                const TRect& r = bounds[std::size_t(i)];
+                const TRect& o = bounds[j];
+                covered = covered || (o.Left <= r.Left && o.Right >= r.Right && o.Top <= r.Top && o.Bottom >= r.Bottom);
+            }
+            if (covered)
                 continue;
             const ISurfacePtr& window = engine->GetScreenSurface();
             const ISurfacePtr alone = engine->CreateSurface();

@@ -26,7 +26,6 @@ namespace {
 using TViolations = std::vector<TViolation>;
 
 constexpr const char* GameFile = "data\\ini\\Velmora2.ini";
-constexpr const char* PlayFadeFile = "data\\widgets\\play_fade.xml";
 constexpr int kWindowWidth = 1024, kWindowHeight = 768;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -50,6 +49,7 @@ struct TLoadedScreen {
     bool HasReach = false;
     TRect Reach;
     IHierStoragePtr ReachElement;
+    std::shared_ptr<TAppearanceEffectWidget> Root;
 };
 
 // The screen's window loaded into an appearance effect widget, as the game builds a screen's root;
@@ -110,6 +110,7 @@ std::map<std::string, TLoadedScreen> LoadScreens(TViolations& out)
         TLoadedScreen screen;
         screen.File = file;
         const auto widget = LoadWindow(window, file, out);
+        screen.Root = widget;
         screen.Bounds = BoundsOf(*widget);
         screen.Content = screen.Bounds;
         if (const IWidgetPtr reach = widget->GetWidget("reach"); reach && reach->GetVisible()) {
@@ -215,27 +216,20 @@ void CheckScreenReach(const TDemoData&, std::vector<TViolation>& out)
                                RectText(over->second.Bounds) + " over " + RectText(under->second.Bounds)});
     }
     // The leaving play screen's veil covers the screens it leaves for.
-    const IHierStoragePtr fade = DataCheck::ReadFile(PlayFadeFile);
-    IHierStoragePtr veilElement;
-    const IHierStoragePtr effects = fade ? fade->GetSingleElement("widgets") : nullptr;
-    for (int i = 0; effects && i < effects->GetElementCount("widget"); ++i) {
-        const IHierStoragePtr effect = effects->GetElement("widget", i);
-        const IHierStoragePtr inner = GetStrAttr(effect, "name", "") == "hide_effect" ? effect->GetSingleElement("widgets")
-                                                                                    : nullptr;
-        for (int k = 0; inner && k < inner->GetElementCount("widget"); ++k)
-            if (GetStrAttr(inner->GetElement("widget", k), "name", "") == "veil")
-                veilElement = inner->GetElement("widget", k);
-    }
-    const auto veil = veilElement ? std::dynamic_pointer_cast<IWidget>(CreateByTypeAttrAndLoadItemFromStorage(veilElement))
-                                  : nullptr;
-    if (fade && !veil) {
-        out.push_back({"screens", PlayFadeFile, "hide_effect", "no \"veil\" widget"});
+    const auto play = screens.find("GS_Game");
+    const IWidgetPtr hide = play != screens.end() && play->second.Root->GetEffects()
+                                ? play->second.Root->GetEffects()->GetWidget("hide_effect")
+                                : nullptr;
+    if (!hide)
+        return;
+    const IWidgetPtr veil = hide->GetWidget("veil");
+    if (!veil) {
+        out.push_back({"screens", play->second.File, "hide_effect", "no \"veil\" widget"});
         return;
     }
     for (const char* under : {"GS_Main", "GS_SelectTask"})
-        if (const auto screen = screens.find(under); veil && screen != screens.end() &&
-                                                     !Covers(BoundsOf(*veil), screen->second.Bounds))
-            out.push_back({"screens", PlayFadeFile, "hide_effect widget \"veil\"",
+        if (const auto screen = screens.find(under); screen != screens.end() && !Covers(BoundsOf(*veil), screen->second.Bounds))
+            out.push_back({"screens", play->second.File, "hide_effect widget \"veil\"",
                            "does not cover " + Quoted(under) + ": " + RectText(BoundsOf(*veil)) + " over " +
                                RectText(screen->second.Bounds)});
 }
