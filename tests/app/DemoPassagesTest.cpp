@@ -212,12 +212,12 @@ public:
                 Met.push_back(m_from + " -> " + m_run.Top());
             m_from = m_run.Top();
             m_a = PassageShot(m_run);
-            m_settledLooks[m_from] = m_a;
             return;
         }
         if (!quiet) {
             if (!m_passing) {
                 m_passing = true;
+                m_settledLooks[m_from] = m_a;
                 m_centre = m_run.MouseAt();
                 m_frames.clear();
                 m_live.clear();
