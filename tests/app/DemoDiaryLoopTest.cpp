@@ -226,9 +226,9 @@ protected:
 
     // The held story moved on to the first case's third stage (the earlier stages played, their
     // clients matched), then written back and read again through the menu's Back and Play.
-    // "withoutIcons": the story as an earlier build saved it, its tasks without "task_icon";
+    // "withIcons": the story as an earlier build saved it, its tasks with a "task_icon" each;
     // "openPlaces": both places still open, as when the second stage was played through the map.
-    void OnTheThirdStage(const std::vector<std::string>& played, bool startScreen, bool withoutIcons = false,
+    void OnTheThirdStage(const std::vector<std::string>& played, bool startScreen, bool withIcons = false,
                          bool openPlaces = false)
     {
         Run->ClickWidget("button_start");
@@ -247,10 +247,12 @@ protected:
             third->SetParam("show_start_screen", TVariant("no"));
         for (const std::string& name : played)
             third->GetTasks()->GetItems(TVariant(name))->SetCompleted(true);
-        for (int s = 0; withoutIcons && s < first->GetStages()->GetCount(); ++s) {
+        for (int s = 0; withIcons && s < first->GetStages()->GetCount(); ++s) {
             const IUGDTaskCollectionPtr tasks = first->GetStages()->GetItems(TVariant(std::int32_t{s}))->GetTasks();
-            for (int i = 0; i < tasks->GetCount(); ++i)
-                tasks->GetItems(TVariant(std::int32_t{i}))->GetParams()->Delete(TVariant("task_icon"));
+            for (int i = 0; i < tasks->GetCount(); ++i) {
+                const IUGDTaskPtr task = tasks->GetItems(TVariant(std::int32_t{i}));
+                task->SetParam("task_icon", TVariant(task->GetName()));
+            }
         }
         if (openPlaces) {
             data->AddOpenPlaceList("lawn");
@@ -358,17 +360,17 @@ TEST_F(DemoDiaryLoop, TheStartScreensShowBeforeTheStageAndTheTaskAndTheNoteIsWri
 // The third stage's page lists ten rows of tasks (the earlier stages' seven and its own three):
 // every task has a label of its own in its row, drawn on the page's paper, none on the desk below
 // it, in both languages. Tasks sharing a scene (the gift basket and the letter, both in the
-// parlour) each have theirs, in a story saved by an earlier build without "task_icon" too.
+// parlour) each have theirs, in a story saved by an earlier build with "task_icon" too.
 TEST_F(DemoDiaryLoop, TheThirdStagesTaskLabelsStandOnThePaperInEveryLanguage)
 {
-    for (const auto& [language, withoutIcons] : {std::pair{"en", false}, std::pair{"de", false}, std::pair{"en", true}}) {
-        SCOPED_TRACE(std::string(language) + (withoutIcons ? ", saved without task_icon" : ""));
+    for (const auto& [language, withIcons] : {std::pair{"en", false}, std::pair{"de", false}, std::pair{"en", true}}) {
+        SCOPED_TRACE(std::string(language) + (withIcons ? ", saved with task_icon" : ""));
         StartOnMain(language);
         ASSERT_FALSE(HasFatalFailure());
-        OnTheThirdStage({"letters_start"}, false, withoutIcons);
+        OnTheThirdStage({"letters_start"}, false, withIcons);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(SettledOn("GS_Diary"));
-        EXPECT_EQ(StoryTask("stage_two", "gift_basket")->GetParams()->KeyExist("task_icon"), !withoutIcons);
+        EXPECT_EQ(StoryTask("stage_two", "gift_basket")->GetParams()->KeyExist("task_icon"), withIcons);
         const IWidgetPtr paper = Run->Widget("GS_Diary", "page_tasks/paper");
         const IWidgetPtr labels = Run->Widget("GS_Diary", "page_tasks/labels_group");
         ASSERT_TRUE(paper && labels);

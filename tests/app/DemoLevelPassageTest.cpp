@@ -18,6 +18,7 @@
 #include "foundation/objects/Params.h"
 #include "model/Enumerations.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/NotedRun.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/StoryPlay.h"
 
@@ -123,66 +124,6 @@ private:
     std::vector<int> m_telling;  // row * kColumns + column
 };
 
-// A run whose every frame is followed by a note, for the story driver (tests/app/StoryPlay.h).
-class TNotedRun {
-public:
-    TNotedRun(TDemoRun& run, std::function<void()> note) : m_run(run), m_note(std::move(note)) {}
-    // Sets how long each frame lasts, from the length asked for (the real clock's frames vary).
-    void SetFrameLength(std::function<std::uint32_t(std::uint32_t)> length) { m_length = std::move(length); }
-    std::shared_ptr<TGame> Game() const { return m_run.Game(); }
-    std::shared_ptr<TEngine> Engine() const { return m_run.Engine(); }
-    IGameScreenSlavePtr Screen(const std::string& name) const { return m_run.Screen(name); }
-    IWidgetPtr Widget(const std::string& screen, const std::string& path) const { return m_run.Widget(screen, path); }
-    std::string Top() const { return m_run.Top(); }
-    bool InputDone() const { return m_run.InputDone(); }
-    void Frame(std::uint32_t ms = 20)
-    {
-        m_run.Frame(m_length ? m_length(ms) : ms);
-        m_note();
-    }
-    void Frames(int count, std::uint32_t ms = 20)
-    {
-        for (int i = 0; i < count; ++i)
-            Frame(ms);
-    }
-    bool FramesUntil(const std::function<bool()>& predicate, int limit = 500)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (predicate())
-                return true;
-            Frame();
-        }
-        return predicate();
-    }
-    void QueueClick(TPoint point, TPlatformButton button = pb_Left) { m_run.QueueClick(point, button); }
-    void QueueDrag(TPoint from, TPoint to, int steps = 4, TPlatformButton button = pb_Left)
-    {
-        m_run.QueueDrag(from, to, steps, button);
-    }
-    void QueueMove(TPoint point) { m_run.QueueMove(point); }
-    void MoveTo(TPoint point)
-    {
-        QueueMove(point);
-        Frame();
-    }
-    void Click(TPoint point, TPlatformButton button = pb_Left)
-    {
-        QueueClick(point, button);
-        Frames(3);
-    }
-    void ClickWidget(const std::string& path) { Click(m_run.Centre(path)); }
-    void Key(std::uint32_t character, std::uint32_t modifiers = 0, const std::string& text = "")
-    {
-        m_run.QueueKey(character, modifiers, text);
-        Frames(2);
-    }
-
-private:
-    TDemoRun& m_run;
-    std::function<void()> m_note;
-    std::function<std::uint32_t(std::uint32_t)> m_length;
-};
-
 class DemoLevelPassage : public TDemoRunTest {
 protected:
     // The loading picture's colour ("loading_screen/inner_widget/picture" of GS_Game), plain, under
@@ -262,8 +203,8 @@ protected:
     }
 
     bool m_drawn = false;
-    // The top screen at each frame the loading picture came into view: the diary as it fades out
-    // over the play screen it started, or the play screen.
+    // The top screen at each frame the loading picture came into view: the loading screen, over the
+    // play screen that has come in through black.
     std::vector<std::string> m_shows;
 };
 
@@ -279,7 +220,8 @@ TEST_F(DemoLevelPassage, TheLoadingPictureShowsOncePerLevelStartAndNeverOnTheWay
         if (HasFatalFailure())
             return;
         ASSERT_EQ(m_shows.size(), 1u);
-        EXPECT_TRUE(m_shows[0] == "GS_Diary" || m_shows[0] == "GS_Game") << m_shows[0];
+        // Under the loading screen, once the play screen has come in through black.
+        EXPECT_EQ(m_shows[0], "GS_LevelLoading");
         EXPECT_FALSE(LoadingDrawn());
         m_shows.clear();
         LeaveForTheMainMenu();
@@ -308,7 +250,7 @@ TEST_F(DemoLevelPassage, BetweenTwoLevelsOnlyTheNextLevelsStartShowsTheLoadingPi
     }
     EXPECT_EQ(story.Problems, "");
     ASSERT_EQ(starts, 3);
-    EXPECT_EQ(m_shows, std::vector<std::string>(3, "GS_Game"));
+    EXPECT_EQ(m_shows, std::vector<std::string>(3, "GS_LevelLoading"));
 }
 
 // From the first diary on, through every level start, every won level's way back to the diary and

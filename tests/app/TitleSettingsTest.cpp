@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "app/ModuleStartup.h"
 #include "app/TitleConstants.h"
 #include "foundation/core/EngineConstants.h"
-#include "foundation/text/MultiLanguages.h"
 #include "framework/Game.h"
 #include "framework/GameDeclarations.h"
 
@@ -73,17 +73,16 @@ TEST_F(TitleSettings, EngineAndFrameworkHoldTheTitlesValues)
     EXPECT_EQ(declarations.UP_CreateNewUserMLString, "%CreateNewUser%");
 }
 
-// Set before any language file is loaded, the create row's caption is what the key expands to then:
-// nothing, as for every key not yet loaded.
+// Started as the program starts its modules, before any language file is loaded, the create row's
+// caption is empty: its key expands to nothing until a language is loaded, and the players' screen
+// expands it again each time it shows.
 TEST_F(TitleSettings, TheCreateRowsCaptionAtStartIsTheKeysExpansionBeforeAnyLanguage)
 {
-    ML_Finalize();
-    ML_Initialize();
     ResetGameDeclarations();
-    ApplyTitleDeclarations();
-    EXPECT_EQ(GameDeclarations().UP_CreateNewUserName, ML_ExpandString("%CreateNewUser%"));
+    StartModules();
+    EXPECT_EQ(GameDeclarations().UP_CreateNewUserMLString, "%CreateNewUser%");
     EXPECT_EQ(GameDeclarations().UP_CreateNewUserName, "");
-    ML_Finalize();
+    FinishModules();
 }
 
 }  // namespace

@@ -423,6 +423,8 @@ const char* const CleanMapScreen = R"(<gamescreen name="GS_SelectTask"><window>
 )";
 
 const char* const CleanGame = R"(<game><gamescreens>
+  <gamescreen type="Velmora2GameScreenGame" name="GS_Game" _outstorage="\file=data/screens/GS_Game.xml"/>
+  <gamescreen type="Velmora2GameScreenDiary" name="GS_Diary" _outstorage="\file=data/screens/GS_Diary.xml"/>
   <gamescreen type="Velmora2GameScreenSelectCase" name="GS_SelectCase"/>
   <gamescreen type="Velmora2GameScreenSelectScene" name="GS_SelectScene"/>
 </gamescreens></game>
@@ -902,6 +904,15 @@ std::vector<TFaultCase> FaultCases()
          "coverage: data\\ini\\scenarios\\default.ini: no task with a defined scene is of tasktype 1"},
         {"mini-game type missing", {{Hall, "type=\"mg_gear_widget\"", "type=\"group_widget\""}},
          "coverage: data\\ini\\scenarios\\default.ini: the mini-game type \"mg_gear_widget\" occurs in no scene"},
+        // The screens' reach over the window.
+        {"screen wider than the window",
+         {{"data/screens/GS_Diary.xml", "name=\"hide_black\"/>",
+           "name=\"hide_black\"/><widget type=\"rect_widget\" name=\"wide\" visible=\"yes\" width=\"1025\" height=\"8\"/>"}},
+         "screens: data\\screens\\GS_Diary.xml: screen \"GS_Diary\": its widgets reach (0, 0)-(1025, 8) past (0, 0)-(1024, 768)"},
+        {"full-window screen not covering the screen under it",
+         {{"data/screens/GS_Game.xml", "<widgets>",
+           "<widgets><widget type=\"rect_widget\" name=\"reach\" visible=\"yes\" mousestop=\"no\" anchor_top=\"768\" width=\"1025\" height=\"1\" color=\"$00000000\"/>"}},
+         "screens: data\\screens\\GS_Diary.xml: screen \"GS_Diary\": does not hide \"GS_Game\" under it"},
         // The level statistics screen.
         {"statistics outcome group missing", {{"data/screens/GS_LevelStat.xml", "specific_part_group", "outcome"}},
          "levelstat: data\\screens\\GS_LevelStat.xml: widget \"specific_part_group\": the statistics screen's outcome group is missing"},

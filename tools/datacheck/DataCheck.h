@@ -123,6 +123,12 @@ void CheckVoodooFinale(const TDemoData& data, std::vector<TViolation>& out);
 // voodoo page): one line per kind or type missing.
 void CheckStoryCoverage(const TDemoData& data, std::vector<TViolation>& out);
 
+// The screens' reach over the window (tools/datacheck/ScreenRules.cpp): no screen's widgets reach
+// past the window but its see-through "reach" widget below the last row; every veil covers the
+// window; each full-window screen hides the screens it stands on, and no veil or dialog hides the
+// screens meant to show under it; the leaving play screen's veil covers the screens it leaves for.
+void CheckScreenReach(const TDemoData& data, std::vector<TViolation>& out);
+
 // Every rule over the data.
 std::vector<TViolation> CheckData(const TDemoData& data);
 // Lines a rule writes before the rest of its violations are counted in one line.

@@ -1834,6 +1834,7 @@ const std::vector<TDataRule>& Rules()
         {"voodoo_finale", DataCheck::CheckVoodooFinale},
         {"coverage", DataCheck::CheckStoryCoverage},
         {"scene_choice", CheckSceneChoices},
+        {"screens", DataCheck::CheckScreenReach},
     };
     return rules;
 }

@@ -42,6 +42,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"diary_loop", "the diary, a level it starts, the diary again", &LookDiaryLoop},
         {"playthrough_start", "the story from the main menu through a new player to the diary", &LookPlaythroughStart},
         {"playthrough", "the whole story played to its end (not in CI)", &LookPlaythrough},
+        {"passages", "the diary's Back and the final comic's way to the main menu, every frame shot (not in CI)", &LookPassages},
         {"playthrough_games", "the games rooms played by the story driver (not in CI)", &LookPlaythroughGames},
     };
     return scripts;

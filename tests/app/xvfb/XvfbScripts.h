@@ -23,6 +23,7 @@ bool LooksSettled(TXvfbRun& run, const std::string& name);
 // The mini-game bench: each game played to its win (or a few moves where only skip ends it), then
 // restarted and skipped; screenshots <game>_start and <game>_won.
 void LookFindThePairs(TXvfbRun& run);
+void LookPassages(TXvfbRun& run);
 void LookPairPick(TXvfbRun& run);
 void LookFreeDrag(TXvfbRun& run);
 void LookJigsaw(TXvfbRun& run);

@@ -1,0 +1,237 @@
+// The screens' reach over the window. The game draws every stacked screen that no screen above it
+// covers (bounds within the upper one's, equal bounds covering), so what shows under a screen
+// follows from the screens' bounds alone: each screen's window is loaded as the game loads it and
+// its bounds taken with its widgets as loaded.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effects/appearance/EffectWidget.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/EngineConstants.h"
+#include "foundation/objects/Attributes.h"
+#include "foundation/objects/ObjectLoading.h"
+#include "tools/datacheck/DataCheck.h"
+
+using EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage;
+using EngineGeneralClasses::GetIntAttr;
+using EngineGeneralClasses::GetStrAttr;
+using EngineGeneralClasses::LoadItemFromStorage;
+
+namespace {
+
+using TViolations = std::vector<TViolation>;
+
+constexpr const char* GameFile = "data\\ini\\Velmora2.ini";
+constexpr int kWindowWidth = 1024, kWindowHeight = 768;
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string RectText(const TRect& rect)
+{
+    return "(" + std::to_string(rect.Left) + ", " + std::to_string(rect.Top) + ")-(" + std::to_string(rect.Right) +
+           ", " + std::to_string(rect.Bottom) + ")";
+}
+
+bool Covers(const TRect& over, const TRect& under)
+{
+    return over.Left <= under.Left && over.Right >= under.Right && over.Top <= under.Top && over.Bottom >= under.Bottom;
+}
+
+// One screen as loaded: its bounds, the bounds of all but its "reach" widget, and that widget's.
+struct TLoadedScreen {
+    std::string File;
+    TRect Bounds;
+    TRect Content;
+    bool HasReach = false;
+    TRect Reach;
+    IHierStoragePtr ReachElement;
+    std::shared_ptr<TAppearanceEffectWidget> Root;
+};
+
+// The screen's window loaded into an appearance effect widget, as the game builds a screen's root;
+// what the loading reports becomes a line.
+std::shared_ptr<TAppearanceEffectWidget> LoadWindow(const IHierStoragePtr& window, const std::string& file,
+                                                   TViolations& out)
+{
+    auto root = TAbstractObject::Create<TAppearanceEffectWidget>();
+    std::vector<std::string> reports;
+    const Diagnostics::TSink previous =
+        Diagnostics::SetSink([&](TDiagLevel, std::string_view text) { reports.emplace_back(text); });
+    try {
+        LoadItemFromStorage(root, window);
+    } catch (...) {
+        reports.push_back("the window failed to load: " + Diagnostics::CurrentExceptionText());
+    }
+    Diagnostics::SetSink(previous);
+    for (const std::string& report : reports)
+        out.push_back({"screens", file, "window", report});
+    root->SetVisible(true);
+    // Placed as the screen places its root; a widget loaded wholly see-through (one that an intro
+    // brings in) draws nothing yet.
+    root->SetAnchorLeft(GetIntAttr(window, "left", GetIntAttr(window, "anchor_left", 0)));
+    root->SetAnchorTop(GetIntAttr(window, "top", GetIntAttr(window, "anchor_top", 0)));
+    const IWidgetCollectionPtr children = root->GetWidgets();
+    for (int i = 0; children && i < children->GetCount(); ++i)
+        if (const IWidgetPtr child = children->GetItemsI(i); child && child->GetTransparentLevel() == 0)
+            child->SetVisible(false);
+    return root;
+}
+
+TRect BoundsOf(IWidget& widget)
+{
+    TRect rect{};
+    widget.GetBoundRect(rect);
+    return rect;
+}
+
+// Every screen of the game file that has a window of its own, by name.
+std::map<std::string, TLoadedScreen> LoadScreens(TViolations& out)
+{
+    std::map<std::string, TLoadedScreen> screens;
+    const IHierStoragePtr game = DataCheck::ReadFile(GameFile, "", INI_EncryptionKey);
+    const IHierStoragePtr list = game ? game->GetSingleElement("gamescreens") : nullptr;
+    for (int i = 0; list && i < list->GetElementCount("gamescreen"); ++i) {
+        const IHierStoragePtr entry = list->GetElement("gamescreen", i);
+        const std::string name = GetStrAttr(entry, "name", "");
+        std::string file = GetStrAttr(entry, "_outstorage", "");
+        if (file.rfind("\\file=", 0) != 0)
+            continue;
+        file = file.substr(6);
+        for (char& c : file)
+            c = c == '/' ? '\\' : c;
+        const IHierStoragePtr root = DataCheck::ReadFile(file);
+        const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+        if (!window)
+            continue;
+        TLoadedScreen screen;
+        screen.File = file;
+        const auto widget = LoadWindow(window, file, out);
+        screen.Root = widget;
+        screen.Bounds = BoundsOf(*widget);
+        screen.Content = screen.Bounds;
+        if (const IWidgetPtr reach = widget->GetWidget("reach"); reach && reach->GetVisible()) {
+            screen.HasReach = true;
+            screen.Reach = BoundsOf(*reach);
+            reach->SetVisible(false);
+            screen.Content = BoundsOf(*widget);
+            const IHierStoragePtr widgets = window->GetSingleElement("widgets");
+            for (int k = 0; widgets && k < widgets->GetElementCount("widget"); ++k)
+                if (GetStrAttr(widgets->GetElement("widget", k), "name", "") == "reach")
+                    screen.ReachElement = widgets->GetElement("widget", k);
+        }
+        screens.emplace(name, screen);
+    }
+    return screens;
+}
+
+// What must show under what: a screen over another that covers it hides it wholly; one that must
+// let it show (a dialog, a veil) must not cover it.
+struct TScreenPair {
+    const char* Over;
+    const char* Under;
+    bool Hides;
+};
+const TScreenPair ScreenPairs[] = {
+    // Opaque full-window screens over the screens they stand on.
+    {"GS_Game", "GS_Main", true},
+    {"GS_Game", "GS_SelectTask", true},
+    {"GS_Diary", "GS_Game", true},
+    {"GS_Diary", "GS_Main", true},
+    {"GS_Comics_final", "GS_Diary", true},
+    {"GS_Comics_final", "GS_Game", true},
+    {"GS_MiniGameBench", "GS_Main", true},
+    {"GS_SelectTask", "GS_Main", true},
+    // Veils and dialogs over the screens that show under them.
+    {"GS_Quit", "GS_Main", false},
+    {"GS_Quit", "GS_Game", false},
+    {"GS_Quit", "GS_Diary", false},
+    {"GS_Quit", "GS_SelectTask", false},
+    {"GS_Quit", "GS_MiniGameBench", false},
+    {"GS_Quit", "GS_Comics_final", false},
+    {"GS_Magnifier", "GS_Main", false},
+    {"GS_Magnifier", "GS_Game", false},
+    {"GS_QueryMainMenu", "GS_GameMenu", false},
+    {"GS_QueryMainMenu", "GS_Game", false},
+    {"GS_QueryRestart", "GS_GameMenu", false},
+    {"GS_QueryRestart", "GS_Game", false},
+    {"GS_GameMenu", "GS_Game", false},
+    {"GS_QueryDeleteProfile", "GS_Users", false},
+    {"GS_QueryNotUniqueName", "GS_NewUser", false},
+    {"GS_QueryNotUniqueName", "GS_Users", false},
+    {"GS_NewUser", "GS_Users", false},
+    {"GS_ClearHighScores", "GS_HighScores", false},
+};
+
+}  // namespace
+
+namespace DataCheck {
+
+void CheckScreenReach(const TDemoData&, std::vector<TViolation>& out)
+{
+    const std::map<std::string, TLoadedScreen> screens = LoadScreens(out);
+    const TRect window{0, 0, kWindowWidth, kWindowHeight};
+    for (const auto& [name, screen] : screens) {
+        // No screen is wider or taller than the window but as far as its "reach" widget says.
+        const TRect meant{0, 0, std::max(kWindowWidth, screen.HasReach ? screen.Reach.Right : 0),
+                          std::max(kWindowHeight, screen.HasReach ? screen.Reach.Bottom : 0)};
+        if (!Covers(meant, screen.Content))
+            out.push_back({"screens", screen.File, "screen " + Quoted(name),
+                           "its widgets reach " + RectText(screen.Content) + " past " + RectText(meant) +
+                               ": a full-window screen over it no longer hides it"});
+        // A "reach" widget: see-through, taking no press, below the window's last row, within its width.
+        if (screen.HasReach) {
+            const std::string color = GetStrAttr(screen.ReachElement, "color", "");
+            if (color.rfind("$00", 0) != 0 || GetStrAttr(screen.ReachElement, "mousestop", "no") != "no")
+                out.push_back({"screens", screen.File, "widget \"reach\"", "not see-through, or it takes presses"});
+            if (screen.Reach.Top < screen.Content.Bottom || screen.Reach.Right > kWindowWidth + 1)
+                out.push_back({"screens", screen.File, "widget \"reach\"",
+                               "lies at " + RectText(screen.Reach) +
+                                   ", not below the screen's last row within a pixel of the window's width"});
+        }
+        // Every veil covers the window.
+        if (const IHierStoragePtr root = DataCheck::ReadFile(screen.File)) {
+            const IHierStoragePtr widgets = root->GetSingleElement("window")->GetSingleElement("widgets");
+            for (int k = 0; widgets && k < widgets->GetElementCount("widget"); ++k) {
+                const IHierStoragePtr element = widgets->GetElement("widget", k);
+                if (GetStrAttr(element, "name", "") != "veil")
+                    continue;
+                auto veil = std::dynamic_pointer_cast<IWidget>(CreateByTypeAttrAndLoadItemFromStorage(element));
+                if (veil && !Covers(BoundsOf(*veil), window))
+                    out.push_back({"screens", screen.File, "widget \"veil\"",
+                                   "lies at " + RectText(BoundsOf(*veil)) + ", not over the whole window"});
+            }
+        }
+    }
+    for (const TScreenPair& pair : ScreenPairs) {
+        const auto over = screens.find(pair.Over), under = screens.find(pair.Under);
+        if (over == screens.end() || under == screens.end())
+            continue;
+        if (Covers(over->second.Bounds, under->second.Bounds) != pair.Hides)
+            out.push_back({"screens", over->second.File, "screen " + Quoted(pair.Over),
+                           std::string(pair.Hides ? "does not hide " : "hides ") + Quoted(pair.Under) + " under it: " +
+                               RectText(over->second.Bounds) + " over " + RectText(under->second.Bounds)});
+    }
+    // The leaving play screen's veil covers the screens it leaves for.
+    const auto play = screens.find("GS_Game");
+    const IWidgetPtr hide = play != screens.end() && play->second.Root->GetEffects()
+                                ? play->second.Root->GetEffects()->GetWidget("hide_effect")
+                                : nullptr;
+    if (!hide)
+        return;
+    const IWidgetPtr veil = hide->GetWidget("veil");
+    if (!veil) {
+        out.push_back({"screens", play->second.File, "hide_effect", "no \"veil\" widget"});
+        return;
+    }
+    for (const char* under : {"GS_Main", "GS_SelectTask"})
+        if (const auto screen = screens.find(under); screen != screens.end() && !Covers(BoundsOf(*veil), screen->second.Bounds))
+            out.push_back({"screens", play->second.File, "hide_effect widget \"veil\"",
+                           "does not cover " + Quoted(under) + ": " + RectText(BoundsOf(*veil)) + " over " +
+                               RectText(screen->second.Bounds)});
+}
+
+}  // namespace DataCheck
