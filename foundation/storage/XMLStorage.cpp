@@ -708,11 +708,10 @@ IXmlDocumentPtr CreateXMLDocumentFromPChar(const char* text, std::size_t length)
     const std::size_t signatureSize = BinXmlSignature.size();
     if (length > signatureSize && all.substr(0, signatureSize) == BinXmlSignature && text[signatureSize] == '\0')
         return LoadXmlDocumentFromBinaryXML(std::string(all));
-    if (XmlHasUtf16Mark(all))
-        return LoadXmlDocumentFromBytes(all);  // UTF-16, after its byte-order mark
+    if (XmlLooksUtf16(all))
+        return LoadXmlDocumentFromBytes(all);  // refused: its text would end at once
     std::string_view bytes = all.substr(0, std::min(all.find('\0'), all.size()));
-    bool utf8Mark = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-    bool eightBit = !utf8Mark && DeclaresEightBitEncoding(bytes);
+    bool eightBit = DeclaresEightBitEncoding(bytes);
     return LoadXmlDocumentFromBytes(bytes, eightBit ? TXmlTextForm::Latin1 : TXmlTextForm::Utf8);
 }
 
