@@ -102,13 +102,9 @@ bool TEngine::InitFullScreenMode()
         }
         return true;
     }
-    // No full screen: a window instead, and the parameters say so, the game's (and so its stored
-    // option and its options screen) as well as the engine's.
+    // No full screen: a window for this run; the player's option stays as it was.
     Diagnostics::Warning("full screen cannot be made on this display; the game goes on in a window");
     m_fullScreen = false;
-    m_params->Replace("FullScreenMode", TVariant("no"));
-    if (const IGamePtr game = m_game)
-        game->ChangeParam("FullScreenMode", "no");
     return InitWindowedScreenMode();
 }
 

@@ -97,23 +97,18 @@ void TResourceCollection::CreateStructure()
     m_tagName.clear();
 }
 
+// Deleting and clearing only take resources out; a holder keeps what it holds. Freeing a
+// group is what finishes them.
 void TResourceCollection::Delete(const TVariant& selector)
 {
-    IInterfacePtr item = m_items.GetItems(selector);
     m_items.Delete(selector);
     ResourcesChanged();
-    DoneResource(item);
 }
 
 void TResourceCollection::Clear()
 {
-    while (m_items.GetCount() > 0) {
-        int last = m_items.GetCount() - 1;
-        IInterfacePtr item = m_items.GetItemsI(last);
-        m_items.Delete(TVariant(static_cast<std::int32_t>(last)));
-        ResourcesChanged();
-        DoneResource(item);
-    }
+    m_items.Clear();
+    ResourcesChanged();
 }
 
 void TResourceCollection::FreeResourceByGroup(const std::string& group)
@@ -203,13 +198,10 @@ void LoadResourcesFromStorage(const IHierStoragePtr& storage, const IResourceCol
                 persist->Load(element);
             resource->SetGroup(group);
             resource->Init(owner);
-            // A name equal to another one but for case is refused here; the refused resource
-            // must not keep its data.
+            // A name equal to another one but for case is refused here.
             collection->Add(resource);
-            if (collection->GetItems(TVariant(resource->GetName())) != IResourcePtr(resource)) {
+            if (collection->GetItems(TVariant(resource->GetName())) != IResourcePtr(resource))
                 Diagnostics::Warning("resource \"" + resource->GetName() + "\" skipped: the name is taken");
-                resource->Done();
-            }
         } catch (...) {
             Diagnostics::Warning("resource \"" + name + "\" skipped: " + Diagnostics::CurrentExceptionText());
             if (resource)

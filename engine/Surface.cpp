@@ -389,17 +389,9 @@ bool TSurface::FillRect(TRGBQuad color, const ISurfacePtr& mask, const TRect& ma
 bool TSurface::FillRectOnce(TRGBQuad color, const ISurfacePtr& mask, TRect src, TRect dst, std::uint8_t level,
                             TBlendingMode mode)
 {
-    if (!HasPixels())
+    if (!HasPixels() || !mask)
         return false;
-    if (!mask) {
-        // No mask: the whole rectangle, as through a mask of its size without alpha channel.
-        const std::int64_t width = std::int64_t{dst.Right} - dst.Left;
-        const std::int64_t height = std::int64_t{dst.Bottom} - dst.Top;
-        if (mode != bm_Normal || width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX)
-            return false;
-        src = TRect{0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
-    }
-    if (!GetCopyRect(mask ? mask->GetWidth() : src.Right, mask ? mask->GetHeight() : src.Bottom, src, dst))
+    if (!GetCopyRect(mask->GetWidth(), mask->GetHeight(), src, dst))
         return false;
 
     TFillLineKind kind;

@@ -1,5 +1,7 @@
 #include "functions/FunctionClasses.h"
 
+#include "foundation/core/Error.h"
+
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "functions/FunctionKinds.h"
@@ -155,7 +157,10 @@ void TFunctionCollection::CreateStructure()
 
 void TFunctionCollection::AddLoadedItem(const IInterfacePtr& item)
 {
-    Add(Supports<IFunction>(item));
+    IFunctionPtr function = Supports<IFunction>(item);
+    if (item && !function)
+        throw EInvalidCast();  // ends the load of the enclosing element
+    Add(function);
 }
 
 IFunctionPtr TFunctionCollection::GetItems(const TVariant& selector)

@@ -158,9 +158,7 @@ void TArithmeticFunction::Compute()
                 a *= v;
                 break;
             case 3:
-                // A zero divisor leaves the accumulator as it is, like the division kind.
-                if (v != 0)
-                    a /= v;
+                a /= v;  // a zero divisor gives an infinity or NaN
                 break;
             case 4:
                 a = a > v ? a : v;

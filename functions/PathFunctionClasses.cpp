@@ -1,5 +1,7 @@
 #include "functions/PathFunctionClasses.h"
 
+#include "foundation/core/Error.h"
+
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/core/Rounding.h"
@@ -338,8 +340,10 @@ std::vector<IPathFunctionPtr> TCompositePathFunction::SubPaths() const
     std::vector<IPathFunctionPtr> paths;
     int count = m_subFunctions ? m_subFunctions->GetCount() : 0;
     for (int i = 0; i < count; ++i) {
-        if (auto path = Supports<IPathFunction>(m_subFunctions->GetItemsI(i)))
-            paths.push_back(path);
+        auto path = Supports<IPathFunction>(m_subFunctions->GetItemsI(i));
+        if (!path)
+            throw EInvalidCast();
+        paths.push_back(path);
     }
     return paths;
 }
@@ -404,13 +408,13 @@ void TCompositePathFunction::Compute()
     }
     int count = m_subFunctions->GetCount();
     auto pathAt = [this, count](int index) -> IPathFunctionPtr {
-        for (int i = index; i < count; ++i) {
-            if (auto path = Supports<IPathFunction>(m_subFunctions->GetItemsI(i))) {
-                m_currentIndex = i;
-                return path;
-            }
-        }
-        return nullptr;
+        if (index >= count)
+            return IPathFunctionPtr();
+        auto path = Supports<IPathFunction>(m_subFunctions->GetItemsI(index));
+        if (!path)
+            throw EInvalidCast();
+        m_currentIndex = index;
+        return path;
     };
     // Time went back (a loop, a restart): begin again at the first sub-path.
     if (!m_current || m_currentStart > t) {

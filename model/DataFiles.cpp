@@ -82,8 +82,14 @@ std::string SavedText(const std::shared_ptr<IPersistObject>& object, const std::
 {
     IHierStorageRootPtr root = XMLStorage::CreateEmptyHierStorageRoot(rootTag);
     std::string text;
-    if (!root || !root->SaveObject(object) || !root->SaveToString(text))
+    try {
+        if (!root || !root->SaveObject(object) || !root->SaveToString(text))
+            return {};
+    } catch (const std::exception&) {
+        // An out-storage file that could not be written: the document is not written either.
+        Diagnostics::Error("'" + rootTag + "' was not saved: " + Diagnostics::CurrentExceptionText());
         return {};
+    }
     return text;
 }
 

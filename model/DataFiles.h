@@ -30,7 +30,8 @@ IHierStoragePtr ReadDataFile(const std::string& fileName, std::string* problem =
 // throws (a broken out-storage file met on the way) is reported, ends there and gives false.
 // With `problem`, what was wrong when false.
 bool LoadFromFile(IPersistObject& object, const std::string& fileName, std::string* problem = nullptr);
-// The object saved into a new document with that root, as text; "" when nothing could be made.
+// The object saved into a new document with that root, as text; "" when nothing could be made
+// (an out-storage file that could not be written is reported).
 std::string SavedText(const std::shared_ptr<IPersistObject>& object, const std::string& rootTag);
 // Writes a text that is not empty into the application folder; a refused write is reported.
 void WriteAppFile(const std::shared_ptr<IEngine>& engine, const std::string& fileName, const std::string& text);

@@ -11,6 +11,12 @@ public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
 };
 
+// An object of a registered class that is not of the kind its place asks for.
+class EInvalidCast : public Exception {
+public:
+    EInvalidCast() : Exception("Invalid class typecast") {}
+};
+
 // A value that cannot be converted to the requested type.
 class EConvertError : public Exception {
 public:

@@ -69,25 +69,30 @@ std::string FolderOf(const std::string& path)
 }
 
 // Writes the bytes through a temporary file beside the target that replaces it only when
-// everything was written.
-bool WriteFileSafely(const std::string& fileName, const std::string& bytes)
+// everything was written; gives what went wrong, or "" when the file was written.
+std::string WriteFileSafelyError(const std::string& fileName, const std::string& bytes)
 {
     std::unique_ptr<TStream> stream;
     try {
         stream = ResourceReader::GetStreamForFile(fileName, false);
     } catch (const std::exception&) {
-        Diagnostics::Error("\"" + fileName + "\" was not saved: " + Diagnostics::CurrentExceptionText());
-        return false;
+        return "\"" + fileName + "\" was not saved: " + Diagnostics::CurrentExceptionText();
     }
     auto* file = dynamic_cast<TShareAwareFileWriteStream*>(stream.get());
-    if (!file) {
-        Diagnostics::Error("\"" + fileName + "\" was not saved: it cannot be written");
-        return false;
-    }
+    if (!file)
+        return "\"" + fileName + "\" was not saved: it cannot be written";
     bool written = file->WriteExact(bytes.data(), bytes.size());
     if (file->Close() && written)
+        return std::string();
+    return "\"" + fileName + "\" was not saved: writing failed; the previous file is kept";
+}
+
+bool WriteFileSafely(const std::string& fileName, const std::string& bytes)
+{
+    std::string error = WriteFileSafelyError(fileName, bytes);
+    if (error.empty())
         return true;
-    Diagnostics::Error("\"" + fileName + "\" was not saved: writing failed; the previous file is kept");
+    Diagnostics::Error(error);
     return false;
 }
 
@@ -708,11 +713,10 @@ IXmlDocumentPtr CreateXMLDocumentFromPChar(const char* text, std::size_t length)
     const std::size_t signatureSize = BinXmlSignature.size();
     if (length > signatureSize && all.substr(0, signatureSize) == BinXmlSignature && text[signatureSize] == '\0')
         return LoadXmlDocumentFromBinaryXML(std::string(all));
-    if (XmlHasUtf16Mark(all))
-        return LoadXmlDocumentFromBytes(all);  // UTF-16, after its byte-order mark
+    if (XmlLooksUtf16(all))
+        return LoadXmlDocumentFromBytes(all);  // refused: its text would end at once
     std::string_view bytes = all.substr(0, std::min(all.find('\0'), all.size()));
-    bool utf8Mark = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-    bool eightBit = !utf8Mark && DeclaresEightBitEncoding(bytes);
+    bool eightBit = DeclaresEightBitEncoding(bytes);
     return LoadXmlDocumentFromBytes(bytes, eightBit ? TXmlTextForm::Latin1 : TXmlTextForm::Utf8);
 }
 
@@ -910,8 +914,9 @@ bool SaveOutStorage(const IHierStoragePtr& storage, const std::string& text)
     }
     std::string content = key.empty() ? plain : TCipher_Xtea(key).CodeString(plain, paEncode, SF_Hex);
     ForceDirectories(FolderOf(path));
-    if (!WriteFileSafely(path, content))
-        return false;
+    std::string error = WriteFileSafelyError(path, content);
+    if (!error.empty())
+        throw Exception(error);  // the saver learns the file was not written
     // Later readers of the file get what was just written.
     IHierStoragePtr saved;
     try {

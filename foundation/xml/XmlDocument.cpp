@@ -230,14 +230,9 @@ void TXmlDocument::Load(TStream& stream)
 
 void TXmlDocument::LoadBytes(std::string_view bytes, TXmlTextForm form)
 {
-    // A byte-order mark decides: UTF-16 is decoded, the UTF-8 mark is dropped.
-    if (XmlHasUtf16Mark(bytes)) {
-        std::u16string text = XmlDecodeUtf16(bytes);
-        LoadText(TXmlTextForm::Utf16, text.data(), text.size());
-        return;
-    }
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
+    // Bytes are read as they are, one character a byte or UTF-8; UTF-16 is refused whole.
+    if (XmlLooksUtf16(bytes))
+        throw Exception("UTF-16 text is not read: the file must be saved as UTF-8");
     LoadText(form, bytes.data(), bytes.size());
 }
 
@@ -325,27 +320,12 @@ IXmlDocumentPtr LoadXmlDocumentFromBytes(std::string_view bytes, TXmlTextForm fo
     return document;
 }
 
-bool XmlHasUtf16Mark(std::string_view bytes)
+bool XmlLooksUtf16(std::string_view bytes)
 {
-    return bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
-}
-
-std::u16string XmlDecodeUtf16(std::string_view bytes)
-{
-    bool little = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
-    std::u16string text;
-    text.reserve(bytes.size() / 2);
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        auto a = static_cast<unsigned char>(bytes[i]);
-        auto b = static_cast<unsigned char>(bytes[i + 1]);
-        char16_t unit = little ? static_cast<char16_t>(a | (b << 8)) : static_cast<char16_t>((a << 8) | b);
-        if (unit == 0)
-            break;  // the text ends at its first zero character
-        text += unit;
-    }
-    if (bytes.size() % 2 != 0 && text.size() == (bytes.size() - 3) / 2)
-        text += u'\xFFFD';  // a byte left over
-    return text;
+    // A byte-order mark, or a first character of markup with a zero byte beside it.
+    std::string_view head = bytes.substr(0, 2);
+    return head == "\xFF\xFE" || head == "\xFE\xFF" || head == std::string_view("<\0", 2) ||
+           head == std::string_view("\0<", 2);
 }
 
 IXmlDocumentPtr LoadXmlDocumentFromBinaryXML(const std::string& data)

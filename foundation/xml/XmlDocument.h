@@ -79,13 +79,10 @@ IXmlDocumentPtr CreateXmlDocument(std::u16string_view rootName = u"", const std:
 // These throw what loading throws.
 IXmlDocumentPtr LoadXmlDocumentFromXML(const std::u16string& text);
 IXmlDocumentPtr LoadXmlDocumentFromBinaryXML(const std::string& data);
-// Text as bytes, UTF-8 or one character a byte (form), byte-order marks as LoadBytes.
+// Text as bytes, UTF-8 or one character a byte (form); UTF-16 (XmlLooksUtf16) is refused.
 IXmlDocumentPtr LoadXmlDocumentFromBytes(std::string_view bytes, TXmlTextForm form = TXmlTextForm::Utf8);
-// Whether the bytes begin with a UTF-16 byte-order mark (either byte order).
-bool XmlHasUtf16Mark(std::string_view bytes);
-// UTF-16 bytes after their byte-order mark (which tells the byte order), up to the first
-// zero character.
-std::u16string XmlDecodeUtf16(std::string_view bytes);
+// Whether the bytes look like UTF-16: a byte-order mark (either order), or "<" with a zero byte.
+bool XmlLooksUtf16(std::string_view bytes);
 IXmlDocumentPtr LoadXmlDocument(TStream& stream);
 IXmlDocumentPtr LoadXmlDocument(const std::string& fileName);
 IXmlDocumentPtr LoadXmlDocument(const std::u16string& resourceType, const std::u16string& resourceName);

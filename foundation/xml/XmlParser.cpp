@@ -371,56 +371,11 @@ void TParser<C>::ParseTo(std::string_view terminator, TXmlRec* record)
     m_p = found + terminator.size();
 }
 
-// Skips the rest of a DOCTYPE through its closing ">", an internal subset in brackets
-// included; quoted strings, comments and instructions may hold ">" and "]". Nothing of
-// it is interpreted.
+// Skips the rest of a DOCTYPE through its first ">"; nothing of it is interpreted.
 template <class C>
 void TParser<C>::SkipDoctype()
 {
-    auto skipPast = [this](std::string_view terminator) {
-        const C* found = std::search(m_p, m_end, terminator.begin(), terminator.end(),
-                                     [](C a, char b) { return a == static_cast<C>(static_cast<unsigned char>(b)); });
-        if (found == m_end) {
-            m_p = m_end;
-            Expected(">");
-        }
-        m_p = found + terminator.size();
-    };
-    auto startsWith = [this](std::string_view text) {
-        if (static_cast<std::size_t>(m_end - m_p) < text.size())
-            return false;
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (m_p[i] != static_cast<C>(text[i]))
-                return false;
-        return true;
-    };
-    bool subset = false;
-    for (;;) {
-        if (m_p == m_end)
-            Expected(">");
-        C c = *m_p;
-        if (c == C('"') || c == C('\'')) {
-            ++m_p;
-            skipPast(c == C('"') ? "\"" : "'");
-        } else if (subset && startsWith("<!--")) {
-            m_p += 4;
-            skipPast("-->");
-        } else if (subset && startsWith("<?")) {
-            m_p += 2;
-            skipPast("?>");
-        } else if (c == C('[') && !subset) {
-            subset = true;
-            ++m_p;
-        } else if (c == C(']') && subset) {
-            subset = false;
-            ++m_p;
-        } else if (c == C('>') && !subset) {
-            ++m_p;
-            return;
-        } else {
-            ++m_p;
-        }
-    }
+    ParseTo(">", nullptr);
 }
 
 template <class C>

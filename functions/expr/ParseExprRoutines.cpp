@@ -2,6 +2,7 @@
 
 #include "foundation/core/Random.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -171,7 +172,11 @@ void If(TExpressionRec* rec)
     rec->Res = chosen ? *rec->Args[1] : *rec->Args[2];
 }
 
-void Random(TExpressionRec* rec) { Set(rec, RandomFloat()); }
+void Random(TExpressionRec* rec)
+{
+    // Narrowing may round a draw just below 1 up to 1: the result stays in [0, 1).
+    rec->Res = std::min(static_cast<float>(RandomFloat()), std::nextafter(1.0f, 0.0f));
+}
 
 void RandomInt(TExpressionRec* rec)
 {

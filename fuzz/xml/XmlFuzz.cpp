@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     // Parsing the bytes directly gives what parsing their decoded text gives (the decoded
-    // text ends at the first zero byte; byte-order marks are only looked at in bytes; an
+    // text ends at the first zero byte; UTF-16 is refused only in bytes; an
     // overlong form of an ASCII character is never markup in bytes, while the decoder makes
     // it the character; the binary form is only looked for in the decoded text).
     const std::string text = bytes.substr(0, bytes.find('\0'));
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             count += static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit)) < 0x80;
         return count;
     };
-    const bool marked = text.rfind("\xEF\xBB\xBF", 0) == 0 || XmlHasUtf16Mark(text);
+    const bool marked = XmlLooksUtf16(text);
     if (!marked && !XmlIsInBinaryFormat(text) && ascii(text) == ascii(decodedText)) {
         std::string direct, decoded;
         try {

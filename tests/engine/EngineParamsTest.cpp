@@ -108,7 +108,7 @@ TEST_F(EngineParams, WideScreenModeReadsYesOrNoAfterAModeIsMade)
     EXPECT_EQ(m_video.LastView(), Rect(0, 32, 1280, 992));
 }
 
-TEST_F(EngineParams, FullScreenThatCannotBeMadeFallsBackToAWindow)
+TEST_F(EngineParams, FullScreenThatCannotBeMadeFallsBackToAWindowKeepingTheOption)
 {
     Diagnostics::TCapture capture;
     m_video.FailFullScreen = true;
@@ -119,13 +119,12 @@ TEST_F(EngineParams, FullScreenThatCannotBeMadeFallsBackToAWindow)
     EXPECT_TRUE(m_video.HasWindow());
     EXPECT_FALSE(m_video.IsFullScreen());
     EXPECT_FALSE(m_engine->IsFullScreen());
-    EXPECT_EQ(VarToStr(m_engine->GetParam("FullScreenMode")), "no");
     EXPECT_EQ(Game().Updates.size(), 1u);
-    // Said once, and the game (its stored option, its options screen) learns it too.
+    // Said once; the player's option is not rewritten.
     EXPECT_EQ(capture.Count(), 1) << capture.Text();
     EXPECT_NE(capture.Text().find("full screen cannot be made"), std::string::npos) << capture.Text();
-    EXPECT_EQ(Game().ChangedParams,
-              (std::vector<std::pair<std::string, std::string>>{{"FullScreenMode", "no"}}));
+    EXPECT_EQ(VarToStr(m_engine->GetParam("FullScreenMode")), "yes");
+    EXPECT_TRUE(Game().ChangedParams.empty());
 }
 
 class TRecordingUrlLauncher : public IUrlLauncher {

@@ -134,7 +134,7 @@ TEST_F(ResourceDefsTest, LoadResourceByDefReplacesTheResource)
     IResourcePtr after = m_engine->GetResource("one");
     ASSERT_TRUE(after);
     EXPECT_NE(before, after);
-    EXPECT_TRUE(before->GetLoadByDemand());  // the replaced one gave back its image
+    EXPECT_FALSE(before->GetLoadByDemand());  // the replaced one stays with whoever holds it
     EXPECT_EQ(m_engine->Owner->Opens["a.png"], 2);
     m_defs->LoadResourceByDef(TVariant("missing"));
     EXPECT_EQ(m_engine->Resources->GetCount(), 1);

@@ -107,20 +107,20 @@ TEST_F(ResourceTest, AStopSignalDuringALoadEndsItBeforeTheNextResource)
     EXPECT_EQ(m_resources->GetCount(), 1);
 }
 
-TEST_F(ResourceTest, ARefusedResourceGivesBackItsSoundAndFreeingTheGroupLeavesNoSlotHeld)
+TEST_F(ResourceTest, ARefusedResourceIsInitialisedAndNotFinishedAndFreeingTheGroupFinishesItsOwn)
 {
     m_owner->Files["click.wav"] = m_owner->Files["Click.wav"] = "RIFF";
     auto document = Document({{"click", "SoundResource", "click.wav"}, {"Click", "SoundResource", "Click.wav"}});
     Load(document, "level");
     ASSERT_EQ(m_resources->GetCount(), 1);
     EXPECT_EQ(m_resources->GetItems(TVariant(0))->GetName(), "click");
-    // Both took a slot while loading; the refused one gave its back at once.
+    // Both took a slot while loading; only the collection's own is given back with the group.
     EXPECT_EQ(m_owner->SoundsAsked, (std::vector<std::string>{"click.wav", "Click.wav"}));
-    EXPECT_EQ(m_owner->SoundSlots, (std::set<std::uint32_t>{1}));
+    EXPECT_EQ(m_owner->SoundSlots, (std::set<std::uint32_t>{1, 2}));
 
     m_resources->FreeResourceByGroup("level");
     EXPECT_EQ(m_resources->GetCount(), 0);
-    EXPECT_TRUE(m_owner->SoundSlots.empty());
+    EXPECT_EQ(m_owner->SoundSlots, (std::set<std::uint32_t>{2}));
 }
 
 TEST_F(ResourceTest, NoDocumentOrNoContentLoadsNothing)
@@ -164,16 +164,23 @@ TEST_F(ResourceTest, UnloadingByGroupKeepsTheResourcesForTheirNextUse)
     EXPECT_EQ(m_owner->Opens["a.png"], 3);
 }
 
-TEST_F(ResourceTest, DeletingOneResourceReleasesItsData)
+// Deleting and clearing take resources out of the collection; what a holder has stays loaded.
+TEST_F(ResourceTest, DeletingOrClearingLeavesTheDataToItsHolders)
 {
-    Load(Document({{"Pic", "ImageResource", "a.png"}}), "g");
+    Load(Document({{"Pic", "ImageResource", "a.png"}, {"other", "ImageResource", "a.png"}}), "g");
     auto pic = Image("pic");
+    auto other = Image("other");
     ASSERT_TRUE(pic->GetSurface());
+    ASSERT_TRUE(other->GetSurface());
     m_resources->Delete(TVariant("PIC"));
     EXPECT_FALSE(m_resources->KeyExist("pic"));
-    EXPECT_FALSE(pic->GetSurface());
-    EXPECT_EQ(m_owner->Opens["a.png"], 1);
     EXPECT_THROW(m_resources->Delete(TVariant("pic")), EHashListError);
+    m_resources->Clear();
+    EXPECT_EQ(m_resources->GetCount(), 0);
+    EXPECT_TRUE(pic->GetSurface());
+    EXPECT_TRUE(other->GetSurface());
+    EXPECT_FALSE(pic->GetLoadByDemand());
+    EXPECT_EQ(m_owner->Opens["a.png"], 2);
 }
 
 TEST_F(ResourceTest, AddRefusesATakenNameInAnyCase)

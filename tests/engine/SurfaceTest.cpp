@@ -291,16 +291,12 @@ TEST(Surface, FillDispatch)
         EXPECT_EQ(At(dst, 9, 9), c.want) << c.name;
         EXPECT_EQ(At(dst, 0, 0), c.want) << c.name;
     }
-    // Without a mask the whole destination rectangle is filled, as through a mask of its size without
-    // alpha channel; only normal blending does that.
+    // Without a mask nothing is filled.
     auto dst = MakeSurface(10, 10, false, 0xFF000000);
-    EXPECT_TRUE(dst->FillRect(ColorFromARGB(0x80FFFFFF), nullptr, TRect{}, Rect(2, 3, 12, 8), 255, bm_Normal));
-    EXPECT_EQ(At(dst, 2, 3), 0xFF808080u);
-    EXPECT_EQ(At(dst, 9, 7), 0xFF808080u);
-    EXPECT_EQ(At(dst, 1, 3), 0xFF000000u);
-    EXPECT_EQ(At(dst, 2, 8), 0xFF000000u);
-    EXPECT_FALSE(dst->FillRect(ColorFromARGB(0xFFFFFFFF), nullptr, TRect{}, Rect(0, 0, 10, 10), 255, bm_Screen));
-    EXPECT_FALSE(dst->FillRect(ColorFromARGB(0xFFFFFFFF), nullptr, TRect{}, Rect(5, 5, 5, 9), 255, bm_Normal));
+    for (TBlendingMode mode : {bm_Normal, bm_Screen})
+        EXPECT_FALSE(dst->FillRect(ColorFromARGB(0xFFFFFFFF), nullptr, TRect{}, Rect(0, 0, 10, 10), 255, mode));
+    EXPECT_EQ(At(dst, 0, 0), 0xFF000000u);
+    EXPECT_EQ(At(dst, 9, 9), 0xFF000000u);
 }
 
 TEST(Surface, GetSurfaceInfoCountsAlphaAboveThresholdAsOpaque)

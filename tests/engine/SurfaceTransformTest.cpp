@@ -377,3 +377,23 @@ TEST(SurfaceTransformWhole, WritesRotatedAndScaledTestCardForInspection)
 }
 
 }  // namespace
+
+namespace {
+
+// A fraction so close to 1 that it rounds to a whole pixel draws as the largest fraction below it,
+// never as its opposite neighbour.
+TEST(SurfaceSmoothCopy, AFractionThatRoundsToAWholePixelStaysOnItsSide)
+{
+    auto draw = [](double x) {
+        auto dst = MakeSurface(20, 12, false, 0xFF808080);
+        dst->SmoothCopyRect(MakeCoordinateSurface(8, 8), x, 2);
+        return dst;
+    };
+    auto nearOne = draw(3.9999999);
+    auto below = draw(3 + 65535.0 / 65536);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(PixelAt(nearOne, x, y), PixelAt(below, x, y)) << x << "," << y;
+}
+
+} // namespace

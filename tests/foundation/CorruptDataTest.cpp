@@ -188,6 +188,16 @@ struct TSaver {
     std::function<bool(const IHierStoragePtr& document)> save;
 };
 
+// An out-storage save that fails throws; here that is a False.
+bool SavedOrThrew(const std::function<bool()>& save)
+{
+    try {
+        return save();
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
 void PrintTo(const TSaver& saver, std::ostream* out)
 {
     *out << saver.name;
@@ -263,11 +273,11 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         TSaver{"OutStoragePlain", "defs/plain.dat",
                [](const IHierStoragePtr& document) {
-                   return XMLStorage::SaveOutStorage(document, R"(file={defs\plain.dat})");
+                   return SavedOrThrew([&] { return XMLStorage::SaveOutStorage(document, R"(file={defs\plain.dat})"); });
                }},
         TSaver{"OutStorageEnciphered", "defs/secret.dat",
                [](const IHierStoragePtr& document) {
-                   return XMLStorage::SaveOutStorage(document, R"(file={defs\secret.dat}\cryptkey=K)");
+                   return SavedOrThrew([&] { return XMLStorage::SaveOutStorage(document, R"(file={defs\secret.dat}\cryptkey=K)"); });
                }},
         TSaver{"PrefsText", "prefs/Larkspire/Larkspire/users.txt",
                [](const IHierStoragePtr& document) {

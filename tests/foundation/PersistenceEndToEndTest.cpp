@@ -122,4 +122,23 @@ TEST_F(PersistenceEndToEnd, EncipheredFileInArchiveLoadsAndSavesBack)
     EXPECT_EQ(ReadTestFile(dir.File("out/door.xml")), R"(<item name="door" type="Sprite" x="4" image="door.png"/>)");
 }
 
+// An object whose out-storage file cannot be written fails its save, the old file kept whole.
+TEST_F(PersistenceEndToEnd, AnOutStorageThatCannotBeWrittenFailsTheSave)
+{
+    const std::string old = R"(<item name="door" x="3" image="door.png"/>)";
+    ASSERT_TRUE(WriteTestFile(dir.File("out/door.xml"), old));
+    IHierStoragePtr root = XMLStorage::CreateStorageFromUTF8(R"(<item type="Sprite" _outstorage="file={out\door.xml}"/>)");
+    auto door = std::dynamic_pointer_cast<TTestSprite>(EngineGeneralClasses::CreateNamedObject("Sprite", "door"));
+    ASSERT_TRUE(door);
+    ASSERT_TRUE(EngineGeneralClasses::LoadItemFromStorage(door, root));
+    door->m_image = std::string(4000, 'x');
+
+    IHierStorageRootPtr saved = XMLStorage::CreateEmptyHierStorageRoot("item");
+    {
+        TFileSizeLimit limit(1000);
+        EXPECT_THROW(saved->SaveObject(door), Exception);
+    }
+    EXPECT_EQ(ReadTestFile(dir.File("out/door.xml")), old);
+}
+
 } // namespace

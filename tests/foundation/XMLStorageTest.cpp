@@ -218,37 +218,47 @@ TEST_F(XMLStorageTest, SavedTextDeclaresTheEncodingItIsWrittenIn)
     EXPECT_EQ(saved, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><!--c--><r/>");
 }
 
-// Files with a byte-order mark: UTF-16 in either byte order reads as the UTF-8 text does;
-// the UTF-8 mark is no text node.
-TEST_F(XMLStorageTest, ByteOrderMarks)
+// Bytes are UTF-8 unless the declaration names another encoding, a UTF-8 mark or not;
+// UTF-16 is refused with a message instead of loading as an empty document.
+TEST_F(XMLStorageTest, ByteOrderMarksDecideNothing)
 {
-    const std::u16string wide = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<r v=\"\u00E9\">A\U0001F600\u0416<c/></r>";
-    const std::string utf8 = UTF8Encode(wide);
-    const std::u16string expected = u"<r v=\"\u00E9\">A\U0001F600\u0416<c/></r>";
-    auto encode16 = [&](bool little) {
-        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    const std::u16string wide = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<r v=\"\u00E9\"/>";
+    auto encode16 = [&](bool little, bool mark) {
+        std::string bytes = !mark ? "" : little ? "\xFF\xFE" : "\xFE\xFF";
         for (char16_t unit : wide) {
             char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
             bytes += little ? std::string{low, high} : std::string{high, low};
         }
         return bytes;
     };
-    for (const std::string& bytes : {encode16(true), encode16(false), "\xEF\xBB\xBF" + utf8}) {
-        IXmlDocumentPtr document = XMLStorage::CreateXMLDocumentFromPChar(bytes.c_str(), bytes.size());
-        ASSERT_TRUE(document->Get_DocumentElement());
-        EXPECT_EQ(document->Get_ChildNodes()->Get_Count(), 2);  // the declaration and the root
-        EXPECT_EQ(document->Get_DocumentElement()->Get_XML(), expected);
-
-        WriteAppFile("marked.xml", bytes);
+    for (const std::string& bytes : {encode16(true, true), encode16(false, true), encode16(true, false),
+                                     encode16(false, false)}) {
+        WriteAppFile("wide.xml", bytes);
         auto storage = XMLStorage::CreateStorage();
-        ASSERT_TRUE(storage->LoadFromFile(m_dir.File("marked.xml")));
-        EXPECT_EQ(storage->GetName(), "r");
-        EXPECT_EQ(Str(storage->GetAttr("v", "")), "\xC3\xA9");
+        ASSERT_TRUE(storage->LoadFromString("<first/>"));
+        Diagnostics::TCapture capture;
+        EXPECT_FALSE(storage->LoadFromFile(m_dir.File("wide.xml")));
+        EXPECT_FALSE(storage->LoadFromString(bytes));
+        EXPECT_EQ(storage->GetName(), "first");
+        EXPECT_EQ(capture.Count(), 2) << capture.Text();
+        EXPECT_TRUE(capture.Contains("wide.xml")) << capture.Text();
+        EXPECT_TRUE(capture.Contains("UTF-16")) << capture.Text();
     }
-    // Broken UTF-16 still fails rather than loading as an empty document.
-    std::string broken = encode16(true).substr(0, 40);
-    auto storage = XMLStorage::CreateStorage();
-    EXPECT_FALSE(storage->LoadFromString(broken));
+
+    // The UTF-8 mark is read as text like any other bytes; the declaration still decides.
+    const std::string mark = "\xEF\xBB\xBF";
+    struct TCase {
+        std::string bytes;
+        std::u16string value;
+    } cases[] = {
+        {mark + "<r v=\"\xC3\xA9\"/>", u"\u00E9"},
+        {mark + "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r v=\"\xE9\"/>", u"\u00E9"},
+    };
+    for (const TCase& c : cases) {
+        IXmlDocumentPtr document = XMLStorage::CreateXMLDocumentFromPChar(c.bytes.c_str(), c.bytes.size());
+        ASSERT_TRUE(document->Get_DocumentElement()) << c.bytes;
+        EXPECT_EQ(document->Get_DocumentElement()->GetAttr(std::u16string_view(u"v"), u""), c.value) << c.bytes;
+    }
 }
 
 TEST_F(XMLStorageTest, FailedLoadsKeepThePreviousTree)

@@ -2,6 +2,8 @@
 // with their values or their exact error messages.
 #include "functions/expr/ParseExpr.h"
 
+#include "foundation/core/Random.h"
+
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -523,6 +525,17 @@ TEST(ExprParser, RandomWords)
         EXPECT_TRUE(std::isfinite(parser.Evaluate("randg(10, 2)")));
     }
     EXPECT_EQ(parser.Evaluate("random_int(0.5)"), 0);
+
+    // The largest draw the source gives stays below 1 once narrowed to the expression's float.
+    struct TTopDraw : IRandom {
+        std::int32_t Random(std::int32_t) override { return 0; }
+        double RandomFloat() override { return 4294967295.0 / 4294967296.0; }
+    };
+    SetGlobalRandom(std::make_shared<TTopDraw>());
+    const float top = parser.Evaluate("random");
+    SetGlobalRandom(nullptr);
+    EXPECT_LT(top, 1.0f);
+    EXPECT_GT(top, 0.99f);
 }
 
 TEST(ExprParser, FloatingPointExceptionsStayMasked)

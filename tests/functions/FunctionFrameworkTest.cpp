@@ -1,3 +1,4 @@
+#include "foundation/core/Error.h"
 // The functions framework over loaded data: preparation parts, complex functions and their
 // sub-function lists, published names.
 #include "functions/FunctionClasses.h"
@@ -134,7 +135,6 @@ TEST_F(FunctionFramework, SubFunctionListSkipsWhatItCannotHold)
     auto list = element->Child("functions");
     AddFunction(list, "function", "type=test_step", {});
     AddFunction(list, "function", "type=test_step", {});               // a second unnamed one
-    AddFunction(list, "function", "type=test_space name=space", {});   // registered, not a function
     AddFunction(list, "function", "type=no_such_kind name=ghost", {});
     AddFunction(list, "function", "type=test_step name=last", {});
     auto function = LoadFunction(element);
@@ -142,6 +142,10 @@ TEST_F(FunctionFramework, SubFunctionListSkipsWhatItCannotHold)
     IFunctionCollectionPtr subs = function->GetSubFunctions();
     ASSERT_EQ(subs->GetCount(), 2);
     EXPECT_EQ(subs->GetItemsI(1)->GetName(), "last");
+
+    // A registered class that is not a function ends the load with the invalid-cast error.
+    AddFunction(list, "function", "type=test_space name=space", {});
+    EXPECT_THROW(LoadFunction(element), EInvalidCast);
 }
 
 TEST_F(FunctionFramework, PublishedNamesAndParamCounts)

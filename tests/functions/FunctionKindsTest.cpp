@@ -81,7 +81,8 @@ const TKindCase kKindCases[] = {
     {"ArithmeticRemainderHasSignOfA", "function_arithmetic", {{-7.5f, 2}, {6}}, {-1}},
     {"ArithmeticTwoPairs", "function_arithmetic", {{1, 2}, {0}, {5, 3}, {1}}, {3, 2}},
     // A zero operand of /, mod and div leaves the accumulator as it is.
-    {"ArithmeticDivideByZeroKeeps", "function_arithmetic", {{7, 0}, {3}}, {7}},
+    {"ArithmeticDivideByZeroIsInfinite", "function_arithmetic", {{7, 0}, {3}}, {INFINITY}},
+    {"ArithmeticZeroByZeroIsNotANumber", "function_arithmetic", {{0, 0}, {3}}, {NAN}},
     {"ArithmeticModByZeroKeeps", "function_arithmetic", {{7, 0.5f}, {6}}, {7}},
     {"ArithmeticIntDivByZeroKeeps", "function_arithmetic", {{7, 0}, {7}}, {7}},
     {"IntervalBelowFirstBound", "function_interval", {{5}, {10, 20, 99}, {1, 2, 3}}, {1}},
@@ -114,8 +115,14 @@ TEST_P(FunctionKindTable, ComputesTheExample)
     function->Compute();
     std::vector<float> got = Outputs(*function);
     ASSERT_EQ(got.size(), c.want.size());
-    for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_NEAR(got[i], c.want[i], 1e-5) << c.type << " output " << i;
+    for (size_t i = 0; i < got.size(); ++i) {
+        if (std::isfinite(c.want[i]))
+            EXPECT_NEAR(got[i], c.want[i], 1e-5) << c.type << " output " << i;
+        else if (std::isnan(c.want[i]))
+            EXPECT_TRUE(std::isnan(got[i])) << c.type << " output " << i << ": " << got[i];
+        else
+            EXPECT_EQ(got[i], c.want[i]) << c.type << " output " << i;
+    }
 }
 INSTANTIATE_TEST_SUITE_P(Examples, FunctionKindTable, testing::ValuesIn(kKindCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -1,3 +1,4 @@
+#include "foundation/core/Error.h"
 // Motion paths built in code: positions over time, looping, lengths, arcs and their
 // rectangles, Bezier curves and accelerated segments.
 #include "functions/PathFunctionClasses.h"
@@ -66,6 +67,17 @@ TEST(PathSegment, ZeroTotalTimeStaysAtTheEndPoint)
             EXPECT_EQ(accelerated->GetX(), 30);
         else
             EXPECT_NEAR(accelerated->GetX(), 6, 1e-4);  // 10 px of 50 along (30, 40)
+    }
+}
+
+// A segment whose length rounds to 0 has no direction: it stays at its start, never at NaN.
+TEST(PathSegment, AnAcceleratedSegmentOfLengthZeroStaysAtItsStart)
+{
+    for (auto end : {std::pair<float, float>{5, 7}, std::pair<float, float>{5.4f, 7.4f}}) {
+        auto path = MakePath<TAccelerateSegmentPathFunction>(
+            {{"X1", 5}, {"Y1", 7}, {"X2", end.first}, {"Y2", end.second}, {"TotalTime", 1000}, {"P6", 1}}, 2, false);
+        ASSERT_EQ(path->GetLength(), 0);
+        ExpectAt(*path, 300, 5, 7);
     }
 }
 
@@ -208,8 +220,6 @@ TEST_F(PathData, CompositeFollowsItsSubPathsInTurn)
     auto element = CompositeElement();
     auto list = element->Child("functions");
     AddSegment(list, "first", 0, 0, 100, 0, 1000);
-    // Sub-functions that are not paths take no part.
-    AddFunction(list, "function", "type=function_complex name=notAPath", {});
     AddSegment(list, "second", 100, 0, 100, 40, 1000);
     auto path = LoadFunction<IPathFunction>(element);
     ASSERT_TRUE(path);
@@ -227,6 +237,19 @@ TEST_F(PathData, CompositeFollowsItsSubPathsInTurn)
     ExpectAt(*path, 2000, -1, -2);
     ExpectAt(*path, 5000, -1, -2);
     ExpectAt(*path, 250, 25, 0);  // time went back
+}
+
+TEST_F(PathData, ACompositeHoldingAFunctionThatIsNoPathRaisesTheInvalidCastError)
+{
+    auto element = CompositeElement();
+    auto list = element->Child("functions");
+    AddFunction(list, "function", "type=function_complex name=notAPath", {});
+    AddSegment(list, "first", 0, 0, 100, 0, 1000);
+    auto path = LoadFunction<IPathFunction>(element);
+    ASSERT_TRUE(path);
+    path->Init(nullptr);
+    EXPECT_THROW(path->Prepare(), EInvalidCast);
+    EXPECT_THROW(path->Eval(500), EInvalidCast);
 }
 
 TEST_F(PathData, CompositeLoopsAndEmptyOnesStayAtTheirEnd)

@@ -25,8 +25,9 @@ const TWidgetAttributes& TControlWidget::AttributeList()
         // Answered before the aliases and extra parameters, unlike other widgets' "enabled" and "tabstop".
         TAttribute<W, bool>("enabled").Field(&W::m_enabled).Saved(ESaved::WhenChanged)
             .Property(&W::GetEnabled, &W::SetEnabled),
+        // Reads the field itself, not a kind's GetTabStop.
         TAttribute<W, bool>("tabstop").Field(&W::m_tabStop).Saved(ESaved::WhenChanged)
-            .Property(&W::GetTabStop, &W::SetTabStop),
+            .Property([](W& w) { return w.m_tabStop; }, &W::SetTabStop),
         TAttribute<W, std::string>("maskwidget").Field(&W::m_maskWidgetName).Saved(ESaved::WhenChanged)
             .Property(&W::GetMaskWidgetName, &W::SetMaskWidgetName),
         // The click sound; each kind has its own default.

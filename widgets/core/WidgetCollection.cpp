@@ -369,12 +369,6 @@ void TWidgetCollection::AddWithName(const IWidgetPtr& widget, const std::string&
 void TWidgetCollection::AddKeyed(const IWidgetPtr& widget, const std::string& key)
 {
     Wake();
-    // Refused before it is initialised: nothing then holds it (its function's bindings are made by
-    // Init and undone only by Done), so the caller's release frees its whole subtree.
-    if (m_items.KeyExist(key)) {
-        ReportTakenKey(key);
-        return;
-    }
     IWidgetOwnerPtr owner = m_owner.lock();
     IWidgetOwnerPtr previous = widget->GetOwner();
     if (previous != owner) {
@@ -382,6 +376,11 @@ void TWidgetCollection::AddKeyed(const IWidgetPtr& widget, const std::string& ke
             widget->Done();
         if (owner)
             widget->Init(owner);
+    }
+    // A taken name is refused after the widget was initialised with the owner.
+    if (m_items.KeyExist(key)) {
+        ReportTakenKey(key);
+        return;
     }
     widget->AfterUpdate(false, true);
     m_dirty = true;

@@ -88,8 +88,6 @@ void TImageWidget::SetResourceName(const std::string& value)
     if (value == m_resourceName)
         return;
     m_resourceName = value;
-    // Another picture that does not load is said again.
-    m_missingReported = false;
     SetVisualPropsChanged(true);
 }
 
@@ -129,25 +127,11 @@ void TImageWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x
         return;
     std::shared_ptr<IImageResource> resource = GetResource();
     ISurfacePtr picture = resource ? resource->GetSurface() : nullptr;
-    if (!picture) {
-        ReportMissingPicture();
-        return;
-    }
-    m_missingReported = false;
+    if (!picture)
+        return;  // a group not loaded yet or freed is ordinary: nothing is drawn
     TRect dest{x, y, AddSaturate32(x, GetWidth()), AddSaturate32(y, GetHeight())};
     WidgetsInternal::DrawCutOut(*surface, picture, m_sourceRect, dest, m_drawMode, m_fillColor,
                                 GetTransparentLevel(), m_blendingMode);
-}
-
-void TImageWidget::ReportMissingPicture()
-{
-    // Not before the widget belongs to an engine: then nothing can be loaded yet.
-    if (m_missingReported || m_resourceName.empty() || m_engine.expired())
-        return;
-    m_missingReported = true;
-    Diagnostics::Warning("image widget '" + GetFullName() + "': picture '" + m_resourceName +
-                         "' is not loaded (no such image resource, or its group is not loaded or was freed); "
-                         "nothing is drawn");
 }
 
 bool TImageWidget::CheckPointInWidget(TPoint point, bool ignoreVisibility)

@@ -19,7 +19,7 @@ public:
     const TWidgetAttributes& Attributes() const override { return AttributeList(); }
     static const TWidgetAttributes& AttributeList();
 
-    // The cut-out at (x, y); nothing while the resource or its picture is missing (reported once).
+    // The cut-out at (x, y); nothing while the resource or its picture is missing.
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
     bool HasPlainFrame() const override { return typeid(*this) == typeid(TImageWidget); }
     // The rectangle test, then the resource's pixel under the point must have alpha; without a
@@ -51,6 +51,4 @@ protected:
 
 private:
     // A named picture that cannot be drawn is said once, until it can be drawn again.
-    void ReportMissingPicture();
-    bool m_missingReported = false;
 };

@@ -41,20 +41,26 @@ void TRectWidget::SetColor(TRGBQuad value)
 void TRectWidget::Refresh()
 {
     TSingleWidget::Refresh();
-    m_fillWidth = m_width;
-    m_fillHeight = m_height;
-    m_fillReady = WidgetRoutines::SurfaceSizeAllowed(*this, m_width, m_height, m_refusedSize) && OwnerEngine();
+    if (const auto engine = OwnerEngine())
+        m_mask = engine->CreateSurface();
+    if (!m_mask)
+        return;
+    // A size no surface may have leaves the mask empty, and so the fill draws nothing.
+    if (WidgetRoutines::SurfaceSizeAllowed(*this, m_width, m_height, m_refusedSize))
+        m_mask->SetSize(m_width, m_height);
+    else
+        m_mask->SetSize(0, 0);
+    m_mask->SetAlphaChannel(false);
 }
 
 void TRectWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y)
 {
     if (!surface)
         return;
-    if (!m_fillReady || m_fillWidth != m_width || m_fillHeight != m_height)
+    if (!m_mask || m_mask->GetWidth() != m_width || m_mask->GetHeight() != m_height)
         Refresh();
-    if (!m_fillReady)
-        return;
-    // No mask: the whole rectangle is filled.
-    surface->FillRect(m_color, nullptr, TRect{}, TRect{x, y, AddSaturate32(x, m_width), AddSaturate32(y, m_height)},
-                      GetTransparentLevel(), bm_Normal);
+    // The mask has no alpha channel: the whole rectangle is filled.
+    surface->FillRect(m_color, m_mask, TRect{0, 0, m_width, m_height},
+                      TRect{x, y, AddSaturate32(x, m_width), AddSaturate32(y, m_height)}, GetTransparentLevel(),
+                      bm_Normal);
 }

@@ -14,9 +14,9 @@ public:
     // Never throws: a colour that does not convert is discarded.
     const TWidgetAttributes& Attributes() const override { return AttributeList(); }
     static const TWidgetAttributes& AttributeList();
-    // Readies the fill at the widget's size: with an owner's engine and a size a surface may have.
+    // A new mask of the widget's size without alpha channel, from the owner's engine.
     void Refresh() override;
-    // Readies the fill first when the size changed; a fill not ready draws nothing.
+    // Refreshes first when there is no mask or its size differs; without a mask nothing is drawn.
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
     bool HasPlainFrame() const override { return typeid(*this) == typeid(TRectWidget); }
 
@@ -25,10 +25,7 @@ public:
     TRGBQuad GetColor() const { return m_color; }
 
 private:
-    // The size the fill was readied at; the fill covers the whole rectangle, so no mask is kept.
-    bool m_fillReady = false;
-    std::int32_t m_fillWidth = 0;
-    std::int32_t m_fillHeight = 0;
+    ISurfacePtr m_mask;  // the fill's mask, alpha channel off
     bool m_refusedSize = false;
     TRGBQuad m_color;
 };

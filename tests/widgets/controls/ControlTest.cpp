@@ -80,6 +80,18 @@ TEST_F(Controls, EnabledAndTabStopLoadFalseAndOnlyATabStopTakesTheFocusOnAPress)
     EXPECT_EQ(H->Widget("tab")->GetPropertyValue("width"), TVariant(20));
 }
 
+// The "tabstop" property is the field, also where a kind's GetTabStop asks more of the control.
+TEST_F(Controls, TheTabStopPropertyIsTheField)
+{
+    ASSERT_TRUE(H->Load(ControlTree(R"(
+      <widget type="EditControl" name="edit" visible="no" enabled="yes" tabstop="yes" width="20" height="20"/>
+      <widget type="ListBoxControl" name="list" visible="yes" enabled="no" tabstop="yes" width="20" height="20"/>)")));
+    for (const char* name : {"edit", "list"}) {
+        EXPECT_FALSE(H->Widget(name)->GetTabStop()) << name;
+        EXPECT_EQ(H->Widget(name)->GetPropertyValue("tabstop").AsBoolean(), true) << name;
+    }
+}
+
 TEST_F(Controls, WidthAndHeightAreReadAsPropertiesButNotWritten)
 {
     ASSERT_TRUE(H->Load(ControlTree(R"(

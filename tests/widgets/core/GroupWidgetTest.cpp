@@ -219,7 +219,7 @@ TEST_F(GroupWidget, RefusedDuplicateNeverReachesAGoneOwner)
     twin->SetWidth(2);
     H->Root()->GetWidgets()->Add(twin);
     EXPECT_EQ(H->Root()->GetWidgets()->GetCount(), 1);
-    EXPECT_FALSE(twin->GetOwner()) << "refused before it is initialised";
+    EXPECT_TRUE(twin->GetOwner()) << "initialised before it is refused";
     EXPECT_TRUE(capture.Contains("a sibling of that name exists")) << capture.Text();
     H->Host->Clear();
     EXPECT_FALSE(twin->GetOwner());

@@ -77,4 +77,19 @@ TEST_F(RefusedWidget, EveryRouteFreesTheRefusedSubtree)
     EXPECT_EQ(TCountedBox::Living, 0) << "the kept one goes with its tree";
 }
 
+// A widget refused for its name has nevertheless been initialised with the owner, and is not added.
+TEST_F(RefusedWidget, ARefusedWidgetIsInitialisedWithTheOwner)
+{
+    ASSERT_TRUE(H->Load(R"(<widget type="group_widget" name="root" visible="yes"><widgets>
+      <widget type="counted_box" name="a"/></widgets></widget>)"));
+    auto refused = TAbstractObject::Create<TCountedBox>();
+    refused->SetName("A");
+    Diagnostics::TCapture capture;
+    H->Root()->GetWidgets()->Add(refused);
+    EXPECT_EQ(H->Root()->GetWidgets()->GetCount(), 1);
+    EXPECT_TRUE(refused->GetOwner());
+    EXPECT_EQ(refused->GetOwner(), Supports<IWidgetOwner>(H->Root()));
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+}
+
 }  // namespace

@@ -123,6 +123,23 @@ TEST_F(Movers, RectanglesFillTheirWholeAreaAlsoWhenResized)
     rect->SetPropertyValue("color", TVariant("$80FF0000"));
     EXPECT_EQ(rect->GetPropertyValue("color").AsInteger(), static_cast<std::int32_t>(0x80FF0000u));
 
+    // The fill goes through a mask of the widget's size without alpha channel.
+    struct TFillSpy : TSurface {
+        bool FillRect(TRGBQuad color, const ISurfacePtr& mask, const TRect& maskRect, const TRect& dstRect,
+                      std::uint8_t level, TBlendingMode mode) override
+        {
+            Masks.push_back(mask ? TRect{mask->GetWidth(), mask->GetHeight(), mask->GetAlphaChannel(), 0} : TRect{});
+            return TSurface::FillRect(color, mask, maskRect, dstRect, level, mode);
+        }
+        std::vector<TRect> Masks;
+    };
+    auto spy = std::make_shared<TFillSpy>();
+    spy->SetSize(50, 30);
+    rect->Draw(spy, 0, 0);
+    ASSERT_EQ(spy->Masks.size(), 1u);
+    EXPECT_EQ(spy->Masks[0], (TRect{30, 10, 0, 0}));
+    EXPECT_EQ(ColorToARGB(spy->GetPixel(29, 9)) & 0xFFFFFFu, 0x800000u);
+
     const auto orphan = TAbstractObject::Create<TRectWidget>();
     orphan->SetWidth(4);
     orphan->SetHeight(4);

@@ -165,7 +165,9 @@ TEST_F(ImageWidget, HitWhereThePictureHasAnyAlpha)
     EXPECT_TRUE(img->CheckPointInWidget(TPoint{11, 22}, false)) << "without a resource the rectangle decides";
 }
 
-TEST_F(ImageWidget, AResourceOfAnotherKindCountsAsMissing)
+// A picture not loaded (another kind of resource, none of that name) draws nothing, and that is
+// ordinary: nothing is reported.
+TEST_F(ImageWidget, AResourceOfAnotherKindOrNoneDrawsNothingQuietly)
 {
     auto sound = TAbstractObject::Create<TSoundResource>();
     sound->SetName("chime");
@@ -175,18 +177,10 @@ TEST_F(ImageWidget, AResourceOfAnotherKindCountsAsMissing)
     H->Frame();
     EXPECT_EQ(H->Pixel(10, 20), kBlack);
     EXPECT_TRUE(Img()->CheckPointInWidget(TPoint{11, 21}, false));
-    // Said once, however often it is drawn.
-    H->Widget("img")->SetPropertyValue("visible", TVariant(false));
-    H->Frame();
-    H->Widget("img")->SetPropertyValue("visible", TVariant(true));
-    H->Frame();
-    EXPECT_EQ(capture.Count(), 1) << capture.Text();
-    EXPECT_NE(capture.Text().find("picture 'chime' is not loaded"), std::string::npos) << capture.Text();
-    // Another picture that does not load either is said too.
     H->Widget("img")->SetPropertyValue("resourcename", TVariant("gone"));
     H->Frame();
-    EXPECT_EQ(capture.Count(), 2) << capture.Text();
-    EXPECT_NE(capture.Text().find("picture 'gone' is not loaded"), std::string::npos) << capture.Text();
+    EXPECT_EQ(H->Pixel(10, 20), kBlack);
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
 TEST_F(ImageWidget, AResourceThatGoesAndComesBackDisappearsAndReappears)
@@ -203,12 +197,11 @@ TEST_F(ImageWidget, AResourceThatGoesAndComesBackDisappearsAndReappears)
     m_picture->SetSurface(nullptr);
     EXPECT_EQ(drawn(), kBlack) << "unloaded";
     EXPECT_EQ(drawn(), kBlack);
-    EXPECT_EQ(capture.Count(), 1) << "said once while it stays away: " << capture.Text();
     m_picture->SetSurface(picture);
     EXPECT_EQ(drawn(), 0xFF010000u) << "loaded again";
     m_picture->SetSurface(nullptr);
-    drawn();
-    EXPECT_EQ(capture.Count(), 2) << "and again when it goes again: " << capture.Text();
+    EXPECT_EQ(drawn(), kBlack);
+    EXPECT_EQ(capture.Count(), 0) << "an unloaded picture is ordinary: " << capture.Text();
 }
 
 TEST_F(ImageWidget, SavesOnlyWhatDiffersAndUpdatesWhatTheElementHas)
