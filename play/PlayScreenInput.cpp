@@ -329,9 +329,6 @@ bool TVelmora2GameScreenGame::OnMouseUp(TPoint point, std::int32_t, std::int32_t
             FindAndSetDeadAnimation(HintScenarioName(target));
             const ISceneObjectDefPtr moving = m_movingObjDef;
             m_levelManager->SetAsDiscovered(target, object, location);
-            // A thing put in its place shows there.
-            if (object->GetObjectType() == sot_DisposableObject)
-                target->SetVisible(true);
             if (!(moving && moving->GetLocationsAllEnabled() && GetOneOfObjectWidgets(moving, gt_MainScene, nullptr)))
                 FreeMovingObjectPointers();
             if (m_levelManager && m_levelManager->ClickSceneObjectWidget(target, object, location, point)) {
