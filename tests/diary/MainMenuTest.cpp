@@ -319,15 +319,20 @@ TEST_F(MainMenu, WithoutAPlayerTheShowAsksForANameThatCannotBeCancelledAndOnlyTh
     EXPECT_EQ(Screen("GS_Game")->GetShowParams()->GetParamValue("show_diary", TVariant()).AsInteger(), 1);
 }
 
-TEST_F(MainMenu, TheMenusOwnShowAsksForANameAtOnce)
+// A menu that fades in asks for the missing player as its show begins, not once it stands.
+TEST_F(MainMenu, TheMenusShowAsksForAMissingPlayerAtOnce)
 {
+    const std::string fading =
+        std::string(kMenuMusics) +
+        R"(<effects><widgets><widget type="func_appearance_effect" name="show_effect" durationtime="1000"
+            surfaceparamname="pic/surface"><widgets><widget type="surface_widget" name="pic" visible="yes"/>
+            </widgets></widget></widgets></effects>)";
     Game = std::dynamic_pointer_cast<TGame>(
-        EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(XMLStorage::CreateStorageFromUTF8(MenuGame())));
+        EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(XMLStorage::CreateStorageFromUTF8(MenuGame(fading))));
     ASSERT_TRUE(Game);
     Game->Init(Engine);
-    ASSERT_EQ(Stack(), "");
-    // The frame that shows the menu: its show itself opens the dialog.
-    Frame();
+    Frame(1);
+    ASSERT_EQ(Menu()->GetState(), gss_Showing) << "still fading in";
     EXPECT_EQ(Stack(), "GS_Main,GS_NewUser");
     EXPECT_FALSE(Menu()->GetWidget("hide_desktop_screen")->GetPaused()) << "played";
 }
