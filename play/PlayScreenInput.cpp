@@ -212,8 +212,9 @@ bool TVelmora2GameScreenGame::OnMouseDown(TPoint point, std::int32_t, std::int32
     }
     // The halves of a double scene.
     if (pairs) {
+        // A hit without an object definition keeps the halves from being probed.
         const auto notTwin = [&] {
-            return !hit || InputIsBackdrop(hit) || !object || object->GetObjectType() != sot_IdenticalObject;
+            return !hit || InputIsBackdrop(hit) || (object && object->GetObjectType() != sot_IdenticalObject);
         };
         const auto take = [&](const IWidgetPtr& widget) {
             hit = widget;
@@ -224,8 +225,7 @@ bool TVelmora2GameScreenGame::OnMouseDown(TPoint point, std::int32_t, std::int32
         if (notTwin()) {
             if (const IWidgetPtr left = InputProbe(m_leftPart, point, true))
                 take(left);
-            const bool plain = hit && !InputIsBackdrop(hit) && !object;
-            if (notTwin() && !plain)
+            if (notTwin())
                 if (const IWidgetPtr right = InputProbe(m_rightPart, point, true))
                     take(right);
         }
