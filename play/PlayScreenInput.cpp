@@ -292,16 +292,11 @@ bool TVelmora2GameScreenGame::PanelPress(TPoint point)
     if (!hit)
         return false;
     if (manager->CanDragItemWidgets()) {
-        // An item's object is carried out of the panel, centred on the press. The probe answers the
-        // innermost widget: a picture inside an item stands for its item.
-        IWidgetPtr item = hit;
-        const IWidgetPtr panel = std::dynamic_pointer_cast<IWidget>(m_panelGroup);
-        while (item && item != panel && !manager->GetObjectByWidget(item, false))
-            item = std::dynamic_pointer_cast<IWidget>(item->GetOwner());
-        const ISceneObjectDefPtr object = item ? manager->GetObjectByWidget(item, false) : nullptr;
+        // The hit item's object is carried out of the panel, centred on the press.
+        const ISceneObjectDefPtr object = manager->GetObjectByWidget(hit, false);
         PlaceBackMovingWidget();
         if (TryDragWidgetByObject(object, point, TPoint{0, 0}, true)) {
-            manager->GetOutWidget(item);
+            manager->GetOutWidget(hit);
             m_panelGroup->PlaySound("sound_get_from_panel", false, 0, 0);
             VoodooModeOff();
         }

@@ -817,7 +817,8 @@ TEST_F(PlayApproach, APressOnAPanelItemLiftsItsObjectOutWithTheSoundAndEndsVoodo
     EXPECT_FALSE(Play->IsVoodooMode());
 }
 
-TEST_F(PlayApproach, APressOnAPictureInsideAPanelItemCarriesTheItemsObjectOutOfThePanel)
+// An item that answers the hit test for its picture (as the demo's inventory items do) is the press's hit.
+TEST_F(PlayApproach, APressOnAPanelItemThatAnswersForItsPictureCarriesItsObjectOutOfThePanel)
 {
     Start();
     // The groups over the panel take the mouse, as the demo's layout has them.
@@ -825,8 +826,8 @@ TEST_F(PlayApproach, APressOnAPictureInsideAPanelItemCarriesTheItemsObjectOutOfT
     W("ui_group/panel_scrollarea")->SetMouseStop(true);
     const IWidgetPtr item = Supports<IWidget>(EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(
         XMLStorage::CreateStorageFromUTF8(R"(<widget type="group_widget" name="item" visible="yes" mousestop="yes"
-            anchor_left="100" anchor_top="700"><widgets><widget type="test_box" name="picture" visible="yes"
-            mousestop="yes" width="40" height="40"/></widgets></widget>)")));
+            returnselfbypos="yes" anchor_left="100" anchor_top="700"><widgets><widget type="test_box" name="picture"
+            visible="yes" mousestop="no" width="40" height="40"/></widgets></widget>)")));
     ASSERT_TRUE(item);
     W("ui_group/panel_scrollarea/ui_obj_list_panel")->GetWidgets()->Add(item);
     const auto cup = TStubSceneObjectDef::Make("cup");
