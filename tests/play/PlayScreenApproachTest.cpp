@@ -74,6 +74,12 @@ public:
     {
         ApproachAnswers().calls.push_back("SetAsDiscovered " + widget->GetName());
     }
+    bool ClickActiveAreaWidget(const IWidgetPtr& widget, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
+                               TPoint) override
+    {
+        ApproachAnswers().calls.push_back("ClickActiveAreaWidget " + widget->GetName());
+        return false;
+    }
 
 private:
     std::weak_ptr<IGameManagersOwner> m_owner;
@@ -221,6 +227,7 @@ constexpr const char* kApproachStory = R"(
 <scenario><case name="c1"><stages><stage name="s1"><tasks>
   <task name="shapes" tasktype="0"/>
   <task name="names" tasktype="1"/>
+  <task name="pairs" tasktype="2"/>
 </tasks></stage></stages></case></scenario>)";
 
 class PlayApproach : public testing::Test {
@@ -230,7 +237,7 @@ protected:
         RegisterScreenGameClasses();
         RegisterPlayClasses();
         GeneralClasses::AddClass<TItemListPanelWidget>("obj_list_panel");
-        for (const char* kind : {"HiddenShapes", "HiddenNames"}) {
+        for (const char* kind : {"HiddenShapes", "HiddenNames", "FindIdentical"}) {
             GeneralClasses::AddClass<TApproachLevelStub>(std::string("LevelManager") + kind);
             GeneralClasses::AddClass<TApproachPanelStub>(std::string("PanelManager") + kind);
         }
@@ -611,6 +618,38 @@ TEST_F(PlayApproach, LoadingPictureAndBlackScreenFadeByTheFrame)
 }
 
 // ---- Voodoo mode
+
+// In a double scene a press on an open view's widget that is no object stays with the view: the
+// halves behind it are not probed.
+TEST_F(PlayApproach, InADoubleSceneAPressOnAViewsPlainWidgetLeavesTheHalvesBehindIt)
+{
+    Start("pairs");
+    const auto twin = TStubSceneObjectDef::Make("twin", sot_IdenticalObject);
+    const IWidgetPtr twinWidget =
+        Play->CreateWidgetForObjectAndLocation(twin, twin->AddLocation(TStubSceneObjectLocation::Make("l", "", 100, 50)),
+                                               gt_LeftScene, 0);
+    ASSERT_TRUE(twinWidget);
+    Play->ShowApproach("drawer", 0);
+    ASSERT_EQ(Play->GetCurrentApproachWidget(), W("approaches_group/drawer"));
+    const IWidgetPtr plain = Make("plain");
+    W("approaches_group/drawer")->GetWidgets()->Add(plain);
+    for (const IWidgetPtr& widget : {W("left_part"), W("left_part/objects_group"), W("approaches_group/drawer")})
+        widget->SetMouseStop(true);
+    for (const IWidgetPtr& widget : {twinWidget, plain}) {
+        widget->SetPropertyValue("width", TVariant(std::int32_t(60)));
+        widget->SetPropertyValue("height", TVariant(std::int32_t(60)));
+        widget->SetMouseStop(true);
+    }
+    ApproachAnswers().calls.clear();
+    Play->ProcessMouse(MM_LeftDown, TPoint{110, 60}, 0);
+    EXPECT_EQ(std::count(ApproachAnswers().calls.begin(), ApproachAnswers().calls.end(), "ClickActiveAreaWidget twin_l"), 0);
+    // Without the view the twin is hit.
+    Play->ShowApproach("drawer", 0);
+    ASSERT_FALSE(Play->GetCurrentApproachWidget());
+    Play->ProcessMouse(MM_LeftUp, TPoint{110, 60}, 0);
+    Play->ProcessMouse(MM_LeftDown, TPoint{110, 60}, 0);
+    EXPECT_EQ(std::count(ApproachAnswers().calls.begin(), ApproachAnswers().calls.end(), "ClickActiveAreaWidget twin_l"), 1);
+}
 
 TEST_F(PlayApproach, SetVoodooEnablesTheAmuletAndFindVoodooDisablesIt)
 {
