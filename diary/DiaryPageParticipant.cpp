@@ -233,7 +233,7 @@ void TDiaryPageParticipant::UpdatePage(const IUGDStagePtr& stage, const IUserGam
             continue;
         allMatched = allMatched && HasWholeEntry(matched, entry.Name);
         if (!allMatched && OnCurrentPage(SlotOf(entry)))
-            ShowChild(GetWidget("choose_hint_" + entry.Name), !m_testShown);
+            ShowChild(GetWidget("choose_hint_" + entry.Name), true);
     }
     if (allMatched) {
         WriteClearOnChildren();
@@ -312,19 +312,15 @@ void TDiaryPageParticipant::PrepareMiniGame()
             game->SetPropertyValue("test_categories", TVariant(entry.Name));
         }
     }
-    m_testShown = game != nullptr;
     for (const TDiaryParticipant& entry : m_entries)
-        if (OnCurrentPage(SlotOf(entry)) && IsClient(entry)) {
-            ShowChild(GetWidget("choose_hint_" + entry.Name), false);
+        if (OnCurrentPage(SlotOf(entry)) && IsClient(entry))
             if (const IWidgetPtr owner = CardOwner(entry))
                 owner->SetPropertyValue("start_play", TVariant(std::int8_t{1}));
-        }
 }
 
 void TDiaryPageParticipant::MatchClient(const std::string& clientName)
 {
     try {
-        m_testShown = false;
         if (const IGameScreenSelectTaskPtr diary = m_diary.lock())
             diary->AddMatchedClient(clientName);
         if (!NeedMatchClient(m_matchedClients + ";" + clientName))

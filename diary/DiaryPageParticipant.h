@@ -78,8 +78,6 @@ private:
     std::weak_ptr<IGameScreenSelectTask> m_diary;
     std::string m_matchedClients;
     std::string m_currentPage;
-    // The category test shows its own line: the clients' "choose_hint_" lines stay hidden.
-    bool m_testShown = false;
     std::vector<TDiaryParticipant> m_entries;
     IUGDCasePtr m_case;
     std::set<std::string> m_categoriesReported;

@@ -1,7 +1,6 @@
 #include "diary/Velmora2GameScreenMain.h"
 
 #include <cstdint>
-#include <utility>
 
 #include "engine/IEngine.h"
 #include "engine/SoundDefinitions.h"
@@ -107,18 +106,8 @@ void TVelmora2GameScreenMain::Done()
 
 void TVelmora2GameScreenMain::Show(const IParamCollectionPtr& params)
 {
-    m_askPending = true;
     TGameScreen::Show(params);
-    // Still fading in: the greeting now, the question for a player once the menu stands.
-    if (m_askPending)
-        UpdateWelcomeMessage(false);
-}
-
-void TVelmora2GameScreenMain::AfterShow(const IParamCollectionPtr& params)
-{
-    TGameScreen::AfterShow(params);
-    if (std::exchange(m_askPending, false))
-        UpdateWelcomeMessage(true);
+    UpdateWelcomeMessage(true);
 }
 
 void TVelmora2GameScreenMain::UpdateWelcomeMessage(bool askForPlayer)
@@ -155,12 +144,6 @@ void TVelmora2GameScreenMain::ProcessEvent(const IWidgetPtr& sender, std::int32_
     const IGameScreenOwnerPtr game = GetGame();
     if (!game)
         return;
-    // Without a player the diary would have no story and no way out: ask for one first.
-    const IUserProfileCollectionPtr profiles = game->GetUserProfiles();
-    if (profiles && !profiles->GetCurrentUserProfile()) {
-        UpdateWelcomeMessage(true);
-        return;
-    }
     auto diary = TAbstractObject::Create<TParamCollection>();
     diary->Replace(StoryLoop::ShowDiaryParam, TVariant(std::int8_t{1}));
     diary->Replace(StoryLoop::TabParam, TVariant(std::int8_t{-1}));

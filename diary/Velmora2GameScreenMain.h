@@ -22,7 +22,6 @@ public:
     // menu's show has ended (only the top screen is updated, so a dialog opened during the menu's
     // fade-in would leave the menu unseen under it).
     void Show(const IParamCollectionPtr& params) override;
-    void AfterShow(const IParamCollectionPtr& params) override;
     // The returns of the new-player dialogs, the play-mode screen and the play screen.
     void HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params) override;
     // "button_start": the play screen in diary mode; the new-player dialog while there is no player.
@@ -43,7 +42,4 @@ private:
     void StorePlayMode(const IParamCollectionPtr& params);
     // Stops one entry of the screen's music list and plays another; missing entries are skipped.
     void SwitchMusic(const std::string& stop, const std::string& play);
-
-    // Shown, and the question for a player not yet asked.
-    bool m_askPending = false;
 };

@@ -102,7 +102,7 @@ void TVelmora2GameScreenLevelStat::CreateObjectWidgets(const std::string& sceneN
             const std::string category = object->GetCategoryName();
             row = -1;
             for (int slot = 0; slot < LevelStatRowCount && row < 0; ++slot)
-                if (SameText(m_chosenCategories[slot], category))
+                if (m_chosenCategories[slot] == category)
                     row = slot;
         }
         if (row < 0)

@@ -262,7 +262,7 @@ void TVelmora2GameScreenGame::VoodooModeOn()
         if (const ICursorCollectionPtr cursors = game->GetCursors())
             cursors->SetCurrentCursor("amulet");
     PlaySound("sound_voodoo_crystal");
-    VoodooModeCursorMove();
+    OnMouseMove(GetCursorPos(), 0);
 }
 
 void TVelmora2GameScreenGame::VoodooModeOff()
@@ -435,10 +435,9 @@ void TVelmora2GameScreenGame::FreeMovingObjectPointers()
     if (const IWidgetCollectionPtr animations = m_animationGroup ? m_animationGroup->GetWidgets() : nullptr)
         animations->RemoveDeadWidgets();
     m_movingObjDef = nullptr;
-    if (m_dragging)
-        if (const IGameScreenOwnerPtr game = GetGame())
-            if (const ICursorCollectionPtr cursors = game->GetCursors())
-                cursors->SetCurrentCursor("default");
+    if (const IGameScreenOwnerPtr game = GetGame())
+        if (const ICursorCollectionPtr cursors = game->GetCursors())
+            cursors->SetCurrentCursor("default");
     m_dragging = false;
 }
 

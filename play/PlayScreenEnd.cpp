@@ -439,7 +439,6 @@ void TVelmora2GameScreenGame::ButtonClicked(const IWidgetPtr& sender)
         HideSkip();
     } else if (name == "button_skip_level") {
         if (m_levelManager) {
-            HideSkip();
             for (const IWidgetPtr& group : {m_approachesGroup, m_objectsGroup, m_leftObjectsGroup, m_rightObjectsGroup})
                 SetAsDiscoveredWidgetsByGroup(group);
             WinTask();

@@ -212,8 +212,9 @@ bool TVelmora2GameScreenGame::OnMouseDown(TPoint point, std::int32_t, std::int32
     }
     // The halves of a double scene.
     if (pairs) {
+        // A hit without an object definition keeps the halves from being probed.
         const auto notTwin = [&] {
-            return !hit || InputIsBackdrop(hit) || !object || object->GetObjectType() != sot_IdenticalObject;
+            return !hit || InputIsBackdrop(hit) || (object && object->GetObjectType() != sot_IdenticalObject);
         };
         const auto take = [&](const IWidgetPtr& widget) {
             hit = widget;
@@ -224,8 +225,7 @@ bool TVelmora2GameScreenGame::OnMouseDown(TPoint point, std::int32_t, std::int32
         if (notTwin()) {
             if (const IWidgetPtr left = InputProbe(m_leftPart, point, true))
                 take(left);
-            const bool plain = hit && !InputIsBackdrop(hit) && !object;
-            if (notTwin() && !plain)
+            if (notTwin())
                 if (const IWidgetPtr right = InputProbe(m_rightPart, point, true))
                     take(right);
         }
@@ -292,16 +292,11 @@ bool TVelmora2GameScreenGame::PanelPress(TPoint point)
     if (!hit)
         return false;
     if (manager->CanDragItemWidgets()) {
-        // An item's object is carried out of the panel, centred on the press. The probe answers the
-        // innermost widget: a picture inside an item stands for its item.
-        IWidgetPtr item = hit;
-        const IWidgetPtr panel = std::dynamic_pointer_cast<IWidget>(m_panelGroup);
-        while (item && item != panel && !manager->GetObjectByWidget(item, false))
-            item = std::dynamic_pointer_cast<IWidget>(item->GetOwner());
-        const ISceneObjectDefPtr object = item ? manager->GetObjectByWidget(item, false) : nullptr;
+        // The hit item's object is carried out of the panel, centred on the press.
+        const ISceneObjectDefPtr object = manager->GetObjectByWidget(hit, false);
         PlaceBackMovingWidget();
         if (TryDragWidgetByObject(object, point, TPoint{0, 0}, true)) {
-            manager->GetOutWidget(item);
+            manager->GetOutWidget(hit);
             m_panelGroup->PlaySound("sound_get_from_panel", false, 0, 0);
             VoodooModeOff();
         }
@@ -329,9 +324,6 @@ bool TVelmora2GameScreenGame::OnMouseUp(TPoint point, std::int32_t, std::int32_t
             FindAndSetDeadAnimation(HintScenarioName(target));
             const ISceneObjectDefPtr moving = m_movingObjDef;
             m_levelManager->SetAsDiscovered(target, object, location);
-            // A thing put in its place shows there.
-            if (object->GetObjectType() == sot_DisposableObject)
-                target->SetVisible(true);
             if (!(moving && moving->GetLocationsAllEnabled() && GetOneOfObjectWidgets(moving, gt_MainScene, nullptr)))
                 FreeMovingObjectPointers();
             if (m_levelManager && m_levelManager->ClickSceneObjectWidget(target, object, location, point)) {

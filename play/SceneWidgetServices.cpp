@@ -284,7 +284,8 @@ bool GetObjectDefAndLocationFromWidget(const IWidgetPtr& widget, ISceneObjectDef
     if (!object)
         return false;
     const TVariant value = widget->GetPropertyValue("location");
-    if (value.IsUnassigned())
+    // A missing location (null, empty or no reference) leaves the object alone.
+    if (value.IsUnassigned() || (value.Type() == varInterface && !value.AsInterface()))
         return true;
     location = VarSupports<ISceneObjectLocation>(value);
     return location != nullptr;

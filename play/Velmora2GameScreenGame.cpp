@@ -123,8 +123,6 @@ void TVelmora2GameScreenGame::ClearGameScreen()
     PlaySetProperty(m_objectsCountText, "text", TVariant(std::string()));
     PlaySetProperty(m_objectsCountText, "Count", TVariant(std::int32_t(0)));
     PlaySetProperty(m_scoresText, "text", TVariant(std::string()));
-    // The instant hint's line belongs to the level that showed it.
-    PlaySetProperty(GetWidget("texthint/text"), "text", TVariant(std::string()));
     FreeMovingObjectPointers();
     PlaySetProperty(m_clockMinuteArrow, "angle", TVariant(std::int32_t(180)));
     PlaySetProperty(m_clockSecondArrow, "angle", TVariant(std::int32_t(180)));

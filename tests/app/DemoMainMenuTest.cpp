@@ -202,3 +202,25 @@ TEST_F(DemoMainMenu, ANewPlayersMapShowsTheFirstStageAndPlaysIt)
     run.ClickWidget("button_start");
     EXPECT_TRUE(run.FramesUntil([&] { return run.Top() == "GS_Game"; }, 1500)) << run.Top();
 }
+
+// A player who cancels the play-mode question stands on the menu without a profile; the start
+// button still opens the diary, whose button leads back to the menu.
+TEST_F(DemoMainMenu, WithoutAPlayerTheStartButtonsDiaryLeadsBackToTheMenu)
+{
+    TDemoRun run(m_prefs.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(SettledOn(run, "GS_NewUser"));
+    for (const char c : std::string("Zoe"))
+        run.Key(static_cast<std::uint32_t>(c));
+    run.Key(KEY_Return);
+    ASSERT_TRUE(SettledOn(run, "GS_Dificult"));
+    run.ClickWidget("button_cancel");
+    ASSERT_TRUE(SettledOn(run, "GS_Main"));
+    ASSERT_FALSE(run.Game()->GetUserProfiles()->GetCurrentUserProfile());
+
+    run.ClickWidget("button_start");
+    ASSERT_TRUE(SettledOn(run, "GS_Diary"));
+    run.ClickWidget("button_back");
+    ASSERT_TRUE(SettledOn(run, "GS_Main"));
+    EXPECT_EQ(run.Game()->GetStack()->GetCount(), 1);
+}

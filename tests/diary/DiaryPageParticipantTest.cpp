@@ -407,11 +407,18 @@ TEST_F(DiaryParticipantPage, PrepareMiniGameWritesTheTestOnTheClientsGroupInOrde
 {
     Story("bob;ann;eve;dan", "t_a;t_b;t_c;t_d", Tasks({"t_a", "t_b", "t_c", "t_d"}));
     Page->Prepare(Case);
+    Page->UpdatePage(Stage("s1"), Data);
+    ASSERT_TRUE(Visible("choose_hint_ann"));
     PageLog.clear();
     Page->PrepareMiniGame();
     EXPECT_EQ(PageLog, (std::vector<std::string>{"page1 match_client=ann", "page1 control_categories=music;garden;cat",
                                                  "page1 test_categories=eve", "page1 start_play=1"}))
         << "bob comes before his client; dan is on another page";
+    // The client's hint stands while the test runs, and the page's next update shows it again.
+    EXPECT_TRUE(Visible("choose_hint_ann"));
+    Page->GetWidget("choose_hint_ann")->SetVisible(false);
+    Page->UpdatePage(Stage("s1"), Data);
+    EXPECT_TRUE(Visible("choose_hint_ann"));
 }
 
 TEST_F(DiaryParticipantPage, AReportedMatchIsRecordedOnceThenTheNextClientsPageOrTheFinishedPage)

@@ -419,6 +419,28 @@ TEST_F(DiaryScreen, AStoryWithNothingToPlayIsSaidOnce)
     }
 }
 
+// Another screen that publishes its own read of the story holds the newer progress: the diary's
+// older copy is dropped unwritten when it lets its story go.
+TEST_F(DiaryScreen, AStoryAnotherScreenPublishedIsNotOverwrittenByTheDiarysOlderCopy)
+{
+    Start();
+    ShowDiary(StoryShow());
+    HideDiary();
+    const IUserGameDataPtr held = Diary()->GetUserGameData();
+    ASSERT_TRUE(held);
+    auto other = TAbstractObject::Create<TUserGameData>();
+    other->Init(Game->GetUserProfiles()->GetItems(TVariant("Ann")));
+    other->AddJournalNote("newer");
+    other->SaveUserDataToUserProfile(Game);
+    Game->SetParam("user_game_data", TVariant(IInterfacePtr(IUserGameDataPtr(other))));
+    held->AddJournalNote("older");
+
+    ShowDiary(StoryShow());
+    EXPECT_NE(StoredStory("Ann").find("newer"), std::string::npos) << StoredStory("Ann");
+    EXPECT_EQ(StoredStory("Ann").find("older"), std::string::npos) << StoredStory("Ann");
+    EXPECT_NE(Diary()->GetUserGameData(), held) << "read afresh";
+}
+
 TEST_F(DiaryScreen, ACompletedFlagSetInMemorySurvivesAReShowAndTheGamesDoneWritesItBack)
 {
     Start();

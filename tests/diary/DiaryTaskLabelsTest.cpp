@@ -237,7 +237,8 @@ TEST_F(DiaryTaskLabels, ChosenScenesBelongToTheTaskOfExactlyThatName)
     Start(kLabelStory);
     Complete("c1/s2/b1");
     Complete("c1/s2/pair");
-    Data()->SetChosenGiftList("gift10:s2;");
+    // Neither a longer task's entry nor one whose scene part bears the name is gift1's.
+    Data()->SetChosenGiftList("gift10:s2;g9:gift1;");
     Data()->SetOpenGiftList("g1;g2;");
     OnSecondStage();
     EXPECT_EQ(VarToStr(Task("c1/s2/gift1")->GetParam("scenename", TVariant(""))), "") << "not gift10's scene";

@@ -296,7 +296,7 @@ TEST_F(MainMenu, WithoutMusicEntriesTheStartButtonAndTheReturnSkipTheMusic)
 
 // --- Without a player -----------------------------------------------------------------
 
-TEST_F(MainMenu, WithoutAPlayerTheShowAsksForANameThatCannotBeCancelledAndOnlyTheShowAndTheStartButtonAsk)
+TEST_F(MainMenu, WithoutAPlayerTheShowAsksForANameThatCannotBeCancelledAndOnlyTheShowAsks)
 {
     Start({}, MenuGame());
     EXPECT_FALSE(Menu()->GetWidget("hide_desktop_screen")->GetPaused()) << "played";
@@ -313,10 +313,28 @@ TEST_F(MainMenu, WithoutAPlayerTheShowAsksForANameThatCannotBeCancelledAndOnlyTh
     Return("GS_Options", nullptr);
     EXPECT_EQ(Stack(), "GS_Main");
 
-    // The start button asks for a player in place of a diary without a story.
+    // The start button opens the play screen in diary mode, player or not.
     ClickStart();
+    ASSERT_EQ(Stack(), "GS_Main,GS_Game");
+    EXPECT_EQ(Screen("GS_Game")->GetShowParams()->GetParamValue("show_diary", TVariant()).AsInteger(), 1);
+}
+
+// A menu that fades in asks for the missing player as its show begins, not once it stands.
+TEST_F(MainMenu, TheMenusShowAsksForAMissingPlayerAtOnce)
+{
+    const std::string fading =
+        std::string(kMenuMusics) +
+        R"(<effects><widgets><widget type="func_appearance_effect" name="show_effect" durationtime="1000"
+            surfaceparamname="pic/surface"><widgets><widget type="surface_widget" name="pic" visible="yes"/>
+            </widgets></widget></widgets></effects>)";
+    Game = std::dynamic_pointer_cast<TGame>(
+        EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(XMLStorage::CreateStorageFromUTF8(MenuGame(fading))));
+    ASSERT_TRUE(Game);
+    Game->Init(Engine);
+    Frame(1);
+    ASSERT_EQ(Menu()->GetState(), gss_Showing) << "still fading in";
     EXPECT_EQ(Stack(), "GS_Main,GS_NewUser");
-    EXPECT_TRUE(Screen("GS_NewUser")->GetShowParams()->GetParamValue("Necessary", TVariant(false)).AsBoolean());
+    EXPECT_FALSE(Menu()->GetWidget("hide_desktop_screen")->GetPaused()) << "played";
 }
 
 TEST_F(MainMenu, TheNewPlayersChainEndsWithTheGreetingAndTheModeInUsersDat)

@@ -142,9 +142,11 @@ void WritePng(const ISurfacePtr& surface, const std::string& path)
     std::ofstream(path, std::ios::binary) << ImageFile::EncodePng(pixels);
 }
 
-TEST_F(DemoData, MainScreenFadesInOverTheGardenAndSettles)
+// The main screen stands at once when shown (a dialog it opens as its show begins covers a drawn
+// garden); only its hide fades.
+TEST_F(DemoData, MainScreenStandsAtOnceOverTheGarden)
 {
-    if (!std::filesystem::exists(VELMORA_TEST_APP_DIR "/data/widgets/fade.xml"))
+    if (!std::filesystem::exists(VELMORA_TEST_APP_DIR "/data/widgets/fade_out.xml"))
         GTEST_SKIP() << "no shared fade staged";
     RegisterEngineClasses();
     RegisterFunctionClasses();
@@ -164,7 +166,7 @@ TEST_F(DemoData, MainScreenFadesInOverTheGardenAndSettles)
     game->SetEngine(m_engine);
     screen->Init(game);
     screen->Show(nullptr);
-    EXPECT_EQ(screen->GetState(), gss_Showing) << "shown through the shared fade";
+    EXPECT_EQ(screen->GetState(), gss_Normal) << "no fade-in";
 
     auto surface = std::make_shared<TSurface>();
     surface->SetSize(1024, 768);
@@ -176,23 +178,18 @@ TEST_F(DemoData, MainScreenFadesInOverTheGardenAndSettles)
         screen->Draw(surface, 0, 0);
     };
     frame();
-    frame();
-    frame();
-    const TRGBQuad mid = surface->GetPixel(40, 700);
-    WritePng(surface, outFolder + "/demo_main_mid_fade.png");
-    for (int i = 0; i < 40 && screen->GetState() == gss_Showing; ++i)
+    const TRGBQuad first = surface->GetPixel(40, 700);
+    WritePng(surface, outFolder + "/demo_main_first_frame.png");
+    for (int i = 0; i < 10; ++i)
         frame();
-    EXPECT_EQ(screen->GetState(), gss_Normal);
-    frame();
     const TRGBQuad settled = surface->GetPixel(40, 700);
     WritePng(surface, outFolder + "/demo_main_settled.png");
     screen->Done();
     m_engine->FreeResources("");
 
     EXPECT_GT(settled.rgbRed + settled.rgbGreen + settled.rgbBlue, 60) << "the garden is drawn";
-    EXPECT_LT(mid.rgbRed + mid.rgbGreen + mid.rgbBlue, settled.rgbRed + settled.rgbGreen + settled.rgbBlue)
-        << "half faded in";
-    EXPECT_GT(mid.rgbRed + mid.rgbGreen + mid.rgbBlue, 0) << "half faded in";
+    EXPECT_EQ(first.rgbRed + first.rgbGreen + first.rgbBlue, settled.rgbRed + settled.rgbGreen + settled.rgbBlue)
+        << "the first frame draws the garden whole";
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

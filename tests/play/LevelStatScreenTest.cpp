@@ -662,10 +662,11 @@ TEST_F(LevelStatCard, PicturesByCategoryAndTheirParameters)
 {
     Start();
     // Music then kitchen chosen: kitchen's three objects in row 1; the object without a category
-    // goes to the first empty slot (row 2); other types and unchosen categories take no part.
+    // goes to the first empty slot (row 2); other types, unchosen categories and a category named in
+    // another case take no part.
     Data("music;kitchen", {"cup:kitchen:76:76", "pan:kitchen:20:60", "jar:kitchen:10:10", "lute:music:40:40",
-                           "pen:-:30:30", "vase:garden:30:30", "twin:kitchen:30:30:1"});
-    ShowCard(";cup/l1;pan;jar/l2/x;lute;pen;vase;twin;ghost;");
+                           "pen:-:30:30", "vase:garden:30:30", "twin:kitchen:30:30:1", "bell:Kitchen:30:30"});
+    ShowCard(";cup/l1;pan;jar/l2/x;lute;pen;vase;twin;bell;ghost;");
     EXPECT_EQ(Rows(), "lute@80,10 | cup@80,60 pan@135,60 jar@190,60 | pen@80,110 |  | ");
     IWidgetPtr cup = Picture(1, "cup");
     EXPECT_EQ(cup->GetPropertyValue("zoom").AsString(), "0.5");

@@ -45,6 +45,8 @@ struct TApproachAnswers {
     // The panel item the stand-in panel knows, and its object.
     IWidgetPtr dragItem;
     ISceneObjectDefPtr dragObject;
+    // The place a carried object is dropped on.
+    IWidgetPtr dropTarget;
 };
 
 TApproachAnswers& ApproachAnswers()
@@ -64,6 +66,20 @@ public:
                 owner->AddWidgetToGroup(owner->CreateWidget(std::string("view_") + view, nullptr), gt_Approaches, "");
     }
     std::string GetDiscoveredObjectsNames(const IUGDScenePtr&) override { return ApproachAnswers().discovered; }
+    IWidgetPtr FindActiveLocation(const ISceneObjectDefPtr&, TPoint, const std::string&, const IUGDScenePtr&) override
+    {
+        return ApproachAnswers().dropTarget;
+    }
+    void SetAsDiscovered(const IWidgetPtr& widget, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&) override
+    {
+        ApproachAnswers().calls.push_back("SetAsDiscovered " + widget->GetName());
+    }
+    bool ClickActiveAreaWidget(const IWidgetPtr& widget, const ISceneObjectDefPtr&, const ISceneObjectLocationPtr&,
+                               TPoint) override
+    {
+        ApproachAnswers().calls.push_back("ClickActiveAreaWidget " + widget->GetName());
+        return false;
+    }
 
 private:
     std::weak_ptr<IGameManagersOwner> m_owner;
@@ -109,7 +125,10 @@ public:
     std::string GetSpecObjectsNames() override { return {}; }
     std::int32_t GetActiveObjectItemsCount(const ISceneObjectDefPtr&) override { return ApproachAnswers().activeItems; }
     void UpdateCountersOfItem() override {}
-    void OnMouseMove(TPoint, std::int32_t) override {}
+    void OnMouseMove(TPoint point, std::int32_t) override
+    {
+        ApproachAnswers().calls.push_back("OnMouseMove " + std::to_string(point.X) + "," + std::to_string(point.Y));
+    }
     void SwitchItem(const ISceneObjectDefPtr&, const ISceneObjectDefPtr&) override {}
     void ScrollInit() override {}
     void ScrollLeft(const IWidgetPtr&) override {}
@@ -195,10 +214,20 @@ constexpr const char* kApproachMovingObject = R"(
             extraparams="\zoomx=%zoomx%\zoomy=%zoomy%"/></widgetstring>
         </widgetfactory>)";
 
+// A copy whose picture shows a rectangle of its image.
+constexpr const char* kApproachMovingPicture = R"(
+        <widgetfactory type="WidgetFactory" name="moving_object">
+          <widgetstring><widget type="group_widget" name="%name%" visible="yes"><widgets>
+            <widget type="group_widget" name="inner" visible="yes"><widgets>
+              <widget type="test_box" name="picture" visible="yes" extraparams="\resourceleft=0\resourcetop=0"/>
+            </widgets></widget></widgets></widget></widgetstring>
+        </widgetfactory>)";
+
 constexpr const char* kApproachStory = R"(
 <scenario><case name="c1"><stages><stage name="s1"><tasks>
   <task name="shapes" tasktype="0"/>
   <task name="names" tasktype="1"/>
+  <task name="pairs" tasktype="2"/>
 </tasks></stage></stages></case></scenario>)";
 
 class PlayApproach : public testing::Test {
@@ -208,7 +237,7 @@ protected:
         RegisterScreenGameClasses();
         RegisterPlayClasses();
         GeneralClasses::AddClass<TItemListPanelWidget>("obj_list_panel");
-        for (const char* kind : {"HiddenShapes", "HiddenNames"}) {
+        for (const char* kind : {"HiddenShapes", "HiddenNames", "FindIdentical"}) {
             GeneralClasses::AddClass<TApproachLevelStub>(std::string("LevelManager") + kind);
             GeneralClasses::AddClass<TApproachPanelStub>(std::string("PanelManager") + kind);
         }
@@ -590,6 +619,38 @@ TEST_F(PlayApproach, LoadingPictureAndBlackScreenFadeByTheFrame)
 
 // ---- Voodoo mode
 
+// In a double scene a press on an open view's widget that is no object stays with the view: the
+// halves behind it are not probed.
+TEST_F(PlayApproach, InADoubleSceneAPressOnAViewsPlainWidgetLeavesTheHalvesBehindIt)
+{
+    Start("pairs");
+    const auto twin = TStubSceneObjectDef::Make("twin", sot_IdenticalObject);
+    const IWidgetPtr twinWidget =
+        Play->CreateWidgetForObjectAndLocation(twin, twin->AddLocation(TStubSceneObjectLocation::Make("l", "", 100, 50)),
+                                               gt_LeftScene, 0);
+    ASSERT_TRUE(twinWidget);
+    Play->ShowApproach("drawer", 0);
+    ASSERT_EQ(Play->GetCurrentApproachWidget(), W("approaches_group/drawer"));
+    const IWidgetPtr plain = Make("plain");
+    W("approaches_group/drawer")->GetWidgets()->Add(plain);
+    for (const IWidgetPtr& widget : {W("left_part"), W("left_part/objects_group"), W("approaches_group/drawer")})
+        widget->SetMouseStop(true);
+    for (const IWidgetPtr& widget : {twinWidget, plain}) {
+        widget->SetPropertyValue("width", TVariant(std::int32_t(60)));
+        widget->SetPropertyValue("height", TVariant(std::int32_t(60)));
+        widget->SetMouseStop(true);
+    }
+    ApproachAnswers().calls.clear();
+    Play->ProcessMouse(MM_LeftDown, TPoint{110, 60}, 0);
+    EXPECT_EQ(std::count(ApproachAnswers().calls.begin(), ApproachAnswers().calls.end(), "ClickActiveAreaWidget twin_l"), 0);
+    // Without the view the twin is hit.
+    Play->ShowApproach("drawer", 0);
+    ASSERT_FALSE(Play->GetCurrentApproachWidget());
+    Play->ProcessMouse(MM_LeftUp, TPoint{110, 60}, 0);
+    Play->ProcessMouse(MM_LeftDown, TPoint{110, 60}, 0);
+    EXPECT_EQ(std::count(ApproachAnswers().calls.begin(), ApproachAnswers().calls.end(), "ClickActiveAreaWidget twin_l"), 1);
+}
+
 TEST_F(PlayApproach, SetVoodooEnablesTheAmuletAndFindVoodooDisablesIt)
 {
     Start();
@@ -614,6 +675,7 @@ TEST_F(PlayApproach, VoodooModeSwitchesTheCursorTheVeilAndTheSound)
     const IWidgetPtr doll = Place(TStubSceneObjectDef::Make("doll", sot_Voodoo), "shelf");  // at (10, 20)
     Play->SetVoodoo(doll);
     Engine->SetCursor(TPoint{10, 20});
+    ApproachAnswers().calls.clear();
     Play->VoodooModeOn();
     EXPECT_TRUE(Play->IsVoodooMode());
     EXPECT_EQ(CurrentCursor(), "amulet");
@@ -624,6 +686,7 @@ TEST_F(PlayApproach, VoodooModeSwitchesTheCursorTheVeilAndTheSound)
     EXPECT_TRUE(W("ui_group/voodoo_help_text")->GetVisible());
     EXPECT_FALSE(W("ui_group/voodoo_help_text/start")->GetPaused());
     EXPECT_EQ(Level(doll), 255);  // the feedback at once, the cursor on the doll
+    EXPECT_EQ(ApproachAnswers().calls, (std::vector<std::string>{"OnMouseMove 10,20"})) << "the panel hears the move";
 
     Play->VoodooModeOff();
     EXPECT_FALSE(Play->IsVoodooMode());
@@ -793,7 +856,8 @@ TEST_F(PlayApproach, APressOnAPanelItemLiftsItsObjectOutWithTheSoundAndEndsVoodo
     EXPECT_FALSE(Play->IsVoodooMode());
 }
 
-TEST_F(PlayApproach, APressOnAPictureInsideAPanelItemCarriesTheItemsObjectOutOfThePanel)
+// An item that answers the hit test for its picture (as the demo's inventory items do) is the press's hit.
+TEST_F(PlayApproach, APressOnAPanelItemThatAnswersForItsPictureCarriesItsObjectOutOfThePanel)
 {
     Start();
     // The groups over the panel take the mouse, as the demo's layout has them.
@@ -801,8 +865,8 @@ TEST_F(PlayApproach, APressOnAPictureInsideAPanelItemCarriesTheItemsObjectOutOfT
     W("ui_group/panel_scrollarea")->SetMouseStop(true);
     const IWidgetPtr item = Supports<IWidget>(EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(
         XMLStorage::CreateStorageFromUTF8(R"(<widget type="group_widget" name="item" visible="yes" mousestop="yes"
-            anchor_left="100" anchor_top="700"><widgets><widget type="test_box" name="picture" visible="yes"
-            mousestop="yes" width="40" height="40"/></widgets></widget>)")));
+            returnselfbypos="yes" anchor_left="100" anchor_top="700"><widgets><widget type="test_box" name="picture"
+            visible="yes" mousestop="no" width="40" height="40"/></widgets></widget>)")));
     ASSERT_TRUE(item);
     W("ui_group/panel_scrollarea/ui_obj_list_panel")->GetWidgets()->Add(item);
     const auto cup = TStubSceneObjectDef::Make("cup");
@@ -855,6 +919,79 @@ TEST_F(PlayApproach, AMissingCopyTemplateFailsCleanly)
     EXPECT_EQ(CurrentCursor(), "default");
     EXPECT_EQ(VarToStr(item->GetPropertyValue("fly_obj")), "0");
     EXPECT_EQ(Play->GetWidget("animation_group")->GetWidgets()->GetCount(), 0);
+}
+
+TEST_F(PlayApproach, AnEndedDragAlwaysLeavesTheDefaultCursor)
+{
+    Start();
+    Game->GetCursors()->SetCurrentCursor("amulet");
+    Play->FreeMovingObjectPointers();
+    EXPECT_EQ(CurrentCursor(), "default");
+}
+
+TEST_F(PlayApproach, TheCarriedCopyShowsTheObjectsRectangleOfItsImage)
+{
+    Start("shapes", kApproachMovingPicture);
+    const auto cup = TStubSceneObjectDef::Make("cup");
+    cup->SetResourceLeft(64);
+    cup->SetResourceTop(32);
+    ASSERT_TRUE(Play->TryDragWidgetByObject(cup, TPoint{100, 200}, TPoint{0, 0}, true));
+    EXPECT_EQ(VarToStr(W("animation_group/cup/inner/picture")->GetPropertyValue("resourceleft")), "64");
+    EXPECT_EQ(VarToStr(W("animation_group/cup/inner/picture")->GetPropertyValue("resourcetop")), "32");
+}
+
+// The level's manager decides what a found place shows: the drop only tells it.
+TEST_F(PlayApproach, ADropOnAHiddenDisposablePlaceLeavesItsShowingToTheLevel)
+{
+    Start();
+    const IWidgetPtr place = Place(TStubSceneObjectDef::Make("slot", sot_DisposableObject), "wall");
+    place->SetVisible(false);
+    ApproachAnswers().dropTarget = place;
+    ASSERT_TRUE(Play->TryDragWidgetByObject(TStubSceneObjectDef::Make("cup"), TPoint{100, 200}, TPoint{0, 0}, true));
+    Play->ProcessMouse(MM_LeftUp, TPoint{100, 200}, 0);
+    EXPECT_EQ(std::count(ApproachAnswers().calls.begin(), ApproachAnswers().calls.end(), "SetAsDiscovered slot_wall"),
+              1);
+    EXPECT_FALSE(Play->GetDragging());
+    EXPECT_FALSE(place->GetVisible());
+}
+
+// An object's widget answers its object; a location that is missing, null or no reference is no
+// location, one of another kind spoils the answer.
+TEST_F(PlayApproach, AWidgetsObjectAndLocation)
+{
+    Start();
+    const auto cup = TStubSceneObjectDef::Make("cup");
+    const ISceneObjectLocationPtr shelf = TStubSceneObjectLocation::Make("shelf");
+    struct TCase {
+        const char* name;
+        bool object;
+        TVariant location;
+        bool answer;
+        bool located;
+    } cases[] = {
+        {"no location", true, TVariant(), true, false},
+        {"null location", true, TVariant::Null(), true, false},
+        {"no reference", true, TVariant(IInterfacePtr()), true, false},
+        {"a location", true, TVariant(IInterfacePtr(shelf)), true, true},
+        {"text", true, TVariant("shelf"), false, false},
+        {"an object as location", true, TVariant(IInterfacePtr(ISceneObjectDefPtr(cup))), false, false},
+        {"no object", false, TVariant(IInterfacePtr(shelf)), false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const IWidgetPtr widget = Make("w");
+        if (c.object)
+            widget->AddProperty("sceneobjectdef", TVariant(IInterfacePtr(ISceneObjectDefPtr(cup))));
+        if (!c.location.IsEmpty())
+            widget->AddProperty("location", c.location);
+        ISceneObjectDefPtr object;
+        ISceneObjectLocationPtr location;
+        EXPECT_EQ(Play->GetObjectDefAndLocationFromWidget(widget, object, location), c.answer);
+        EXPECT_EQ(location == shelf, c.located);
+    }
+    ISceneObjectDefPtr object;
+    ISceneObjectLocationPtr location;
+    EXPECT_FALSE(Play->GetObjectDefAndLocationFromWidget(nullptr, object, location));
 }
 
 TEST_F(PlayApproach, MouseStopComesBackToWidgetsStillToBeFound)

@@ -738,6 +738,8 @@ TEST_F(PlayScreenEnd, TheSkipLevelButtonWinsOnce)
     Frame();
     Click(TPoint{400 - 50 + 5, 310});
     EXPECT_EQ(VarToStr(game->GetPropertyValue("need_skip")), "0;");
+    // The win itself leaves the skip group as it stands.
+    EXPECT_TRUE(group->GetVisible());
     EXPECT_TRUE(EndCalled("SetAsDiscovered cup_shelf"));
     EXPECT_TRUE(Task("plain")->GetCompleted());
     EXPECT_TRUE(Has("animation_group/win_level_anim"));
