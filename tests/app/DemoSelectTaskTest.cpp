@@ -313,7 +313,7 @@ TEST_F(DemoSelectTask, EachLabelSaysWhetherItsTaskIsOpenOrDone)
         const char* left;
     };
     for (const TCase& c : {TCase{"en", "Ann", "To do", "Done", "10 left at last count"},
-                           TCase{"de", "Bea", "Offen", "Erledigt", "10 übrig (letzter Stand)"}}) {
+                           TCase{"de", "Bea", "Offen", "Erledigt", "10 übrig (Stand)"}}) {
         SCOPED_TRACE(c.language);
         Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), c.language);

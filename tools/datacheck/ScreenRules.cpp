@@ -115,7 +115,11 @@ std::map<std::string, TLoadedScreen> LoadScreens(TViolations& out)
         screen.Content = screen.Bounds;
         if (const IWidgetPtr reach = widget->GetWidget("reach"); reach && reach->GetVisible()) {
             screen.HasReach = true;
-            screen.Reach = BoundsOf(*reach);
+            // The reach's rectangle is its window's; the screen's are the game's.
+            const TRect local = BoundsOf(*reach);
+            const std::int32_t left = static_cast<std::int32_t>(widget->GetAnchorLeft());
+            const std::int32_t top = static_cast<std::int32_t>(widget->GetAnchorTop());
+            screen.Reach = TRect{local.Left + left, local.Top + top, local.Right + left, local.Bottom + top};
             reach->SetVisible(false);
             screen.Content = BoundsOf(*widget);
             const IHierStoragePtr widgets = window->GetSingleElement("widgets");
