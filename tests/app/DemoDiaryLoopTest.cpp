@@ -228,6 +228,17 @@ protected:
     // clients matched), then written back and read again through the menu's Back and Play.
     // "withIcons": the story as an earlier build saved it, its tasks with a "task_icon" each;
     // "openPlaces": both places still open, as when the second stage was played through the map.
+    // The demo started in that language for a new player of that name, on the third stage's diary
+    // with the letters and the room choice played.
+    void OnTheThirdStageAs(const std::string& player, const std::string& language)
+    {
+        StartOnMain(language);
+        MakeCurrentPlayer(player + "_" + language);
+        ASSERT_FALSE(HasFatalFailure());
+        OnTheThirdStage({"letters_start", "pick_room"}, false);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+    }
     void OnTheThirdStage(const std::vector<std::string>& played, bool startScreen, bool withIcons = false,
                          bool openPlaces = false)
     {
@@ -466,12 +477,8 @@ TEST_F(DemoDiaryLoop, TheCaseChoiceSaysWhatItsClicksDoAndOneClickBeginsThePicked
 {
     for (const char* language : {"en", "de"}) {
         SCOPED_TRACE(language);
-        StartOnMain(language);
-        MakeCurrentPlayer(std::string("Chooser_") + language);
+        OnTheThirdStageAs("Chooser", language);
         ASSERT_FALSE(HasFatalFailure());
-        OnTheThirdStage({"letters_start", "pick_room"}, false);
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(SettledOn("GS_Diary"));
         Run->ClickWidget(DiaryLabelPath(*Run, "lost_room", true));
         ASSERT_TRUE(SettledOn("GS_StageEnd"));
         Run->ClickWidget("button_close");
@@ -504,12 +511,8 @@ TEST_F(DemoDiaryLoop, ACaseWithoutPeopleChosenAfterATestShowsNoneOfTheTestsLines
 {
     for (const char* language : {"en", "de"}) {
         SCOPED_TRACE(language);
-        StartOnMain(language);
-        MakeCurrentPlayer(std::string("Matcher_") + language);
+        OnTheThirdStageAs("Matcher", language);
         ASSERT_FALSE(HasFatalFailure());
-        OnTheThirdStage({"letters_start", "pick_room"}, false);
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(SettledOn("GS_Diary"));
         // Clara still waits for her match: the stage's end asks for it. The diary shown again reads it.
         Diary()->GetUserGameData()->SetMatchedClients(";anna");
         Run->ClickWidget("button_back");

@@ -30,6 +30,16 @@ protected:
     }
     // The screen is on top, in its normal state and past its click guard.
     bool SettledOn(TDemoRun& run, const std::string& name) { return run.SettleOn(name); }
+    // The first run started, the new player's name typed and entered: the play-mode question stands.
+    void NameTheFirstPlayer(TDemoRun& run, const std::string& name)
+    {
+        ASSERT_TRUE(run.Start());
+        ASSERT_TRUE(SettledOn(run, "GS_NewUser"));
+        for (const char c : name)
+            run.Key(static_cast<std::uint32_t>(c));
+        run.Key(KEY_Return);
+        ASSERT_TRUE(SettledOn(run, "GS_Dificult"));
+    }
     static std::string Greeting(TDemoRun& run)
     {
         const IWidgetPtr message = run.Widget("GS_Main", "welcome_message");
@@ -181,12 +191,7 @@ TEST_F(DemoMainMenu, TheStartButtonOpensThePlayScreenAndTheDiaryWhoseButtonLeads
 TEST_F(DemoMainMenu, ANewPlayersMapShowsTheFirstStageAndPlaysIt)
 {
     TDemoRun run(m_prefs.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
-    ASSERT_TRUE(run.Start());
-    ASSERT_TRUE(SettledOn(run, "GS_NewUser"));
-    for (const char c : std::string("Zoe"))
-        run.Key(static_cast<std::uint32_t>(c));
-    run.Key(KEY_Return);
-    ASSERT_TRUE(SettledOn(run, "GS_Dificult"));
+    ASSERT_NO_FATAL_FAILURE(NameTheFirstPlayer(run, "Zoe"));
     run.ClickWidget("button_ok");
     ASSERT_TRUE(SettledOn(run, "GS_Main"));
     run.ClickWidget("button_map");
@@ -208,12 +213,7 @@ TEST_F(DemoMainMenu, ANewPlayersMapShowsTheFirstStageAndPlaysIt)
 TEST_F(DemoMainMenu, WithoutAPlayerTheStartButtonsDiaryLeadsBackToTheMenu)
 {
     TDemoRun run(m_prefs.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
-    ASSERT_TRUE(run.Start());
-    ASSERT_TRUE(SettledOn(run, "GS_NewUser"));
-    for (const char c : std::string("Zoe"))
-        run.Key(static_cast<std::uint32_t>(c));
-    run.Key(KEY_Return);
-    ASSERT_TRUE(SettledOn(run, "GS_Dificult"));
+    ASSERT_NO_FATAL_FAILURE(NameTheFirstPlayer(run, "Zoe"));
     run.ClickWidget("button_cancel");
     ASSERT_TRUE(SettledOn(run, "GS_Main"));
     ASSERT_FALSE(run.Game()->GetUserProfiles()->GetCurrentUserProfile());

@@ -21,6 +21,17 @@ protected:
         auto bench = Bench();
         return bench ? std::dynamic_pointer_cast<TPackageWidget>(bench->HostedGame()) : nullptr;
     }
+    // The demo started and the packing game entered from the bench; the game and its board's screen
+    // centre (the board is 720 x 400).
+    std::shared_ptr<TPackageWidget> EnterPacking(TPoint& board)
+    {
+        if (!StartToMain() || !EnterBenchOn("button_game_package"))
+            return nullptr;
+        auto game = Game();
+        if (game)
+            board = Run->Centre(game->GetName() + "/board");
+        return game;
+    }
     // The item taken up by a click, carried by the mouse and dropped by a second click.
     void Carry(TPackageWidget& game, const std::string& item, TPoint from, TPoint to)
     {
@@ -101,11 +112,9 @@ void PressBeforeTheFollow(TDemoRun& run, TPoint at)
 // piece under it.
 TEST_F(PackageBench, APressAnywhereOnTheCarriedPiecesCellsDropsIt)
 {
-    ASSERT_TRUE(StartToMain());
-    ASSERT_TRUE(EnterBenchOn("button_game_package"));
-    auto game = Game();
+    TPoint board;
+    auto game = EnterPacking(board);
     ASSERT_TRUE(game);
-    const TPoint board = Run->Centre(game->GetName() + "/board");
     const TPoint origin{board.X - 360, board.Y - 200};
     // Points of a piece's squares, from its top left: rims, corners and the seams between squares.
     const std::vector<TPoint> rims{{1, 1}, {32, 1}, {62, 62}, {63, 32}, {64, 32}, {32, 64}, {64, 64}, {1, 126},
@@ -152,11 +161,9 @@ TEST_F(PackageBench, APressAnywhereOnTheCarriedPiecesCellsDropsIt)
 // off the board, over the panel below it, is pulled back onto the board.
 TEST_F(PackageBench, ADropLandsWhereItFallsAndNeverOffTheBoard)
 {
-    ASSERT_TRUE(StartToMain());
-    ASSERT_TRUE(EnterBenchOn("button_game_package"));
-    auto game = Game();
+    TPoint board;
+    auto game = EnterPacking(board);
     ASSERT_TRUE(game);
-    const TPoint board = Run->Centre(game->GetName() + "/board");
     const BenchMoves::TPackageMove move = BenchMoves::PackageMoves().front();
     IWidgetPtr item = game->GetWidget(move.Item);
     ASSERT_TRUE(item);
@@ -183,11 +190,9 @@ TEST_F(PackageBench, ADropLandsWhereItFallsAndNeverOffTheBoard)
 // plays, lights its own cells on the drawn frame once the pick effect has ended.
 TEST_F(PackageBench, AGroupFilledRightAfterTakingItsItemLightsItsCells)
 {
-    ASSERT_TRUE(StartToMain());
-    ASSERT_TRUE(EnterBenchOn("button_game_package"));
-    auto game = Game();
+    TPoint board;
+    auto game = EnterPacking(board);
     ASSERT_TRUE(game);
-    const TPoint board = Run->Centre(game->GetName() + "/board");
     // The middle of the square's group's top right cell (at 256, 72 on the board), which stays empty.
     const TPoint cell{board.X - 360 + 288, board.Y - 200 + 104};
     const auto shade = [&] {
@@ -220,11 +225,9 @@ TEST_F(PackageBench, AGroupFilledRightAfterTakingItsItemLightsItsCells)
 // and around it: no bar, caption-less or not, flashes over the board.
 TEST_F(PackageBench, FromTheWinningDropToDoneTheBoardAroundTheMaskStaysBare)
 {
-    ASSERT_TRUE(StartToMain());
-    ASSERT_TRUE(EnterBenchOn("button_game_package"));
-    auto game = Game();
+    TPoint board;
+    auto game = EnterPacking(board);
     ASSERT_TRUE(game);
-    const TPoint board = Run->Centre(game->GetName() + "/board");
     const TPoint origin{board.X - 360, board.Y - 200};
     const TRGBQuad bare = Run->Pixel(origin.X + 8, origin.Y + 8);
     // The board's empty strip above the mask (the mask starts 72 down, the pieces stand right of 440).

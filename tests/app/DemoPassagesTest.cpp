@@ -375,6 +375,19 @@ class DemoPassages : public TDemoRunTest, public testing::WithParamInterface<std
 protected:
     std::uint32_t Ms() const { return GetParam(); }
 
+    // The story driver plays on, every frame watched, until `done` holds after a step or `limit` steps
+    // have passed; what the driver met on its way.
+    std::string PlayStoryUntil(int limit, const std::function<bool()>& done)
+    {
+        TNotedRun run(*Run, [&] { m_watch->Note(); });
+        run.SetFrameLength([&](std::uint32_t) { return Ms(); });
+        TStoryPlay story;
+        for (int steps = 0; steps < limit && StoryPlayStep(run, story); ++steps)
+            if (done())
+                break;
+        return story.Problems;
+    }
+
     void Frame()
     {
         Run->Frame(Ms());
@@ -467,16 +480,12 @@ TEST_P(DemoPassages, TheStorysPassagesAreMixesOfTheirTwoScreens)
 {
     Start();
     ASSERT_FALSE(HasFatalFailure());
-    TNotedRun run(*Run, [&] { m_watch->Note(); });
-    run.SetFrameLength([&](std::uint32_t) { return Ms(); });
-    TStoryPlay story;
     bool comicMet = false;
-    for (int steps = 0; steps < 1200 && StoryPlayStep(run, story); ++steps) {
-        comicMet = comicMet || Run->Top() == "GS_Comics_workshop";
-        if (comicMet && Run->Top() == "GS_Diary")
-            break;
-    }
-    EXPECT_EQ(story.Problems, "");
+    EXPECT_EQ(PlayStoryUntil(1200, [&] {
+                  comicMet = comicMet || Run->Top() == "GS_Comics_workshop";
+                  return comicMet && Run->Top() == "GS_Diary";
+              }),
+              "");
     ExpectRows({
         "GS_Main -> GS_Diary",
         "GS_Diary -> GS_LevelLoading",
@@ -524,16 +533,12 @@ TEST_P(DemoPassages, TheLevelsPassagesAreMixesOfTheirTwoScreens)
     Press("button_yes", "GS_Main");
     Press("button_map", "GS_SelectTask");
     // From the map, its level played and won as a player plays it, back to the map.
-    TNotedRun run(*Run, [&] { m_watch->Note(); });
-    run.SetFrameLength([&](std::uint32_t) { return Ms(); });
-    TStoryPlay story;
     bool played = false;
-    for (int steps = 0; steps < 400 && StoryPlayStep(run, story); ++steps) {
-        played = played || Run->Top() == "GS_Game";
-        if (played && Run->Settled("GS_SelectTask"))
-            break;
-    }
-    EXPECT_EQ(story.Problems, "");
+    EXPECT_EQ(PlayStoryUntil(400, [&] {
+                  played = played || Run->Top() == "GS_Game";
+                  return played && Run->Settled("GS_SelectTask");
+              }),
+              "");
     ExpectRows({
         "GS_Main -> GS_Diary",
         "GS_Diary -> GS_LevelLoading",
