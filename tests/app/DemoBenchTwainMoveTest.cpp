@@ -3,6 +3,8 @@
 // only with every picture inside the drawn frame at once; both restarted and skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <vector>
 
@@ -150,7 +152,8 @@ TEST_F(DemoBenchTwainMove, FreeDragIsWonWithEveryPictureDrawnInsideTheFrameAtOnc
         const char* Name;
         // Where the picture goes: "in" its drawn pixels `Inset` px inside the drawn frame at the
         // corner given by Right, Bottom; "out" its drawn pixels 4 px past the frame's left edge;
-        // "place" at its place of the solver's; "home" back where it started.
+        // "place" at its place of the solver's; "home" back where it started; "feet" its solid drawing
+        // standing on the frame's bottom line (its faint shadow past it), at the side given by Right.
         const char* Where;
         bool Right = false;
         bool Bottom = false;
@@ -164,6 +167,9 @@ TEST_F(DemoBenchTwainMove, FreeDragIsWonWithEveryPictureDrawnInsideTheFrameAtOnc
     const std::vector<TCase> cases = {
         {"each picture drawn 1 or 2 px inside the frame",
          {{"key", "in", false, false, 1}, {"flower", "in", true, true, 2}, {"clock", "in", false, true, 1}},
+         true},
+        {"each picture's solid drawing standing on the frame's bottom line, its faint shadow past it",
+         {{"key", "feet"}, {"flower", "feet", true}, {"clock", "feet", false, false, 150}},
          true},
         {"the key drawn across the frame's left edge",
          {{"key", "out"}, {"flower", "in", true, true}, {"clock", "in", false, true}},
@@ -218,10 +224,21 @@ TEST_F(DemoBenchTwainMove, FreeDragIsWonWithEveryPictureDrawnInsideTheFrameAtOnc
                 const TRect drawn{ink.Left - corner.X, ink.Top - corner.Y, ink.Right - corner.X,
                                   ink.Bottom - corner.Y};
                 ASSERT_LT(drawn.Left, drawn.Right);
+                // The last row of its solid (wholly opaque) drawing, from the box's top.
+                std::int32_t solidBottom = 0;
+                const TSceneDrawing alone = SceneDrawAlone(Run->Engine(), item);
+                ASSERT_TRUE(alone.Alone);
+                for (std::int32_t y = 0; y < alone.Alone->GetHeight(); ++y)
+                    for (std::int32_t x = 0; x < alone.Alone->GetWidth(); ++x)
+                        if (alone.Alone->GetPixel(x, y).rgbAlpha == 255)
+                            solidBottom = std::max(solidBottom, alone.Top + y + 1 - corner.Y);
                 TPoint to = homes[drop.Name];
                 if (where == "in")
                     to = TPoint{drop.Right ? frame.Right - drop.Inset - drawn.Right : frame.Left + drop.Inset - drawn.Left,
                                 drop.Bottom ? frame.Bottom - drop.Inset - drawn.Bottom : frame.Top + drop.Inset - drawn.Top};
+                else if (where == "feet")
+                    to = TPoint{drop.Right ? frame.Right - 2 - drawn.Right : frame.Left + 2 + drop.Inset - drawn.Left,
+                                frame.Bottom - solidBottom};
                 else if (where == "out")
                     to = TPoint{frame.Left - 4 - drawn.Left, frame.Top + 2 - drawn.Top};
                 else if (where == "place")
