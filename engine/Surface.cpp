@@ -362,8 +362,9 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
         }
     };
     // A plain surface's rows are read from its own list, without a call per row.
+    const auto& from = *source;
     const TRGBQuad* const* srcLines =
-        typeid(*source) == typeid(TSurface) ? static_cast<const TSurface&>(*source).m_lines.data() : nullptr;
+        typeid(from) == typeid(TSurface) ? static_cast<const TSurface&>(from).m_lines.data() : nullptr;
     for (int y = 0; y < ahead; ++y)
         prefetch(y);
     for (int y = 0; y < h; ++y) {
