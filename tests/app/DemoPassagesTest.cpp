@@ -32,6 +32,7 @@
 #include "tests/app/PlayClicks.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/StoryPlay.h"
+#include "tests/app/StoryFinale.h"
 
 namespace {
 
@@ -568,10 +569,7 @@ TEST_P(DemoPassages, TheFinalComicsPassagesAreMixesOfTheirTwoScreens)
     Press("button_start", "GS_Diary");
     const auto diary = std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
     ASSERT_TRUE(diary);
-    const IUserGameDataPtr story = diary->GetUserGameData();
-    const IUGDCaseCollectionPtr cases = story->GetCases();
-    story->SetParam("currentcase", TVariant(cases->GetItems(TVariant(cases->GetCount() - 1))->GetName()));
-    story->AddFindedVoodoo("voodoo_doll");
+    MoveStoryToItsFinale(diary->GetUserGameData());
     Press("button_back", "GS_Main");
     Press("button_start", "GS_Diary");
     const IWidgetPtr skip = Run->Widget("GS_Diary", "page_voodoo/button_skip_finale");

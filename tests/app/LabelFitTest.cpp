@@ -40,6 +40,7 @@
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/PlayClicks.h"
 #include "tests/app/PlayStart.h"
+#include "tests/app/StoryFinale.h"
 
 namespace {
 
@@ -696,10 +697,7 @@ TEST_F(LabelFitPlayed, TheFinalesTextsFitOnTheComposedFrameInEveryLanguage)
         const auto diary = std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
         ASSERT_TRUE(diary);
         // The story at its last case with its doll found: the diary opens on the finale.
-        const IUserGameDataPtr story = diary->GetUserGameData();
-        const IUGDCaseCollectionPtr cases = story->GetCases();
-        story->SetParam("currentcase", TVariant(cases->GetItems(TVariant(cases->GetCount() - 1))->GetName()));
-        story->AddFindedVoodoo("voodoo_doll");
+        MoveStoryToItsFinale(diary->GetUserGameData());
         Run->ClickWidget("button_back");
         ASSERT_TRUE(Run->SettleOn("GS_Main"));
         Run->ClickWidget("button_start");
