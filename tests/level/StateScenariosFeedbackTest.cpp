@@ -331,9 +331,10 @@ TEST_F(LevelFeedback, FlyBonusTakesItsTextFromItsElement)
         Make<TStateScenarioFlyBonus>("fly_bonus_test", {{"x", "100"}, {"name", "bonus"}, {"width", "400"}});
     ASSERT_TRUE(bonus);
     EXPECT_EQ(WidgetRoutines::DoubleProperty(bonus, "textwidth", -1.0), -1.0);
+    // No such property: the write is refused or ignored, and never reaches the bonus's text.
     try {
         bonus->SetPropertyValue("text", TVariant("changed"));
-    } catch (...) {
+    } catch (const std::exception&) {
     }
     H->Frame(10);
     ASSERT_TRUE(bonus->GetTextWidget());
