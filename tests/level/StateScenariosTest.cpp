@@ -110,6 +110,23 @@ protected:
         Objects.push_back(object);
         return H->Owner()->CreateWidgetForObjectAndLocation(object, location, gt_MainScene, 0);
     }
+    // A key's item made in the panel.
+    IWidgetPtr KeyItem()
+    {
+        auto key = TStubSceneObjectDef::Make("key", sot_HiddenObject, 40, 20);
+        Layout->AddItemForObj(key);
+        return Layout->GetWidgetInPanelByObj(key);
+    }
+    // The panel item's slide to (x, y) within `ms`.
+    std::shared_ptr<TStateScenarioAbstractAnimWidget> Slide(const IWidgetPtr& item, const std::string& x,
+                                                            const std::string& y, const std::string& ms)
+    {
+        return Make("state_scenario_panel_item_move",
+                    {{"widgetname", "ui_group/panel_scrollarea/ui_obj_list_panel/" + item->GetName()},
+                     {"endposx", x},
+                     {"endposy", y},
+                     {"max_anim_time", ms}});
+    }
     // A scenario from "<kind>_test" added to the animation group; the parameters not given are
     // empty ("widgetname", booleans) or absent positions.
     template <class T = TStateScenarioAbstractAnimWidget>
@@ -484,14 +501,10 @@ TEST_F(StateScenarios, WithoutAnObjectsPanelNothingZoomsAndNothingIsDiscovered)
 TEST_F(StateScenarios, ASlidItemVisibleAtItsStartIsShownAtItsEnd)
 {
     Start();
-    auto key = TStubSceneObjectDef::Make("key", sot_HiddenObject, 40, 20);
-    Layout->AddItemForObj(key);
-    const IWidgetPtr item = Layout->GetWidgetInPanelByObj(key);
+    const IWidgetPtr item = KeyItem();
     ASSERT_TRUE(item);
     ASSERT_TRUE(item->GetVisible());
-    const auto sc = Make("state_scenario_panel_item_move",
-                         {{"widgetname", "ui_group/panel_scrollarea/ui_obj_list_panel/" + item->GetName()},
-                          {"endposx", "20"}, {"endposy", "0"}, {"max_anim_time", "100"}});
+    const auto sc = Slide(item, "20", "0", "100");
     ASSERT_TRUE(sc);
     H->Frame(10);
     item->SetPropertyValue("fly_obj", TVariant(1));
@@ -503,16 +516,10 @@ TEST_F(StateScenarios, ASlidItemVisibleAtItsStartIsShownAtItsEnd)
 TEST_F(StateScenarios, SlidingItemEasesAlongASineAndEndsExactlyAtItsPlace)
 {
     Start();
-    auto key = TStubSceneObjectDef::Make("key", sot_HiddenObject, 40, 20);
-    Layout->AddItemForObj(key);
-    const IWidgetPtr item = Layout->GetWidgetInPanelByObj(key);
+    const IWidgetPtr item = KeyItem();
     ASSERT_TRUE(item);
     const double x0 = item->GetAnchorLeft();
-    const auto sc = Make("state_scenario_panel_item_move",
-                         {{"widgetname", "ui_group/panel_scrollarea/ui_obj_list_panel/" + item->GetName()},
-                          {"endposx", std::to_string(static_cast<int>(x0) + 200)},
-                          {"endposy", "33"},
-                          {"max_anim_time", "300"}});
+    const auto sc = Slide(item, std::to_string(static_cast<int>(x0) + 200), "33", "300");
     ASSERT_TRUE(sc);
     EXPECT_TRUE(Layout->Item(0).Animating);
     H->Frame(10);  // the slide starts at 0 in this update
