@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "foundation/core/Diagnostics.h"
+#include "foundation/text/Strings.h"
 
 namespace {
 
@@ -67,20 +68,14 @@ std::atomic<const TBlendRows*>& ActiveRows()
 
 bool ParseCpuLevel(std::string_view text, TCpuLevel& level)
 {
-    std::string name;
-    for (char c : text)
-        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name == "scalar")
-        level = TCpuLevel::Scalar;
-    else if (name == "sse2")
-        level = TCpuLevel::Sse2;
-    else if (name == "avx2")
-        level = TCpuLevel::Avx2;
-    else if (name == "avx512")
-        level = TCpuLevel::Avx512;
-    else
-        return false;
-    return true;
+    static constexpr std::pair<std::string_view, TCpuLevel> names[] = {
+        {"scalar", TCpuLevel::Scalar}, {"sse2", TCpuLevel::Sse2}, {"avx2", TCpuLevel::Avx2}, {"avx512", TCpuLevel::Avx512}};
+    for (const auto& [name, named] : names)
+        if (SameText(text, name)) {
+            level = named;
+            return true;
+        }
+    return false;
 }
 
 TCpuLevel CpuLevelFromEnvironment()
