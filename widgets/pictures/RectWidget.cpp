@@ -41,10 +41,13 @@ void TRectWidget::SetColor(TRGBQuad value)
 void TRectWidget::Refresh()
 {
     TSingleWidget::Refresh();
-    if (const auto engine = OwnerEngine())
-        m_mask = engine->CreateSurface();
+    if (!m_mask)
+        if (const auto engine = OwnerEngine())
+            m_mask = engine->CreateSurface();
     if (!m_mask)
         return;
+    m_maskWidth = m_width;
+    m_maskHeight = m_height;
     // A size no surface may have leaves the mask empty, and so the fill draws nothing.
     if (WidgetRoutines::SurfaceSizeAllowed(*this, m_width, m_height, m_refusedSize))
         m_mask->SetSize(m_width, m_height);
@@ -57,7 +60,7 @@ void TRectWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x,
 {
     if (!surface)
         return;
-    if (!m_mask || m_mask->GetWidth() != m_width || m_mask->GetHeight() != m_height)
+    if (!m_mask || m_maskWidth != m_width || m_maskHeight != m_height)
         Refresh();
     // The mask has no alpha channel: the whole rectangle is filled.
     surface->FillRect(m_color, m_mask, TRect{0, 0, m_width, m_height},

@@ -14,9 +14,9 @@ public:
     // Never throws: a colour that does not convert is discarded.
     const TWidgetAttributes& Attributes() const override { return AttributeList(); }
     static const TWidgetAttributes& AttributeList();
-    // A new mask of the widget's size without alpha channel, from the owner's engine.
+    // The mask (made once, from the owner's engine) sized to the widget, alpha channel off.
     void Refresh() override;
-    // Refreshes first when there is no mask or its size differs; without a mask nothing is drawn.
+    // Refreshes first when there is no mask or the widget's size changed; without a mask nothing is drawn.
     void Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x, std::int32_t y) override;
     bool HasPlainFrame() const override { return typeid(*this) == typeid(TRectWidget); }
 
@@ -26,6 +26,9 @@ public:
 
 private:
     ISurfacePtr m_mask;  // the fill's mask, alpha channel off
+    // The widget's size the mask was made for (a refused size leaves the mask empty).
+    std::int32_t m_maskWidth = 0;
+    std::int32_t m_maskHeight = 0;
     bool m_refusedSize = false;
     TRGBQuad m_color;
 };
