@@ -152,9 +152,11 @@ TEST_F(ClassRegistry, ClassNameIsFirstNameOfExactClass)
     // The object's own class, as a persistent object asks for its type name.
     TAbstractObjectPtr object = GeneralClasses::CreateObjectByString("FUNCTION_SELECTOR_FUNC");
     ASSERT_TRUE(object);
-    EXPECT_EQ(GeneralClasses::GetClassName(typeid(*object)), "function_selector");
+    const TAbstractObject& objectRef = *object;
+    EXPECT_EQ(GeneralClasses::GetClassName(typeid(objectRef)), "function_selector");
     TAbstractObjectPtr child = TAbstractObject::Create<TRecorderChild>();
-    EXPECT_EQ(GeneralClasses::GetClassName(typeid(*child)), "");
+    const TAbstractObject& childRef = *child;
+    EXPECT_EQ(GeneralClasses::GetClassName(typeid(childRef)), "");
 }
 
 TEST_F(ClassRegistry, ResetForgetsRegistrations)

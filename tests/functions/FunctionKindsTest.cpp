@@ -308,7 +308,8 @@ TEST_F(FunctionKinds, EveryKindIsRegistered)
     for (const TName& n : names) {
         TAbstractObjectPtr object = GeneralClasses::CreateObjectByString(n.name);
         ASSERT_TRUE(object) << n.name;
-        EXPECT_EQ(typeid(*object), n.type) << n.name;
+        const TAbstractObject& objectRef = *object;
+        EXPECT_EQ(typeid(objectRef), n.type) << n.name;
         EXPECT_EQ(Supports<TPersistObject>(object)->GetTagName(), "function") << n.name;
     }
     EXPECT_EQ(GeneralClasses::GetClassName(typeid(TFuncSelectorFunction)), "function_selector");
