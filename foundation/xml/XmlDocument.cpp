@@ -322,10 +322,12 @@ IXmlDocumentPtr LoadXmlDocumentFromBytes(std::string_view bytes, TXmlTextForm fo
 
 bool XmlLooksUtf16(std::string_view bytes)
 {
-    // A byte-order mark, or a first character of markup with a zero byte beside it.
+    // A byte-order mark, or a zero byte in the first character: a first character of plain
+    // text (markup or a blank) in either byte order.
     std::string_view head = bytes.substr(0, 2);
-    return head == "\xFF\xFE" || head == "\xFE\xFF" || head == std::string_view("<\0", 2) ||
-           head == std::string_view("\0<", 2);
+    if (head.size() < 2)
+        return false;
+    return head == "\xFF\xFE" || head == "\xFE\xFF" || head[0] == '\0' || head[1] == '\0';
 }
 
 IXmlDocumentPtr LoadXmlDocumentFromBinaryXML(const std::string& data)

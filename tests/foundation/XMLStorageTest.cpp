@@ -222,8 +222,9 @@ TEST_F(XMLStorageTest, SavedTextDeclaresTheEncodingItIsWrittenIn)
 // UTF-16 is refused with a message instead of loading as an empty document.
 TEST_F(XMLStorageTest, ByteOrderMarksDecideNothing)
 {
-    const std::u16string wide = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<r v=\"\u00E9\"/>";
-    auto encode16 = [&](bool little, bool mark) {
+    const std::u16string declared = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<r v=\"\u00E9\"/>";
+    const std::u16string blankFirst = u"\n <r v=\"\u00E9\"/>";
+    auto encode16 = [](const std::u16string& wide, bool little, bool mark) {
         std::string bytes = !mark ? "" : little ? "\xFF\xFE" : "\xFE\xFF";
         for (char16_t unit : wide) {
             char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
@@ -231,8 +232,9 @@ TEST_F(XMLStorageTest, ByteOrderMarksDecideNothing)
         }
         return bytes;
     };
-    for (const std::string& bytes : {encode16(true, true), encode16(false, true), encode16(true, false),
-                                     encode16(false, false)}) {
+    for (const std::string& bytes :
+         {encode16(declared, true, true), encode16(declared, false, true), encode16(declared, true, false),
+          encode16(declared, false, false), encode16(blankFirst, true, false), encode16(blankFirst, false, false)}) {
         WriteAppFile("wide.xml", bytes);
         auto storage = XMLStorage::CreateStorage();
         ASSERT_TRUE(storage->LoadFromString("<first/>"));

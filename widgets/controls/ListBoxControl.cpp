@@ -104,8 +104,8 @@ void TListBoxControl::Delete(const TVariant& key)
     m_items.Delete(TVariant(position));
     if (m_currentIndex == position)
         SetCurrentIndex(std::min(position, m_items.GetCount() - 1));
-    else if (m_currentIndex > position)
-        SetCurrentIndex(m_currentIndex - 1);  // the same row keeps the highlight
+    else if (m_currentIndex >= m_items.GetCount())
+        SetCurrentIndex(m_items.GetCount() - 1);  // never past the last row
     UpdateVisualWidgets();
 }
 

@@ -377,13 +377,13 @@ void TWidgetCollection::AddKeyed(const IWidgetPtr& widget, const std::string& ke
         if (owner)
             widget->Init(owner);
     }
-    // A taken name is refused after the widget was initialised with the owner.
+    widget->AfterUpdate(false, true);
+    m_dirty = true;
+    // A taken name is refused after the widget was initialised with the owner and told it arrived.
     if (m_items.KeyExist(key)) {
         ReportTakenKey(key);
         return;
     }
-    widget->AfterUpdate(false, true);
-    m_dirty = true;
 
     int index = -1;
     if (m_autoSort) {

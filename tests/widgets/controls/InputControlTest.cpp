@@ -238,15 +238,24 @@ TEST_F(ListBox, KeysMoveTheCurrentRowAndScrollIt)
     EXPECT_EQ(EventCodes(), std::vector<int>(3, ce_ListBoxSelect));
 }
 
-TEST_F(ListBox, DeletingKeepsTheCurrentRowWhereItWas)
+TEST_F(ListBox, DeletingLeavesTheCurrentIndexOnARow)
 {
-    auto list = Load(3);
-    list->SetCurrentIndex(2);
-    list->Delete(TVariant(2));
-    EXPECT_EQ(list->GetCurrentIndex(), 1);
+    auto list = Load(4);
+    list->SetCurrentIndex(1);
     list->Delete(TVariant(0));
-    EXPECT_EQ(list->GetCurrentIndex(), 0) << "a row deleted before the current one moves it back";
-    EXPECT_EQ(list->GetItems(TVariant(list->GetCurrentIndex())), "1");
+    EXPECT_EQ(list->GetCurrentIndex(), 1) << "a current index after the deleted row is not adjusted";
+    EXPECT_EQ(list->GetItems(TVariant(1)), "2");
+    list->Delete(TVariant(2));
+    list->SetCurrentIndex(1);
+    list->Delete(TVariant(1));
+    EXPECT_EQ(list->GetCurrentIndex(), 0) << "the deleted current row was the last: the new last row";
+    list->Delete(TVariant(0));
+    list->Add("a", "ka");
+    list->Add("b", "kb");
+    list->SetCurrentIndex(1);
+    list->Delete(TVariant(0));
+    EXPECT_EQ(list->GetCurrentIndex(), 0) << "the current row, past the last one, comes back to it";
+    EXPECT_EQ(list->GetItems(TVariant(list->GetCurrentIndex())), "b");
     {
         Diagnostics::TCapture capture;
         list->Delete(TVariant("no such key"));

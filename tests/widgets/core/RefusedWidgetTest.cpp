@@ -16,7 +16,14 @@ class TCountedBox : public TTestBoxWidget {
 public:
     TCountedBox() { ++Living; }
     ~TCountedBox() override { --Living; }
+    void AfterUpdate(bool leaving, bool arriving) override
+    {
+        if (!leaving && arriving)
+            ++Arrivals;
+        TTestBoxWidget::AfterUpdate(leaving, arriving);
+    }
     static inline int Living = 0;
+    int Arrivals = 0;
 };
 
 constexpr int kRefused = 1000;
@@ -77,18 +84,23 @@ TEST_F(RefusedWidget, EveryRouteFreesTheRefusedSubtree)
     EXPECT_EQ(TCountedBox::Living, 0) << "the kept one goes with its tree";
 }
 
-// A widget refused for its name has nevertheless been initialised with the owner, and is not added.
+// A widget refused for its name has nevertheless been initialised with the owner and told it
+// arrived, and the collection marked dirty; it is not added.
 TEST_F(RefusedWidget, ARefusedWidgetIsInitialisedWithTheOwner)
 {
     ASSERT_TRUE(H->Load(R"(<widget type="group_widget" name="root" visible="yes"><widgets>
       <widget type="counted_box" name="a"/></widgets></widget>)"));
+    IWidgetCollectionPtr widgets = H->Root()->GetWidgets();
+    widgets->EndAfterUpdate();
     auto refused = TAbstractObject::Create<TCountedBox>();
     refused->SetName("A");
     Diagnostics::TCapture capture;
-    H->Root()->GetWidgets()->Add(refused);
-    EXPECT_EQ(H->Root()->GetWidgets()->GetCount(), 1);
+    widgets->Add(refused);
+    EXPECT_EQ(widgets->GetCount(), 1);
     EXPECT_TRUE(refused->GetOwner());
     EXPECT_EQ(refused->GetOwner(), Supports<IWidgetOwner>(H->Root()));
+    EXPECT_EQ(refused->Arrivals, 1);
+    EXPECT_TRUE(widgets->GetIsDirty());
     EXPECT_EQ(capture.Count(), 1) << capture.Text();
 }
 
