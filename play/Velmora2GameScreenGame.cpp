@@ -236,8 +236,7 @@ void TVelmora2GameScreenGame::Deactivate()
 void TVelmora2GameScreenGame::Update(std::int32_t elapsed)
 {
     TGameScreen::Update(elapsed);
-    if (m_levelStarted && GetActive())
-        UpdateFrame(elapsed);
+    UpdateFrame(elapsed);
 }
 
 void TVelmora2GameScreenGame::UpdateGameFieldHide()

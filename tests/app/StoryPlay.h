@@ -59,6 +59,9 @@ struct TStoryPlay {
     ILevelManagerPtr Level;
     std::vector<IWidgetPtr> Areas;
     int AreaPasses = 0;
+    // The areas whose press showed a screen over the level (the magnifying glass): later passes
+    // leave them, as a player who has been there does.
+    std::vector<IWidgetPtr> ScreenAreas;
     // The level's mini-games played once: one that does not end is left.
     std::vector<IWidgetPtr> GamesPlayed;
     // The open view already looked at (its start text or its board).
@@ -193,6 +196,7 @@ void StoryPlayLevel(TRun& run, TStoryPlay& story)
         story.Level = play->GetLevelManager();
         story.Areas.clear();
         story.AreaPasses = 0;
+        story.ScreenAreas.clear();
         story.GamesPlayed.clear();
     }
     if (!PlayClicksReady(run))
@@ -264,12 +268,15 @@ void StoryPlayLevel(TRun& run, TStoryPlay& story)
             StoryPlayCloseView(run, play);
             continue;
         }
-        if (PlayClicksOpenView(run, story.Areas, &story.Problems))
+        if (PlayClicksOpenView(run, story.Areas, &story.Problems)) {
+            if (run.Top() != "GS_Game" && !story.Areas.empty())
+                story.ScreenAreas.push_back(story.Areas.back());
             continue;
+        }
         // Every area pressed: once more round them (a thing shown late, a game kept for last).
         if (story.AreaPasses < 2) {
             ++story.AreaPasses;
-            story.Areas.clear();
+            story.Areas = story.ScreenAreas;
             continue;
         }
         run.Frames(5);

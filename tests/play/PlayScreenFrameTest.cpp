@@ -360,6 +360,32 @@ TEST_F(PlayScreenFrame, CompletionWinsOnceTheCompleteSceneHasDied)
     }
 }
 
+// A scenario of the level that shows a screen over it leaves the frame's steps to run to their end:
+// the level manager works and the points roll on in that frame; the covered screen waits after it.
+TEST_F(PlayScreenFrame, AFrameThatCoversTheLevelStillRunsItsSteps)
+{
+    Start();
+    StartLevel("plain");
+    const IWidgetPtr show = Supports<IWidget>(EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(
+        XMLStorage::CreateStorageFromUTF8(R"(<widget type="flash_scenario" name="show_over" duration="1"
+            dead_on_end="yes" next="showgamescreen:GS_Over"/>)")));
+    ASSERT_TRUE(show);
+    W("animation_group")->GetWidgets()->Add(show);
+    Frame(16);
+    ASSERT_EQ(Game->GetTopGSName(), "GS_Game") << "the scenario starts in one frame and ends in the next";
+    Play->UpdateScores(10);
+    const std::int32_t total = Play->GetTotalScore();
+    const int updates = FrameLevel().Updates;
+    Frame(16);
+    ASSERT_EQ(Game->GetTopGSName(), "GS_Over");
+    EXPECT_TRUE(Play->GetPaused());
+    EXPECT_EQ(FrameLevel().Updates, updates + 1);
+    EXPECT_EQ(Play->GetTotalScore(), total + 2);
+    Frames(3, 16);
+    EXPECT_EQ(FrameLevel().Updates, updates + 1);
+    EXPECT_EQ(Play->GetTotalScore(), total + 2);
+}
+
 TEST_F(PlayScreenFrame, StreaksPayAndWrongClicksHeatThePenaltyMeter)
 {
     // S a success, W a wrong click, a number the play time (ms) passing in frames of at most 500.
