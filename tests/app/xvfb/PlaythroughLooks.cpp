@@ -46,7 +46,8 @@ void PlaythroughGameShows(TXvfbRun& run, const std::string& name)
 }
 
 // The driver's events written as screenshots <prefix>_<number>_<event>.png, each checked not blank
-// (a blank window shows one colour; the demo's screens show dozens); a game begun is shot once it
+// (a blank window shows one colour; the plainest of the demo's screens, the case choice on its
+// paper, shows fifteen on the sampling grid); a game begun is shot once it
 // shows what it plays first.
 void PlaythroughShots(TXvfbRun& run, TStoryPlay& story, const std::string& prefix, int& count)
 {
@@ -58,7 +59,7 @@ void PlaythroughShots(TXvfbRun& run, TStoryPlay& story, const std::string& prefi
             PlaythroughGameShows(run, what.substr(6));
         run.Frames(2);
         const int colours = run.ShownColours();
-        run.Check(colours >= 16, name + " shows " + std::to_string(colours) + " colours");
+        run.Check(colours >= 8, name + " shows " + std::to_string(colours) + " colours");
         run.Screenshot(name);
     };
 }
