@@ -172,3 +172,59 @@ TEST_F(DemoBenchRings, ThePictureToMakeShowsBesideTheScrambledRingsInEveryLangua
 }
 
 }  // namespace
+
+namespace {
+
+// The rings lined up by eye at the outer band's angle, as a player who turns only the disc and the
+// middle band does: the whole picture shows its red arrow from the centre out, and no red on the
+// other side of the centre, as the picture to make shows none below its centre.
+TEST_F(DemoBenchRings, TheSolvedRingsShowNoRedThePictureToMakeLacks)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_rings"));
+    auto game = std::dynamic_pointer_cast<TRingPuzzleWidget>(Bench()->HostedGame());
+    ASSERT_TRUE(game);
+    const double whole = game->Rules().At(2).Angle;
+    DragRingTo(*game, 0, whole, 48);
+    DragRingTo(*game, 1, whole, 88);
+    Run->Frames(5);
+    ASSERT_TRUE(game->GetWin()) << Angles(*game);
+    const auto red = [&](std::int32_t x, std::int32_t y) {
+        const TRGBQuad p = Run->Pixel(x, y);
+        return p.rgbRed > 140 && p.rgbGreen < 90 && p.rgbBlue < 90;
+    };
+    // The red within a picture's circle beyond its centre dot, split by the side of the centre it
+    // lies on, as seen from the direction the farthest red points in.
+    struct TSides {
+        int Along = 0, Behind = 0;
+    };
+    const auto sides = [&](TPoint centre, int radius, int dot) {
+        std::vector<TPoint> reds;
+        TPoint far{0, 0};
+        for (std::int32_t y = centre.Y - radius; y <= centre.Y + radius; ++y)
+            for (std::int32_t x = centre.X - radius; x <= centre.X + radius; ++x) {
+                const TPoint d{x - centre.X, y - centre.Y};
+                if (d.X * d.X + d.Y * d.Y > radius * radius || d.X * d.X + d.Y * d.Y <= dot * dot || !red(x, y))
+                    continue;
+                reds.push_back(d);
+                if (d.X * d.X + d.Y * d.Y > far.X * far.X + far.Y * far.Y)
+                    far = d;
+            }
+        TSides counted;
+        for (const TPoint& d : reds)
+            (d.X * far.X + d.Y * far.Y > 0 ? counted.Along : counted.Behind) += 1;
+        return counted;
+    };
+    const IWidgetPtr goal = game->GetWidget("goal");
+    // The rings turn about their common centre, where the game anchors them.
+    const TPoint origin = game->ScreenToWidgetOwner(TPoint{0, 0});
+    const TPoint centre = game->Rules().At(2).Centre;
+    const TSides rings = sides(TPoint{centre.X - origin.X, centre.Y - origin.Y}, 170, 14);
+    const TSides made = sides(WidgetScreenCentre(goal), goal->GetWidth() / 2 - 2, 6);
+    EXPECT_GT(rings.Along, 200) << "the solved rings show no red arrow";
+    EXPECT_GT(made.Along, 30) << "the picture to make shows no red arrow";
+    EXPECT_EQ(made.Behind, 0);
+    EXPECT_EQ(rings.Behind, 0) << "red on the far side of the solved rings' centre (" << Angles(*game) << ")";
+}
+
+}  // namespace

@@ -17,9 +17,13 @@
 #include "engine/ResourceInterfaces.h"
 #include "foundation/objects/Params.h"
 #include "model/Enumerations.h"
+#include "diary/Velmora2GameScreenDiary.h"
+#include "framework/GameCursors.h"
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/NotedRun.h"
 #include "tests/app/PlayStart.h"
+#include "tests/app/SceneDrawn.h"
+#include "tests/app/StoryFinale.h"
 #include "tests/app/StoryPlay.h"
 
 namespace {
@@ -230,6 +234,75 @@ TEST_F(DemoLevelPassage, TheLoadingPictureShowsOncePerLevelStartAndNeverOnTheWay
         EXPECT_EQ(m_shows, std::vector<std::string>{});
         EXPECT_FALSE(Run->Widget("GS_Game", "loading_screen")->GetVisible());
     }
+}
+
+// The main menu shows its hand over its buttons when it is reached at the start, by the diary's Back,
+// from a won level's diary and from the final comic. The mouse is put on a button where the frame
+// shows it, and the pointer drawn there is the hand.
+TEST_F(DemoLevelPassage, TheMainMenusButtonsShowTheHandWhenTheDiaryOrTheFinalComicLeadsBackToIt)
+{
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    const ICursorPtr hand = Run->Game()->GetCursors()->GetItem(TVariant(std::string("hand")));
+    ASSERT_TRUE(hand);
+    std::vector<std::string> faults;
+    const auto handOverButtons = [&](const std::string& route) {
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Settled("GS_Main"); })) << route;
+        Run->Frames(10);
+        for (const char* button : {"button_start", "button_options"}) {
+            const IWidgetPtr widget = Run->Widget("GS_Main", button);
+            const TRect ink = SceneInkBox(Run->Engine(), widget);
+            const TPoint at{(ink.Left + ink.Right) / 2, (ink.Top + ink.Bottom) / 2};
+            if (const std::string hidden = SceneDrawnAt(*Run, widget, at); !hidden.empty()) {
+                faults.push_back(route + ": " + hidden);
+                continue;
+            }
+            Run->MoveTo(at);
+            Run->Frames(3);
+            const TPoint hotSpot = hand->GetHotSpot();
+            if (Run->PictureMismatches("img_cursor_hand", TPoint{at.X - hotSpot.X, at.Y - hotSpot.Y}) != 0)
+                faults.push_back(route + ", over " + button + ": no hand drawn at the mouse (" +
+                                 Run->CursorMismatch(at) + ")");
+        }
+    };
+    handOverButtons("at the start");
+    Run->ClickWidget("button_start");
+    ASSERT_TRUE(SettledPastFade("GS_Diary"));
+    Run->ClickWidget("button_back");
+    handOverButtons("the diary's Back");
+    // A level won by the story's driver, back in the diary, and its Back.
+    {
+        TNotedRun run(*Run, [&] { Note(); });
+        TStoryPlay story;
+        bool played = false;
+        for (int steps = 0; steps < 400 && StoryPlayStep(run, story); ++steps) {
+            played = played || Run->Top() == "GS_Game";
+            if (played && Run->Settled("GS_Diary"))
+                break;
+        }
+        ASSERT_EQ(story.Problems, "");
+        ASSERT_TRUE(played && Run->Settled("GS_Diary")) << Run->Top();
+    }
+    Run->Frames(20);
+    Run->ClickWidget("button_back");
+    handOverButtons("a won level's diary");
+    // The final comic's close.
+    Run->ClickWidget("button_start");
+    ASSERT_TRUE(SettledPastFade("GS_Diary"));
+    const auto diary = std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
+    ASSERT_TRUE(diary);
+    MoveStoryToItsFinale(diary->GetUserGameData());
+    Run->ClickWidget("button_back");
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    Run->ClickWidget("button_start");
+    ASSERT_TRUE(SettledPastFade("GS_Diary"));
+    const IWidgetPtr skip = Run->Widget("GS_Diary", "page_voodoo/button_skip_finale");
+    ASSERT_TRUE(Run->FramesUntil([&] { return skip && skip->GetVisible(); }, 100));
+    Run->ClickWidget("page_voodoo/button_skip_finale");
+    ASSERT_TRUE(SettledPastFade("GS_Comics_final"));
+    Run->ClickWidget("button_close");
+    handOverButtons("the final comic");
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 TEST_F(DemoLevelPassage, BetweenTwoLevelsOnlyTheNextLevelsStartShowsTheLoadingPicture)

@@ -255,6 +255,51 @@ TEST_F(DemoMiniGameBench, TheShellGameIsWonByFollowingTheDrawnCups)
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
+// The last right pick reads as every other: the ball shows under the cup clicked, "Right!" is drawn
+// and the instruction above the board stays readable while it plays. Only then does the solved line
+// take the instruction's place, and it covers it whole from its first frame (never the two half
+// drawn at once).
+TEST_F(DemoMiniGameBench, TheLastRightPickPlaysItsVerdictUnderTheInstructionBeforeTheSolvedLine)
+{
+    OpenBenchOn("button_game_shell");
+    auto bench = Bench();
+    ASSERT_TRUE(bench);
+    const auto game = std::dynamic_pointer_cast<TThimbleWidget>(bench->HostedGame());
+    ASSERT_TRUE(game);
+    const std::shared_ptr<TEngine> engine = Run->Engine();
+    const IWidgetPtr instruction = game->GetWidget("instruction/text");
+    ASSERT_TRUE(instruction);
+    int verdicts = 0;
+    EXPECT_EQ(MiniGameShellWatch(*Run, game, [&](const std::string& moment) {
+        if (moment != "verdict")
+            return;
+        ++verdicts;
+        SCOPED_TRACE(verdicts);
+        EXPECT_EQ(SceneDrawnShare(*Run, instruction, "the instruction", 0.9), "");
+        for (int i = 0; i < game->GetWidgets()->GetCount(); ++i) {
+            const IWidgetPtr child = game->GetWidgets()->GetItemsI(i);
+            if (child->GetName().rfind("success_", 0) == 0)
+                EXPECT_EQ(SceneDrawnShare(*Run, child->GetWidget("say"), "\"Right!\"", 0.9), "");
+        }
+    }), 0) << "rounds whose ball did not show under the cup clicked";
+    EXPECT_EQ(verdicts, game->TaskCount());
+    ASSERT_TRUE(game->GetWin());
+    // From the verdict's end until the solved line's caption is whole: the instruction shows whole
+    // or not at all.
+    const IWidgetPtr win = game->GetWidget("win");
+    ASSERT_TRUE(win);
+    std::vector<std::string> mixed;
+    ASSERT_TRUE(Run->FramesUntil([&] {
+        const double shown = SceneShownShare(engine, instruction);
+        if (shown > 0.1 && shown < 0.9 && mixed.size() < 4)
+            mixed.push_back("the instruction " + std::to_string(shown) + " shown");
+        return SceneShownShare(engine, win->GetWidget("caption")) > 0.9;
+    }, 300));
+    EXPECT_EQ(mixed, std::vector<std::string>{});
+    EXPECT_LT(SceneShownShare(engine, instruction), 0.1);
+    EXPECT_EQ(SceneDrawnShare(*Run, win->GetWidget("banner"), "the solved line", 0.9), "");
+}
+
 // Each board with a solved line of the shared look, skipped on the bench: the line stands above the
 // board, clear of it, shows in the frame and says the board was skipped.
 class DemoMiniGameBenchSolvedLine : public DemoMiniGameBench, public testing::WithParamInterface<const char*> {};

@@ -40,6 +40,7 @@
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/PlayClicks.h"
 #include "tests/app/PlayStart.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/app/StoryFinale.h"
 
 namespace {
@@ -643,6 +644,74 @@ TEST_F(LabelFitPlayed, EveryTextOfALevelOfEveryKindFitsOnTheComposedFrameInEvery
                 for (const std::string& fault : FoundLabelFaults())
                     ADD_FAILURE() << task << " (" << language << "): " << fault;
         }
+}
+
+// Every thing's name the language files hold (with a count where the files give plural forms), drawn
+// by the names level's own name item in the panel's last visible cell: laid out whole on one line,
+// its ink stays inside the cell and inside the panel, and the frame shows it.
+TEST_F(LabelFitPlayed, EveryThingsNameStaysInsideItsPanelCellInEveryLanguage)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        StartIn(language);
+        ASSERT_FALSE(HasFatalFailure());
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Settled("GS_Diary"); }));
+        ASSERT_TRUE(PlayStartFromDiary(*Run, "names_list"));
+        ASSERT_TRUE(PlayClicksReady(*Run));
+        Run->Frames(30);
+        const IWidgetPtr panel = Run->Widget("GS_Game", "ui_group/panel_scrollarea/ui_obj_list_panel");
+        const IWidgetPtr inside = Run->Widget("GS_Game", "panel_inside");
+        ASSERT_TRUE(panel && inside && panel->GetWidgets());
+        ITextWidgetPtr name;
+        for (int i = 0; !name && i < panel->GetWidgets()->GetCount(); ++i)
+            name = Supports<ITextWidget>(panel->GetWidgets()->GetItemsI(i));
+        ASSERT_TRUE(name) << "no name in the panel";
+        const IWidgetPtr item = Supports<IWidget>(name);
+        const auto setting = [&](const std::string& key) {
+            return static_cast<std::int32_t>(panel->GetPropertyValue(key).AsInteger());
+        };
+        const std::int32_t columns = setting("names_max_columns_num"), rows = setting("names_max_in_column");
+        const std::int32_t width = setting("names_col_width"), height = setting("names_row_height");
+        const TRect cellInPanel{setting("names_left_shift") + (columns - 1) * (width + setting("names_col_interval")),
+                                setting("names_top_shift") + (rows - 1) * height, 0, 0};
+        const TPoint origin = panel->ScreenToWidget(TPoint{0, 0});
+        const TRect cell{cellInPanel.Left - origin.X, cellInPanel.Top - origin.Y, cellInPanel.Left - origin.X + width,
+                         cellInPanel.Top - origin.Y + height};
+        const TRect panelBox = SceneInkBox(Run->Engine(), inside);
+        item->SetAnchorLeft(cellInPanel.Left);
+        item->SetAnchorTop(cellInPanel.Top);
+        EXPECT_EQ(std::lround(item->GetWidth()), width);
+        EXPECT_EQ(std::lround(item->GetHeight()), height);
+        // The names: "obj_…" entries, and "2_obj_…" or "n_obj_…" ones shown after their count.
+        std::ifstream file(std::string(VELMORA_LANGUAGE_FOLDER) + "/" + (std::string(language) == "en" ? "default.lng" : "de.lng"));
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string lines = text.str();
+        const std::regex entry(R"(name="((\d+|n)_)?(obj_\w+)\")");
+        int measured = 0;
+        for (auto at = std::sregex_iterator(lines.begin(), lines.end(), entry); at != std::sregex_iterator(); ++at) {
+            const std::string count = (*at)[2].matched ? ((*at)[2].str() == "n" ? "12 " : (*at)[2].str() + " ") : "";
+            const std::string caption = count + ML_ExpandString("%" + (*at)[1].str() + (*at)[3].str() + "%");
+            item->SetPropertyValue("text_utf8", TVariant(caption));
+            Run->Frames(1);
+            ++measured;
+            const TRect ink = SceneInkBox(Run->Engine(), item);
+            const auto within = [&](const TRect& box) {
+                return ink.Left >= box.Left && ink.Right <= box.Right && ink.Top >= box.Top && ink.Bottom <= box.Bottom;
+            };
+            if (ink.Left >= ink.Right)
+                ADD_FAILURE() << "\"" << caption << "\" draws no ink";
+            else if (!within(cell) || !within(panelBox))
+                ADD_FAILURE() << "\"" << caption << "\" inks (" << ink.Left << ", " << ink.Top << ")-(" << ink.Right
+                              << ", " << ink.Bottom << "), outside its cell (" << cell.Left << ", " << cell.Top
+                              << ")-(" << cell.Right << ", " << cell.Bottom << ") or the panel (" << panelBox.Left
+                              << ", " << panelBox.Top << ")-(" << panelBox.Right << ", " << panelBox.Bottom << ")";
+            EXPECT_EQ(LabelFault(name), "") << "\"" << caption << "\"";
+            EXPECT_EQ(SceneDrawnShare(*Run, item, "\"" + caption + "\"", 0.9), "");
+        }
+        EXPECT_GT(measured, 30);
+    }
 }
 
 // Every game of the mini-game bench, as the bench shows it when chosen.

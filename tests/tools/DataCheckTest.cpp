@@ -369,7 +369,7 @@ const char* const CleanBench = R"(<gamescreen type="DemoMiniGameBench" name="GS_
 </widgetfactories></window></gamescreen>
 )";
 
-const char* const CleanDiaryScreen = R"(<gamescreen name="GS_Diary"><window>
+const char* const CleanDiaryScreen = R"(<gamescreen name="GS_Diary" cursor_name="hand"><window>
   <widgetfactories>
     <widgetfactory type="WidgetFactory" name="task_label"><widgetstring><widget type="group_widget" name="label_%name%_%caption%"/></widgetstring></widgetfactory>
     <widgetfactory type="WidgetFactory" name="selected_task_label"><widgetstring><widget type="group_widget" name="sel_%name%_%caption%"/></widgetstring></widgetfactory>
@@ -422,7 +422,7 @@ const char* const CleanMapScreen = R"(<gamescreen name="GS_SelectTask"><window>
 </widgets></window></gamescreen>
 )";
 
-const char* const CleanGame = R"(<game><gamescreens>
+const char* const CleanGame = R"(<game><cursors default_cursor_name="default"><cursor name="default"/><cursor name="Hand"/></cursors><gamescreens>
   <gamescreen type="Velmora2GameScreenGame" name="GS_Game" _outstorage="\file=data/screens/GS_Game.xml"/>
   <gamescreen type="Velmora2GameScreenDiary" name="GS_Diary" _outstorage="\file=data/screens/GS_Diary.xml"/>
   <gamescreen type="Velmora2GameScreenSelectCase" name="GS_SelectCase"/>
@@ -913,6 +913,12 @@ std::vector<TFaultCase> FaultCases()
          {{"data/screens/GS_Game.xml", "<widgets>",
            "<widgets><widget type=\"rect_widget\" name=\"reach\" visible=\"yes\" mousestop=\"no\" anchor_top=\"768\" width=\"1025\" height=\"1\" color=\"$00000000\"/>"}},
          "screens: data\\screens\\GS_Diary.xml: screen \"GS_Diary\": does not hide \"GS_Game\" under it"},
+        {"screen naming a cursor the game lacks",
+         {{"data/screens/GS_Diary.xml", "cursor_name=\"hand\"", "cursor_name=\"arrow\""}},
+         "screens: data\\screens\\GS_Diary.xml: screen \"GS_Diary\": \"cursor_name\" names no cursor of the game: \"arrow\""},
+        {"screen of the game file naming a cursor the game lacks",
+         {{"data/ini/Velmora2.ini", "name=\"GS_SelectCase\"", "name=\"GS_SelectCase\" cursor_name=\"pointer\""}},
+         "screens: data\\ini\\Velmora2.ini: screen \"GS_SelectCase\": \"cursor_name\" names no cursor of the game: \"pointer\""},
         // The level statistics screen.
         {"statistics outcome group missing", {{"data/screens/GS_LevelStat.xml", "specific_part_group", "outcome"}},
          "levelstat: data\\screens\\GS_LevelStat.xml: widget \"specific_part_group\": the statistics screen's outcome group is missing"},

@@ -126,7 +126,8 @@ void CheckStoryCoverage(const TDemoData& data, std::vector<TViolation>& out);
 // The screens' reach over the window (tools/datacheck/ScreenRules.cpp): no screen's widgets reach
 // past the window but its see-through "reach" widget below the last row; every veil covers the
 // window; each full-window screen hides the screens it stands on, and no veil or dialog hides the
-// screens meant to show under it; the leaving play screen's veil covers the screens it leaves for.
+// screens meant to show under it; the leaving play screen's veil covers the screens it leaves for;
+// every cursor a screen names is a cursor of the game file.
 void CheckScreenReach(const TDemoData& data, std::vector<TViolation>& out);
 
 // Every rule over the data.

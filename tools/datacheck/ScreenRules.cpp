@@ -3,9 +3,11 @@
 // follows from the screens' bounds alone: each screen's window is loaded as the game loads it and
 // its bounds taken with its widgets as loaded.
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,13 @@ std::string RectText(const TRect& rect)
 {
     return "(" + std::to_string(rect.Left) + ", " + std::to_string(rect.Top) + ")-(" + std::to_string(rect.Right) +
            ", " + std::to_string(rect.Bottom) + ")";
+}
+
+std::string Lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
 }
 
 bool Covers(const TRect& over, const TRect& under)
@@ -170,12 +179,39 @@ const TScreenPair ScreenPairs[] = {
     {"GS_ClearHighScores", "GS_HighScores", false},
 };
 
+// Every cursor a screen names ("cursor_name", empty for the default one) is a cursor of the game
+// file; names are compared as the game compares them, without regard to case.
+void CheckScreenCursors(TViolations& out)
+{
+    const IHierStoragePtr game = DataCheck::ReadFile(GameFile, "", INI_EncryptionKey);
+    if (!game)
+        return;
+    std::set<std::string> cursors;
+    const IHierStoragePtr list = game->GetSingleElement("cursors");
+    for (int i = 0; list && i < list->GetElementCount("cursor"); ++i)
+        cursors.insert(Lowered(GetStrAttr(list->GetElement("cursor", i), "name", "")));
+    const IHierStoragePtr screens = game->GetSingleElement("gamescreens");
+    for (int i = 0; screens && i < screens->GetElementCount("gamescreen"); ++i) {
+        const IHierStoragePtr entry = screens->GetElement("gamescreen", i);
+        const std::string cursor = GetStrAttr(entry, "cursor_name", "");
+        if (cursor.empty() || cursors.count(Lowered(cursor)) > 0)
+            continue;
+        std::string file = GetStrAttr(entry, "_outstorage", "");
+        file = file.rfind("\\file=", 0) == 0 ? file.substr(6) : std::string(GameFile);
+        for (char& c : file)
+            c = c == '/' ? '\\' : c;
+        out.push_back({"screens", file, "screen " + Quoted(GetStrAttr(entry, "name", "")),
+                       "\"cursor_name\" names no cursor of the game: " + Quoted(cursor)});
+    }
+}
+
 }  // namespace
 
 namespace DataCheck {
 
 void CheckScreenReach(const TDemoData&, std::vector<TViolation>& out)
 {
+    CheckScreenCursors(out);
     const std::map<std::string, TLoadedScreen> screens = LoadScreens(out);
     const TRect window{0, 0, kWindowWidth, kWindowHeight};
     for (const auto& [name, screen] : screens) {

@@ -35,8 +35,9 @@ TCanvas PaintRose()
         const float a = static_cast<float>(i) * std::numbers::pi_v<float> / 12;
         canvas.FillCircle(c + 146 * std::cos(a), c + 146 * std::sin(a), 5, TPaint(0xFF5A3A20u));
     }
-    // The arrow: from the centre up to the rim, its head in the outer band.
-    canvas.DrawLine(c, c + 40, c, 36, 10, TPaint(0xFFB02828u));
+    // The arrow: from the centre up to the rim, its head in the outer band; nothing of it stands past
+    // the centre, so the rings lined up at any angle show no red the small picture lacks.
+    canvas.DrawLine(c, c, c, 36, 10, TPaint(0xFFB02828u));
     canvas.FillPolygon({{c, 8}, {c + 22, 44}, {c - 22, 44}}, TPaint(0xFFB02828u));
     canvas.FillCircle(c, c, 12, TPaint(0xFF5A3A20u));
     canvas.FillRing(c, c, Radius, Radius, 4, TPaint(0xFF5A3A20u));
