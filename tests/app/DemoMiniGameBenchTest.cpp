@@ -278,8 +278,9 @@ TEST_F(DemoMiniGameBench, TheLastRightPickPlaysItsVerdictUnderTheInstructionBefo
         EXPECT_EQ(SceneDrawnShare(*Run, instruction, "the instruction", 0.9), "");
         for (int i = 0; i < game->GetWidgets()->GetCount(); ++i) {
             const IWidgetPtr child = game->GetWidgets()->GetItemsI(i);
-            if (child->GetName().rfind("success_", 0) == 0)
+            if (child->GetName().rfind("success_", 0) == 0) {
                 EXPECT_EQ(SceneDrawnShare(*Run, child->GetWidget("say"), "\"Right!\"", 0.9), "");
+            }
         }
     }), 0) << "rounds whose ball did not show under the cup clicked";
     EXPECT_EQ(verdicts, game->TaskCount());
