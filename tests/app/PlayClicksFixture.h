@@ -155,7 +155,15 @@ protected:
             left = later;
             Run->Frames(10);
         }
-        EXPECT_TRUE(left.empty());
+        std::string unfound;
+        for (const std::string& entry : left) {
+            std::string name = entry;
+            name[name.find('/')] = '_';
+            const IWidgetPtr widget = play->FindNearWidgetByName(nullptr, name, "");
+            unfound += " " + entry + (panel->IsObjActive(play->GetObjectDefFromWidget(widget)) ? "" : " (not in the panel)") +
+                       (widget->GetMouseStop() ? "" : " (no mouse stop)") + (widget->GetVisible() ? "" : " (hidden)");
+        }
+        EXPECT_TRUE(left.empty()) << "never clickable:" << unfound;
         OpenView("");
     }
 
