@@ -575,11 +575,12 @@ TEST_P(DemoPassages, TheBenchsGamesPassagesAreMixesOfTheirScreens)
         // One pointer at the mouse: the cursor, or a sight that follows the mouse in its place.
         const IWidgetPtr sight = bench->HostedGame()->GetWidget("crosshair");
         if (sight && sight->GetVisible()) {
-            const TPoint at = WidgetScreenCentre(sight);
-            EXPECT_LE(std::abs(at.X - Run->MouseAt().X) + std::abs(at.Y - Run->MouseAt().Y), 2)
-                << entry.Template << ": the sight at " << at.X << "," << at.Y;
+            // The gallery's crosshair, its middle on the mouse.
+            const TPoint mouse = Run->MouseAt();
+            EXPECT_EQ(Run->PictureMismatches("img_crosshair", TPoint{mouse.X - 24, mouse.Y - 24}), 0)
+                << entry.Template << ": the crosshair is not drawn at the mouse";
             const auto cursor = Run->Game()->GetCursors()->GetCurrentCursor();
-            EXPECT_FALSE(cursor && cursor->GetWidget()) << entry.Template << ": a cursor and a sight";
+            EXPECT_FALSE(cursor && cursor->GetWidget()) << entry.Template << ": a cursor and a crosshair";
         } else {
             EXPECT_EQ(Run->CursorMismatch(Run->MouseAt()), "") << entry.Template;
         }
