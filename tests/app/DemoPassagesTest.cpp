@@ -20,12 +20,16 @@
 #include <string>
 #include <vector>
 
+#include "app/DemoMiniGameBench.h"
 #include "diary/Velmora2GameScreenDiary.h"
 #include "effects/appearance/EffectWidget.h"
 #include "framework/Game.h"
 #include "framework/GameScreen.h"
 #include "model/Enumerations.h"
+#include "model/SceneInterfaces.h"
+#include "platform/KeyCodes.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/DiaryLabels.h"
 #include "tests/app/LabSupport.h"
 #include "tests/app/NotedRun.h"
 #include "tools/imagefile/ImageFile.h"
@@ -252,6 +256,7 @@ public:
         const std::string to = m_run.Top();
         const TPassageShot b = PassageShot(m_run);
         const std::string name = m_from + " -> " + to;
+        const std::string named = Context.empty() ? name : name + " (" + Context + ")";
         int worst = 0;
         std::size_t worstAt = 0;
         const auto settled = [&](std::size_t n) {
@@ -273,15 +278,15 @@ public:
             std::string weights;
             for (const double weight : fit.Weights)
                 weights += " " + std::to_string(weight);
-            Faults.push_back(name + ": frame " + std::to_string(worstAt + 1) + " of " + std::to_string(m_frames.size()) +
+            Faults.push_back(named + ": frame " + std::to_string(worstAt + 1) + " of " + std::to_string(m_frames.size()) +
                              " is no mix of the settled screens and black: " + std::to_string(fit.Missed) + " of " +
                              std::to_string(fit.Counted) + " samples missed (weights" + weights + ")");
             if (const char* folder = std::getenv("VELMORA_PASSAGE_FRAMES"))
-                WriteShots(folder, name, worstAt, b);
+                WriteShots(folder, named, worstAt, b);
         }
         for (const std::string& pointer : m_pointers)
             if (Faults.size() < 12)
-                Faults.push_back(name + ": " + pointer);
+                Faults.push_back(named + ": " + pointer);
         m_from = to;
         m_a = b;
     }
@@ -290,10 +295,14 @@ public:
     std::vector<std::string> Met;
     std::vector<std::string> Faults;
     bool Wander = true;
+    // Said with each fault: what the passages run over (a game on the bench).
+    std::string Context;
 
 private:
-    // Each screen of the stack that is drawn as it stands (shown, no effect running on it), drawn alone:
-    // a settled screen under the one passing, as drawn at that moment.
+    // Each screen of the stack that is drawn as it stands (shown, no effect running on it), drawn with
+    // the screens drawn as they stand under it: what the window shows of the stack up to that screen
+    // once the screens passing over it have gone (the players' dialog over the main menu between the
+    // new player's name and the play-mode question).
     std::vector<TPassageShot> LiveScreens()
     {
         std::vector<TPassageShot> shots;
@@ -302,6 +311,10 @@ private:
         std::vector<TRect> bounds(std::size_t(stack->GetCount()));
         for (int i = 0; i < stack->GetCount(); ++i)
             stack->GetItems(TVariant(std::int32_t{i}))->GameScreenBounds(bounds[std::size_t(i)]);
+        const ISurfacePtr& window = engine->GetScreenSurface();
+        const ISurfacePtr stood = engine->CreateSurface();
+        stood->SetSize(window->GetWidth(), window->GetHeight());
+        stood->Clear();
         for (int i = 0; i < stack->GetCount(); ++i) {
             const auto screen = std::dynamic_pointer_cast<TGameScreen>(stack->GetItems(TVariant(std::int32_t{i})));
             auto* root = screen ? dynamic_cast<TAbstractEffectWidget*>(screen->GetWindowWidget().get()) : nullptr;
@@ -316,17 +329,13 @@ private:
             }
             if (covered)
                 continue;
-            const ISurfacePtr& window = engine->GetScreenSurface();
-            const ISurfacePtr alone = engine->CreateSurface();
-            alone->SetSize(window->GetWidth(), window->GetHeight());
-            alone->Clear();
-            screen->Draw(alone, engine->GetShiftLeft(), engine->GetShiftTop());
+            screen->Draw(stood, engine->GetShiftLeft(), engine->GetShiftTop());
             TPassageShot shot;
             shot.Mouse = m_run.MouseAt();
             for (int y = 0; y < 768; y += kPassageStep)
                 for (int x = 0; x < 1024; x += kPassageStep) {
                     const TPoint at = m_run.Surface(TPoint{x, y});
-                    const TRGBQuad p = alone->GetPixel(at.X, at.Y);
+                    const TRGBQuad p = stood->GetPixel(at.X, at.Y);
                     shot.Samples.push_back({float(p.rgbRed), float(p.rgbGreen), float(p.rgbBlue)});
                 }
             shots.push_back(std::move(shot));
@@ -419,6 +428,13 @@ protected:
         for (int i = 0; i < 3; ++i)
             Frame();
     }
+    // The player types a text into the focused field, a key a frame.
+    void Type(const std::string& text)
+    {
+        for (const char c : text)
+            Run->QueueKey(static_cast<std::uint32_t>(c));
+        ASSERT_TRUE(FramesUntil([&] { return Run->InputDone(); }, 100));
+    }
     void Start()
     {
         ASSERT_TRUE(Run->Start());
@@ -436,6 +452,8 @@ protected:
     }
 
     std::unique_ptr<TPassageWatch> m_watch;
+    // A preferences folder without players, for the first run.
+    TTempDir m_firstRun;
 };
 
 TEST_P(DemoPassages, TheMenusPassagesAreMixesOfTheirTwoScreens)
@@ -474,6 +492,107 @@ TEST_P(DemoPassages, TheMenusPassagesAreMixesOfTheirTwoScreens)
     });
 }
 
+// A new player named through the players' dialog, then the play-mode question over it: its Cancel back
+// to the players' dialog, and its OK to the main menu, which closes both dialogs at once.
+TEST_P(DemoPassages, ThePlayModeQuestionsPassagesAreMixesOfTheirScreens)
+{
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    Press("button_players", "GS_Users");
+    for (const std::string close : {"button_cancel", "button_ok"}) {
+        Press("button_create", "GS_NewUser");
+        Type(close == "button_ok" ? "Cy" : "Bo");
+        Run->QueueKey(KEY_Return);
+        ASSERT_TRUE(FramesUntil([&] { return Run->InputDone() && Run->Settled("GS_Dificult") && TPassageWatch::Quiet(*Run); }));
+        for (int i = 0; i < 3; ++i)
+            Frame();
+        Press(close, close == "button_ok" ? "GS_Main" : "GS_Users");
+    }
+    ExpectRows({
+        "GS_Main -> GS_Users",
+        "GS_Users -> GS_NewUser",
+        "GS_NewUser -> GS_Dificult",
+        "GS_Dificult -> GS_Users",
+        "GS_Dificult -> GS_Main",
+    });
+}
+
+// The first run: the new player's name asked over the main menu, the play mode, the main menu.
+TEST_P(DemoPassages, TheFirstRunsQuestionsPassagesAreMixesOfTheirScreens)
+{
+    Run.reset();
+    Run = std::make_unique<TDemoRun>(m_firstRun.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(Run->SettleOn("GS_NewUser"));
+    // The player's pointer stands on the window.
+    Run->QueueMove(TPoint{512, 640});
+    ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone() && TPassageWatch::Quiet(*Run); }));
+    m_watch = std::make_unique<TPassageWatch>(*Run);
+    m_watch->Note();
+    Type("Zoe");
+    Run->QueueKey(KEY_Return);
+    ASSERT_TRUE(FramesUntil([&] { return Run->InputDone() && Run->Settled("GS_Dificult") && TPassageWatch::Quiet(*Run); }));
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    Press("button_ok", "GS_Main");
+    ExpectRows({
+        "GS_NewUser -> GS_Dificult",
+        "GS_Dificult -> GS_Main",
+    });
+}
+
+// Every game the bench offers, chosen by its button on its page and begun by a click on its start
+// text, the pointer over its board; then Back to the main menu with the game on the bench, and the
+// bench again.
+TEST_P(DemoPassages, TheBenchsGamesPassagesAreMixesOfTheirScreens)
+{
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    Press("button_bench", "GS_MiniGameBench");
+    const auto bench = std::dynamic_pointer_cast<TDemoMiniGameBench>(Run->Screen("GS_MiniGameBench"));
+    ASSERT_TRUE(bench);
+    const std::vector<TDemoMiniGameBench::TEntry> entries = bench->Entries();
+    ASSERT_GE(entries.size(), 20u);
+    const auto shown = [&](const std::string& path) {
+        const IWidgetPtr widget = Run->Widget("GS_MiniGameBench", path);
+        return widget && widget->GetVisible();
+    };
+    int benches = 0;
+    for (const TDemoMiniGameBench::TEntry& entry : entries) {
+        m_watch->Context = entry.Template;
+        for (int turns = 0; turns < 8 && !shown(entry.Button) && shown("button_page_next"); ++turns)
+            Press("button_page_next", "GS_MiniGameBench");
+        ASSERT_TRUE(shown(entry.Button)) << entry.Button;
+        Press(entry.Button, "GS_MiniGameBench");
+        ASSERT_TRUE(bench->HostedGame()) << entry.Template;
+        if (const IWidgetPtr text = bench->StartText())
+            Press(text->GetName(), "GS_MiniGameBench");
+        ASSERT_FALSE(bench->StartText()) << entry.Template;
+        // The pointer over the board, as a player's is, then Back.
+        Run->QueueMove(WidgetScreenCentre(bench->HostedGame()));
+        for (int i = 0; i < 10; ++i)
+            Frame();
+        // One pointer at the mouse: the cursor, or a sight that follows the mouse in its place.
+        const IWidgetPtr sight = bench->HostedGame()->GetWidget("crosshair");
+        if (sight && sight->GetVisible()) {
+            // The gallery's crosshair, its middle on the mouse.
+            const TPoint mouse = Run->MouseAt();
+            EXPECT_EQ(Run->PictureMismatches("img_crosshair", TPoint{mouse.X - 24, mouse.Y - 24}), 0)
+                << entry.Template << ": the crosshair is not drawn at the mouse";
+            const auto cursor = Run->Game()->GetCursors()->GetCurrentCursor();
+            EXPECT_FALSE(cursor && cursor->GetWidget()) << entry.Template << ": a cursor and a crosshair";
+        } else {
+            EXPECT_EQ(Run->CursorMismatch(Run->MouseAt()), "") << entry.Template;
+        }
+        Press("button_back", "GS_Main");
+        Press("button_bench", "GS_MiniGameBench");
+        ++benches;
+    }
+    m_watch->Context.clear();
+    EXPECT_EQ(std::count(m_watch->Met.begin(), m_watch->Met.end(), "GS_MiniGameBench -> GS_Main"), benches);
+    ExpectRows({"GS_Main -> GS_MiniGameBench", "GS_MiniGameBench -> GS_Main"});
+}
+
 // The story from the first diary on, as a player plays it, until the workshop's comic has closed: the
 // diary to a level by Start and by a chosen room, the start and end screens, a won level through its
 // statistics to the diary and to the next level, the diary to the comic and back.
@@ -500,6 +619,53 @@ TEST_P(DemoPassages, TheStorysPassagesAreMixesOfTheirTwoScreens)
         "GS_LevelStat -> GS_Comics_workshop",
         "GS_Comics_workshop -> GS_Comics_letters",
         "GS_Comics_letters -> GS_Diary",
+    });
+}
+
+// The third stage's room task: its label opens the room choice over the diary, a click on a room
+// takes it back to the diary, and Start plays the level there.
+TEST_P(DemoPassages, TheRoomChoicesPassagesAreMixesOfTheirScreens)
+{
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    Press("button_start", "GS_Diary");
+    const auto diary = std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
+    ASSERT_TRUE(diary);
+    const IUGDCasePtr first = diary->GetUserGameData()->GetCurrentCase();
+    for (const char* name : {"stage_one", "stage_two"}) {
+        const IUGDStagePtr stage = first->GetStages()->GetItems(TVariant(name));
+        for (int i = 0; i < stage->GetTasks()->GetCount(); ++i)
+            stage->GetTasks()->GetItems(TVariant(std::int32_t{i}))->SetCompleted(true);
+        stage->SetCompleted(true);
+    }
+    first->SetParam("currentstage", TVariant("stage_three"));
+    const IUGDStagePtr third = first->GetStages()->GetItems(TVariant("stage_three"));
+    third->SetParam("show_start_screen", TVariant("no"));
+    diary->GetUserGameData()->AddMatchedClients("anna");
+    diary->GetUserGameData()->AddMatchedClients("clara");
+    Press("button_back", "GS_Main");
+    Press("button_start", "GS_Diary");
+    // The letters task done: its end screens open the orchard and lead back to the diary.
+    diary->GetUserGameData()->GetCurrentCase()->GetStages()->GetItems(TVariant("stage_three"))->GetTasks()
+        ->GetItems(TVariant("letters_start"))->SetCompleted(true);
+    diary->CheckUpdateTask(false);
+    for (const char* comic : {"GS_Comics_workshop", "GS_Comics_letters"}) {
+        ASSERT_TRUE(FramesUntil([&] { return Run->Settled(comic) && TPassageWatch::Quiet(*Run); }))
+            << comic << " never settled (top " << Run->Top() << ")";
+        Press("button_close", comic == std::string("GS_Comics_workshop") ? "GS_Comics_letters" : "GS_Diary");
+    }
+    ASSERT_EQ(diary->GetCurrentTaskName(), "pick_room");
+    Press(DiaryLabelPath(*Run, "pick_room", true), "GS_SelectScene");
+    // The first room offered.
+    const IWidgetPtr rooms = Run->Widget("GS_SelectScene", "labels_group");
+    ASSERT_TRUE(rooms && rooms->GetWidgets()->GetCount() > 0);
+    Press("labels_group/" + rooms->GetWidgets()->GetItemsI(0)->GetName(), "GS_Diary");
+    Press("page_tasks/button_start", "GS_Game");
+    ExpectRows({
+        "GS_Diary -> GS_SelectScene",
+        "GS_SelectScene -> GS_Diary",
+        "GS_Diary -> GS_LevelLoading",
+        "GS_LevelLoading -> GS_Game",
     });
 }
 

@@ -249,6 +249,28 @@ const std::vector<std::pair<std::string, std::vector<TRoomGame>>>& Rooms()
     return rooms;
 }
 
+// In the third games room's view the gallery's crosshair is drawn with its middle on the pointer
+// wherever the pointer goes over the board, and no pointer beside it.
+TEST_F(DemoStoryGames, TheGallerysCrosshairStandsOnThePointer)
+{
+    StartRoomInView("games_room_c", "gallery");
+    if (HasFatalFailure())
+        return;
+    const IWidgetPtr board = Run->Widget("GS_Game", "approaches_group/view_gallery/minigame_gallery/board");
+    ASSERT_TRUE(board);
+    const TPoint centre = WidgetScreenCentre(board);
+    for (const TPoint offset : {TPoint{40, 20}, TPoint{250, 120}, TPoint{-200, -100}}) {
+        // The pointer moved there as a hand moves it, in a few steps.
+        const TPoint at{centre.X + offset.X, centre.Y + offset.Y};
+        for (const int step : {12, 6, 0})
+            Run->MoveTo(TPoint{at.X + step, at.Y + step});
+        Run->Frames(2);
+        EXPECT_EQ(Run->PictureMismatches("img_crosshair", TPoint{at.X - 24, at.Y - 24}), 0) << at.X << "," << at.Y;
+        const auto cursor = Run->Game()->GetCursors()->GetCurrentCursor();
+        EXPECT_FALSE(cursor && cursor->GetWidget()) << "a pointer beside the crosshair at " << at.X << "," << at.Y;
+    }
+}
+
 TEST_F(DemoStoryGames, TheSkipButtonsAndTheHintsMeetTheGamesOfTheFirstRoom)
 {
     Diagnostics::TCapture capture;

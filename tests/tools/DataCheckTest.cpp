@@ -883,6 +883,9 @@ std::vector<TFaultCase> FaultCases()
          BenchLine + "widgetfactory \"shooter_widget\": the game makes the template \"duck_enter\", which its own factories lack"},
         {"game reports its loading", {{Bench, "elements=\"a,b\"", "elements=\"a,b\" follow_widgets=\"a:q\""}},
          BenchLine + "widgetfactory \"mg_compare_widget\": "},
+        {"game with followers off its parent's origin",
+         {{Bench, "name=\"minigame_gallery\"", "name=\"minigame_gallery\" follow_widgets=\"sight:1_-24x1_-24\" anchor_left=\"272\""}},
+         BenchLine + "widgetfactory \"shooter_widget\": the game has \"follow_widgets\" but does not stand at its parent's origin"},
         // The mini-games of the scenes' views.
         {"view's mini-game not named with minigame",
          {{Hall, "<scene_approach name=\"desk\" resourcename=\"img_Sheet\"", "<scene_approach name=\"desk\" approach_show_factories=\"game\" resourcename=\"img_Sheet\""},

@@ -195,6 +195,14 @@ void CheckMiniGames(const TDemoData&, std::vector<TViolation>& out)
             continue;
         }
 
+        // Followers take the mouse in the parent's coordinates, which are the game's own only at the
+        // parent's origin: such a game places its board by its children's anchors.
+        if (!GetStrAttr(game, "follow_widgets", "").empty() &&
+            (GetStrAttr(game, "anchor_left", "0") != "0" || GetStrAttr(game, "anchor_top", "0") != "0"))
+            out.push_back({"minigames", file, element,
+                           "the game has \"follow_widgets\" but does not stand at its parent's origin (anchor_left and "
+                           "anchor_top 0): its followers would stand off the mouse by its anchors"});
+
         // Effect templates come out paused, unless the factory says the game runs it at once.
         const std::vector<IHierStoragePtr> own = Factories(game);
         for (const IHierStoragePtr& factory : own) {

@@ -454,6 +454,11 @@ void LookShootingGallery(TXvfbRun& run)
         return;
     run.Frames(30);
     run.Screenshot("gallery_start");
+    // Aimed: the crosshair at the pointer over the board, the pointer hidden.
+    const TPoint board = run.Centre(game->GetName() + "/board");
+    run.MoveTo(TPoint{board.X + 40, board.Y + 20});
+    run.Frames(3);
+    run.Screenshot("gallery_aim");
     const std::string path = game->GetName() + "/";
     for (int frames = 0; !game->GetWin() && frames < 3000; ++frames) {
         const std::string target = BenchMoves::GalleryFreshTarget(*game);

@@ -1,5 +1,6 @@
-// The diary's Back to the main menu and the final comic's way to the main menu on the real window,
-// every frame of each passage shot at 25 frames a second: passages_<n>.png.
+// The diary's Back to the main menu, the final comic's way to the main menu and the play-mode question
+// over the players' dialog on the real window, every frame of each passage shot at 25 frames a second:
+// passages_<n>.png.
 #include "tests/app/xvfb/XvfbScripts.h"
 
 #include <string>
@@ -11,11 +12,12 @@
 
 namespace {
 
-// Frames of 40 ms, each shot, from a press on the top screen's widget until `to` is on top and has
-// been still for half a second.
+// Frames of 40 ms, each shot, from a press on the top screen's widget (or the keys already queued)
+// until `to` is on top and has been still for half a second.
 void ShootPassage(TXvfbRun& run, const std::string& path, const std::string& to, int& shot)
 {
-    run.QueueClick(run.Centre(path));
+    if (!path.empty())
+        run.QueueClick(run.Centre(path));
     int still = 0;
     for (int i = 0; i < 150 && still < 12; ++i) {
         run.Frame(40);
@@ -62,4 +64,14 @@ void LookPassages(TXvfbRun& run)
     run.Frames(20, 40);
     ShootPassage(run, "page_voodoo/button_skip_finale", "GS_Comics_final", shot);
     ShootPassage(run, "button_close", "GS_Main", shot);
+    // A new player named in the players' dialog: the name's Return brings the play-mode question over
+    // the dialog, whose OK closes both.
+    run.Frames(20, 40);
+    ShootPassage(run, "button_players", "GS_Users", shot);
+    ShootPassage(run, "button_create", "GS_NewUser", shot);
+    for (const char c : std::string("Cy"))
+        run.QueueKey(SDL_Keycode(c), std::string(1, c));
+    run.QueueKey(SDLK_RETURN);
+    ShootPassage(run, "", "GS_Dificult", shot);
+    ShootPassage(run, "button_ok", "GS_Main", shot);
 }
