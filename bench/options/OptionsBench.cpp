@@ -1,5 +1,5 @@
-// Saving the stored options after one change, as the game does at the end of the frame in which a
-// track bar moved (the document as text, enciphered with the title's key, written to a temporary
+// Saving the stored options after one change, as the game does at every change of an option (the
+// document as text, enciphered with the title's key, written to a temporary
 // file, synced and renamed over "options.dat"), against a bare write-and-rename of the same bytes
 // (open, write, fsync, close, rename) in the same folder. Wall-clock time, since the sync dominates.
 // The counter "ratio" is the store's time over the bare write's; it should stay below 1.5.
@@ -28,11 +28,10 @@ namespace {
 // The four options the title stores.
 void FillStore(TGlobalOptions& options)
 {
-    options.WriteStringParamToGlobalOptions("FullScreenMode", "no");
-    options.WriteStringParamToGlobalOptions("WideScreenMode", "system");
-    options.WriteStringParamToGlobalOptions("MusicVolume", "70");
-    options.WriteStringParamToGlobalOptions("SoundVolume", "40");
-    if (!options.Flush())
+    if (!options.WriteStringParamToGlobalOptions("FullScreenMode", "no") ||
+        !options.WriteStringParamToGlobalOptions("WideScreenMode", "system") ||
+        !options.WriteStringParamToGlobalOptions("MusicVolume", "70") ||
+        !options.WriteStringParamToGlobalOptions("SoundVolume", "40"))
         std::abort();
 }
 
@@ -69,8 +68,7 @@ void BM_StoredOptionSaveAgainstBareWrite(benchmark::State& state)
             bool ok = true;
             if ((turn == 0) == (step % 2 == 0)) {
                 // Values of one length, so every save writes as many bytes as the bare write.
-                options.WriteStringParamToGlobalOptions("SoundVolume", step % 2 ? "41" : "40");
-                ok = options.Flush();
+                ok = options.WriteStringParamToGlobalOptions("SoundVolume", step % 2 ? "41" : "40");
                 store = TClock::now() - start;
             } else {
                 ok = BareWriteAndRename(bareTarget, bytes);
