@@ -303,21 +303,25 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
 {
     if (!source || !HasPixels())
         return false;
-    if (!GetCopyRect(source->GetWidth(), source->GetHeight(), src, dst))
+    // A plain surface is asked without virtual calls, and its rows are read from its own list.
+    const auto& from = *source;
+    const TSurface* plain = typeid(from) == typeid(TSurface) ? &static_cast<const TSurface&>(from) : nullptr;
+    if (!(plain ? GetCopyRect(plain->m_width, plain->m_height, src, dst)
+                : GetCopyRect(source->GetWidth(), source->GetHeight(), src, dst)))
         return false;
     if (level == 0)
         return true;
     const int w = src.Right - src.Left, h = src.Bottom - src.Top;
     if (w <= 0 || h <= 0)
         return true;
-    if (!source->ScanLine(src.Top))
+    if (!(plain ? plain->TSurface::ScanLine(src.Top) : source->ScanLine(src.Top)))
         return false;
 
     bool plainCopy = false;
     TCopyLineKind kind = cl_TransparencyLevel;
     switch (mode) {
     case bm_Normal:
-        if (!source->GetAlphaChannel())
+        if (!(plain ? plain->m_alphaChannel : source->GetAlphaChannel()))
             plainCopy = level == 255;
         else
             kind = level == 255 ? cl_AlphaChannel : cl_AlphaChannelAndTransparencyLevel;
@@ -348,10 +352,8 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
     const TCopyLine line = plainCopy ? nullptr : rows.copy[kind];
     // Only a surface copying onto itself can overlap.
     const bool selfCopy = source.get() == static_cast<const ISurface*>(this);
-    // A plain surface's rows are read from its own list, without a call per row; they lie one
-    // width apart, so a blend goes to the level's rectangle routine when it has one.
-    const auto& from = *source;
-    const TSurface* plain = typeid(from) == typeid(TSurface) ? &static_cast<const TSurface&>(from) : nullptr;
+    // A plain surface's rows lie one width apart: a blend goes to the level's rectangle routine
+    // when it has one.
     TRGBQuad* const dstFirst = m_lines[static_cast<std::size_t>(dst.Top)] + dst.Left;
     if (line && plain && rows.copyRows[kind]) {
         rows.copyRows[kind](plain->m_lines[static_cast<std::size_t>(src.Top)] + src.Left, plain->m_width, dstFirst,
