@@ -3,6 +3,7 @@
 // Rectangle clipping and dispatch by mode live in Surface.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,10 @@ TCpuLevel SetActiveCpuLevel(TCpuLevel level);
 
 // A copy row: count pixels of src blended onto dst at level L.
 using TCopyLine = void (*)(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha);
+// A copy over a rectangle: height rows of count pixels, each row of src and dst stride pixels
+// after the one before. The rows are blended top to bottom, as the row routine would one by one.
+using TCopyRows = void (*)(const TRGBQuad* src, std::ptrdiff_t srcStride, TRGBQuad* dst, std::ptrdiff_t dstStride,
+                           int count, int height, std::uint8_t level, bool dstAlpha);
 // A fill row: colour through the alpha bytes of a mask run (mask unused by the Fast and
 // TransparencyLevel kinds, which may get nullptr).
 using TFillLine = void (*)(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count, std::uint8_t level,
@@ -66,16 +71,33 @@ enum TFillLineKind : std::uint8_t {
 // next lower one, down to the scalar reference.
 TCopyLine GetCopyLine(TCpuLevel level, TCopyLineKind kind);
 TFillLine GetFillLine(TCpuLevel level, TFillLineKind kind);
+// The rectangle routine of a kind at a level, nullptr where the level has none (the rows then go
+// one by one through GetCopyLine's routine).
+TCopyRows GetCopyRows(TCpuLevel level, TCopyLineKind kind);
 
 // Every routine of one level, looked up once.
 struct TBlendRows {
     TCpuLevel level;
     TCopyLine copy[cl_Count];
+    TCopyRows copyRows[cl_Count];
     TFillLine fill[fl_Count];
 };
 const TBlendRows& GetBlendRows(TCpuLevel level);
 // The routines of the active level.
 const TBlendRows& ActiveBlendRows();
+
+// A blended row reads its destination: the rows a few ahead are asked for early, since rows lie
+// a whole surface width apart where the processor does not guess them. Every cache line of a
+// short row is asked for; a long row's middle the processor finds itself.
+inline void PrefetchRow(const TRGBQuad* row, int count)
+{
+    const char* p = reinterpret_cast<const char*>(row);
+    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(TRGBQuad);
+    const std::size_t step = bytes <= 512 ? 64 : bytes;
+    for (std::size_t b = 0; b < bytes; b += step)
+        __builtin_prefetch(p + b, 1);
+    __builtin_prefetch(p + bytes - 1, 1);
+}
 
 std::uint8_t Saturate(int min, int max, int value);
 

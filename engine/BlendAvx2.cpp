@@ -15,6 +15,11 @@ TCopyLine GetCopyLineAvx2(TCopyLineKind kind)
     return SimdCopyLine<TRows>(kind);
 }
 
+TCopyRows GetCopyRowsAvx2(TCopyLineKind kind)
+{
+    return SimdCopyRows<TRows>(kind);
+}
+
 TFillLine GetFillLineAvx2(TFillLineKind kind)
 {
     return SimdFillLine<TRows>(kind);

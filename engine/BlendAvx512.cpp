@@ -67,7 +67,19 @@ void FillByWidth(TRGBQuad color, const TRGBQuad* mask, TRGBQuad* dst, int count,
     (count < TAvx512::N ? Narrow : Wide)(color, mask, dst, count, level, dstAlpha);
 }
 
+template <TCopyRows Wide, TCopyRows Narrow>
+void CopyRowsByWidth(const TRGBQuad* src, std::ptrdiff_t srcStride, TRGBQuad* dst, std::ptrdiff_t dstStride, int count,
+                     int height, std::uint8_t level, bool dstAlpha)
+{
+    (count < TAvx512::N ? Narrow : Wide)(src, srcStride, dst, dstStride, count, height, level, dstAlpha);
+}
+
 struct TRows {
+    static constexpr TCopyRows CopyAlphaChannelRows =
+        CopyRowsByWidth<TWide::CopyAlphaChannelRows, TNarrow::CopyAlphaChannelRows>;
+    static constexpr TCopyRows CopyAlphaChannelAndLevelRows =
+        CopyRowsByWidth<TWide::CopyAlphaChannelAndLevelRows, TNarrow::CopyAlphaChannelAndLevelRows>;
+    static constexpr TCopyRows CopyLevelRows = CopyRowsByWidth<TWide::CopyLevelRows, TNarrow::CopyLevelRows>;
     static constexpr TCopyLine CopyAlphaChannel = CopyByWidth<TWide::CopyAlphaChannel, TNarrow::CopyAlphaChannel>;
     static constexpr TCopyLine CopyAlphaChannelAndLevel =
         CopyByWidth<TWide::CopyAlphaChannelAndLevel, TNarrow::CopyAlphaChannelAndLevel>;
@@ -85,6 +97,11 @@ struct TRows {
 TCopyLine GetCopyLineAvx512(TCopyLineKind kind)
 {
     return SimdCopyLine<TRows>(kind);
+}
+
+TCopyRows GetCopyRowsAvx512(TCopyLineKind kind)
+{
+    return SimdCopyRows<TRows>(kind);
 }
 
 TFillLine GetFillLineAvx512(TFillLineKind kind)

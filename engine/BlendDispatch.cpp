@@ -51,8 +51,10 @@ TBlendRows MakeRows(TCpuLevel level)
 {
     TBlendRows rows{};
     rows.level = level;
-    for (int kind = 0; kind < cl_Count; ++kind)
+    for (int kind = 0; kind < cl_Count; ++kind) {
         rows.copy[kind] = GetCopyLine(level, static_cast<TCopyLineKind>(kind));
+        rows.copyRows[kind] = GetCopyRows(level, static_cast<TCopyLineKind>(kind));
+    }
     for (int kind = 0; kind < fl_Count; ++kind)
         rows.fill[kind] = GetFillLine(level, static_cast<TFillLineKind>(kind));
     return rows;
@@ -162,6 +164,18 @@ TCopyLine GetCopyLine(TCpuLevel level, TCopyLineKind kind)
     if (!line && level != TCpuLevel::Scalar)
         line = GetCopyLineSse2(kind);
     return line ? line : kScalarCopy[kind];
+}
+
+TCopyRows GetCopyRows(TCpuLevel level, TCopyLineKind kind)
+{
+    // The rectangle routine of the level whose row routine GetCopyLine gives.
+    if (level >= TCpuLevel::Avx512 && GetCopyLineAvx512(kind))
+        return GetCopyRowsAvx512(kind);
+    if (level >= TCpuLevel::Avx2 && GetCopyLineAvx2(kind))
+        return GetCopyRowsAvx2(kind);
+    if (level != TCpuLevel::Scalar && GetCopyLineSse2(kind))
+        return GetCopyRowsSse2(kind);
+    return nullptr;
 }
 
 TFillLine GetFillLine(TCpuLevel level, TFillLineKind kind)

@@ -19,6 +19,9 @@ TCopyLine GetCopyLineAvx2(TCopyLineKind kind);
 TFillLine GetFillLineAvx2(TFillLineKind kind);
 TCopyLine GetCopyLineAvx512(TCopyLineKind kind);
 TFillLine GetFillLineAvx512(TFillLineKind kind);
+TCopyRows GetCopyRowsSse2(TCopyLineKind kind);
+TCopyRows GetCopyRowsAvx2(TCopyLineKind kind);
+TCopyRows GetCopyRowsAvx512(TCopyLineKind kind);
 
 // Everything below has internal linkage so that each instruction set's file keeps its
 // own copy; the shared bodies must never be merged across the -mavx2 boundary.
@@ -47,6 +50,22 @@ inline void StorePartial128(TRGBQuad* p, __m128i v, int n)
     if (n == 3) {
         const int third = _mm_cvtsi128_si32(_mm_srli_si128(v, 8));
         std::memcpy(static_cast<void*>(p + 2), &third, 4);
+    }
+}
+
+// row(s, d) for each of height rows (count > 0 pixels each), top to bottom, the destination's rows
+// asked for a few rows ahead.
+template <class F>
+inline void ForEachRow(const TRGBQuad* src, std::ptrdiff_t srcStride, TRGBQuad* dst, std::ptrdiff_t dstStride,
+                       int count, int height, F row)
+{
+    constexpr int ahead = 8;
+    for (int y = 0; y < ahead && y < height; ++y)
+        PrefetchRow(dst + y * dstStride, count);
+    for (int y = 0; y < height; ++y) {
+        if (y + ahead < height)
+            PrefetchRow(dst + (y + ahead) * dstStride, count);
+        row(src + y * srcStride, dst + y * dstStride);
     }
 }
 
@@ -93,7 +112,7 @@ struct TSimdRows {
 
     static Vec Select(Vec mask, Vec a, Vec b) { return V::Or(V::And(mask, a), V::AndNot(mask, b)); }
 
-    static void CopyAlphaChannel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t, bool dstAlpha)
+    [[gnu::always_inline]] static void CopyAlphaChannel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t, bool dstAlpha)
     {
         if (!dstAlpha) {
             CopyAlphaChannelOpaque(src, dst, count);
@@ -131,7 +150,7 @@ struct TSimdRows {
     // Onto a destination without alpha the alpha bytes come out 255 whatever the rule gives
     // them: only the colour lanes are worked out, with no unpacking. Each pixel's 32 bits hold blue
     // and red as two 16-bit lanes (x & 0x00FF00FF), and green and alpha as two more (each lane >> 8).
-    static void CopyAlphaChannelOpaque(const TRGBQuad* src, TRGBQuad* dst, int count)
+    [[gnu::always_inline]] static void CopyAlphaChannelOpaque(const TRGBQuad* src, TRGBQuad* dst, int count)
     {
         const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
         const Vec low = V::Set32(0x00FF00FF), high = V::Set32(static_cast<int>(0xFF00FF00u)), green = V::Set32(0xFF00);
@@ -150,7 +169,7 @@ struct TSimdRows {
         });
     }
 
-    static void CopyAlphaChannelAndLevel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level,
+    [[gnu::always_inline]] static void CopyAlphaChannelAndLevel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level,
                                          bool dstAlpha)
     {
         const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
@@ -182,7 +201,7 @@ struct TSimdRows {
         });
     }
 
-    static void CopyLevel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha)
+    [[gnu::always_inline]] static void CopyLevel(const TRGBQuad* src, TRGBQuad* dst, int count, std::uint8_t level, bool dstAlpha)
     {
         const Vec zero = V::Zero(), alphaMask = V::Set32(static_cast<int>(0xFF000000u));
         const Vec level16 = V::Set16(level);
@@ -199,6 +218,38 @@ struct TSimdRows {
                 out = Select(V::CmpEq32(V::And(d, alphaMask), zero), s, out);
             Store(dst + i, out, n);
         });
+    }
+
+    // Whole rectangles: the row bodies inlined into the loop over the rows, their constants made once.
+    static void CopyAlphaChannelRows(const TRGBQuad* src, std::ptrdiff_t srcStride, TRGBQuad* dst,
+                                     std::ptrdiff_t dstStride, int count, int height, std::uint8_t level, bool dstAlpha)
+    {
+        if (count <= 0)
+            return;
+        if (dstAlpha)
+            ForEachRow(src, srcStride, dst, dstStride, count, height,
+                       [&](const TRGBQuad* s, TRGBQuad* d) { CopyAlphaChannel(s, d, count, level, true); });
+        else
+            ForEachRow(src, srcStride, dst, dstStride, count, height,
+                       [&](const TRGBQuad* s, TRGBQuad* d) { CopyAlphaChannelOpaque(s, d, count); });
+    }
+
+    static void CopyAlphaChannelAndLevelRows(const TRGBQuad* src, std::ptrdiff_t srcStride, TRGBQuad* dst,
+                                             std::ptrdiff_t dstStride, int count, int height, std::uint8_t level,
+                                             bool dstAlpha)
+    {
+        if (count > 0)
+            ForEachRow(src, srcStride, dst, dstStride, count, height, [&](const TRGBQuad* s, TRGBQuad* d) {
+                CopyAlphaChannelAndLevel(s, d, count, level, dstAlpha);
+            });
+    }
+
+    static void CopyLevelRows(const TRGBQuad* src, std::ptrdiff_t srcStride, TRGBQuad* dst, std::ptrdiff_t dstStride,
+                              int count, int height, std::uint8_t level, bool dstAlpha)
+    {
+        if (count > 0)
+            ForEachRow(src, srcStride, dst, dstStride, count, height,
+                       [&](const TRGBQuad* s, TRGBQuad* d) { CopyLevel(s, d, count, level, dstAlpha); });
     }
 
     static void FillFast(TRGBQuad color, const TRGBQuad*, TRGBQuad* dst, int count, std::uint8_t level,
@@ -407,6 +458,21 @@ TCopyLine SimdCopyLine(TCopyLineKind kind)
         return TRows::CopyAlphaChannel;
     case cl_AlphaChannelAndTransparencyLevel:
         return TRows::CopyAlphaChannelAndLevel;
+    default:
+        return nullptr;
+    }
+}
+
+template <class TRows>
+TCopyRows SimdCopyRows(TCopyLineKind kind)
+{
+    switch (kind) {
+    case cl_TransparencyLevel:
+        return TRows::CopyLevelRows;
+    case cl_AlphaChannel:
+        return TRows::CopyAlphaChannelRows;
+    case cl_AlphaChannelAndTransparencyLevel:
+        return TRows::CopyAlphaChannelAndLevelRows;
     default:
         return nullptr;
     }

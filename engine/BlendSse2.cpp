@@ -49,6 +49,11 @@ TCopyLine GetCopyLineSse2(TCopyLineKind kind)
     return SimdCopyLine<TRows>(kind);
 }
 
+TCopyRows GetCopyRowsSse2(TCopyLineKind kind)
+{
+    return SimdCopyRows<TRows>(kind);
+}
+
 TFillLine GetFillLineSse2(TFillLineKind kind)
 {
     return SimdFillLine<TRows>(kind);

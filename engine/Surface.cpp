@@ -303,21 +303,25 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
 {
     if (!source || !HasPixels())
         return false;
-    if (!GetCopyRect(source->GetWidth(), source->GetHeight(), src, dst))
+    // A plain surface is asked without virtual calls, and its rows are read from its own list.
+    const auto& from = *source;
+    const TSurface* plain = typeid(from) == typeid(TSurface) ? &static_cast<const TSurface&>(from) : nullptr;
+    if (!(plain ? GetCopyRect(plain->m_width, plain->m_height, src, dst)
+                : GetCopyRect(source->GetWidth(), source->GetHeight(), src, dst)))
         return false;
     if (level == 0)
         return true;
     const int w = src.Right - src.Left, h = src.Bottom - src.Top;
     if (w <= 0 || h <= 0)
         return true;
-    if (!source->ScanLine(src.Top))
+    if (!(plain ? plain->TSurface::ScanLine(src.Top) : source->ScanLine(src.Top)))
         return false;
 
     bool plainCopy = false;
     TCopyLineKind kind = cl_TransparencyLevel;
     switch (mode) {
     case bm_Normal:
-        if (!source->GetAlphaChannel())
+        if (!(plain ? plain->m_alphaChannel : source->GetAlphaChannel()))
             plainCopy = level == 255;
         else
             kind = level == 255 ? cl_AlphaChannel : cl_AlphaChannelAndTransparencyLevel;
@@ -344,39 +348,40 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
         return false;
     }
 
-    const TCopyLine line = plainCopy ? nullptr : ActiveBlendRows().copy[kind];
+    const TBlendRows& rows = ActiveBlendRows();
+    const TCopyLine line = plainCopy ? nullptr : rows.copy[kind];
     // Only a surface copying onto itself can overlap.
     const bool selfCopy = source.get() == static_cast<const ISurface*>(this);
-    // A blended row reads its destination: the rows a few ahead are asked for early, since rows lie
-    // a whole surface width apart where the processor does not guess them. Every cache line of a
-    // short row is asked for; a long row's middle the processor finds itself.
-    constexpr int ahead = 8;
-    const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(TRGBQuad);
-    const std::size_t lineStep = rowBytes <= 512 ? 64 : rowBytes;
-    const auto prefetch = [&](int y) {
-        if (line && y < h) {
-            const char* d = reinterpret_cast<const char*>(m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left);
-            for (std::size_t b = 0; b < rowBytes; b += lineStep)
-                __builtin_prefetch(d + b, 1);
-            __builtin_prefetch(d + rowBytes - 1, 1);
+    // A plain surface's rows lie one width apart: a blend goes to the level's rectangle routine
+    // when it has one.
+    TRGBQuad* const dstFirst = m_lines[static_cast<std::size_t>(dst.Top)] + dst.Left;
+    if (line && plain && rows.copyRows[kind]) {
+        rows.copyRows[kind](plain->m_lines[static_cast<std::size_t>(src.Top)] + src.Left, plain->m_width, dstFirst,
+                            m_width, w, h, level, m_alphaChannel);
+        return true;
+    }
+    if (line) {
+        // The row routines of the kinds without a rectangle routine, still with the rows asked for ahead.
+        constexpr int ahead = 8;
+        for (int y = 0; y < ahead && y < h; ++y)
+            PrefetchRow(m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left, w);
+        for (int y = 0; y < h; ++y) {
+            if (y + ahead < h)
+                PrefetchRow(m_lines[static_cast<std::size_t>(dst.Top + y + ahead)] + dst.Left, w);
+            const TRGBQuad* s = (plain ? plain->m_lines[static_cast<std::size_t>(src.Top + y)]
+                                       : source->ScanLine(src.Top + y)) + src.Left;
+            line(s, m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left, w, level, m_alphaChannel);
         }
-    };
-    // A plain surface's rows are read from its own list, without a call per row.
-    const auto& from = *source;
-    const TRGBQuad* const* srcLines =
-        typeid(from) == typeid(TSurface) ? static_cast<const TSurface&>(from).m_lines.data() : nullptr;
-    for (int y = 0; y < ahead; ++y)
-        prefetch(y);
+        return true;
+    }
     for (int y = 0; y < h; ++y) {
-        prefetch(y + ahead);
-        const TRGBQuad* s = (srcLines ? srcLines[src.Top + y] : source->ScanLine(src.Top + y)) + src.Left;
+        const TRGBQuad* s = (plain ? plain->m_lines[static_cast<std::size_t>(src.Top + y)]
+                                   : source->ScanLine(src.Top + y)) + src.Left;
         TRGBQuad* d = m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left;
-        if (plainCopy && selfCopy)
+        if (selfCopy)
             std::memmove(d, s, static_cast<std::size_t>(w) * sizeof(TRGBQuad));
-        else if (plainCopy)
-            std::memcpy(static_cast<void*>(d), s, static_cast<std::size_t>(w) * sizeof(TRGBQuad));
         else
-            line(s, d, w, level, m_alphaChannel);
+            std::memcpy(static_cast<void*>(d), s, static_cast<std::size_t>(w) * sizeof(TRGBQuad));
     }
     return true;
 }

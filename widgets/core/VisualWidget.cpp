@@ -113,7 +113,8 @@ void TVisualWidget::AfterUpdate(bool leaving, bool arriving)
         (m_geometryChanged || m_firstAfterUpdate || GetVisualPropsChanged() || arriving || !m_previousVisible)) {
         TRect bound;
         GetBoundRect(bound);
-        TPoint origin = ScreenToWidget(TPoint{0, 0});
+        // ScreenToWidget's origin, through the owner already held.
+        TPoint origin = owner->ScreenToWidgetOwner(TPoint{0, 0});
         // Hostile anchors put the origin near the integer limits: the difference saturates.
         m_currentRect = TRect{SubSaturate32(bound.Left, origin.X), SubSaturate32(bound.Top, origin.Y),
                               SubSaturate32(bound.Right, origin.X), SubSaturate32(bound.Bottom, origin.Y)};

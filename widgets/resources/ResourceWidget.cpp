@@ -4,6 +4,8 @@
 #include "engine/ResourceInterfaces.h"
 #include "foundation/objects/Attributes.h"
 
+#include <utility>
+
 using namespace EngineGeneralClasses;
 
 const TWidgetAttributes& TResourceWidget::AttributeList()
@@ -58,7 +60,7 @@ std::shared_ptr<IImageResource> TResourceWidget::GetResource()
             return nullptr;
         // Alive while the generation holds: the engine still keeps it.
         if (std::shared_ptr<IResource> kept = m_foundResource.lock())
-            return std::shared_ptr<IImageResource>(kept, m_foundImage);
+            return std::shared_ptr<IImageResource>(std::move(kept), m_foundImage);
     }
     std::shared_ptr<IResource> resource = engine->GetResource(m_resourceName);
     m_foundName = m_resourceName;
