@@ -327,6 +327,10 @@ void TAbstractFallObjManager::FreeItem(std::int32_t index)
         if (m_panelManager && entry.ObjectDef) {
             if (const IWidgetPtr panelItem = m_panelManager->GetWidgetInPanelByObj(entry.ObjectDef)) {
                 panelItem->SetPropertyValue("fly_obj", TVariant(std::int32_t{0}));
+                // A panel check during the flight left the item inactive: an item that stays (more
+                // of its objects to find) is judged again where it stands, or they never count.
+                if (!m_panelManager->IsObjActive(entry.ObjectDef))
+                    m_panelManager->CheckVisibleItemByWidget(panelItem, 0);
                 panelItem->SetVisible(true);
             }
         }

@@ -234,19 +234,28 @@ TEST_F(FallManager, MissingTemplatesArePassedAtTheNextUpdate)
     EXPECT_EQ(Fall->GetCount(), 0);
 }
 
+// A panel check during the flight keeps the item out of view; on arrival it is judged again where it
+// stands, so an item that stays in the panel (its count above 0, as the stand-in level manager
+// leaves it) can be found again, and one beyond the visible width stays out of view.
 TEST_F(FallManager, PanelItemFliesFromTheFindToTheArrival)
 {
-    for (const TSceneObjectType focus : {sot_HiddenObject, sot_DisposableObject}) {
-        SCOPED_TRACE(focus);
+    const struct {
+        TSceneObjectType focus;
+        std::int32_t itemLeft;
+        bool activeAfter;
+    } cases[] = {{sot_HiddenObject, 0, true}, {sot_DisposableObject, 0, true}, {sot_HiddenObject, 450, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.focus) + " at " + std::to_string(c.itemLeft));
         Start();
-        Level->FocusType = focus;
+        Level->FocusType = c.focus;
         const IWidgetPtr cup = Place("cup", gt_MainScene, 10, 10);
+        Layout->SetCurX(c.itemLeft);
         Layout->AddItemForObj(Objects.back());
         const IWidgetPtr item = Layout->GetWidgetInPanelByObj(Objects.back());
         ASSERT_TRUE(item);
         Fall->AddFallObj(cup, nullptr);
         EXPECT_EQ(Number(item, "fly_obj"), 1);
-        EXPECT_EQ(item->GetVisible(), focus != sot_DisposableObject);
+        EXPECT_EQ(item->GetVisible(), c.focus != sot_DisposableObject);
         // The panel keeps a flying item out of view.
         Layout->CheckVisibleItemByWidget(item, 0);
         EXPECT_FALSE(Layout->IsObjActive(Objects.back()));
@@ -256,6 +265,7 @@ TEST_F(FallManager, PanelItemFliesFromTheFindToTheArrival)
                   }),
                   0);
         EXPECT_TRUE(item->GetVisible());
+        EXPECT_EQ(Layout->IsObjActive(Objects.back()), c.activeAfter);
         Fall->Done();
         Layout->Done();
         Objects.clear();
