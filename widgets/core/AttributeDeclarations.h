@@ -63,7 +63,7 @@ struct TAttributeValue<bool> {
         EngineGeneralClasses::PutBoolAttr(s, n, v, write);
     }
     static TVariant ToVariant(bool v) { return TVariant(v); }
-    static bool FromVariant(const TVariant& v) { return WidgetsInternal::BooleanFromValue(v); }
+    static bool FromVariant(const TVariant& v) { return v.AsBoolean(); }
 };
 
 template <>
