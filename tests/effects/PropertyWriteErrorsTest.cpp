@@ -93,4 +93,24 @@ TEST_F(PropertyWriteErrors, ABadValueInALoadedTreeIsReportedAndTheTimelineGoesOn
     EXPECT_TRUE(capture.Contains("root/ps': property \"speed_min\"")) << capture.Text();
 }
 
+// An attached function whose output the system's "lifetime_max" does not take (beyond 32 bits): one
+// line for the widget however many frames run, and the property keeps its value.
+TEST_F(PropertyWriteErrors, AFunctionOutputThePropertyDoesNotTakeIsReportedOnce)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(H->Load(Tree(R"(
+        <widget type="stochastic_particle_system" name="ps" visible="yes" lifetime_max="5000" extraparams="\huge=1e12">
+          <widgets><widget type="test_box" name="shape" width="4" height="4"/></widgets>
+          <function_widget type="function_sum"><paramspace><paramdefs>
+            <paramdef name="lifetime_max" col="0" row="0" static="yes"/>
+            <paramdef name="huge" col="1" row="0" static="yes"/>
+          </paramdefs></paramspace></function_widget>
+        </widget>)")));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NO_THROW(H->Frame(20));
+    EXPECT_EQ(H->WidgetAs<TStochasticParticleSystem>("ps")->GetLifetimeMax(), 5000);
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains("root/ps': property \"lifetime_max\"")) << capture.Text();
+}
+
 }  // namespace
