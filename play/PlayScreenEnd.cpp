@@ -27,15 +27,9 @@ IParamCollectionPtr EndNewParams()
     return TAbstractObject::Create<TParamCollection>();
 }
 
-// A Boolean property of a widget ("yes" and "no" as the data writes them); `def` when missing or
-// not a Boolean.
+// A Boolean property of a widget; `def` when missing or not a Boolean.
 bool EndFlag(const IWidgetPtr& widget, const std::string& name, bool def)
 {
-    const TVariant value = widget->GetPropertyValue(name);
-    if (value.IsEmpty() || value.IsNull())
-        return def;
-    if (value.IsString() && (value.AsString() == "yes" || value.AsString() == "no"))
-        return value.AsString() == "yes";
     return WidgetRoutines::BoolProperty(widget, name, def);
 }
 

@@ -16,6 +16,7 @@ constexpr std::uint8_t kOpaqueAlpha = 20;
 const TWidgetAttributes& TMonteCarloParticleSystem::AttributeList()
 {
     using W = TMonteCarloParticleSystem;
+    // Every error of a property write is swallowed, also of the names passed on to the base kinds.
     static const TWidgetAttributes list(&TStochasticParticleSystem::AttributeList(), {
         // Takes the picture and bounds of a widget; anything else leaves the previous source in place.
         TPropertyEntry<W>{"widget", nullptr,
@@ -23,7 +24,7 @@ const TWidgetAttributes& TMonteCarloParticleSystem::AttributeList()
                               if (IWidgetPtr widget = VarSupports<IWidget>(v))
                                   w.SetSourceWidget(widget);
                           }},
-    });
+    }, EWriteErrors::Swallowed);
     return list;
 }
 

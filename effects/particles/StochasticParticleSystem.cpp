@@ -35,18 +35,27 @@ const TWidgetAttributes& TStochasticParticleSystem::AttributeList()
     using W = TStochasticParticleSystem;
     using I = std::int32_t;
     using L = std::uint8_t;
-    // Load only: the kind saves nothing of its own.
+    // Load only: the kind saves nothing of its own. A value written to one of the eight properties
+    // that does not convert reaches the writer.
     static const TWidgetAttributes list(&TParticleSystem::AttributeList(), {
-        TAttribute<W, I>("direction").Field(&W::m_direction).Property(&W::GetDirection, &W::SetDirection),
-        TAttribute<W, I>("spread").Field(&W::m_spread).Default(360).Property(&W::GetSpread, &W::SetSpread),
-        TAttribute<W, I>("speed_min").Field(&W::m_speedMin).Default(10).Property(&W::GetSpeedMin, &W::SetSpeedMin),
-        TAttribute<W, I>("speed_max").Field(&W::m_speedMax).Default(100).Property(&W::GetSpeedMax, &W::SetSpeedMax),
+        TAttribute<W, I>("direction").Field(&W::m_direction).Property(&W::GetDirection, &W::SetDirection)
+            .RaisesConversionErrors(),
+        TAttribute<W, I>("spread").Field(&W::m_spread).Default(360).Property(&W::GetSpread, &W::SetSpread)
+            .RaisesConversionErrors(),
+        TAttribute<W, I>("speed_min").Field(&W::m_speedMin).Default(10).Property(&W::GetSpeedMin, &W::SetSpeedMin)
+            .RaisesConversionErrors(),
+        TAttribute<W, I>("speed_max").Field(&W::m_speedMax).Default(100).Property(&W::GetSpeedMax, &W::SetSpeedMax)
+            .RaisesConversionErrors(),
         TAttribute<W, I>("lifetime_min").Field(&W::m_lifetimeMin).Default(1000)
-            .Property(&W::GetLifetimeMin, &W::SetLifetimeMin),
+            .Property(&W::GetLifetimeMin, &W::SetLifetimeMin)
+            .RaisesConversionErrors(),
         TAttribute<W, I>("lifetime_max").Field(&W::m_lifetimeMax).Default(5000)
-            .Property(&W::GetLifetimeMax, &W::SetLifetimeMax),
-        TAttribute<W, I>("gravity_min").Field(&W::m_gravityMin).Property(&W::GetGravityMin, &W::SetGravityMin),
-        TAttribute<W, I>("gravity_max").Field(&W::m_gravityMax).Property(&W::GetGravityMax, &W::SetGravityMax),
+            .Property(&W::GetLifetimeMax, &W::SetLifetimeMax)
+            .RaisesConversionErrors(),
+        TAttribute<W, I>("gravity_min").Field(&W::m_gravityMin).Property(&W::GetGravityMin, &W::SetGravityMin)
+            .RaisesConversionErrors(),
+        TAttribute<W, I>("gravity_max").Field(&W::m_gravityMax).Property(&W::GetGravityMax, &W::SetGravityMax)
+            .RaisesConversionErrors(),
         TAttribute<W, TRGBQuad>("color_start").Field(&W::m_colorStart).Default(ColorFromARGB(0xFFFFFFFF)),
         TAttribute<W, TRGBQuad>("color_end").Field(&W::m_colorEnd).Default(ColorFromARGB(0xFF000000)),
         // The alphas come only from their own attributes, taken modulo 256.

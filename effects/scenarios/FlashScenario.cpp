@@ -559,6 +559,7 @@ bool TFlashScenario::StartProperty(TLinkedProperty& property)
 void TFlashScenario::StartScenario()
 {
     ++m_starts;
+    m_writeReported = false;
     m_runType = m_actionType;
     StartDuration();
     ResolveWidgets();
@@ -620,17 +621,34 @@ void TFlashScenario::ApplyLinear()
 {
     const double f = m_currentDuration > 0 ? static_cast<double>(m_currentTime) / m_currentDuration
                                            : static_cast<double>(m_currentTime);
-    for (const TLinkedProperty& property : m_properties) {
-        if (property.Str)
-            continue;
-        const double delta = NumberOrZero(property.Delta);
-        const double start = NumberOrZero(property.Start);
-        if (property.Integer)
-            m_linkedWidget->SetPropertyValue(
-                property.Name, TVariant(RoundHalfEven(f * delta + static_cast<double>(RoundHalfEven(start)))));
-        else
-            m_linkedWidget->SetPropertyValue(property.Name, TVariant(f * delta + start));
+    // A write that fails ends the writes of this update.
+    const TLinkedProperty* writing = nullptr;
+    try {
+        for (const TLinkedProperty& property : m_properties) {
+            if (property.Str)
+                continue;
+            writing = &property;
+            const double delta = NumberOrZero(property.Delta);
+            const double start = NumberOrZero(property.Start);
+            if (property.Integer)
+                m_linkedWidget->SetPropertyValue(
+                    property.Name, TVariant(RoundHalfEven(f * delta + static_cast<double>(RoundHalfEven(start)))));
+            else
+                m_linkedWidget->SetPropertyValue(property.Name, TVariant(f * delta + start));
+        }
+    } catch (const EConvertError&) {
+        ReportFailedWrite(writing->Name);
     }
+}
+
+void TFlashScenario::ReportFailedWrite(const std::string& property)
+{
+    // Once a start: a linear node writes every frame.
+    if (m_writeReported)
+        return;
+    m_writeReported = true;
+    Diagnostics::Warning("flash scenario '" + GetFullName() + "': the value for \"" + property +
+                         "\" is not written: " + Diagnostics::CurrentExceptionText());
 }
 
 bool TFlashScenario::TrackingComplete()
@@ -660,8 +678,14 @@ void TFlashScenario::EndScenario()
     }
     if (m_linkedWidget) {
         if (m_runType == fst_Linear) {
-            for (const TLinkedProperty& property : m_properties)
-                m_linkedWidget->SetPropertyValue(property.Name, property.Target);
+            for (const TLinkedProperty& property : m_properties) {
+                try {
+                    m_linkedWidget->SetPropertyValue(property.Name, property.Target);
+                } catch (const EConvertError&) {
+                    // Ignored: the other end values are still set.
+                    ReportFailedWrite(property.Name);
+                }
+            }
         }
         if (m_hideOnEnd)
             m_linkedWidget->SetVisible(false);

@@ -101,6 +101,8 @@ private:
     // False when a number of a range does not convert: the node is idle for this run.
     bool StartProperty(TLinkedProperty& property);
     void ApplyLinear();
+    // One warning a start for a property write the linked widget refused (inside a catch block).
+    void ReportFailedWrite(const std::string& property);
     bool TrackingComplete();
     void ParseValue(TLinkedProperty& property, const std::string& text) const;
     // A list split at ';', kept while its text stays the same.
@@ -142,6 +144,7 @@ private:
     bool m_soundDriven = false;
     // The sound of this run has ended and the range after it runs as a timed tail.
     bool m_soundOver = false;
+    bool m_writeReported = false;  // a write to the linked widget failed and was said since the start
     std::uint32_t m_soundChannel = 0;
     std::string m_soundName;
     std::int32_t m_z = 0;

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/Error.h"
 #include "effects/EffectClasses.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/Params.h"
@@ -31,6 +32,20 @@ const std::vector<std::string> UndeclaredNames = {".",      "..",           "inn
 // default), and a curve's "drawmode" fills for any text but "copyrect".
 const std::vector<std::string> TextConvertingNames = {"color", "fillcolor", "contourcolor", "selectedcolor",
                                                       "drawmode"};
+
+// The writes that pass a value that does not convert on to the writer, by kind; every other write
+// discards it.
+bool PassesConversionErrorsOn(const std::string& kind, const std::string& name)
+{
+    if (kind == "rect_widget")
+        return name == "color";
+    if (kind == "masked_widget")
+        return name == "need_to_repaint";
+    if (kind == "stochastic_particle_system")
+        return name == "direction" || name == "spread" || name == "speed_min" || name == "speed_max" ||
+               name == "lifetime_min" || name == "lifetime_max" || name == "gravity_min" || name == "gravity_max";
+    return false;
+}
 
 // The kind's declared names (its own first), then the undeclared ones.
 std::vector<std::string> NamesToWrite(const IWidgetPtr& widget)
@@ -135,9 +150,16 @@ TEST_F(WidgetHardening, HostilePropertyWritesKeepUnconvertibleValuesAndFramesSti
             IWidgetPtr widget = H->Widget("w");
             ASSERT_TRUE(widget) << kind;
             H->Frame(20);
+            const auto write = [&](const TVariant& value) {
+                try {
+                    widget->SetPropertyValue(name, value);
+                } catch (const EConvertError&) {
+                    EXPECT_TRUE(PassesConversionErrorsOn(kind, name)) << "no other write passes its error on";
+                }
+            };
             // A number or Boolean written as text that is no number stays as it was.
             const TVariant before = widget->GetPropertyValue(name);
-            widget->SetPropertyValue(name, TVariant("not a number"));
+            write(TVariant("not a number"));
             const bool converts = std::find(TextConvertingNames.begin(), TextConvertingNames.end(), name) !=
                                   TextConvertingNames.end();
             if (before.IsNumeric() && !converts) {
@@ -145,7 +167,7 @@ TEST_F(WidgetHardening, HostilePropertyWritesKeepUnconvertibleValuesAndFramesSti
             }
             for (const auto& [label, value] : HostileValues(widget, H->Widget("other"), H->Root())) {
                 SCOPED_TRACE(label);
-                widget->SetPropertyValue(name, value);
+                write(value);
                 widget->GetPropertyValue(name);
                 H->Frame(20);
             }

@@ -927,7 +927,7 @@ constexpr const char* kPlainSettings = R"(<settings><commands>
   <command type="widget_change_property_value_command" name="nested" gamescreenname="GS_Grp" widgetname="a\b" paramname="width" value="9"/>
   <command type="widget_change_property_value_command" name="tokens" gamescreenname="GS_Grp" widgetname=" a\\b" paramname="height" value="4"/>
   <command type="widget_change_property_value_command" name="slash" gamescreenname="GS_Grp" widgetname="a/b" paramname="width" value="5"/>
-  <command type="widget_change_property_value_command" name="kill" gamescreenname="GS_Grp" widgetname="gone" paramname="dead" value="yes"/>
+  <command type="widget_change_property_value_command" name="kill" gamescreenname="GS_Grp" widgetname="gone" paramname="dead" value="1"/>
   <command type="add_widget_command" name="replace" gamescreenname="GS_Grp" parent_widget_name=""><storage_string>
     <widget type="test_box" name="old" width="7" height="7"/></storage_string></command>
   <command type="add_widget_command" name="into_group" gamescreenname="GS_Grp" parent_widget_name="a"><storage_string>

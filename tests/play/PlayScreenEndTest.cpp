@@ -331,7 +331,7 @@ protected:
     {
         return VarToStr(params->GetParamValue(name, TVariant(std::string("<none>"))));
     }
-    // A mini-game stand-in with its properties ("\need_skip=yes…") added to the main scene.
+    // A mini-game stand-in with its properties ("\need_skip=1…") added to the main scene.
     IWidgetPtr AddMiniGame(const std::string& name, const std::string& extra)
     {
         auto params = TAbstractObject::Create<TParamCollection>();
@@ -647,14 +647,14 @@ TEST_F(PlayScreenEnd, SkipButtonsFitTheirCaptionAndPointAtTheMiniGame)
 {
     Start();
     StartLevel("plain");
-    AddMiniGame("minigame_paused", "\\need_skip=yes")->SetPaused(true);
-    AddMiniGame("minigame_level_only", "\\need_skip_level=yes");
+    AddMiniGame("minigame_paused", "\\need_skip=1")->SetPaused(true);
+    AddMiniGame("minigame_level_only", "\\need_skip_level=1");
     Play->ShowSkip();
     EXPECT_FALSE(Play->GetWidget("ui_group/button_skip")->GetVisible());
     EXPECT_FALSE(Play->GetWidget("ui_group/button_skip_level")->GetVisible());
 
     // The caption's "textwidth" of 100 and a left border of 10.
-    const IWidgetPtr game = AddMiniGame("minigame_a", "\\need_skip=yes");
+    const IWidgetPtr game = AddMiniGame("minigame_a", "\\need_skip=1");
     Play->GetWidget("ui_group/button_skip/button/text")->AddProperty("textwidth", TVariant(std::int32_t(100)));
     Play->ShowSkip();
     const auto left = [&](const std::string& piece) {
@@ -692,9 +692,9 @@ TEST_F(PlayScreenEnd, ASkipButtonFollowsItsOwnGame)
 {
     Start();
     StartLevel("plain");
-    const IWidgetPtr levelGame = AddMiniGame("minigame_level", "\\need_skip=yes\\need_skip_level=yes");
-    const IWidgetPtr first = AddMiniGame("minigame_first", "\\need_skip=yes");
-    const IWidgetPtr second = AddMiniGame("minigame_second", "\\need_skip=yes");
+    const IWidgetPtr levelGame = AddMiniGame("minigame_level", "\\need_skip=1\\need_skip_level=1");
+    const IWidgetPtr first = AddMiniGame("minigame_first", "\\need_skip=1");
+    const IWidgetPtr second = AddMiniGame("minigame_second", "\\need_skip=1");
     Play->ShowSkip();
     const IWidgetPtr skip = Play->GetWidget("ui_group/button_skip");
     const IWidgetPtr skipLevel = Play->GetWidget("ui_group/button_skip_level");
@@ -704,21 +704,21 @@ TEST_F(PlayScreenEnd, ASkipButtonFollowsItsOwnGame)
     EXPECT_EQ(aim(), "\\../../../objects_group/minigame_first/need_skip=0;\\visible=0");
 
     // The level's game won: its button would now win the level; the others' skips stay.
-    levelGame->SetPropertyValue("need_skip", TVariant(std::string("no")));
+    levelGame->SetPropertyValue("need_skip", TVariant(std::string("0")));
     Frame();
     EXPECT_FALSE(skipLevel->GetVisible());
     EXPECT_TRUE(skip->GetVisible());
     EXPECT_EQ(aim(), "\\../../../objects_group/minigame_first/need_skip=0;\\visible=0");
 
     // The first game won: the button turns to the second, and its press skips that one.
-    first->SetPropertyValue("need_skip", TVariant(std::string("no")));
+    first->SetPropertyValue("need_skip", TVariant(std::string("0")));
     Frame();
     ASSERT_TRUE(skip->GetVisible());
     EXPECT_EQ(aim(), "\\../../../objects_group/minigame_second/need_skip=0;\\visible=0");
     Frame();
     Click(TPoint{400 - 50 + 5, 310});
     EXPECT_EQ(VarToStr(second->GetPropertyValue("need_skip")), "0;");
-    EXPECT_EQ(VarToStr(first->GetPropertyValue("need_skip")), "no");
+    EXPECT_EQ(VarToStr(first->GetPropertyValue("need_skip")), "0");
     EXPECT_FALSE(Task("plain")->GetCompleted());
     Frame();
     EXPECT_FALSE(skip->GetVisible());
@@ -728,7 +728,7 @@ TEST_F(PlayScreenEnd, TheSkipLevelButtonWinsOnce)
 {
     Start();
     StartLevel("plain");
-    const IWidgetPtr game = AddMiniGame("minigame_b", "\\need_skip=yes\\need_skip_level=yes");
+    const IWidgetPtr game = AddMiniGame("minigame_b", "\\need_skip=1\\need_skip_level=1");
     Play->ShowSkip();
     const IWidgetPtr group = Play->GetWidget("ui_group/button_skip_level");
     ASSERT_TRUE(group->GetVisible());

@@ -935,6 +935,17 @@ std::vector<TFaultCase> FaultCases()
          "levelstat: data\\widgets\\levelstat_templates.xml: widgetfactory \"ho_specific_part\": the frame picture \"img_frame_4\" is not declared"},
         {"picture mask missing", {{"data/widgets/levelstat_templates.xml", "name=\"image_normal\"", "name=\"mask\""}},
          "levelstat: data\\widgets\\levelstat_templates.xml: widgetfactory \"obj_in_frame\": the picture's mask \"image_normal\" is missing"},
+        // Boolean properties written at run time take the Variant's conversion: "1" and "True" do,
+        // the attributes' "no" and "yes" do not; a flash value is a text only with its "str" flag.
+        {"button script writes \"no\" to a Boolean",
+         {{"data/widgets/level_templates.xml", "name=\"tq\" mousestop=\"yes\"",
+           "name=\"tq\" mousestop=\"yes\" props_to_change=\"\\dead=1\\../s/visible=no\\../s/z=yes\""}},
+         "properties: data\\widgets\\level_templates.xml: widget \"tq\": \"props_to_change\" writes \"no\" to the Boolean \"../s/visible\""},
+        {"flash scenario writes the text \"yes\" to a Boolean",
+         {{"data/widgets/level_templates.xml", "<widget type=\"flash_scenario\" name=\"sa\"/>",
+           "<widget type=\"flash_scenario\" name=\"sa\" properties=\"need_skip;paused;visible;dead\" "
+           "value=\"str:yes;str:True;yes;str:yes\"/>"}},
+         "properties: data\\widgets\\level_templates.xml: widget \"sa\": \"value\" writes \"yes\" to the Boolean \"dead\""},
     };
 }
 

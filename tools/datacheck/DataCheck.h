@@ -130,6 +130,12 @@ void CheckStoryCoverage(const TDemoData& data, std::vector<TViolation>& out);
 // every cursor a screen names is a cursor of the game file.
 void CheckScreenReach(const TDemoData& data, std::vector<TViolation>& out);
 
+// The property values data writes at run time (tools/datacheck/PropertyRules.cpp): in every XML file
+// of the folder's "data" (enciphered ones with the title's key) and in the keyed custom settings, a
+// Boolean property written by a button's "props_to_change", a flash scenario's text value or a
+// property command takes only what the Variant's conversion makes a Boolean of.
+void CheckPropertyValues(const TDemoData& data, std::vector<TViolation>& out);
+
 // Every rule over the data.
 std::vector<TViolation> CheckData(const TDemoData& data);
 // Lines a rule writes before the rest of its violations are counted in one line.

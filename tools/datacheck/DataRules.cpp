@@ -1835,6 +1835,7 @@ const std::vector<TDataRule>& Rules()
         {"coverage", DataCheck::CheckStoryCoverage},
         {"scene_choice", CheckSceneChoices},
         {"screens", DataCheck::CheckScreenReach},
+        {"properties", DataCheck::CheckPropertyValues},
     };
     return rules;
 }

@@ -50,7 +50,7 @@ void TTrackBarControl::SetPropertyValue(const std::string& name, const TVariant&
 {
     if (name == "slidervisible" && m_slider) {
         try {
-            m_slider->SetVisible(WidgetsInternal::BooleanFromValue(value));
+            m_slider->SetVisible(value.AsBoolean());
         } catch (const EConvertError&) {
             // A value that does not convert leaves the slider as it was.
         }

@@ -210,8 +210,12 @@ void TAbstractWidget::SetPropertyValue(const std::string& name, const TVariant& 
     WakeQuiet();
     try {
         WritePropertyUnchecked(name, value);
+    } catch (const EPropertyConvertError& error) {
+        // The kind's own property that passes its conversion error on: it reaches the writer.
+        throw EConvertError(WidgetRoutines::PropertyPlace(*this, name) + ": " + error.what());
     } catch (const EConvertError&) {
-        // A value that does not convert is discarded; the property keeps its value.
+        // A value that does not convert is discarded; the property keeps its value. So is what a
+        // path or an alias write passes on.
     } catch (...) {
         Diagnostics::Warning("widget '" + GetFullName() + "': writing '" + name +
                              "' failed: " + Diagnostics::CurrentExceptionText());
@@ -304,8 +308,13 @@ bool TAbstractWidget::WriteAlias(const std::string& name, const TVariant& value)
     if (depth.Exceeded())
         return true;
     for (const std::string& alias : entry.aliases) {
-        if (alias != name)
+        if (alias == name)
+            continue;
+        try {
             SetPropertyValue(alias, value);
+        } catch (const EConvertError&) {
+            // Discarded within the write of the alias; the others are still written.
+        }
     }
     return true;
 }
@@ -348,8 +357,6 @@ void TAbstractWidget::RedefineParams()
         try {
             // The virtual write: a subclass's own properties can be redefined too.
             SetPropertyValue(pair[0], GetPropertyValue(pair[1]));
-        } catch (const EConvertError&) {
-            // An entry whose value does not convert is skipped.
         } catch (...) {
             Diagnostics::Warning("widget '" + GetFullName() + "': redefined parameter '" + pair[0] +
                                  "' skipped: " + Diagnostics::CurrentExceptionText());
@@ -405,8 +412,18 @@ void TAbstractWidget::GetOutParamsFromFunction()
     BindFunctionNames();
     const std::vector<std::string>& names = m_functionNames[0];
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!names[i].empty())
+        if (names[i].empty())
+            continue;
+        try {
             SetPropertyValue(names[i], TVariant(m_function->GetOutParamValue(static_cast<std::int32_t>(i))));
+        } catch (const EConvertError&) {
+            // An output the property does not take leaves it as it was; said once per widget, as
+            // the function runs every frame.
+            if (!m_functionWriteReported)
+                Diagnostics::Warning("widget '" + GetFullName() + "': the function's output '" + names[i] +
+                                     "' is not written: " + Diagnostics::CurrentExceptionText());
+            m_functionWriteReported = true;
+        }
     }
 }
 

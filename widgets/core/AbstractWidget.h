@@ -238,6 +238,7 @@ private:
     std::vector<TAliasEntry> m_aliasEntries;
     const IFunction* m_boundFunction = nullptr;
     std::vector<std::string> m_functionNames[2];
+    bool m_functionWriteReported = false;  // an output the bound property refused was reported
 
     bool ReadAlias(const std::string& name, TVariant& value);
     bool WriteAlias(const std::string& name, const TVariant& value);

@@ -14,8 +14,10 @@
 // it adds or replaces; load and save visit one list's declarations in order (each kind's DoLoad
 // and DoSave call their base first). A declaration with a field (or `Loads`) is loaded, one
 // with a save rule other than `Never` is saved. A property write whose value does not convert
-// leaves the property as it was; any other failure of a setter goes up to the widget's
-// SetPropertyValue, which reports it with the widget's path. Names compare exactly. TRoot is the root of the kinds sharing lists; W, the
+// leaves the property as it was and is discarded, unless the declaration `RaisesConversionErrors`
+// and no kind on the way down the chain swallows every error (`EWriteErrors::Swallowed`); any
+// other failure of a setter goes up to the widget's SetPropertyValue, which reports it with the
+// widget's path. Names compare exactly. TRoot is the root of the kinds sharing lists; W, the
 // declaring kind, derives from it.
 #pragma once
 
@@ -43,6 +45,17 @@
 // already present in the element is only brought up to date.
 enum class ESaved { Never, Always, WhenChanged };
 
+// A written value that does not convert, of a declaration whose conversion errors reach the writer
+// (`RaisesConversionErrors`); the widget's SetPropertyValue passes it on with the property's place.
+class EPropertyConvertError : public EConvertError {
+public:
+    using EConvertError::EConvertError;
+};
+
+// What a kind's property writes do with errors: as each declaration says, or swallow every one,
+// those of the names the kind passes on to its base kinds included.
+enum class EWriteErrors { AsDeclared, Swallowed };
+
 // Where a property is answered in the widget base's lookup: before or after the aliases and
 // extra parameters (only the widget base has names after them).
 enum class EPropertyOrder { First, AfterAliases };
@@ -63,7 +76,7 @@ struct TAttributeValue<bool> {
         EngineGeneralClasses::PutBoolAttr(s, n, v, write);
     }
     static TVariant ToVariant(bool v) { return TVariant(v); }
-    static bool FromVariant(const TVariant& v) { return WidgetsInternal::BooleanFromValue(v); }
+    static bool FromVariant(const TVariant& v) { return v.AsBoolean(); }
 };
 
 template <>
@@ -164,6 +177,7 @@ struct TAttributeEntry {
     std::function<TVariant(R&)> Read;                      // empty: not readable here
     std::function<void(R&, const TVariant&)> Write;        // empty: not writable here
     std::function<bool(R&)> Answers;                       // empty: always; else reads only while it holds
+    bool Raises = false;                                   // a value that does not convert reaches the writer
 };
 
 // The declaration of one attribute of kind W with value type T; converts to a list's entry.
@@ -284,6 +298,12 @@ public:
         m_order = EPropertyOrder::AfterAliases;
         return *this;
     }
+    // A written value that does not convert reaches the writer instead of being discarded.
+    TAttribute& RaisesConversionErrors()
+    {
+        m_raises = true;
+        return *this;
+    }
 
     template <class R>
     operator TAttributeEntry<R>() const
@@ -292,6 +312,7 @@ public:
         TAttributeEntry<R> entry;
         entry.Name = m_name;
         entry.Order = m_order;
+        entry.Raises = m_raises;
         const std::string name = m_name;
         const T def = m_default;
         const std::string enumNames = m_enumNames;
@@ -428,6 +449,7 @@ private:
     std::function<TVariant(W&)> m_readVariant;
     std::function<void(W&, const TVariant&)> m_writeVariant;
     EPropertyOrder m_order = EPropertyOrder::First;
+    bool m_raises = false;
 };
 
 // A property that is no attribute, answered by a Variant getter and setter of kind W; with
@@ -502,8 +524,9 @@ struct TStoredEntry {
 template <class R>
 class TAttributeList {
 public:
-    TAttributeList(const TAttributeList* base, std::initializer_list<TAttributeEntry<R>> entries)
-        : m_base(base), m_entries(entries)
+    TAttributeList(const TAttributeList* base, std::initializer_list<TAttributeEntry<R>> entries,
+                   EWriteErrors errors = EWriteErrors::AsDeclared)
+        : m_base(base), m_entries(entries), m_errors(errors)
     {
         for (const TAttributeEntry<R>& entry : m_entries)
             m_byName.emplace(entry.Name, &entry);
@@ -544,12 +567,16 @@ public:
     }
 
     // True when this kind or a base kind writes the name, also when the value did not convert
-    // (the property then keeps its value). Any other failure of a setter reaches the caller: the
+    // (the property then keeps its value). That conversion error is discarded, or thrown as an
+    // EPropertyConvertError for a declaration that raises it when no list from this one down to the
+    // declaring one swallows every error. Any other failure of a setter reaches the caller: the
     // widget's SetPropertyValue reports it with the widget's path.
     bool Write(R& widget, std::string_view name, const TVariant& value,
                EPropertyOrder order = EPropertyOrder::First) const
     {
+        bool swallowed = false;
         for (const TAttributeList* list = this; list; list = list->m_base) {
+            swallowed = swallowed || list->m_errors == EWriteErrors::Swallowed;
             const TAttributeEntry<R>* entry = list->FindOwn(name);
             if (!entry || !entry->Write)
                 continue;
@@ -557,8 +584,9 @@ public:
                 return false;
             try {
                 entry->Write(widget, value);
-            } catch (const EConvertError&) {
-                // A value that does not convert is discarded by design.
+            } catch (const EConvertError& error) {
+                if (entry->Raises && !swallowed)
+                    throw EPropertyConvertError(error.what());
             }
             return true;
         }
@@ -592,5 +620,6 @@ private:
     };
     const TAttributeList* m_base;
     std::vector<TAttributeEntry<R>> m_entries;
+    EWriteErrors m_errors;
     std::unordered_map<std::string, const TAttributeEntry<R>*, THash, std::equal_to<>> m_byName;
 };

@@ -127,8 +127,15 @@ void TWidgetFactory::RedefineProperties(const IWidgetPtr& widget, const std::sha
     int count = Routines::LF_FormatToken(m_redefinedParams, pairs, '\\', '=');
     for (int i = 0; i < count && i < static_cast<int>(pairs.size()); ++i) {
         const auto& pair = pairs[static_cast<std::size_t>(i)];
-        if (!pair[0].empty())
+        if (pair[0].empty())
+            continue;
+        try {
             widget->SetPropertyValue(pair[0], params->GetParamValue(pair[1], TVariant()));
+        } catch (const EConvertError&) {
+            // An entry whose write raises an error is skipped.
+            Diagnostics::Warning("widget factory '" + GetName() + "': redefined property '" + pair[0] +
+                                 "' skipped: " + Diagnostics::CurrentExceptionText());
+        }
     }
 }
 

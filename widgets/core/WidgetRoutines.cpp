@@ -49,18 +49,6 @@ std::string PropertyPlace(IWidget& widget, const std::string& name)
     return "widget '" + widget.GetFullName() + "': property \"" + name + "\"";
 }
 
-bool BooleanFromValue(const TVariant& value)
-{
-    if (value.IsString()) {
-        std::string text = Trim(VarToStr(value));
-        if (SameText(text, "yes"))
-            return true;
-        if (SameText(text, "no"))
-            return false;
-    }
-    return value.AsBoolean();
-}
-
 std::string TextProperty(const IWidgetPtr& widget, const std::string& name)
 {
     const TVariant value = PropertyValue(widget, name);

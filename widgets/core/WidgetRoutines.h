@@ -20,9 +20,6 @@ bool BoolProperty(const IWidgetPtr& widget, const std::string& name, bool def);
 std::string TextProperty(const IWidgetPtr& widget, const std::string& name);
 // The place a property's bad value is reported at: "widget '<path>': property "<name>"".
 std::string PropertyPlace(IWidget& widget, const std::string& name);
-// A written Boolean: the attributes' "yes" and "no" (any case) as well as the Variant's forms; a value
-// of neither throws EConvertError.
-bool BooleanFromValue(const TVariant& value);
 
 // The path's first name and the rest after the first "/": "a/b/c" gives "a" and "b/c", "/a/b"
 // gives "/" and "a/b", "a/" gives "a" and "". An empty path leaves both empty.

@@ -36,8 +36,6 @@ inline TRGBQuad ColorFromValue(const TVariant& value)
     return EngineRoutines::StrToColorDef(VarToStr(value), 0);
 }
 
-using WidgetRoutines::BooleanFromValue;
-
 // An ordinal written to an enumeration property; one outside 0..last does not convert.
 inline int OrdinalFromValue(const TVariant& value, int last)
 {

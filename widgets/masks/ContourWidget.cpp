@@ -28,6 +28,7 @@ void TContourWidget::CreateStructure()
 const TWidgetAttributes& TContourWidget::AttributeList()
 {
     using W = TContourWidget;
+    // Every error of a property write is swallowed, also of the names passed on to the base kinds.
     static const TWidgetAttributes list(&TTransformWidget::AttributeList(), {
         TAttribute<W, std::int32_t>("alphalimit").Field(&W::m_alphaLimit).Saved(ESaved::Always)
             .Property(&W::GetAlphaLimit, &W::SetAlphaLimit),
@@ -41,7 +42,7 @@ const TWidgetAttributes& TContourWidget::AttributeList()
         // Loaded, never saved.
         TAttribute<W, bool>("smooth").Field(&W::m_smooth).Property(&W::GetSmooth)
             .WritesVariant([](W& w, const TVariant& v) { w.SetSmooth(v.AsBoolean()); }),
-    });
+    }, EWriteErrors::Swallowed);
     return list;
 }
 

@@ -10,6 +10,7 @@ using namespace EngineGeneralClasses;
 const TWidgetAttributes& TCutSectorWidget::AttributeList()
 {
     using W = TCutSectorWidget;
+    // Every error of a property write is swallowed, also of the names passed on to the base kinds.
     static const TWidgetAttributes list(&TTransformWidget::AttributeList(), {
         TAttribute<W, double>("centerx").Field(&W::m_centerX).Saved(ESaved::WhenChanged)
             .Property(&W::GetCenterLeft, &W::SetCenterLeft),
@@ -19,7 +20,7 @@ const TWidgetAttributes& TCutSectorWidget::AttributeList()
             .Saved(ESaved::WhenChanged).Property(&W::GetStartAngle, &W::SetStartAngle),
         TAttribute<W, double>("endangle").Field(&W::m_endAngle).Loads(&W::SetEndAngle).Saved(ESaved::WhenChanged)
             .Property(&W::GetEndAngle, &W::SetEndAngle),
-    });
+    }, EWriteErrors::Swallowed);
     return list;
 }
 

@@ -9,6 +9,7 @@ const TWidgetAttributes& TMaskWidget::AttributeList()
     using W = TMaskWidget;
     using P = TPropertyEntry<W>;
     // The mask's commands are write-only properties.
+    // Every error of a property write is swallowed, also of the names passed on to the base kinds.
     static const TWidgetAttributes list(&TTransformWidget::AttributeList(), {
         TAttribute<W, std::int32_t>("alphalimit").Property(&W::GetAlphaLimit, &W::SetAlphaLimit),
         P{"fillMaskWithLevel", nullptr,
@@ -25,7 +26,7 @@ const TWidgetAttributes& TMaskWidget::AttributeList()
               if (IWidgetPtr widget = VarSupports<IWidget>(v))
                   w.SubstractFromSurface(widget, true);
           }},
-    });
+    }, EWriteErrors::Swallowed);
     return list;
 }
 

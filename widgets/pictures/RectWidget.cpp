@@ -12,7 +12,11 @@ const TWidgetAttributes& TRectWidget::AttributeList()
 {
     using W = TRectWidget;
     static const TWidgetAttributes list(&TSingleWidget::AttributeList(), {
-        TAttribute<W, TRGBQuad>("color").Field(&W::m_color).Saved(ESaved::Always).Property(&W::GetColor, &W::SetColor),
+        // Written as text (a value that is none, such as Null, reaches the writer), then read as a
+        // colour with 0 for text that is none.
+        TAttribute<W, TRGBQuad>("color").Field(&W::m_color).Saved(ESaved::Always).Property(&W::GetColor)
+            .WritesVariant([](W& w, const TVariant& v) { w.SetColor(EngineRoutines::StrToColorDef(v.AsString(), 0)); })
+            .RaisesConversionErrors(),
     });
     return list;
 }

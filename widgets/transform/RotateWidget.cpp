@@ -12,10 +12,11 @@ using namespace EngineGeneralClasses;
 const TWidgetAttributes& TRotateWidget::AttributeList()
 {
     using W = TRotateWidget;
+    // Every error of a property write is swallowed, also of the names passed on to the base kinds.
     static const TWidgetAttributes list(&TZoomWidget::AttributeList(), {
         TAttribute<W, double>("angle").Field(&W::m_angle).Saved(ESaved::WhenChanged)
             .Property(&W::GetAngle, &W::SetAngle),
-    });
+    }, EWriteErrors::Swallowed);
     return list;
 }
 

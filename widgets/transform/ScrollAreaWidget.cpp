@@ -8,6 +8,7 @@ using namespace EngineGeneralClasses;
 const TWidgetAttributes& TScrollAreaWidget::AttributeList()
 {
     using W = TScrollAreaWidget;
+    // Every error of a property write is swallowed, also of the names passed on to the base kinds.
     static const TWidgetAttributes list(&TTransformWidget::AttributeList(), {
         TAttribute<W, std::int32_t>("width").Field(&W::m_width).Saved(ESaved::Always).WriteOnly(&W::SetWidth),
         TAttribute<W, std::int32_t>("height").Field(&W::m_height).Saved(ESaved::Always).WriteOnly(&W::SetHeight),
@@ -15,7 +16,7 @@ const TWidgetAttributes& TScrollAreaWidget::AttributeList()
             .Property(&W::GetShiftLeft, &W::SetShiftLeft),
         TAttribute<W, std::int32_t>("shifttop").Field(&W::m_shiftTop).Saved(ESaved::WhenChanged)
             .Property(&W::GetShiftTop, &W::SetShiftTop),
-    });
+    }, EWriteErrors::Swallowed);
     return list;
 }
 

@@ -17,6 +17,7 @@ constexpr double kDefaultSamplingStep = 0.25;
 const TWidgetAttributes& TSmoothMoveWidget::AttributeList()
 {
     using W = TSmoothMoveWidget;
+    // Every error of a property write is swallowed, also of the names passed on to the base kinds.
     static const TWidgetAttributes list(&TTransformWidget::AttributeList(), {
         // The anchors loaded before are placed again with the step.
         TAttribute<W, double>("sampling_step").Field(&W::m_samplingStep).Default(kDefaultSamplingStep)
@@ -33,7 +34,7 @@ const TWidgetAttributes& TSmoothMoveWidget::AttributeList()
             .Property([](W& w) { return w.GetAnchorLeft() + w.GetFractionX(); }, &W::SetAnchorLeft),
         TAttribute<W, double>("anchor_top")
             .Property([](W& w) { return w.GetAnchorTop() + w.GetFractionY(); }, &W::SetAnchorTop),
-    });
+    }, EWriteErrors::Swallowed);
     return list;
 }
 

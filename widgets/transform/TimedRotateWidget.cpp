@@ -13,6 +13,7 @@ constexpr std::int32_t kDefaultRotationTime = 1000;
 const TWidgetAttributes& TTimedRotateWidget::AttributeList()
 {
     using W = TTimedRotateWidget;
+    // Every error of a property write is swallowed, also of the names passed on to the base kinds.
     static const TWidgetAttributes list(&TRotateWidget::AttributeList(), {
         TAttribute<W, bool>("rotate").Field(&W::m_rotate).Saved(ESaved::WhenChanged).Property(&W::GetRotate)
             .WritesVariant([](W& w, const TVariant& v) { w.SetRotate(v.AsBoolean()); }),
@@ -20,7 +21,7 @@ const TWidgetAttributes& TTimedRotateWidget::AttributeList()
             .Property(&W::GetStartAngle, &W::SetStartAngle),
         TAttribute<W, std::int32_t>("rotationtime").Field(&W::m_rotationTime).Default(kDefaultRotationTime)
             .Saved(ESaved::WhenChanged).Property(&W::GetRotationTime, &W::SetRotationTime),
-    });
+    }, EWriteErrors::Swallowed);
     return list;
 }
 

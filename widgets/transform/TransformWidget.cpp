@@ -16,8 +16,10 @@ const TWidgetAttributes& TTransformWidget::AttributeList()
     static const TWidgetAttributes list(&TDecorateWidget::AttributeList(), {
         TAttribute<W, TBlendingMode>("blendingmode").Field(&W::m_blendingMode).Loads(&W::SetBlendingMode)
             .Names(BlendingModeNames).Default(bm_Normal).Saved(ESaved::Always),
+        // Its conversion error reaches the writer, unless the kind swallows every error.
         TAttribute<W, bool>("need_to_repaint").Property(&W::GetNeedToRepaint)
-            .WritesVariant([](W& w, const TVariant& v) { w.SetNeedToRepaint(v.AsBoolean()); }),
+            .WritesVariant([](W& w, const TVariant& v) { w.SetNeedToRepaint(v.AsBoolean()); })
+            .RaisesConversionErrors(),
     });
     return list;
 }

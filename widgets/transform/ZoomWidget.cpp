@@ -25,6 +25,7 @@ void TZoomWidget::CreateStructure()
 const TWidgetAttributes& TZoomWidget::AttributeList()
 {
     using W = TZoomWidget;
+    // Every error of a property write is swallowed, also of the names passed on to the base kinds.
     static const TWidgetAttributes list(&TSmoothMoveWidget::AttributeList(), {
         TAttribute<W, bool>("smooth").Field(&W::m_smooth).Saved(ESaved::WhenChanged).Property(&W::GetSmooth)
             .WritesVariant([](W& w, const TVariant& v) { w.SetSmooth(v.AsBoolean()); }),
@@ -60,7 +61,7 @@ const TWidgetAttributes& TZoomWidget::AttributeList()
             .Property(&W::GetCenterLeft, &W::SetCenterLeft),
         TAttribute<W, double>("centery").Field(&W::m_centerY).Saved(ESaved::WhenChanged)
             .Property(&W::GetCenterTop, &W::SetCenterTop),
-    });
+    }, EWriteErrors::Swallowed);
     return list;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/Error.h"
 #include "effects/EffectClasses.h"
 #include "effects/particles/MonteCarloParticleSystem.h"
 #include "effects/particles/StochasticParticleSystem.h"
@@ -395,11 +396,12 @@ TEST_F(ParticleTest, AlphaComesFromItsOwnAttributesAndFadesIn)
 TEST_F(ParticleTest, AValueThatDoesNotConvertLeavesThePropertyAsItWas)
 {
     auto ps = Load<TStochasticParticleSystem>("stochastic_particle_system", R"(speed_min="15")");
-    for (const char* name : {"speed_min", "emission_count"}) {
-        const std::int32_t before = ps->GetPropertyValue(name).AsInteger();
-        ps->SetPropertyValue(name, TVariant(std::string("fast")));
-        EXPECT_EQ(ps->GetPropertyValue(name).AsInteger(), before) << name;
-    }
+    const std::int32_t count = ps->GetPropertyValue("emission_count").AsInteger();
+    ps->SetPropertyValue("emission_count", TVariant(std::string("fast")));
+    EXPECT_EQ(ps->GetPropertyValue("emission_count").AsInteger(), count);
+    // The system's own numbers pass the conversion error on.
+    EXPECT_THROW(ps->SetPropertyValue("speed_min", TVariant(std::string("fast"))), EConvertError);
+    EXPECT_EQ(ps->GetSpeedMin(), 15);
     ps->SetPropertyValue("speed_min", TVariant(std::string("25")));
     EXPECT_EQ(ps->GetSpeedMin(), 25);
 }

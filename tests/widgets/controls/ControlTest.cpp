@@ -310,7 +310,7 @@ TEST_F(Controls, ButtonActionsReachTheGameAndTheEngine)
 
 TEST_F(Controls, ButtonChangesPropertiesInOrderAndThroughPaths)
 {
-    ASSERT_TRUE(H->Load(ControlTree(Button(R"(actiontype="change_props" props_to_change="\enabled=no\visible=no")",
+    ASSERT_TRUE(H->Load(ControlTree(Button(R"(actiontype="change_props" props_to_change="\enabled=0\visible=0")",
                                     R"(<widget type="test_box" name="pic" visible="yes" width="5" height="5"/>)"))));
     auto button = H->WidgetAs<TButtonControl>("b");
     H->Click({20, 20});
@@ -320,7 +320,7 @@ TEST_F(Controls, ButtonChangesPropertiesInOrderAndThroughPaths)
     EXPECT_TRUE(Shown("b/image_disabled"));
     EXPECT_TRUE(H->Host->GetEvents().empty());
 
-    button->SetPropertyValue("props_to_change", TVariant("../pic/visible=no\\nonsense=1"));
+    button->SetPropertyValue("props_to_change", TVariant("../pic/visible=0\\nonsense=1"));
     button->SetEnabled(true);
     button->SetVisible(true);
     H->Click({20, 20});
@@ -354,7 +354,7 @@ TEST_F(Controls, DisabledButtonUnderTheCursorSwitchesToSelectedWhenEnabled)
     EXPECT_TRUE(button->GetHover());
     EXPECT_TRUE(Shown("b/image_disabled"));
     EXPECT_FALSE(Shown("b/image_selected"));
-    button->SetPropertyValue("enabled", TVariant("yes"));
+    button->SetPropertyValue("enabled", TVariant("1"));
     EXPECT_TRUE(Shown("b/image_selected"));
     EXPECT_FALSE(Shown("b/image_disabled"));
 }

@@ -154,7 +154,11 @@ TEST(AttributeDeclarations, PropertiesGoDownToTheBaseAndBadValuesChangeNothing)
     EXPECT_EQ(w.Count, 6);
     EXPECT_TRUE(DeclKindList().Write(w, "level", TVariant(-5)));
     EXPECT_EQ(w.Level, 0) << "levels are clamped";
+    // Booleans by the Variant's conversion only: the attributes' "yes" is no value here.
+    const bool shown = w.Shown;
     EXPECT_TRUE(DeclKindList().Write(w, "shown", TVariant("yes"), EPropertyOrder::AfterAliases));
+    EXPECT_EQ(w.Shown, shown);
+    EXPECT_TRUE(DeclKindList().Write(w, "shown", TVariant("True"), EPropertyOrder::AfterAliases));
     EXPECT_TRUE(w.Shown);
 
     const std::vector<std::string> names = DeclKindList().Names();

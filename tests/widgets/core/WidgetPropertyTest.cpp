@@ -105,6 +105,31 @@ TEST_F(WidgetProperty, BadValuesKeepThePropertyAsItWas)
     EXPECT_EQ(box->GetAnchorLeft(), 1.5);
 }
 
+// Boolean properties take the Variant's own conversion: "True"/"False" in any case and numbers.
+// The attributes' "yes" and "no" are no Booleans there: the write is discarded.
+TEST_F(WidgetProperty, BooleanPropertiesConvertTheRuntimesWayOnly)
+{
+    ASSERT_TRUE(H->Load(kPropertyTree));
+    IWidgetPtr plain = H->Widget("plain");
+    const struct {
+        const char* text;
+        bool converts;
+        bool value;
+    } rows[] = {{"yes", false, false}, {"no", false, false}, {"Yes", false, false}, {"True", true, true},
+                {"false", true, false}, {"1", true, true},     {"0", true, false},   {"-1", true, true}};
+    for (const char* name : {"visible", "paused", "mousestop", "dead"}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(name) + " := " + row.text);
+            for (const bool before : {false, true}) {
+                plain->SetPropertyValue(name, TVariant(before));
+                ASSERT_EQ(plain->GetPropertyValue(name).AsBoolean(), before);
+                plain->SetPropertyValue(name, TVariant(std::string(row.text)));
+                EXPECT_EQ(plain->GetPropertyValue(name).AsBoolean(), row.converts ? row.value : before);
+            }
+        }
+    }
+}
+
 TEST_F(WidgetProperty, PathWritesReachOtherWidgets)
 {
     ASSERT_TRUE(H->Load(kPropertyTree));

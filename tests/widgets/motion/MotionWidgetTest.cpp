@@ -118,8 +118,9 @@ TEST_F(Movers, RectanglesFillTheirWholeAreaAlsoWhenResized)
     EXPECT_EQ(H->Pixel(40, 10), 0xFF000000u);
 
     const std::int32_t color = rect->GetPropertyValue("color").AsInteger();
-    rect->SetPropertyValue("color", TVariant(IInterfacePtr(std::make_shared<TSurface>())));
-    EXPECT_EQ(rect->GetPropertyValue("color").AsInteger(), color) << "an interface is no colour";
+    EXPECT_THROW(rect->SetPropertyValue("color", TVariant(IInterfacePtr(std::make_shared<TSurface>()))), EConvertError)
+        << "an interface is no text: the error reaches the writer";
+    EXPECT_EQ(rect->GetPropertyValue("color").AsInteger(), color);
     rect->SetPropertyValue("color", TVariant("$80FF0000"));
     EXPECT_EQ(rect->GetPropertyValue("color").AsInteger(), static_cast<std::int32_t>(0x80FF0000u));
 

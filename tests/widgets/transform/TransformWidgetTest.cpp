@@ -571,8 +571,9 @@ TEST_F(TransformWidgets, MaskedWidgetShowsItsInnerWidgetWhereTheMaskHasAnyOpacit
     EXPECT_EQ(AlphaRow(t->GetCacheSurface(), 0), (std::vector<int>{0, 255, 255, 0})) << "alpha 1 lets all through";
     EXPECT_EQ(ColorToARGB(t->GetCacheSurface()->GetPixel(1, 0)), 0xFFFF0000u);
 
-    t->SetPropertyValue("need_to_repaint", "not a Boolean");
-    EXPECT_FALSE(t->GetNeedToRepaint()) << "a value that does not convert is discarded, not raised";
+    // A kind that adds no properties lets the flag's conversion error reach the writer.
+    EXPECT_THROW(t->SetPropertyValue("need_to_repaint", "not a Boolean"), EConvertError);
+    EXPECT_FALSE(t->GetNeedToRepaint());
     EXPECT_EQ(SavedAttr(t, "resourcename"), "star");
 
     auto other = Load<TMaskedSurfaceWidget>("masked_widget", R"(resourcename="plain")", Box(4, 1));
