@@ -226,8 +226,13 @@ void TDemoMiniGameBench::UpdateStartText()
 {
     if (m_startText && !m_startText->GetDead())
         return;
+    const bool ended = m_startText != nullptr;
     m_startText.reset();
     m_startHold.Release();
+    // The game takes the pointer where it stands, as a move would: a sight that follows the mouse
+    // shows there at once, in place of the cursor the text left.
+    if (ended)
+        GetWidgetByPos(GetCursorPos());
 }
 
 void TDemoMiniGameBench::EndStartText()

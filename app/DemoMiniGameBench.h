@@ -55,7 +55,7 @@ private:
     void KillGame();
     // The game's start text and its hold, or nothing for a game without an instruction.
     void ShowStartText();
-    // The hold ends once the text has gone.
+    // The hold ends once the text has gone, and the game takes the pointer where it stands.
     void UpdateStartText();
     // The start text taken away at once and the game let go.
     void EndStartText();

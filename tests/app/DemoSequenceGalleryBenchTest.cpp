@@ -11,6 +11,7 @@
 #include "tests/app/BenchSupport.h"
 #include "tests/app/FrameInk.h"
 #include "tests/app/GlyphInk.h"
+#include "tests/app/PointerInk.h"
 #include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/GalleryMoves.h"
 
@@ -119,6 +120,26 @@ TEST_F(SequenceGalleryBench, TheTargetsAreShotToMaxscoreThenRestartedAndSkipped)
     ExpectEnded(TBenchStatus::bs_Won);
     RestartAndSkip();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The gallery's start text clicked where it stands over the board: from the first frame without the
+// text, and in the frames after while the mouse stays, the crosshair alone is the pointer.
+TEST_F(SequenceGalleryBench, TheCrosshairAloneIsThePointerFromTheStartTextsClick)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_gallery", false));
+    const auto bench = Bench();
+    ASSERT_TRUE(bench);
+    const IWidgetPtr text = bench->StartText();
+    ASSERT_TRUE(text);
+    const TPoint at = Run->Centre(text->GetName());
+    Run->QueueClick(at);
+    ASSERT_TRUE(Run->FramesUntil([&] { return !bench->StartText(); }, 10));
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_TRUE(CrosshairAt(*Run, at)) << "frame " << frame;
+        EXPECT_EQ(JoinedPictures(CursorPicturesAt(*Run, at)), "") << "frame " << frame;
+        Run->Frame();
+    }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "tests/app/GlyphInk.h"
 #include "tests/app/MiniGameSolve.h"
 #include "tests/app/PlayStart.h"
+#include "tests/app/PointerInk.h"
 #include "tests/app/SceneClicks.h"
 #include "tests/app/SceneDrawn.h"
 #include "tests/app/SolvedLine.h"
@@ -249,8 +250,11 @@ const std::vector<std::pair<std::string, std::vector<TRoomGame>>>& Rooms()
     return rooms;
 }
 
-// In the third games room's view the gallery's crosshair is drawn with its middle on the pointer
-// wherever the pointer goes over the board, and no pointer beside it.
+// In the third games room's view the gallery's crosshair alone is drawn with its middle on the
+// pointer from the first move onto the board on, each point reached in one move and seen in that
+// move's frame: over the whole board, its corner included, and back onto it from the view beside
+// it, where the arrow alone is the pointer. Once the game is skipped the arrow is the pointer over
+// the board as well.
 TEST_F(DemoStoryGames, TheGallerysCrosshairStandsOnThePointer)
 {
     StartRoomInView("games_room_c", "gallery");
@@ -259,15 +263,33 @@ TEST_F(DemoStoryGames, TheGallerysCrosshairStandsOnThePointer)
     const IWidgetPtr board = Run->Widget("GS_Game", "approaches_group/view_gallery/minigame_gallery/board");
     ASSERT_TRUE(board);
     const TPoint centre = WidgetScreenCentre(board);
-    for (const TPoint offset : {TPoint{40, 20}, TPoint{250, 120}, TPoint{-200, -100}}) {
-        // The pointer moved there as a hand moves it, in a few steps.
-        const TPoint at{centre.X + offset.X, centre.Y + offset.Y};
-        for (const int step : {12, 6, 0})
-            Run->MoveTo(TPoint{at.X + step, at.Y + step});
-        Run->Frames(2);
-        EXPECT_EQ(Run->PictureMismatches("img_crosshair", TPoint{at.X - 24, at.Y - 24}), 0) << at.X << "," << at.Y;
-        const auto cursor = Run->Game()->GetCursors()->GetCurrentCursor();
-        EXPECT_FALSE(cursor && cursor->GetWidget()) << "a pointer beside the crosshair at " << at.X << "," << at.Y;
+    const int right = board->GetWidth() / 2, down = board->GetHeight() / 2;
+    struct TAim {
+        TPoint Offset;
+        bool OnBoard;
+    };
+    // The first is the first move after the view opened.
+    for (const TAim aim : {TAim{{40, 20}, true}, TAim{{250, 120}, true}, TAim{{-200, -100}, true},
+                           TAim{{-right + 1, -down + 1}, true}, TAim{{-right - 100, 0}, false},
+                           TAim{{-right + 2, 10}, true}, TAim{{-right - 10, 0}, false},
+                           TAim{{right - 30, down - 2}, true}}) {
+        const TPoint at{centre.X + aim.Offset.X, centre.Y + aim.Offset.Y};
+        Run->MoveTo(at);
+        const std::string where = std::to_string(at.X) + "," + std::to_string(at.Y);
+        EXPECT_EQ(CrosshairAt(*Run, at), aim.OnBoard) << where;
+        if (aim.OnBoard)
+            EXPECT_EQ(JoinedPictures(CursorPicturesAt(*Run, at)), "") << "a pointer beside the crosshair at " << where;
+        else
+            EXPECT_EQ(Run->CursorMismatch(at), "") << where;
+    }
+    Run->ClickWidget("ui_group/button_skip/button/text");
+    const IWidgetPtr game = Game("gallery", "minigame_gallery");
+    ASSERT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(game, "win", false); }, 50));
+    Run->Frames(2);
+    for (const TPoint at : {TPoint{centre.X - right - 100, centre.Y}, centre}) {
+        Run->MoveTo(at);
+        EXPECT_FALSE(CrosshairAt(*Run, at)) << at.X << "," << at.Y;
+        EXPECT_EQ(Run->CursorMismatch(at), "") << "after the skip at " << at.X << "," << at.Y;
     }
 }
 

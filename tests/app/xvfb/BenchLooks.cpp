@@ -4,6 +4,7 @@
 
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Random.h"
+#include "framework/GameCursors.h"
 #include "minigames/MoverWidget.h"
 #include "minigames/PuzzleWidget.h"
 #include "minigames/RingRules.h"
@@ -452,6 +453,11 @@ void LookShootingGallery(TXvfbRun& run)
     auto game = OpenGame<TShootingGalleryWidget>(run, "bench_gallery", "button_game_gallery");
     if (!game)
         return;
+    // Begun by the click on its start text, the mouse still there: the crosshair alone is the pointer.
+    const ICursorPtr cursor = run.Game()->GetCursors()->GetCurrentCursor();
+    const IWidgetPtr crosshair = game->GetWidget("crosshair");
+    run.Check(!(cursor && cursor->GetWidget()) && crosshair && crosshair->GetVisible(),
+              "the gallery's start text clicked: no crosshair, or a pointer beside it");
     run.Frames(30);
     run.Screenshot("gallery_start");
     // Aimed: the crosshair at the pointer over the board, the pointer hidden.

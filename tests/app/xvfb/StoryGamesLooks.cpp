@@ -1,11 +1,13 @@
 // The story's games rooms on the real window, started from the diary: a close-up view with its
-// mini-game and the skip button, match three and the pyramid as first drawn, the magnifying glass's
-// screen over its room and the untangle of that room.
+// mini-game and the skip button, match three and the pyramid as first drawn, the gallery's crosshair
+// at the first move onto its board, the magnifying glass's screen over its room and the untangle of
+// that room.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/core/Variant.h"
+#include "framework/GameCursors.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/SceneClicks.h"
@@ -127,6 +129,19 @@ void LookStoryGames(TXvfbRun& run)
     if (!StoryLookStart(run, "games_room_b") || !StoryLookOpenView(run, "pyramid"))
         return;
     run.Screenshot("story_games_pyramid");
+    run.Game()->Hide(StoryLookPlay(run), nullptr);
+    run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200);
+    run.Frames(30);
+    // Room C's gallery: the first move onto its board shows the crosshair alone.
+    if (!StoryLookStart(run, "games_room_c") || !StoryLookOpenView(run, "gallery"))
+        return;
+    const TPoint board = run.Centre("approaches_group/view_gallery/minigame_gallery/board");
+    run.MoveTo(TPoint{board.X + 40, board.Y + 20});
+    const ICursorPtr cursor = run.Game()->GetCursors()->GetCurrentCursor();
+    const IWidgetPtr crosshair = run.Widget("GS_Game", "approaches_group/view_gallery/minigame_gallery/crosshair");
+    run.Check(!(cursor && cursor->GetWidget()) && crosshair && crosshair->GetVisible(),
+              "the first move onto the gallery's board: no crosshair, or a pointer beside it");
+    run.Screenshot("story_games_gallery_aim");
     run.Game()->Hide(StoryLookPlay(run), nullptr);
     run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200);
     run.Frames(30);
