@@ -246,16 +246,7 @@ protected:
         ASSERT_TRUE(SettledOn("GS_Diary"));
         const IUserGameDataPtr data = Diary()->GetUserGameData();
         const IUGDCasePtr first = data->GetCurrentCase();
-        for (const char* name : {"stage_one", "stage_two"}) {
-            const IUGDStagePtr stage = first->GetStages()->GetItems(TVariant(name));
-            for (int i = 0; i < stage->GetTasks()->GetCount(); ++i)
-                stage->GetTasks()->GetItems(TVariant(std::int32_t{i}))->SetCompleted(true);
-            stage->SetCompleted(true);
-        }
-        first->SetParam("currentstage", TVariant("stage_three"));
-        const IUGDStagePtr third = first->GetStages()->GetItems(TVariant("stage_three"));
-        if (!startScreen)
-            third->SetParam("show_start_screen", TVariant("no"));
+        const IUGDStagePtr third = MoveToTheThirdStage(first, startScreen);
         for (const std::string& name : played)
             third->GetTasks()->GetItems(TVariant(name))->SetCompleted(true);
         for (int s = 0; withIcons && s < first->GetStages()->GetCount(); ++s) {

@@ -631,16 +631,7 @@ TEST_P(DemoPassages, TheRoomChoicesPassagesAreMixesOfTheirScreens)
     Press("button_start", "GS_Diary");
     const auto diary = std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(Run->Screen("GS_Diary"));
     ASSERT_TRUE(diary);
-    const IUGDCasePtr first = diary->GetUserGameData()->GetCurrentCase();
-    for (const char* name : {"stage_one", "stage_two"}) {
-        const IUGDStagePtr stage = first->GetStages()->GetItems(TVariant(name));
-        for (int i = 0; i < stage->GetTasks()->GetCount(); ++i)
-            stage->GetTasks()->GetItems(TVariant(std::int32_t{i}))->SetCompleted(true);
-        stage->SetCompleted(true);
-    }
-    first->SetParam("currentstage", TVariant("stage_three"));
-    const IUGDStagePtr third = first->GetStages()->GetItems(TVariant("stage_three"));
-    third->SetParam("show_start_screen", TVariant("no"));
+    MoveToTheThirdStage(diary->GetUserGameData()->GetCurrentCase(), false);
     diary->GetUserGameData()->AddMatchedClients("anna");
     diary->GetUserGameData()->AddMatchedClients("clara");
     Press("button_back", "GS_Main");

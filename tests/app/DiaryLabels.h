@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/core/Variant.h"
+#include "model/SceneInterfaces.h"
 #include "widgets/core/WidgetInterfaces.h"
 
 // The plain label of a task, or its selected label; nothing when the diary has none.
@@ -28,4 +29,21 @@ std::string DiaryLabelPath(const TRun& run, const std::string& task, bool select
 {
     const IWidgetPtr label = DiaryLabel(run, task, selected);
     return "page_tasks/labels_group/" + (label ? label->GetName() : "(no label of " + task + ")");
+}
+
+// The first case moved on to its third stage: the first two stages and all their tasks completed;
+// without its start screen when asked.
+inline IUGDStagePtr MoveToTheThirdStage(const IUGDCasePtr& first, bool startScreen)
+{
+    for (const char* name : {"stage_one", "stage_two"}) {
+        const IUGDStagePtr stage = first->GetStages()->GetItems(TVariant(name));
+        for (int i = 0; i < stage->GetTasks()->GetCount(); ++i)
+            stage->GetTasks()->GetItems(TVariant(std::int32_t{i}))->SetCompleted(true);
+        stage->SetCompleted(true);
+    }
+    first->SetParam("currentstage", TVariant("stage_three"));
+    const IUGDStagePtr third = first->GetStages()->GetItems(TVariant("stage_three"));
+    if (!startScreen)
+        third->SetParam("show_start_screen", TVariant("no"));
+    return third;
 }
