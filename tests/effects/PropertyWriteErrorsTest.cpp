@@ -62,10 +62,14 @@ TEST_F(PropertyWriteErrors, AConversionErrorReachesTheWriterOnlyWhereTheKindPass
             EXPECT_NO_THROW(widget->SetPropertyValue(row.property, row.bad));
         }
         EXPECT_EQ(VarToStr(widget->GetPropertyValue(row.property)), before) << "the property keeps its value";
-        // Through a path the owner's write discards it.
+        EXPECT_EQ(capture.Count(), 0) << capture.Text();
+        // Through a path the owner's write discards it, with a line naming the property.
         EXPECT_NO_THROW(H->Root()->SetPropertyValue(std::string("w/") + row.property, row.bad));
         EXPECT_EQ(VarToStr(widget->GetPropertyValue(row.property)), before);
-        EXPECT_EQ(capture.Count(), 0) << capture.Text();
+        EXPECT_EQ(capture.Count(), row.raises ? 1 : 0) << capture.Text();
+        if (row.raises) {
+            EXPECT_TRUE(capture.Contains("w/" + std::string(row.property))) << capture.Text();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -88,6 +89,10 @@ IHierStoragePtr ReadFile(const std::string& file, const std::string& element = "
 inline constexpr const char* LevelTemplatesFile = "data\\widgets\\level_templates.xml";
 // The screen that holds the mini-games' content.
 inline constexpr const char* BenchScreenFile = "data\\screens\\GS_MiniGameBench.xml";
+
+// Runs the load, keeping in reports each line it reports while it runs, and a failure that ends it
+// as "<what> failed to load: <why>".
+void CollectLoadReports(const std::string& what, const std::function<void()>& load, std::vector<std::string>& reports);
 
 // Registers the classes the loaders create (once per process).
 void RegisterClasses();

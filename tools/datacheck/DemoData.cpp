@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -165,6 +166,18 @@ TDemoData LoadDemoData()
         if (DataCheck::ReadFile(file))
             data.LanguageFiles.push_back(file);
     return data;
+}
+
+void CollectLoadReports(const std::string& what, const std::function<void()>& load, std::vector<std::string>& reports)
+{
+    const Diagnostics::TSink previous =
+        Diagnostics::SetSink([&](TDiagLevel, std::string_view text) { reports.emplace_back(text); });
+    try {
+        load();
+    } catch (...) {
+        reports.push_back(what + " failed to load: " + Diagnostics::CurrentExceptionText());
+    }
+    Diagnostics::SetSink(previous);
 }
 
 }  // namespace DataCheck

@@ -73,15 +73,8 @@ bool AliasesNext(const IHierStoragePtr& widget)
 // what its loading reports is kept.
 IWidgetPtr MakeGame(const IWidgetFactoryPtr& factory, std::vector<std::string>& reports)
 {
-    const Diagnostics::TSink previous =
-        Diagnostics::SetSink([&](TDiagLevel, std::string_view text) { reports.emplace_back(text); });
     IWidgetPtr game;
-    try {
-        game = factory->CreateWidget(nullptr);
-    } catch (...) {
-        reports.push_back("the game failed to load: " + Diagnostics::CurrentExceptionText());
-    }
-    Diagnostics::SetSink(previous);
+    DataCheck::CollectLoadReports("the game", [&] { game = factory->CreateWidget(nullptr); }, reports);
     return game;
 }
 

@@ -109,11 +109,14 @@ private:
     {
         if (!SameText(Attr(node, u"type"), "flash_scenario"))
             return;
-        const std::vector<std::string> names = Split(Attr(node, u"properties"));
-        const std::vector<std::string> values = Split(Attr(node, u"value"));
+        const TOneArrayOfString names = Pieces(Attr(node, u"properties"), ';');
+        const TOneArrayOfString values = Pieces(Attr(node, u"value"), ';');
         for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
             const std::size_t colon = values[i].find(':');
-            if (colon == std::string::npos || values[i].substr(0, colon).find("str") == std::string::npos)
+            if (colon == std::string::npos || colon == 0)
+                continue;
+            const TOneArrayOfString flags = Pieces(values[i].substr(0, colon), '_');
+            if (std::find(flags.begin(), flags.end(), "str") == flags.end())
                 continue;
             const std::string body = values[i].substr(colon + 1);
             if (IsBooleanProperty(names[i]) && !ConvertsToBoolean(body))
@@ -130,19 +133,12 @@ private:
             Say("command " + Quoted(Attr(node, u"name")), "\"value\"", property, value);
     }
 
-    static std::vector<std::string> Split(const std::string& text)
+    // Split as the flash scenario splits its lists: blanks trimmed, empty pieces skipped.
+    static TOneArrayOfString Pieces(const std::string& text, char delimiter)
     {
-        std::vector<std::string> pieces;
-        std::string piece;
-        for (const char c : text + ";") {
-            if (c == ';') {
-                pieces.push_back(piece);
-                piece.clear();
-            } else {
-                piece += c;
-            }
-        }
-        return pieces;
+        TOneArrayOfString list;
+        list.resize(static_cast<std::size_t>(std::max(Routines::LF_Token(text, list, delimiter), 0)));
+        return list;
     }
 
     std::string m_file;

@@ -68,14 +68,7 @@ std::shared_ptr<TAppearanceEffectWidget> LoadWindow(const IHierStoragePtr& windo
 {
     auto root = TAbstractObject::Create<TAppearanceEffectWidget>();
     std::vector<std::string> reports;
-    const Diagnostics::TSink previous =
-        Diagnostics::SetSink([&](TDiagLevel, std::string_view text) { reports.emplace_back(text); });
-    try {
-        LoadItemFromStorage(root, window);
-    } catch (...) {
-        reports.push_back("the window failed to load: " + Diagnostics::CurrentExceptionText());
-    }
-    Diagnostics::SetSink(previous);
+    DataCheck::CollectLoadReports("the window", [&] { LoadItemFromStorage(root, window); }, reports);
     for (const std::string& report : reports)
         out.push_back({"screens", file, "window", report});
     root->SetVisible(true);

@@ -214,12 +214,18 @@ void TAbstractWidget::SetPropertyValue(const std::string& name, const TVariant& 
         // The kind's own property that passes its conversion error on: it reaches the writer.
         throw EConvertError(WidgetRoutines::PropertyPlace(*this, name) + ": " + error.what());
     } catch (const EConvertError&) {
-        // A value that does not convert is discarded; the property keeps its value. So is what a
-        // path or an alias write passes on.
+        // A value that does not convert is discarded; the property keeps its value.
     } catch (...) {
         Diagnostics::Warning("widget '" + GetFullName() + "': writing '" + name +
                              "' failed: " + Diagnostics::CurrentExceptionText());
     }
+}
+
+// An error a property passed on, discarded by a write through a path or an alias.
+void TAbstractWidget::ReportDiscardedWrite(const std::string& name)
+{
+    Diagnostics::Warning("widget '" + GetFullName() + "': writing '" + name +
+                         "' discarded: " + Diagnostics::CurrentExceptionText());
 }
 
 void TAbstractWidget::WritePropertyUnchecked(const std::string& name, const TVariant& value)
@@ -228,8 +234,13 @@ void TAbstractWidget::WritePropertyUnchecked(const std::string& name, const TVar
     if (slash != std::string::npos && slash + 1 < name.size()) {
         std::string first, rest;
         WidgetRoutines::SplitName(name, first, rest);
-        if (IWidgetPtr widget = GetWidget(first))
-            widget->SetPropertyValue(rest, value);
+        if (IWidgetPtr widget = GetWidget(first)) {
+            try {
+                widget->SetPropertyValue(rest, value);
+            } catch (const EConvertError&) {
+                ReportDiscardedWrite(name);
+            }
+        }
         return;
     }
     const TWidgetAttributes& attributes = Attributes();
@@ -313,7 +324,7 @@ bool TAbstractWidget::WriteAlias(const std::string& name, const TVariant& value)
         try {
             SetPropertyValue(alias, value);
         } catch (const EConvertError&) {
-            // Discarded within the write of the alias; the others are still written.
+            ReportDiscardedWrite(alias);  // the others are still written
         }
     }
     return true;

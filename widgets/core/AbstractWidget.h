@@ -243,4 +243,5 @@ private:
     bool ReadAlias(const std::string& name, TVariant& value);
     bool WriteAlias(const std::string& name, const TVariant& value);
     void WritePropertyUnchecked(const std::string& name, const TVariant& value);
+    void ReportDiscardedWrite(const std::string& name);
 };
