@@ -138,15 +138,7 @@ void LookDiary(TXvfbRun& run)
     if (!run.Check(held && held->GetCurrentCase(), "no story"))
         return;
     const IUGDCasePtr current = held->GetCurrentCase();
-    for (const char* name : {"stage_one", "stage_two"}) {
-        const IUGDStagePtr stage = current->GetStages()->GetItems(TVariant(name));
-        for (int i = 0; i < stage->GetTasks()->GetCount(); ++i)
-            stage->GetTasks()->GetItems(TVariant(std::int32_t{i}))->SetCompleted(true);
-        stage->SetCompleted(true);
-    }
-    current->SetParam("currentstage", TVariant("stage_three"));
-    const IUGDStagePtr third = current->GetStages()->GetItems(TVariant("stage_three"));
-    third->SetParam("show_start_screen", TVariant("no"));
+    const IUGDStagePtr third = MoveToTheThirdStage(current, false);
     held->AddMatchedClients("clara");
     // The longest list (ten rows) with the letter's scene choice, both places still open.
     if (!run.Check(again(), "the diary does not come back"))
