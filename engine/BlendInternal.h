@@ -156,7 +156,9 @@ struct TSimdRows {
         const Vec low = V::Set32(0x00FF00FF), high = V::Set32(static_cast<int>(0xFF00FF00u)), green = V::Set32(0xFF00);
         ForEachVector(count, [&](int i, int n) {
             const Vec s = Load(src + i, n), d = Load(dst + i, n);
-            if (V::AllOnes(V::CmpEq32(V::And(s, alphaMask), zero))) {
+            // The mix leaves a clear source's pixels as they are; passing a clear vector by pays
+            // only where the vectors are wide, for four or eight pixels the test costs more.
+            if (V::N > 8 && V::AllOnes(V::CmpEq32(V::And(s, alphaMask), zero))) {
                 Store(dst + i, V::Or(d, alphaMask), n);
                 return;
             }

@@ -469,6 +469,7 @@ void TAbstractWidget::Init(const IWidgetOwnerPtr& owner)
 {
     WakeQuiet();
     m_owner = owner;
+    m_ownerRaw = owner.get();
     RedefineParams();
     if (m_function) {
         m_function->Init(nullptr);
@@ -484,6 +485,7 @@ void TAbstractWidget::Done()
     if (m_function)
         m_function->Done();
     m_owner.reset();
+    m_ownerRaw = nullptr;
 }
 
 void TAbstractWidget::Refresh()

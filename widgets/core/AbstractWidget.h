@@ -189,6 +189,9 @@ protected:
     }
     // The owner, or nothing; widgets use it only while attached.
     IWidgetOwnerPtr Owner() const { return m_owner.lock(); }
+    // The owner uncounted, or nothing: for a call that cannot end it (the frame passes run on
+    // the tree's one thread), without the locked step of making a counted pointer.
+    IWidgetOwner* OwnerUncounted() const { return m_owner.expired() ? nullptr : m_ownerRaw; }
     // The owner's engine, or nothing.
     std::shared_ptr<IEngine> OwnerEngine() const;
     // The owner's window, or nothing.
@@ -196,6 +199,7 @@ protected:
 
     bool m_visualPropsChanged = false;
     std::weak_ptr<IWidgetOwner> m_owner;  // never owns; cleared by Done
+    IWidgetOwner* m_ownerRaw = nullptr;     // what m_owner points at, read while it lives
     bool m_dead = false;
     bool m_paused = false;
     bool m_updated = false;

@@ -100,7 +100,7 @@ void TVisualWidget::AfterUpdate(bool leaving, bool arriving)
     if (!leaving && !arriving && !m_firstAfterUpdate && !m_geometryChanged && !GetVisualPropsChanged() &&
         GetVisible() == m_previousVisible)
         return;
-    IWidgetOwnerPtr owner = Owner();
+    IWidgetOwner* owner = OwnerUncounted();
     if (!owner)
         return;
     bool visible = GetVisible();

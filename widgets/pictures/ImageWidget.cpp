@@ -125,7 +125,8 @@ void TImageWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x
 {
     if (!surface)
         return;
-    std::shared_ptr<IImageResource> resource = GetResource();
+    std::shared_ptr<IImageResource> held;
+    IImageResource* resource = FindImage(held);
     ISurfacePtr picture = resource ? resource->GetSurface() : nullptr;
     if (!picture)
         return;  // a group not loaded yet or freed is ordinary: nothing is drawn

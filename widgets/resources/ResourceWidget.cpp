@@ -48,6 +48,17 @@ void TResourceWidget::Done()
     TSingleWidget::Done();
 }
 
+IImageResource* TResourceWidget::FindImage(std::shared_ptr<IImageResource>& held)
+{
+    // The engine found last is the one held (Init and Done forget every lookup); while it lives
+    // and its generation holds, it still keeps what was found.
+    if (m_foundGeneration != 0 && !m_engine.expired() && m_foundEngine->GetResourceGeneration() == m_foundGeneration &&
+        m_resourceName == m_foundName)
+        return m_foundImage;
+    held = GetResource();
+    return held.get();
+}
+
 std::shared_ptr<IImageResource> TResourceWidget::GetResource()
 {
     std::shared_ptr<IEngine> engine = m_engine.lock();

@@ -26,6 +26,9 @@ public:
     // The engine's image resource of that name; nothing before Init, without such a resource, or
     // when the name belongs to a resource of another kind.
     std::shared_ptr<IImageResource> GetResource();
+    // The same image, uncounted where the last lookup stands (valid while the engine's resources
+    // stay as they are: no load or free, so for one draw at most), else looked up and held in held.
+    IImageResource* FindImage(std::shared_ptr<IImageResource>& held);
 
     const std::string& GetResourceName() const { return m_resourceName; }
 
@@ -37,7 +40,7 @@ private:
     // The last lookup: the name, engine and generation it was made for, and what it found (the
     // image part: the conversion is a dynamic cast, too slow for every draw). Owns nothing.
     std::string m_foundName;
-    const IEngine* m_foundEngine = nullptr;
+    IEngine* m_foundEngine = nullptr;
     std::uint64_t m_foundGeneration = 0;
     std::weak_ptr<IResource> m_foundResource;
     IImageResource* m_foundImage = nullptr;
