@@ -99,6 +99,21 @@ inline void PrefetchRow(const TRGBQuad* row, int count)
     __builtin_prefetch(p + bytes - 1, 1);
 }
 
+// row(y) for each y of height rows, top to bottom, the destination row dstRow(y) (count pixels)
+// asked for eight rows ahead.
+template <class DstRow, class Row>
+inline void ForEachRowAhead(int height, int count, DstRow dstRow, Row row)
+{
+    constexpr int ahead = 8;
+    for (int y = 0; y < ahead && y < height; ++y)
+        PrefetchRow(dstRow(y), count);
+    for (int y = 0; y < height; ++y) {
+        if (y + ahead < height)
+            PrefetchRow(dstRow(y + ahead), count);
+        row(y);
+    }
+}
+
 std::uint8_t Saturate(int min, int max, int value);
 
 // Scalar reference rows. `level` is the transparency level L (the fills of the modes take

@@ -12,12 +12,12 @@ using TRows = TSimdRows<TAvx2>;
 
 TCopyLine GetCopyLineAvx2(TCopyLineKind kind)
 {
-    return SimdCopyLine<TRows>(kind);
+    return SimdCopy<TRows>(kind).line;
 }
 
 TCopyRows GetCopyRowsAvx2(TCopyLineKind kind)
 {
-    return SimdCopyRows<TRows>(kind);
+    return SimdCopy<TRows>(kind).rows;
 }
 
 TFillLine GetFillLineAvx2(TFillLineKind kind)

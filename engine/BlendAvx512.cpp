@@ -96,12 +96,12 @@ struct TRows {
 
 TCopyLine GetCopyLineAvx512(TCopyLineKind kind)
 {
-    return SimdCopyLine<TRows>(kind);
+    return SimdCopy<TRows>(kind).line;
 }
 
 TCopyRows GetCopyRowsAvx512(TCopyLineKind kind)
 {
-    return SimdCopyRows<TRows>(kind);
+    return SimdCopy<TRows>(kind).rows;
 }
 
 TFillLine GetFillLineAvx512(TFillLineKind kind)

@@ -53,20 +53,14 @@ inline void StorePartial128(TRGBQuad* p, __m128i v, int n)
     }
 }
 
-// row(s, d) for each of height rows (count > 0 pixels each), top to bottom, the destination's rows
-// asked for a few rows ahead.
+// row(s, d) for each of height rows (count > 0 pixels each) lying a stride apart, top to bottom.
 template <class F>
 inline void ForEachRow(const TRGBQuad* src, std::ptrdiff_t srcStride, TRGBQuad* dst, std::ptrdiff_t dstStride,
                        int count, int height, F row)
 {
-    constexpr int ahead = 8;
-    for (int y = 0; y < ahead && y < height; ++y)
-        PrefetchRow(dst + y * dstStride, count);
-    for (int y = 0; y < height; ++y) {
-        if (y + ahead < height)
-            PrefetchRow(dst + (y + ahead) * dstStride, count);
-        row(src + y * srcStride, dst + y * dstStride);
-    }
+    ForEachRowAhead(
+        height, count, [&](int y) { return dst + y * dstStride; },
+        [&](int y) { row(src + y * srcStride, dst + y * dstStride); });
 }
 
 // V supplies: Vec, N (pixels per vector), LoadPartial and StorePartial (the first n < N pixels) and the packed operations used below. Channels
@@ -236,23 +230,17 @@ struct TSimdRows {
                        [&](const TRGBQuad* s, TRGBQuad* d) { CopyAlphaChannelOpaque(s, d, count); });
     }
 
-    static void CopyAlphaChannelAndLevelRows(const TRGBQuad* src, std::ptrdiff_t srcStride, TRGBQuad* dst,
-                                             std::ptrdiff_t dstStride, int count, int height, std::uint8_t level,
-                                             bool dstAlpha)
-    {
-        if (count > 0)
-            ForEachRow(src, srcStride, dst, dstStride, count, height, [&](const TRGBQuad* s, TRGBQuad* d) {
-                CopyAlphaChannelAndLevel(s, d, count, level, dstAlpha);
-            });
-    }
-
-    static void CopyLevelRows(const TRGBQuad* src, std::ptrdiff_t srcStride, TRGBQuad* dst, std::ptrdiff_t dstStride,
-                              int count, int height, std::uint8_t level, bool dstAlpha)
+    // The rows of a kind through its row body Row.
+    template <TCopyLine Row>
+    static void RowsThrough(const TRGBQuad* src, std::ptrdiff_t srcStride, TRGBQuad* dst, std::ptrdiff_t dstStride,
+                            int count, int height, std::uint8_t level, bool dstAlpha)
     {
         if (count > 0)
             ForEachRow(src, srcStride, dst, dstStride, count, height,
-                       [&](const TRGBQuad* s, TRGBQuad* d) { CopyLevel(s, d, count, level, dstAlpha); });
+                       [&](const TRGBQuad* s, TRGBQuad* d) { Row(s, d, count, level, dstAlpha); });
     }
+    static constexpr TCopyRows CopyAlphaChannelAndLevelRows = RowsThrough<CopyAlphaChannelAndLevel>;
+    static constexpr TCopyRows CopyLevelRows = RowsThrough<CopyLevel>;
 
     static void FillFast(TRGBQuad color, const TRGBQuad*, TRGBQuad* dst, int count, std::uint8_t level,
                          bool dstAlpha)
@@ -449,34 +437,25 @@ struct TAvx2 {
 };
 #endif
 
-// The routines a SIMD level speeds up; nullptr for the rest, which fall back to scalar.
-template <class TRows>
-TCopyLine SimdCopyLine(TCopyLineKind kind)
-{
-    switch (kind) {
-    case cl_TransparencyLevel:
-        return TRows::CopyLevel;
-    case cl_AlphaChannel:
-        return TRows::CopyAlphaChannel;
-    case cl_AlphaChannelAndTransparencyLevel:
-        return TRows::CopyAlphaChannelAndLevel;
-    default:
-        return nullptr;
-    }
-}
+// The copy routines a SIMD level speeds up, a row's and a rectangle's; nullptr for the rest, which
+// fall back to scalar.
+struct TSimdCopy {
+    TCopyLine line = nullptr;
+    TCopyRows rows = nullptr;
+};
 
 template <class TRows>
-TCopyRows SimdCopyRows(TCopyLineKind kind)
+TSimdCopy SimdCopy(TCopyLineKind kind)
 {
     switch (kind) {
     case cl_TransparencyLevel:
-        return TRows::CopyLevelRows;
+        return {TRows::CopyLevel, TRows::CopyLevelRows};
     case cl_AlphaChannel:
-        return TRows::CopyAlphaChannelRows;
+        return {TRows::CopyAlphaChannel, TRows::CopyAlphaChannelRows};
     case cl_AlphaChannelAndTransparencyLevel:
-        return TRows::CopyAlphaChannelAndLevelRows;
+        return {TRows::CopyAlphaChannelAndLevel, TRows::CopyAlphaChannelAndLevelRows};
     default:
-        return nullptr;
+        return {};
     }
 }
 

@@ -46,12 +46,12 @@ using TRows = TSimdRows<TSse2>;
 
 TCopyLine GetCopyLineSse2(TCopyLineKind kind)
 {
-    return SimdCopyLine<TRows>(kind);
+    return SimdCopy<TRows>(kind).line;
 }
 
 TCopyRows GetCopyRowsSse2(TCopyLineKind kind)
 {
-    return SimdCopyRows<TRows>(kind);
+    return SimdCopy<TRows>(kind).rows;
 }
 
 TFillLine GetFillLineSse2(TFillLineKind kind)

@@ -362,16 +362,12 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
     }
     if (line) {
         // The row routines of the kinds without a rectangle routine, still with the rows asked for ahead.
-        constexpr int ahead = 8;
-        for (int y = 0; y < ahead && y < h; ++y)
-            PrefetchRow(m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left, w);
-        for (int y = 0; y < h; ++y) {
-            if (y + ahead < h)
-                PrefetchRow(m_lines[static_cast<std::size_t>(dst.Top + y + ahead)] + dst.Left, w);
+        const auto dstRow = [&](int y) { return m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left; };
+        ForEachRowAhead(h, w, dstRow, [&](int y) {
             const TRGBQuad* s = (plain ? plain->m_lines[static_cast<std::size_t>(src.Top + y)]
                                        : source->ScanLine(src.Top + y)) + src.Left;
-            line(s, m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left, w, level, m_alphaChannel);
-        }
+            line(s, dstRow(y), w, level, m_alphaChannel);
+        });
         return true;
     }
     for (int y = 0; y < h; ++y) {

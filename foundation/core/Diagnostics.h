@@ -30,7 +30,7 @@ void SetProgramName(std::string name);
 // (every Exception is one), "unknown error" otherwise or outside a catch block.
 std::string CurrentExceptionText();
 
-// Captures every reported line while it lives (tests); the previous sink comes back after.
+// Captures every reported line while it lives (tests, the data check); the previous sink comes back after.
 class TCapture {
 public:
     TCapture();

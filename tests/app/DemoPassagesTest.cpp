@@ -35,6 +35,7 @@
 #include "tools/imagefile/ImageFile.h"
 #include "tests/app/PlayClicks.h"
 #include "tests/app/PlayStart.h"
+#include "tests/app/PointerInk.h"
 #include "tests/app/StoryPlay.h"
 #include "tests/app/StoryFinale.h"
 
@@ -576,9 +577,7 @@ TEST_P(DemoPassages, TheBenchsGamesPassagesAreMixesOfTheirScreens)
         const IWidgetPtr sight = bench->HostedGame()->GetWidget("crosshair");
         if (sight && sight->GetVisible()) {
             // The gallery's crosshair, its middle on the mouse.
-            const TPoint mouse = Run->MouseAt();
-            EXPECT_EQ(Run->PictureMismatches("img_crosshair", TPoint{mouse.X - 24, mouse.Y - 24}), 0)
-                << entry.Template << ": the crosshair is not drawn at the mouse";
+            EXPECT_TRUE(CrosshairAt(*Run, Run->MouseAt())) << entry.Template << ": the crosshair is not drawn at the mouse";
             const auto cursor = Run->Game()->GetCursors()->GetCurrentCursor();
             EXPECT_FALSE(cursor && cursor->GetWidget()) << entry.Template << ": a cursor and a crosshair";
         } else {

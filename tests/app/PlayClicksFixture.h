@@ -123,13 +123,19 @@ protected:
         ASSERT_TRUE(panel);
         std::vector<std::string> left = LabEntries(VarToStr(play->GetUGDScene()->GetParam("ho_names")));
         ASSERT_FALSE(left.empty());
+        // A lab entry "group/object" names the widget "group_object".
+        const auto nameOf = [](std::string entry) {
+            if (const std::size_t slash = entry.find('/'); slash != std::string::npos)
+                entry[slash] = '_';
+            return entry;
+        };
+        const auto widgetOf = [&](const std::string& entry) { return play->FindNearWidgetByName(nullptr, nameOf(entry), ""); };
         for (int pass = 0; !left.empty() && pass < 20; ++pass) {
             std::vector<std::string> later;
             for (const std::string& entry : left) {
                 SCOPED_TRACE(entry);
-                std::string name = entry;
-                name[name.find('/')] = '_';
-                const IWidgetPtr widget = play->FindNearWidgetByName(nullptr, name, "");
+                const std::string name = nameOf(entry);
+                const IWidgetPtr widget = widgetOf(entry);
                 ASSERT_TRUE(widget);
                 const IWidgetPtr group = Supports<IWidget>(widget->GetOwner());
                 ASSERT_TRUE(group);
@@ -157,9 +163,8 @@ protected:
         }
         std::string unfound;
         for (const std::string& entry : left) {
-            std::string name = entry;
-            name[name.find('/')] = '_';
-            const IWidgetPtr widget = play->FindNearWidgetByName(nullptr, name, "");
+            // Only entries whose widget was found are left.
+            const IWidgetPtr widget = widgetOf(entry);
             unfound += " " + entry + (panel->IsObjActive(play->GetObjectDefFromWidget(widget)) ? "" : " (not in the panel)") +
                        (widget->GetMouseStop() ? "" : " (no mouse stop)") + (widget->GetVisible() ? "" : " (hidden)");
         }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/TitleConstants.h"
+#include "foundation/core/Diagnostics.h"
+#include "foundation/core/Error.h"
 #include "foundation/files/Cipher.h"
 #include "tests/support/TestSupport.h"
 #include "tools/datacheck/DataCheck.h"
@@ -1064,6 +1066,21 @@ TEST_F(DataCheckFixture, MissingFolderIsOneLine)
     std::ostringstream out;
     EXPECT_EQ(DataCheck::RunDataCheck(m_dir.File("none"), out), 1);
     EXPECT_NE(out.str().find("the application folder does not exist"), std::string::npos) << out.str();
+}
+
+// A load that reports and then fails: both lines are kept, in order, and the channel is given back.
+TEST(DataCheckLoadReports, ALoadsLinesAndTheFailureThatEndsItAreKept)
+{
+    Diagnostics::TCapture outer;
+    std::vector<std::string> reports;
+    DataCheck::CollectLoadReports("the window", [] {
+        Diagnostics::Warning("widget 'w': a line\nbroken in two");
+        throw EConvertError("no such kind");
+    }, reports);
+    EXPECT_EQ(reports, (std::vector<std::string>{"widget 'w': a line?broken in two",
+                                                 "the window failed to load: no such kind"}));
+    Diagnostics::Warning("after");
+    EXPECT_EQ(outer.Text(), "after");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -170,14 +171,25 @@ TDemoData LoadDemoData()
 
 void CollectLoadReports(const std::string& what, const std::function<void()>& load, std::vector<std::string>& reports)
 {
-    const Diagnostics::TSink previous =
-        Diagnostics::SetSink([&](TDiagLevel, std::string_view text) { reports.emplace_back(text); });
-    try {
-        load();
-    } catch (...) {
-        reports.push_back(what + " failed to load: " + Diagnostics::CurrentExceptionText());
+    std::string lines;
+    int count = 0;
+    {
+        Diagnostics::TCapture capture;
+        try {
+            load();
+        } catch (...) {
+            Diagnostics::Error(what + " failed to load: " + Diagnostics::CurrentExceptionText());
+        }
+        lines = capture.Text();
+        count = capture.Count();
     }
-    Diagnostics::SetSink(previous);
+    // The channel turns line breaks inside a line into "?", so the captured lines split exactly.
+    std::size_t start = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t end = std::min(lines.find('\n', start), lines.size());
+        reports.push_back(lines.substr(start, end - start));
+        start = end + 1;
+    }
 }
 
 }  // namespace DataCheck
