@@ -75,12 +75,33 @@ TFillLine GetFillLine(TCpuLevel level, TFillLineKind kind);
 // one by one through GetCopyLine's routine).
 TCopyRows GetCopyRows(TCpuLevel level, TCopyLineKind kind);
 
+// A picture with an alpha channel prepared for blending onto a surface without one, three planes
+// of one word per pixel: the products of blue and red with the pixel's alpha (16 bits each, red in
+// the upper half), the product of green with it (lower half), and the destination's weight
+// 256 - alpha in both halves. A channel then comes out as (d * weight + product) >> 8, which is the
+// alpha-channel row's rule; the alpha byte comes out 255.
+struct TPremixedRows {
+    const std::uint32_t* blueRed;
+    const std::uint32_t* green;
+    const std::uint32_t* weight;
+    std::ptrdiff_t stride;  // words from one row of a plane to the next
+};
+// The planes of count pixels.
+void PremixPixels(const TRGBQuad* src, int count, std::uint32_t* blueRed, std::uint32_t* green,
+                  std::uint32_t* weight);
+// height rows of count premixed pixels onto dst, each row of dst dstStride pixels after the one before.
+using TPremixRows = void (*)(const TPremixedRows& src, TRGBQuad* dst, std::ptrdiff_t dstStride, int count,
+                             int height);
+// The routine of a level; nullptr where the level has none (its alpha-channel rows then read the picture itself).
+TPremixRows GetPremixRows(TCpuLevel level);
+
 // Every routine of one level, looked up once.
 struct TBlendRows {
     TCpuLevel level;
     TCopyLine copy[cl_Count];
     TCopyRows copyRows[cl_Count];
     TFillLine fill[fl_Count];
+    TPremixRows premixRows;
 };
 const TBlendRows& GetBlendRows(TCpuLevel level);
 // The routines of the active level.

@@ -57,6 +57,7 @@ TBlendRows MakeRows(TCpuLevel level)
     }
     for (int kind = 0; kind < fl_Count; ++kind)
         rows.fill[kind] = GetFillLine(level, static_cast<TFillLineKind>(kind));
+    rows.premixRows = GetPremixRows(level);
     return rows;
 }
 
@@ -175,6 +176,15 @@ TCopyRows GetCopyRows(TCpuLevel level, TCopyLineKind kind)
         return GetCopyRowsAvx2(kind);
     if (level != TCpuLevel::Scalar && GetCopyLineSse2(kind))
         return GetCopyRowsSse2(kind);
+    return nullptr;
+}
+
+TPremixRows GetPremixRows(TCpuLevel level)
+{
+    // Only SSE2's own alpha rows are behind the premixed ones: the wider rows need no more
+    // instructions a pixel than the premixed ones, and read a quarter of the bytes.
+    if (level == TCpuLevel::Sse2)
+        return GetPremixRowsSse2();
     return nullptr;
 }
 

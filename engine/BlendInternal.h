@@ -22,6 +22,7 @@ TFillLine GetFillLineAvx512(TFillLineKind kind);
 TCopyRows GetCopyRowsSse2(TCopyLineKind kind);
 TCopyRows GetCopyRowsAvx2(TCopyLineKind kind);
 TCopyRows GetCopyRowsAvx512(TCopyLineKind kind);
+TPremixRows GetPremixRowsSse2();
 
 // Everything below has internal linkage so that each instruction set's file keeps its
 // own copy; the shared bodies must never be merged across the -mavx2 boundary.
@@ -228,6 +229,29 @@ struct TSimdRows {
         else
             ForEachRow(src, srcStride, dst, dstStride, count, height,
                        [&](const TRGBQuad* s, TRGBQuad* d) { CopyAlphaChannelOpaque(s, d, count); });
+    }
+
+    // Premixed pixels onto a destination without alpha: per channel (d * weight + product) >> 8,
+    // blue and red in their 16-bit lanes, green in the upper byte of its lane.
+    static void PremixedRows(const TPremixedRows& src, TRGBQuad* dst, std::ptrdiff_t dstStride, int count, int height)
+    {
+        if (count <= 0)
+            return;
+        const Vec alphaMask = V::Set32(static_cast<int>(0xFF000000u)), low = V::Set32(0x00FF00FF), green = V::Set32(0xFF00);
+        const auto plane = [](const std::uint32_t* p) { return reinterpret_cast<const TRGBQuad*>(p); };
+        ForEachRowAhead(
+            height, count, [&](int y) { return dst + y * dstStride; },
+            [&](int y) {
+                const std::ptrdiff_t row = y * src.stride;
+                const TRGBQuad *br = plane(src.blueRed + row), *g = plane(src.green + row), *w = plane(src.weight + row);
+                TRGBQuad* d = dst + y * dstStride;
+                ForEachVector(count, [&](int i, int n) {
+                    const Vec dv = Load(d + i, n), wv = Load(w + i, n);
+                    const Vec rb = V::Srl16_8(V::Add16(V::Mul16(V::And(dv, low), wv), Load(br + i, n)));
+                    const Vec gv = V::And(V::Add16(V::Mul16(V::Srl16_8(dv), wv), Load(g + i, n)), green);
+                    Store(d + i, V::Or(V::Or(rb, gv), alphaMask), n);
+                });
+            });
     }
 
     // The rows of a kind through its row body Row.

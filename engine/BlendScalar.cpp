@@ -132,6 +132,16 @@ void CopyLineWithAlphaChannel(const TRGBQuad* src, TRGBQuad* dst, int count, u8,
     }
 }
 
+void PremixPixels(const TRGBQuad* src, int count, std::uint32_t* blueRed, std::uint32_t* green, std::uint32_t* weight)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t a = src[i].rgbAlpha;
+        blueRed[i] = (src[i].rgbRed * a) << 16 | src[i].rgbBlue * a;
+        green[i] = src[i].rgbGreen * a;
+        weight[i] = (256 - a) << 16 | (256 - a);
+    }
+}
+
 void CopyLineWithAlphaChannelAndTransparencyLevel(const TRGBQuad* src, TRGBQuad* dst, int count, u8 level,
                                                   bool dstAlpha)
 {

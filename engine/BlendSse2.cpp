@@ -54,6 +54,11 @@ TCopyRows GetCopyRowsSse2(TCopyLineKind kind)
     return SimdCopy<TRows>(kind).rows;
 }
 
+TPremixRows GetPremixRowsSse2()
+{
+    return TRows::PremixedRows;
+}
+
 TFillLine GetFillLineSse2(TFillLineKind kind)
 {
     return SimdFillLine<TRows>(kind);

@@ -120,9 +120,10 @@ std::int32_t TFontSubstituteResource::GetHeight()
     return m_currentFont ? m_currentFont->GetHeight() : 0;
 }
 
-ISurfacePtr TFontSubstituteResource::GetSurface()
+const ISurfacePtr& TFontSubstituteResource::GetSurface()
 {
-    return m_currentFont ? m_currentFont->GetSurface() : nullptr;
+    static const ISurfacePtr none;
+    return m_currentFont ? m_currentFont->GetSurface() : none;
 }
 
 std::int32_t TFontSubstituteResource::GetFontHeight()

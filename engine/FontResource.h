@@ -69,7 +69,7 @@ class TFontSubstituteResource : public TResource, public virtual IFontResource {
 public:
     std::int32_t GetWidth() override;
     std::int32_t GetHeight() override;
-    ISurfacePtr GetSurface() override;
+    const ISurfacePtr& GetSurface() override;
     std::int32_t GetFontHeight() override;
     ISymbolPtr GetSymbol(const std::u16string& text) override;
 

@@ -55,7 +55,7 @@ std::int32_t TImageResource::GetHeight()
     return m_height;
 }
 
-ISurfacePtr TImageResource::GetSurface()
+const ISurfacePtr& TImageResource::GetSurface()
 {
     CheckLoaded();
     return m_surface;

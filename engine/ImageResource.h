@@ -15,7 +15,7 @@ public:
 
     std::int32_t GetWidth() override;
     std::int32_t GetHeight() override;
-    ISurfacePtr GetSurface() override;
+    const ISurfacePtr& GetSurface() override;
     TImageFileFormat GetFormat() const { return m_format; }
 
     // The base step, then the surface is made (once until the next unload).

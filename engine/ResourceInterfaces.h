@@ -93,7 +93,8 @@ public:
     // Each loads a resource still waiting for its first use.
     virtual std::int32_t GetWidth() = 0;
     virtual std::int32_t GetHeight() = 0;
-    virtual ISurfacePtr GetSurface() = 0;
+    // The resource keeps what this refers to; copy it to hold it past the resource's next load or unload.
+    virtual const ISurfacePtr& GetSurface() = 0;
 };
 using IImageResourcePtr = std::shared_ptr<IImageResource>;
 

@@ -98,6 +98,8 @@ void TSurface::TFreePixels::operator()(TRGBQuad* p) const
 
 void TSurface::SetSize(std::int32_t width, std::int32_t height)
 {
+    Touch();
+    m_premixed.reset();
     m_pixels.reset();
     m_lines.clear();
     m_width = std::max(width, 0);
@@ -122,6 +124,7 @@ void TSurface::SetSize(std::int32_t width, std::int32_t height)
 
 TRGBQuad* TSurface::ScanLine(std::int32_t y) const
 {
+    Touch();
     if (!HasPixels() || y < 0 || y >= m_height)
         return nullptr;
     return m_lines[static_cast<std::size_t>(y)];
@@ -136,6 +139,7 @@ TRGBQuad TSurface::GetPixel(std::int32_t x, std::int32_t y) const
 
 void TSurface::SetPixel(std::int32_t x, std::int32_t y, TRGBQuad color)
 {
+    Touch();
     if (!HasPixels() || x < 0 || x >= m_width || y < 0 || y >= m_height)
         return;
     if (m_clip && !PtInRectInclusive(m_clipRect, x, y))
@@ -147,6 +151,7 @@ void TSurface::SetPixel(std::int32_t x, std::int32_t y, TRGBQuad color)
 
 void TSurface::Clear()
 {
+    Touch();
     if (HasPixels())
         std::memset(static_cast<void*>(m_pixels.get()), 0, static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4);
 }
@@ -292,9 +297,49 @@ bool TSurface::GetCopyRect(std::int32_t srcWidth, std::int32_t srcHeight, TRect&
 
 // --- Copies and fills ---------------------------------------------------------
 
+namespace {
+
+// Copies asked of any surface so far: a picture asked for its planes twice within one copy (once
+// per rectangle of a clipping region) has not yet been drawn again.
+thread_local std::uint64_t t_copies = 0;
+
+}  // namespace
+
+const std::uint32_t* TSurface::PremixedPlanes() const
+{
+    const std::int64_t pixels = std::int64_t{m_width} * m_height;
+    if (!HasPixels() || pixels > PremixMaxPixels)
+        return nullptr;
+    if (m_premixed && m_premixed->version == m_version && m_premixed->ready)
+        return m_premixed->planes.data();
+    if (!m_premixed || m_premixed->version != m_version) {
+        // First drawn since the last write: a picture drawn once is not worth the planes.
+        if (!m_premixed)
+            m_premixed = std::make_unique<TPremixed>();
+        m_premixed->version = m_version;
+        m_premixed->firstCopy = t_copies;
+        m_premixed->ready = false;
+        return nullptr;
+    }
+    if (m_premixed->firstCopy == t_copies)
+        return nullptr;
+    const std::size_t size = static_cast<std::size_t>(pixels);
+    std::vector<std::uint32_t>& planes = m_premixed->planes;
+    planes.resize(3 * size);
+    for (std::int32_t y = 0; y < m_height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width);
+        PremixPixels(m_lines[static_cast<std::size_t>(y)], m_width, planes.data() + row, planes.data() + size + row,
+                     planes.data() + 2 * size + row);
+    }
+    m_premixed->ready = true;
+    return planes.data();
+}
+
 bool TSurface::CopyRect(const ISurfacePtr& source, const TRect& srcRect, const TRect& dstRect, std::uint8_t level,
                         TBlendingMode mode)
 {
+    Touch();
+    ++t_copies;
     return RunClipped(dstRect, [&] { return CopyRectOnce(source, srcRect, dstRect, level, mode); });
 }
 
@@ -314,7 +359,7 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
     const int w = src.Right - src.Left, h = src.Bottom - src.Top;
     if (w <= 0 || h <= 0)
         return true;
-    if (!(plain ? plain->TSurface::ScanLine(src.Top) : source->ScanLine(src.Top)))
+    if (!(plain ? plain->HasPixels() : source->ScanLine(src.Top) != nullptr))
         return false;
 
     bool plainCopy = false;
@@ -355,6 +400,16 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
     // A plain surface's rows lie one width apart: a blend goes to the level's rectangle routine
     // when it has one.
     TRGBQuad* const dstFirst = m_lines[static_cast<std::size_t>(dst.Top)] + dst.Left;
+    // A picture drawn again and again with its alpha onto a surface without one: its premixed planes.
+    if (kind == cl_AlphaChannel && !plainCopy && plain && !selfCopy && !m_alphaChannel && rows.premixRows) {
+        if (const std::uint32_t* planes = plain->PremixedPlanes()) {
+            const std::ptrdiff_t size = std::ptrdiff_t{plain->m_width} * plain->m_height;
+            const std::uint32_t* first = planes + std::ptrdiff_t{src.Top} * plain->m_width + src.Left;
+            rows.premixRows(TPremixedRows{first, first + size, first + 2 * size, plain->m_width}, dstFirst, m_width, w,
+                            h);
+            return true;
+        }
+    }
     if (line && plain && rows.copyRows[kind]) {
         rows.copyRows[kind](plain->m_lines[static_cast<std::size_t>(src.Top)] + src.Left, plain->m_width, dstFirst,
                             m_width, w, h, level, m_alphaChannel);
@@ -385,6 +440,7 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
 bool TSurface::FillRect(TRGBQuad color, const ISurfacePtr& mask, const TRect& maskRect, const TRect& dstRect,
                         std::uint8_t level, TBlendingMode mode)
 {
+    Touch();
     return RunClipped(dstRect, [&] { return FillRectOnce(color, mask, maskRect, dstRect, level, mode); });
 }
 

@@ -18,6 +18,9 @@ using IParamCollectionPtr = std::shared_ptr<IParamCollection>;
 // pictures are refused before they are decoded, and widgets make no larger surface for themselves.
 inline constexpr std::int64_t SurfaceMaxPixels = std::int64_t{1} << 26;
 
+// The largest picture kept premixed for blending (three words a pixel beside its own one).
+inline constexpr std::int64_t PremixMaxPixels = std::int64_t{1} << 18;
+
 // Overlap of A and B; false when they share no pixel. When the columns do not overlap,
 // r.Top and r.Bottom keep their old values.
 bool IntersectRects(const TRect& a, const TRect& b, TRect& r);
@@ -116,7 +119,11 @@ public:
     TRGBQuad GetPixel(std::int32_t x, std::int32_t y) const override;
     void SetPixel(std::int32_t x, std::int32_t y, TRGBQuad color) override;
     bool GetAlphaChannel() const override { return m_alphaChannel; }
-    void SetAlphaChannel(bool value) override { m_alphaChannel = value; }
+    void SetAlphaChannel(bool value) override
+    {
+        Touch();
+        m_alphaChannel = value;
+    }
     bool CopyRect(const ISurfacePtr& source, const TRect& srcRect, const TRect& dstRect, std::uint8_t level,
                   TBlendingMode mode) override;
     bool FillRect(TRGBQuad color, const ISurfacePtr& mask, const TRect& maskRect, const TRect& dstRect,
@@ -132,12 +139,19 @@ public:
     void AddClippingRect(const TRect& rect) override;
     void ClearClippingRegion() override;
     bool ClipExcludes(const TRect& rect) const override;
-    TRGBQuad* FastGetPixelPtr(std::int32_t x, std::int32_t y) const override { return m_lines[y] + x; }
+    TRGBQuad* FastGetPixelPtr(std::int32_t x, std::int32_t y) const override
+    {
+        Touch();
+        return m_lines[y] + x;
+    }
     TRGBQuad FastGetPixel(std::int32_t x, std::int32_t y) const override { return m_lines[y][x]; }
     void Clear() override;
     bool GetSurfaceInfo(const IParamCollectionPtr& params, std::uint8_t threshold) override;
 
     const TRegion& GetRegion() const { return m_region; }
+    // Whether premixed planes of the pixels now are kept (made on the second draw of this
+    // picture with its alpha onto a surface without one, at a level with a premixed routine).
+    bool HasPremixedPlanes() const { return m_premixed && m_premixed->ready && m_premixed->version == m_version; }
 
 private:
     struct TFreePixels {
@@ -164,9 +178,26 @@ private:
     template <class F>
     bool RunClipped(const TRect& dstRect, F run);
 
+    // Pixels that may have changed: every write, and every row pointer given out, which may be
+    // written through before the surface is next read.
+    void Touch() const { ++m_version; }
+    // This picture's premixed planes (see TPremixedRows) for its pixels now, made the second time
+    // they are asked for with the pixels unchanged; nullptr before, and for a picture larger
+    // than PremixMaxPixels.
+    const std::uint32_t* PremixedPlanes() const;
+
+    struct TPremixed {
+        std::uint64_t version = 0;
+        std::uint64_t firstCopy = 0;  // the copy that first drew these pixels
+        bool ready = false;
+        std::vector<std::uint32_t> planes;  // blue and red, green, weight; each width x height
+    };
+
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;
     bool m_alphaChannel = false;
+    mutable std::uint64_t m_version = 0;
+    mutable std::unique_ptr<TPremixed> m_premixed;
     std::unique_ptr<TRGBQuad, TFreePixels> m_pixels;
     std::vector<TRGBQuad*> m_lines;
     bool m_clip = false;

@@ -98,6 +98,7 @@ bool IsRightAngle(double angle)
 bool TSurface::Rotate(const ISurfacePtr& source, TPoint pivot, double angle, bool smooth, double scaleX,
                       double scaleY, double offsetX, double offsetY)
 {
+    Touch();
     const long double theta = static_cast<long double>(angle) * 3.14159265358979323846264338327950288L / 180;
     const double sinA = static_cast<double>(std::sin(theta)), cosA = static_cast<double>(std::cos(theta));
     const bool noOffset = offsetX == 0 && offsetY == 0;
@@ -173,6 +174,7 @@ void TSurface::TransformRotateAndScale(const ISurfacePtr& source, TPoint pivot, 
 bool TSurface::Scale(const ISurfacePtr& source, bool smooth, double scaleX, double scaleY, double offsetX,
                      double offsetY)
 {
+    Touch();
     std::int32_t stepX, stepY;
     if (!StepOfScale(scaleX, stepX) || !StepOfScale(scaleY, stepY))
         return true;
@@ -197,6 +199,7 @@ void TSurface::TransformScale(const ISurfacePtr& source, std::int32_t stepX, std
 
 bool TSurface::SmoothCopyRect(const ISurfacePtr& source, double x, double y)
 {
+    Touch();
     if (!std::isfinite(x) || !std::isfinite(y) || !source || source->GetWidth() <= 0 || source->GetHeight() <= 0)
         return true;
     if (x == std::trunc(x) && y == std::trunc(y)) {
@@ -256,6 +259,7 @@ void TSurface::BltWhole(const ISurfacePtr& source, std::int64_t x, std::int64_t 
 bool TSurface::CopyRectWithMask(const ISurfacePtr& source, const TRect& srcRect, const ISurfacePtr& mask,
                                 const TRect& maskRect, const TRect& dstRect)
 {
+    Touch();
     if (!source || !mask || !HasPixels())
         return false;
     TRect src = srcRect, msk = maskRect, dst = dstRect;

@@ -60,6 +60,9 @@ public:
         return true;
     }
 
+    // Position i takes the item that stood at order[i]; order must hold every index once.
+    void Reorder(const std::vector<int>& order) { m_list.Reorder(order); }
+
     // By index or by key as the Variant selects; other kinds do nothing. Throws EHashListError
     // ("Invalid index." / "Hash not found.") when the item is absent.
     void Delete(const TVariant& selector)

@@ -130,6 +130,18 @@ public:
         Renumber(from < to ? from : to, (from < to ? to : from) + 1);
     }
 
+    // The items in a new order: position i takes the item that stood at order[i]. order must hold
+    // every index once.
+    void Reorder(const std::vector<int>& order)
+    {
+        std::vector<std::unique_ptr<TEntry>> entries;
+        entries.reserve(m_entries.size());
+        for (int from : order)
+            entries.push_back(std::move(m_entries[static_cast<std::size_t>(from)]));
+        m_entries.swap(entries);
+        Renumber(0, Count());
+    }
+
     // Removes the items from the last to the first.
     void Clear()
     {

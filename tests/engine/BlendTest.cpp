@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -231,6 +232,55 @@ TEST(BlendFastPath, MatchesScalarOverEveryChannelTriple)
     }
 }
 
+// Premixed planes give the alpha-channel row's pixels on rows without alpha: random pixels at every
+// width, offset and a few rows of a wider stride, and every (channel, channel, alpha) triple.
+TEST(BlendFastPath, PremixedRowsMatchTheAlphaChannelRow)
+{
+    std::mt19937 rng(777);
+    const auto premix = [](const std::vector<TRGBQuad>& src) {
+        std::vector<std::uint32_t> planes(3 * src.size());
+        PremixPixels(src.data(), static_cast<int>(src.size()), planes.data(), planes.data() + src.size(),
+                     planes.data() + 2 * src.size());
+        return planes;
+    };
+    const auto rowsOf = [](const std::vector<std::uint32_t>& planes, std::size_t size, int offset, int stride) {
+        return TPremixedRows{planes.data() + offset, planes.data() + size + offset, planes.data() + 2 * size + offset,
+                             stride};
+    };
+    constexpr int kRow = 256 * 256;
+    std::vector<TRGBQuad> src(kRow), base(kRow);
+    for (TCpuLevel level : SupportedCpuLevels()) {
+        const TPremixRows rows = GetPremixRows(level);
+        if (!rows)
+            continue;
+        for (int width = 0; width <= 70; ++width)
+            for (int offset : {0, 1, 3}) {
+                const int height = 1 + width % 3, stride = width + offset + 2;
+                const auto pixels = RandomPixels(rng, stride * height);
+                auto want = RandomPixels(rng, stride * height), got = want;
+                for (int y = 0; y < height; ++y)
+                    CopyLineWithAlphaChannel(pixels.data() + y * stride + offset, want.data() + y * stride + offset,
+                                             width, 255, false);
+                rows(rowsOf(premix(pixels), pixels.size(), offset, stride), got.data() + offset, stride, width, height);
+                ASSERT_EQ(got, want) << CpuLevelName(level) << " w=" << width << " off=" << offset;
+            }
+        for (int sA = 0; sA < 256; ++sA) {
+            for (int i = 0; i < kRow; ++i) {
+                const auto s = static_cast<std::uint8_t>(i >> 8), d = static_cast<std::uint8_t>(i);
+                src[static_cast<std::size_t>(i)] = TRGBQuad{s, static_cast<std::uint8_t>(255 - s),
+                                                            static_cast<std::uint8_t>(s ^ 0x5A),
+                                                            static_cast<std::uint8_t>(sA)};
+                base[static_cast<std::size_t>(i)] = TRGBQuad{d, static_cast<std::uint8_t>(d ^ 0xA5),
+                                                             static_cast<std::uint8_t>(255 - d), static_cast<std::uint8_t>(d * 7)};
+            }
+            auto want = base, got = base;
+            CopyLineWithAlphaChannel(src.data(), want.data(), kRow, 255, false);
+            rows(rowsOf(premix(src), src.size(), 0, kRow), got.data(), kRow, kRow, 1);
+            ASSERT_TRUE(got == want) << CpuLevelName(level) << " sA=" << sA;
+        }
+    }
+}
+
 // Every (colour channel, destination channel, mask alpha) triple for the fills that have fast
 // paths, the destination alpha varied along the row and the colour alpha with the level.
 TEST(BlendFastPath, FillsMatchScalarOverEveryChannelTriple)
@@ -398,6 +448,73 @@ TEST(CpuLevel, SurfaceDrawingAtEveryLevelMatchesTheScalarReference)
         for (TCpuLevel at : SupportedCpuLevels())
             ASSERT_TRUE(SamePixels(draw(at), want))
                 << CpuLevelName(at) << " round " << round << " mode " << int(mode) << " level " << int(level);
+    }
+}
+
+// A picture drawn again and again with its alpha onto a surface without one draws as the scalar
+// reference every time, also after each way its pixels can change between the draws.
+TEST(CpuLevel, APictureDrawnAgainDrawsAsTheReferenceAfterEveryChange)
+{
+    std::mt19937 rng(99);
+    struct TChange {
+        const char* name;
+        std::function<void(TSurface&)> apply;
+    };
+    const TChange kChanges[] = {
+        {"nothing", [](TSurface&) {}},
+        {"pixel set", [](TSurface& p) { p.SetPixel(3, 2, ColorFromARGB(0x80FF0000u)); }},
+        {"row written",
+         [&](TSurface& p) {
+             const auto row = RandomPixels(rng, p.GetWidth());
+             std::copy(row.begin(), row.end(), p.ScanLine(1));
+         }},
+        {"pixel written", [](TSurface& p) { *p.FastGetPixelPtr(5, 0) = ColorFromARGB(0x40123456u); }},
+        {"copied onto",
+         [&](TSurface& p) { p.CopyRect(RandomSurface(rng, 8, 4, true), Rect(0, 0, 8, 4), Rect(2, 1, 10, 5), 255, bm_Normal); }},
+        {"filled", [](TSurface& p) { p.FillRect(ColorFromARGB(0x80FFFFFFu), nullptr, TRect{}, Rect(0, 0, 6, 3), 200, bm_Normal); }},
+        {"cleared", [](TSurface& p) { p.Clear(); }},
+        {"resized",
+         [&](TSurface& p) {
+             p.SetSize(20, 5);
+             for (int y = 0; y < 5; ++y) {
+                 const auto row = RandomPixels(rng, 20);
+                 std::copy(row.begin(), row.end(), p.ScanLine(y));
+             }
+         }},
+        {"alpha turned off", [](TSurface& p) { p.SetAlphaChannel(false); }},
+    };
+    for (TCpuLevel level : SupportedCpuLevels()) {
+        if (!GetPremixRows(level))
+            continue;
+        for (const TChange& change : kChanges) {
+            auto picture = RandomSurface(rng, 37, 9, true);
+            const auto screen = RandomSurface(rng, 60, 20, false);
+            const auto drawn = [&](TCpuLevel at) {
+                TActiveLevel active(at);
+                auto target = Duplicate(screen);
+                target->CopyRect(picture, Rect(1, 0, 37, 9), Rect(4, 3, 40, 12), 255, bm_Normal);
+                return target;
+            };
+            for (int round = 0; round < 2; ++round) {
+                for (int draw = 0; draw < 3; ++draw)
+                    ASSERT_TRUE(SamePixels(drawn(level), drawn(TCpuLevel::Scalar)))
+                        << CpuLevelName(level) << " " << change.name << " round " << round << " draw " << draw;
+                // Drawn twice unchanged: the planes are kept (a picture no larger than the limit).
+                EXPECT_EQ(picture->HasPremixedPlanes(), picture->GetAlphaChannel()) << change.name;
+                if (round == 0)
+                    change.apply(*picture);
+            }
+        }
+        // One copy through a region of two rectangles draws the picture once, whatever it overlaps.
+        TActiveLevel active(level);
+        const auto picture = RandomSurface(rng, 16, 4, true);
+        const auto target = RandomSurface(rng, 40, 10, false);
+        target->AddClippingRect(Rect(0, 0, 20, 10));
+        target->AddClippingRect(Rect(21, 0, 40, 10));
+        target->CopyRect(picture, Rect(0, 0, 16, 4), Rect(10, 2, 26, 6), 255, bm_Normal);
+        EXPECT_FALSE(picture->HasPremixedPlanes());
+        target->CopyRect(picture, Rect(0, 0, 16, 4), Rect(10, 2, 26, 6), 255, bm_Normal);
+        EXPECT_TRUE(picture->HasPremixedPlanes());
     }
 }
 

@@ -167,6 +167,16 @@ TEST(BaseCollection, MoveByIndexOrKey)
     }
 }
 
+TEST(BaseCollection, ReorderPutsEveryItemAtOnceAndKeepsItsKey)
+{
+    TStringCollection c;
+    Fill(c, {"a", "b", "c", "d"});
+    c.Reorder({2, 0, 3, 1});
+    EXPECT_EQ(Order(c), (std::vector<std::string>{"c", "a", "d", "b"}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(c.IndexByKey(c.GetKey(i)), i);
+}
+
 TEST(BaseCollection, DeleteRaisesForAbsentItems)
 {
     TStringCollection c;

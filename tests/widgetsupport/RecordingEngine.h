@@ -146,7 +146,7 @@ public:
     void UnloadResource() override {}
     std::int32_t GetWidth() override { return m_surface ? m_surface->GetWidth() : 0; }
     std::int32_t GetHeight() override { return m_surface ? m_surface->GetHeight() : 0; }
-    ISurfacePtr GetSurface() override { return m_surface; }
+    const ISurfacePtr& GetSurface() override { return m_surface; }
 
 private:
     ISurfacePtr m_surface;

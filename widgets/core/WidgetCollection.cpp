@@ -6,6 +6,7 @@
 #include "widgets/core/VisualWidget.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 using namespace EngineGeneralClasses;
@@ -458,21 +459,13 @@ void TWidgetCollection::SortByZIndex()
     }
     if (sorted)
         return;
-    // Insertion sort: each child moves before the run of greater z ahead of it, which gives the
-    // order of a stable bubble sort; Move keeps the keys in step with the items.
-    for (int i = 1; i < count; ++i) {
-        std::int32_t value = z[i];
-        int target = i;
-        while (target > 0 && z[target - 1] > value)
-            --target;
-        if (target == i)
-            continue;
-        // By the stored key, which need not be the widget's current name.
-        m_items.Move(m_items.GetKey(i), TVariant(target));
-        ListChanged();
-        std::copy_backward(z + target, z + i, z + i + 1);
-        z[target] = value;
-    }
+    // A stable sort (children of equal z keep their order), the items then put in that order at once;
+    // the keys go with their items.
+    m_sortOrder.resize(static_cast<std::size_t>(count));
+    std::iota(m_sortOrder.begin(), m_sortOrder.end(), 0);
+    std::stable_sort(m_sortOrder.begin(), m_sortOrder.end(), [z](int a, int b) { return z[a] < z[b]; });
+    m_items.Reorder(m_sortOrder);
+    ListChanged();
 }
 
 void TWidgetCollection::UpdateWidgets(std::int32_t dt)

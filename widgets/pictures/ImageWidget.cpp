@@ -127,7 +127,10 @@ void TImageWidget::Draw(const std::shared_ptr<ISurface>& surface, std::int32_t x
         return;
     std::shared_ptr<IImageResource> held;
     IImageResource* resource = FindImage(held);
-    ISurfacePtr picture = resource ? resource->GetSurface() : nullptr;
+    if (!resource)
+        return;
+    // Drawing runs no resource code: the picture stays the resource's for the draw.
+    const ISurfacePtr& picture = resource->GetSurface();
     if (!picture)
         return;  // a group not loaded yet or freed is ordinary: nothing is drawn
     TRect dest{x, y, AddSaturate32(x, GetWidth()), AddSaturate32(y, GetHeight())};
