@@ -134,11 +134,12 @@ public:
     // every index once.
     void Reorder(const std::vector<int>& order)
     {
-        std::vector<std::unique_ptr<TEntry>> entries;
-        entries.reserve(m_entries.size());
+        // The list before is kept for the next reordering, which then allocates nothing.
+        m_reordered.clear();
         for (int from : order)
-            entries.push_back(std::move(m_entries[static_cast<std::size_t>(from)]));
-        m_entries.swap(entries);
+            m_reordered.push_back(std::move(m_entries[static_cast<std::size_t>(from)]));
+        m_entries.swap(m_reordered);
+        m_reordered.clear();
         Renumber(0, Count());
     }
 
@@ -243,6 +244,7 @@ private:
     }
 
     std::vector<std::unique_ptr<TEntry>> m_entries;
+    std::vector<std::unique_ptr<TEntry>> m_reordered;
     std::unordered_multimap<std::uint32_t, TEntry*> m_byHash;
     TDeleteHandler m_onDelete;
 };

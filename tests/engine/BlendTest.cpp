@@ -192,6 +192,19 @@ TEST(BlendFastPath, FillsMatchScalarForEveryKindAndWidth)
                     }
 }
 
+// Every (source channel, destination channel) pair along a row, the source alpha sA, the
+// destination alpha varied along the row.
+void ChannelTriples(int sA, std::vector<TRGBQuad>& src, std::vector<TRGBQuad>& dst)
+{
+    for (int i = 0; i < 256 * 256; ++i) {
+        const auto s = static_cast<std::uint8_t>(i >> 8), d = static_cast<std::uint8_t>(i);
+        src[static_cast<std::size_t>(i)] =
+            TRGBQuad{s, static_cast<std::uint8_t>(255 - s), static_cast<std::uint8_t>(s ^ 0x5A), static_cast<std::uint8_t>(sA)};
+        dst[static_cast<std::size_t>(i)] = TRGBQuad{d, static_cast<std::uint8_t>(d ^ 0xA5), static_cast<std::uint8_t>(255 - d),
+                                                    static_cast<std::uint8_t>((d * 7 + s) & 0xFF)};
+    }
+}
+
 // Every (source channel, destination channel, source alpha) triple, with the destination alpha
 // varied along the row, for the kinds that have fast paths.
 TEST(BlendFastPath, MatchesScalarOverEveryChannelTriple)
@@ -213,15 +226,7 @@ TEST(BlendFastPath, MatchesScalarOverEveryChannelTriple)
         for (const TRun& run : kRuns)
             for (bool dstAlpha : {false, true})
                 for (int sA = 0; sA < 256; ++sA) {
-                    for (int i = 0; i < kRow; ++i) {
-                        const auto s = static_cast<std::uint8_t>(i >> 8), d = static_cast<std::uint8_t>(i);
-                        src[static_cast<std::size_t>(i)] = TRGBQuad{s, static_cast<std::uint8_t>(255 - s),
-                                                                    static_cast<std::uint8_t>(s ^ 0x5A),
-                                                                    static_cast<std::uint8_t>(sA)};
-                        base[static_cast<std::size_t>(i)] =
-                            TRGBQuad{d, static_cast<std::uint8_t>(d ^ 0xA5), static_cast<std::uint8_t>(255 - d),
-                                     static_cast<std::uint8_t>((d * 7 + s) & 0xFF)};
-                    }
+                    ChannelTriples(sA, src, base);
                     want = base;
                     got = base;
                     GetCopyLine(TCpuLevel::Scalar, run.kind)(src.data(), want.data(), kRow, run.level, dstAlpha);
@@ -265,14 +270,7 @@ TEST(BlendFastPath, PremixedRowsMatchTheAlphaChannelRow)
                 ASSERT_EQ(got, want) << CpuLevelName(level) << " w=" << width << " off=" << offset;
             }
         for (int sA = 0; sA < 256; ++sA) {
-            for (int i = 0; i < kRow; ++i) {
-                const auto s = static_cast<std::uint8_t>(i >> 8), d = static_cast<std::uint8_t>(i);
-                src[static_cast<std::size_t>(i)] = TRGBQuad{s, static_cast<std::uint8_t>(255 - s),
-                                                            static_cast<std::uint8_t>(s ^ 0x5A),
-                                                            static_cast<std::uint8_t>(sA)};
-                base[static_cast<std::size_t>(i)] = TRGBQuad{d, static_cast<std::uint8_t>(d ^ 0xA5),
-                                                             static_cast<std::uint8_t>(255 - d), static_cast<std::uint8_t>(d * 7)};
-            }
+            ChannelTriples(sA, src, base);
             auto want = base, got = base;
             CopyLineWithAlphaChannel(src.data(), want.data(), kRow, 255, false);
             rows(rowsOf(premix(src), src.size(), 0, kRow), got.data(), kRow, kRow, 1);

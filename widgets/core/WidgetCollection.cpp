@@ -459,11 +459,11 @@ void TWidgetCollection::SortByZIndex()
     }
     if (sorted)
         return;
-    // A stable sort (children of equal z keep their order), the items then put in that order at once;
-    // the keys go with their items.
+    // By z, children of equal z in their order (a stable sort, without the buffer std::stable_sort
+    // would allocate), the items then put in that order at once; the keys go with their items.
     m_sortOrder.resize(static_cast<std::size_t>(count));
     std::iota(m_sortOrder.begin(), m_sortOrder.end(), 0);
-    std::stable_sort(m_sortOrder.begin(), m_sortOrder.end(), [z](int a, int b) { return z[a] < z[b]; });
+    std::sort(m_sortOrder.begin(), m_sortOrder.end(), [z](int a, int b) { return z[a] < z[b] || (z[a] == z[b] && a < b); });
     m_items.Reorder(m_sortOrder);
     ListChanged();
 }
