@@ -401,7 +401,7 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
     // when it has one.
     TRGBQuad* const dstFirst = m_lines[static_cast<std::size_t>(dst.Top)] + dst.Left;
     // A picture drawn again and again with its alpha onto a surface without one: its premixed planes.
-    if (kind == cl_AlphaChannel && !plainCopy && plain && !selfCopy && !m_alphaChannel && rows.premixRows) {
+    if (kind == cl_AlphaChannel && plain && !selfCopy && !m_alphaChannel && rows.premixRows) {
         if (const std::uint32_t* planes = plain->PremixedPlanes()) {
             const std::ptrdiff_t size = std::ptrdiff_t{plain->m_width} * plain->m_height;
             const std::uint32_t* first = planes + std::ptrdiff_t{src.Top} * plain->m_width + src.Left;

@@ -110,7 +110,7 @@ TCapture::TCapture()
         if (!m_text.empty())
             m_text += '\n';
         m_text.append(text);
-        ++m_count;
+        m_lines.emplace_back(text);
     });
 }
 

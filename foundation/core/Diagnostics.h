@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class TDiagLevel { Info, Warning, Error };
 
@@ -39,13 +40,14 @@ public:
     TCapture& operator=(const TCapture&) = delete;
 
     const std::string& Text() const { return m_text; }  // lines joined by '\n'
-    int Count() const { return m_count; }
+    const std::vector<std::string>& Lines() const { return m_lines; }
+    int Count() const { return static_cast<int>(m_lines.size()); }
     bool Contains(std::string_view part) const { return m_text.find(part) != std::string::npos; }
 
 private:
     TSink m_previous;
     std::string m_text;
-    int m_count = 0;
+    std::vector<std::string> m_lines;
 };
 
 // Remembers the last error line reported while it lives; every line still goes where it went

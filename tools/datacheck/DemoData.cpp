@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -171,25 +170,13 @@ TDemoData LoadDemoData()
 
 void CollectLoadReports(const std::string& what, const std::function<void()>& load, std::vector<std::string>& reports)
 {
-    std::string lines;
-    int count = 0;
-    {
-        Diagnostics::TCapture capture;
-        try {
-            load();
-        } catch (...) {
-            Diagnostics::Error(what + " failed to load: " + Diagnostics::CurrentExceptionText());
-        }
-        lines = capture.Text();
-        count = capture.Count();
+    Diagnostics::TCapture capture;
+    try {
+        load();
+    } catch (...) {
+        Diagnostics::Error(what + " failed to load: " + Diagnostics::CurrentExceptionText());
     }
-    // The channel turns line breaks inside a line into "?", so the captured lines split exactly.
-    std::size_t start = 0;
-    for (int i = 0; i < count; ++i) {
-        const std::size_t end = std::min(lines.find('\n', start), lines.size());
-        reports.push_back(lines.substr(start, end - start));
-        start = end + 1;
-    }
+    reports.insert(reports.end(), capture.Lines().begin(), capture.Lines().end());
 }
 
 }  // namespace DataCheck

@@ -155,7 +155,7 @@ private:
 
     bool m_autoSort = true;
     std::vector<std::int32_t> m_sortZ;  // kept between passes: a sort allocates only when the list grew
-    std::vector<int> m_sortOrder;
+    std::vector<int> m_sortOrder;       // the positions in z order; kept between passes as m_sortZ
     std::weak_ptr<IWidgetOwner> m_owner;  // the group; never owns
     bool m_dirty = false;
     TAbstractWidget* m_holder = nullptr;  // the group that allows items to be held back; never owns
