@@ -19,6 +19,7 @@
 #include "platform/KeyCodes.h"
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/FrameInk.h"
+#include "tests/app/SceneDrawn.h"
 #include "widgets/controls/HighScoresInterfaces.h"
 #include "widgets/controls/ListBoxControl.h"
 
@@ -189,6 +190,13 @@ TEST_F(DemoMenus, ThePlayersScreenCreatesAPlayerThroughTheModeQuestion)
         Run->Key(static_cast<std::uint32_t>(c));
     Run->Key(KEY_Return);
     ASSERT_TRUE(SettledOnScreen("GS_Dificult"));
+    // The question hides the players' dialog it is asked over: none of its buttons shows beside it.
+    for (int frame = 0; frame < 10; ++frame) {
+        Run->Frames(1);
+        for (const char* button : {"button_create", "button_delete", "button_ok", "button_cancel"})
+            EXPECT_LT(SceneShownShare(Run->Engine(), Run->Widget("GS_Users", button)), 0.1)
+                << button << " of the players' dialog at frame " << frame;
+    }
     Run->ClickWidget("set_play_mode_timed");
     Run->ClickWidget("button_ok");
     ASSERT_TRUE(SettledOnScreen("GS_Main"));
