@@ -526,6 +526,34 @@ TEST_F(GameObject, DrawSkipsFullyCoveredScreensThenTheBorderAndTheCursorLast)
     EXPECT_NE(Game->GetTopGSName(), "GS_Border");
 }
 
+TEST_F(GameObject, TheCursorIsDrawnOnlyWhileVisible)
+{
+    Start();
+    std::dynamic_pointer_cast<TTestBoxWidget>(Screen("GS_Main")->GetWidget("full"))->SetColor(0xFFFF0000);
+    std::dynamic_pointer_cast<TTestBoxWidget>(Screen("GS_Border")->GetWidget("frame"))->SetColor(0xFF00FF00);
+    auto surface = TestResources::SolidSurface(120, 120, 0xFF000000);
+    // The cursor's ink: the white of its box over the red screen and the green border.
+    const auto cursorPixels = [&] {
+        Frame();
+        Game->Draw(surface, 0, 0);
+        int white = 0;
+        for (std::int32_t y = 0; y < surface->GetHeight(); ++y)
+            for (std::int32_t x = 0; x < surface->GetWidth(); ++x)
+                white += surface->GetPixel(x, y) == TRGBQuad{255, 255, 255, 255};
+        return white;
+    };
+    Engine->SetCursor(TPoint{100, 50});
+    IWidgetPtr cursor = Game->GetCursors()->GetCurrentCursor()->GetWidget();
+    ASSERT_EQ(cursorPixels(), 16);
+    cursor->SetVisible(false);
+    for (int frame = 0; frame < 3; ++frame) {
+        Engine->SetCursor(TPoint{60 + frame, 40});
+        EXPECT_EQ(cursorPixels(), 0) << frame;
+    }
+    cursor->SetVisible(true);
+    EXPECT_EQ(cursorPixels(), 16);
+}
+
 // While the logos show, the frame's update ends before the cursor: it stays where it was, is still
 // drawn last, and its after-update reports no arrival, a mouse message or not.
 TEST_F(GameObject, OverTheLogosTheCursorIsNotMovedYetDrawnLastAndReportsNoArrival)
