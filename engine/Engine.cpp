@@ -87,6 +87,9 @@ void TEngine::CreateParams()
 
 void TEngine::SetParam(const std::string& name, const TVariant& value)
 {
+    // A new full-screen choice is tried even after a refusal.
+    if (SameText(name, "FullScreenMode") && GetTextParam(name) != VarToStr(value))
+        m_fullScreenRefused = false;
     m_params->Replace(name, value);
     // Exact names: a parameter written in another case is stored but has no side effect.
     if (name == "MusicVolume")

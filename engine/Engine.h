@@ -212,6 +212,8 @@ private:
     std::int32_t m_modeHeight = 0;
     std::int32_t m_modeDepth = 0;
     bool m_fullScreen = false;
+    // Full screen was refused: a window until "FullScreenMode" is written with another value.
+    bool m_fullScreenRefused = false;
     bool m_modeChangePending = false;
     // A failed mode is tried again after kModeRetryMs.
     bool m_modeFailed = false;

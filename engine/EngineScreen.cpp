@@ -25,7 +25,8 @@ bool TEngine::SynchronizeVideoOutputParams()
         m_modeHeight = height;
         changed = true;
     }
-    const bool fullScreen = GetTextParam("FullScreenMode") == "yes";
+    // A refused full screen stays a window until the option itself changes.
+    const bool fullScreen = GetTextParam("FullScreenMode") == "yes" && !m_fullScreenRefused;
     if (fullScreen != m_fullScreen) {
         m_fullScreen = fullScreen;
         changed = true;
@@ -102,9 +103,10 @@ bool TEngine::InitFullScreenMode()
         }
         return true;
     }
-    // No full screen: a window for this run; the player's option stays as it was.
+    // No full screen: a window until the option changes; the player's option stays as it was.
     Diagnostics::Warning("full screen cannot be made on this display; the game goes on in a window");
     m_fullScreen = false;
+    m_fullScreenRefused = true;
     return InitWindowedScreenMode();
 }
 

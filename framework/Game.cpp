@@ -69,9 +69,9 @@ void TGame::DoLoad(const IHierStoragePtr& storage)
     m_closeQueryName = GetStrAttr(storage, "closequerygs", "GS_Quit");
     m_mainName = GetStrAttr(storage, "maings", "GS_Main");
     LoadItemFromSubStorage(GlobalReplaceableObjectParams::GROP(), storage, "global_replaceable_object_params", 0);
+    LoadItemFromSubStorage(m_customSettings, storage, "custom_settings", 0);
     LoadItemFromSubStorage(m_cursors, storage, "cursors", 0);
     LoadItemFromSubStorage(m_resourceFiles, storage, "resourcefiles", 0);
-    LoadItemFromSubStorage(m_customSettings, storage, "custom_settings", 0);
     m_sounds.reset();
     if (storage->GetElementCount("sounds") > 0) {
         auto sounds = TAbstractObject::Create<TSoundCollection>();
@@ -91,10 +91,9 @@ void TGame::DoSave(const IHierStoragePtr& storage)
     PutStrAttr(storage, "closequerygs", m_closeQueryName, !m_closeQueryName.empty());
     PutStrAttr(storage, "maings", m_mainName, !m_mainName.empty());
     SaveItemToSubStorage(GlobalReplaceableObjectParams::GROP(), storage, "global_replaceable_object_params");
+    SaveItemToSubStorage(m_customSettings, storage, "custom_settings");
     SaveItemToSubStorage(m_cursors, storage, "cursors");
     SaveItemToSubStorage(m_resourceFiles, storage, "resourcefiles");
-    if (m_customSettings->GetCount() > 0)
-        SaveItemToSubStorage(m_customSettings, storage, "custom_settings");
     SaveItemToSubStorage(m_registry, storage, "gamescreens");
     if (m_sounds)
         SaveItemToSubStorage(m_sounds, storage, "sounds");

@@ -67,7 +67,7 @@ void TCursorCollection::DoLoad(const IHierStoragePtr& storage)
 void TCursorCollection::DoSave(const IHierStoragePtr& storage)
 {
     TStaticCreationPersistItemCollection::DoSave(storage);
-    PutStrAttr(storage, "default_cursor_name", m_defaultCursorName, !m_defaultCursorName.empty());
+    PutStrAttr(storage, "default_cursor_name", m_defaultCursorName, true);
 }
 
 void TCursorCollection::AddLoadedItem(const IInterfacePtr& item)

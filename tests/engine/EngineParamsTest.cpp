@@ -125,6 +125,50 @@ TEST_F(EngineParams, FullScreenThatCannotBeMadeFallsBackToAWindowKeepingTheOptio
     EXPECT_NE(capture.Text().find("full screen cannot be made"), std::string::npos) << capture.Text();
     EXPECT_EQ(VarToStr(m_engine->GetParam("FullScreenMode")), "yes");
     EXPECT_TRUE(Game().ChangedParams.empty());
+    const int attempts = m_video.Attempts;  // the refused full screen, then the window
+    ASSERT_EQ(attempts, 2);
+
+    // Other options (a dragged volume bar) leave the window as it is and say nothing more.
+    for (std::int32_t volume : {10, 20, 30, 40, 50}) {
+        m_engine->SetParam("SoundVolume", TVariant(volume));
+        m_engine->SynchronizeParams();
+        Tick(10);
+        EXPECT_EQ(m_video.Attempts, attempts) << volume;
+        EXPECT_TRUE(m_video.HasWindow()) << volume;
+        EXPECT_FALSE(m_engine->IsModeChangePending()) << volume;
+    }
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_EQ(VarToStr(m_engine->GetParam("FullScreenMode")), "yes");
+    EXPECT_EQ(Game().Updates.size(), 6u);
+
+    // A new size remakes the window without asking for full screen again.
+    m_engine->SetParam("ScreenWidth", TVariant("800"));
+    m_engine->SynchronizeParams();
+    Tick(10);
+    EXPECT_EQ(m_video.Attempts, attempts + 1);
+    EXPECT_EQ(m_video.OutputSize(), (TPoint{800, 768}));
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+
+    // The option itself turned off keeps the window; turned on again it is tried, and a refusal
+    // is said again, once.
+    SetFullScreen(false);
+    Tick(10);
+    EXPECT_EQ(m_video.Attempts, attempts + 1);
+    SetFullScreen(true);
+    Tick(10);
+    Tick(10);
+    EXPECT_EQ(m_video.Attempts, attempts + 3);
+    EXPECT_FALSE(m_video.IsFullScreen());
+    EXPECT_EQ(capture.Count(), 2) << capture.Text();
+
+    // Where full screen can be made, the next choice of it makes it.
+    m_video.FailFullScreen = false;
+    SetFullScreen(false);
+    SetFullScreen(true);
+    Tick(10);
+    EXPECT_TRUE(m_video.IsFullScreen());
+    EXPECT_TRUE(m_engine->IsFullScreen());
+    EXPECT_EQ(capture.Count(), 2) << capture.Text();
 }
 
 class TRecordingUrlLauncher : public IUrlLauncher {

@@ -97,20 +97,37 @@ TEST_F(GameCursors, AWidgetGivenInCodeStartsInvisible)
     EXPECT_FALSE(box->GetVisible());
 }
 
-TEST_F(GameCursors, SaveWritesHotSpotsOnlyWhenSetAndTheWidget)
+std::string SavedCursors(const std::shared_ptr<TCursorCollection>& cursors)
+{
+    IHierStorageRootPtr root = XMLStorage::CreateEmptyHierStorageRoot("cursors");
+    std::string text;
+    if (!root->SaveObject(cursors) || !root->SaveToString(text))
+        ADD_FAILURE() << "the cursors were not saved";
+    return text;
+}
+
+TEST_F(GameCursors, SaveWritesHotSpotsOnlyWhenSetTheWidgetAndAlwaysTheDefaultName)
 {
     auto cursors = LoadCursors(
         R"(<cursors default_cursor_name="b"><cursor name="a" hotspotx="0" hotspoty="5"><widget type="test_box" name="w"/></cursor><cursor name="b"/></cursors>)");
-    IHierStorageRootPtr root = XMLStorage::CreateEmptyHierStorageRoot("cursors");
-    ASSERT_TRUE(root->SaveObject(cursors));
-    std::string text;
-    ASSERT_TRUE(root->SaveToString(text));
+    const std::string text = SavedCursors(cursors);
     auto again = LoadCursors(text);
     ASSERT_EQ(again->GetCount(), 2);
     EXPECT_EQ(again->GetItem(TVariant("a"))->GetHotSpot(), (TPoint{0, 5}));
     EXPECT_EQ(again->GetItem(TVariant("a"))->GetWidget()->GetName(), "w");
     EXPECT_EQ(again->GetDefaultCursorName(), "b");
     EXPECT_NE(text.find("<cursor name=\"b\"/>"), std::string::npos) << "no hot spot written at (0, 0): " << text;
+
+    // No default named: the name is written all the same, empty.
+    const struct {
+        const char* xml;
+        const char* defaultName;
+    } cases[] = {{"<cursors><cursor name=\"a\"/></cursors>", "a"}, {"<cursors/>", ""}};
+    for (const auto& c : cases) {
+        const std::string saved = SavedCursors(LoadCursors(c.xml));
+        EXPECT_NE(saved.find("default_cursor_name=\"\""), std::string::npos) << saved;
+        EXPECT_EQ(LoadCursors(saved)->GetDefaultCursorName(), c.defaultName) << saved;
+    }
 }
 
 TEST_F(GameCursors, AWidgetOfAnUnknownTypeIsReported)

@@ -1,6 +1,7 @@
 // The game object's collections and the game object itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "effects/EffectClasses.h"
@@ -19,6 +20,7 @@
 #include "widgets/controls/TrackBarControl.h"
 #include "platform/KeyCodes.h"
 #include "tests/foundation/EnvVar.h"
+#include "tests/support/MemoryHierStorage.h"
 #include "tests/support/TestSupport.h"
 #include "tests/widgetsupport/WidgetHarness.h"
 #include "tests/framework/ScreenGameSupport.h"
@@ -524,6 +526,34 @@ TEST_F(GameObject, DrawSkipsFullyCoveredScreensThenTheBorderAndTheCursorLast)
     EXPECT_NE(Game->GetTopGSName(), "GS_Border");
 }
 
+TEST_F(GameObject, TheCursorIsDrawnOnlyWhileVisible)
+{
+    Start();
+    std::dynamic_pointer_cast<TTestBoxWidget>(Screen("GS_Main")->GetWidget("full"))->SetColor(0xFFFF0000);
+    std::dynamic_pointer_cast<TTestBoxWidget>(Screen("GS_Border")->GetWidget("frame"))->SetColor(0xFF00FF00);
+    auto surface = TestResources::SolidSurface(120, 120, 0xFF000000);
+    // The cursor's ink: the white of its box over the red screen and the green border.
+    const auto cursorPixels = [&] {
+        Frame();
+        Game->Draw(surface, 0, 0);
+        int white = 0;
+        for (std::int32_t y = 0; y < surface->GetHeight(); ++y)
+            for (std::int32_t x = 0; x < surface->GetWidth(); ++x)
+                white += surface->GetPixel(x, y) == TRGBQuad{255, 255, 255, 255};
+        return white;
+    };
+    Engine->SetCursor(TPoint{100, 50});
+    IWidgetPtr cursor = Game->GetCursors()->GetCurrentCursor()->GetWidget();
+    ASSERT_EQ(cursorPixels(), 16);
+    cursor->SetVisible(false);
+    for (int frame = 0; frame < 3; ++frame) {
+        Engine->SetCursor(TPoint{60 + frame, 40});
+        EXPECT_EQ(cursorPixels(), 0) << frame;
+    }
+    cursor->SetVisible(true);
+    EXPECT_EQ(cursorPixels(), 16);
+}
+
 // While the logos show, the frame's update ends before the cursor: it stays where it was, is still
 // drawn last, and its after-update reports no arrival, a mouse message or not.
 TEST_F(GameObject, OverTheLogosTheCursorIsNotMovedYetDrawnLastAndReportsNoArrival)
@@ -972,6 +1002,70 @@ TEST_F(GameObject, CustomSettingsRunFileByFileAndSkipWhatFails)
     for (const char* part : {"missing.xml", "wrong.xml", "broken.xml", "no_such_command", "'no_screen'",
                              "'no_widget'", "'bad_type'", "'not_a_group'"})
         EXPECT_TRUE(capture.Contains(part)) << part << "\n" << capture.Text();
+}
+
+// A game element that notes the children read from it, in order.
+class TReadOrderStorage : public TMemoryHierStorage {
+public:
+    using TMemoryHierStorage::TMemoryHierStorage;
+    IHierStoragePtr GetElement(const std::string& tag, int index) override
+    {
+        if (Read.empty() || Read.back() != tag)
+            Read.push_back(tag);
+        return TMemoryHierStorage::GetElement(tag, index);
+    }
+    std::vector<std::string> Read;
+};
+
+std::vector<std::string> ChildTags(const IHierStoragePtr& storage)
+{
+    std::vector<std::string> tags;
+    for (int i = 0; i < storage->GetElementCount(""); ++i)
+        tags.push_back(storage->GetElement("", i)->GetName());
+    return tags;
+}
+
+TEST_F(GameObject, TheCustomSettingsLoadBeforeTheCursorsAndAreSavedInTheirPlaceEvenEmpty)
+{
+    const std::vector<std::string> collections = {"global_replaceable_object_params", "custom_settings", "cursors",
+                                                  "resourcefiles", "gamescreens", "sounds"};
+    // Read in their order whatever the file's, as the demo's game file has them.
+    auto element = std::make_shared<TReadOrderStorage>("game");
+    element->Attr("type", "Game");
+    for (const char* tag : {"gamescreens", "sounds", "resourcefiles", "custom_settings", "cursors",
+                            "global_replaceable_object_params"})
+        element->Child(tag);
+    element->GetElement("custom_settings", 0)->CreateElement("custom_setting")->PutAttr("filename", TVariant("a.xml"));
+    element->Read.clear();
+    auto game = TAbstractObject::Create<TGame>();
+    game->Load(element);
+    std::vector<std::string> read;
+    for (const std::string& tag : element->Read)
+        if (std::find(collections.begin(), collections.end(), tag) != collections.end())
+            read.push_back(tag);
+    EXPECT_EQ(read, (std::vector<std::string>{"global_replaceable_object_params", "custom_settings", "cursors",
+                                              "resourcefiles", "sounds", "gamescreens"}));
+    EXPECT_EQ(game->GetCustomSettings()->GetCount(), 1);
+
+    // Saved after the replaceable parameters and before the cursors, also with no file; the saved
+    // element loads again.
+    for (const char* xml : {kGame, ""}) {
+        const std::string text = *xml ? std::string(xml) : WithScreens("", kSettingsFiles);
+        ASSERT_TRUE(Load(text));
+        auto saved = TMemoryHierStorage::Create("game");
+        Game->Save(saved);
+        std::vector<std::string> tags;
+        for (const std::string& tag : ChildTags(saved))
+            if (std::find(collections.begin(), collections.end(), tag) != collections.end())
+                tags.push_back(tag);
+        EXPECT_EQ(tags, collections) << saved->ToString();
+        const int files = Game->GetCustomSettings()->GetCount();
+        auto again = TAbstractObject::Create<TGame>();
+        again->Load(saved);
+        EXPECT_EQ(again->GetCustomSettings()->GetCount(), files);
+        EXPECT_EQ(again->GetCursors()->GetCount(), 1);
+        EXPECT_EQ(again->GetResourceFiles()->GetCount(), 3);
+    }
 }
 
 // --- Question dialogs and the quit screen -------------------------------------------------------
