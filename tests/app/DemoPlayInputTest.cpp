@@ -404,8 +404,24 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
               ML_ExpandString("%hint_cupidon_out_of_cash%"));
     EXPECT_EQ(HiddenGlyph(*Run, line), "");
     EXPECT_EQ(play->GetHintsUsed(), used) << "a hint with nothing to point at costs nothing";
+    // The line reads on any wallpaper: round its letters the frame is dark, over the frames it shows.
+    const auto darkAround = [&] {
+        const TPoint centre = WidgetScreenCentre(line);
+        const int left = centre.X - line->GetWidth() / 2, top = centre.Y - line->GetHeight() / 2;
+        for (const TPoint p : {TPoint{left, top}, TPoint{left + line->GetWidth() - 1, top},
+                               TPoint{left, top + line->GetHeight() - 1},
+                               TPoint{left + line->GetWidth() - 1, top + line->GetHeight() - 1}}) {
+            const TRGBQuad c = Run->Pixel(p.X, p.Y);
+            if (c.rgbRed + c.rgbGreen + c.rgbBlue > 150)
+                return false;
+        }
+        return true;
+    };
+    for (int frame = 0; frame < 20; ++frame, Run->Frames(1))
+        EXPECT_TRUE(darkAround()) << "the hint's line on the wallpaper, frame " << frame;
     EXPECT_TRUE(Run->FramesUntil([&] { return !DrawsInBox(*Run, line, TRect{212, 8, 812, 56}); }, 1000))
         << "the line stays";
+    EXPECT_TRUE(Run->FramesUntil([&] { return !darkAround(); }, 100)) << "the band outlives its line";
     EXPECT_TRUE(Run->FramesUntil([&] { return play->GetLastShineObject() == drawer; }, 3000))
         << "the shine never leads to the drawer";
     // With no find in between the shine goes elsewhere and comes back: the drawer glows again, drawn
