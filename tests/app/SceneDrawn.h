@@ -151,7 +151,7 @@ std::string SceneDrawnShare(const TRun& run, const IWidgetPtr& widget, const std
 }
 
 // A screen point where the frame shows the widget, the nearest to the middle of its ink; {-1, -1}
-// when it shows nowhere. Whatever takes the click there is for the game to say.
+// when it shows nowhere. No hit test is asked: what a click there reaches is the game's to decide.
 inline TPoint SceneShownPoint(const std::shared_ptr<TEngine>& engine, const IWidgetPtr& widget)
 {
     const TSceneDrawing drawing = SceneDrawAlone(engine, widget);
