@@ -1,12 +1,14 @@
 // The category test on the running demo's mini-game bench, by mouse input alone: the bench writes
-// the page's set-up, a wrong pick flashes and changes nothing, then the client's categories picked
-// on the candidate whose card lists them all win the test; then restarted and skipped.
+// the page's set-up, a wrong pick flashes and changes nothing, picks on the client's own card count
+// nothing, then the client's categories picked on the candidate whose card lists them all win the
+// test; then restarted and skipped.
 #include <gtest/gtest.h>
 
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
 #include "minigames/MiniGameCategoryWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/CategoryMoves.h"
 
 namespace {
@@ -36,6 +38,19 @@ TEST_F(DemoBenchCategory, TheClientsCategoriesPickedOnHerIdealMatchWinTheTestThe
     Run->ClickWidget(path + wrong);
     Run->Frames(3);
     EXPECT_GT(game->GetWidget(wrong + "/miss")->GetPropertyValue("transparentlevel").AsInteger(), 0);
+    for (const auto& group : game->Rules().Groups())
+        EXPECT_TRUE(group.List.empty()) << group.Name;
+    // Her own lines, clicked where they are drawn, count nothing: no card grows, none turns green.
+    for (const char* line : {"music", "travel", "books"}) {
+        SCOPED_TRACE(line);
+        const TPoint at = SceneShownPoint(Run->Engine(), game->GetWidget(std::string("Cleo/category/") + line));
+        ASSERT_GE(at.X, 0) << "the line is not drawn";
+        Run->Click(at);
+        Run->Frames(5);
+        const IWidgetPtr tick = game->GetWidget(std::string("Cleo/category/") + line + "/tick");
+        EXPECT_EQ(tick->GetPropertyValue("transparentlevel").AsInteger(), 0);
+    }
+    ASSERT_EQ(game->Rules().Groups().size(), 3u) << "no card of hers joins the test";
     for (const auto& group : game->Rules().Groups())
         EXPECT_TRUE(group.List.empty()) << group.Name;
 

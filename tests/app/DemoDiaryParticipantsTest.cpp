@@ -2,10 +2,11 @@
 // first stage's client page with their category lines, play buttons and hint; the category test set
 // up on the client page and won by picking on the ideal match's card with the mouse, after which the
 // finished page shows; a play button starts its level. The test set up at a stage's end is checked
-// once the diary does it.
+// once the diary does it; picks on the client's own card win nothing, and the win names the pair.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "diary/DiaryPageParticipant.h"
 #include "diary/Velmora2GameScreenDiary.h"
@@ -15,6 +16,8 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/FrameInk.h"
+#include "tests/app/GlyphInk.h"
+#include "tests/app/SceneDrawn.h"
 
 namespace {
 
@@ -58,8 +61,8 @@ protected:
         const IWidgetPtr widget = Run->Widget("GS_Diary", path);
         return widget && widget->GetVisible();
     }
-    // The first stage played and its client's test won by picking all of Anna's interests on Edgar's card.
-    void WinTheFirstStage()
+    // The first stage played: the diary, shown again from the main menu, opens the client's test.
+    void StartTheFirstTest()
     {
         OpenDiary();
         ASSERT_FALSE(HasFatalFailure());
@@ -67,7 +70,11 @@ protected:
         Run->ClickWidget("button_back");
         ASSERT_TRUE(SettledOn("GS_Main"));
         OpenDiary();
-        ASSERT_FALSE(HasFatalFailure());
+    }
+    // The first stage played and its client's test won by picking all of Anna's interests on Edgar's card.
+    void WinTheFirstStage()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartTheFirstTest());
         for (const char* category : {"music", "garden", "kitchen", "sport", "books"})
             Run->ClickWidget(std::string("page_participants/page1/edgar/category/") + category);
         ASSERT_TRUE(Run->FramesUntil([&] {
@@ -231,6 +238,93 @@ TEST_F(DemoDiaryParticipants, TheSecondStagesPeoplePageShowsItsCardsInEveryLangu
         EXPECT_EQ(VarToStr(caption->GetPropertyValue("text")),
                   std::string(language) == "de" ? "Kundin: Clara, 34" : "Client: Clara, 34");
         EXPECT_GT(FrameInk(*Run, caption), 40);
+        EXPECT_EQ(capture.Text(), "");
+    }
+}
+
+// The client's own card counts no pick: her lines, clicked where the frame shows them, turn none
+// green and win nothing over the frames after. Her interests picked on her ideal match's card win,
+// and the line the win shows under the question names both of them, in every language.
+TEST_F(DemoDiaryParticipants, PicksOnTheClientsOwnCardNeverWinAndTheWinNamesTheClientAndHerMatch)
+{
+    const std::vector<std::string> interests{"music", "garden", "kitchen", "sport", "books"};
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        const bool german = std::string(language) == "de";
+        StartOnMain(language);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(StartTheFirstTest());
+        Diagnostics::TCapture capture;
+        const auto game =
+            std::dynamic_pointer_cast<TMiniGameCategoryWidget>(Run->Widget("GS_Diary", "page_participants/page1"));
+        ASSERT_TRUE(game);
+        ASSERT_TRUE(Run->FramesUntil([&] { return !game->IsAnimate(); }));
+        // The test's line says where to pick, every glyph of it on the frame.
+        const IWidgetPtr hint = Run->Widget("GS_Diary", "page_participants/minigame_hint_anna");
+        ASSERT_TRUE(hint);
+        ASSERT_TRUE(Run->FramesUntil([&] { return hint->GetPropertyValue("transparentlevel").AsInteger() == 255; }));
+        EXPECT_EQ(VarToStr(hint->GetPropertyValue("text")),
+                  german ? "Wähle ihre Interessen auf einer Kandidatenkarte."
+                         : "Pick the client's interests on a candidate's card.");
+        EXPECT_EQ(HiddenGlyph(*Run, hint), "");
+
+        // Every line of Anna's own card clicked where it is drawn.
+        const IWidgetPtr own = Run->Widget("GS_Diary", "page_participants/page1/anna");
+        ASSERT_TRUE(own);
+        for (const std::string& interest : interests) {
+            SCOPED_TRACE(interest);
+            const TPoint at = SceneShownPoint(Run->Engine(), own->GetWidget("category/" + interest));
+            ASSERT_GE(at.X, 0) << "the line is not drawn";
+            Run->Click(at);
+            Run->Frames(5);
+        }
+        // A tick drawn on her card: the colour of a right pick on the frame within the card's box.
+        const auto ticksOnHerCard = [&] {
+            const IWidgetPtr card = own->GetWidget("card");
+            const TPoint centre = WidgetScreenCentre(card);
+            int ticks = 0;
+            for (int y = centre.Y - card->GetHeight() / 2; y < centre.Y + card->GetHeight() / 2; ++y)
+                for (int x = centre.X - card->GetWidth() / 2; x < centre.X + card->GetWidth() / 2; ++x) {
+                    const TRGBQuad p = Run->Pixel(x, y);
+                    ticks += p.rgbRed == 0x3F && p.rgbGreen == 0xA8 && p.rgbBlue == 0x60;
+                }
+            return ticks;
+        };
+        std::string won;
+        for (int frame = 0; frame < 300 && won.empty(); ++frame) {
+            Run->Frames(1);
+            if (game->GetWidget("win") || !game->Rules().IdealMatch().empty())
+                won = "the test is won at frame " + std::to_string(frame);
+            else if (Visible("page_participants/show_mached_twain"))
+                won = "the finished page shows at frame " + std::to_string(frame);
+            else if (const int ticks = ticksOnHerCard(); ticks > 0)
+                won = std::to_string(ticks) + " pixels of a right pick on her card at frame " + std::to_string(frame);
+        }
+        EXPECT_EQ(won, "");
+        EXPECT_EQ(Diary()->GetUserGameData()->GetMatchedClients(), "");
+        EXPECT_TRUE(game->GetActive()) << "the test still waits for its picks";
+
+        // Her interests picked on Edgar's card, each where it is drawn.
+        for (const std::string& interest : interests) {
+            SCOPED_TRACE(interest);
+            const TPoint at =
+                SceneShownPoint(Run->Engine(), Run->Widget("GS_Diary", "page_participants/page1/edgar/category/" + interest));
+            ASSERT_GE(at.X, 0) << "the line is not drawn";
+            Run->Click(at);
+            Run->Frames(5);
+        }
+        // The win's line stands, all of it drawn, and names the client and her match.
+        IWidgetPtr line;
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            const IWidgetPtr win = game->GetWidget("win");
+            line = win ? win->GetWidget("caption") : nullptr;
+            return line && line->GetPropertyValue("transparentlevel").AsInteger() == 255;
+        })) << "no line of the win";
+        EXPECT_EQ(VarToStr(line->GetPropertyValue("text")),
+                  german ? "Der ideale Partner für Anna ist Edgar!" : "The ideal match for Anna is Edgar!");
+        EXPECT_EQ(HiddenGlyph(*Run, line), "");
+        ASSERT_TRUE(Run->FramesUntil([&] { return Visible("page_participants/show_mached_twain"); }));
+        EXPECT_EQ(Diary()->GetUserGameData()->GetMatchedClients(), ";anna");
         EXPECT_EQ(capture.Text(), "");
     }
 }

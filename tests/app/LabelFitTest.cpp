@@ -261,6 +261,13 @@ std::vector<TLabelTemplateCase> LabelTemplateCases()
             card["category" + std::to_string(i)] = category;
         cards.push_back(card);
     }
+    // The category test's win names a client and her match: every pair of the story's people.
+    std::vector<TLabelParams> matches;
+    const std::vector<std::string> people = LabelDataValues("ini/participants.ini", "participant", "name");
+    for (const std::string& client : people)
+        for (const std::string& match : people)
+            if (match != client)
+                matches.push_back({{"client_name", client}, {"ideal_match_name", match}});
     std::vector<TLabelTemplateCase> made{
         {"screens/GS_Diary.xml", "task_label", taskLabels},
         {"screens/GS_Diary.xml", "selected_task_label", taskLabels},
@@ -272,6 +279,7 @@ std::vector<TLabelTemplateCase> LabelTemplateCases()
         {"screens/GS_SelectScene.xml", "scene_label", sceneNames},
         {"widgets/diary_participants.xml", "page_participants", {{}}},
         {"widgets/diary_participants.xml", "category", lines},
+        {"widgets/diary_participants.xml", "win", matches},
         {"widgets/levelstat_templates.xml", "ho_specific_part", cards},
     };
     // Each scene's own "scene complete" line.

@@ -149,3 +149,24 @@ std::string SceneDrawnShare(const TRun& run, const IWidgetPtr& widget, const std
                                                       " % of its pixels in the frame") +
            "; ";
 }
+
+// A screen point where the frame shows the widget, the nearest to the middle of its ink; {-1, -1}
+// when it shows nowhere. No hit test is asked: what a click there reaches is the game's to decide.
+inline TPoint SceneShownPoint(const std::shared_ptr<TEngine>& engine, const IWidgetPtr& widget)
+{
+    const TSceneDrawing drawing = SceneDrawAlone(engine, widget);
+    const TRect ink = SceneInkBox(engine, widget);
+    if (!drawing.Alone || ink.Left >= ink.Right)
+        return TPoint{-1, -1};
+    const std::int32_t cx = (ink.Left + ink.Right) / 2, cy = (ink.Top + ink.Bottom) / 2;
+    const std::int32_t reach = std::max(ink.Right - ink.Left, ink.Bottom - ink.Top) / 2 + 1;
+    for (std::int32_t r = 0; r <= reach; ++r)
+        for (std::int32_t dy = -r; dy <= r; ++dy)
+            for (std::int32_t dx = -r; dx <= r; ++dx) {
+                const TPoint p{cx + dx, cy + dy};
+                if (std::max(std::abs(dx), std::abs(dy)) == r && p.X >= ink.Left && p.X < ink.Right &&
+                    p.Y >= ink.Top && p.Y < ink.Bottom && SceneShownAt(engine, drawing, p))
+                    return p;
+            }
+    return TPoint{-1, -1};
+}

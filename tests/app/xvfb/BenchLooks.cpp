@@ -13,6 +13,7 @@
 #include "minigames/MiniGameCategoryWidget.h"
 #include "minigames/SequenceWidget.h"
 #include "tests/app/MiniGameSolve.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/app/SolvedLine.h"
 #include "tests/app/moves/CategoryMoves.h"
 #include "tests/app/moves/CompareMoves.h"
@@ -830,6 +831,16 @@ void LookCategoryTest(TXvfbRun& run)
     if (run.Check(!wrong.empty(), "no wrong line to pick")) {
         run.ClickWidget(path + wrong);
         run.Frames(5);
+    }
+    // A line of the client's own card, clicked where it is drawn, counts nothing.
+    const TPoint own = SceneShownPoint(run.Engine(), game->GetWidget("Cleo/category/music"));
+    if (run.Check(own.X >= 0, "the client's line is not drawn")) {
+        run.Click(own);
+        run.Frames(5);
+        bool grown = false;
+        for (const auto& group : game->Rules().Groups())
+            grown = grown || !group.List.empty() || group.Name == "Cleo";
+        run.Check(!grown && game->Rules().Groups().size() == 3, "a pick on the client's card counted");
     }
     const std::vector<std::string> picks = BenchMoves::CategoryPicks(*game);
     if (!run.Check(!picks.empty(), "no card lists all of the client's categories"))

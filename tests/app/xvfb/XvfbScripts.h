@@ -79,6 +79,11 @@ void LookCloseUp(TXvfbRun& run);
 // its voodoo page after the demo's only doll is found; screenshots diary_journal, diary_journal_first
 // and diary_voodoo.
 void LookDiaryPages(TXvfbRun& run);
+// The first stage played for a new player: the diary opens Anna's category test (screenshot
+// diary_match_test), her own card's lines clicked win nothing (diary_match_own_card), her interests
+// picked on Edgar's card win and the win's line names both (diary_match_won), then the diary as the
+// next stage starts (diary_match_after).
+void LookDiaryMatch(TXvfbRun& run);
 // The campaign map opened from the main menu (screenshot map), its first task won on top of it
 // (map_settled) and another label picked (map_picked).
 void LookMap(TXvfbRun& run);
