@@ -18,32 +18,6 @@
 
 namespace {
 
-// Whether the frame shows the name's glyphs at its place or up to one row below it, where its copy
-// rises from: most of the opaque pixels of the name drawn alone match the frame at one height.
-bool NameSeen(const std::shared_ptr<TEngine>& engine, const IWidgetPtr& name, std::int32_t rowHeight)
-{
-    const TSceneDrawing drawing = SceneDrawAlone(engine, name);
-    if (!drawing.Alone)
-        return false;
-    std::vector<TPoint> glyphs;
-    for (std::int32_t y = 0; y < drawing.Alone->GetHeight(); ++y)
-        for (std::int32_t x = 0; x < drawing.Alone->GetWidth(); ++x)
-            if (drawing.Alone->GetPixel(x, y).rgbAlpha == 255)
-                glyphs.push_back(TPoint{x, y});
-    if (glyphs.size() < 20)
-        return false;
-    for (std::int32_t dy = 0; dy <= rowHeight; ++dy) {
-        TSceneDrawing moved = drawing;
-        moved.Top += dy;
-        std::size_t shown = 0;
-        for (const TPoint p : glyphs)
-            shown += SceneShownAt(engine, moved, TPoint{p.X + moved.Left, p.Y + moved.Top});
-        if (shown * 10 >= glyphs.size() * 9)
-            return true;
-    }
-    return false;
-}
-
 class DemoNamesList : public TDemoRunTest {
 protected:
     void TearDown() override
@@ -146,7 +120,7 @@ protected:
             if (name != top)
                 toFind.push_back(name);
         for (const IWidgetPtr& name : toFind)
-            ASSERT_TRUE(NameSeen(Run->Engine(), name, 0)) << "before the find: " << name->GetName();
+            ASSERT_TRUE(SceneShownAtOrBelow(Run->Engine(), name, 0)) << "before the find: " << name->GetName();
 
         ASSERT_EQ(PlayClicksClick(*Run, target, at), "");
         std::string missing;
@@ -162,14 +136,14 @@ protected:
             Run->Frame();
             for (const IWidgetPtr& name : toFind)
                 if (missing.find(name->GetName() + " (") == std::string::npos &&
-                    !NameSeen(Run->Engine(), name, rowHeight))
+                    !SceneShownAtOrBelow(Run->Engine(), name, rowHeight))
                     missing += name->GetName() + " (from frame " + std::to_string(frames) + "); ";
         }
         EXPECT_TRUE(settled()) << "the panel did not settle";
         EXPECT_EQ(missing, "") << "names still to find not drawn while the column closed up";
         // Settled, each name stands in its own place and is drawn there.
         for (const IWidgetPtr& name : toFind)
-            EXPECT_TRUE(NameSeen(Run->Engine(), name, 0)) << "after the find: " << name->GetName();
+            EXPECT_TRUE(SceneShownAtOrBelow(Run->Engine(), name, 0)) << "after the find: " << name->GetName();
     }
 };
 
