@@ -125,6 +125,30 @@ inline double SceneShownShare(const std::shared_ptr<TEngine>& engine, const IWid
     return opaque > 0 ? static_cast<double>(shown) / opaque : -1;
 }
 
+// Whether most (nine tenths) of the widget's opaque pixels show together at its place or at one height
+// up to `below` pixels under it (a copy of it on its way up, such as a name rising in its column).
+inline bool SceneShownAtOrBelow(const std::shared_ptr<TEngine>& engine, const IWidgetPtr& widget, std::int32_t below)
+{
+    const TSceneDrawing drawing = SceneDrawAlone(engine, widget);
+    std::vector<TPoint> opaque;
+    for (std::int32_t y = 0; drawing.Alone && y < drawing.Alone->GetHeight(); ++y)
+        for (std::int32_t x = 0; x < drawing.Alone->GetWidth(); ++x)
+            if (drawing.Alone->GetPixel(x, y).rgbAlpha == 255)
+                opaque.push_back(TPoint{x + drawing.Left, y + drawing.Top});
+    if (opaque.empty())
+        return false;
+    for (std::int32_t dy = 0; dy <= below; ++dy) {
+        TSceneDrawing moved = drawing;
+        moved.Top += dy;
+        std::size_t shown = 0;
+        for (const TPoint p : opaque)
+            shown += SceneShownAt(engine, moved, TPoint{p.X, p.Y + dy});
+        if (shown * 10 >= opaque.size() * 9)
+            return true;
+    }
+    return false;
+}
+
 // Empty when the widget shows at the point; otherwise a line saying it does not.
 template <class TRun>
 std::string SceneDrawnAt(const TRun& run, const IWidgetPtr& widget, TPoint screen)

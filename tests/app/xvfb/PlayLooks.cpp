@@ -1,9 +1,12 @@
 // A level of the demo played by clicks on the real window.
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/core/Variant.h"
+#include "level/PanelManagers.h"
 #include "model/LevelInterfaces.h"
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
@@ -171,4 +174,87 @@ void LookCloseUp(TXvfbRun& run)
     run.Frames(40);
     run.Check(screen->GetCurrentApproachWidget() == nullptr, "the press beside the close-up did not close it");
     run.Screenshot("close_up_closed");
+}
+
+void LookNamesAgain(TXvfbRun& run)
+{
+    run.SetScript("names_again");
+    // The names level started from the diary, three names found, left through the in-game menu, and
+    // started again through the map; then the name at the top of the first column found: the names
+    // below it move up, and every name still to find stays drawn.
+    run.ClickWidget("button_start");
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Diary"; }, 200), "no diary"))
+        return;
+    run.Frames(30);
+    if (!run.Check(PlayStartFromDiary(run, "names_list") && PlayClicksReady(run), "the names level did not start"))
+        return;
+    const auto play = [&] { return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game")); };
+    for (int found = 0; found < 3; ++found) {
+        IWidgetPtr widget;
+        TPoint at{-1, -1};
+        if (!run.Check(PlayClicksNext(play(), play()->GetWidget("objects_group"), widget, at), "nothing to find"))
+            return;
+        run.Check(PlayClicksClick(run, widget, at).empty(), "a click found nothing");
+        run.Frames(60);
+    }
+    run.Screenshot("names_again_left");
+    run.ClickWidget("ui_group/buttons/button_menu");
+    if (!run.Check(LooksSettled(run, "GS_GameMenu"), "no in-game menu"))
+        return;
+    run.ClickWidget("button_main_menu");
+    if (!run.Check(LooksSettled(run, "GS_QueryMainMenu"), "no question"))
+        return;
+    run.ClickWidget("button_yes");
+    if (!run.Check(LooksSettled(run, "GS_Main"), "the level was not left for the main menu"))
+        return;
+    run.ClickWidget("button_map");
+    if (!run.Check(LooksSettled(run, "GS_SelectTask"), "no map"))
+        return;
+    run.ClickWidget("labels_group/label_names_list");
+    run.Frames(10);
+    run.ClickWidget("button_start");
+    if (!run.Check(PlayStartWaitLevel(run, 1500) && PlayClicksReady(run), "the names level did not start again"))
+        return;
+    run.Frames(30);
+    run.Screenshot("names_again_started");
+    const IPanelManagerPtr panel = play()->GetPanelGroup()->GetManager();
+    const IWidgetPtr objects = play()->GetWidget("objects_group");
+    const std::int32_t rowHeight = play()->GetPanelGroup()->GetPropertyValue("names_row_height").AsInteger();
+    // The first name from the top of the first column whose object is drawn in the room, found; the
+    // other names, read from the frame at every frame until the names below it have moved up.
+    IWidgetPtr first, found;
+    TPoint at{-1, -1};
+    std::vector<IWidgetPtr> names;
+    if (const auto items = std::dynamic_pointer_cast<TAbstractPanelManager>(panel))
+        for (std::int32_t i = 0; i < items->GetItemsCount(); ++i)
+            if (const IWidgetPtr name = items->GetItems()[static_cast<std::size_t>(i)].Widget)
+                names.push_back(name);
+    const IWidgetCollectionPtr children = objects->GetWidgets();
+    for (int i = 0; i < children->GetCount(); ++i) {
+        const IWidgetPtr child = children->GetItemsI(i);
+        const IWidgetPtr item = panel->GetWidgetInPanelByObj(play()->GetObjectDefFromWidget(child));
+        if (!item || !PlayClicksWanted(play(), child) || SceneClickPoint(objects, child).X < 0)
+            continue;
+        if (!first || std::make_pair(item->GetAnchorLeft(), item->GetAnchorTop()) <
+                          std::make_pair(first->GetAnchorLeft(), first->GetAnchorTop())) {
+            first = item;
+            found = child;
+        }
+    }
+    if (!run.Check(found != nullptr && names.size() > 1, "no name to find"))
+        return;
+    names.erase(std::remove(names.begin(), names.end(), first), names.end());
+    at = SceneClickPoint(objects, found);
+    run.Check(PlayClicksClick(run, found, at).empty(), "the click on the first name's object found nothing");
+    std::string missing;
+    for (int frame = 1; frame <= 120; ++frame) {
+        run.Frame();
+        for (const IWidgetPtr& name : names)
+            if (missing.find(name->GetName() + " ") == std::string::npos &&
+                !SceneShownAtOrBelow(run.Engine(), name, rowHeight))
+                missing += name->GetName() + " (frame " + std::to_string(frame) + ") ";
+        if (frame == 10 || frame == 30 || frame == 60 || frame == 120)
+            run.Screenshot("names_again_found_" + std::to_string(frame));
+    }
+    run.Check(missing.empty(), "names still to find left the frame: " + missing);
 }

@@ -35,6 +35,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"places_gap", "the greenhouse's inventory as a stack runs out and the next thing is taken", &LookPlacesGap},
         {"close_up", "the names level's desk drawer: its close-up opened, the hint's line over it, closed", &LookCloseUp},
         {"diary_match", "the category test of the diary: picks on the client's card, then the win on her match's", &LookDiaryMatch},
+        {"names_again", "the names level left and started again through the map, its first column's top name found", &LookNamesAgain},
         {"diary_pages", "the diary's journal leafed and its voodoo page after the last doll", &LookDiaryPages},
         {"amulet", "the amulet's darkness over the garden's relaxed level", &LookAmulet},
         {"map", "the campaign map: its labels, a level won on top of it, a label picked", &LookMap},
