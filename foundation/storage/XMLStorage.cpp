@@ -894,12 +894,19 @@ IHierStoragePtr CreateOutStorage(const std::string& text)
 
 bool SaveOutStorage(const IHierStoragePtr& storage, const std::string& text)
 {
-    auto xmlStorage = std::dynamic_pointer_cast<TXMLStorage>(storage);
-    auto root = Supports<IHierStorageRoot>(storage);
-    if (!root || (xmlStorage && !xmlStorage->GetXMLDocument()))
-        return false;
+    // Each save that does not happen is reported here, once: its callers go on without it.
     std::string file, key;
     OutStorageNames(text, file, key);
+    if (file.empty()) {
+        Diagnostics::Error("out-storage \"" + text + "\" was not saved: it names no file");
+        return false;
+    }
+    auto xmlStorage = std::dynamic_pointer_cast<TXMLStorage>(storage);
+    auto root = Supports<IHierStorageRoot>(storage);
+    if (!root || (xmlStorage && !xmlStorage->GetXMLDocument())) {
+        Diagnostics::Error("out-storage \"" + file + "\" was not saved: there is no document to write");
+        return false;
+    }
     std::string path = OutStoragePath(file);
     if (path.empty()) {
         Diagnostics::Error("out-storage \"" + file + "\" was not saved: the name must stay inside the application folder");

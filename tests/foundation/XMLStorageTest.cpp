@@ -397,6 +397,33 @@ TEST_F(XMLStorageTest, SaveOutStorageCreatesFoldersAndRefreshesTheCache)
     EXPECT_FALSE(XMLStorage::SaveOutStorage(Supports<IHierStorage>(saved), "cryptkey=K"));
 }
 
+// A save that does not happen gives False, which its callers go on without: it is reported here,
+// one error line naming the out-storage and why.
+TEST_F(XMLStorageTest, AnOutStorageSaveThatDoesNotHappenIsReportedOnce)
+{
+    auto saved = Supports<IHierStorage>(XMLStorage::CreateEmptyHierStorageRoot("o"));
+    const struct {
+        const char* what;
+        IHierStoragePtr storage;
+        std::string text;
+        std::string line;
+    } cases[] = {
+        {"no storage", nullptr, "file=n.dat", "out-storage \"n.dat\" was not saved: there is no document"},
+        {"no document", XMLStorage::CreateStorage(), "file=n.dat", "out-storage \"n.dat\" was not saved: there is no document"},
+        {"no file", saved, "cryptkey=K", "out-storage \"cryptkey=K\" was not saved: it names no file"},
+        {"an empty file", saved, "file=\\cryptkey=K", "was not saved: it names no file"},
+        {"outside the folder", saved, "file={..\\n.dat}", "out-storage \"..\\n.dat\" was not saved: the name must stay"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Diagnostics::TCapture capture;
+        EXPECT_FALSE(XMLStorage::SaveOutStorage(c.storage, c.text));
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains(c.line)) << capture.Text();
+    }
+    EXPECT_FALSE(fs::exists(m_dir.File("n.dat")));
+}
+
 TEST_F(XMLStorageTest, EncipheredOutStorageRoundTrip)
 {
     auto saved = XMLStorage::CreateEmptyHierStorageRoot("o");
