@@ -132,6 +132,10 @@ void TXMLStorage::Init(const IXmlNodePtr& element, const IXmlDocumentPtr& docume
             throw EOutStorageError(
                 XMLStorage::ParseFailureText("file \"" + XMLStorage::OutStoragePath(file) + "\""), error.Line(),
                 error.Column(), UTF8Encode(element->GetAttr(std::u16string_view(u"name"), std::u16string())));
+        } catch (const EXmlUtf16Text& error) {
+            // Refused like a file that does not parse, at its start.
+            throw EOutStorageError("file \"" + error.File() + "\": " + EXmlUtf16Text::Reason(), 1, 1,
+                                   UTF8Encode(element->GetAttr(std::u16string_view(u"name"), std::u16string())));
         }
     }
     Commit(element, document, std::move(outText), std::move(outStorage));
@@ -640,6 +644,10 @@ std::string ParseFailureText(const std::string& source)
             throw;
         } catch (const EOutStorageError&) {
             // Its message names the inner file with the position already.
+        } catch (const EXmlUtf16Text& e) {
+            // Its message names the file when it was read from one.
+            if (e.File() == source)
+                text = e.what();
         } catch (const EXmlParseError& e) {
             text += " (line " + std::to_string(e.Line()) + ", column " + std::to_string(e.Column()) + ")";
         } catch (const std::bad_alloc&) {
@@ -745,7 +753,12 @@ IXmlDocumentPtr CreateXMLDocumentFromFileEx(const std::string& fileName, TStorag
     std::string buffer(static_cast<std::size_t>(size), '\0');
     if (!stream->ReadExact(buffer.data(), buffer.size()))
         return nullptr;
-    IXmlDocumentPtr document = CreateXMLDocumentFromPChar(buffer.c_str(), buffer.size());
+    IXmlDocumentPtr document;
+    try {
+        document = CreateXMLDocumentFromPChar(buffer.c_str(), buffer.size());
+    } catch (const EXmlUtf16Text&) {
+        throw EXmlUtf16Text(fileName);
+    }
     status = sfs_Loaded;
     return document;
 }
@@ -882,7 +895,11 @@ IHierStoragePtr CreateOutStorage(const std::string& text)
         std::string content = ResourceReader::GetStringForFile(path);
         if (!key.empty())
             content = TCipher_Xtea(key).CodeString(content, paDecode, SF_Hex);
-        result = CreateStorageFromUTF8(content);
+        try {
+            result = CreateStorageFromUTF8(content);
+        } catch (const EXmlUtf16Text&) {
+            throw EXmlUtf16Text(path);
+        }
     } catch (...) {
         cache.opening.erase(opening);
         throw;
