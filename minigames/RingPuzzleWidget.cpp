@@ -6,6 +6,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
+#include "foundation/text/Strings.h"
 #include "minigames/MiniGameKit.h"
 
 namespace {
@@ -64,6 +65,7 @@ void TRingPuzzleWidget::LoadRings(const IHierStoragePtr& rings)
         }
     }
     m_board.SetRings(std::move(loaded));
+    m_refusedTurns.clear();
 }
 
 RingRules::TRing TRingPuzzleWidget::LoadRing(const IHierStoragePtr& element, std::int32_t position)
@@ -170,8 +172,15 @@ void TRingPuzzleWidget::TurnRing(std::int32_t ring, double degrees)
     IWidgetPtr widget = GetWidget(r.WidgetName);
     // A turn too large for a double (a step or weight from data near its limit) would leave an
     // angle no turn brings back; the ring keeps its angle.
-    if (!widget || !std::isfinite(degrees))
+    if (!widget)
         return;
+    if (!std::isfinite(degrees)) {
+        if (m_refusedTurns.insert(ring).second)
+            Diagnostics::Warning("mini-game '" + GetFullName() + "': ring " + std::to_string(ring) + " (widget \"" +
+                                 r.WidgetName + "\") is not turned: a turn of " + ::FloatToStr(degrees) +
+                                 " degrees is not finite (its \"step\", \"weight\" or a \"weights\" factor is too large)");
+        return;
+    }
     double angle = 0.0;
     try {
         angle = WidgetAngle(widget);

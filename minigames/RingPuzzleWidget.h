@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "minigames/MiniGameWidget.h"
@@ -42,7 +43,8 @@ private:
     // The rings of the "rings" element; an error stops the reading (one warning), the rings read stay.
     void LoadRings(const IHierStoragePtr& rings);
     RingRules::TRing LoadRing(const IHierStoragePtr& element, std::int32_t position);
-    // Adds the degrees to the ring's widget "angle" and to the ring's angle, when the widget exists.
+    // Adds the degrees to the ring's widget "angle" and to the ring's angle, when the widget exists;
+    // a turn that is not finite is refused, reported once for the ring.
     void TurnRing(std::int32_t ring, double degrees);
     // The template made with "sign" and a fresh "id", added and queued.
     void PlayTemplate(const std::string& name, std::int32_t sign);
@@ -56,4 +58,5 @@ private:
     bool m_shuffled = false;
     bool m_dragging = false;
     std::int32_t m_direction = 0;
+    std::set<std::int32_t> m_refusedTurns;  // rings whose turn that is not finite was reported
 };

@@ -446,7 +446,12 @@ std::string FloatToStr(double value)
     double step = DV_MinFloatValue;
     if (!(step > 0) || !std::isfinite(value))
         return ::FloatToStr(value);
-    return ::FloatToStr(static_cast<double>(RoundHalfEven(value / step)) * step);
+    const double steps = value / step;
+    // From 2^53 steps on the count is a whole number already and rounding changes nothing; a 64-bit
+    // count would saturate beyond 2^63 steps and write another number.
+    if (!(std::fabs(steps) < 9007199254740992.0))
+        return ::FloatToStr(value);
+    return ::FloatToStr(static_cast<double>(RoundHalfEven(steps)) * step);
 }
 
 double StrToFloatDef(std::string_view text, double def)

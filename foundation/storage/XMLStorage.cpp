@@ -132,6 +132,10 @@ void TXMLStorage::Init(const IXmlNodePtr& element, const IXmlDocumentPtr& docume
             throw EOutStorageError(
                 XMLStorage::ParseFailureText("file \"" + XMLStorage::OutStoragePath(file) + "\""), error.Line(),
                 error.Column(), UTF8Encode(element->GetAttr(std::u16string_view(u"name"), std::u16string())));
+        } catch (const EXmlUtf16Text& error) {
+            // Refused like a file that does not parse, at its start.
+            throw EOutStorageError("file \"" + error.File() + "\": " + EXmlUtf16Text::Reason(), 1, 1,
+                                   UTF8Encode(element->GetAttr(std::u16string_view(u"name"), std::u16string())));
         }
     }
     Commit(element, document, std::move(outText), std::move(outStorage));
@@ -640,6 +644,10 @@ std::string ParseFailureText(const std::string& source)
             throw;
         } catch (const EOutStorageError&) {
             // Its message names the inner file with the position already.
+        } catch (const EXmlUtf16Text& e) {
+            // Its message names the file when it was read from one.
+            if (e.File() == source)
+                text = e.what();
         } catch (const EXmlParseError& e) {
             text += " (line " + std::to_string(e.Line()) + ", column " + std::to_string(e.Column()) + ")";
         } catch (const std::bad_alloc&) {
@@ -745,7 +753,12 @@ IXmlDocumentPtr CreateXMLDocumentFromFileEx(const std::string& fileName, TStorag
     std::string buffer(static_cast<std::size_t>(size), '\0');
     if (!stream->ReadExact(buffer.data(), buffer.size()))
         return nullptr;
-    IXmlDocumentPtr document = CreateXMLDocumentFromPChar(buffer.c_str(), buffer.size());
+    IXmlDocumentPtr document;
+    try {
+        document = CreateXMLDocumentFromPChar(buffer.c_str(), buffer.size());
+    } catch (const EXmlUtf16Text&) {
+        throw EXmlUtf16Text(fileName);
+    }
     status = sfs_Loaded;
     return document;
 }
@@ -882,7 +895,11 @@ IHierStoragePtr CreateOutStorage(const std::string& text)
         std::string content = ResourceReader::GetStringForFile(path);
         if (!key.empty())
             content = TCipher_Xtea(key).CodeString(content, paDecode, SF_Hex);
-        result = CreateStorageFromUTF8(content);
+        try {
+            result = CreateStorageFromUTF8(content);
+        } catch (const EXmlUtf16Text&) {
+            throw EXmlUtf16Text(path);
+        }
     } catch (...) {
         cache.opening.erase(opening);
         throw;
@@ -894,12 +911,19 @@ IHierStoragePtr CreateOutStorage(const std::string& text)
 
 bool SaveOutStorage(const IHierStoragePtr& storage, const std::string& text)
 {
-    auto xmlStorage = std::dynamic_pointer_cast<TXMLStorage>(storage);
-    auto root = Supports<IHierStorageRoot>(storage);
-    if (!root || (xmlStorage && !xmlStorage->GetXMLDocument()))
-        return false;
+    // Each save that does not happen is reported here, once: its callers go on without it.
     std::string file, key;
     OutStorageNames(text, file, key);
+    if (file.empty()) {
+        Diagnostics::Error("out-storage \"" + text + "\" was not saved: it names no file");
+        return false;
+    }
+    auto xmlStorage = std::dynamic_pointer_cast<TXMLStorage>(storage);
+    auto root = Supports<IHierStorageRoot>(storage);
+    if (!root || (xmlStorage && !xmlStorage->GetXMLDocument())) {
+        Diagnostics::Error("out-storage \"" + file + "\" was not saved: there is no document to write");
+        return false;
+    }
     std::string path = OutStoragePath(file);
     if (path.empty()) {
         Diagnostics::Error("out-storage \"" + file + "\" was not saved: the name must stay inside the application folder");

@@ -167,8 +167,10 @@ int OutStorageCacheCount();
 // be read gives a storage without element. Throws the parse error of a broken file.
 IHierStoragePtr CreateOutStorage(const std::string& text);
 // Writes the storage's whole document to the file named by the text, replacing it only
-// when everything was written; on success the cache holds what was saved. False for a name
-// outside the application folder; throws when the file cannot be created or written.
+// when everything was written; on success the cache holds what was saved. False, with one
+// error line, for a text that names no file, a storage without document, a name outside the
+// application folder or a document that cannot be made into text; throws when the file cannot be
+// created or written.
 bool SaveOutStorage(const IHierStoragePtr& storage, const std::string& text);
 // Why an XML storage's element names an out-storage that gave nothing: "" when it names none or
 // the file was read; otherwise the file and the cause ("file \"...\" is missing", "... is empty",

@@ -232,7 +232,7 @@ void TXmlDocument::LoadBytes(std::string_view bytes, TXmlTextForm form)
 {
     // Bytes are read as they are, one character a byte or UTF-8; UTF-16 is refused whole.
     if (XmlLooksUtf16(bytes))
-        throw Exception("UTF-16 text is not read: the file must be saved as UTF-8");
+        throw EXmlUtf16Text();
     LoadText(form, bytes.data(), bytes.size());
 }
 
@@ -241,7 +241,11 @@ void TXmlDocument::Load(const std::string& fileName)
     TFileStream stream(fileName, fm_Read);
     if (!stream.IsOpen())
         throw Exception("Cannot open file \"" + fileName + "\"");
-    Load(stream);
+    try {
+        Load(stream);
+    } catch (const EXmlUtf16Text&) {
+        throw EXmlUtf16Text(fileName);
+    }
 }
 
 void TXmlDocument::LoadResource(const std::u16string&, const std::u16string&)

@@ -1,12 +1,27 @@
 // XML documents and the library's factory functions.
 #pragma once
 
+#include "foundation/core/Error.h"
 #include "foundation/xml/XmlNode.h"
 #include "foundation/xml/XmlRecords.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+// UTF-16 text, refused whole. The message names the file when the reader knows it.
+class EXmlUtf16Text : public Exception {
+public:
+    explicit EXmlUtf16Text(const std::string& file = std::string())
+        : Exception((file.empty() ? std::string() : file + ": ") + Reason()), m_file(file)
+    {
+    }
+    const std::string& File() const { return m_file; }
+    static std::string Reason() { return "UTF-16 text is not read: the file must be saved as UTF-8"; }
+
+private:
+    std::string m_file;
+};
 
 class TXmlDocument : public TXmlNode, public virtual IXmlDocument {
 public:
@@ -52,8 +67,8 @@ public:
 
     // Parses text in the given form; the children stay records until asked for.
     void LoadText(TXmlTextForm form, const void* text, std::size_t length);
-    // Parses bytes in the given form (UTF-8 or 8-bit), unless they begin with a byte-order
-    // mark: UTF-16 (FF FE, FE FF) is decoded, the UTF-8 mark (EF BB BF) is skipped.
+    // Parses bytes in the given form (UTF-8 or 8-bit); a UTF-8 byte-order mark is read as text.
+    // Bytes that look like UTF-16 (XmlLooksUtf16) raise EXmlUtf16Text.
     void LoadBytes(std::string_view bytes, TXmlTextForm form);
 
 private:

@@ -1,7 +1,7 @@
 // Property writes whose conversion error reaches the writer: the rectangle's "color", the repaint
 // flag of a transform widget that adds no properties of its own, and the stochastic system's eight
 // numbers. Kinds that swallow every error, the other properties and writes through a path discard
-// it; the data's writers (here a flash scenario of a loaded tree) report it and go on.
+// it; a write through aliases ends at the alias that raises; the data's writers (here a flash scenario of a loaded tree) report it and go on.
 #include "tests/effects/EffectTestSupport.h"
 
 #include <string>
@@ -71,6 +71,30 @@ TEST_F(PropertyWriteErrors, AConversionErrorReachesTheWriterOnlyWhereTheKindPass
             EXPECT_TRUE(capture.Contains("w/" + std::string(row.property))) << capture.Text();
         }
     }
+}
+
+// A write through an alias list runs the aliases in order inside the write's handler: the one that
+// raises ends it there, reported once; the aliases before it keep what they got, the ones after it
+// are not written, and nothing reaches the writer.
+TEST_F(PropertyWriteErrors, AnAliasWhoseWriteRaisesEndsTheWriteOfTheAliasesAfterIt)
+{
+    ASSERT_TRUE(H->Load(Tree(R"(<widget type="rect_widget" name="w" visible="yes" width="8" height="8"
+        extraparams="\before=a\after=b" aliases="\all=before,color,after"/>)")));
+    const IWidgetPtr widget = H->Widget("w");
+    ASSERT_TRUE(widget);
+    const std::string color = VarToStr(widget->GetPropertyValue("color"));
+    Diagnostics::TCapture capture;
+    EXPECT_NO_THROW(widget->SetPropertyValue("all", TVariant::Null()));
+    EXPECT_TRUE(widget->GetPropertyValue("before").IsNull());
+    EXPECT_EQ(VarToStr(widget->GetPropertyValue("color")), color);
+    EXPECT_EQ(VarToStr(widget->GetPropertyValue("after")), "b");
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains("root/w': writing 'color' discarded")) << capture.Text();
+    // A value every alias takes reaches them all.
+    widget->SetPropertyValue("all", TVariant(std::int32_t(0x7F102030)));
+    EXPECT_EQ(widget->GetPropertyValue("before").AsInteger(), 0x7F102030);
+    EXPECT_EQ(widget->GetPropertyValue("after").AsInteger(), 0x7F102030);
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
 }
 
 // A flash scenario of a loaded tree writes a text the particle system's "speed_min" does not take:

@@ -1,3 +1,4 @@
+#include "foundation/core/Diagnostics.h"
 #include "foundation/files/Cipher.h"
 #include "foundation/objects/GlobalReplaceableObjectParams.h"
 #include "foundation/objects/Params.h"
@@ -139,6 +140,26 @@ TEST_F(PersistenceEndToEnd, AnOutStorageThatCannotBeWrittenFailsTheSave)
         EXPECT_THROW(saved->SaveObject(door), Exception);
     }
     EXPECT_EQ(ReadTestFile(dir.File("out/door.xml")), old);
+}
+
+// An object whose out-storage names no file, or one outside the application folder, keeps its
+// state nowhere: its save says so in one error line.
+TEST_F(PersistenceEndToEnd, AnObjectSavedToNoOutStorageFileIsReportedOnce)
+{
+    for (const std::string& text : {std::string("cryptkey=K"), std::string("file={..\\door.xml}")}) {
+        SCOPED_TRACE(text);
+        IHierStoragePtr root =
+            XMLStorage::CreateStorageFromUTF8(R"(<item type="Sprite" x="3" _outstorage=")" + text + R"("/>)");
+        auto door = std::dynamic_pointer_cast<TTestSprite>(EngineGeneralClasses::CreateNamedObject("Sprite", "door"));
+        ASSERT_TRUE(door);
+        ASSERT_TRUE(EngineGeneralClasses::LoadItemFromStorage(door, root));
+        Diagnostics::TCapture capture;
+        IHierStorageRootPtr saved = XMLStorage::CreateEmptyHierStorageRoot("item");
+        EXPECT_TRUE(saved->SaveObject(door));
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains("was not saved")) << capture.Text();
+        EXPECT_TRUE(capture.Contains(text.substr(0, 4) == "file" ? "door.xml" : text)) << capture.Text();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "foundation/files/Cipher.h"
 #include "foundation/core/Error.h"
@@ -263,6 +264,41 @@ TEST_F(XMLStorageTest, ByteOrderMarksDecideNothing)
     }
 }
 
+// The refusal's own text names the file it came from, so a caller that reports only the exception
+// still says which file to save again; an out-storage in UTF-16 is refused like one that does not
+// parse, naming the inner file.
+TEST_F(XMLStorageTest, TheUtf16RefusalNamesItsFile)
+{
+    const std::string wide("\xFF\xFE<\0r\0/\0>\0", 10);
+    WriteAppFile("os/wide.xml", wide);
+    const std::string path = m_dir.File("os/wide.xml");
+    const auto refusal = [](const std::function<void()>& load) {
+        try {
+            load();
+        } catch (const Exception& error) {
+            return std::string(error.what());
+        }
+        return std::string("nothing raised");
+    };
+    for (const std::string& text : {refusal([&] { XMLStorage::CreateXMLDocumentFromFile(path); }),
+                                    refusal([&] { LoadXmlDocument(path); })}) {
+        EXPECT_EQ(text, path + ": UTF-16 text is not read: the file must be saved as UTF-8");
+    }
+    const std::string inner = refusal([] { Parse(R"(<e name="door" _outstorage="file={os\wide.xml}"/>)"); });
+    EXPECT_NE(inner.find("os/wide.xml\": UTF-16 text is not read"), std::string::npos) << inner;
+    try {
+        Parse(R"(<e name="door" _outstorage="file={os\wide.xml}"/>)");
+    } catch (const EOutStorageError& error) {
+        EXPECT_EQ(error.ElementName(), "door");
+    }
+    // The warning of a load names it once.
+    Diagnostics::TCapture capture;
+    EXPECT_FALSE(XMLStorage::CreateStorage()->LoadFromFile(path));
+    EXPECT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains(path + ": UTF-16 text is not read")) << capture.Text();
+    EXPECT_EQ(capture.Text().find(path), capture.Text().rfind(path)) << capture.Text();
+}
+
 TEST_F(XMLStorageTest, FailedLoadsKeepThePreviousTree)
 {
     auto storage = XMLStorage::CreateStorage();
@@ -395,6 +431,33 @@ TEST_F(XMLStorageTest, SaveOutStorageCreatesFoldersAndRefreshesTheCache)
     EXPECT_TRUE(fs::is_regular_file(m_dir.File("x/y/z.dat")));
     EXPECT_FALSE(XMLStorage::SaveOutStorage(nullptr, "file=n.dat"));
     EXPECT_FALSE(XMLStorage::SaveOutStorage(Supports<IHierStorage>(saved), "cryptkey=K"));
+}
+
+// A save that does not happen gives False, which its callers go on without: it is reported here,
+// one error line naming the out-storage and why.
+TEST_F(XMLStorageTest, AnOutStorageSaveThatDoesNotHappenIsReportedOnce)
+{
+    auto saved = Supports<IHierStorage>(XMLStorage::CreateEmptyHierStorageRoot("o"));
+    const struct {
+        const char* what;
+        IHierStoragePtr storage;
+        std::string text;
+        std::string line;
+    } cases[] = {
+        {"no storage", nullptr, "file=n.dat", "out-storage \"n.dat\" was not saved: there is no document"},
+        {"no document", XMLStorage::CreateStorage(), "file=n.dat", "out-storage \"n.dat\" was not saved: there is no document"},
+        {"no file", saved, "cryptkey=K", "out-storage \"cryptkey=K\" was not saved: it names no file"},
+        {"an empty file", saved, "file=\\cryptkey=K", "was not saved: it names no file"},
+        {"outside the folder", saved, "file={..\\n.dat}", "out-storage \"..\\n.dat\" was not saved: the name must stay"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Diagnostics::TCapture capture;
+        EXPECT_FALSE(XMLStorage::SaveOutStorage(c.storage, c.text));
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains(c.line)) << capture.Text();
+    }
+    EXPECT_FALSE(fs::exists(m_dir.File("n.dat")));
 }
 
 TEST_F(XMLStorageTest, EncipheredOutStorageRoundTrip)

@@ -291,8 +291,9 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
-// A copy of the staged application folder with one screen file damaged: the file is named with its
-// cause in one line, the game starts without that screen, and showing it is refused with a warning.
+// A copy of the staged application folder with one screen file damaged (cut short, missing, empty or
+// in UTF-16): the file is named with its cause in one line, the game starts without that screen, and
+// showing it is refused with a warning.
 TEST_F(DemoData, ADamagedOrMissingScreenFileIsNamedAndItsScreenRefusedWithoutStoppingTheStart)
 {
     namespace fs = std::filesystem;
@@ -315,16 +316,20 @@ TEST_F(DemoData, ADamagedOrMissingScreenFileIsNamedAndItsScreenRefusedWithoutSto
         bool missing;
         std::size_t keep;  // bytes kept of the file
         const char* cause;
+        bool wide = false;  // written again as UTF-16
     };
     for (const TCase& c : {TCase{"GS_Options", false, 300, ".xml\": "},
                            TCase{"GS_Options", true, 0, ".xml\" is missing"},
-                           TCase{"GS_Main", false, 0, ".xml\" is empty"}}) {
+                           TCase{"GS_Main", false, 0, ".xml\" is empty"},
+                           TCase{"GS_Options", false, 0, ".xml\": UTF-16 text is not read", true}}) {
         SCOPED_TRACE(std::string(c.screen) + " " + c.cause);
         const std::string file = "data/screens/" + std::string(c.screen) + ".xml";
         fs::copy(VELMORA_TEST_APP_DIR "/data/screens", "data/screens",
                  fs::copy_options::overwrite_existing | fs::copy_options::recursive);
         if (c.missing)
             fs::remove(file);
+        else if (c.wide)
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string("\xFF\xFE<\0g\0/\0>\0", 10);
         else
             fs::resize_file(file, c.keep);
         XMLStorage::ClearOutStorageCache();

@@ -1,13 +1,15 @@
 // The fixed-places layout and the hidden-parts panel on the lab: the outline's zoom from its
 // orientation's maxima, the centring shift, a lying outline's top shift, parts placed, scaled and
 // shifted with the outline, a part without a "spec" place, found parts that never leave, the
-// reading order of the "complete_…" settings, an empty outline and Done. And the hidden-parts
+// reading order of the "complete_…" settings, an empty outline and Done; with the demo's templates,
+// outline and part drawing their object's rectangle of its image. And the hidden-parts
 // level kind: its build (outline first, parts as focus objects on the scene), its settings and its
 // completion when the last part's picture arrives.
 #include "tests/levelsupport/LabHarness.h"
 
 #include <cmath>
 
+#include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/core/Variant.h"
@@ -16,6 +18,7 @@
 #include "level/HiddenPartsLevelManager.h"
 #include "level/LevelClasses.h"
 #include "level/PanelFixedPlaces.h"
+#include "tests/levelsupport/DemoLevelTemplates.h"
 #include "tests/levelsupport/ExactZoomBox.h"
 #include "tests/levelsupport/TestLevelKind.h"
 #include "tests/levelsupport/SceneStubs.h"
@@ -45,6 +48,28 @@ const std::string PartsFactories =
                  width="%width%" height="%height%" extraparams="\angle=0\centerx=0\centery=0\fly_obj=0"/>
        </widgetstring></widgetfactory>)";
 
+// A see-through sheet whose only ink is the 40 x 20 rectangle at (80, 40).
+ISurfacePtr PartsSheet()
+{
+    const ISurfacePtr sheet = TestResources::SolidSurface(160, 80, 0x00000000u);
+    for (std::int32_t y = 40; y < 60; ++y) {
+        for (std::int32_t x = 80; x < 120; ++x)
+            sheet->ScanLine(y)[x] = ColorFromARGB(0xFF2040C0u);
+    }
+    return sheet;
+}
+
+// The pixels of a drawn picture that are not see-through.
+std::int32_t PartsPictureInk(const ISurfacePtr& picture)
+{
+    std::int32_t ink = 0;
+    for (std::int32_t y = 0; picture && y < picture->GetHeight(); ++y) {
+        for (std::int32_t x = 0; x < picture->GetWidth(); ++x)
+            ink += picture->ScanLine(y)[x].rgbAlpha != 0 ? 1 : 0;
+    }
+    return ink;
+}
+
 std::string PartsSettings(std::int32_t vertWidth, std::int32_t vertHeight, std::int32_t horWidth, std::int32_t horHeight,
                           std::int32_t topShift, std::int32_t leftShift)
 {
@@ -64,11 +89,11 @@ protected:
             Manager->Done();
         TLabTest::TearDown();
     }
-    void Start(const std::string& settings)
+    void Start(const std::string& settings, const std::string& factories = PartsFactories)
     {
         GeneralClasses::AddClass<TExactZoomBox>("parts_test_zoom");
         GeneralClasses::AddClass<TPartsExactOutline>("parts_test_outline");
-        std::string xml = TestPanelLabXml(PartsFactories);
+        std::string xml = TestPanelLabXml(factories);
         const std::string panel = R"(<widget type="obj_list_panel" name="ui_obj_list_panel" visible="yes")";
         xml.replace(xml.find(panel), panel.size(), panel + " extraparams=\"" + settings + "\"");
         ASSERT_TRUE(H->LoadXml(xml));
@@ -110,6 +135,32 @@ protected:
     IItemListPanelWidgetPtr Panel;
     std::shared_ptr<THiddenPartsPanelManager> Manager;
 };
+
+// With the demo's templates, the outline and a found part draw their object's rectangle of a sheet
+// whose only ink is that rectangle: the whole silhouette and the whole part show.
+TEST_F(HiddenPartsPanel, TheOutlineAndAFoundPartDrawTheirObjectsRectangleOfTheImage)
+{
+    Start(PartsSettings(500, 500, 500, 500, 0, 0),
+          DemoLevelTemplate("panel_item_shape_create") + DemoLevelTemplate("panel_item_part_create"));
+    H->Engine->AddResource(TestResources::Image("img_parts_sheet", PartsSheet()));
+    auto whole = Whole(40, 20);
+    auto part = Part("lid", 500, 300);  // 20 x 10
+    for (const auto& object : {whole, part}) {
+        object->SetResourceName("img_parts_sheet");
+        object->SetResourceLeft(80);
+        object->SetResourceTop(40);
+    }
+    Manager->AddItemForObj(whole);
+    Manager->AddItemForObj(part);
+    Manager->HighlightItemByObj(part);
+    H->Frame();
+    const IWidgetPtr outline = Manager->GetCompleteWidget();
+    const IWidgetPtr shown = Manager->GetWidgetInPanelByObj(part);
+    ASSERT_TRUE(outline);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(PartsPictureInk(outline->GetImage()), 40 * 20);
+    EXPECT_EQ(PartsPictureInk(shown->GetImage()), 20 * 10);
+}
 
 TEST_F(HiddenPartsPanel, TheOutlineIsScaledToTheMaximaOfItsOrientationHeightFirst)
 {

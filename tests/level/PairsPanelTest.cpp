@@ -1,16 +1,18 @@
 // The identical-pairs panel on the variable-interval row: its settings, one item a pair, the gap
 // shrunk at each add, the spread at the first landing, the found row and the landing place a pair
-// keeps however often it is asked.
+// keeps however often it is asked; with the demo's template, a found pair's picture.
 #include "tests/levelsupport/LabHarness.h"
 
 #include <cmath>
 
+#include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Variant.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/ObjectLoading.h"
 #include "foundation/objects/Params.h"
 #include "level/PanelLayouts.h"
+#include "tests/levelsupport/DemoLevelTemplates.h"
 #include "tests/levelsupport/SceneStubs.h"
 #include "tests/levelsupport/TestPanelLayout.h"
 #include "tests/widgetsupport/WidgetHarness.h"
@@ -36,9 +38,9 @@ protected:
             Manager->Done();
         TLabTest::TearDown();
     }
-    void Start(const std::string& settings = PairsSettings())
+    void Start(const std::string& settings = PairsSettings(), const std::string& factories = PairsItems)
     {
-        std::string xml = TestPanelLabXml(PairsItems);
+        std::string xml = TestPanelLabXml(factories);
         const std::string panel = R"(<widget type="obj_list_panel" name="ui_obj_list_panel" visible="yes")";
         xml.replace(xml.find(panel), panel.size(), panel + " extraparams=\"" + settings + "\"");
         ASSERT_TRUE(H->LoadXml(xml));
@@ -73,6 +75,44 @@ protected:
     std::shared_ptr<TFindIdenticalPanelManager> Manager;
     std::vector<std::shared_ptr<TStubSceneObjectDef>> Lefts, Rights;
 };
+
+// With the demo's template, a found pair draws its object's rectangle of a sheet whose only ink is
+// that rectangle: the whole picture shows.
+TEST_F(PairsPanel, AFoundPairDrawsItsObjectsRectangleOfTheImage)
+{
+    Start(PairsSettings(), DemoLevelTemplate("panel_item_place_only_create"));
+    const ISurfacePtr sheet = TestResources::SolidSurface(160, 80, 0x00000000u);
+    for (std::int32_t y = 40; y < 60; ++y) {
+        for (std::int32_t x = 80; x < 120; ++x)
+            sheet->ScanLine(y)[x] = ColorFromARGB(0xFF2040C0u);
+    }
+    H->Engine->AddResource(TestResources::Image("img_pairs_sheet", sheet));
+    for (int half = 0; half < 2; ++half) {
+        auto twin = TStubSceneObjectDef::Make("vase", sot_IdenticalObject, 40, 20);
+        twin->SetResourceName("img_pairs_sheet");
+        twin->SetResourceLeft(80);
+        twin->SetResourceTop(40);
+        Manager->AddItemForObj(twin);
+        Lefts.push_back(twin);
+    }
+    double x = 0;
+    double y = 0;
+    std::int32_t delay = 0;
+    Manager->SetFindObjTime(Lefts[0], delay, x, y);
+    Manager->HighlightItemByObj(Lefts[0]);
+    H->Frame();
+    const IWidgetPtr item = Item(0);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->GetVisible());
+    const ISurfacePtr picture = item->GetImage();
+    ASSERT_TRUE(picture);
+    std::int32_t ink = 0;
+    for (std::int32_t row = 0; row < picture->GetHeight(); ++row) {
+        for (std::int32_t column = 0; column < picture->GetWidth(); ++column)
+            ink += picture->ScanLine(row)[column] == ColorFromARGB(0xFF2040C0u) ? 1 : 0;
+    }
+    EXPECT_EQ(ink, 40 * 20);
+}
 
 TEST_F(PairsPanel, APairSharesOneHiddenItemAtTheRowStart)
 {

@@ -337,6 +337,35 @@ TEST_F(RingPuzzleTest, LeavingTheRingsTurnsOneStepAndLetsGo)
     }
 }
 
+// A turn too large for a double, by the ring's step or its weight: the ring keeps its angle, and one
+// line names the game, the ring and why, however often it is turned.
+TEST_F(RingPuzzleTest, ATurnThatIsNotFiniteIsRefusedWithOneLineForItsRing)
+{
+    const struct {
+        const char* what;
+        const char* rings;
+        TPoint press;
+    } cases[] = {
+        {"its own step", "<ring widget=\"a\" neibours=\"1\"/><ring widget=\"b\" step=\"1e308\"/>", P(330, 100)},
+        {"its weight", "<ring widget=\"a\" neibours=\"1\"/><ring widget=\"b\" weight=\"1e308\"/>", P(330, 100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(LoadGame(c.rings));
+        Diagnostics::TCapture capture;
+        for (int i = 0; i < 2; ++i) {
+            DragThrough(c.press, {P(200, 290)});
+            H->Release(P(200, 290));
+        }
+        EXPECT_EQ(WidgetAngle("b"), 30);
+        EXPECT_EQ(Game->Rules().At(1).Angle, 30);
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains("ring 1 (widget \"b\") is not turned")) << capture.Text();
+        EXPECT_TRUE(capture.Contains("not finite")) << capture.Text();
+        EXPECT_TRUE(capture.Contains(Game->GetFullName())) << capture.Text();
+    }
+}
+
 TEST_F(RingPuzzleTest, LiningUpTheNeighboursWinsWhileARingIsHeld)
 {
     ASSERT_TRUE(LoadGame("<ring widget=\"a\" neibours=\"1\"/><ring widget=\"b\"/>", "infelicity=\"1\""));

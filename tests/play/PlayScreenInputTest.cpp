@@ -2,6 +2,7 @@
 // recording engine: a level manager stand-in that records what the screen asks of it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,6 +249,37 @@ TEST_F(PlayInput, MissIsMarkedAtThePressAndJudgedAtTheReleaseInTheFieldBandOnly)
         EXPECT_EQ(InputCalls(), c.miss ? std::vector<std::string>{"field"} : std::vector<std::string>{});
         EXPECT_EQ(Release({500, c.y}), c.miss);
         EXPECT_FALSE(Play->GetMissPending());
+    }
+}
+
+// A miss is judged at its own release only: a release whose press the screen never judged (another
+// button's, or one pressed while the screen was paused) counts no second wrong click.
+TEST_F(PlayInput, AMissIsAWrongClickAtItsOwnReleaseOnly)
+{
+    struct TCase {
+        const char* what;
+        std::function<void()> between;  // after the miss's release, before the next release
+        std::uint32_t release;
+    };
+    const TCase cases[] = {
+        {"another button's release", [] {}, MM_RightUp},
+        {"a release whose press came while paused",
+         [this] {
+             Play->SetPaused(true);
+             EXPECT_FALSE(Press({500, 300}));
+             Play->SetPaused(false);
+         },
+         MM_LeftUp},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int32_t before = Play->GetWrongClicks();
+        Press({500, 300});
+        EXPECT_TRUE(Release({500, 300}));
+        EXPECT_EQ(Play->GetWrongClicks(), before + 1);
+        c.between();
+        EXPECT_FALSE(Play->ProcessMouse(c.release, {500, 300}, 0));
+        EXPECT_EQ(Play->GetWrongClicks(), before + 1);
     }
 }
 

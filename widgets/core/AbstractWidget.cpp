@@ -324,7 +324,9 @@ bool TAbstractWidget::WriteAlias(const std::string& name, const TVariant& value)
         try {
             SetPropertyValue(alias, value);
         } catch (const EConvertError&) {
-            ReportDiscardedWrite(alias);  // the others are still written
+            // The write's handler takes it: the aliases after this one are not written.
+            ReportDiscardedWrite(alias);
+            break;
         }
     }
     return true;
