@@ -28,6 +28,7 @@
 #include "tests/app/FrameInk.h"
 #include "tests/app/GlyphInk.h"
 #include "tests/app/PlayClicks.h"
+#include "tests/app/StoryFinale.h"
 
 namespace {
 
@@ -151,6 +152,63 @@ protected:
     {
         const IWidgetPtr widget = Run->Widget("GS_SelectTask", path);
         return widget ? UTF8Encode(widget->GetPropertyValue("text").AsWideString()) : "(missing " + path + ")";
+    }
+    // The text of a label's text widget, when the frame shows every glyph of it; the missing glyph otherwise.
+    std::string Shows(const std::string& path)
+    {
+        const IWidgetPtr widget = Run->Widget("GS_SelectTask", "labels_group/" + path);
+        if (!widget || !widget->GetVisible())
+            return "(not shown: " + path + ")";
+        const std::string hidden = HiddenGlyph(*Run, widget);
+        return hidden.empty() ? MapText("labels_group/" + path) : path + ": " + hidden;
+    }
+    // A task's count tag as the frame shows it, its number and its "+"; empty when no tag shows.
+    std::string Tag(const std::string& task)
+    {
+        const std::string tag = "label_" + task + "/task_label_active";
+        const IWidgetPtr widget = Run->Widget("GS_SelectTask", "labels_group/" + tag);
+        if (!widget || !widget->GetVisible())
+            return "";
+        std::string shown;
+        for (const char* part : {"/count_text", "/count_more"})
+            shown += FrameInk(*Run, "GS_SelectTask", "labels_group/" + tag + part) > 10 ? MapText("labels_group/" + tag + part)
+                                                                                     : std::string("(no ink)");
+        return shown;
+    }
+    // The map's story moved on to that stage of that case: the cases, stages and tasks before it done,
+    // its start screens, its case choice and its stage's own level start left out, and so are each of
+    // its tasks' start screen and scene choice.
+    void MoveMapStoryTo(const std::string& caseName, const std::string& stageName)
+    {
+        const IUserGameDataPtr story = Map()->GetUserGameData();
+        const IUGDCaseCollectionPtr cases = story->GetCases();
+        for (int i = 0; i < cases->GetCount(); ++i) {
+            const IUGDCasePtr storyCase = cases->GetItems(TVariant(std::int32_t{i}));
+            storyCase->SetParam("select_case_names", TVariant(""));
+            const bool before = storyCase->GetName() != caseName;
+            for (int j = 0; j < storyCase->GetStages()->GetCount(); ++j) {
+                const IUGDStagePtr stage = storyCase->GetStages()->GetItems(TVariant(std::int32_t{j}));
+                if (!before && stage->GetName() == stageName) {
+                    stage->SetParam("show_start_screen", TVariant("no"));
+                    stage->SetParam("no_map_on_stage", TVariant("no"));
+                    for (int k = 0; k < stage->GetTasks()->GetCount(); ++k) {
+                        const IUGDTaskPtr task = stage->GetTasks()->GetItems(TVariant(std::int32_t{k}));
+                        task->SetParam("show_start_screen", TVariant("no"));
+                        task->SetParam("select_scene_names", TVariant(""));
+                    }
+                    break;
+                }
+                stage->SetCompleted(true);
+                for (int k = 0; k < stage->GetTasks()->GetCount(); ++k)
+                    stage->GetTasks()->GetItems(TVariant(std::int32_t{k}))->SetCompleted(true);
+            }
+            if (!before) {
+                storyCase->SetParam("currentstage", TVariant(stageName));
+                break;
+            }
+            storyCase->SetCompleted(true);
+        }
+        story->SetParam("currentcase", TVariant(caseName));
     }
     static bool Done(const IUserGameDataPtr& data, const std::string& stage, const std::string& task)
     {
@@ -300,9 +358,10 @@ TEST_F(DemoSelectTask, TheMapNamesTheTasksInTheLanguageAndTheStageByItsName)
     EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "labels_group/sel_shapes_timed/caption"), 40) << "the caption is drawn";
 }
 
-// Every task of the day says on the drawn map whether it is open or done: the plain labels' second
-// line reads open until the task's level is won, then done, and the picked label counts the things
-// its level sets to find.
+// Every task of the day says on the drawn map whether it is open: the plain labels' second line
+// reads open until the task's level is won, then that nothing is left to find, and the picked label
+// and the tag count the things its level sets to find, as the least there are: a level left midway
+// starts afresh, whole.
 TEST_F(DemoSelectTask, EachLabelSaysWhetherItsTaskIsOpenOrDone)
 {
     struct TCase {
@@ -312,8 +371,8 @@ TEST_F(DemoSelectTask, EachLabelSaysWhetherItsTaskIsOpenOrDone)
         const char* done;
         const char* left;
     };
-    for (const TCase& c : {TCase{"en", "Ann", "To do", "Done", "10 left at last count"},
-                           TCase{"de", "Bea", "Offen", "Erledigt", "10 übrig (Stand)"}}) {
+    for (const TCase& c : {TCase{"en", "Ann", "To do", "Nothing left to find", "10 or more to find"},
+                           TCase{"de", "Bea", "Offen", "Nichts mehr übrig", "10 oder mehr übrig"}}) {
         SCOPED_TRACE(c.language);
         Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), c.language);
@@ -322,26 +381,160 @@ TEST_F(DemoSelectTask, EachLabelSaysWhetherItsTaskIsOpenOrDone)
         MakeCurrentPlayer(c.player);
         OpenMap();
         ASSERT_FALSE(HasFatalFailure());
-        const auto shows = [&](const std::string& path, const std::string& text) {
-            const IWidgetPtr widget = Run->Widget("GS_SelectTask", "labels_group/" + path);
-            EXPECT_EQ(MapText("labels_group/" + path), text) << path;
-            EXPECT_EQ(HiddenGlyph(*Run, widget), "") << path;
-        };
         // The map has no People page: it says where a client's match is asked.
         EXPECT_EQ(HiddenGlyph(*Run, Run->Widget("GS_SelectTask", "map_note")), "");
         // The picked task's own plain label lies under the picked one.
-        shows("label_names_list/state", c.open);
-        shows("label_identical_pairs/state", c.open);
-        shows("sel_shapes_timed/objects_left", c.left);
+        EXPECT_EQ(Shows("label_names_list/state"), c.open);
+        EXPECT_EQ(Shows("label_identical_pairs/state"), c.open);
+        EXPECT_EQ(Shows("sel_shapes_timed/objects_left"), c.left);
+        EXPECT_EQ(Tag("names_list"), "10+") << "the list's ten names";
         WinOnMapByClicks("shapes_timed");
         ASSERT_FALSE(HasFatalFailure());
-        shows("label_shapes_timed/state", c.done);
-        shows("label_names_list/state", c.open);
-        EXPECT_FALSE(Run->Widget("GS_SelectTask", "labels_group/label_shapes_timed/task_label_active")->GetVisible())
-            << "a won task counts nothing";
+        EXPECT_EQ(Shows("label_shapes_timed/state"), c.done);
+        EXPECT_EQ(Shows("label_names_list/state"), c.open);
+        EXPECT_EQ(Tag("shapes_timed"), "") << "a won task counts nothing";
         BackToMain();
         ASSERT_FALSE(HasFatalFailure());
     }
+}
+
+// Every count the map gives a task before its first try is at most what its level then sets to
+// find, as the frame shows both: the picked label's line and the tag on the map, the counter in the
+// level. A task with nothing to find gives none and is not said to be done.
+TEST_F(DemoSelectTask, EveryCountOnTheMapBeforeAFirstTryIsAtMostWhatItsLevelSets)
+{
+    struct TCase {
+        const char* storyCase;
+        const char* stage;
+        const char* task;
+    };
+    const TCase cases[] = {
+        {"first_case", "stage_one", "shapes_timed"},     {"first_case", "stage_one", "identical_pairs"},
+        {"first_case", "stage_one", "names_list"},       {"first_case", "stage_two", "parts_mend"},
+        {"first_case", "stage_two", "quest_greenhouse"}, {"first_case", "stage_two", "gift_basket"},
+        {"first_case", "stage_two", "short_dash"},       {"first_case", "stage_three", "letters_start"},
+        {"first_case", "stage_three", "pick_room"},      {"stylist_case", "stylist_stage", "stylist_shapes"},
+        {"games_case", "games_stage", "games_room_a"},   {"games_case", "games_stage", "games_room_b"},
+        {"games_case", "games_stage", "games_room_c"},   {"games_case", "games_stage", "games_room_d"},
+        {"third_case", "garden_stage", "garden_shapes"},
+    };
+    int player = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.task);
+        // A new player's first map, then the story moved on to the task's stage.
+        MakeCurrentPlayer("Tester" + std::to_string(++player));
+        OpenMap();
+        ASSERT_FALSE(HasFatalFailure());
+        MoveMapStoryTo(c.storyCase, c.stage);
+        BackToMain();
+        OpenMap();
+        ASSERT_FALSE(HasFatalFailure());
+        if (Map()->GetCurrentTaskName() != c.task) {
+            Run->ClickWidget("labels_group/label_" + std::string(c.task));
+            Run->Frames(2);
+        }
+        ASSERT_EQ(Map()->GetCurrentTaskName(), c.task);
+        const std::string line = Shows("sel_" + std::string(c.task) + "/objects_left");
+        const std::string tag = Tag(c.task);
+        const int count = std::atoi(line.c_str());
+        EXPECT_GT(count, 0) << line;
+        EXPECT_EQ(line, std::to_string(count) + " or more to find");
+        EXPECT_EQ(tag, std::to_string(count) + "+");
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            return Run->Top() == "GS_Game" && Play()->GetLevelStarted() && Run->Settled("GS_Game") &&
+                   !Run->Widget("GS_Game", "animation_group/start_level_anim") && !Play()->GetPaused();
+        }, 1500));
+        const IWidgetPtr counter = Run->Widget("GS_Game", "ui_group/ui_objects_count_text");
+        ASSERT_TRUE(counter);
+        EXPECT_GT(FrameInk(*Run, counter), 0) << "the level's counter is drawn";
+        EXPECT_GE(std::atoi(UTF8Encode(counter->GetPropertyValue("text").AsWideString()).c_str()), count);
+        // A new run for the next player: the level is left as it stands.
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(Settled("GS_Main"));
+    }
+}
+
+// The cellar's task has no level: it is open in the diary, and the map, on the stage's first show
+// and on a later one, never says it is done nor gives it a count, picked or not.
+TEST_F(DemoSelectTask, TheCellarWithNothingToFindIsNeverSaidDoneWhileOpen)
+{
+    Run.reset();
+    Run = std::make_unique<TDemoRun>(m_prefs.Path(), "de");
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(Settled("GS_Main"));
+    MakeCurrentPlayer("Bea");
+    OpenMap();
+    ASSERT_FALSE(HasFatalFailure());
+    MoveMapStoryTo("first_case", "stage_three");
+    BackToMain();
+    ASSERT_FALSE(HasFatalFailure());
+    ShowDiary();
+    ASSERT_FALSE(HasFatalFailure());
+    const IUGDTaskPtr cellar = Diary()->GetUserGameData()->GetCurrentCase()->GetCurrentStage()->GetTasks()->GetItems(
+        TVariant("lost_room"));
+    ASSERT_TRUE(cellar);
+    EXPECT_FALSE(cellar->GetCompleted()) << "open in the diary";
+    BackToMain();
+    ASSERT_FALSE(HasFatalFailure());
+    for (int show = 0; show < 2; ++show) {
+        SCOPED_TRACE(show);
+        OpenMap();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(Shows("label_lost_room/state"), "Nichts mehr übrig");
+        EXPECT_EQ(Tag("lost_room"), "");
+        Run->ClickWidget("labels_group/label_lost_room");
+        Run->Frames(2);
+        ASSERT_EQ(Map()->GetCurrentTaskName(), "lost_room");
+        EXPECT_FALSE(Run->Widget("GS_SelectTask", "labels_group/sel_lost_room/objects_left")->GetVisible());
+        EXPECT_EQ(Shows("label_letters_start/state"), "Offen");
+        BackToMain();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+// After the story's end the map shows the story begun again: day one's tasks open, each count at
+// most what its level sets, the names list's tag no more than the names the list then holds, and a
+// line that says a story over begins again here.
+TEST_F(DemoSelectTask, AfterTheStorysEndTheMapSaysANewOneHasBegunAndCountsTruly)
+{
+    ShowDiary();
+    ASSERT_FALSE(HasFatalFailure());
+    MoveStoryToItsFinale(Diary()->GetUserGameData());
+    BackToMain();
+    ASSERT_FALSE(HasFatalFailure());
+    ShowDiary();
+    ASSERT_FALSE(HasFatalFailure());
+    const IWidgetPtr skip = Run->Widget("GS_Diary", "page_voodoo/button_skip_finale");
+    ASSERT_TRUE(Run->FramesUntil([&] { return skip && skip->GetVisible(); }, 100));
+    Run->ClickWidget("page_voodoo/button_skip_finale");
+    ASSERT_TRUE(Settled("GS_Comics_final"));
+    Run->ClickWidget("button_close");
+    ASSERT_TRUE(Settled("GS_Main"));
+
+    OpenMap();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(MapText("map_story_note"), "When the story is over, a new one begins here on day one.");
+    EXPECT_EQ(HiddenGlyph(*Run, Run->Widget("GS_SelectTask", "map_story_note")), "");
+    EXPECT_EQ(Map()->GetCurrentTaskName(), "shapes_timed");
+    EXPECT_EQ(Shows("sel_shapes_timed/objects_left"), "10 or more to find");
+    EXPECT_EQ(Shows("label_names_list/state"), "To do");
+    EXPECT_EQ(Tag("names_list"), "10+");
+    // The names list's level: its counter and its list hold the ten names.
+    Run->ClickWidget("labels_group/label_names_list");
+    Run->Frames(2);
+    ASSERT_EQ(Map()->GetCurrentTaskName(), "names_list");
+    Run->ClickWidget("button_start");
+    ASSERT_TRUE(Run->FramesUntil([&] {
+        return Run->Top() == "GS_Game" && Play()->GetLevelStarted() && Run->Settled("GS_Game") &&
+               !Run->Widget("GS_Game", "animation_group/start_level_anim") && !Play()->GetPaused();
+    }, 1500));
+    const IWidgetPtr counter = Run->Widget("GS_Game", "ui_group/ui_objects_count_text");
+    ASSERT_TRUE(counter);
+    EXPECT_GT(FrameInk(*Run, counter), 0);
+    EXPECT_EQ(UTF8Encode(counter->GetPropertyValue("text").AsWideString()), "10");
 }
 
 // Each hub starts from the other's progress, and neither writes its older copy over it.

@@ -241,12 +241,13 @@ std::vector<TLabelTemplateCase> LabelTemplateCases()
         for (const auto& [count, wording] : {std::pair{"1", "%label_objects_left_count%"},
                                              std::pair{"20", "%n_label_objects_left_count%"}})
             mapLabels.push_back({{"caption", caption},
+                                 {"anchor_top", "40"},
                                  {"complete", "yes"},
                                  {"objects_left_visible", "yes"},
                                  {"objects_left_count", count},
                                  {"label_objects_left_count", wording}});
     for (const std::string& caption : captions)
-        mapLabels.push_back({{"caption", caption}, {"objects_left_visible", "no"}});
+        mapLabels.push_back({{"caption", caption}, {"anchor_top", "40"}, {"objects_left_visible", "no"}});
     for (const std::string& scene : scenes) {
         sceneNames.push_back({{"name", scene}});
         sceneButtons.push_back({{"scenename", scene}});

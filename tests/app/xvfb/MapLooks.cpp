@@ -5,6 +5,7 @@
 #include "foundation/objects/Attributes.h"
 #include "foundation/storage/XMLStorage.h"
 #include "framework/GameInterfaces.h"
+#include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/PlayClicks.h"
 #include "tests/app/xvfb/XvfbScripts.h"
@@ -76,4 +77,71 @@ void LookMap(TXvfbRun& run)
     const IHierStoragePtr story = XMLStorage::CreateStorageFromUTF8(profiles->GetCurrentUserProfile()->GetCustomData());
     run.Check(story && EngineGeneralClasses::GetIntAttr(story, "play_mode", -1) == 1,
               "the map changed the player's play mode");
+
+    // The first case's third stage, its start screen passed: the cellar, with nothing to find, open.
+    const auto moveTo = [&](const std::string& caseName, const std::string& stageName) {
+        run.ClickWidget("button_map");
+        if (!run.Check(LooksSettled(run, "GS_SelectTask"), "the map does not open again"))
+            return false;
+        const IUGDCaseCollectionPtr cases = map->GetUserGameData()->GetCases();
+        for (int i = 0; i < cases->GetCount(); ++i) {
+            const IUGDCasePtr storyCase = cases->GetItems(TVariant(std::int32_t{i}));
+            storyCase->SetParam("select_case_names", TVariant(""));
+            for (int j = 0; j < storyCase->GetStages()->GetCount(); ++j) {
+                const IUGDStagePtr stage = storyCase->GetStages()->GetItems(TVariant(std::int32_t{j}));
+                if (storyCase->GetName() == caseName && stage->GetName() == stageName) {
+                    stage->SetParam("show_start_screen", TVariant("no"));
+                    storyCase->SetParam("currentstage", TVariant(stageName));
+                    map->GetUserGameData()->SetParam("currentcase", TVariant(caseName));
+                    run.ClickWidget("button_back");
+                    return run.Check(LooksSettled(run, "GS_Main"), "the map's back button does not lead to the main menu");
+                }
+                for (int k = 0; k < stage->GetTasks()->GetCount(); ++k)
+                    stage->GetTasks()->GetItems(TVariant(std::int32_t{k}))->SetCompleted(true);
+                stage->SetCompleted(true);
+            }
+            storyCase->SetCompleted(true);
+        }
+        return run.Check(false, "no stage " + stageName);
+    };
+    if (!moveTo("first_case", "stage_three"))
+        return;
+    run.ClickWidget("button_map");
+    if (!run.Check(LooksSettled(run, "GS_SelectTask"), "the map does not open on the third stage"))
+        return;
+    run.Frames(20);
+    run.Screenshot("map_cellar");
+    run.ClickWidget("button_back");
+    if (!run.Check(LooksSettled(run, "GS_Main"), "the map's back button does not lead to the main menu"))
+        return;
+
+    // The story's last level won on the map: the story ends and begins again, and the map says so.
+    if (!moveTo("third_case", "garden_stage"))
+        return;
+    run.ClickWidget("button_map");
+    if (!run.Check(LooksSettled(run, "GS_SelectTask"), "the map does not open on the last stage"))
+        return;
+    run.ClickWidget("button_start");
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Game" && play()->GetLevelStarted(); }, 1500),
+                   "the last level does not start"))
+        return;
+    run.Frames(150);
+    play()->WinTask();
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_LevelStat" || run.Top() == "GS_Main"; }, 1500),
+                   "the last level does not end"))
+        return;
+    if (run.Top() == "GS_LevelStat") {
+        LooksSettled(run, "GS_LevelStat");
+        run.ClickWidget("button_close");
+    }
+    if (!run.Check(LooksSettled(run, "GS_Main"), "the story's end does not lead to the main menu (top " + run.Top() + ")"))
+        return;
+    run.ClickWidget("button_map");
+    if (!run.Check(LooksSettled(run, "GS_SelectTask"), "the map does not open after the story's end"))
+        return;
+    run.Check(map->GetCurrentTaskName() == "shapes_timed", "the story does not begin again on its first task");
+    run.Frames(20);
+    run.Screenshot("map_after_end");
+    run.ClickWidget("button_back");
+    run.Check(LooksSettled(run, "GS_Main"), "the map's back button does not lead to the main menu");
 }
