@@ -91,8 +91,9 @@ protected:
         ExpectEnded(TBenchStatus::bs_Skipped);
     }
     // The game ended as the bench and the play screen see it: won, no skip asked, one "win" child
-    // whose line says solved or skipped, the skip button hidden and the status line of that end shown.
-    void ExpectEnded(TBenchStatus status)
+    // whose line says solved (the game's own won line, a language reference) or skipped, the skip button
+    // hidden and the status line of that end shown.
+    void ExpectEnded(TBenchStatus status, const std::string& wonLine = "%bench_solved%")
     {
         auto bench = Bench();
         ASSERT_TRUE(bench);
@@ -106,7 +107,7 @@ protected:
             wins += game->GetWidgets()->GetItemsI(i)->GetName() == "win";
         EXPECT_EQ(wins, 1);
         EXPECT_EQ(SolvedLineText(game),
-                  ML_ExpandString(status == TBenchStatus::bs_Won ? "%bench_solved%" : "%bench_skipped%"));
+                  ML_ExpandString(status == TBenchStatus::bs_Won ? wonLine : "%bench_skipped%"));
         EXPECT_FALSE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
         const char* line = status == TBenchStatus::bs_Won ? "status_won" : "status_skipped";
         EXPECT_TRUE(Run->Widget("GS_MiniGameBench", line)->GetVisible()) << line;

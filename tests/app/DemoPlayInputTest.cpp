@@ -634,4 +634,48 @@ TEST_F(DemoPlayInput, APressOnAPlacesTasksInventoryItemLiftsItsObjectOut)
     EXPECT_TRUE(itemWidget->GetVisible());
 }
 
+
+// The doll is taken at the click on its dialog, as the level counts it: while the dialog stands over
+// the garden, the count drawn says the doll is still to take and the dialog asks for the click that
+// takes it; once clicked, the count drawn falls to 0. In both languages.
+TEST_F(DemoPlayInput, TheDollsDialogAndTheCountAgree)
+{
+    for (const auto& [language, asks] : {std::pair{"en", "The voodoo doll! Click to take it."},
+                                         std::pair{"de", "Die Voodoo-Puppe! Klicke, um sie zu nehmen."}}) {
+        SCOPED_TRACE(language);
+        StartGardenIn(language, std::string("Take") + language);
+        if (HasFatalFailure())
+            return;
+        const auto play = Play();
+        const IWidgetPtr count = play->GetWidget("ui_group/ui_objects_count_text");
+        ASSERT_TRUE(count);
+        FindHiddenObjectsByClicks();
+        if (HasFatalFailure())
+            return;
+        Run->Frames(60);
+        const IWidgetPtr doll = play->GetVoodooWidget();
+        ASSERT_TRUE(doll);
+        Run->ClickWidget("ui_group/button_amulet");
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->IsVoodooMode(); }, 50));
+        Run->MoveTo(WidgetScreenCentre(doll));
+        ASSERT_TRUE(Run->FramesUntil([&] { return doll->GetTransparentLevel() > 200; }, 100));
+        ClickObject(doll);
+        if (HasFatalFailure())
+            return;
+        const auto dialog = [&] { return Run->Widget("GS_Game", "animation_group/voodoo_dialog"); };
+        ASSERT_TRUE(Run->FramesUntil([&] { return dialog() != nullptr; }, 50));
+        Run->Frames(20);
+        ASSERT_TRUE(dialog());
+        EXPECT_EQ(ML_ExpandString(VarToStr(dialog()->GetWidget("caption")->GetPropertyValue("text"))), asks);
+        EXPECT_EQ(HiddenGlyph(*Run, dialog()->GetWidget("caption")), "");
+        EXPECT_EQ(VarToStr(count->GetPropertyValue("text")), "1");
+        EXPECT_EQ(HiddenGlyph(*Run, count), "");
+        Run->ClickWidget("animation_group/voodoo_dialog");
+        ASSERT_TRUE(Run->FramesUntil([&] { return !dialog(); }, 50));
+        Run->Frames(2);
+        EXPECT_EQ(VarToStr(count->GetPropertyValue("text")), "0");
+        EXPECT_EQ(HiddenGlyph(*Run, count), "");
+    }
+}
+
 }  // namespace

@@ -115,9 +115,12 @@ TEST_F(SequenceGalleryBench, TheTargetsAreShotToMaxscoreThenRestartedAndSkipped)
         else
             Run->Frame();
     }
-    EXPECT_GE(game->Rules().Score(), 8);
+    // Every target scores one point: the points stop at the 8 beside them.
+    EXPECT_EQ(game->Rules().Score(), 8);
+    EXPECT_EQ(VarToStr(game->GetWidget("score")->GetPropertyValue("text")), "8");
     Run->Frames(60);
-    ExpectEnded(TBenchStatus::bs_Won);
+    // Its end line, true of a skip in the story too: the gallery is closed.
+    ExpectEnded(TBenchStatus::bs_Won, "%mg_gallery_closed%");
     RestartAndSkip();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }

@@ -18,10 +18,12 @@
 #include "foundation/text/MultiLanguages.h"
 #include "minigames/CompareWidget.h"
 #include "minigames/MiniGameGear.h"
+#include "minigames/PackageWidget.h"
 #include "minigames/PipeWidget.h"
 #include "minigames/PyramidWidget.h"
 #include "minigames/RhythmLanesWidget.h"
 #include "minigames/SequenceWidget.h"
+#include "minigames/ShootingGalleryWidget.h"
 #include "minigames/ThimbleWidget.h"
 #include "minigames/XMatchWidget.h"
 #include "play/Velmora2GameScreenGame.h"
@@ -34,6 +36,9 @@
 #include "tests/app/SceneDrawn.h"
 #include "tests/app/SolvedLine.h"
 #include "tests/app/XMatchDrawn.h"
+#include "tests/app/moves/GalleryMoves.h"
+#include "tests/app/moves/GearMoves.h"
+#include "tests/app/moves/PackageMoves.h"
 #include "tests/app/moves/XMatchMoves.h"
 #include "tests/app/moves/RhythmMoves.h"
 #include "widgets/core/WidgetRoutines.h"
@@ -1190,6 +1195,227 @@ TEST_F(DemoStoryGames, TheMagnifyingGlassesSkipButtonEndsItsGame)
     EXPECT_EQ(SceneDrawnShare(*Run, line, "the skipped line", 0.9), "");
     Run->ClickWidget("button_close");
     ASSERT_TRUE(SettledOn("GS_Game"));
+}
+
+// Every game of the story's games rooms, in both languages, says what to do while it is played: once
+// its start text is clicked away, its instruction is drawn whole over its board in the frame, in that
+// language, and still is later in the play.
+TEST_F(DemoStoryGames, EveryGameSaysWhatToDoWhileItIsPlayed)
+{
+    for (const char* language : {"en", "de"}) {
+        for (const auto& [task, games] : Rooms()) {
+            SCOPED_TRACE(std::string(language) + " " + task);
+            Run.reset();
+            Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+            StartRoom(task);
+            if (HasFatalFailure())
+                return;
+            for (const TRoomGame& entry : games) {
+                SCOPED_TRACE(entry.Game);
+                OpenView(entry.View);
+                if (HasFatalFailure())
+                    return;
+                const IWidgetPtr game = Game(entry.View, entry.Game);
+                ASSERT_TRUE(game);
+                const IWidgetPtr text = game->GetWidget("instruction/text");
+                ASSERT_TRUE(text) << "no instruction";
+                const std::string said = ML_ExpandString(VarToStr(text->GetPropertyValue("text")));
+                EXPECT_EQ(said.find('%'), std::string::npos) << said;
+                for (const int later : {0, 60, 150}) {
+                    Run->Frames(later);
+                    EXPECT_FALSE(WidgetRoutines::BoolProperty(game, "win", false)) << "ended by itself";
+                    EXPECT_EQ(HiddenGlyph(*Run, text), "") << later << " frames on";
+                }
+                CloseView();
+                if (HasFatalFailure())
+                    return;
+            }
+            SetGlobalRandom(nullptr);
+        }
+    }
+}
+
+// The share of a drawing's opaque pixels inside `part` (the drawing's own coordinates) that the frame
+// shows where the drawing was made: a piece found by its ink where it was put.
+double ShownShareWhereDrawn(const TDemoRun& run, const TSceneDrawing& drawing, TRect part)
+{
+    int opaque = 0, shown = 0;
+    for (std::int32_t y = part.Top; drawing.Alone && y < part.Bottom; y += 2)
+        for (std::int32_t x = part.Left; x < part.Right; x += 2) {
+            if (drawing.Alone->GetPixel(x, y).rgbAlpha != 255)
+                continue;
+            ++opaque;
+            shown += SceneShownAt(run.Engine(), drawing, TPoint{x + drawing.Left, y + drawing.Top});
+        }
+    return opaque > 0 ? static_cast<double>(shown) / opaque : -1;
+}
+
+// Room C's packing, played by click, click: the corner put on its cells, then the bar taken and put
+// down over the corner's left squares, which refuses the drop and takes nothing up; then the bar
+// carried to its own column. Over the frames after each drop, while the pointer goes elsewhere, the
+// corner's ink stays where it was put (the part the refused bar leaves uncovered, then all of it),
+// and the bar's where it was put last.
+TEST_F(DemoStoryGames, ThePackingsPiecesPlacedOneAfterTheOtherStayWhereTheyWerePut)
+{
+    StartRoomInView("games_room_c", "package");
+    if (HasFatalFailure())
+        return;
+    const auto game = std::dynamic_pointer_cast<TPackageWidget>(Game("package", "minigame_package"));
+    ASSERT_TRUE(game);
+    const TPoint board = WidgetScreenCentre(game->GetWidget("board"));
+    // Past the view's opening flash.
+    Run->Frames(30);
+    const auto clickClick = [&](const std::string& name, TPoint drop) {
+        const IWidgetPtr item = game->GetWidget(name);
+        ASSERT_TRUE(item);
+        Run->Click(BenchMoves::PackageGrabPoint(*item, board));
+        Run->Frames(3);
+        Run->MoveTo(drop);
+        Run->Frames(3);
+        Run->Click(drop);
+        Run->Frames(3);
+        EXPECT_FALSE(game->Rules().Holding()) << "a piece is carried after the drop of " << name;
+    };
+    // Frames until the drop's markers have faded, then, with the pointer moved off over the board's
+    // empty strip and on, the ink of `part` of the drawing shown where it was drawn in every frame.
+    const auto stays = [&](const TSceneDrawing& drawing, TRect part, const std::string& what) {
+        ASSERT_TRUE(Run->FramesUntil([&] { return ChildrenNamed(*game, "mark_") == 0; }, 200));
+        for (int frame = 0; frame < 30; ++frame) {
+            Run->MoveTo(TPoint{board.X - 300 + frame * 8, board.Y - 180});
+            Run->Frame();
+            const double share = ShownShareWhereDrawn(*Run, drawing, part);
+            ASSERT_GE(share, 0.95) << what << " is not where it was put, frame " << frame;
+        }
+    };
+    const auto moves = BenchMoves::PackageMoves();
+    const auto move = [&](const std::string& item) {
+        return *std::find_if(moves.begin(), moves.end(), [&](const auto& m) { return m.Item == item; });
+    };
+    const IWidgetPtr corner = game->GetWidget("corner");
+    clickClick("corner", BenchMoves::PackageDropPoint(move("corner"), board));
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(game->Rules().Occupants()[move("corner").Cell], "corner");
+    ASSERT_TRUE(Run->FramesUntil([&] { return ChildrenNamed(*game, "mark_") == 0; }, 200));
+    const TSceneDrawing put = SceneDrawAlone(Run->Engine(), corner);
+    ASSERT_TRUE(put.Alone);
+    // The corner's right square (at 64, 0 of it), which a bar on its left column leaves uncovered.
+    stays(put, TRect{66, 2, 126, 62}, "the corner's right square");
+    if (HasFatalFailure())
+        return;
+
+    // The bar dropped on the corner's column: refused, the corner stays and nothing is carried.
+    clickClick("bar", BenchMoves::PackageDropPoint(BenchMoves::TPackageMove{"bar", move("corner").Target, 0}, board));
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(game->Rules().Occupants()[move("corner").Cell], "corner");
+    stays(put, TRect{66, 2, 126, 62}, "the corner's right square");
+    if (HasFatalFailure())
+        return;
+
+    // The bar put on its own column: both stay where they were put.
+    clickClick("bar", BenchMoves::PackageDropPoint(move("bar"), board));
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(game->Rules().Occupants()[move("bar").Cell], "bar");
+    EXPECT_EQ(game->Rules().Occupants()[move("corner").Cell], "corner");
+    ASSERT_TRUE(Run->FramesUntil([&] { return ChildrenNamed(*game, "mark_") == 0; }, 200));
+    const TSceneDrawing bar = SceneDrawAlone(Run->Engine(), game->GetWidget("bar"));
+    stays(put, TRect{0, 0, put.Alone->GetWidth(), put.Alone->GetHeight()}, "the corner");
+    stays(bar, TRect{0, 0, bar.Alone->GetWidth(), bar.Alone->GetHeight()}, "the bar");
+}
+
+// Room D's gear train, played by click, click: two gears put on their pins one after the other; over
+// the frames after the second drop, with the pointer moved away, the first gear's ink is drawn on its
+// pin (it turns, so it is drawn afresh each frame and found there in the frame).
+TEST_F(DemoStoryGames, TheGearsPlacedOneAfterTheOtherStayOnTheirPins)
+{
+    StartRoomInView("games_room_d", "gear");
+    if (HasFatalFailure())
+        return;
+    const auto game = std::dynamic_pointer_cast<TMiniGameGear>(Game("gear", "minigame_gear"));
+    ASSERT_TRUE(game);
+    Run->Frames(30);
+    const std::vector<BenchMoves::TGearMove> route = BenchMoves::GearRoute();
+    ASSERT_GE(route.size(), 2u);
+    TRect firstBox{0, 0, 0, 0};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const BenchMoves::TGearMove& move = route[i];
+        SCOPED_TRACE(move.Gear);
+        const IWidgetPtr gear = game->GetWidget(move.Gear);
+        ASSERT_TRUE(gear);
+        const TPoint centre = WidgetScreenCentre(gear);
+        const TPoint to = BenchMoves::GearPinPoint(*game, move.Gear, move.Pin, centre);
+        Run->Click(centre);
+        Run->Frames(5);
+        ASSERT_TRUE(game->Carrying());
+        Run->MoveTo(to);
+        Run->Frames(5);
+        Run->Click(to);
+        Run->Frames(10);
+        EXPECT_FALSE(game->Carrying());
+        EXPECT_EQ(game->GetPinID(game->GetGearId(move.Gear)), move.Pin);
+        if (i == 0)
+            firstBox = SceneInkBox(Run->Engine(), gear);
+    }
+    const IWidgetPtr first = game->GetWidget(route[0].Gear);
+    ASSERT_GT(firstBox.Right, firstBox.Left);
+    for (int frame = 0; frame < 40; ++frame) {
+        Run->MoveTo(TPoint{200 + frame * 4, 600});
+        Run->Frame();
+        const TRect box = SceneInkBox(Run->Engine(), first);
+        EXPECT_LE(std::abs(box.Left - firstBox.Left) + std::abs(box.Top - firstBox.Top), 4)
+            << "frame " << frame << ": the first gear left its pin";
+        EXPECT_EQ(SceneDrawnShare(*Run, first, "the first gear", 0.8), "") << "frame " << frame;
+        if (HasFailure())
+            return;
+    }
+}
+
+// Room C's shooting gallery says only what is true: shot to its win by clicks on the targets as they
+// come up, its points drawn beside the points that win never pass them and stand at them once won;
+// its end line, won or skipped at once in either language, says the gallery is closed (a skip is a
+// win with nothing more, so the line holds for both), drawn over the board.
+TEST_F(DemoStoryGames, TheGallerysPointsAndEndLineAreTrue)
+{
+    for (const bool skip : {false, true}) {
+        for (const auto& [language, line] : {std::pair{"en", "The gallery is closed."},
+                                             std::pair{"de", "Die Schießbude ist geschlossen."}}) {
+            SCOPED_TRACE(std::string(language) + (skip ? " skipped" : " won"));
+            if (!skip && std::string(language) == "de")
+                continue;
+            Run.reset();
+            Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+            StartRoomInView("games_room_c", "gallery");
+            if (HasFatalFailure())
+                return;
+            const auto game = std::dynamic_pointer_cast<TShootingGalleryWidget>(Game("gallery", "minigame_gallery"));
+            ASSERT_TRUE(game);
+            const std::string points = VarToStr(game->GetWidget("score_target")->GetPropertyValue("text"));
+            ASSERT_EQ(points, "/ 8");
+            const auto score = [&] { return std::atoi(VarToStr(game->GetWidget("score")->GetPropertyValue("text")).c_str()); };
+            if (skip) {
+                Run->ClickWidget("ui_group/button_skip/button/text");
+            } else {
+                for (int frames = 0; !game->GetWin() && frames < 3000; ++frames) {
+                    const std::string target = BenchMoves::GalleryFreshTarget(*game);
+                    if (!target.empty())
+                        Run->ClickWidget("approaches_group/view_gallery/minigame_gallery/" + target);
+                    else
+                        Run->Frame();
+                    ASSERT_LE(score(), 8) << "the points pass the 8 beside them";
+                }
+            }
+            ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWidget("win") != nullptr; }, 100));
+            // The caption's fade in.
+            Run->Frames(40);
+            EXPECT_EQ(score(), skip ? 0 : 8);
+            EXPECT_EQ(HiddenGlyph(*Run, game->GetWidget("score")), "");
+            EXPECT_EQ(SolvedLineText(game), line);
+            EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win/caption"), "the end line", 0.9), "");
+            SetGlobalRandom(nullptr);
+        }
+    }
 }
 
 }  // namespace

@@ -108,8 +108,9 @@ std::shared_ptr<T> OpenGame(TXvfbRun& run, const std::string& script, const std:
 }
 
 // The game ended as the bench and the play screen see it: "win" true, no skip asked, one "win"
-// child, the skip button hidden and the status line of that end shown.
-void CheckEnded(TXvfbRun& run, TBenchStatus status)
+// child whose line says solved (the game's own won line, a language reference) or skipped, the skip
+// button hidden and the status line of that end shown.
+void CheckEnded(TXvfbRun& run, TBenchStatus status, const std::string& wonLine = "%bench_solved%")
 {
     auto bench = Bench(run);
     const IWidgetPtr game = bench ? bench->HostedGame() : nullptr;
@@ -123,7 +124,7 @@ void CheckEnded(TXvfbRun& run, TBenchStatus status)
     for (int i = 0; i < game->GetWidgets()->GetCount(); ++i)
         wins += game->GetWidgets()->GetItemsI(i)->GetName() == "win";
     run.Check(wins == 1, std::to_string(wins) + " \"win\" children when " + end);
-    const std::string line = ML_ExpandString(status == TBenchStatus::bs_Won ? "%bench_solved%" : "%bench_skipped%");
+    const std::string line = ML_ExpandString(status == TBenchStatus::bs_Won ? wonLine : "%bench_skipped%");
     run.Check(SolvedLineText(game) == line, "the solved line says \"" + SolvedLineText(game) + "\", not \"" + line +
                                                 "\", when " + end);
     run.Check(!Shown(run, "button_skip"), std::string("the skip button shows when ") + end);
@@ -169,10 +170,10 @@ void LineShown(TXvfbRun& run)
 }
 
 // The win settled and shown, then restarted and skipped, its line shown too.
-void WonThenSkipped(TXvfbRun& run, const std::string& look)
+void WonThenSkipped(TXvfbRun& run, const std::string& look, const std::string& wonLine = "%bench_solved%")
 {
     run.Frames(60);
-    CheckEnded(run, TBenchStatus::bs_Won);
+    CheckEnded(run, TBenchStatus::bs_Won, wonLine);
     LineShown(run);
     run.Screenshot(look + "_won");
     RestartAndSkip(run);
@@ -474,8 +475,8 @@ void LookShootingGallery(TXvfbRun& run)
         else
             run.Frame();
     }
-    run.Check(game->Rules().Score() >= 8, "the gallery's score is below 8");
-    WonThenSkipped(run, "gallery");
+    run.Check(game->Rules().Score() == 8, "the gallery's score is not 8");
+    WonThenSkipped(run, "gallery", "%mg_gallery_closed%");
 }
 
 // The packing game: each item carried onto its cells with click, move, click; the pick, marker and
