@@ -247,6 +247,8 @@ TEST_F(DemoTitle, TheMainMenuReadsAsTheGamesAndItsExtrasLeadToThePictureBookAndT
         PressCaption("Extras", "GS_Extras");
         ASSERT_FALSE(HasFatalFailure());
         ExpectPlayersWords("GS_Extras");
+        for (const char* path : {"label_title", "label_text"})
+            EXPECT_EQ(HiddenGlyph(*Run, Run->Widget("GS_Extras", path)), "") << path;
         PressCaption(c.book, "GS_Gallery");
         ASSERT_FALSE(HasFatalFailure());
         const auto gallery = std::dynamic_pointer_cast<TDemoGalleryScreen>(Run->Screen("GS_Gallery"));
