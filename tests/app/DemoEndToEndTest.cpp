@@ -279,7 +279,12 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
                  run.QueueClickWidget("button_close");
              }},
             {"back from the high scores", [&] { return run.Settled("GS_Main"); },
-             [&] { run.QueueClickWidget("button_gallery"); }},
+             [&] { run.QueueClickWidget("button_extras"); }},
+            {"extras", [&] { return run.Settled("GS_Extras"); },
+             [&] {
+                 pointer("the extras");
+                 run.QueueClickWidget("button_picture_book");
+             }},
             {"gallery", [&] { return run.Settled("GS_Gallery"); },
              [&] {
                  pointer("the gallery");
@@ -303,21 +308,23 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
                         ParticleCount(run, "pages/page_particles/particles_sampled/sampled") > 0;
              },
              [&] { run.QueueClickWidget("back"); }},
-            {"back from the gallery", [&] { return run.Settled("GS_Main"); },
-             [&] { run.QueueClickWidget("button_loading"); }},
-            {"loading demo",
+            {"back from the gallery", [&] { return run.Settled("GS_Extras"); },
+             [&] { run.QueueClickWidget("button_treasure_chest"); }},
+            {"treasure chest",
              [&] {
                  const auto loading =
                      std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(run.Screen("GS_Loading"));
                  return loading && loading->GetLoadComplete() && run.Settled("GS_Loading");
              },
              [&] {
-                 pointer("the loading demo");
+                 pointer("the treasure chest");
                  EXPECT_EQ(run.PictureMismatches("img_loading_bar_frame", TPoint{232 + 68, 164 + 220}, TPoint{424, 6}), 0)
                      << "the bar's frame";
                  run.QueueClickWidget("image_loaded");
              }},
-            {"back from the loading demo", [&] { return run.Settled("GS_Main"); },
+            {"back from the treasure chest", [&] { return run.Settled("GS_Extras"); },
+             [&] { run.QueueClickWidget("button_back"); }},
+            {"back from the extras", [&] { return run.Settled("GS_Main"); },
              [&] { run.QueueCloseRequest(); }},
             {"quit screen",
              [&] { return run.Settled("GS_Quit"); },

@@ -25,6 +25,7 @@
 #include "effects/appearance/EffectWidget.h"
 #include "framework/Game.h"
 #include "framework/GameScreen.h"
+#include "framework/GameScreenSplash.h"
 #include "model/Enumerations.h"
 #include "model/SceneInterfaces.h"
 #include "platform/KeyCodes.h"
@@ -475,6 +476,16 @@ TEST_P(DemoPassages, TheMenusPassagesAreMixesOfTheirTwoScreens)
     Press("button_back", "GS_Main");
     Press("button_map", "GS_SelectTask");
     Press("button_back", "GS_Main");
+    // The extras, the picture book and the treasure chest (its mark shows once its pictures are in).
+    Press("button_extras", "GS_Extras");
+    Press("button_picture_book", "GS_Gallery");
+    Press("back", "GS_Extras");
+    Press("button_treasure_chest", "GS_Loading");
+    const auto chest = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(Run->Screen("GS_Loading"));
+    ASSERT_TRUE(chest);
+    ASSERT_TRUE(FramesUntil([&] { return chest->GetLoadComplete() && TPassageWatch::Quiet(*Run); }));
+    Press("image_loaded", "GS_Extras");
+    Press("button_back", "GS_Main");
     ExpectRows({
         "GS_Main -> GS_Diary",
         "GS_Diary -> GS_Main",
@@ -490,6 +501,12 @@ TEST_P(DemoPassages, TheMenusPassagesAreMixesOfTheirTwoScreens)
         "GS_MiniGameBench -> GS_Main",
         "GS_Main -> GS_SelectTask",
         "GS_SelectTask -> GS_Main",
+        "GS_Main -> GS_Extras",
+        "GS_Extras -> GS_Gallery",
+        "GS_Gallery -> GS_Extras",
+        "GS_Extras -> GS_Loading",
+        "GS_Loading -> GS_Extras",
+        "GS_Extras -> GS_Main",
     });
 }
 

@@ -1,6 +1,6 @@
 // The demo title on the real engine and game, headless: the start-up from the logos through the
-// splash to the main screen, the main screen's buttons, the gallery as a screen, the high scores
-// and the loading demo.
+// splash to the main screen, the main screen's buttons and words, its extras (the gallery as a
+// screen and the loading showcase), and the high scores.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,16 +40,74 @@ protected:
         ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }));
         Run->Frames(30);
     }
-    // From the main screen, the gallery shown and past its fade; empty when it did not come.
+    // From the main screen, the extras shown and past their fade; false when they did not come.
+    bool OpenExtras()
+    {
+        Run->ClickWidget("button_extras");
+        return Run->FramesUntil([&] { return Run->Settled("GS_Extras"); }, 100);
+    }
+    // From the main screen through the extras, the gallery shown and past its fade; empty when it did
+    // not come.
     std::shared_ptr<TDemoGalleryScreen> OpenGallery()
     {
-        Run->ClickWidget("button_gallery");
+        if (!OpenExtras())
+            return nullptr;
+        Run->ClickWidget("button_picture_book");
         if (Run->Top() != "GS_Gallery")
             return nullptr;
         Run->Frames(30);
         return std::dynamic_pointer_cast<TDemoGalleryScreen>(Run->Screen("GS_Gallery"));
     }
-
+    // The text widgets a player can see on a screen (every one whose owners are all shown), with what
+    // they read.
+    std::vector<std::pair<IWidgetPtr, std::string>> ShownTexts(const std::string& screen)
+    {
+        std::vector<std::pair<IWidgetPtr, std::string>> texts;
+        const std::function<void(const IWidgetPtr&)> collect = [&](const IWidgetPtr& widget) {
+            if (!widget || !widget->GetVisible())
+                return;
+            if (Supports<ITextWidget>(widget))
+                texts.emplace_back(widget, UTF8Encode(widget->GetPropertyValue("text").AsWideString()));
+            const IWidgetCollectionPtr children = widget->GetWidgets();
+            for (int i = 0; children && i < children->GetCount(); ++i)
+                collect(children->GetItemsI(i));
+        };
+        const IGameScreenSlavePtr shown = Run->Screen(screen);
+        collect(shown ? shown->GetWindowWidget() : nullptr);
+        return texts;
+    }
+    // The player finds the one caption of the top screen that reads `caption`, drawn on the frame,
+    // and clicks it; frames run until `to` has settled.
+    void PressCaption(const std::string& caption, const std::string& to)
+    {
+        const std::string from = Run->Top();
+        std::vector<IWidgetPtr> found;
+        for (const auto& [widget, text] : ShownTexts(from))
+            if (text == caption)
+                found.push_back(widget);
+        ASSERT_EQ(found.size(), 1u) << "\"" << caption << "\" on " << from;
+        const IWidgetPtr& label = found.front();
+        const TPoint centre = WidgetScreenCentre(label);
+        const TRect box{centre.X - label->GetWidth() / 2, centre.Y - label->GetHeight() / 2,
+                        centre.X + label->GetWidth() / 2, centre.Y + label->GetHeight() / 2};
+        ASSERT_TRUE(DrawsInBox(*Run, label, box)) << "\"" << caption << "\" is not drawn on " << from;
+        Run->QueueClick(centre);
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Settled(to); }, 200))
+            << "\"" << caption << "\" on " << from << " did not lead to " << to << " (top " << Run->Top() << ")";
+        Run->Frames(20);
+    }
+    // No text the screen shows speaks of a demo, a build, an engine or widgets.
+    void ExpectPlayersWords(const std::string& screen)
+    {
+        const auto texts = ShownTexts(screen);
+        EXPECT_GE(texts.size(), 3u) << screen;
+        for (const auto& [widget, text] : texts) {
+            std::string lower = text;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            for (const char* word : {"demo", "build", "engine", "widget", "test"})
+                EXPECT_EQ(lower.find(word), std::string::npos) << screen << ": " << widget->GetName() << " reads \"" << text << "\"";
+        }
+    }
 };
 
 TEST_F(DemoTitle, StartUpRunsFromTheLogosThroughTheSplashToTheMainScreenInAboutFiveSeconds)
@@ -87,13 +145,14 @@ TEST_F(DemoTitle, StartUpRunsFromTheLogosThroughTheSplashToTheMainScreenInAboutF
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
-TEST_F(DemoTitle, TheLoadingDemoLoadsItsPicturesAndItsMarkLeadsBack)
+TEST_F(DemoTitle, TheTreasureChestLoadsItsPicturesAndItsMarkLeadsBack)
 {
     ToMain();
     Diagnostics::TCapture capture;
+    ASSERT_TRUE(OpenExtras());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        Run->ClickWidget("button_loading");
+        Run->ClickWidget("button_treasure_chest");
         ASSERT_EQ(Run->Top(), "GS_Loading");
         const auto loading = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(Run->Screen("GS_Loading"));
         ASSERT_TRUE(loading);
@@ -111,7 +170,7 @@ TEST_F(DemoTitle, TheLoadingDemoLoadsItsPicturesAndItsMarkLeadsBack)
             [&] { return Run->PictureMismatches("img_loading_bar_cell", TPoint{232 + 476, 164 + 226}) == 0; }, 100));
         EXPECT_TRUE(Run->Widget("GS_Loading", "bar")->GetVisible());
         Run->ClickWidget("image_loaded");
-        EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
+        EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Extras"; }, 50));
         Run->Frames(15);
     }
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
@@ -128,7 +187,7 @@ TEST_F(DemoTitle, EachMainScreenButtonOpensItsScreenAndItsButtonComesBack)
     const TCase cases[] = {
         {"button_options", "GS_Options", "button_close"},
         {"button_highscores", "GS_HighScores", "button_close"},
-        {"button_gallery", "GS_Gallery", "back"},
+        {"button_extras", "GS_Extras", "button_back"},
         {"button_rules", "GS_HowToPlay", "button_close"},
     };
     Diagnostics::TCapture capture;
@@ -142,6 +201,76 @@ TEST_F(DemoTitle, EachMainScreenButtonOpensItsScreenAndItsButtonComesBack)
         Run->Frames(15);
     }
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The main menu reads as the game's in both languages: no text it shows, the title and the edition's
+// badge the custom settings put there among them, speaks of a demo, a build, an engine or widgets,
+// and those two read whole on the frame. Its one extras entry, found by its drawn caption, leads to the
+// picture book and the treasure chest by theirs; each comes back to the extras, and they to the menu.
+TEST_F(DemoTitle, TheMainMenuReadsAsTheGamesAndItsExtrasLeadToThePictureBookAndTheTreasureChest)
+{
+    struct TCase {
+        const char* language;
+        const char* title;
+        const char* badge;
+        const char* book;
+        const char* chest;
+        const char* back;
+        const char* done;
+    };
+    const TCase cases[] = {
+        {"en", "Velmora2: Hearts and Hidden Things", "First edition", "Picture book", "Treasure chest", "Back", "Done: back"},
+        {"de", "Velmora2: Herzen und verborgene Dinge", "Erstausgabe", "Bilderbuch", "Schatztruhe", "Zurück",
+         "Fertig: zurück"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), c.language);
+        ToMain();
+        Diagnostics::TCapture capture;
+        const IWidgetPtr title = Run->Widget("GS_Main", "title");
+        ASSERT_TRUE(title);
+        // The title has slid in and faded up.
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            return title->GetAnchorTop() == 64 && title->GetPropertyValue("transparentlevel").AsInteger() == 255;
+        }, 200));
+        Run->Frames(5);
+        ExpectPlayersWords("GS_Main");
+        EXPECT_EQ(UTF8Encode(title->GetPropertyValue("text").AsWideString()), c.title);
+        EXPECT_EQ(HiddenGlyph(*Run, title), "");
+        const IWidgetPtr badge = Run->Widget("GS_Main", "edition_badge/label");
+        ASSERT_TRUE(badge);
+        EXPECT_EQ(UTF8Encode(badge->GetPropertyValue("text").AsWideString()), c.badge);
+        EXPECT_EQ(HiddenGlyph(*Run, badge), "");
+
+        PressCaption("Extras", "GS_Extras");
+        ASSERT_FALSE(HasFatalFailure());
+        ExpectPlayersWords("GS_Extras");
+        for (const char* path : {"label_title", "label_text"})
+            EXPECT_EQ(HiddenGlyph(*Run, Run->Widget("GS_Extras", path)), "") << path;
+        PressCaption(c.book, "GS_Gallery");
+        ASSERT_FALSE(HasFatalFailure());
+        const auto gallery = std::dynamic_pointer_cast<TDemoGalleryScreen>(Run->Screen("GS_Gallery"));
+        ASSERT_TRUE(gallery);
+        EXPECT_GT(gallery->GetPageCount(), 2) << "the picture book's pages";
+        PressCaption(c.back, "GS_Extras");
+        ASSERT_FALSE(HasFatalFailure());
+        PressCaption(c.chest, "GS_Loading");
+        ASSERT_FALSE(HasFatalFailure());
+        const auto chest = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(Run->Screen("GS_Loading"));
+        ASSERT_TRUE(chest);
+        ASSERT_TRUE(Run->FramesUntil([&] { return chest->GetLoadComplete(); }, 200));
+        EXPECT_EQ(chest->GetNextIndex(), 6) << "its pictures loaded";
+        Run->Frames(20);
+        ExpectPlayersWords("GS_Loading");
+        PressCaption(c.done, "GS_Extras");
+        ASSERT_FALSE(HasFatalFailure());
+        PressCaption(c.back, "GS_Main");
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(Run->Game()->GetStack()->GetCount(), 1) << "the menu alone";
+        EXPECT_EQ(capture.Count(), 0) << capture.Text();
+    }
 }
 
 TEST_F(DemoTitle, TheGalleryScreenTurnsItsPagesByButtonsAndKeys)
@@ -201,16 +330,15 @@ TEST_F(DemoTitle, TheGalleryScreenTurnsItsPagesByButtonsAndKeys)
     EXPECT_EQ(VarToStr(cell->GetPropertyValue("restart")), "no") << "the screen saw the request";
     EXPECT_NE(cell->GetWidget("fade"), oldFade) << "the scenarios are new";
 
-    // Back to the main screen, whose music plays again.
+    // Back to the extras.
     Run->ClickWidget("back");
-    EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }, 50));
+    EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Extras"; }, 50));
 }
 
 TEST_F(DemoTitle, TheGallerysSlideShowRunsRoundAndTheEventLineFollowsEachControl)
 {
     ToMain();
-    Run->ClickWidget("button_gallery");
-    auto gallery = std::dynamic_pointer_cast<TDemoGalleryScreen>(Run->Screen("GS_Gallery"));
+    auto gallery = OpenGallery();
     ASSERT_TRUE(gallery);
     const auto line = [&] { return VarToStr(gallery->GalleryWidget("nav/event_line")->GetPropertyValue("text")); };
     const auto turnTo = [&](const std::string& name) {
@@ -287,8 +415,7 @@ TEST_F(DemoTitle, TheGallerysEventLineAndButtonsAreInTheLanguage)
 TEST_F(DemoTitle, TheGalleryGivesAPagesKeyboardFocusBackAndKeysAControlLeavesTurnPages)
 {
     ToMain();
-    Run->ClickWidget("button_gallery");
-    auto gallery = std::dynamic_pointer_cast<TDemoGalleryScreen>(Run->Screen("GS_Gallery"));
+    auto gallery = OpenGallery();
     ASSERT_TRUE(gallery);
     const auto pageName = [&] { return gallery->GalleryWidget("pages")->GetWidgets()->GetItemsI(gallery->GetPage())->GetName(); };
     for (int i = 0; i < gallery->GetPageCount() && pageName() != "page_input"; ++i)

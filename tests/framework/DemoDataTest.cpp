@@ -259,7 +259,7 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
                                                      "LoadResources data\\ini\\splash.ini splash synch",
                                                      "LoadResources data\\ini\\splash2.ini splash2 synch",
                                                      "LoadResources data\\ini\\cursors.ini cursors synch",
-                                                     "LoadResourcesFromStorage resources demo_build synch"}));
+                                                     "LoadResourcesFromStorage resources edition synch"}));
     EXPECT_EQ(VarToStr(engine->GetParam("MusicVolume")), "60");
     EXPECT_EQ(VarToStr(engine->GetParam("ShowHints")), "yes");
     // The logos' own cursor, which draws nothing, kept by the border screen shown after them.
@@ -519,23 +519,26 @@ TEST_F(DemoGame, CustomSettingsPutTheBadgeAndTitleOnTheMainScreenAndTheQuitScree
     Diagnostics::TCapture capture;
     Start();
     // The plain file: the badge picture loaded into its group at once, and shown on the main screen.
-    EXPECT_NE(std::find(Engine->Log.begin(), Engine->Log.end(), "LoadResourcesFromStorage resources demo_build synch"),
+    EXPECT_NE(std::find(Engine->Log.begin(), Engine->Log.end(), "LoadResourcesFromStorage resources edition synch"),
               Engine->Log.end())
         << testing::PrintToString(Engine->Log);
-    auto badgePicture = std::dynamic_pointer_cast<IImageResource>(Engine->GetResource("img_demo_badge"));
+    auto badgePicture = std::dynamic_pointer_cast<IImageResource>(Engine->GetResource("img_edition_badge"));
     ASSERT_TRUE(badgePicture);
     EXPECT_EQ(badgePicture->GetWidth(), 200);
-    IWidgetPtr badge = Widget("GS_Main", "demo_badge");
+    IWidgetPtr badge = Widget("GS_Main", "edition_badge");
     ASSERT_TRUE(badge);
     EXPECT_TRUE(badge->GetVisible());
-    EXPECT_EQ(VarToStr(badge->GetPropertyValue("resourcename")), "img_demo_badge");
+    const IWidgetPtr ribbon = Widget("GS_Main", "edition_badge/ribbon");
+    ASSERT_TRUE(ribbon);
+    EXPECT_EQ(VarToStr(ribbon->GetPropertyValue("resourcename")), "img_edition_badge");
+    EXPECT_EQ(Text("GS_Main", "edition_badge/label"), ML_ExpandString("%main_edition%")) << "the language's words";
     TRect badgeArea;
     badge->GetBoundRect(badgeArea);
     EXPECT_TRUE(badgeArea.Left >= 0 && badgeArea.Top >= 0 && badgeArea.Right <= 1024 && badgeArea.Bottom <= 768)
         << "on the screen";
     // The keyed file, deciphered with its entry's key.
-    EXPECT_EQ(Text("GS_Main", "title"), ML_ExpandString("%demo_build_title%"));
-    EXPECT_NE(Text("GS_Main", "title"), "%demo_build_title%");
+    EXPECT_EQ(Text("GS_Main", "title"), ML_ExpandString("%main_title%"));
+    EXPECT_NE(Text("GS_Main", "title"), "%main_title%");
 
     // The close query: the quit screen comes up, cancel goes back, exit closes.
     auto closes = [&] { return std::count(Engine->Log.begin(), Engine->Log.end(), "Close"); };

@@ -922,15 +922,16 @@ TCanvas PaintLoadedMark() {
     return c;
 }
 
-TCanvas PaintDemoBadge() {
+// The edition's ribbon on the main screen: a red plaque with a gold rim and a gold diamond at each
+// end; its words are a text of the language laid over it.
+TCanvas PaintEditionBadge() {
     TCanvas c(200, 40);
     c.FillRoundRect(2, 3, 198, 37, 11, TPaint(0x50000000u));
     c.FillRoundRect(0, 0, 196, 36, 11, TPaint(0xFF7A1C1Cu));
-    c.FillRoundRect(2, 2, 192, 32, 9, Vertical(2, 0xFFD04A3Au, 34, 0xFF9A2A22u));
-    const char* label = "DEMO BUILD";
-    const float size = 3;
-    const float tw = TextWidth(label, size);
-    DrawText(c, std::round(98 - tw / 2), std::round(18 - PF_Rows * size / 2 + 2), label, TPaint(0xFFFFF6DCu), size);
+    c.FillRoundRect(2, 2, 192, 32, 9, TPaint(0xFFE0B050u));
+    c.FillRoundRect(4, 4, 188, 28, 7, Vertical(4, 0xFFC0402Eu, 32, 0xFF8A2420u));
+    for (const float x : {12.0f, 184.0f})
+        c.FillPolygon(TContour{{x, 11}, {x + 5, 18}, {x, 25}, {x - 5, 18}}, TPaint(0xFFE0B050u));
     return c;
 }
 
@@ -1091,7 +1092,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/splash/loading_frame.png", PaintLoadingFrame(424, 32));
     png("data/images/splash/progress_cell.png", PaintProgressCell(8, 20));
     png("data/images/splash/loaded.png", PaintLoadedMark());
-    png("data/images/ui/demo_badge.png", PaintDemoBadge());
+    png("data/images/ui/edition_badge.png", PaintEditionBadge());
     // The voodoo amulet's darkness veil and the shine's colour mask.
     png("data/images/ui/amulet_darkness.png", PaintAmuletDarkness());
     png("data/images/ui/color_mask.png", PaintColorMask());

@@ -66,8 +66,8 @@ TCanvas PaintSplash(int width, int height);
 TCanvas PaintLoadingFrame(int width, int height);
 TCanvas PaintProgressCell(int width, int height);
 TCanvas PaintLoadedMark();
-// The "demo build" badge the demo's custom settings put on the main screen.
-TCanvas PaintDemoBadge();
+// The edition's ribbon the custom settings put on the main screen, without words.
+TCanvas PaintEditionBadge();
 
 // Every file with its bytes, "manifest.txt" (one path a line) last.
 std::vector<TOutputFile> BuildDemoFiles();
