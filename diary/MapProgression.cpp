@@ -91,6 +91,18 @@ bool TVelmora2GameScreenSelectTask::StageEnd(const IUGDStagePtr& stage)
 {
     if (const IWidgetCollectionPtr labels = m_labelsGroup ? m_labelsGroup->GetWidgets() : nullptr)
         labels->Clear();
+    // The map has no category test: a client of the stage still to be matched would never be, once
+    // the story left her stage. The stage stays current and the diary, which holds her test, is shown.
+    const IGameScreenOwnerPtr game = GetGame();
+    IUGDCasePtr storyCase;
+    IUGDStagePtr current;
+    if (game && GetCurrentCaseAndStage(storyCase, current) &&
+        !StoryProgress::ClientAwaitingMatch(VarSupports<IParticipantCollection>(game->GetParam("participants")),
+                                            m_userGameData->GetMatchedClients(), storyCase, stage)
+             .empty()) {
+        HideSelf(StoryLoop::DiaryRequest());
+        return true;
+    }
     if (stage && stage->GetParams() && StoryParamText(stage, StoryLoop::ShowEndScreenParam, "no") == "yes") {
         ShowScreen(StoryParamText(stage, StoryLoop::EndScreenParam, ""), nullptr);
         stage->SetParam(StoryLoop::ShowEndScreenParam, TVariant("no"));

@@ -44,6 +44,16 @@ void LoadDefaultStory(const IUserGameDataPtr& data);
 bool EnsureTaskScenes(const IUserGameDataPtr& data, const IGameScreenOwnerPtr& game, const IUGDTaskPtr& task,
                       bool copyHoCount);
 
+// The client whom the diary's category test still has to match before the story leaves the stage:
+// the participant page's rule over the people of the stage's page ("participant_page", "page1" when
+// absent; a person's slot lies on it when its part before the first "/" is its name), taken from the
+// case's "participant_list" paired by position with "participant_tasks": a client of the page who is
+// no whole entry of `matchedClients`, with every level of the page's people done (a person's level is
+// the last task of that name in the case) and no matched client of the page before her. Empty when
+// none waits.
+std::string ClientAwaitingMatch(const IParticipantCollectionPtr& people, const std::string& matchedClients,
+                                const IUGDCasePtr& storyCase, const IUGDStagePtr& stage);
+
 // ---- The steps the diary and the map share.
 
 // The task to make current: the named one while it is open, else the first open task of the list,
@@ -55,7 +65,8 @@ IUGDTaskPtr PickCurrentTask(const IUGDTaskCollectionPtr& tasks, std::string& cur
 
 // A hub's own steps that settling the current task calls. The hubs differ where their stories do:
 // the diary alone shows a task's end screen and may push the voodoo mini-game before the story
-// ends; the map's stage end never stops the settling.
+// ends; the map's stage end stops the settling only to hand a client still to be matched to the
+// diary's category test.
 struct TSettleSteps {
     // The completion test with the hub's bookkeeping (the diary's found dolls, the map's label).
     std::function<bool(const IUGDTaskPtr&)> TaskDone;

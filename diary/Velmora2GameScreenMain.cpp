@@ -144,12 +144,8 @@ void TVelmora2GameScreenMain::ProcessEvent(const IWidgetPtr& sender, std::int32_
     const IGameScreenOwnerPtr game = GetGame();
     if (!game)
         return;
-    auto diary = TAbstractObject::Create<TParamCollection>();
-    diary->Replace(StoryLoop::ShowDiaryParam, TVariant(std::int8_t{1}));
-    diary->Replace(StoryLoop::TabParam, TVariant(std::int8_t{-1}));
-    diary->Replace(StoryLoop::DebugModeParam, TVariant(std::int8_t{0}));
     SwitchMusic("music_background", "sub");
-    if (!game->Show(StoryLoop::GameScreenFromMenu, diary))
+    if (!game->Show(StoryLoop::GameScreenFromMenu, StoryLoop::DiaryRequest()))
         Diagnostics::Warning("screen \"" + GetName() + "\": the start button's play screen \"" +
                              StoryLoop::GameScreenFromMenu +
                              "\" is not shown: no such screen, or it is shown already");
@@ -168,6 +164,10 @@ void TVelmora2GameScreenMain::HideGameScreenEvent(const std::string& name, const
                 game->Show(StoryLoop::GameScreen, params);
             else
                 SwitchMusic("sub", "music_background");
+        } else if (name == StoryLoop::MapScreen && StoryLoop::MapOpensDiary(params)) {
+            // A client's match waits on the diary's category test: the map hands the player there.
+            SwitchMusic("music_background", "sub");
+            game->Show(StoryLoop::GameScreen, params);
         }
     }
     UpdateWelcomeMessage(false);

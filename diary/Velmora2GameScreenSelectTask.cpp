@@ -97,10 +97,10 @@ void TVelmora2GameScreenSelectTask::Hide()
     TGameScreen::Hide();
 }
 
-void TVelmora2GameScreenSelectTask::HideSelf()
+void TVelmora2GameScreenSelectTask::HideSelf(const IParamCollectionPtr& params)
 {
     if (IGameScreenOwnerPtr game = GetGame())
-        game->Hide(SelfAs<IGameScreenSlave>(this), nullptr);
+        game->Hide(SelfAs<IGameScreenSlave>(this), params);
 }
 
 void TVelmora2GameScreenSelectTask::ShowScreen(const std::string& name, const IParamCollectionPtr& params)

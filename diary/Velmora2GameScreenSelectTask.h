@@ -80,8 +80,8 @@ public:
 private:
     // The map as the level start and the returns both hubs share see it.
     StoryProgress::THub Hub();
-    // The map hides itself through the game, handing the screen below no parameters.
-    void HideSelf();
+    // The map hides itself through the game, handing the screen below params (none by default).
+    void HideSelf(const IParamCollectionPtr& params = nullptr);
     void ShowScreen(const std::string& name, const IParamCollectionPtr& params);
     void ClearLabels();
 

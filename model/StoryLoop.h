@@ -131,4 +131,22 @@ inline bool ReturnsToPlay(const IParamCollectionPtr& params)
     return params && (params->GetItems(TVariant(TaskParam)) || params->GetItems(TVariant(ShowDiaryParam)));
 }
 
+// The way to the diary from the main menu: the play screen shown with "show_diary" 1, "tab" -1 (no
+// page asked for) and "debug_mode" 0, each an 8-bit integer.
+inline IParamCollectionPtr DiaryRequest()
+{
+    auto params = TAbstractObject::Create<TParamCollection>();
+    params->Replace(ShowDiaryParam, TVariant(std::int8_t{1}));
+    params->Replace(TabParam, TVariant(std::int8_t{-1}));
+    params->Replace(DebugModeParam, TVariant(std::int8_t{0}));
+    return params;
+}
+
+// The map's return that hands the player to the diary: "show_diary" 1, the player not quitting.
+inline bool MapOpensDiary(const IParamCollectionPtr& params)
+{
+    return params && ShowDiaryOf(params) == sd_OpenDiary &&
+           VarToStr(params->GetParamValue(UserQuitParam, TVariant(""))) != "yes";
+}
+
 }  // namespace StoryLoop

@@ -236,8 +236,10 @@ TEST_F(DemoPlaythrough, TheWholeStoryIsPlayedFromANewPlayerToItsEndByTheMouse)
             EXPECT_EQ(Play()->GetUGDTask()->GetName(), restarted);
             return true;
         }
-        // After the first level won, back to the main menu: the options' switch, then the map.
-        if (top == "GS_Diary" && !restarted.empty() && !mapOpened) {
+        // After the first stage won and Anna's test with it, back to the main menu: the options' switch,
+        // then the map.
+        if (top == "GS_Diary" && !restarted.empty() && !mapOpened && StoryData() &&
+            StoryData()->GetMatchedClients().find("anna") != std::string::npos) {
             EXPECT_TRUE(Press("button_back", "GS_Main"));
             EXPECT_TRUE(Press("button_options", "GS_Options"));
             const IUserGameDataPtr data = StoryData();

@@ -29,6 +29,7 @@
 #include "tests/app/GlyphInk.h"
 #include "tests/app/PlayClicks.h"
 #include "tests/app/StoryFinale.h"
+#include "tests/app/StoryPlay.h"
 
 namespace {
 
@@ -578,6 +579,91 @@ TEST_F(DemoSelectTask, TheMapAndTheDiaryKeepEachOthersProgress)
     const IUserGameDataPtr stored = Stored();
     EXPECT_TRUE(Done(stored, "stage_one", "shapes_timed"));
     EXPECT_TRUE(Done(stored, "stage_one", "names_list"));
+}
+
+// A client's day whose last task is won on the map brings her match before the story moves on: the
+// map hands the player to the diary, which opens on her category test; only once the test is won by
+// its picks does the map show the next day. The player takes the map at every main menu, and
+// leaves the diary for the map as soon as no test is waiting, in timed and in relaxed play; one
+// player leaves Anna's test unplayed for the map first, which brings the test back at once.
+TEST_F(DemoSelectTask, AClientsLastTaskWonOnTheMapBringsHerMatchBeforeTheStoryMovesOn)
+{
+    struct TCase {
+        const char* player;
+        TPlayMode mode;
+        bool leaveTestOnce;
+    };
+    for (const TCase& c : {TCase{"Tia", pm_Timed, false}, TCase{"Rob", pm_Untimed, true}}) {
+        SCOPED_TRACE(c.player);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), "en");
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(Settled("GS_Main"));
+        Diagnostics::TCapture capture;
+        MakeCurrentPlayer(c.player);
+        const IUserProfileCollectionPtr profiles = Run->Game()->GetUserProfiles();
+        profiles->GetCurrentUserProfile()->SetCustomData("<gamescreen play_mode=\"" +
+                                                         std::to_string(static_cast<int>(c.mode)) + "\"/>");
+        ASSERT_TRUE(profiles->SaveUserProfiles(Run->Engine()));
+        TStoryPlay story;
+        story.Timed = c.mode == pm_Timed;
+        // What the player met: the map's day and the tests the diary opened, each with the story's
+        // current stage and matched clients at that moment.
+        std::vector<std::string> met;
+        const auto meet = [&](const std::string& what, const IUserGameDataPtr& data) {
+            const IUGDStagePtr stage = data && data->GetCurrentCase() ? data->GetCurrentCase()->GetCurrentStage() : nullptr;
+            const std::string line = what + " on " + (stage ? stage->GetName() : "-") + ", matched \"" +
+                                     (data ? data->GetMatchedClients() : "-") + "\"";
+            if (met.empty() || met.back() != line)
+                met.push_back(line);
+        };
+        bool left = false;
+        bool done = false;
+        story.Before = [&](const std::string& top) {
+            if (top == "GS_Main") {
+                StoryPlayClick(*Run, Run->Widget(top, "button_map"));
+                return true;
+            }
+            if (top == "GS_SelectTask") {
+                meet("map", Map()->GetUserGameData());
+                return false;
+            }
+            const IUserGameDataPtr data = Diary() ? Diary()->GetUserGameData() : nullptr;
+            if (data && data->GetMatchedClients().find("clara") != std::string::npos) {
+                done = true;
+                return true;
+            }
+            if (top != "GS_Diary")
+                return false;
+            const auto page = std::dynamic_pointer_cast<TDiaryPageParticipant>(Run->Widget(top, "page_participants"));
+            const auto test =
+                page ? std::dynamic_pointer_cast<TMiniGameCategoryWidget>(page->GetWidget(page->GetCurrentPage())) : nullptr;
+            if (Diary()->GetCurrentTab() == dp_participant && StoryPlayVisible(test) && !BenchMoves::CategoryPicks(*test).empty()) {
+                meet("test " + page->GetCurrentPage(), data);
+                if (!c.leaveTestOnce || left)
+                    return false;
+                left = true;
+            }
+            StoryPlayClick(*Run, Run->Widget(top, "button_back"));
+            return true;
+        };
+        for (int step = 0; step < 600 && !done && !HasFatalFailure(); ++step)
+            if (!StoryPlayStep(*Run, story))
+                break;
+        EXPECT_EQ(story.Problems, "");
+        EXPECT_TRUE(done) << "on " << Run->Top();
+        std::vector<std::string> expected = {
+            "map on stage_one, matched \"\"",
+            "test page1 on stage_one, matched \"\"",
+            "map on stage_two, matched \";anna\"",
+            "test page2 on stage_two, matched \";anna\"",
+        };
+        EXPECT_EQ(met, expected);
+        std::string tops;
+        for (const std::string& top : story.Tops)
+            tops += top + " ";
+        EXPECT_EQ(capture.Text(), "") << tops;
+    }
 }
 
 // The main menu's map shows no "play_mode": its level plays in the player's stored mode, which stays

@@ -30,6 +30,7 @@ constexpr const char* kMenuGame = R"(
     <gamescreen type="GameScreenNewUser" name="GS_NewUser_FirstRun"><window/></gamescreen>
     <gamescreen type="Vl2GameScreenDificult" name="GS_Dificult"><window/></gamescreen>
     <gamescreen type="menu_recording_screen" name="GS_Game"><window/></gamescreen>
+    <gamescreen type="menu_recording_screen" name="GS_SelectTask"><window/></gamescreen>
     <gamescreen type="GameScreen" name="GS_Options"><window/></gamescreen>
   </gamescreens>
 </game>)";
@@ -251,6 +252,34 @@ TEST_F(MainMenu, ThePlayScreenIsShownAgainWithTheVeryCollectionWhileItCarriesATa
         Return("GS_Game", result);
         EXPECT_EQ(Stack(), "GS_Main");
         EXPECT_EQ(Engine->MusicLog, (std::vector<std::string>{"stop sub", "play music_background"}));
+    }
+}
+
+// The map hands a player whose client waits for her match to the diary: its return asking for the
+// diary shows the play screen with that very collection and the play screen's music; any other
+// return of the map, a player's quit among them, leaves the menu as it is.
+TEST_F(MainMenu, TheMapsReturnAskingForTheDiaryShowsThePlayScreenWithIt)
+{
+    Start({{"Ann*", ""}}, MenuGame());
+    const auto play = Screen<TMenuRecordingScreen>("GS_Game");
+    const IParamCollectionPtr diary =
+        Params({{"show_diary", TVariant(std::int8_t{1})}, {"tab", TVariant(std::int8_t{-1})}});
+    ASSERT_TRUE(Game->Show("GS_SelectTask", nullptr));
+    Engine->MusicLog.clear();
+    Return("GS_SelectTask", diary);
+    EXPECT_EQ(Stack(), "GS_Main,GS_Game");
+    EXPECT_EQ(play->GetShowParams(), diary) << "the very collection";
+    EXPECT_EQ(Engine->MusicLog, (std::vector<std::string>{"stop music_background", "play sub"}));
+    Return("GS_Game", nullptr);
+    const IParamCollectionPtr stay[] = {
+        IParamCollectionPtr(), Params({{"task", TVariant("t1")}}), Params({{"show_diary", TVariant(std::int32_t{0})}}),
+        Params({{"show_diary", TVariant(std::int32_t{1})}, {"user_quit", TVariant("yes")}})};
+    for (const IParamCollectionPtr& result : stay) {
+        ASSERT_TRUE(Game->Show("GS_SelectTask", nullptr));
+        Engine->MusicLog.clear();
+        Return("GS_SelectTask", result);
+        EXPECT_EQ(Stack(), "GS_Main");
+        EXPECT_TRUE(Engine->MusicLog.empty());
     }
 }
 

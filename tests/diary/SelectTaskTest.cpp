@@ -25,6 +25,7 @@
 #include "framework/Game.h"
 #include "framework/GameDeclarations.h"
 #include "framework/UserProfile.h"
+#include "model/Participants.h"
 #include "model/SceneDefs.h"
 #include "model/UserGameData.h"
 #include "tests/diary/MenuSupport.h"
@@ -583,6 +584,56 @@ TEST_F(SelectTaskMap, AStageEndScreenOpensWhileTheMapMovesOnInTheSameStep)
     EXPECT_EQ(Map()->GetAwaitedScreenName(), "");
     EXPECT_EQ(VarToStr(Stage("c1", "s1")->GetParam("show_end_screen")), "no");
     EXPECT_EQ(Data()->GetLevel(), 1);
+}
+
+// The map has no category test: a stage whose client is still to be matched once its levels are done
+// stays current, and the map closes with the diary's request, which holds the test; shown again
+// before the match, it closes so again; after it, the map moves on to the next stage.
+TEST_F(SelectTaskMap, AStageWhoseClientWaitsForHerMatchHandsThePlayerToTheDiary)
+{
+    Start(R"(<scenario><case name="c1"><params><param name="participant_list" value="ann;bob"/>
+        <param name="participant_tasks" value="t1;t2"/></params><stages>
+      <stage name="s1"><params><param name="show_end_screen" value="yes"/><param name="end_screen_name" value="GS_StageEnd"/></params>
+        <tasks><task name="t1"/><task name="t2"/></tasks></stage>
+      <stage name="s2"><tasks><task name="t3"/></tasks></stage>
+    </stages></case></scenario>)");
+    auto people = TAbstractObject::Create<TParticipantCollection>();
+    people->Load(XMLStorage::CreateStorageFromUTF8(R"(<participants>
+      <participant name="ann" type="client" slot="page1/client"/><participant name="bob" slot="page1/candidate1"/>
+    </participants>)"));
+    Game->SetParam("participants", TVariant(IInterfacePtr(people)));
+    const auto handedToDiary = [&] {
+        EXPECT_EQ(Stack(), "GS_Main");
+        ASSERT_FALSE(Main()->Returns.empty());
+        EXPECT_EQ(Main()->Returns.back().Name, "GS_SelectTask");
+        EXPECT_EQ(MapSnapshot(Main()->Returns.back().Params),
+                  (std::map<std::string, std::string>{{"show_diary", "1"}, {"tab", "-1"}, {"debug_mode", "0"}}));
+        const IUserGameDataPtr stored = StoredData();
+        EXPECT_EQ(stored->GetCurrentCase()->GetCurrentStage()->GetName(), "s1");
+    };
+    ShowMap();
+    WinCurrent();
+    EXPECT_EQ(Map()->GetCurrentTaskName(), "t2");
+    WinCurrent();
+    handedToDiary();
+    EXPECT_EQ(Shown(), "") << "the stage's end screen waits for the match";
+    // Shown again before the match: straight back to the diary.
+    Main()->Returns.clear();
+    ShowMap();
+    handedToDiary();
+    // Matched in the diary: the map goes on to the next stage, with the stage's end screen.
+    auto profile = Game->GetUserProfiles()->GetCurrentUserProfile();
+    {
+        auto data = TAbstractObject::Create<TUserGameData>();
+        data->Init(profile);
+        data->AddMatchedClients("ann");
+        data->SaveUserDataToUserProfile(Game);
+    }
+    ShowMap();
+    EXPECT_EQ(Stack(), "GS_Main,GS_SelectTask,GS_StageEnd");
+    EXPECT_EQ(Data()->GetCurrentCase()->GetCurrentStage()->GetName(), "s2");
+    EXPECT_EQ(Map()->GetCurrentTaskName(), "t3");
+    EXPECT_EQ(Shown(), "GS_StageEnd");
 }
 
 TEST_F(SelectTaskMap, ANoMapStageStartsItsLevelAtOnceAndAnUnfinishedLevelClosesTheMapWithNothing)

@@ -1,4 +1,6 @@
-// The campaign map on the real window.
+// The campaign map on the real window: its labels, a level won on top of it, a label picked; then
+// the rest of the first stage played on it, whose last task brings the diary with Anna's category
+// test before the map shows the next day.
 #include <string>
 
 #include "diary/Velmora2GameScreenSelectTask.h"
@@ -8,6 +10,7 @@
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/PlayClicks.h"
+#include "tests/app/StoryPlay.h"
 #include "tests/app/xvfb/XvfbScripts.h"
 
 bool LooksSettled(TXvfbRun& run, const std::string& name)
@@ -77,6 +80,75 @@ void LookMap(TXvfbRun& run)
     const IHierStoragePtr story = XMLStorage::CreateStorageFromUTF8(profiles->GetCurrentUserProfile()->GetCustomData());
     run.Check(story && EngineGeneralClasses::GetIntAttr(story, "play_mode", -1) == 1,
               "the map changed the player's play mode");
+
+    // The stage's other tasks played on the map by the story driver: the last one won, the diary
+    // opens on Anna's test with the first stage still current; the test won by its picks, the map
+    // shows the second stage.
+    TStoryPlay driver;
+    bool lastShot = false, test = false, won = false, nextShot = false, nextDay = false;
+    // The test won by the driver's picks: its win as it plays.
+    driver.OnEvent = [&](const std::string& what) {
+        if (what != "won_category_page1")
+            return;
+        won = true;
+        run.Frames(40);
+        run.Screenshot("map_match_won");
+    };
+    const auto stageOf = [](const IUserGameDataPtr& data) {
+        const IUGDStagePtr stage = data && data->GetCurrentCase() ? data->GetCurrentCase()->GetCurrentStage() : nullptr;
+        return stage ? stage->GetName() : std::string("-");
+    };
+    driver.Before = [&](const std::string& top) {
+        if (top == "GS_Main") {
+            StoryPlayClick(run, run.Widget(top, "button_map"));
+            return true;
+        }
+        if (top == "GS_SelectTask") {
+            if (stageOf(map->GetUserGameData()) != "stage_one") {
+                run.Check(won, "the map shows the next day before Anna's match");
+                run.Screenshot("map_next_day");
+                nextDay = true;
+                return true;
+            }
+            if (map->GetCurrentTaskName() == "names_list" && !lastShot) {
+                lastShot = true;
+                run.Screenshot("map_last_task");
+            }
+            return false;
+        }
+        if (top != "GS_Diary")
+            return false;
+        const auto diary = std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(run.Screen(top));
+        const auto page = std::dynamic_pointer_cast<TDiaryPageParticipant>(run.Widget(top, "page_participants"));
+        const auto game =
+            page ? std::dynamic_pointer_cast<TMiniGameCategoryWidget>(page->GetWidget(page->GetCurrentPage())) : nullptr;
+        if (!test && diary->GetCurrentTab() == dp_participant && StoryPlayVisible(game)) {
+            test = true;
+            run.Check(page->GetCurrentPage() == "page1" && stageOf(diary->GetUserGameData()) == "stage_one",
+                      "the diary does not open on Anna's test in her stage");
+            run.Screenshot("map_match_test");
+            return false;
+        }
+        if (won && !nextShot) {
+            nextShot = true;
+            run.Screenshot("map_match_next");
+        }
+        if (!run.Check(test, "the diary shows no test after the stage's last task on the map"))
+            return false;
+        StoryPlayClick(run, run.Widget(top, "button_back"));
+        return true;
+    };
+    for (int step = 0; step < 300 && !nextDay; ++step)
+        if (!StoryPlayStep(run, driver))
+            break;
+    run.Check(driver.Problems.empty(), "the story driver: " + driver.Problems);
+    run.Check(lastShot && test && won && nextShot && nextDay,
+              "the first stage's end on the map does not bring Anna's match");
+    if (!run.Check(run.Top() == "GS_SelectTask", "the map is not on top after the next day shows"))
+        return;
+    run.ClickWidget("button_back");
+    if (!run.Check(LooksSettled(run, "GS_Main"), "the map's back button does not lead to the main menu"))
+        return;
 
     // The first case's third stage, its start screen passed: the cellar, with nothing to find, open.
     const auto moveTo = [&](const std::string& caseName, const std::string& stageName) {
