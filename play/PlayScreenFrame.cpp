@@ -290,6 +290,9 @@ void TVelmora2GameScreenGame::UpdateTaskQuestClose()
     m_questShown = false;
     m_questWidgetName = "none";
     HoldSceneForQuest(false);
+    // The scene takes the pointer where it stands, as a move would: a sight that follows the mouse
+    // shows there at once, in place of the cursor the text left.
+    GetWidgetByPos(GetCursorPos());
 }
 
 // ---- shines

@@ -255,6 +255,28 @@ const std::vector<std::pair<std::string, std::vector<TRoomGame>>>& Rooms()
     return rooms;
 }
 
+// The gallery's start text clicked away where the board lies beneath it: from that click on, with the
+// pointer still, the crosshair alone is drawn on it, not the arrow the text left beside it.
+TEST_F(DemoStoryGames, TheGallerysCrosshairAloneIsThePointerFromTheStartTextsClick)
+{
+    StartRoom("games_room_c");
+    if (HasFatalFailure())
+        return;
+    OpenViewUnderText("gallery");
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(OpenedQuest.empty()) << "the gallery shows no start text";
+    const IWidgetPtr board = Run->Widget("GS_Game", "approaches_group/view_gallery/minigame_gallery/board");
+    ASSERT_TRUE(board);
+    const TPoint at = WidgetScreenCentre(board);
+    Run->QueueClick(at);
+    ASSERT_TRUE(Run->FramesUntil([&] { return Quest().empty(); }, 50));
+    for (int frame = 0; frame < 10; ++frame, Run->Frames(1)) {
+        EXPECT_TRUE(CrosshairAt(*Run, at)) << "frame " << frame;
+        EXPECT_EQ(JoinedPictures(CursorPicturesAt(*Run, at)), "") << "a pointer beside the crosshair, frame " << frame;
+    }
+}
+
 // In the third games room's view the gallery's crosshair alone is drawn with its middle on the
 // pointer from the first move onto the board on, each point reached in one move and seen in that
 // move's frame: over the whole board, its corner included, and back onto it from the view beside
