@@ -62,7 +62,8 @@ public:
     virtual void SetSize(std::int32_t width, std::int32_t height) = 0;
     // Start of row y, to write through; nullptr outside the surface. Counts as a change of the
     // pixels: write through it until the surface is next drawn from, not after (a picture drawn
-    // again may draw from premixed planes kept since that draw, which miss a later write).
+    // again may draw from premixed planes kept since that draw, which miss a later write). To read,
+    // ConstScanLine.
     virtual TRGBQuad* ScanLine(std::int32_t y) const = 0;
     // Start of row y, to read; nullptr outside the surface. The surface is not counted as changed.
     virtual const TRGBQuad* ConstScanLine(std::int32_t y) const = 0;
@@ -75,8 +76,8 @@ public:
     // False when nothing could be drawn; level 0 draws nothing and gives true.
     virtual bool CopyRect(const ISurfacePtr& source, const TRect& srcRect, const TRect& dstRect, std::uint8_t level,
                           TBlendingMode mode) = 0;
-    // Paints the colour through the alpha bytes of the mask, over the whole rectangle when the mask
-    // has no alpha channel (normal blending). Without a mask nothing is drawn and the result is false.
+    // Paints the colour through the alpha bytes of the mask; in normal mode a mask without alpha
+    // channel paints the whole rectangle. Without a mask nothing is drawn and the result is false.
     virtual bool FillRect(TRGBQuad color, const ISurfacePtr& mask, const TRect& maskRect, const TRect& dstRect,
                           std::uint8_t level, TBlendingMode mode) = 0;
     // Stores source pixels where the mask's alpha is not 0; no blending.
