@@ -1,7 +1,7 @@
 // TVelmora2GameScreenHighScores ("Velmora2GameScreenHighScores"): the two high-score tables, one per
-// play mode, in "high_scores_grid". It opens on the current player's mode (the untimed table "1"
-// without a player); "button_classic" shows the timed one and "button_relax" the untimed one, each
-// visible only while the other table is shown.
+// play mode, in "high_scores_grid". Every show opens on the untimed table, whatever the player's
+// mode; "button_classic" shows the timed one and "button_relax" the untimed one, each visible only
+// while the other table is shown.
 // "GS_ClearHighScores" answered "button_yes" restores the tables shipped with the game.
 #pragma once
 
@@ -19,7 +19,7 @@ public:
     void ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params) override;
     void HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params) override;
 
-    // The table of the current player's mode.
+    // The untimed table, its label and the button to the timed one.
     void ShowRecords();
     // The table at the mode's position, its label and the switch buttons.
     void ShowTable(TPlayMode mode);

@@ -1,8 +1,9 @@
 // TVelmora2GameScreenMain ("Velmora2GameScreenMain"): the title's main menu. At the game's start it
 // publishes the three shared lists (scenes, interest categories, participants) as game parameters;
 // it greets the current player, leads a new player through the name and the play-mode dialogs, and
-// runs the loop of levels: its start button shows the play screen in diary mode, and the play
-// screen's return either shows it again (a task or the diary to show) or brings the menu's music back.
+// runs the loop of levels: its start button switches to the play music and shows the play screen in
+// diary mode, and the play screen's return either shows it again (a task or the diary to show) or
+// brings the menu's music back.
 #pragma once
 
 #include <memory>
@@ -18,13 +19,13 @@ public:
     void Init(const IGameScreenOwnerPtr& owner) override;
     // The categories ended, "categories" and "scene_defs" withdrawn ("participants" kept), then the base's.
     void Done() override;
-    // The base's, then the greeting; without a current player the new-player dialog opens once the
-    // menu's show has ended (only the top screen is updated, so a dialog opened during the menu's
-    // fade-in would leave the menu unseen under it).
+    // The base's, then the greeting; without a current player the new-player dialog at once (see
+    // UpdateWelcomeMessage).
     void Show(const IParamCollectionPtr& params) override;
     // The returns of the new-player dialogs, the play-mode screen and the play screen.
     void HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params) override;
-    // "button_start": the play screen in diary mode; the new-player dialog while there is no player.
+    // "button_start": "music_background" stopped, "sub" played and the play screen shown in diary
+    // mode, with or without a player; a play screen that cannot be shown is reported.
     void ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params) override;
 
     // The current player greeted in "welcome_message"; without one, and when asked to, the

@@ -142,12 +142,12 @@ void TEngine::PresentScreenSurface()
         return;
     const std::int32_t width = m_screenSurface->GetWidth();
     const std::int32_t height = m_screenSurface->GetHeight();
-    const TRGBQuad* first = m_screenSurface->ScanLine(0);
+    const TRGBQuad* first = m_screenSurface->ConstScanLine(0);
     if (!first || width <= 0 || height <= 0)
         return;
     std::int32_t pitch = width * 4;
     if (height > 1)
-        pitch = static_cast<std::int32_t>((m_screenSurface->ScanLine(1) - first) * 4);
+        pitch = static_cast<std::int32_t>((m_screenSurface->ConstScanLine(1) - first) * 4);
     m_drawnRects.clear();
     for (int i = 0; i < m_drawnArea->GetCount(); ++i)
         m_drawnRects.push_back(m_drawnArea->GetRects(i));

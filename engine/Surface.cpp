@@ -130,6 +130,13 @@ TRGBQuad* TSurface::ScanLine(std::int32_t y) const
     return m_lines[static_cast<std::size_t>(y)];
 }
 
+const TRGBQuad* TSurface::ConstScanLine(std::int32_t y) const
+{
+    if (!HasPixels() || y < 0 || y >= m_height)
+        return nullptr;
+    return m_lines[static_cast<std::size_t>(y)];
+}
+
 TRGBQuad TSurface::GetPixel(std::int32_t x, std::int32_t y) const
 {
     if (!HasPixels() || x < 0 || x >= m_width || y < 0 || y >= m_height)
@@ -359,7 +366,7 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
     const int w = src.Right - src.Left, h = src.Bottom - src.Top;
     if (w <= 0 || h <= 0)
         return true;
-    if (!(plain ? plain->HasPixels() : source->ScanLine(src.Top) != nullptr))
+    if (!(plain ? plain->HasPixels() : source->ConstScanLine(src.Top) != nullptr))
         return false;
 
     bool plainCopy = false;
@@ -420,14 +427,14 @@ bool TSurface::CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std
         const auto dstRow = [&](int y) { return m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left; };
         ForEachRowAhead(h, w, dstRow, [&](int y) {
             const TRGBQuad* s = (plain ? plain->m_lines[static_cast<std::size_t>(src.Top + y)]
-                                       : source->ScanLine(src.Top + y)) + src.Left;
+                                       : source->ConstScanLine(src.Top + y)) + src.Left;
             line(s, dstRow(y), w, level, m_alphaChannel);
         });
         return true;
     }
     for (int y = 0; y < h; ++y) {
         const TRGBQuad* s = (plain ? plain->m_lines[static_cast<std::size_t>(src.Top + y)]
-                                   : source->ScanLine(src.Top + y)) + src.Left;
+                                   : source->ConstScanLine(src.Top + y)) + src.Left;
         TRGBQuad* d = m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left;
         if (selfCopy)
             std::memmove(d, s, static_cast<std::size_t>(w) * sizeof(TRGBQuad));
@@ -492,10 +499,10 @@ bool TSurface::FillRectOnce(TRGBQuad color, const ISurfacePtr& mask, TRect src, 
     const int w = walk.Right - walk.Left, h = walk.Bottom - walk.Top;
     if (w <= 0 || h <= 0)
         return true;
-    if (!overDestination && !mask->ScanLine(src.Top))
+    if (!overDestination && !mask->ConstScanLine(src.Top))
         return false;
     for (int y = 0; y < h; ++y) {
-        const TRGBQuad* m = overDestination ? nullptr : mask->ScanLine(src.Top + y) + src.Left;
+        const TRGBQuad* m = overDestination ? nullptr : mask->ConstScanLine(src.Top + y) + src.Left;
         line(color, m, m_lines[static_cast<std::size_t>(dst.Top + y)] + dst.Left, w, lineLevel, m_alphaChannel);
     }
     return true;

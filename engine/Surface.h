@@ -60,8 +60,13 @@ public:
     virtual std::int32_t GetHeight() const = 0;
     // Reallocates; old content is never kept and new pixels are transparent black.
     virtual void SetSize(std::int32_t width, std::int32_t height) = 0;
-    // Start of row y; nullptr outside the surface.
+    // Start of row y, to write through; nullptr outside the surface. Counts as a change of the
+    // pixels: write through it until the surface is next drawn from, not after (a picture drawn
+    // again may draw from premixed planes kept since that draw, which miss a later write). To read,
+    // ConstScanLine.
     virtual TRGBQuad* ScanLine(std::int32_t y) const = 0;
+    // Start of row y, to read; nullptr outside the surface. The surface is not counted as changed.
+    virtual const TRGBQuad* ConstScanLine(std::int32_t y) const = 0;
     // Transparent black outside the surface.
     virtual TRGBQuad GetPixel(std::int32_t x, std::int32_t y) const = 0;
     // Ignored outside the surface and outside the clip rectangle (its right and bottom edges count as inside).
@@ -71,9 +76,8 @@ public:
     // False when nothing could be drawn; level 0 draws nothing and gives true.
     virtual bool CopyRect(const ISurfacePtr& source, const TRect& srcRect, const TRect& dstRect, std::uint8_t level,
                           TBlendingMode mode) = 0;
-    // Paints the colour through the alpha bytes of the mask. Without a mask, the whole destination
-    // rectangle with normal blending (as through a mask of its size without alpha channel); other
-    // modes draw nothing then.
+    // Paints the colour through the alpha bytes of the mask; in normal mode a mask without alpha
+    // channel paints the whole rectangle. Without a mask nothing is drawn and the result is false.
     virtual bool FillRect(TRGBQuad color, const ISurfacePtr& mask, const TRect& maskRect, const TRect& dstRect,
                           std::uint8_t level, TBlendingMode mode) = 0;
     // Stores source pixels where the mask's alpha is not 0; no blending.
@@ -99,7 +103,8 @@ public:
         (void)rect;
         return false;
     }
-    // Unchecked: the caller keeps x and y inside the surface.
+    // Unchecked: the caller keeps x and y inside the surface. Like ScanLine's pointer: written
+    // through until the surface is next drawn from, not after; FastGetPixel reads.
     virtual TRGBQuad* FastGetPixelPtr(std::int32_t x, std::int32_t y) const = 0;
     virtual TRGBQuad FastGetPixel(std::int32_t x, std::int32_t y) const = 0;
     virtual void Clear() = 0;
@@ -116,6 +121,7 @@ public:
     std::int32_t GetHeight() const override { return m_height; }
     void SetSize(std::int32_t width, std::int32_t height) override;
     TRGBQuad* ScanLine(std::int32_t y) const override;
+    const TRGBQuad* ConstScanLine(std::int32_t y) const override;
     TRGBQuad GetPixel(std::int32_t x, std::int32_t y) const override;
     void SetPixel(std::int32_t x, std::int32_t y, TRGBQuad color) override;
     bool GetAlphaChannel() const override { return m_alphaChannel; }
@@ -178,8 +184,8 @@ private:
     template <class F>
     bool RunClipped(const TRect& dstRect, F run);
 
-    // Pixels that may have changed: every write, and every row pointer given out, which may be
-    // written through before the surface is next read.
+    // Pixels that may have changed: every write, and every row or pixel pointer given out to write
+    // through (see ScanLine); pointers to read (ConstScanLine) do not count.
     void Touch() const { ++m_version; }
     // This picture's premixed planes (see TPremixedRows) for its pixels now, made the second time
     // they are asked for with the pixels unchanged; nullptr before, and for a picture larger

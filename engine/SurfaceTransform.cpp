@@ -252,7 +252,8 @@ void TSurface::BltWhole(const ISurfacePtr& source, std::int64_t x, std::int64_t 
     if (!GetCopyRect(src.Right, src.Bottom, src, dst))
         return;
     for (int row = 0; row < src.Bottom - src.Top; ++row)
-        std::memmove(m_lines[static_cast<std::size_t>(dst.Top + row)] + dst.Left, source->ScanLine(src.Top + row) + src.Left,
+        std::memmove(m_lines[static_cast<std::size_t>(dst.Top + row)] + dst.Left,
+                     source->ConstScanLine(src.Top + row) + src.Left,
                      static_cast<std::size_t>(src.Right - src.Left) * sizeof(TRGBQuad));
 }
 
@@ -271,8 +272,8 @@ bool TSurface::CopyRectWithMask(const ISurfacePtr& source, const TRect& srcRect,
     const int w = std::min({msk.Right - msk.Left, src.Right - src.Left, dst.Right - dst.Left});
     const int h = std::min({msk.Bottom - msk.Top, src.Bottom - src.Top, dst.Bottom - dst.Top});
     for (int row = 0; row < h; ++row) {
-        const TRGBQuad* m = mask->ScanLine(msk.Top + row) + msk.Left;
-        const TRGBQuad* s = source->ScanLine(src.Top + row) + src.Left;
+        const TRGBQuad* m = mask->ConstScanLine(msk.Top + row) + msk.Left;
+        const TRGBQuad* s = source->ConstScanLine(src.Top + row) + src.Left;
         TRGBQuad* d = m_lines[static_cast<std::size_t>(dst.Top + row)] + dst.Left;
         for (int i = 0; i < w; ++i) {
             if (m[i].rgbAlpha == 0)

@@ -37,7 +37,7 @@ struct TSourceView {
         height = source->GetHeight();
         lines.resize(static_cast<std::size_t>(height));
         for (int y = 0; y < height; ++y)
-            if (!(lines[static_cast<std::size_t>(y)] = source->ScanLine(y)))
+            if (!(lines[static_cast<std::size_t>(y)] = source->ConstScanLine(y)))
                 return false;
         return true;
     }

@@ -67,7 +67,7 @@ void BM_MemcpyRows(benchmark::State& state)
     auto dst = MakeScreen(w, h);
     for (auto _ : state) {
         for (int y = 0; y < h; ++y)
-            std::memcpy(dst->ScanLine(y), src->ScanLine(y), static_cast<std::size_t>(w) * 4);
+            std::memcpy(dst->ScanLine(y), src->ConstScanLine(y), static_cast<std::size_t>(w) * 4);
         benchmark::ClobberMemory();
     }
     SetBytes(state);
@@ -107,7 +107,7 @@ void BM_CopyRows(benchmark::State& state)
     const TCopyLine line = GetCopyLine(Level, Kind);
     for (auto _ : state) {
         for (int y = 0; y < h; ++y)
-            line(src->ScanLine(y), dst->ScanLine(y), w, 128, false);
+            line(src->ConstScanLine(y), dst->ScanLine(y), w, 128, false);
         benchmark::ClobberMemory();
     }
     SetBytes(state);

@@ -389,14 +389,14 @@ std::shared_ptr<TSurface> Duplicate(const ISurfacePtr& s)
     copy->SetSize(s->GetWidth(), s->GetHeight());
     copy->SetAlphaChannel(s->GetAlphaChannel());
     for (int y = 0; y < s->GetHeight(); ++y)
-        std::copy(s->ScanLine(y), s->ScanLine(y) + s->GetWidth(), copy->ScanLine(y));
+        std::copy(s->ConstScanLine(y), s->ConstScanLine(y) + s->GetWidth(), copy->ScanLine(y));
     return copy;
 }
 
 bool SamePixels(const ISurfacePtr& a, const ISurfacePtr& b)
 {
     for (int y = 0; y < a->GetHeight(); ++y)
-        if (!std::equal(a->ScanLine(y), a->ScanLine(y) + a->GetWidth(), b->ScanLine(y)))
+        if (!std::equal(a->ConstScanLine(y), a->ConstScanLine(y) + a->GetWidth(), b->ConstScanLine(y)))
             return false;
     return true;
 }
@@ -407,6 +407,7 @@ TEST(CpuLevel, SurfaceDrawingAtEveryLevelMatchesTheScalarReference)
 {
     std::mt19937 rng(2024);
     constexpr TBlendingMode kModes[] = {bm_Normal, bm_Normal, bm_Normal, bm_Screen, bm_Addition, bm_MaxOpaque};
+    int plainFills = 0;  // fills through the mask without alpha that changed pixels
     for (int round = 0; round < 300; ++round) {
         const bool dstAlpha = rng() % 2 == 0;
         auto screen = RandomSurface(rng, 40 + static_cast<int>(rng() % 120), 20 + static_cast<int>(rng() % 40),
@@ -421,6 +422,8 @@ TEST(CpuLevel, SurfaceDrawingAtEveryLevelMatchesTheScalarReference)
         const TBlendingMode mode = kModes[rng() % std::size(kModes)];
         const std::uint8_t level = rng() % 3 == 0 ? static_cast<std::uint8_t>(1 + rng() % 254) : 255;
         const TRGBQuad color = RandomPixels(rng, 1)[0];
+        // A mask without alpha: the fill covers the destination rectangle.
+        const auto plainMask = RandomSurface(rng, 7, picture->GetHeight(), false);
         const int clip = static_cast<int>(rng() % 3);  // none, a rectangle, a region of two
         const TRect clipRect = Rect(static_cast<int>(rng() % 30), static_cast<int>(rng() % 10),
                                     screen->GetWidth() - static_cast<int>(rng() % 30),
@@ -437,9 +440,12 @@ TEST(CpuLevel, SurfaceDrawingAtEveryLevelMatchesTheScalarReference)
             target->CopyRect(picture, src, dst, level, mode);
             target->FillRect(color, picture, src, Rect(dst.Left + 3, dst.Top + 1, dst.Right, dst.Bottom), level,
                              mode);
-            if (mode == bm_Normal)
-                target->FillRect(color, nullptr, TRect{}, Rect(dst.Left - 2, dst.Top, dst.Left + 5, dst.Bottom),
-                                 level, mode);
+            if (mode == bm_Normal) {
+                const auto before = Duplicate(target);
+                target->FillRect(color, plainMask, Rect(0, 0, 7, plainMask->GetHeight()),
+                                 Rect(dst.Left - 2, dst.Top, dst.Left + 5, dst.Bottom), level, mode);
+                plainFills += at == TCpuLevel::Scalar && !SamePixels(target, before);
+            }
             return target;
         };
         const auto want = draw(TCpuLevel::Scalar);
@@ -447,6 +453,7 @@ TEST(CpuLevel, SurfaceDrawingAtEveryLevelMatchesTheScalarReference)
             ASSERT_TRUE(SamePixels(draw(at), want))
                 << CpuLevelName(at) << " round " << round << " mode " << int(mode) << " level " << int(level);
     }
+    EXPECT_GT(plainFills, 50);
 }
 
 // A picture drawn again and again with its alpha onto a surface without one draws as the scalar
@@ -469,7 +476,11 @@ TEST(CpuLevel, APictureDrawnAgainDrawsAsTheReferenceAfterEveryChange)
         {"pixel written", [](TSurface& p) { *p.FastGetPixelPtr(5, 0) = ColorFromARGB(0x40123456u); }},
         {"copied onto",
          [&](TSurface& p) { p.CopyRect(RandomSurface(rng, 8, 4, true), Rect(0, 0, 8, 4), Rect(2, 1, 10, 5), 255, bm_Normal); }},
-        {"filled", [](TSurface& p) { p.FillRect(ColorFromARGB(0x80FFFFFFu), nullptr, TRect{}, Rect(0, 0, 6, 3), 200, bm_Normal); }},
+        {"filled",
+         [&](TSurface& p) {
+             p.FillRect(ColorFromARGB(0x80FFFFFFu), RandomSurface(rng, 6, 3, false), Rect(0, 0, 6, 3), Rect(0, 0, 6, 3),
+                        200, bm_Normal);
+         }},
         {"cleared", [](TSurface& p) { p.Clear(); }},
         {"resized",
          [&](TSurface& p) {
@@ -493,14 +504,20 @@ TEST(CpuLevel, APictureDrawnAgainDrawsAsTheReferenceAfterEveryChange)
                 target->CopyRect(picture, Rect(1, 0, 37, 9), Rect(4, 3, 40, 12), 255, bm_Normal);
                 return target;
             };
+            std::shared_ptr<TSurface> before;
             for (int round = 0; round < 2; ++round) {
                 for (int draw = 0; draw < 3; ++draw)
                     ASSERT_TRUE(SamePixels(drawn(level), drawn(TCpuLevel::Scalar)))
                         << CpuLevelName(level) << " " << change.name << " round " << round << " draw " << draw;
                 // Drawn twice unchanged: the planes are kept (a picture no larger than the limit).
                 EXPECT_EQ(picture->HasPremixedPlanes(), picture->GetAlphaChannel()) << change.name;
+                // Every change but none draws the picture otherwise.
+                const auto now = drawn(TCpuLevel::Scalar);
                 if (round == 0)
                     change.apply(*picture);
+                else
+                    EXPECT_EQ(SamePixels(now, before), std::string(change.name) == "nothing") << change.name;
+                before = now;
             }
         }
         // One copy through a region of two rectangles draws the picture once, whatever it overlaps.
@@ -513,6 +530,53 @@ TEST(CpuLevel, APictureDrawnAgainDrawsAsTheReferenceAfterEveryChange)
         EXPECT_FALSE(picture->HasPremixedPlanes());
         target->CopyRect(picture, Rect(0, 0, 16, 4), Rect(10, 2, 26, 6), 255, bm_Normal);
         EXPECT_TRUE(picture->HasPremixedPlanes());
+    }
+}
+
+// A picture only read (its rows and pixels, drawn from, transformed, a fill's or a copy's mask)
+// keeps its premixed planes; a row or pixel pointer to write through drops them.
+TEST(CpuLevel, APictureReadKeepsItsPlanesAndAPointerToWriteDropsThem)
+{
+    TActiveLevel active(TCpuLevel::Sse2);
+    ASSERT_TRUE(GetPremixRows(TCpuLevel::Sse2));
+    std::mt19937 rng(5);
+    const auto picture = RandomSurface(rng, 24, 8, true);
+    const auto screen = RandomSurface(rng, 40, 12, false);
+    const auto other = RandomSurface(rng, 40, 12, true);
+    const TRect whole = Rect(0, 0, 24, 8);
+    const auto drawnTwice = [&] {
+        for (int i = 0; i < 2; ++i)
+            screen->CopyRect(picture, whole, Rect(3, 2, 27, 10), 255, bm_Normal);
+        return picture->HasPremixedPlanes();
+    };
+    struct TUse {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const TUse kReads[] = {
+        {"rows read", [&] { EXPECT_EQ(picture->ConstScanLine(7)[23].rgbAlpha, picture->GetPixel(23, 7).rgbAlpha); }},
+        {"pixel read", [&] { EXPECT_EQ(picture->FastGetPixel(1, 1).rgbRed, picture->GetPixel(1, 1).rgbRed); }},
+        {"copied at a level", [&] { other->CopyRect(picture, whole, Rect(1, 1, 25, 9), 128, bm_Screen); }},
+        {"rotated", [&] { other->Rotate(picture, TPoint{12, 4}, 30, true, 1, 1, 0, 0); }},
+        {"scaled", [&] { other->Scale(picture, true, 1.5, 0.75, 0, 0); }},
+        {"placed between pixels", [&] { other->SmoothCopyRect(picture, 2.5, 1.25); }},
+        {"placed whole", [&] { other->SmoothCopyRect(picture, 3, 1); }},
+        {"a fill's mask", [&] { other->FillRect(ColorFromARGB(0xFF204060u), picture, whole, whole, 255, bm_Normal); }},
+        {"a masked copy's source and mask", [&] { other->CopyRectWithMask(picture, whole, picture, whole, whole); }},
+    };
+    for (const TUse& read : kReads) {
+        ASSERT_TRUE(drawnTwice()) << read.name;
+        read.apply();
+        EXPECT_TRUE(picture->HasPremixedPlanes()) << read.name;
+    }
+    const TUse kWrites[] = {
+        {"row to write", [&] { picture->ScanLine(3); }},
+        {"pixel to write", [&] { picture->FastGetPixelPtr(2, 2); }},
+    };
+    for (const TUse& write : kWrites) {
+        ASSERT_TRUE(drawnTwice()) << write.name;
+        write.apply();
+        EXPECT_FALSE(picture->HasPremixedPlanes()) << write.name;
     }
 }
 

@@ -31,8 +31,12 @@ TEST(Surface, SetSizeAllocatesClearsAndFrees)
     EXPECT_EQ(s->ScanLine(1), s->ScanLine(0) + 4);
     EXPECT_EQ(s->ScanLine(3), nullptr);
     EXPECT_EQ(s->ScanLine(-1), nullptr);
+    EXPECT_EQ(s->ConstScanLine(2), s->ScanLine(2));
+    EXPECT_EQ(s->ConstScanLine(3), nullptr);
+    EXPECT_EQ(s->ConstScanLine(-1), nullptr);
     s->SetSize(0, 0);
     EXPECT_EQ(s->ScanLine(0), nullptr);
+    EXPECT_EQ(s->ConstScanLine(0), nullptr);
     EXPECT_EQ(s->GetWidth(), 0);
 }
 

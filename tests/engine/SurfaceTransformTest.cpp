@@ -215,7 +215,7 @@ std::shared_ptr<TSurface> CopyOf(const TSurface& s)
 {
     auto copy = MakeSurface(s.GetWidth(), s.GetHeight(), s.GetAlphaChannel());
     for (int y = 0; y < s.GetHeight(); ++y)
-        std::memcpy(static_cast<void*>(copy->ScanLine(y)), s.ScanLine(y), static_cast<std::size_t>(s.GetWidth()) * 4);
+        std::memcpy(static_cast<void*>(copy->ScanLine(y)), s.ConstScanLine(y), static_cast<std::size_t>(s.GetWidth()) * 4);
     return copy;
 }
 
@@ -338,7 +338,7 @@ bool WritePng(const std::string& path, const TSurface& surface)
     image.width = static_cast<png_uint_32>(surface.GetWidth());
     image.height = static_cast<png_uint_32>(surface.GetHeight());
     image.format = PNG_FORMAT_BGRA;
-    return png_image_write_to_file(&image, path.c_str(), 0, surface.ScanLine(0), surface.GetWidth() * 4, nullptr) != 0;
+    return png_image_write_to_file(&image, path.c_str(), 0, surface.ConstScanLine(0), surface.GetWidth() * 4, nullptr) != 0;
 }
 
 TEST(SurfaceTransformWhole, WritesRotatedAndScaledTestCardForInspection)

@@ -131,7 +131,7 @@ void WritePng(const ISurfacePtr& surface, const std::string& path)
     pixels.Data.resize(static_cast<std::size_t>(pixels.Width) * pixels.Height * 3);
     unsigned char* out = pixels.Data.data();
     for (std::int32_t y = 0; y < pixels.Height; ++y) {
-        const TRGBQuad* line = surface->ScanLine(y * 2);
+        const TRGBQuad* line = surface->ConstScanLine(y * 2);
         for (std::int32_t x = 0; x < pixels.Width; ++x, out += 3) {
             const TRGBQuad p = line[x * 2];
             out[0] = p.rgbRed;

@@ -169,8 +169,8 @@ bool TWidgetHarness::FindRepaintDifference(TPoint& at, std::uint32_t& drawn, std
     }
     const auto rowBytes = static_cast<std::size_t>(screen->GetWidth()) * sizeof(TRGBQuad);
     for (std::int32_t y = 0; y < screen->GetHeight(); ++y) {
-        const TRGBQuad* a = screen->ScanLine(y);
-        const TRGBQuad* b = full->ScanLine(y);
+        const TRGBQuad* a = screen->ConstScanLine(y);
+        const TRGBQuad* b = full->ConstScanLine(y);
         if (std::memcmp(a, b, rowBytes) == 0)
             continue;
         for (std::int32_t x = 0; x < screen->GetWidth(); ++x) {

@@ -24,7 +24,7 @@ std::vector<std::uint8_t> RgbaRows(const ISurface& surface)
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     std::size_t at = 0;
     for (std::int32_t y = 0; y < height; ++y) {
-        const TRGBQuad* line = surface.ScanLine(y);
+        const TRGBQuad* line = surface.ConstScanLine(y);
         for (std::int32_t x = 0; x < width; ++x) {
             bytes[at++] = line[x].rgbRed;
             bytes[at++] = line[x].rgbGreen;
