@@ -104,15 +104,22 @@ protected:
         Run->ClickWidget("button_close");
         ASSERT_TRUE(Settled("GS_SelectTask"));
     }
-    // The same, the level won by clicking its objects where they are drawn.
-    void WinOnMapByClicks(const std::string& task)
+    // The map's start button pressed; frames until its level runs, past its start animation.
+    void StartOnMap()
     {
-        ASSERT_EQ(Map()->GetCurrentTaskName(), task);
         Run->ClickWidget("button_start");
         ASSERT_TRUE(Run->FramesUntil([&] {
             return Run->Top() == "GS_Game" && Play()->GetLevelStarted() && Run->Settled("GS_Game") &&
                    !Run->Widget("GS_Game", "animation_group/start_level_anim") && !Play()->GetPaused();
         }, 1500));
+    }
+    // The same, the level won by clicking its objects where they are drawn.
+    void WinOnMapByClicks(const std::string& task)
+    {
+        ASSERT_EQ(Map()->GetCurrentTaskName(), task);
+        StartOnMap();
+        if (HasFatalFailure())
+            return;
         if (Play()->GetQuestShown())
             Run->QueueClick(TPoint{512, 300});
         ASSERT_TRUE(Run->FramesUntil([&] { return !Play()->GetQuestShown() && Run->InputDone(); }, 100));
@@ -441,11 +448,8 @@ TEST_F(DemoSelectTask, EveryCountOnTheMapBeforeAFirstTryIsAtMostWhatItsLevelSets
         EXPECT_GT(count, 0) << line;
         EXPECT_EQ(line, std::to_string(count) + " or more to find");
         EXPECT_EQ(tag, std::to_string(count) + "+");
-        Run->ClickWidget("button_start");
-        ASSERT_TRUE(Run->FramesUntil([&] {
-            return Run->Top() == "GS_Game" && Play()->GetLevelStarted() && Run->Settled("GS_Game") &&
-                   !Run->Widget("GS_Game", "animation_group/start_level_anim") && !Play()->GetPaused();
-        }, 1500));
+        StartOnMap();
+        ASSERT_FALSE(HasFatalFailure());
         const IWidgetPtr counter = Run->Widget("GS_Game", "ui_group/ui_objects_count_text");
         ASSERT_TRUE(counter);
         EXPECT_GT(FrameInk(*Run, counter), 0) << "the level's counter is drawn";
@@ -527,11 +531,8 @@ TEST_F(DemoSelectTask, AfterTheStorysEndTheMapSaysANewOneHasBegunAndCountsTruly)
     Run->ClickWidget("labels_group/label_names_list");
     Run->Frames(2);
     ASSERT_EQ(Map()->GetCurrentTaskName(), "names_list");
-    Run->ClickWidget("button_start");
-    ASSERT_TRUE(Run->FramesUntil([&] {
-        return Run->Top() == "GS_Game" && Play()->GetLevelStarted() && Run->Settled("GS_Game") &&
-               !Run->Widget("GS_Game", "animation_group/start_level_anim") && !Play()->GetPaused();
-    }, 1500));
+    StartOnMap();
+    ASSERT_FALSE(HasFatalFailure());
     const IWidgetPtr counter = Run->Widget("GS_Game", "ui_group/ui_objects_count_text");
     ASSERT_TRUE(counter);
     EXPECT_GT(FrameInk(*Run, counter), 0);

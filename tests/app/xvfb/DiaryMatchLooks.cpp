@@ -12,20 +12,10 @@
 void LookDiaryMatch(TXvfbRun& run)
 {
     run.SetScript("diary_match");
-    const IUserProfileCollectionPtr profiles = run.Game()->GetUserProfiles();
-    if (!profiles->GetItems(TVariant("Mara")))
-        profiles->AddProfile("Mara");
-    profiles->SetCurrentUserProfile("Mara");
-    auto params = TAbstractObject::Create<TParamCollection>();
-    params->Replace("show_diary", TVariant(std::int8_t{1}));
-    params->Replace("tab", TVariant(std::int8_t{-1}));
-    if (!run.Check(run.Game()->Show("GS_Diary", params), "the diary is not shown"))
+    if (!LooksDiaryShownFor(run, "Mara"))
         return;
     const auto diary = std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(run.Screen("GS_Diary"));
     const auto settled = [&] { return run.Top() == "GS_Diary" && diary && diary->GetState() == gss_Normal; };
-    if (!run.Check(run.FramesUntil(settled, 100), "the diary does not settle"))
-        return;
-    run.Frames(30);
     // The first stage played: the diary, shown again from the main menu, opens the client's test.
     const IUserGameDataPtr story = diary->GetUserGameData();
     const IUGDCasePtr first = story ? story->GetCurrentCase() : nullptr;

@@ -10,23 +10,31 @@
 #include "model/SceneInterfaces.h"
 #include "tests/app/MiniGameSolve.h"
 
-void LookDiaryPages(TXvfbRun& run)
+bool LooksDiaryShownFor(TXvfbRun& run, const std::string& player)
 {
-    run.SetScript("diary_pages");
     const IUserProfileCollectionPtr profiles = run.Game()->GetUserProfiles();
-    if (!profiles->GetItems(TVariant("Jules")))
-        profiles->AddProfile("Jules");
-    profiles->SetCurrentUserProfile("Jules");
+    if (!profiles->GetItems(TVariant(player)))
+        profiles->AddProfile(player);
+    profiles->SetCurrentUserProfile(player);
     auto params = TAbstractObject::Create<TParamCollection>();
     params->Replace("show_diary", TVariant(std::int8_t{1}));
     params->Replace("tab", TVariant(std::int8_t{-1}));
     if (!run.Check(run.Game()->Show("GS_Diary", params), "the diary is not shown"))
-        return;
+        return false;
     const auto diary = std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(run.Screen("GS_Diary"));
     if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Diary" && diary && diary->GetState() == gss_Normal; }, 100),
                    "the diary does not settle"))
-        return;
+        return false;
     run.Frames(30);
+    return true;
+}
+
+void LookDiaryPages(TXvfbRun& run)
+{
+    run.SetScript("diary_pages");
+    if (!LooksDiaryShownFor(run, "Jules"))
+        return;
+    const auto diary = std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(run.Screen("GS_Diary"));
     const IUserGameDataPtr story = diary->GetUserGameData();
     if (!run.Check(story != nullptr, "no story data"))
         return;

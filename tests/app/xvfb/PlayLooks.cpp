@@ -33,6 +33,17 @@ std::vector<std::string> PlayLookEntries(const std::string& list)
     return entries;
 }
 
+// The diary opened by the main menu's start button and the task's level started from it, ready for
+// clicks; false, with the check's line, when it did not start.
+bool PlayLookStartFromDiary(TXvfbRun& run, const std::string& task, const std::string& what)
+{
+    run.ClickWidget("button_start");
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Diary"; }, 200), "no diary"))
+        return false;
+    run.Frames(30);
+    return run.Check(PlayStartFromDiary(run, task) && PlayClicksReady(run), what + " did not start");
+}
+
 }  // namespace
 
 void LookPlayClicks(TXvfbRun& run)
@@ -88,11 +99,7 @@ void LookPlacesGap(TXvfbRun& run)
 {
     run.SetScript("places_gap");
     // The greenhouse started as the story starts it, its things picked up a player's second apart.
-    run.ClickWidget("button_start");
-    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Diary"; }, 200), "no diary"))
-        return;
-    run.Frames(30);
-    if (!run.Check(PlayStartFromDiary(run, "quest_greenhouse") && PlayClicksReady(run), "the greenhouse did not start"))
+    if (!PlayLookStartFromDiary(run, "quest_greenhouse", "the greenhouse"))
         return;
     const auto screen = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
     const IWidgetPtr objects = screen->GetWidget("objects_group");
@@ -147,11 +154,7 @@ void LookCloseUp(TXvfbRun& run)
     run.SetScript("close_up");
     // The names level's desk drawer opened: the close-up comes (frames 20 ms apart) and says how it
     // closes; the hint's line for nothing in its sight over it; a press beside it closes it.
-    run.ClickWidget("button_start");
-    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Diary"; }, 200), "no diary"))
-        return;
-    run.Frames(30);
-    if (!run.Check(PlayStartFromDiary(run, "names_list") && PlayClicksReady(run), "the names level did not start"))
+    if (!PlayLookStartFromDiary(run, "names_list", "the names level"))
         return;
     const auto screen = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
     const IWidgetPtr objects = screen->GetWidget("objects_group");
@@ -182,11 +185,7 @@ void LookNamesAgain(TXvfbRun& run)
     // The names level started from the diary, three names found, left through the in-game menu, and
     // started again through the map; then the name at the top of the first column found: the names
     // below it move up, and every name still to find stays drawn.
-    run.ClickWidget("button_start");
-    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Diary"; }, 200), "no diary"))
-        return;
-    run.Frames(30);
-    if (!run.Check(PlayStartFromDiary(run, "names_list") && PlayClicksReady(run), "the names level did not start"))
+    if (!PlayLookStartFromDiary(run, "names_list", "the names level"))
         return;
     const auto play = [&] { return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game")); };
     for (int found = 0; found < 3; ++found) {

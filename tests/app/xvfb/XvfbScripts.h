@@ -19,6 +19,9 @@ const std::vector<TXvfbScript>& XvfbScripts();
 
 // The screen is on top, in its normal state and past twice its click guard (within 1500 frames).
 bool LooksSettled(TXvfbRun& run, const std::string& name);
+// The diary shown over the main menu for that player (made current, added when new), settled and given
+// a moment; false, with the check's line, when it does not settle.
+bool LooksDiaryShownFor(TXvfbRun& run, const std::string& player);
 
 // The mini-game bench: each game played to its win (or a few moves where only skip ends it), then
 // restarted and skipped; screenshots <game>_start and <game>_won.
