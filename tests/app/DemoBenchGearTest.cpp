@@ -32,15 +32,7 @@ TEST_F(DemoBenchGear, TheTrainIsWonByCarryingTheGearsOntoThePinsThenRestartedAnd
         EXPECT_FALSE(game->GetWin());
         IWidgetPtr gear = game->GetWidget(move.Gear);
         ASSERT_TRUE(gear);
-        const TPoint centre = Run->Centre(path + move.Gear);
-        const TPoint to = BenchMoves::GearPinPoint(*game, move.Gear, move.Pin, centre);
-        Run->Click(centre);
-        Run->Frames(5);
-        EXPECT_TRUE(game->Carrying());
-        Run->MoveTo(to);
-        Run->Frames(5);
-        Run->Click(to);
-        Run->Frames(10);
+        EXPECT_TRUE(BenchMoves::GearCarriedOnto(*Run, *game, move, Run->Centre(path + move.Gear)));
         EXPECT_EQ(game->GetPinID(game->GetGearId(move.Gear)), move.Pin);
         EXPECT_NE(gear->GetPropertyValue("time_rate").AsDouble(), 0.0);
     }

@@ -1366,15 +1366,7 @@ TEST_F(DemoStoryGames, TheGearsPlacedOneAfterTheOtherStayOnTheirPins)
         SCOPED_TRACE(move.Gear);
         const IWidgetPtr gear = game->GetWidget(move.Gear);
         ASSERT_TRUE(gear);
-        const TPoint centre = WidgetScreenCentre(gear);
-        const TPoint to = BenchMoves::GearPinPoint(*game, move.Gear, move.Pin, centre);
-        Run->Click(centre);
-        Run->Frames(5);
-        ASSERT_TRUE(game->Carrying());
-        Run->MoveTo(to);
-        Run->Frames(5);
-        Run->Click(to);
-        Run->Frames(10);
+        ASSERT_TRUE(BenchMoves::GearCarriedOnto(*Run, *game, move, WidgetScreenCentre(gear)));
         EXPECT_FALSE(game->Carrying());
         EXPECT_EQ(game->GetPinID(game->GetGearId(move.Gear)), move.Pin);
         if (i == 0)

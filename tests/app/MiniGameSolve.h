@@ -176,16 +176,8 @@ bool MiniGameSolve(TRun& run, const IWidgetPtr& game)
                 run.Frame();
         }
     } else if (const auto gears = std::dynamic_pointer_cast<TMiniGameGear>(game)) {
-        for (const BenchMoves::TGearMove& move : BenchMoves::GearRoute()) {
-            const TPoint centre = MiniGameSolveAt(game, move.Gear);
-            const TPoint to = BenchMoves::GearPinPoint(*gears, move.Gear, move.Pin, centre);
-            run.Click(centre);
-            run.Frames(5);
-            run.MoveTo(to);
-            run.Frames(5);
-            run.Click(to);
-            run.Frames(10);
-        }
+        for (const BenchMoves::TGearMove& move : BenchMoves::GearRoute())
+            BenchMoves::GearCarriedOnto(run, *gears, move, MiniGameSolveAt(game, move.Gear));
     } else if (const auto jigsaw = std::dynamic_pointer_cast<TPuzzleWidget>(game)) {
         const PuzzleRules::TBoard& rules = jigsaw->Rules();
         const std::int32_t anchor = rules.GetElementNo("piece_0");
