@@ -54,18 +54,6 @@ std::vector<IUGDTaskPtr> TasksOf(const IUGDStagePtr& stage)
     return tasks;
 }
 
-// The last task of that name in any stage of the case; nothing for an empty name.
-IUGDTaskPtr LastTaskNamed(const IUGDCasePtr& storyCase, const std::string& name)
-{
-    IUGDTaskPtr found;
-    const IUGDStageCollectionPtr stages = storyCase && !name.empty() ? storyCase->GetStages() : nullptr;
-    for (int i = 0; stages && i < stages->GetCount(); ++i)
-        for (const IUGDTaskPtr& task : TasksOf(stages->GetItems(TVariant(std::int32_t{i}))))
-            if (task->GetName() == name)
-                found = task;
-    return found;
-}
-
 void ShowChild(const IWidgetPtr& widget, bool visible)
 {
     if (widget)
@@ -270,30 +258,26 @@ bool TDiaryPageParticipant::NeedMatchClient(const std::string& matchedClients)
     m_matchedClients = matchedClients;
     if (m_entries.empty())
         return false;
-    bool result = true;
-    bool found = false;
-    for (const TDiaryParticipant& entry : m_entries) {
-        if (!OnCurrentPage(SlotOf(entry)))
-            continue;
-        if (IsClient(entry)) {
-            if (!HasWholeEntry(matchedClients, entry.Name)) {
-                result = true;
-                found = true;
-                if (const IWidgetPtr clientPage = CardOwner(entry)) {
-                    const IWidgetCollectionPtr children = GetWidgets();
-                    for (int i = 0; children && i < children->GetCount(); ++i)
-                        ShowChild(children->GetItemsI(i), false);
-                    clientPage->SetVisible(true);
-                }
-            } else if (!found) {
-                result = false;
-            }
+    std::vector<TPagePerson> people;
+    std::vector<const TDiaryParticipant*> onPage;
+    for (const TDiaryParticipant& entry : m_entries)
+        if (OnCurrentPage(SlotOf(entry))) {
+            people.push_back({entry.Name, IsClient(entry), TaskDone(entry)});
+            onPage.push_back(&entry);
         }
-        if (!TaskDone(entry))
-            result = false;
+    const TPageMatch match = PageMatch(people, matchedClients);
+    // Each client still to match shows her page in turn, every other child hidden: the last one stays.
+    for (const TDiaryParticipant* entry : onPage) {
+        if (!IsClient(*entry) || HasWholeEntry(matchedClients, entry->Name))
+            continue;
+        if (const IWidgetPtr clientPage = CardOwner(*entry)) {
+            const IWidgetCollectionPtr children = GetWidgets();
+            for (int i = 0; children && i < children->GetCount(); ++i)
+                ShowChild(children->GetItemsI(i), false);
+            clientPage->SetVisible(true);
+        }
     }
-    // A page without a client to match starts no test: nothing could ever end it.
-    return result && found;
+    return match.Due;
 }
 
 void TDiaryPageParticipant::PrepareMiniGame()

@@ -184,58 +184,25 @@ bool EnsureTaskScenes(const IUserGameDataPtr& data, const IGameScreenOwnerPtr& g
     return true;
 }
 
-namespace {
-
-// The last task of that name in any stage of the case; nothing for an empty name.
-IUGDTaskPtr LastTaskNamed(const IUGDCasePtr& storyCase, const std::string& name)
-{
-    IUGDTaskPtr found;
-    const IUGDStageCollectionPtr stages = storyCase && !name.empty() ? storyCase->GetStages() : nullptr;
-    for (std::int32_t i = 0; stages && i < stages->GetCount(); ++i) {
-        const IUGDStagePtr stage = stages->GetItems(TVariant(i));
-        const IUGDTaskCollectionPtr tasks = stage ? stage->GetTasks() : nullptr;
-        for (std::int32_t t = 0; tasks && t < tasks->GetCount(); ++t)
-            if (IUGDTaskPtr task = tasks->GetItems(TVariant(t)); task && task->GetName() == name)
-                found = std::move(task);
-    }
-    return found;
-}
-
-}  // namespace
-
 std::string ClientAwaitingMatch(const IParticipantCollectionPtr& people, const std::string& matchedClients,
                                 const IUGDCasePtr& storyCase, const IUGDStagePtr& stage)
 {
     if (!people || !storyCase || !stage)
         return {};
     const std::string page = StoryParamText(stage, "participant_page", "page1");
-    const std::vector<std::string> matched = StoryPieces(matchedClients);
     const std::vector<std::string> names = StoryPieces(StoryParamText(storyCase, "participant_list", ""));
     const std::vector<std::string> tasks = StoryPieces(StoryParamText(storyCase, "participant_tasks", ""));
-    // As the page's test: a matched client before the first unmatched one, or any level not done,
-    // leaves the page without a test.
-    bool waits = true;
-    std::string client;
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    std::vector<TPagePerson> onPage;
+    for (std::size_t i = 0; i < names.size(); ++i)
         for (std::int32_t p = 0; p < people->GetCount(); ++p) {
             const IParticipantPtr person = people->GetItems(TVariant(p));
             if (!person || person->GetName() != names[i] || SlotPage(person->GetSlot()) != page)
                 continue;
-            if (person->GetIsClient()) {
-                if (std::find(matched.begin(), matched.end(), names[i]) == matched.end()) {
-                    waits = true;
-                    if (client.empty())
-                        client = names[i];
-                } else if (client.empty()) {
-                    waits = false;
-                }
-            }
             const IUGDTaskPtr task = LastTaskNamed(storyCase, i < tasks.size() ? tasks[i] : std::string());
-            if (!task || !task->GetCompleted())
-                waits = false;
+            onPage.push_back({names[i], person->GetIsClient(), task && task->GetCompleted()});
         }
-    }
-    return waits ? client : std::string();
+    const TPageMatch match = PageMatch(onPage, matchedClients);
+    return match.Due ? match.Unmatched.front() : std::string();
 }
 
 IUGDTaskPtr PickCurrentTask(const IUGDTaskCollectionPtr& tasks, std::string& currentName, std::int32_t& position,

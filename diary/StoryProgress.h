@@ -45,12 +45,10 @@ bool EnsureTaskScenes(const IUserGameDataPtr& data, const IGameScreenOwnerPtr& g
                       bool copyHoCount);
 
 // The client whom the diary's category test still has to match before the story leaves the stage:
-// the participant page's rule over the people of the stage's page ("participant_page", "page1" when
-// absent; a person's slot lies on it when its part before the first "/" is its name), taken from the
-// case's "participant_list" paired by position with "participant_tasks": a client of the page who is
-// no whole entry of `matchedClients`, with every level of the page's people done (a person's level is
-// the last task of that name in the case) and no matched client of the page before her. Empty when
-// none waits.
+// the page's test (`PageMatch`) over the people of the stage's page ("participant_page", "page1"
+// when absent), taken from the case's "participant_list" paired by position with
+// "participant_tasks" (a person's level is the last task of that name in the case). Empty when none
+// waits.
 std::string ClientAwaitingMatch(const IParticipantCollectionPtr& people, const std::string& matchedClients,
                                 const IUGDCasePtr& storyCase, const IUGDStagePtr& stage);
 

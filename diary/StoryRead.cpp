@@ -1,5 +1,7 @@
 #include "diary/StoryRead.h"
 
+#include <algorithm>
+
 #include "diary/ParseString.h"
 #include "foundation/core/VariantRead.h"
 #include "model/StoryLoop.h"
@@ -56,4 +58,40 @@ std::vector<std::string> StoryPieces(const std::string& text)
 std::string SlotPage(const std::string& slot)
 {
     return slot.substr(0, slot.find('/'));
+}
+
+IUGDTaskPtr LastTaskNamed(const IUGDCasePtr& storyCase, const std::string& name)
+{
+    IUGDTaskPtr found;
+    const IUGDStageCollectionPtr stages = storyCase && !name.empty() ? storyCase->GetStages() : nullptr;
+    for (std::int32_t i = 0; stages && i < stages->GetCount(); ++i) {
+        const IUGDStagePtr stage = stages->GetItems(TVariant(i));
+        const IUGDTaskCollectionPtr tasks = stage ? stage->GetTasks() : nullptr;
+        for (std::int32_t t = 0; tasks && t < tasks->GetCount(); ++t)
+            if (IUGDTaskPtr task = tasks->GetItems(TVariant(t)); task && task->GetName() == name)
+                found = std::move(task);
+    }
+    return found;
+}
+
+TPageMatch PageMatch(const std::vector<TPagePerson>& people, const std::string& matchedClients)
+{
+    const std::vector<std::string> matched = StoryPieces(matchedClients);
+    TPageMatch match;
+    bool due = true;
+    for (const TPagePerson& person : people) {
+        if (person.Client) {
+            if (std::find(matched.begin(), matched.end(), person.Name) == matched.end()) {
+                due = true;
+                match.Unmatched.push_back(person.Name);
+            } else if (match.Unmatched.empty()) {
+                due = false;
+            }
+        }
+        if (!person.LevelDone)
+            due = false;
+    }
+    // A page without a client to match starts no test: nothing could ever end it.
+    match.Due = due && !match.Unmatched.empty();
+    return match;
 }

@@ -26,3 +26,21 @@ std::string PieceText(const IParamCollectionPtr& pieces, std::int32_t index);
 std::vector<std::string> StoryPieces(const std::string& text);
 // The page a participant's slot lies on: the part before its first "/".
 std::string SlotPage(const std::string& slot);
+// The last task of that name in any stage of the case; nothing for an empty name.
+IUGDTaskPtr LastTaskNamed(const IUGDCasePtr& storyCase, const std::string& name);
+
+// One person of a participant page as its category test sees them: a client or a candidate, and
+// whether the level of the person is done.
+struct TPagePerson {
+    std::string Name;
+    bool Client = false;
+    bool LevelDone = false;
+};
+// The category test of a page: the clients not yet matched (no whole entry of `matchedClients`), in
+// order, and whether the test is due: a client still to match, every level of the page done, and no
+// matched client before the first one still to match (an unmatched client makes it due again).
+struct TPageMatch {
+    std::vector<std::string> Unmatched;
+    bool Due = false;
+};
+TPageMatch PageMatch(const std::vector<TPagePerson>& people, const std::string& matchedClients);
