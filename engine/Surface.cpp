@@ -125,12 +125,15 @@ void TSurface::SetSize(std::int32_t width, std::int32_t height)
 TRGBQuad* TSurface::ScanLine(std::int32_t y) const
 {
     Touch();
-    if (!HasPixels() || y < 0 || y >= m_height)
-        return nullptr;
-    return m_lines[static_cast<std::size_t>(y)];
+    return Line(y);
 }
 
 const TRGBQuad* TSurface::ConstScanLine(std::int32_t y) const
+{
+    return Line(y);
+}
+
+TRGBQuad* TSurface::Line(std::int32_t y) const
 {
     if (!HasPixels() || y < 0 || y >= m_height)
         return nullptr;

@@ -165,6 +165,8 @@ private:
     };
 
     bool HasPixels() const { return m_pixels != nullptr; }
+    // Row y's pixels, or nothing outside the surface; marks nothing.
+    TRGBQuad* Line(std::int32_t y) const;
     // Settles the walked rectangles of one run against the clip rectangle and both surfaces.
     bool GetCopyRect(std::int32_t srcWidth, std::int32_t srcHeight, TRect& src, TRect& dst) const;
     bool CopyRectOnce(const ISurfacePtr& source, TRect src, TRect dst, std::uint8_t level, TBlendingMode mode);
