@@ -47,16 +47,6 @@ IWidgetPtr LabelAt(const IWidgetPtr& group, TPoint point)
     return group->GetWidgetByPos(owner ? owner->ScreenToWidgetOwner(point) : point);
 }
 
-void MarkSelected(const IWidgetPtr& group, const std::string& name, const std::string& selected)
-{
-    const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
-    for (int i = 0; children && i < children->GetCount(); ++i) {
-        const IWidgetPtr label = children->GetItemsI(i);
-        if (const IWidgetPtr mark = label ? label->GetWidget("selected_mark") : nullptr)
-            mark->SetVisible(LabelText(label, name) == selected);
-    }
-}
-
 }  // namespace ChoiceLabels
 
 using namespace ChoiceLabels;
@@ -102,7 +92,6 @@ void TVelmora2GameScreenSelectCase::Show(const IParamCollectionPtr& params)
     }
     if (!offered.empty())
         m_selectedCase = offered.front();
-    MarkSelected(m_labelsGroup, "case", m_selectedCase);
     std::string list;
     for (const std::string& name : offered)
         list += (list.empty() ? "" : ";") + name;
@@ -126,10 +115,9 @@ bool TVelmora2GameScreenSelectCase::ProcessMouse(std::uint32_t message, TPoint p
     if (!label)
         return false;
     const std::string name = LabelText(label, "case");
-    if (name != m_selectedCase) {
+    if (name != m_selectedCase)
         m_selectedCase = name;
-        MarkSelected(m_labelsGroup, "case", m_selectedCase);
-    } else
+    else
         Confirm(true);
     return true;
 }

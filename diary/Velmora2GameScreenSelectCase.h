@@ -1,7 +1,7 @@
 // TVelmora2GameScreenSelectCase ("Velmora2GameScreenSelectCase"): the choice of the case a finished
 // case opens up. One label per open case of the story data's "select_case_names" (template
-// "case_label" into "labels_group"); a first click selects a label (its "selected_mark" shows), a click
-// on the selected one or any control event confirms: "currentcase" is set and the screen closes with no parameters.
+// "case_label" into "labels_group"); a first click selects a label, a click on the selected one
+// or any control event confirms: "currentcase" is set and the screen closes with no parameters.
 // The list is written back holding only the cases still open.
 #pragma once
 
@@ -25,9 +25,6 @@ void ClearGroup(const IWidgetPtr& group);
 std::vector<std::string> ListItems(const std::string& list);
 // The label group's widget under a screen point; nothing when none.
 IWidgetPtr LabelAt(const IWidgetPtr& group, TPoint point);
-// Each label's child "selected_mark", where its template has one, shown on the label whose property
-// `name` is `selected` and hidden on the others.
-void MarkSelected(const IWidgetPtr& group, const std::string& name, const std::string& selected);
 
 }  // namespace ChoiceLabels
 

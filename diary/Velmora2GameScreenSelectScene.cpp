@@ -49,7 +49,6 @@ void TVelmora2GameScreenSelectScene::Show(const IParamCollectionPtr& params)
         }
         m_selectedScene = items[i];
     }
-    MarkSelected(m_labelsGroup, "scenename", m_selectedScene);
 }
 
 void TVelmora2GameScreenSelectScene::ProcessEvent(const IWidgetPtr& sender, std::int32_t event,
@@ -69,10 +68,9 @@ bool TVelmora2GameScreenSelectScene::ProcessMouse(std::uint32_t message, TPoint 
     if (!label)
         return false;
     const std::string name = LabelText(label, "scenename");
-    if (name != m_selectedScene) {
+    if (name != m_selectedScene)
         m_selectedScene = name;
-        MarkSelected(m_labelsGroup, "scenename", m_selectedScene);
-    } else
+    else
         Confirm();
     return true;
 }
