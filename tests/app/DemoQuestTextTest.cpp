@@ -11,9 +11,12 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/text/MultiLanguages.h"
+#include "foundation/text/Utf8.h"
+#include "tests/app/GlyphInk.h"
 #include "tests/app/PlayClicks.h"
 #include "tests/app/PlayClicksFixture.h"
 #include "widgets/text/TextWidget.h"
@@ -176,6 +179,43 @@ TEST_F(DemoQuestText, NoTextOfTheStoryTellsOfAClock)
         }
         EXPECT_GT(texts, 20) << language;
     }
+}
+
+// The story's later people and its curse are told before they matter, at the start of a level, in
+// each language: Clara's first level names her, and the garden's level names its case as the end card
+// does and the curse the finale breaks. Read from the drawn quest, every glyph of it on the frame.
+TEST_F(DemoQuestText, TheLaterClientTheGardenersCaseAndItsCurseAreToldAtTheLevelsStart)
+{
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (const auto& [language, curse] : std::vector<std::pair<std::string, std::string>>{
+             {"en", "curse"}, {"de", "fluch"}})
+        for (const std::string task : {"parts_mend", "garden_shapes"}) {
+            Run.reset();
+            Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+            OpenLab();
+            if (HasFatalFailure())
+                return;
+            ASSERT_NE(lower(ML_ExpandString("%voodoo_finale_won%")).find(curse), std::string::npos)
+                << language << ": the finale's win breaks the " << curse;
+            // The case's title without its article, as a sentence names it.
+            std::string gardenCase = ML_ExpandString("%case_third_case%");
+            gardenCase = gardenCase.substr(gardenCase.find(' ') + 1);
+            const std::vector<std::string> words = task == "parts_mend"
+                                                       ? std::vector<std::string>{ML_ExpandString("%diary_person_clara%")}
+                                                       : std::vector<std::string>{gardenCase, curse};
+            ASSERT_TRUE(PlayStartTask(*Run, task)) << language << " " << task << " on " << Run->Top();
+            const std::vector<IWidgetPtr> quests = TextsReading(Quest(task));
+            ASSERT_EQ(quests.size(), 1u) << language << " " << task;
+            EXPECT_EQ(HiddenGlyph(*Run, quests.front()), "") << language << " " << task;
+            const std::string drawn = lower(UTF8Encode(quests.front()->GetPropertyValue("text").AsWideString()));
+            for (const std::string& word : words)
+                EXPECT_NE(drawn.find(lower(word)), std::string::npos)
+                    << language << " " << task << ": \"" << drawn << "\" does not tell of " << word;
+        }
 }
 
 TEST_F(DemoQuestText, UnderTheQuestTheClockStandsAndItsClickIsNoMistake)

@@ -15,6 +15,7 @@
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Utf8.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/GlyphInk.h"
 
 namespace {
 
@@ -106,6 +107,35 @@ TEST_P(DemoStoryCardWords, TheCardsBeforeAChosenPlaceNameNoRoom)
         Run->ClickWidget("button_close");
         ASSERT_TRUE(SettledPastFade("GS_Main"));
     }
+}
+
+// The card after the letter's level keeps what the cards before it promise: it names who wrote the
+// letter, the gardener, and tells of the curse on his garden that the story's finale breaks; every
+// glyph of it is drawn.
+TEST_P(DemoStoryCardWords, TheCardAfterTheLettersLevelNamesItsWriterAndTheCurse)
+{
+    const std::string language = GetParam();
+    Run.reset();
+    Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    const std::vector<std::string> words =
+        language == "de" ? std::vector<std::string>{"gärtner", "fluch"} : std::vector<std::string>{"gardener", "curse"};
+    const auto lower = [](std::string t) {
+        for (char& c : t)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    ASSERT_NE(lower(ML_ExpandString("%case_third_case%")).find(words[0]), std::string::npos) << language;
+    ASSERT_NE(lower(ML_ExpandString("%voodoo_finale_won%")).find(words[1]), std::string::npos) << language;
+    ASSERT_TRUE(Run->Game()->Show("GS_Comics_workshop", nullptr));
+    ASSERT_TRUE(SettledPastFade("GS_Comics_workshop"));
+    const IWidgetPtr text = Run->Widget("GS_Comics_workshop", "label_text");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(HiddenGlyph(*Run, text), "") << language;
+    const std::string drawn = lower(UTF8Encode(text->GetPropertyValue("text").AsWideString()));
+    for (const std::string& word : words)
+        EXPECT_NE(drawn.find(word), std::string::npos) << language << ": \"" << drawn << "\" does not tell of " << word;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DemoStoryCardWords, testing::Values("en", "de"));

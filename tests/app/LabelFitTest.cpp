@@ -269,6 +269,12 @@ std::vector<TLabelTemplateCase> LabelTemplateCases()
         for (const std::string& match : people)
             if (match != client)
                 matches.push_back({{"client_name", client}, {"ideal_match_name", match}});
+    // The quest each task starts its level with, over the field.
+    std::vector<TLabelParams> quests;
+    for (const std::string& value : LabelDataValues("ini/scenarios/default.ini", "param", "value"))
+        if (value.rfind("quest_", 0) == 0 && ML_HasString(value) &&
+            std::find(quests.begin(), quests.end(), TLabelParams{{"text", "%" + value + "%"}}) == quests.end())
+            quests.push_back({{"text", "%" + value + "%"}});
     std::vector<TLabelTemplateCase> made{
         {"screens/GS_Diary.xml", "task_label", taskLabels},
         {"screens/GS_Diary.xml", "selected_task_label", taskLabels},
@@ -282,6 +288,7 @@ std::vector<TLabelTemplateCase> LabelTemplateCases()
         {"widgets/diary_participants.xml", "category", lines},
         {"widgets/diary_participants.xml", "win", matches},
         {"widgets/levelstat_templates.xml", "ho_specific_part", cards},
+        {"widgets/level_templates.xml", "task_quest", quests},
     };
     // Each scene's own "scene complete" line.
     for (const auto& entry : std::filesystem::directory_iterator(VELMORA_SOURCE_DIR "/data/scenes"))
