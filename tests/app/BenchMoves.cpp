@@ -409,21 +409,29 @@ std::string GalleryFreshTarget(TShootingGalleryWidget& game)
 std::vector<TPackageMove> PackageMoves()
 {
     return {
-        {"bar", {64, 72}, 0},        // the left column
-        {"corner", {128, 72}, 1},    // the top of the second and third columns
-        {"square", {192, 200}, 15},  // the bottom right
+        {"bar", {64, 72}, 0},                   // the left column
+        {"corner", {128, 72}, 1},               // the top of the second and third columns
+        {"stick", {128, 200}, 9},               // the bottom of the second column
+        {"notch", {192, 72}, 3, TPoint{64, 0}},  // the amber top right
+        {"square", {192, 200}, 15},             // the bottom right
     };
 }
 
 TPoint PackageGrabPoint(IWidget& item, TPoint boardCentre)
 {
-    return TPoint{boardCentre.X - 360 + static_cast<std::int32_t>(item.GetAnchorLeft()) + 32,
-                  boardCentre.Y - 200 + static_cast<std::int32_t>(item.GetAnchorTop()) + 32};
+    TPoint first{0, 0};
+    if (const auto game = std::dynamic_pointer_cast<TPackageWidget>(item.GetOwner()))
+        for (const auto& rules : game->Rules().Items())
+            if (rules.Name == item.GetName() && !rules.Cells.empty())
+                first = rules.Cells.front();
+    return TPoint{boardCentre.X - 360 + static_cast<std::int32_t>(item.GetAnchorLeft()) + first.X + 32,
+                  boardCentre.Y - 200 + static_cast<std::int32_t>(item.GetAnchorTop()) + first.Y + 32};
 }
 
 TPoint PackageDropPoint(const TPackageMove& move, TPoint boardCentre)
 {
-    return TPoint{boardCentre.X - 360 + move.Target.X + 32 + 4, boardCentre.Y - 200 + move.Target.Y + 32 - 3};
+    return TPoint{boardCentre.X - 360 + move.Target.X + move.First.X + 32 + 4,
+                  boardCentre.Y - 200 + move.Target.Y + move.First.Y + 32 - 3};
 }
 
 std::vector<TPipeClicks> PipeClicksBack(TPipeWidget& game)

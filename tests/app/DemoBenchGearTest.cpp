@@ -11,6 +11,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "minigames/MiniGameGear.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/GearMoves.h"
 
 namespace {
@@ -104,6 +105,66 @@ TEST_F(DemoBenchGear, GearsCarriedFromTheGoalBackAndDroppedOffCentreEachSnapOnto
     }
     Run->Frames(60);
     ExpectEnded(TBenchStatus::bs_Won);
+}
+
+// A refused gear goes back to where it waited, apart from the placed ones: the second gear put down a
+// few pixels off the first one's pin (taken) leaves the first whole on its pin, turning; taken up by its
+// rim and put down with the pointer over its own free pin but its middle beside it, it goes back too.
+TEST_F(DemoBenchGear, ARefusedGearGoesBackToWhereItWaitedApartFromThePlacedOnes)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_gear"));
+    auto game = std::dynamic_pointer_cast<TMiniGameGear>(Bench()->HostedGame());
+    ASSERT_TRUE(game);
+    const std::string path = game->GetName() + "/";
+    const std::vector<BenchMoves::TGearMove> route = BenchMoves::GearRoute();
+    ASSERT_GE(route.size(), 2u);
+    const IWidgetPtr first = game->GetWidget(route[0].Gear);
+    const IWidgetPtr second = game->GetWidget(route[1].Gear);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(BenchMoves::GearCarriedOnto(*Run, *game, route[0], Run->Centre(path + route[0].Gear)));
+    ASSERT_EQ(game->GetPinID(game->GetGearId(route[0].Gear)), route[0].Pin);
+    const double left = second->GetAnchorLeft(), top = second->GetAnchorTop();
+    const auto backWhereItWaited = [&](const std::string& what) {
+        EXPECT_FALSE(game->Carrying()) << what;
+        EXPECT_EQ(game->GetPinID(game->GetGearId(route[1].Gear)), -1) << what;
+        EXPECT_TRUE(Run->FramesUntil([&] { return second->GetAnchorLeft() == left && second->GetAnchorTop() == top; }, 200))
+            << what << ": the gear lies at " << second->GetAnchorLeft() << "," << second->GetAnchorTop();
+        Run->MoveTo(TPoint{100, 700});
+        Run->Frames(3);
+        EXPECT_EQ(game->GetPinID(game->GetGearId(route[0].Gear)), route[0].Pin) << what;
+        EXPECT_EQ(SceneDrawnShare(*Run, first, "the gear on the pin", 0.8), "") << what;
+        EXPECT_EQ(SceneDrawnShare(*Run, second, "the refused gear", 0.95), "") << what;
+        const TRect a = SceneInkBox(Run->Engine(), first), b = SceneInkBox(Run->Engine(), second);
+        EXPECT_TRUE(a.Left >= b.Right || b.Left >= a.Right || a.Top >= b.Bottom || b.Top >= a.Bottom)
+            << what << ": the refused gear is drawn over the gear on the pin";
+    };
+
+    // Onto the first gear's pin, 3 px off its point, as a hand by sight.
+    TPoint centre = Run->Centre(path + route[1].Gear);
+    const TPoint taken = BenchMoves::GearPinPoint(*game, route[1].Gear, route[0].Pin, centre);
+    Run->Click(centre);
+    Run->Frames(5);
+    ASSERT_TRUE(game->Carrying());
+    Run->MoveTo(TPoint{taken.X + 3, taken.Y - 2});
+    Run->Frames(5);
+    Run->Click(TPoint{taken.X + 3, taken.Y - 2});
+    Run->Frames(10);
+    backWhereItWaited("dropped on the taken pin");
+    if (HasFatalFailure())
+        return;
+
+    // Taken by its rim, 30 px left of its middle, and put down with the pointer on its free pin.
+    centre = Run->Centre(path + route[1].Gear);
+    Run->Click(TPoint{centre.X - 30, centre.Y});
+    Run->Frames(5);
+    ASSERT_TRUE(game->Carrying());
+    const TPoint pin = BenchMoves::GearPinPoint(*game, route[1].Gear, route[1].Pin, centre);
+    Run->MoveTo(pin);
+    Run->Frames(5);
+    Run->Click(pin);
+    Run->Frames(10);
+    backWhereItWaited("its middle beside its pin");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // by click, move, click, the board won; then restarted and skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "minigames/PackageWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/PackageMoves.h"
 
 namespace {
@@ -158,8 +160,8 @@ TEST_F(PackageBench, APressAnywhereOnTheCarriedPiecesCellsDropsIt)
 }
 
 // A piece dropped over the mask lands on the cells nearest the drop, not elsewhere; a piece dropped
-// off the board, over the panel below it, is pulled back onto the board.
-TEST_F(PackageBench, ADropLandsWhereItFallsAndNeverOffTheBoard)
+// off the board, over the panel below it, goes back to where it waited, on the board.
+TEST_F(PackageBench, ADropLandsWhereItFallsAndOneOffTheMaskGoesBack)
 {
     TPoint board;
     auto game = EnterPacking(board);
@@ -176,14 +178,25 @@ TEST_F(PackageBench, ADropLandsWhereItFallsAndNeverOffTheBoard)
     EXPECT_EQ(item->GetAnchorTop(), move.Target.Y);
     EXPECT_EQ(game->Rules().Occupants()[move.Cell], move.Item);
 
-    // Another piece carried below the board and dropped there: it lies on the board.
+    // Another piece carried below the board and dropped there: it is drawn where it waited.
     item = game->GetWidget(move.Item == "square" ? "bar" : "square");
     ASSERT_TRUE(item);
+    const TSceneDrawing waiting = SceneDrawAlone(Run->Engine(), item);
+    const double left = item->GetAnchorLeft(), top = item->GetAnchorTop();
     const TPoint from = BenchMoves::PackageGrabPoint(*item, board);
     ASSERT_NO_FATAL_FAILURE(Carry(*game, item->GetName(), from, TPoint{board.X + 100, board.Y + 240}));
-    EXPECT_GE(item->GetAnchorTop(), 0);
-    EXPECT_LE(item->GetAnchorTop() + item->GetHeight(), 400);
-    EXPECT_LE(item->GetAnchorLeft() + item->GetWidth(), 720);
+    EXPECT_TRUE(Run->FramesUntil([&] { return item->GetAnchorLeft() == left && item->GetAnchorTop() == top; }, 200))
+        << "it lies at " << item->GetAnchorLeft() << "," << item->GetAnchorTop();
+    Run->Frames(2);
+    int opaque = 0, shown = 0;
+    for (std::int32_t y = 0; waiting.Alone && y < waiting.Alone->GetHeight(); y += 4)
+        for (std::int32_t x = 0; x < waiting.Alone->GetWidth(); x += 4)
+            if (waiting.Alone->GetPixel(x, y).rgbAlpha == 255) {
+                ++opaque;
+                shown += SceneShownAt(Run->Engine(), waiting, TPoint{x + waiting.Left, y + waiting.Top});
+            }
+    EXPECT_GT(opaque, 0);
+    EXPECT_EQ(shown, opaque) << "the piece is not drawn where it waited";
 }
 
 // A group filled by a drop made right after taking its item up, while the item's pick effect still
@@ -193,32 +206,104 @@ TEST_F(PackageBench, AGroupFilledRightAfterTakingItsItemLightsItsCells)
     TPoint board;
     auto game = EnterPacking(board);
     ASSERT_TRUE(game);
-    // The middle of the square's group's top right cell (at 256, 72 on the board), which stays empty.
-    const TPoint cell{board.X - 360 + 288, board.Y - 200 + 104};
+    // A corner of the amber group's top right cell (at 256, 72 on the board): under the group's light,
+    // beside the markers' tint.
+    const TPoint cell{board.X - 360 + 258, board.Y - 200 + 74};
     const auto shade = [&] {
         const TRGBQuad p = Run->Pixel(cell.X, cell.Y);
         return p.rgbRed + p.rgbGreen + p.rgbBlue;
     };
+    const auto moves = BenchMoves::PackageMoves();
+    const auto move = [&](const std::string& name) {
+        return *std::find_if(moves.begin(), moves.end(), [&](const auto& m) { return m.Item == name; });
+    };
+    // The notch put on its cells first; the square then fills the group.
+    IWidgetPtr notch = game->GetWidget("notch");
+    ASSERT_TRUE(notch);
+    ASSERT_NO_FATAL_FAILURE(Carry(*game, "notch", BenchMoves::PackageGrabPoint(*notch, board),
+                                  BenchMoves::PackageDropPoint(move("notch"), board)));
+    ASSERT_EQ(game->Rules().Occupants()[move("notch").Cell], "notch");
+    ASSERT_TRUE(Run->FramesUntil([&] { return ChildrenNamed(*game, "mark_") + ChildrenNamed(*game, "pick_") == 0; }, 300));
     const int before = shade();
-    // The square alone makes up its group.
-    for (const BenchMoves::TPackageMove& move : BenchMoves::PackageMoves()) {
-        if (move.Item != "square")
-            continue;
-        IWidgetPtr item = game->GetWidget(move.Item);
+    IWidgetPtr item = game->GetWidget("square");
+    ASSERT_TRUE(item);
+    Run->Click(BenchMoves::PackageGrabPoint(*item, board));
+    ASSERT_TRUE(game->Rules().Holding());
+    const TPoint drop = BenchMoves::PackageDropPoint(move("square"), board);
+    Run->MoveTo(drop);
+    Run->Frames(2);
+    Run->Click(drop);
+    ASSERT_EQ(game->Rules().Occupants()[move("square").Cell], "square");
+    EXPECT_TRUE(Run->FramesUntil([&] { return shade() > before + 60; }, 100))
+        << "the full group's cells were not lit (" << shade() << " against " << before << ")";
+    EXPECT_TRUE(Run->FramesUntil([&] { return shade() == before; }, 200)) << "the light stays";
+}
+
+// The board is won only when its line is true: each coloured area full of the shapes of its colour.
+// A shape dropped on the other colour goes back to where it waited; with one shape still waiting the
+// board is not won and a cell of the mask shows no shape; at the win every cell of the mask shows the
+// ink of a shape of its own colour.
+TEST_F(PackageBench, TheBoardIsWonOnlyWithEachAreaFilledByTheShapesOfItsColour)
+{
+    TPoint board;
+    auto game = EnterPacking(board);
+    ASSERT_TRUE(game);
+    const TPoint origin{board.X - 360, board.Y - 200};
+    // The shape whose ink the frame shows at a cell (a point on the rim of its square, beside the
+    // markers' tint), or empty.
+    const auto shapeAt = [&](const PackageRules::TCell& cell) {
+        const TPoint at{origin.X + cell.X + 2, origin.Y + cell.Y + 32};
+        for (const auto& item : game->Rules().Items())
+            if (SceneShownAt(Run->Engine(), SceneDrawAlone(Run->Engine(), game->GetWidget(item.Name)), at))
+                return item.Name;
+        return std::string();
+    };
+    const auto groupOf = [&](const std::string& name) {
+        for (const auto& item : game->Rules().Items())
+            if (item.Name == name)
+                return item.Group;
+        return -1;
+    };
+    const auto settled = [&] {
+        return Run->FramesUntil([&] { return ChildrenNamed(*game, "mark_") + ChildrenNamed(*game, "pick_") +
+                                                 ChildrenNamed(*game, "full_") + ChildrenNamed(*game, "refused_") ==
+                                             0; },
+                                300);
+    };
+    const auto moves = BenchMoves::PackageMoves();
+
+    // The stick (blue) dropped on the amber column at the right: refused, back where it waited.
+    IWidgetPtr stick = game->GetWidget("stick");
+    ASSERT_TRUE(stick);
+    const double left = stick->GetAnchorLeft(), top = stick->GetAnchorTop();
+    ASSERT_NO_FATAL_FAILURE(Carry(*game, "stick", BenchMoves::PackageGrabPoint(*stick, board),
+                                  BenchMoves::PackageDropPoint(BenchMoves::TPackageMove{"stick", {256, 72}, 3}, board)));
+    EXPECT_TRUE(Run->FramesUntil([&] { return stick->GetAnchorLeft() == left && stick->GetAnchorTop() == top; }, 200))
+        << "the stick lies at " << stick->GetAnchorLeft() << "," << stick->GetAnchorTop();
+    EXPECT_EQ(std::count(game->Rules().Occupants().begin(), game->Rules().Occupants().end(), "stick"), 0);
+
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const BenchMoves::TPackageMove& move = moves[i];
+        SCOPED_TRACE(move.Item);
+        const IWidgetPtr item = game->GetWidget(move.Item);
         ASSERT_TRUE(item);
-        Run->Click(BenchMoves::PackageGrabPoint(*item, board));
-        ASSERT_TRUE(game->Rules().Holding());
-        const TPoint drop = BenchMoves::PackageDropPoint(move, board);
-        Run->MoveTo(drop);
-        Run->Frames(2);
-        Run->Click(drop);
-        ASSERT_EQ(game->Rules().Occupants()[move.Cell], move.Item);
-        EXPECT_TRUE(Run->FramesUntil([&] { return shade() > before + 60; }, 100))
-            << "the full group's cells were not lit (" << shade() << " against " << before << ")";
-        EXPECT_TRUE(Run->FramesUntil([&] { return shade() == before; }, 200)) << "the light stays";
-        return;
+        ASSERT_NO_FATAL_FAILURE(Carry(*game, move.Item, BenchMoves::PackageGrabPoint(*item, board),
+                                      BenchMoves::PackageDropPoint(move, board)));
+        ASSERT_TRUE(settled());
+        if (i + 1 < moves.size()) {
+            EXPECT_FALSE(game->GetWin()) << "won with a shape still waiting";
+            int empty = 0;
+            for (const auto& cell : game->Rules().Cells())
+                empty += shapeAt(cell).empty();
+            EXPECT_GT(empty, 0) << "every cell shows a shape before the last is put";
+        }
     }
-    FAIL() << "no move for the square";
+    EXPECT_TRUE(game->GetWin());
+    for (const auto& cell : game->Rules().Cells()) {
+        const std::string shape = shapeAt(cell);
+        EXPECT_FALSE(shape.empty()) << cell.WidgetName << " shows no shape at the win";
+        EXPECT_EQ(groupOf(shape), cell.Group) << cell.WidgetName << " shows " << shape;
+    }
 }
 
 // From the winning drop until "Done!" stands, every drawn frame shows the bare board above the mask

@@ -1273,10 +1273,10 @@ double ShownShareWhereDrawn(const TDemoRun& run, const TSceneDrawing& drawing, T
 }
 
 // Room C's packing, played by click, click: the corner put on its cells, then the bar taken and put
-// down over the corner's left squares, which refuses the drop and takes nothing up; then the bar
-// carried to its own column. Over the frames after each drop, while the pointer goes elsewhere, the
-// corner's ink stays where it was put (the part the refused bar leaves uncovered, then all of it),
-// and the bar's where it was put last.
+// down over the corner's left squares, which refuses the drop and takes nothing up: the bar goes back
+// to where it waited, apart from the corner, which stays whole; then the bar carried to its own
+// column. Over the frames after each drop, while the pointer goes elsewhere, the corner's ink stays
+// where it was put, all of it, and the bar's where it was put last.
 TEST_F(DemoStoryGames, ThePackingsPiecesPlacedOneAfterTheOtherStayWhereTheyWerePut)
 {
     StartRoomInView("games_room_c", "package");
@@ -1326,14 +1326,32 @@ TEST_F(DemoStoryGames, ThePackingsPiecesPlacedOneAfterTheOtherStayWhereTheyWereP
     if (HasFatalFailure())
         return;
 
-    // The bar dropped on the corner's column: refused, the corner stays and nothing is carried.
+    // The bar dropped on the corner's column: refused, nothing is carried, the corner stays whole and
+    // the bar is drawn back where it waited, clear of the corner, on no cell.
+    const IWidgetPtr barWidget = game->GetWidget("bar");
+    ASSERT_TRUE(barWidget);
+    const TSceneDrawing waiting = SceneDrawAlone(Run->Engine(), barWidget);
+    ASSERT_TRUE(waiting.Alone);
+    const double waitingLeft = barWidget->GetAnchorLeft(), waitingTop = barWidget->GetAnchorTop();
     clickClick("bar", BenchMoves::PackageDropPoint(BenchMoves::TPackageMove{"bar", move("corner").Target, 0}, board));
     if (HasFatalFailure())
         return;
     EXPECT_EQ(game->Rules().Occupants()[move("corner").Cell], "corner");
-    stays(put, TRect{66, 2, 126, 62}, "the corner's right square");
+    EXPECT_EQ(std::count(game->Rules().Occupants().begin(), game->Rules().Occupants().end(), "bar"), 0);
+    ASSERT_TRUE(Run->FramesUntil(
+        [&] { return barWidget->GetAnchorLeft() == waitingLeft && barWidget->GetAnchorTop() == waitingTop; }, 200))
+        << "the refused bar stays at " << barWidget->GetAnchorLeft() << "," << barWidget->GetAnchorTop();
+    stays(put, TRect{0, 0, put.Alone->GetWidth(), put.Alone->GetHeight()}, "the corner");
     if (HasFatalFailure())
         return;
+    EXPECT_GE(ShownShareWhereDrawn(*Run, waiting, TRect{0, 0, waiting.Alone->GetWidth(), waiting.Alone->GetHeight()}),
+              0.95)
+        << "the refused bar is not back where it waited";
+    const TRect barBox = SceneInkBox(Run->Engine(), barWidget);
+    const TRect cornerBox = SceneInkBox(Run->Engine(), corner);
+    EXPECT_TRUE(barBox.Left >= cornerBox.Right || barBox.Right <= cornerBox.Left || barBox.Top >= cornerBox.Bottom ||
+                barBox.Bottom <= cornerBox.Top)
+        << "the refused bar is drawn over the corner";
 
     // The bar put on its own column: both stay where they were put.
     clickClick("bar", BenchMoves::PackageDropPoint(move("bar"), board));

@@ -55,6 +55,8 @@ void AddPackageArt(std::vector<TOutputFile>& files)
     png("data/images/minigames/package_cell_2.png", PaintCell(0xFFC89A5Cu, 0xFF5E4020u));
     png("data/images/minigames/package_bar.png", PaintItem({{0, 0}, {0, 1}, {0, 2}, {0, 3}}, 0xFFA8C8F0u, 0xFF3060A0u));
     png("data/images/minigames/package_corner.png", PaintItem({{0, 0}, {1, 0}, {0, 1}}, 0xFFB8D8FFu, 0xFF4070B0u));
+    png("data/images/minigames/package_stick.png", PaintItem({{0, 0}, {0, 1}}, 0xFF98B8E8u, 0xFF285890u));
     png("data/images/minigames/package_square.png",
         PaintItem({{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 0xFFFFD890u, 0xFFB07020u));
+    png("data/images/minigames/package_notch.png", PaintItem({{1, 0}, {0, 1}, {1, 1}}, 0xFFFFE0A8u, 0xFFC08030u));
 }

@@ -479,8 +479,9 @@ void LookShootingGallery(TXvfbRun& run)
     WonThenSkipped(run, "gallery", "%mg_gallery_closed%");
 }
 
-// The packing game: each item carried onto its cells with click, move, click; the pick, marker and
-// full-group effects end themselves.
+// The packing game: each item carried onto its cells with click, move, click (after the corner, the
+// stick dropped onto it and refused: it goes back to where it waited); the pick, marker and full-group
+// effects end themselves.
 void LookPacking(TXvfbRun& run)
 {
     auto game = OpenGame<TPackageWidget>(run, "bench_package", "button_game_package");
@@ -503,6 +504,24 @@ void LookPacking(TXvfbRun& run)
         run.Frames(20);
         if (move.Item == "square")
             run.Screenshot("package_group_full");
+        if (move.Item == "corner") {
+            // The stick dropped onto the corner: refused, it flies back to where it waited.
+            const IWidgetPtr stick = game->GetWidget("stick");
+            if (!run.Check(stick != nullptr, "no stick"))
+                return;
+            const double left = stick->GetAnchorLeft(), top = stick->GetAnchorTop();
+            run.Click(BenchMoves::PackageGrabPoint(*stick, board));
+            const TPoint onto = BenchMoves::PackageDropPoint(BenchMoves::TPackageMove{"stick", move.Target, 0}, board);
+            run.QueueMove(onto);
+            run.Frames(3);
+            run.Click(onto);
+            run.Frames(4);
+            run.Screenshot("package_refused");
+            run.Check(run.FramesUntil([&] { return stick->GetAnchorLeft() == left && stick->GetAnchorTop() == top; }, 200),
+                      "the refused stick did not go back");
+            run.Frames(20);
+            run.Screenshot("package_refused_back");
+        }
         run.Check(!game->Rules().Holding() && game->Rules().Occupants()[move.Cell] == move.Item &&
                       item->GetAnchorLeft() == move.Target.X && item->GetAnchorTop() == move.Target.Y,
                   move.Item + " not laid on its cells");
@@ -610,7 +629,8 @@ void LookGathering(TXvfbRun& run)
 }
 
 // The gear train: each loose gear carried onto its pin with click, move, click until the ringed
-// pin turns; the last gear's "unpick", chained after the win, shows every gear whole.
+// pin turns (after the first, the next dropped onto its pin and refused: it goes back to where it
+// waited); the last gear's "unpick", chained after the win, shows every gear whole.
 void LookGearTrain(TXvfbRun& run)
 {
     auto game = OpenGame<TMiniGameGear>(run, "bench_gear", "button_game_gear");
@@ -635,6 +655,26 @@ void LookGearTrain(TXvfbRun& run)
         run.Frames(10);
         run.Check(game->GetPinID(game->GetGearId(move.Gear)) == move.Pin, move.Gear + " not on pin " + std::to_string(move.Pin));
         run.Check(gear->GetPropertyValue("time_rate").AsDouble() != 0.0, move.Gear + " does not turn");
+        if (move.Pin != BenchMoves::GearRoute().front().Pin)
+            continue;
+        // The next gear dropped onto this one's pin: refused, it goes back to where it waited.
+        const std::string next = BenchMoves::GearRoute()[1].Gear;
+        const IWidgetPtr loose = game->GetWidget(next);
+        if (!run.Check(loose != nullptr, "no " + next))
+            return;
+        const double left = loose->GetAnchorLeft(), top = loose->GetAnchorTop();
+        const TPoint from = run.Centre(path + next);
+        const TPoint onto = BenchMoves::GearPinPoint(*game, next, move.Pin, from);
+        run.Click(from);
+        run.Frames(5);
+        run.QueueMove(TPoint{onto.X + 3, onto.Y - 2});
+        run.Frames(5);
+        run.Click(TPoint{onto.X + 3, onto.Y - 2});
+        run.Frames(12);
+        run.Screenshot("gear_refused");
+        run.Check(run.FramesUntil([&] { return loose->GetAnchorLeft() == left && loose->GetAnchorTop() == top; }, 200),
+                  "the refused " + next + " did not go back");
+        run.Screenshot("gear_refused_back");
     }
     run.Frames(60);
     for (const char* name : {"gear_small", "gear_medium", "gear_large"}) {
