@@ -978,7 +978,7 @@ TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnThroughTheCaseWithThePyramidLeft)
 // The pyramid in both languages: its start text shows, drawn, as its view first opens, and the board
 // reads as a game still to play; once the first column is built by clicks on the menu, the line over
 // the board gives the second column and a caption over the columns says the first stands, both
-// drawn; built to its end, the board reads as won.
+// drawn; built to its end, the board reads as won and the caption goes.
 TEST_F(DemoStoryGames, ThePyramidSaysWhatToDoAtItsStartAndAtItsSecondStage)
 {
     std::array<TTempDir, 2> prefs;
@@ -1023,6 +1023,9 @@ TEST_F(DemoStoryGames, ThePyramidSaysWhatToDoAtItsStartAndAtItsSecondStage)
         if (HasFatalFailure())
             return;
         EXPECT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(board, "win", false); }, 50));
+        // The caption of the first column goes with the last.
+        Run->Frames(2);
+        EXPECT_LT(SceneShownShare(Run->Engine(), caption), 0.05) << "the first column's caption stays after the win";
         SetGlobalRandom(nullptr);
     }
 }
