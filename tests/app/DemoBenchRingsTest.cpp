@@ -9,6 +9,8 @@
 
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/text/MultiLanguages.h"
+#include "foundation/text/Utf8.h"
 #include "minigames/RingPuzzleWidget.h"
 #include "tests/app/BenchSupport.h"
 #include "tests/app/GlyphInk.h"
@@ -168,6 +170,51 @@ TEST_F(DemoBenchRings, ThePictureToMakeShowsBesideTheScrambledRingsInEveryLangua
                 red += p.rgbRed > 140 && p.rgbGreen < 90 && p.rgbBlue < 90;
             }
         EXPECT_GT(red, 20) << "no arrow pointing up in the picture to make";
+    }
+}
+
+// The start text and the line over the board name the pieces alike and as the picture shows them: a
+// disc in the middle (the frame shows it at the centre) inside the middle ring, never an "inner ring"
+// or a middle one unnamed; both are drawn, in every language.
+TEST_F(DemoBenchRings, TheStartTextAndTheLineNameTheDiscAndTheRingsAsThePictureShowsThem)
+{
+    struct TWords {
+        const char* Language;
+        std::vector<std::string> Said, Unsaid;
+    };
+    for (const TWords& words : {TWords{"en", {"inner disc", "middle ring"}, {"inner ring", "middle one"}},
+                                TWords{"de", {"innere Scheibe", "mittleren Ring"}, {"innere Ring", "mittleren halb"}}}) {
+        SCOPED_TRACE(words.Language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), words.Language);
+        ASSERT_TRUE(StartToMain());
+        ASSERT_TRUE(EnterBenchOn("button_game_rings", false));
+        Run->Frames(10);
+        const IWidgetPtr start = Bench()->StartText();
+        ASSERT_TRUE(start && start->GetWidget("quest_text"));
+        const IWidgetPtr startText = start->GetWidget("quest_text");
+        EXPECT_EQ(HiddenGlyph(*Run, startText), "");
+        const std::string said = ML_ExpandString(UTF8Encode(startText->GetPropertyValue("text").AsWideString()));
+        ASSERT_TRUE(BeginGame());
+        auto game = std::dynamic_pointer_cast<TRingPuzzleWidget>(Bench()->HostedGame());
+        ASSERT_TRUE(game);
+        Run->Frames(10);
+        const IWidgetPtr line = game->GetWidget("instruction/text");
+        ASSERT_TRUE(line);
+        EXPECT_EQ(HiddenGlyph(*Run, line), "");
+        const std::string band = ML_ExpandString(VarToStr(line->GetPropertyValue("text")));
+        for (const std::string& text : {said, band}) {
+            for (const std::string& name : words.Said)
+                EXPECT_NE(text.find(name), std::string::npos) << "\"" << text << "\" does not say " << name;
+            for (const std::string& name : words.Unsaid)
+                EXPECT_EQ(text.find(name), std::string::npos) << "\"" << text << "\" says " << name;
+        }
+        // The inner piece is a disc: the frame shows it at the middle of its own ink, where a ring has none.
+        const IWidgetPtr disc = game->GetWidget("ring_inner");
+        ASSERT_TRUE(disc);
+        const TRect ink = SceneInkBox(Run->Engine(), disc);
+        ASSERT_LT(ink.Left, ink.Right);
+        EXPECT_EQ(SceneDrawnAt(*Run, disc, TPoint{(ink.Left + ink.Right) / 2, (ink.Top + ink.Bottom) / 2}), "");
     }
 }
 

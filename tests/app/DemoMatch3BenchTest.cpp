@@ -1,5 +1,6 @@
 // The match-three board on the mini-game bench in the running demo: played to its targets by
-// clicks whose moves a small solver finds with the game's rule core, then restarted and skipped;
+// clicks whose moves a small solver finds with the game's rule core, its solved line then drawn in
+// place of the instruction, clear of the board; then restarted and skipped;
 // the first board as drawn, frame by frame, before any move.
 #include <gtest/gtest.h>
 
@@ -65,6 +66,10 @@ TEST_F(DemoMatch3Bench, PlayedToItsTargetsByClicksThenRestartedAndSkipped)
     EXPECT_EQ(game->Targets()[1].Count, 0);
     Run->Frames(60);
     ExpectEnded(TBenchStatus::bs_Won);
+    // "Done!" stands where the instruction stood, which is no longer drawn; the board stays clear.
+    EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win/caption"), "the solved line", 0.9), "");
+    EXPECT_LT(SceneShownShare(Run->Engine(), game->GetWidget("instruction/text")), 0.05) << "the instruction is drawn";
+    EXPECT_EQ(SolvedLineCrossesBoard(Run->Engine(), game), "");
 
     Restart();
     game = std::dynamic_pointer_cast<T3MatchWidget>(bench->HostedGame());

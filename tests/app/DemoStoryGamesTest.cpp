@@ -3,12 +3,14 @@
 // through their properties; every room is finished with each game won by its solver or skipped, the
 // thing beside it hidden until then, and no mistake counted; a press on a board is never a mistake,
 // one on the view beside it is; a game stands still under its start text and begins at the click on
-// it (the shell game won by watching the frame); a won board's solved line stands clear of it; the
-// pyramid's room goes on with its game built or through the case beside it; the magnifying glass's
+// it (the shell game won by watching the frame, its ball shown as long in every round); a won board's
+// solved line stands clear of it; the pyramid says what to do at its start and at its second stage,
+// and its room goes on with its game built or through the case beside it; the magnifying glass's
 // screen opens from its room and closes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -39,8 +41,10 @@
 #include "tests/app/moves/GalleryMoves.h"
 #include "tests/app/moves/GearMoves.h"
 #include "tests/app/moves/PackageMoves.h"
+#include "tests/app/moves/PyramidMoves.h"
 #include "tests/app/moves/XMatchMoves.h"
 #include "tests/app/moves/RhythmMoves.h"
+#include "tests/app/moves/ShellMoves.h"
 #include "widgets/core/WidgetRoutines.h"
 
 namespace {
@@ -334,14 +338,14 @@ TEST_F(DemoStoryGames, TheSkipButtonsAndTheHintsMeetTheGamesOfTheFirstRoom)
     EXPECT_EQ(play->GetWrongClicks(), 0);
     EXPECT_EQ(play->GetLevelManager()->GetCurentFocusObjCount(), toFind);
     EXPECT_FALSE(play->GetCurrentApproachWidget());
-    // Find-the-pairs offers its skip; a hint points at its "hint_target".
+    // Find-the-pairs says what to do at its start, as every game does, and offers its skip.
     OpenView("compare");
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(OpenedQuest, "");
+    EXPECT_EQ(OpenedQuest, ML_ExpandString("%mg_hint_compare%"));
     const auto compare = std::dynamic_pointer_cast<TCompareWidget>(Game("compare", "minigame_compare"));
     ASSERT_TRUE(compare);
-    // Its instruction stands over the board (it has no start text: its hint points at a picture).
+    // Its instruction stands over the board once the start text has gone.
     ASSERT_TRUE(compare->GetWidget("instruction/text"));
     // Past the view's opening flash.
     Run->Frames(30);
@@ -362,18 +366,6 @@ TEST_F(DemoStoryGames, TheSkipButtonsAndTheHintsMeetTheGamesOfTheFirstRoom)
         EXPECT_TRUE(apart) << other << ": the skip spans x " << skip->GetLeft() << " to "
                            << skip->GetLeft() + skip->GetWidth();
     }
-    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
-    Run->ClickWidget("ui_group/hint_group/button_hint");
-    Run->Frames(2);
-    IWidgetPtr flight;
-    const IWidgetCollectionPtr animations = Run->Widget("GS_Game", "animation_group")->GetWidgets();
-    for (int i = 0; i < animations->GetCount(); ++i)
-        if (animations->GetItemsI(i)->GetName().rfind("hint_scenario_", 0) == 0)
-            flight = animations->GetItemsI(i);
-    ASSERT_TRUE(flight);
-    const std::string member = flight->GetName().substr(std::string("hint_scenario_").size());
-    EXPECT_TRUE(compare->GetWidget(member)) << member;
-
     // The skip button's click writes "need_skip" on the game and hides the button.
     Run->ClickWidget("ui_group/button_skip/button/text");
     Run->Frames(2);
@@ -823,7 +815,8 @@ bool SameDrawing(const TSceneDrawing& a, const TSceneDrawing& b)
 }
 
 // Room by room, each game stands still until its view is opened (four seconds after the last view
-// closed) and, opened for the first time, under its start text: drawn alone it is the same three
+// closed) and, opened for the first time, under its start text (every game has one, its letters
+// drawn): drawn alone it is the same three
 // seconds later, the frame shows no ball of the shell game, no pad lit and no note. A click on the
 // text begins it, drawn unveiled: the shell game, its cups followed on the frame by their colour,
 // is won round by round; a pad lights; a note falls.
@@ -907,6 +900,7 @@ TEST_P(DemoGamesStartText, AGameStandsStillUnderItsStartTextAndBeginsAtTheClickO
         // The band hides what is under it (a game's own caption never shows through): the frame has
         // the band's colour wherever no letter stands on it.
         EXPECT_EQ(SceneDrawnShare(*Run, quest->GetWidget("image_normal"), "the start text's band", 0.6), "");
+        EXPECT_EQ(HiddenGlyph(*Run, quest->GetWidget("quest_text")), "");
         Run->QueueClick(WidgetScreenCentre(quest->GetWidget("quest_text")));
         ASSERT_TRUE(Run->FramesUntil([&] { return !Play()->GetQuestShown(); }, 50));
         // No veil over the board once the text has gone (the view's opening flash is a rim beside it).
@@ -934,7 +928,7 @@ TEST_P(DemoGamesStartText, AGameStandsStillUnderItsStartTextAndBeginsAtTheClickO
         if (HasFatalFailure())
             return;
     }
-    EXPECT_GE(texts, 4);
+    EXPECT_EQ(texts, static_cast<int>(games.size())) << "a game began with no start text";
     EXPECT_EQ(Play()->GetWrongClicks(), 0);
 }
 
@@ -979,6 +973,107 @@ TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnThroughTheCaseWithThePyramidLeft)
     FindThing("pyramid", "quill");
     EXPECT_FALSE(Game("pyramid", "minigame_pyramid")->GetWidget("win"));
     EXPECT_EQ(capture.Text(), "");
+}
+
+// The pyramid in both languages: its start text shows, drawn, as its view first opens, and the board
+// reads as a game still to play; once the first column is built by clicks on the menu, the line over
+// the board gives the second column and a caption over the columns says the first stands, both
+// drawn; built to its end, the board reads as won and the caption goes.
+TEST_F(DemoStoryGames, ThePyramidSaysWhatToDoAtItsStartAndAtItsSecondStage)
+{
+    std::array<TTempDir, 2> prefs;
+    for (std::size_t l = 0; l < 2; ++l) {
+        const char* language = l == 0 ? "en" : "de";
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(prefs[l].Path(), language);
+        StartRoom("games_room_b");
+        if (HasFatalFailure())
+            return;
+        OpenViewUnderText("pyramid");
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(OpenedQuest, ML_ExpandString("%mg_hint_pyramid%"));
+        const IWidgetPtr quest = Run->Widget("GS_Game", "animation_group/task_quest");
+        ASSERT_TRUE(quest && quest->GetWidget("quest_text"));
+        // Past the view's opening flash.
+        Run->Frames(25);
+        EXPECT_EQ(HiddenGlyph(*Run, quest->GetWidget("quest_text")), "");
+        DismissQuest();
+        const auto board = std::dynamic_pointer_cast<TPyramidWidget>(Game("pyramid", "minigame_pyramid"));
+        ASSERT_TRUE(board);
+        EXPECT_FALSE(WidgetRoutines::BoolProperty(board, "win", true));
+        const IWidgetPtr line = board->GetWidget("instruction/text");
+        const IWidgetPtr caption = board->GetWidget("stage_done");
+        ASSERT_TRUE(line && caption);
+        const auto said = [](const IWidgetPtr& text) { return ML_ExpandString(VarToStr(text->GetPropertyValue("text"))); };
+        EXPECT_EQ(said(line), ML_ExpandString("%mg_say_pyramid%"));
+        EXPECT_FALSE(caption->GetVisible());
+        for (const std::string& kind : BenchMoves::PyramidShownKinds(*board)) {
+            Run->Click(MiniGameSolveAt(board, "menu/" + kind));
+            Run->Frames(3);
+        }
+        ASSERT_EQ(board->CurrentStage(), 1);
+        Run->Frames(5);
+        EXPECT_EQ(said(line), ML_ExpandString("%mg_say_pyramid_second%"));
+        EXPECT_EQ(HiddenGlyph(*Run, line), "");
+        EXPECT_EQ(said(caption), ML_ExpandString("%mg_pyramid_first_done%"));
+        EXPECT_EQ(HiddenGlyph(*Run, caption), "");
+        BuildPyramid(board);
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(board, "win", false); }, 50));
+        // The caption of the first column goes with the last.
+        Run->Frames(2);
+        EXPECT_LT(SceneShownShare(Run->Engine(), caption), 0.05) << "the first column's caption stays after the win";
+        SetGlobalRandom(nullptr);
+    }
+}
+
+// The shell game shows its ball as long in every round: the frames whose frame shows the ball under
+// its lifted cup, in the last unbroken run before the cups start to move (after a verdict, the show
+// that follows it), round by round; each round won by a click where the eye followed the ball.
+TEST_F(DemoStoryGames, TheShellGameShowsTheBallAsLongInEveryRound)
+{
+    StartRoomInView("games_room_b", "shell");
+    if (HasFatalFailure())
+        return;
+    const auto shell = std::dynamic_pointer_cast<TThimbleWidget>(Game("shell", "minigame_shell"));
+    ASSERT_TRUE(shell);
+    const std::shared_ptr<TEngine> engine = Run->Engine();
+    BenchMoves::TShellEye eye(MiniGameScreenBox(shell->GetWidget("board")));
+    std::vector<int> shows;
+    for (int round = 0; round < shell->TaskCount(); ++round) {
+        int shown = 0, last = 0, followed = -1;
+        const auto look = [&] {
+            if (const int under = eye.Look(engine); under >= 0)
+                followed = under;
+            if (!BenchMoves::ShellBallShown(engine, *shell).empty()) {
+                ++shown;
+            } else if (shown > 0) {
+                last = shown;
+                shown = 0;
+            }
+        };
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            look();
+            return shell->State() == TThimbleWidget::sSHUFFLE;
+        }, 1000)) << "round " << round + 1;
+        shows.push_back(last > 0 ? last : shown);
+        ASSERT_TRUE(Run->FramesUntil([&] {
+            look();
+            return shell->State() == TThimbleWidget::sIDLE;
+        }, 1000)) << "round " << round + 1;
+        ASSERT_GE(followed, 0);
+        Run->Click(eye.Cup(followed));
+    }
+    ASSERT_EQ(shows.size(), 3u);
+    // Long enough to be seen: the first show lasts 40 frames (0.8 s) or more.
+    EXPECT_GE(shows[0], 40);
+    for (std::size_t round = 1; round < shows.size(); ++round)
+        EXPECT_NEAR(shows[round], shows[0], 2) << "round " << round + 1 << " shows the ball for " << shows[round]
+                                               << " frames, round 1 for " << shows[0];
+    EXPECT_TRUE(Run->FramesUntil([&] { return shell->GetWin(); }, 300));
 }
 
 // The cups room's linked cells, dealt and after a few swaps and their cascades: each cell the drawn

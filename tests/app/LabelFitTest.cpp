@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -96,6 +97,41 @@ std::string LabelFault(const ITextWidgetPtr& label)
             return "a word is broken over two lines at character " + std::to_string(i + 1);
         previous = cell;
         previousWord = true;
+    }
+    return {};
+}
+
+// What cuts a number from its words in the text widget's layout, or nothing: the number stands on one
+// line with the words of its clause, back to the mark before it and on to the mark after it (",", ".",
+// ":", ";", "!", "?") or the text's ends ("1 to / 8." and "8 points / win." are cut).
+std::string NumberClauseFault(const ITextWidgetPtr& label)
+{
+    const std::u16string text = label->GetPropertyValue("text").AsWideString();
+    const auto digit = [&](std::size_t i) { return text[i] >= u'0' && text[i] <= u'9'; };
+    const auto mark = [&](std::size_t i) {
+        const char16_t c = text[i];
+        return c == u',' || c == u'.' || c == u':' || c == u';' || c == u'!' || c == u'?';
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!digit(i) || (i > 0 && digit(i - 1)))
+            continue;
+        std::size_t first = i, last = i;
+        while (first > 0 && !mark(first - 1))
+            --first;
+        while (last + 1 < text.size() && !mark(last))
+            ++last;
+        std::optional<std::int32_t> top;
+        for (std::size_t k = first; k <= last; ++k) {
+            TRect cell;
+            if (IsLabelBreak(text[k]) || label->TextWidth(std::u16string(1, text[k])) == 0 ||
+                !label->GetSymbolPos(std::int32_t(k + 1), cell))
+                continue;
+            if (!top)
+                top = cell.Top;
+            else if (cell.Top != *top)
+                return "the number at character " + std::to_string(i + 1) + " is cut from its words at character " +
+                       std::to_string(k + 1);
+        }
     }
     return {};
 }
@@ -553,14 +589,18 @@ protected:
         ASSERT_TRUE(Run->Start());
         ASSERT_TRUE(Run->SettleOn("GS_Main"));
     }
-    // The faults of the shown texts of the top screen, as laid out and as the last frame shows them.
-    std::vector<std::string> ShownFaults()
+    // The faults of the shown texts of the top screen, as laid out and as the last frame shows them;
+    // with `numbers`, a number cut from its words too.
+    std::vector<std::string> ShownFaults(bool numbers = false)
     {
         const IGameScreenSlavePtr screen = Run->Screen(Run->Top());
         const IWidgetPtr root = screen ? screen->GetWindowWidget() : nullptr;
         if (!root)
             return {"no window on " + Run->Top()};
-        return LabelFaults(root, true, [&](const ITextWidgetPtr& label) { return LabelInkFault(*Run, label); });
+        return LabelFaults(root, true, [&](const ITextWidgetPtr& label) {
+            const std::string cut = numbers ? NumberClauseFault(label) : std::string();
+            return cut.empty() ? LabelInkFault(*Run, label) : cut;
+        });
     }
     // Every thing the level asks for clicked where it shows (while the level takes it): the faults
     // of the caption each find shows beside the fall.
@@ -730,7 +770,8 @@ TEST_F(LabelFitPlayed, EveryThingsNameStaysInsideItsPanelCellInEveryLanguage)
     }
 }
 
-// Every game of the mini-game bench, as the bench shows it when chosen.
+// Every game of the mini-game bench, as the bench shows it when chosen: its start text and then its
+// own lines fit, and no number in them is cut from its words.
 TEST_F(LabelFitPlayed, EveryMiniGamesTextFitsOnTheComposedFrameInEveryLanguage)
 {
     const std::vector<std::string> buttons = LabelDataValues("screens/GS_MiniGameBench.xml", "minigame", "button");
@@ -757,13 +798,13 @@ TEST_F(LabelFitPlayed, EveryMiniGamesTextFitsOnTheComposedFrameInEveryLanguage)
             // once a click has begun it.
             const IWidgetPtr text = Run->Widget("GS_MiniGameBench", "task_quest");
             if (text) {
-                for (const std::string& fault : ShownFaults())
+                for (const std::string& fault : ShownFaults(true))
                     if (fault.find("'task_quest/") != std::string::npos)
                         ADD_FAILURE() << button << " (" << language << "): " << fault;
                 Run->Click(WidgetScreenCentre(text));
             }
             Run->Frames(40);
-            for (const std::string& fault : ShownFaults())
+            for (const std::string& fault : ShownFaults(true))
                 ADD_FAILURE() << button << " (" << language << "): " << fault;
         }
     }

@@ -132,7 +132,8 @@ bool StoryPlayMiniGame(TRun& run, TStoryPlay& story, const IWidgetPtr& game, con
         how = "skipped";
         StoryPlayClick(run, run.Widget(top, skip));
     }
-    // A game that answers no "win" (the pyramid) is read as won, as the play screen reads it.
+    // A game that answers no "win" is read as won, as the play screen reads it (the demo's pyramid
+    // answers it from its data).
     const auto ended = [&] { return WidgetRoutines::BoolProperty(game, "win", true) || run.Top() != top; };
     if (!run.FramesUntil(ended, 300) && how == "won") {
         story.Problems += game->GetName() + ": its solver did not win it\n";

@@ -361,7 +361,7 @@ void LookLinkedCells(TXvfbRun& run)
     WonThenSkipped(run, "xmatch");
 }
 
-// The pyramid offers no skip: built to its win.
+// The pyramid offers no skip: built to its win, each later stage shot as it comes up.
 void LookPyramid(TXvfbRun& run)
 {
     auto board = OpenGame<TPyramidWidget>(run, "bench_pyramid", "button_game_pyramid");
@@ -380,6 +380,11 @@ void LookPyramid(TXvfbRun& run)
             run.Frames(3);
         }
         run.Check(board->CurrentStage() == stage + 1, "stage " + std::to_string(stage) + " not built");
+        // The next stage said over the board.
+        if (stage + 1 < board->StageCount()) {
+            run.Frames(10);
+            run.Screenshot("pyramid_stage_" + std::to_string(stage + 2));
+        }
     }
     run.Frames(40);
     run.Check(Bench(run)->Status() == TBenchStatus::bs_Won, "the pyramid is not won");
