@@ -124,33 +124,22 @@ void TDiaryPageParticipant::Prepare(const IUGDCasePtr& storyCase)
 {
     ClearEntries();
     m_case = storyCase;
-    const std::vector<std::string> names = StoryPieces(StoryParamText(storyCase, "participant_list", ""));
-    const std::vector<std::string> tasks = StoryPieces(StoryParamText(storyCase, "participant_tasks", ""));
     const IGameScreenSelectTaskPtr diary = m_diary.lock();
-    const IParticipantCollectionPtr participants = diary ? diary->GetParticipantsCollection() : nullptr;
-    if (!participants || participants->GetCount() == 0)
-        return;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        // A shorter task list leaves the remaining participants without a task.
-        const std::string taskName = i < tasks.size() ? tasks[i] : std::string();
-        for (int p = 0; p < participants->GetCount(); ++p) {
-            const IParticipantPtr participant = participants->GetItems(TVariant(std::int32_t{p}));
-            if (!participant || participant->GetName() != names[i])
-                continue;
-            auto params = TAbstractObject::Create<TParamCollection>();
-            params->Replace("slot", TVariant(participant->GetSlot()));
-            const IWidgetPtr card = CreateCard(participant, params);
-            if (!card)
-                continue;
-            const IWidgetPtr slot = GetWidget(participant->GetSlot());
-            if (!slot)
-                continue;
-            card->SetAnchorLeft(slot->GetAnchorLeft());
-            card->SetAnchorTop(slot->GetAnchorTop());
-            const IUGDTaskPtr task = LastTaskNamed(storyCase, taskName);
-            ReplaceChild(Supports<IWidget>(slot->GetOwner()), card);
-            m_entries.push_back({names[i], taskName, participant, task, card});
-        }
+    // A shorter task list leaves the remaining participants without a task.
+    for (const TCasePerson& person : CasePeople(diary ? diary->GetParticipantsCollection() : nullptr, storyCase)) {
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("slot", TVariant(person.Participant->GetSlot()));
+        const IWidgetPtr card = CreateCard(person.Participant, params);
+        if (!card)
+            continue;
+        const IWidgetPtr slot = GetWidget(person.Participant->GetSlot());
+        if (!slot)
+            continue;
+        card->SetAnchorLeft(slot->GetAnchorLeft());
+        card->SetAnchorTop(slot->GetAnchorTop());
+        const IUGDTaskPtr task = LastTaskNamed(storyCase, person.TaskName);
+        ReplaceChild(Supports<IWidget>(slot->GetOwner()), card);
+        m_entries.push_back({person.Name, person.TaskName, person.Participant, task, card});
     }
 }
 
@@ -258,14 +247,16 @@ bool TDiaryPageParticipant::NeedMatchClient(const std::string& matchedClients)
     m_matchedClients = matchedClients;
     if (m_entries.empty())
         return false;
-    std::vector<TPagePerson> people;
+    // The people the page drew, taken by the rule the map's hand-over uses too.
+    std::vector<TCasePerson> drawn;
     std::vector<const TDiaryParticipant*> onPage;
-    for (const TDiaryParticipant& entry : m_entries)
-        if (OnCurrentPage(SlotOf(entry))) {
-            people.push_back({entry.Name, IsClient(entry), TaskDone(entry)});
+    for (const TDiaryParticipant& entry : m_entries) {
+        drawn.push_back({entry.Name, entry.TaskName, entry.Participant});
+        if (OnCurrentPage(SlotOf(entry)))
             onPage.push_back(&entry);
-        }
-    const TPageMatch match = PageMatch(people, matchedClients);
+    }
+    const IUGDStagePtr stage = m_case && m_case->GetStages() ? m_case->GetCurrentStage() : nullptr;
+    const TPageMatch match = PageMatch(PagePeople(drawn, m_case, stage, m_currentPage), matchedClients);
     // Each client still to match shows her page in turn, every other child hidden: the last one stays.
     for (const TDiaryParticipant* entry : onPage) {
         if (!IsClient(*entry) || HasWholeEntry(matchedClients, entry->Name))

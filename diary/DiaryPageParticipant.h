@@ -3,7 +3,9 @@
 // placed at its slot, a widget path "<client page>/<play button>"); UpdatePage fills the cards'
 // category lines, shows the hints of unmatched clients and the play buttons of open levels, or
 // the finished page once every client is matched. NeedMatchClient and PrepareMiniGame set up the
-// category test on the current client page, which answers through the property "match_client".
+// category test on the current client page, which answers through the property "match_client";
+// the people of that page and whether their levels are done come from the rule the campaign map's
+// hand-over uses too (PagePeople, diary/StoryRead.h).
 // Every list membership compares whole ";" entries. The diary drives it only through
 // IDiaryPageParticipant; a widget or template the page lacks skips its step.
 #pragma once

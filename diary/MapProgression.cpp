@@ -94,9 +94,8 @@ bool TVelmora2GameScreenSelectTask::StageEnd(const IUGDStagePtr& stage)
     // The map has no category test: a client of the stage still to be matched would never be, once
     // the story left her stage. The stage stays current and the diary, which holds her test, is shown.
     const IGameScreenOwnerPtr game = GetGame();
-    IUGDCasePtr storyCase;
-    IUGDStagePtr current;
-    if (game && GetCurrentCaseAndStage(storyCase, current) &&
+    const IUGDCasePtr storyCase = m_userGameData && m_userGameData->GetCases() ? m_userGameData->GetCurrentCase() : nullptr;
+    if (game && storyCase &&
         !StoryProgress::ClientAwaitingMatch(VarSupports<IParticipantCollection>(game->GetParam("participants")),
                                             m_userGameData->GetMatchedClients(), storyCase, stage)
              .empty()) {

@@ -187,21 +187,10 @@ bool EnsureTaskScenes(const IUserGameDataPtr& data, const IGameScreenOwnerPtr& g
 std::string ClientAwaitingMatch(const IParticipantCollectionPtr& people, const std::string& matchedClients,
                                 const IUGDCasePtr& storyCase, const IUGDStagePtr& stage)
 {
-    if (!people || !storyCase || !stage)
+    if (!storyCase || !stage)
         return {};
     const std::string page = StoryParamText(stage, "participant_page", "page1");
-    const std::vector<std::string> names = StoryPieces(StoryParamText(storyCase, "participant_list", ""));
-    const std::vector<std::string> tasks = StoryPieces(StoryParamText(storyCase, "participant_tasks", ""));
-    std::vector<TPagePerson> onPage;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        for (std::int32_t p = 0; p < people->GetCount(); ++p) {
-            const IParticipantPtr person = people->GetItems(TVariant(p));
-            if (!person || person->GetName() != names[i] || SlotPage(person->GetSlot()) != page)
-                continue;
-            const IUGDTaskPtr task = LastTaskNamed(storyCase, i < tasks.size() ? tasks[i] : std::string());
-            onPage.push_back({names[i], person->GetIsClient(), task && task->GetCompleted()});
-        }
-    const TPageMatch match = PageMatch(onPage, matchedClients);
+    const TPageMatch match = PageMatch(PagePeople(CasePeople(people, storyCase), storyCase, stage, page), matchedClients);
     return match.Due ? match.Unmatched.front() : std::string();
 }
 

@@ -46,9 +46,7 @@ bool EnsureTaskScenes(const IUserGameDataPtr& data, const IGameScreenOwnerPtr& g
 
 // The client whom the diary's category test still has to match before the story leaves the stage:
 // the page's test (`PageMatch`) over the people of the stage's page ("participant_page", "page1"
-// when absent), taken from the case's "participant_list" paired by position with
-// "participant_tasks" (a person's level is the last task of that name in the case). Empty when none
-// waits.
+// when absent) as the diary's page takes them (`PagePeople`). Empty when none waits.
 std::string ClientAwaitingMatch(const IParticipantCollectionPtr& people, const std::string& matchedClients,
                                 const IUGDCasePtr& storyCase, const IUGDStagePtr& stage);
 

@@ -95,3 +95,40 @@ TPageMatch PageMatch(const std::vector<TPagePerson>& people, const std::string& 
     match.Due = due && !match.Unmatched.empty();
     return match;
 }
+
+std::vector<TCasePerson> CasePeople(const IParticipantCollectionPtr& people, const IUGDCasePtr& storyCase)
+{
+    std::vector<TCasePerson> persons;
+    if (!people || !storyCase)
+        return persons;
+    const std::vector<std::string> names = StoryPieces(StoryParamText(storyCase, "participant_list", ""));
+    const std::vector<std::string> tasks = StoryPieces(StoryParamText(storyCase, "participant_tasks", ""));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::int32_t p = 0; p < people->GetCount(); ++p)
+            if (IParticipantPtr person = people->GetItems(TVariant(p)); person && person->GetName() == names[i])
+                persons.push_back({names[i], i < tasks.size() ? tasks[i] : std::string(), std::move(person)});
+    return persons;
+}
+
+bool LevelDone(const IUGDCasePtr& storyCase, const IUGDStagePtr& stage, const std::string& taskName)
+{
+    if (taskName.empty())
+        return false;
+    // A name a later stage uses again: the current stage's level is the one that counts.
+    const IUGDTaskCollectionPtr tasks = stage ? stage->GetTasks() : nullptr;
+    for (std::int32_t t = 0; tasks && t < tasks->GetCount(); ++t)
+        if (const IUGDTaskPtr task = tasks->GetItems(TVariant(t)); task && task->GetName() == taskName)
+            return task->GetCompleted();
+    const IUGDTaskPtr task = LastTaskNamed(storyCase, taskName);
+    return task && task->GetCompleted();
+}
+
+std::vector<TPagePerson> PagePeople(const std::vector<TCasePerson>& persons, const IUGDCasePtr& storyCase,
+                                    const IUGDStagePtr& stage, const std::string& page)
+{
+    std::vector<TPagePerson> onPage;
+    for (const TCasePerson& person : persons)
+        if (person.Participant && SlotPage(person.Participant->GetSlot()) == page)
+            onPage.push_back({person.Name, person.Participant->GetIsClient(), LevelDone(storyCase, stage, person.TaskName)});
+    return onPage;
+}

@@ -44,3 +44,21 @@ struct TPageMatch {
     bool Due = false;
 };
 TPageMatch PageMatch(const std::vector<TPagePerson>& people, const std::string& matchedClients);
+
+// A participant of a case with the name of their level: "participant_list" paired by position with
+// "participant_tasks" (no task past its end).
+struct TCasePerson {
+    std::string Name;
+    std::string TaskName;
+    IParticipantPtr Participant;
+};
+// The case's participants in the order of its list, each name taken with every participant of that
+// name in `people`. The diary's page keeps those it can draw (a card at an existing slot).
+std::vector<TCasePerson> CasePeople(const IParticipantCollectionPtr& people, const IUGDCasePtr& storyCase);
+// Whether a participant's level is done while `stage` is current: the stage's own task of that name
+// when it has one, else the last task of that name in the case.
+bool LevelDone(const IUGDCasePtr& storyCase, const IUGDStagePtr& stage, const std::string& taskName);
+// The people of client page `page` as its category test sees them, in the given order: the one rule
+// of the diary's participant page and of the map's hand-over to it.
+std::vector<TPagePerson> PagePeople(const std::vector<TCasePerson>& persons, const IUGDCasePtr& storyCase,
+                                    const IUGDStagePtr& stage, const std::string& page);

@@ -3,8 +3,10 @@
 // labels on a map; a click picks a task, a click on the picked one (or "button_start") plays its
 // level on top of the map. It takes the story data from the profile at every show, publishes it as
 // "user_game_data", settles what comes back by its own progression and writes the story back when
-// it hides. It plays in the player's stored play mode; a show's "play_mode" replaces that mode in
-// the story. A widget, factory or story piece that is missing skips the step that needs it.
+// it hides. A stage whose client still waits for her match is not left: the map closes with the
+// diary's request ("show_diary"), and the diary, which holds the category test, settles the stage.
+// It plays in the player's stored play mode; a show's "play_mode" replaces that mode in the story.
+// A widget, factory or story piece that is missing skips the step that needs it.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +43,9 @@ public:
     // True when it opened the case choice.
     bool CaseStart(const IUGDCasePtr& storyCase);
     void StageStart(const IUGDStagePtr& stage);
-    // Always false: an end screen never stops the progression.
+    // True only when a client of the stage still waits for her match: the stage stays current and
+    // the map hands the player to the diary, which holds the category test. An end screen never
+    // stops the progression.
     bool StageEnd(const IUGDStagePtr& stage);
     void CheckUpdateTask(bool afterReturn);
     bool CompleteTask(const IUGDTaskPtr& task);

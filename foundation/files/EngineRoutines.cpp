@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -441,17 +442,47 @@ std::string FormatTime(std::int32_t seconds, bool /*flag*/, std::string_view sep
     return minutes + sep + restText;
 }
 
+namespace {
+
+// The general format with 15 significant digits, or with the fewest more (17 carry every double)
+// whose text `carries` what was meant.
+template <typename TCarries>
+std::string GeneralText(double value, TCarries carries)
+{
+    for (int digits = 15; digits < 17; ++digits)
+        if (std::string text = ::FloatToStrPrec(value, digits); carries(text))
+            return text;
+    return ::FloatToStrPrec(value, 17);
+}
+
+double ReadBack(const std::string& text)
+{
+    return ::StrToFloatDef(text, std::numeric_limits<double>::quiet_NaN());
+}
+
+}  // namespace
+
 std::string FloatToStr(double value)
 {
-    double step = DV_MinFloatValue;
-    if (!(step > 0) || !std::isfinite(value))
+    if (!std::isfinite(value))
         return ::FloatToStr(value);
+    const auto readsBack = [value](const std::string& text) { return ReadBack(text) == value; };
+    const double step = DV_MinFloatValue;
+    if (!(step > 0))
+        return GeneralText(value, readsBack);
     const double steps = value / step;
     // From 2^53 steps on the count is a whole number already and rounding changes nothing; a 64-bit
     // count would saturate beyond 2^63 steps and write another number.
     if (!(std::fabs(steps) < 9007199254740992.0))
-        return ::FloatToStr(value);
-    return ::FloatToStr(static_cast<double>(RoundHalfEven(steps)) * step);
+        return GeneralText(value, readsBack);
+    const std::int64_t count = RoundHalfEven(steps);
+    const double rounded = static_cast<double>(count) * step;
+    // 15 digits hide the error of the product (1.2300000000000002 is written 1.23); more are
+    // written only when 15 would give another count of steps.
+    return GeneralText(rounded, [&](const std::string& text) {
+        const double back = ReadBack(text);
+        return back == rounded || (!std::isnan(back) && RoundHalfEven(back / step) == count);
+    });
 }
 
 double StrToFloatDef(std::string_view text, double def)

@@ -57,9 +57,10 @@ std::string FormatNumber(std::int32_t value);
 // Minutes (at least two digits), the separator (the language's "%time_separator%" when
 // empty), seconds (two digits). The flag has no effect.
 std::string FormatTime(std::int32_t seconds, bool flag, std::string_view separator);
-// Rounded to the step DV_MinFloatValue (halves to even), then in general format; a value too
-// large for the step to matter is written as it is. Unlike ::FloatToStr, which keeps 15
-// significant digits without a step.
+// Rounded to the step DV_MinFloatValue (halves to even), then in general format with 15
+// significant digits, or with up to 17 where 15 would not read back as the same count of steps; a
+// value too large for the step to matter is written unrounded, with the digits it needs to read
+// back to itself (the largest double too). ::FloatToStr always keeps 15 digits, without a step.
 std::string FloatToStr(double value);
 // "." as decimal point in any locale; "" or an invalid text gives def. "," is refused.
 double StrToFloatDef(std::string_view text, double def);

@@ -565,6 +565,11 @@ bool TXMLStorage::SaveToFile(const std::string& fileName, bool binary)
 
 namespace XMLStorage {
 
+namespace {
+void OutStorageNames(const std::string& text, std::string& file, std::string& key);
+std::string OutStorageShown(const std::string& text);
+}  // namespace
+
 void Initialize()
 {
     BinaryXml::InstallHandlers();
@@ -608,14 +613,15 @@ IHierStoragePtr CreatePlayerStorageFromUTF8(const std::string& text, const std::
     if (IsElement(root))
         pending.emplace_back(root, UTF8Encode(root->Get_NodeName()));
     int removed = 0;
-    std::string first, firstValue;
+    std::string first, firstShown;
     while (!pending.empty()) {
         auto [node, path] = std::move(pending.back());
         pending.pop_back();
         if (node->AttrExists(std::u16string_view(OutStorageAttr))) {
             if (removed++ == 0) {
                 first = path;
-                firstValue = UTF8Encode(node->GetAttr(std::u16string_view(OutStorageAttr), std::u16string()));
+                firstShown = OutStorageShown(
+                    UTF8Encode(node->GetAttr(std::u16string_view(OutStorageAttr), std::u16string())));
             }
             node->RemoveAttr(std::u16string_view(OutStorageAttr));
         }
@@ -627,8 +633,8 @@ IHierStoragePtr CreatePlayerStorageFromUTF8(const std::string& text, const std::
         }
     }
     if (removed > 0)
-        Diagnostics::Warning("'" + source + "': element '" + first + "' names the out-storage \"" + firstValue +
-                             "\"" + (removed > 1 ? " (and " + IntToStr(removed - 1) + " more elements)" : "") +
+        Diagnostics::Warning("'" + source + "': element '" + first + "' names the out-storage " + firstShown +
+                             (removed > 1 ? " (and " + IntToStr(removed - 1) + " more elements)" : "") +
                              "; ignored, since a player's file never directs where the game reads or writes");
     auto storage = CreateStorage();
     storage->Init(root, document);
@@ -827,6 +833,14 @@ void OutStorageNames(const std::string& text, std::string& file, std::string& ke
     Routines::LF_GetToken(text, "cryptkey", '\\', '=', key);
 }
 
+// How a line names an out-storage: by its file alone, never with its key.
+std::string OutStorageShown(const std::string& text)
+{
+    std::string file, key;
+    OutStorageNames(text, file, key);
+    return file.empty() ? "without a file" : "\"" + file + "\"";
+}
+
 }  // namespace
 
 std::string OutStorageProblem(const IHierStoragePtr& storage)
@@ -915,7 +929,7 @@ bool SaveOutStorage(const IHierStoragePtr& storage, const std::string& text)
     std::string file, key;
     OutStorageNames(text, file, key);
     if (file.empty()) {
-        Diagnostics::Error("out-storage \"" + text + "\" was not saved: it names no file");
+        Diagnostics::Error("an out-storage was not saved: it names no file");
         return false;
     }
     auto xmlStorage = std::dynamic_pointer_cast<TXMLStorage>(storage);

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diary/DiaryClasses.h"
 #include "diary/DiaryPageParticipant.h"
+#include "diary/StoryProgress.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/storage/XMLStorage.h"
@@ -401,6 +403,33 @@ TEST_F(DiaryParticipantPage, NeedMatchClientFollowsTheEntryOrderAndShowsOnlyTheC
     for (int i = 0; i < children->GetCount(); ++i)
         EXPECT_EQ(children->GetItemsI(i)->GetVisible(), children->GetItemsI(i)->GetName() == "page1")
             << children->GetItemsI(i)->GetName();
+}
+
+// A level name a later stage uses again: the current stage's own level of that name counts, on the
+// page and for the map's hand-over alike.
+TEST_F(DiaryParticipantPage, ALevelNameUsedAgainLaterCountsTheCurrentStagesLevelAsTheMapDoes)
+{
+    struct TCase {
+        const char* Current;
+        std::vector<std::pair<const char*, const char*>> Done;  // stage, task
+        bool Need;
+    };
+    const std::vector<TCase> cases{
+        {"s1", {{"s1", "t_a"}, {"s1", "t_b"}}, true},  // the later "t_a" is still open
+        {"s1", {{"s1", "t_b"}, {"s2", "t_a"}}, false},
+        {"s2", {{"s1", "t_a"}, {"s1", "t_b"}}, false},  // the later stage's own "t_a" is open
+        {"s2", {{"s1", "t_b"}, {"s2", "t_a"}}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string("current ") + c.Current + ", done " + std::to_string(c.Done.size()));
+        Fresh();
+        Story("ann;eve", "t_a;t_b", Tasks({"t_a", "t_b"}), Tasks({"t_a"}), c.Current);
+        for (const auto& [stage, task] : c.Done)
+            Task(stage, task)->SetCompleted(true);
+        Page->Prepare(Case);
+        EXPECT_EQ(Page->NeedMatchClient(""), c.Need);
+        EXPECT_EQ(StoryProgress::ClientAwaitingMatch(Diary->Participants, "", Case, Stage(c.Current)), c.Need ? "ann" : "");
+    }
 }
 
 TEST_F(DiaryParticipantPage, PrepareMiniGameWritesTheTestOnTheClientsGroupInOrder)

@@ -636,6 +636,30 @@ TEST_F(SelectTaskMap, AStageWhoseClientWaitsForHerMatchHandsThePlayerToTheDiary)
     EXPECT_EQ(Shown(), "GS_StageEnd");
 }
 
+// Ann's level is named again in the next stage: the first stage's level is the one that counts, and
+// the map does not move on without her match.
+TEST_F(SelectTaskMap, ALevelNameUsedAgainLaterStillHandsTheFirstStagesClientToTheDiary)
+{
+    Start(R"(<scenario><case name="c1"><params><param name="participant_list" value="ann;bob"/>
+        <param name="participant_tasks" value="t1;t2"/></params><stages>
+      <stage name="s1"><tasks><task name="t1"/><task name="t2"/></tasks></stage>
+      <stage name="s2"><tasks><task name="t1"/></tasks></stage>
+    </stages></case></scenario>)");
+    auto people = TAbstractObject::Create<TParticipantCollection>();
+    people->Load(XMLStorage::CreateStorageFromUTF8(R"(<participants>
+      <participant name="ann" type="client" slot="page1/client"/><participant name="bob" slot="page1/candidate1"/>
+    </participants>)"));
+    Game->SetParam("participants", TVariant(IInterfacePtr(people)));
+    ShowMap();
+    WinCurrent();
+    WinCurrent();
+    EXPECT_EQ(Stack(), "GS_Main");
+    ASSERT_FALSE(Main()->Returns.empty());
+    EXPECT_EQ(MapSnapshot(Main()->Returns.back().Params),
+              (std::map<std::string, std::string>{{"show_diary", "1"}, {"tab", "-1"}, {"debug_mode", "0"}}));
+    EXPECT_EQ(StoredData()->GetCurrentCase()->GetCurrentStage()->GetName(), "s1");
+}
+
 TEST_F(SelectTaskMap, ANoMapStageStartsItsLevelAtOnceAndAnUnfinishedLevelClosesTheMapWithNothing)
 {
     Start(R"(<scenario><case name="c1"><stages>

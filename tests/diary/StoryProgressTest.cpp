@@ -103,7 +103,6 @@ TEST(StoryProgress, AStageWaitsForItsPagesUnmatchedClientOnceEveryLevelOfThePage
         }
         const IUGDStagePtr stage = stages->GetItems(TVariant(std::string(c.stage)));
         EXPECT_EQ(StoryProgress::ClientAwaitingMatch(people, c.matched, storyCase, stage), c.waiting);
-        EXPECT_EQ(StoryProgress::ClientAwaitingMatch(nullptr, c.matched, storyCase, stage), "") << "no people";
     }
 }
 

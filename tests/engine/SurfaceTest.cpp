@@ -31,7 +31,10 @@ TEST(Surface, SetSizeAllocatesClearsAndFrees)
     EXPECT_EQ(s->ScanLine(1), s->ScanLine(0) + 4);
     EXPECT_EQ(s->ScanLine(3), nullptr);
     EXPECT_EQ(s->ScanLine(-1), nullptr);
-    EXPECT_EQ(s->ConstScanLine(2), s->ScanLine(2));
+    // A pixel written through a row is what the reading row and GetPixel give.
+    s->ScanLine(2)[1] = ColorFromARGB(0x80402010u);
+    EXPECT_EQ(ColorToARGB(s->ConstScanLine(2)[1]), 0x80402010u);
+    EXPECT_EQ(At(s, 1, 2), 0x80402010u);
     EXPECT_EQ(s->ConstScanLine(3), nullptr);
     EXPECT_EQ(s->ConstScanLine(-1), nullptr);
     s->SetSize(0, 0);

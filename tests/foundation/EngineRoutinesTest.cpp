@@ -81,19 +81,23 @@ TEST(EngineRoutines, FloatToStrRoundsToTheStepHalvesToEven)
     ResetEngineConstants();
 }
 
-// Past 2^63 steps a count of steps no longer fits 64 bits: the value is written as it is and reads
-// back the same, never as the largest count.
-TEST(EngineRoutines, FloatToStrWritesValuesTooLargeForTheStepAsTheyAre)
+// A value with more digits than 15 carry, or too large for the step to matter, is written with the
+// digits it needs: its text reads back to the value written, never to another number or, past the
+// largest double, to the default.
+TEST(EngineRoutines, FloatToStrWritesATextThatReadsBackToTheValueWritten)
 {
     struct TCase { double step, value; const char* want; };
+    const double largest = std::numeric_limits<double>::max();
     for (auto c : {TCase{0.01, 1e17, "1E17"}, TCase{0.01, -1e17, "-1E17"}, TCase{0.01, 9.3e16, "9.3E16"},
                    TCase{0.01, 1.25e18, "1.25E18"}, TCase{1, 1e19, "1E19"}, TCase{0.001, 1e300, "1E300"},
-                   TCase{0.01, -1e300, "-1E300"},
-                   TCase{0.01, 90071992547409.9, "90071992547409.9"}, TCase{0.01, 12345678901234.567, "12345678901234.6"}}) {
+                   TCase{0.01, -1e300, "-1E300"}, TCase{0.01, 90071992547409.92, "90071992547409.92"},
+                   TCase{0.01, 12345678901234.57, "12345678901234.57"}, TCase{0.01, 9876543210987.65, "9876543210987.65"},
+                   TCase{0.01, largest, "1.7976931348623157E308"}, TCase{0.01, -largest, "-1.7976931348623157E308"},
+                   TCase{1, 9007199254740992.0, "9007199254740992"}}) {
         DV_MinFloatValue = c.step;
         const std::string text = EngineRoutines::FloatToStr(c.value);
         EXPECT_EQ(text, c.want) << c.value << " step " << c.step;
-        EXPECT_EQ(EngineRoutines::StrToFloatDef(text, 0), std::stod(c.want)) << text;
+        EXPECT_EQ(EngineRoutines::StrToFloatDef(text, 0), c.value) << text;
     }
     ResetEngineConstants();
 }

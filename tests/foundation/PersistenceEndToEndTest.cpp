@@ -146,7 +146,7 @@ TEST_F(PersistenceEndToEnd, AnOutStorageThatCannotBeWrittenFailsTheSave)
 // state nowhere: its save says so in one error line.
 TEST_F(PersistenceEndToEnd, AnObjectSavedToNoOutStorageFileIsReportedOnce)
 {
-    for (const std::string& text : {std::string("cryptkey=K"), std::string("file={..\\door.xml}")}) {
+    for (const std::string& text : {std::string("cryptkey=Secret"), std::string("file={..\\door.xml}\\cryptkey=Secret")}) {
         SCOPED_TRACE(text);
         IHierStoragePtr root =
             XMLStorage::CreateStorageFromUTF8(R"(<item type="Sprite" x="3" _outstorage=")" + text + R"("/>)");
@@ -158,7 +158,8 @@ TEST_F(PersistenceEndToEnd, AnObjectSavedToNoOutStorageFileIsReportedOnce)
         EXPECT_TRUE(saved->SaveObject(door));
         EXPECT_EQ(capture.Count(), 1) << capture.Text();
         EXPECT_TRUE(capture.Contains("was not saved")) << capture.Text();
-        EXPECT_TRUE(capture.Contains(text.substr(0, 4) == "file" ? "door.xml" : text)) << capture.Text();
+        EXPECT_TRUE(capture.Contains(text.substr(0, 4) == "file" ? "door.xml" : "names no file")) << capture.Text();
+        EXPECT_FALSE(capture.Contains("Secret")) << "the key stays out of the log: " << capture.Text();
     }
 }
 

@@ -446,8 +446,8 @@ TEST_F(XMLStorageTest, AnOutStorageSaveThatDoesNotHappenIsReportedOnce)
     } cases[] = {
         {"no storage", nullptr, "file=n.dat", "out-storage \"n.dat\" was not saved: there is no document"},
         {"no document", XMLStorage::CreateStorage(), "file=n.dat", "out-storage \"n.dat\" was not saved: there is no document"},
-        {"no file", saved, "cryptkey=K", "out-storage \"cryptkey=K\" was not saved: it names no file"},
-        {"an empty file", saved, "file=\\cryptkey=K", "was not saved: it names no file"},
+        {"no file", saved, "cryptkey=K", "an out-storage was not saved: it names no file"},
+        {"an empty file", saved, "file=\\cryptkey=K", "an out-storage was not saved: it names no file"},
         {"outside the folder", saved, "file={..\\n.dat}", "out-storage \"..\\n.dat\" was not saved: the name must stay"},
     };
     for (const auto& c : cases) {
@@ -458,6 +458,44 @@ TEST_F(XMLStorageTest, AnOutStorageSaveThatDoesNotHappenIsReportedOnce)
         EXPECT_TRUE(capture.Contains(c.line)) << capture.Text();
     }
     EXPECT_FALSE(fs::exists(m_dir.File("n.dat")));
+}
+
+// A line about an out-storage names its file, never the key its text carries.
+TEST_F(XMLStorageTest, NoCipherKeyReachesTheLog)
+{
+    const std::string key = "SecretKey";
+    WriteAppFile("os/broken.dat", TCipher_Xtea(key).CodeString("<o><p></o>", paEncode, SF_Hex));
+    auto saved = Supports<IHierStorage>(XMLStorage::CreateEmptyHierStorageRoot("o"));
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"save, no file", [&] { XMLStorage::SaveOutStorage(saved, "cryptkey=" + key); }},
+        {"save, an empty file", [&] { XMLStorage::SaveOutStorage(saved, "file=\\cryptkey=" + key); }},
+        {"save, no document", [&] { XMLStorage::SaveOutStorage(nullptr, "file=n.dat\\cryptkey=" + key); }},
+        {"save, outside the folder", [&] { XMLStorage::SaveOutStorage(saved, "file={..\\n.dat}\\cryptkey=" + key); }},
+        {"read, outside the folder", [&] { XMLStorage::CreateOutStorage("cryptkey=" + key + "\\file={..\\n.dat}"); }},
+        {"read, a file that does not parse", [&] {
+             XMLStorage::CreateStorage()->LoadFromString("<e _outstorage='file=os/broken.dat\\cryptkey=" + key + "'/>");
+         }},
+        {"a player's file", [&] {
+             XMLStorage::CreatePlayerStorageFromUTF8("<r _outstorage='file=os/x.dat\\cryptkey=" + key + "'/>", "users.dat");
+         }},
+        {"a player's file, key alone", [&] {
+             XMLStorage::CreatePlayerStorageFromUTF8("<r _outstorage='cryptkey=" + key + "'/>", "users.dat");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Diagnostics::TCapture capture;
+        c.act();
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_FALSE(capture.Contains(key)) << capture.Text();
+    }
+    // The problem a screen reports for an out-storage it could not read.
+    const std::string problem = XMLStorage::OutStorageProblem(Parse("<e _outstorage='file=none.dat\\cryptkey=" + key + "'/>"));
+    EXPECT_FALSE(problem.empty());
+    EXPECT_EQ(problem.find(key), std::string::npos) << problem;
 }
 
 TEST_F(XMLStorageTest, EncipheredOutStorageRoundTrip)
@@ -510,7 +548,7 @@ TEST_F(XMLStorageTest, PlayerDocumentsNameNoOutStorage)
     EXPECT_EQ(Str(inner->GetAttr("k", "")), "1");
     EXPECT_EQ(XMLStorage::OutStorageCacheCount(), cached);
     EXPECT_EQ(capture.Count(), 1);
-    EXPECT_TRUE(capture.Contains("'users.dat': element 'r' names the out-storage \"file={os\\game.xml}\" (and 1 more"))
+    EXPECT_TRUE(capture.Contains("'users.dat': element 'r' names the out-storage \"os\\game.xml\" (and 1 more"))
         << capture.Text();
 }
 

@@ -1733,7 +1733,8 @@ constexpr const char* SelectSceneScreenFile = "data\\screens\\GS_SelectScene.xml
 
 // Every screen the story names (start and end screens of stages and tasks, the case choice for a
 // case with "select_case_names", the scene choice for a task with "select_scene_names") is a
-// screen of the game description; the choice screens hold "labels_group" and their label factory.
+// screen of the game description; a stage with an end screen says whether to show it (the hubs'
+// defaults differ); the choice screens hold "labels_group" and their label factory.
 void CheckStoryScreens(const TDemoData& data, TViolations& out)
 {
     const std::string storyFile(FS_DefaultScenarioFileName);
@@ -1761,6 +1762,10 @@ void CheckStoryScreens(const TDemoData& data, TViolations& out)
             for (const char* param : {"start_screen_name", "end_screen_name"})
                 if (text(stage, param).find("out_param:") == std::string::npos)
                     need(stageElement, param, text(stage, param));
+            // The hubs read a missing "show_end_screen" apart: the diary as "yes", the map as "no".
+            if (!text(stage, "end_screen_name").empty() && stage->GetParam("show_end_screen", TVariant()).IsUnassigned())
+                out.push_back({"story_screens", storyFile, stageElement,
+                               "\"end_screen_name\" without \"show_end_screen\": the diary would show the screen, the map would not"});
             for (const IUGDTaskPtr& task : Items<IUGDTaskPtr>(stage->GetTasks())) {
                 const std::string taskElement = stageElement + " task " + Quoted(task->GetName());
                 for (const char* param : {"start_screen_name", "end_screen_name"})
