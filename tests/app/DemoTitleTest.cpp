@@ -166,9 +166,9 @@ TEST_F(DemoTitle, TheTreasureChestLoadsItsPicturesAndItsMarkLeadsBack)
         EXPECT_TRUE(mark->GetVisible());
         // The bar's frame is there long after the splash freed its own pictures (its top rows, above
         // the bar), and the bar is left full inside it: its last cell ends the path, at the frame's end.
-        EXPECT_EQ(Run->PictureMismatches("img_loading_bar_frame", TPoint{152 + 148, 154 + 230}, TPoint{424, 6}), 0);
+        EXPECT_EQ(Run->PictureMismatches("img_loading_bar_frame", TPoint{152 + 148, 180 + 200}, TPoint{424, 6}), 0);
         EXPECT_TRUE(Run->FramesUntil(
-            [&] { return Run->PictureMismatches("img_loading_bar_cell", TPoint{152 + 556, 154 + 236}) == 0; }, 100));
+            [&] { return Run->PictureMismatches("img_loading_bar_cell", TPoint{152 + 556, 180 + 206}) == 0; }, 100));
         EXPECT_TRUE(Run->Widget("GS_Loading", "bar")->GetVisible());
         Run->ClickWidget("image_loaded");
         EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Extras"; }, 50));
