@@ -679,9 +679,9 @@ TEST_F(DemoDialogFades, TheMagnifierFadesInAndOutWithoutGoingThroughBlack)
     EXPECT_EQ(Dips(frames), std::vector<std::string>{});
 }
 
-// The new player's dialog fades in and out over the players' dialog, the pointer moving beside
-// them: the players' dialog stays drawn under it in every frame, so each sample of their area lies
-// between the players' dialog alone and the new player's settled over it.
+// The new player's dialog fades in over the players' dialog and goes at once, the pointer moving
+// beside them: the players' dialog stays drawn under it in every frame, so each sample of their area
+// lies between the players' dialog alone and the new player's settled over it.
 TEST_F(DemoDialogFades, ThePlayersDialogStaysDrawnUnderTheNewPlayersDialogThroughItsFades)
 {
     ASSERT_TRUE(Run->Start());

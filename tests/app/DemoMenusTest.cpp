@@ -1,9 +1,11 @@
 // The title's menu screens on the demo, headless: the high scores' two tables and their reset to
-// the shipped ones, the options' play-mode switch, the players' screen's new-player chain and
-// deletion, and the pause menu with its questions, which dim it; the players' and scores' files read back
-// deciphered.
+// the shipped ones, the options' play-mode switch, the players' screen's new-player chain (the name
+// giving way to the mode question with no other screen between) and deletion, and the pause menu
+// with its questions, which dim it; the players' and scores' files read back deciphered.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -202,6 +204,60 @@ TEST_F(DemoMenus, ThePlayersScreenCreatesAPlayerThroughTheModeQuestion)
     ASSERT_TRUE(SettledOnScreen("GS_Main"));
     EXPECT_EQ(StoredNames(), "Ann,Cy*");
     EXPECT_EQ(StoredMode("Cy"), "0");
+}
+
+// The new player's name and the play-mode question follow one another: every frame of a burst at
+// 10 frames a second, from the name's Return until the question has settled, shows the name dialog
+// or the question on their paper, and neither the players' dialog (its title and buttons, drawn
+// nowhere on either) nor the menu bare where the dialogs stand; from the players' dialog and on
+// the first run, in both languages.
+TEST_F(DemoMenus, TheNameDialogGivesWayToThePlayModeQuestionWithNoOtherScreenBetween)
+{
+    struct TCase {
+        const char* language;
+        bool firstRun;
+    };
+    const TCase cases[] = {{"en", false}, {"de", false}, {"en", true}, {"de", true}};
+    // Points of the paper that both dialogs (and the players' dialog) show plain.
+    const TPoint paper[] = {{290, 210}, {734, 210}, {290, 530}, {734, 530}, {512, 530}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + (c.firstRun ? ", first run" : ", from the players' dialog"));
+        TTempDir fresh;
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(c.firstRun ? fresh.Path() : m_prefs.Path(), c.language, VELMORA_APP_FOLDER,
+                                         c.firstRun ? TDemoPrefs::AsItIs : TDemoPrefs::OnePlayer);
+        ASSERT_TRUE(Run->Start());
+        if (!c.firstRun) {
+            ASSERT_TRUE(SettledOnScreen("GS_Main"));
+            ClickAndSettle("button_players", "GS_Users");
+            ClickAndSettle("button_create", "GS_NewUser");
+        }
+        ASSERT_TRUE(SettledOnScreen("GS_NewUser"));
+        Run->MoveTo(TPoint{60, 700});
+        for (const char ch : std::string("Cy"))
+            Run->Key(static_cast<std::uint32_t>(ch));
+        Run->Frames(5);
+        Run->QueueKey(KEY_Return);
+        std::vector<std::string> wrong;
+        int frames = 0;
+        for (; frames < 100 && !Run->Settled("GS_Dificult"); ++frames) {
+            Run->Frame(100);
+            for (const char* path : {"label_title", "button_ok", "button_cancel"})
+                if (const int ink = FrameInk(*Run, "GS_Users", path); ink > 0 && wrong.size() < 6)
+                    wrong.push_back("frame " + std::to_string(frames) + ": the players' " + path + " shows (" +
+                                    std::to_string(ink) + " pixels)");
+            for (const TPoint at : paper) {
+                const TRGBQuad p = Run->Pixel(at.X, at.Y);
+                if ((std::abs(p.rgbRed - 0xF4) > 12 || std::abs(p.rgbGreen - 0xE4) > 12 || std::abs(p.rgbBlue - 0xBC) > 12) &&
+                    wrong.size() < 6)
+                    wrong.push_back("frame " + std::to_string(frames) + ": no dialog's paper at " + std::to_string(at.X) +
+                                    "," + std::to_string(at.Y));
+            }
+        }
+        EXPECT_TRUE(Run->Settled("GS_Dificult")) << "the question does not settle (top " << Run->Top() << ")";
+        EXPECT_GT(frames, 0);
+        EXPECT_EQ(wrong, std::vector<std::string>{});
+    }
 }
 
 TEST_F(DemoMenus, ThePlayersScreenDeletesPlayers)

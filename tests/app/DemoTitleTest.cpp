@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -165,9 +166,9 @@ TEST_F(DemoTitle, TheTreasureChestLoadsItsPicturesAndItsMarkLeadsBack)
         EXPECT_TRUE(mark->GetVisible());
         // The bar's frame is there long after the splash freed its own pictures (its top rows, above
         // the bar), and the bar is left full inside it: its last cell ends the path, at the frame's end.
-        EXPECT_EQ(Run->PictureMismatches("img_loading_bar_frame", TPoint{232 + 68, 164 + 220}, TPoint{424, 6}), 0);
+        EXPECT_EQ(Run->PictureMismatches("img_loading_bar_frame", TPoint{152 + 148, 180 + 200}, TPoint{424, 6}), 0);
         EXPECT_TRUE(Run->FramesUntil(
-            [&] { return Run->PictureMismatches("img_loading_bar_cell", TPoint{232 + 476, 164 + 226}) == 0; }, 100));
+            [&] { return Run->PictureMismatches("img_loading_bar_cell", TPoint{152 + 556, 180 + 206}) == 0; }, 100));
         EXPECT_TRUE(Run->Widget("GS_Loading", "bar")->GetVisible());
         Run->ClickWidget("image_loaded");
         EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Extras"; }, 50));
@@ -219,9 +220,9 @@ TEST_F(DemoTitle, TheMainMenuReadsAsTheGamesAndItsExtrasLeadToThePictureBookAndT
         const char* done;
     };
     const TCase cases[] = {
-        {"en", "Velmora2: Hearts and Hidden Things", "First edition", "Picture book", "Treasure chest", "Back", "Done: back"},
+        {"en", "Velmora2: Hearts and Hidden Things", "First edition", "Picture book", "Treasure chest", "Back", "Close the chest"},
         {"de", "Velmora2: Herzen und verborgene Dinge", "Erstausgabe", "Bilderbuch", "Schatztruhe", "Zurück",
-         "Fertig: zurück"},
+         "Truhe schließen"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.language);
@@ -273,6 +274,74 @@ TEST_F(DemoTitle, TheMainMenuReadsAsTheGamesAndItsExtrasLeadToThePictureBookAndT
     }
 }
 
+// The picture book and the treasure chest speak to a player in both languages: no text either draws,
+// on any page of the book, reads a word of the engine's (a blending mode's or a picture format's
+// name, an event, a control's name); the chest's panel hides the extras it is opened from, none of
+// whose frame or paper shows beside it once it has come in.
+TEST_F(DemoTitle, ThePictureBookAndTheTreasureChestSpeakAPlayersWords)
+{
+    const char* const engineWords[] = {"demo",   "build",     "engine",   "widget",     "test",       "jpng",
+                                       "png",    "bltfast",   "maxopaque", "linearlight", "alpha",     "event",
+                                       "ereignis", "scenario", "szenario", "replicator", "replikator", "factory",
+                                       "fabrik", "macro",     "makro",    "surface",    "control",    "steuerelement",
+                                       "state machine", "zustand", "bezier", "pixel",   "_"};
+    const auto expectWords = [&](const std::string& screen, const std::string& where) {
+        const auto texts = ShownTexts(screen);
+        EXPECT_GE(texts.size(), 2u) << where;
+        for (const auto& [widget, text] : texts) {
+            std::string lower = text;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            for (const char* word : engineWords)
+                EXPECT_EQ(lower.find(word), std::string::npos)
+                    << where << ": " << widget->GetName() << " reads \"" << text << "\"";
+        }
+    };
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        ToMain();
+        const auto gallery = OpenGallery();
+        ASSERT_TRUE(gallery) << "the gallery did not come";
+        for (int page = 0; page < gallery->GetPageCount(); ++page) {
+            expectWords("GS_Gallery", "page " + std::to_string(page + 1));
+            Run->ClickWidget("gallery/nav/next");
+            Run->Frames(30);
+        }
+        Run->ClickWidget("back");
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Settled("GS_Extras"); }, 100));
+        Run->ClickWidget("button_treasure_chest");
+        const auto chest = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(Run->Screen("GS_Loading"));
+        ASSERT_TRUE(chest);
+        ASSERT_TRUE(Run->FramesUntil([&] { return chest->GetLoadComplete() && Run->Settled("GS_Loading"); }, 200));
+        Run->MoveTo(TPoint{60, 700});
+        Run->Frames(20);
+        expectWords("GS_Loading", "the treasure chest");
+        // The extras' brown frame and cream paper along the frame's sides and bottom and just inside them, on
+        // the frame (the chest's title stands over its top).
+        const IWidgetPtr frame = Run->Widget("GS_Extras", "frame");
+        ASSERT_TRUE(frame);
+        const TPoint centre = WidgetScreenCentre(frame);
+        const int left = centre.X - frame->GetWidth() / 2, top = centre.Y - frame->GetHeight() / 2;
+        const int right = left + frame->GetWidth() - 1, bottom = top + frame->GetHeight() - 1;
+        const auto extras = [&](int x, int y) {
+            const TRGBQuad p = Run->Pixel(x, y);
+            const auto near = [&](int r, int g, int b) {
+                return std::abs(p.rgbRed - r) <= 12 && std::abs(p.rgbGreen - g) <= 12 && std::abs(p.rgbBlue - b) <= 12;
+            };
+            return near(0x4A, 0x2A, 0x0C) || near(0xF4, 0xE4, 0xBC);
+        };
+        int shown = 0;
+        for (const int inset : {1, 6}) {
+            for (int x = left; x <= right; ++x)
+                shown += extras(x, bottom - inset);
+            for (int y = top; y <= bottom; ++y)
+                shown += extras(left + inset, y) + extras(right - inset, y);
+        }
+        EXPECT_EQ(shown, 0) << "the extras show beside the treasure chest";
+    }
+}
+
 TEST_F(DemoTitle, TheGalleryScreenTurnsItsPagesByButtonsAndKeys)
 {
     ToMain();
@@ -290,7 +359,7 @@ TEST_F(DemoTitle, TheGalleryScreenTurnsItsPagesByButtonsAndKeys)
 
     Run->ClickWidget("gallery/nav/next");
     EXPECT_EQ(gallery->GetPage(), 1);
-    EXPECT_EQ(VarToStr(gallery->GalleryWidget("nav/event_line")->GetPropertyValue("text")), "next (1)");
+    EXPECT_EQ(VarToStr(gallery->GalleryWidget("nav/event_line")->GetPropertyValue("text")), "Next (1)");
     Run->Frames(20);
     EXPECT_EQ(visiblePages(), std::vector<int>{1});
     Run->ClickWidget("gallery/nav/prev");
@@ -377,11 +446,11 @@ TEST_F(DemoTitle, TheGallerysSlideShowRunsRoundAndTheEventLineFollowsEachControl
     const TPoint knob = Run->Centre("gallery/pages/page_input/track_bars/horizontal/image_slider");
     Run->QueueDrag(knob, TPoint{knob.X + 60, knob.Y});
     Run->Frames(10);
-    EXPECT_EQ(line(), "horizontal (3)");
+    EXPECT_EQ(line(), "Slider across (3)");
     Run->ClickWidget("gallery/pages/page_input/list_box/list");
-    EXPECT_EQ(line(), "list (5)");
+    EXPECT_EQ(line(), "List (5)");
     Run->Frames(100);
-    EXPECT_EQ(line(), "list (5)") << "the slide show on its hidden page does not take the line";
+    EXPECT_EQ(line(), "List (5)") << "the slide show on its hidden page does not take the line";
 }
 
 // In German the gallery speaks German: the event line names the control in the language and the
@@ -395,7 +464,7 @@ TEST_F(DemoTitle, TheGallerysEventLineAndButtonsAreInTheLanguage)
     ASSERT_TRUE(gallery) << "the gallery did not come";
     Run->ClickWidget("gallery/nav/next");
     EXPECT_EQ(UTF8Encode(gallery->GalleryWidget("nav/event_line")->GetPropertyValue("text").AsWideString()),
-              "weiter (1)");
+              "Weiter (1)");
     for (int i = 0; i < gallery->GetPageCount(); ++i) {
         if (gallery->GalleryWidget("pages")->GetWidgets()->GetItemsI(gallery->GetPage())->GetName() == "page_controls")
             break;
@@ -409,7 +478,7 @@ TEST_F(DemoTitle, TheGallerysEventLineAndButtonsAreInTheLanguage)
     EXPECT_GT(FrameInk(*Run, caption), 40) << "the caption is drawn";
     Run->ClickWidget(button);
     EXPECT_EQ(UTF8Encode(gallery->GalleryWidget("nav/event_line")->GetPropertyValue("text").AsWideString()),
-              "hervorgehoben (1)");
+              "Leuchtend (1)");
 }
 
 TEST_F(DemoTitle, TheGalleryGivesAPagesKeyboardFocusBackAndKeysAControlLeavesTurnPages)
@@ -592,7 +661,7 @@ TEST_F(DemoTitle, EveryLabelOfTheGalleryIsInTheLanguage)
         const IWidgetPtr caption = gallery->GalleryWidget("pages/page_images/image_blending/caption_screen");
         ASSERT_TRUE(caption);
         EXPECT_EQ(UTF8Encode(caption->GetPropertyValue("text").AsWideString()),
-                  std::string(language) == "de" ? "Bildschirm" : "screen");
+                  std::string(language) == "de" ? "Aufhellen" : "lighten");
         EXPECT_EQ(HiddenGlyph(*Run, caption), "");
     }
 }

@@ -170,6 +170,7 @@ const TScreenPair ScreenPairs[] = {
     {"GS_QueryNotUniqueName", "GS_Users", false},
     {"GS_NewUser", "GS_Users", false},
     {"GS_ClearHighScores", "GS_HighScores", false},
+    {"GS_Loading", "GS_Extras", false},
 };
 
 // Every cursor a screen names ("cursor_name", empty for the default one) is a cursor of the game

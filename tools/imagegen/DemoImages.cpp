@@ -1,5 +1,6 @@
 #include "tools/imagegen/DemoImages.h"
 
+#include "tools/imagegen/AppIcon.h"
 #include "tools/imagegen/MiniGameArt_Puzzles.h"
 #include "tools/imagegen/FontSheet.h"
 #include "tools/imagegen/MiniGameArtMatch3.h"
@@ -607,31 +608,24 @@ TCanvas PaintCursorHand() {
 }
 
 TCanvas PaintTestCard() {
+    // The game's title card: the icon's glass and heart on a dusk field, the name above them and a
+    // gold frame; the name and the glass lie in the card's middle, which the picture book's cells show.
     const int w = 320, h = 240;
-    TCanvas c(w, h, 0xFF404040u);
-    for (int x = 0; x <= w; x += 20)
-        c.FillRect(float(x) - 0.5f, 0, 1, float(h), TPaint(0xFFA0A0A0u));
-    for (int y = 0; y <= h; y += 20)
-        c.FillRect(0, float(y) - 0.5f, float(w), 1, TPaint(0xFFA0A0A0u));
-    const TColor bars[] = {0xFFFFFFFFu, 0xFFFFFF00u, 0xFF00FFFFu, 0xFF00FF00u,
-                           0xFFFF00FFu, 0xFFFF0000u, 0xFF0000FFu, 0xFF000000u};
-    for (int i = 0; i < 8; ++i)
-        c.FillRect(40.0f + i * 30, 40, 30, 80, TPaint(bars[i]));
-    for (int i = 0; i < 240; ++i) {
-        int v = i * 255 / 239;
-        c.FillRect(40.0f + i, 120, 1, 20, TPaint(MakeColor(255, v, v, v)));
-    }
-    c.FillRing(160, 120, 100, 100, 2, TPaint(0xFFFFFFFFu));
-    c.FillRect(159, 20, 2, 200, TPaint(0xC0FFFFFFu));
-    c.FillRect(60, 119, 200, 2, TPaint(0xC0FFFFFFu));
-    const char* title = "VELMORA TEST 1.0";
-    DrawText(c, std::round(160 - TextWidth(title, 2) / 2), 160, title, TPaint(0xFFFFFFFFu), 2);
-    const char* sample = "\xC3\xA9\xC3\xBC\xC3\xB1 AaBbGg 0123456789";
-    DrawText(c, std::round(160 - TextWidth(sample, 1) / 2), 190, sample, TPaint(0xFFFFE080u), 1);
-    c.FillRect(0, 0, w, 2, TPaint(0xFFFF0000u));
-    c.FillRect(0, h - 2, w, 2, TPaint(0xFFFF0000u));
-    c.FillRect(0, 0, 2, h, TPaint(0xFFFF0000u));
-    c.FillRect(w - 2, 0, 2, h, TPaint(0xFFFF0000u));
+    TCanvas c(w, h);
+    c.FillRect(0, 0, float(w), float(h), TPaint::Linear({0, 0}, 0xFF26306Au, {0, float(h)}, 0xFFB8604Au));
+    for (int i = 0; i < 24; ++i)
+        c.FillCircle(float((i * 97) % w), float((i * 53) % (h / 2)), 1.2f + float(i % 3) * 0.4f, TPaint(0xC0FFF4D0u));
+    const float inset = 6;
+    c.FillRect(inset, inset, float(w) - 2 * inset, 3, TPaint(0xFFE8C060u));
+    c.FillRect(inset, float(h) - inset - 3, float(w) - 2 * inset, 3, TPaint(0xFFE8C060u));
+    c.FillRect(inset, inset, 3, float(h) - 2 * inset, TPaint(0xFFE8C060u));
+    c.FillRect(float(w) - inset - 3, inset, 3, float(h) - 2 * inset, TPaint(0xFFE8C060u));
+    const char* title = "Velmora2";
+    const float size = 3;
+    const float left = std::round(160 - TextWidth(title, size) / 2);
+    DrawText(c, left + 2, 72, title, TPaint(0xA0200818u), size);
+    DrawText(c, left, 70, title, TPaint::Linear({0, 70}, 0xFFFFF0B0u, {0, 100}, 0xFFE8A040u), size);
+    c.DrawCanvas(PaintAppIcon(72), 124, 106);
     return c;
 }
 
@@ -1084,6 +1078,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/menu_button_disabled.png", PaintButton(bl_Disabled, ""));
     png("data/images/ui/menu_button_chosen.png", PaintButton(bl_Chosen, ""));
     png("data/images/ui/dialog_panel.png", PaintCellPanel(560, 440, true));
+    png("data/images/ui/chest_panel.png", PaintCellPanel(720, 432, true));
     png("data/images/ui/diary_paper.png", PaintCellPanel(800, 592, true));
     // The start-up: two logos, the splash with its loading bar and the mark shown once loading ends.
     png("data/images/splash/logo_1.png", PaintLogo(1));
