@@ -318,7 +318,7 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
              },
              [&] {
                  pointer("the treasure chest");
-                 EXPECT_EQ(run.PictureMismatches("img_loading_bar_frame", TPoint{232 + 68, 164 + 220}, TPoint{424, 6}), 0)
+                 EXPECT_EQ(run.PictureMismatches("img_loading_bar_frame", TPoint{152 + 148, 180 + 200}, TPoint{424, 6}), 0)
                      << "the bar's frame";
                  run.QueueClickWidget("image_loaded");
              }},
