@@ -1432,4 +1432,60 @@ TEST_F(DemoStoryGames, TheGallerysPointsAndEndLineAreTrue)
     }
 }
 
+
+// The room's idle shine, glowing on a drawer when the spectacles are pressed, is dimmed under the
+// magnifying glass as the room round it is: the paused level's veil lies over its sparkles too.
+TEST_F(DemoStoryGames, AShineUnderTheMagnifyingGlassIsDimmedAsTheRoomIs)
+{
+    StartRoom("games_room_d");
+    if (HasFatalFailure())
+        return;
+    const auto shine = [&] { return Run->Widget("GS_Game", "animation_group/shine_effect"); };
+    Run->MoveTo(TPoint{500, 300});
+    // On a drawer beside the glass's frame.
+    const auto aside = [&] {
+        const IWidgetPtr on = Play()->GetLastShineObject();
+        return shine() && !shine()->GetDead() && on &&
+               (on->GetName() == "drawer_gear_l1" || on->GetName() == "drawer_graph_l1");
+    };
+    ASSERT_TRUE(Run->FramesUntil(aside, 20000)) << "no shine on the outer drawers";
+    // Its glow full.
+    Run->Frames(32);
+    ASSERT_TRUE(shine());
+    // Its points beside the glass's frame.
+    const IWidgetPtr rim = Run->Widget("GS_Magnifier", "rim");
+    ASSERT_TRUE(rim);
+    const TRect glass{std::int32_t(rim->GetAnchorLeft()), std::int32_t(rim->GetAnchorTop()),
+                      std::int32_t(rim->GetAnchorLeft() + rim->GetWidth()),
+                      std::int32_t(rim->GetAnchorTop() + rim->GetHeight())};
+    std::vector<TPoint> glow;
+    for (const TPoint p : SceneInkPoints(Run->Engine(), shine()))
+        if (p.X % 3 == 0 && p.Y % 3 == 0 && p.Y < 672 &&
+            (p.X < glass.Left - 2 || p.X > glass.Right + 2 || p.Y < glass.Top - 2 || p.Y > glass.Bottom + 2))
+            glow.push_back(p);
+    ASSERT_GT(glow.size(), 20u) << "the shine is not drawn";
+    const auto light = [&](TPoint p) {
+        const TRGBQuad q = Run->Pixel(p.X, p.Y);
+        return double(q.rgbRed) + q.rgbGreen + q.rgbBlue;
+    };
+    const TPoint wall{900, 300};
+    std::vector<double> before;
+    for (const TPoint p : glow)
+        before.push_back(light(p));
+    const double wallBefore = light(wall);
+    ClickScene("objects_group", "magnifier_l1");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SettledOn("GS_Magnifier"));
+    ASSERT_TRUE(shine()) << "the shine went before the glass came";
+    Run->MoveTo(TPoint{120, 300});
+    Run->Frames(5);
+    double ratio = 0;
+    for (std::size_t k = 0; k < glow.size(); ++k)
+        ratio += light(glow[k]) / std::max(before[k], 1.0);
+    ratio /= glow.size();
+    const double wallRatio = light(wall) / wallBefore;
+    EXPECT_LT(ratio, wallRatio * 1.3) << "the shine keeps " << ratio << " of its light, the room " << wallRatio;
+}
+
 }  // namespace
