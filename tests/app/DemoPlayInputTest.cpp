@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "effects/particles/ParticleSystem.h"
@@ -675,6 +676,97 @@ TEST_F(DemoPlayInput, TheDollsDialogAndTheCountAgree)
         Run->Frames(2);
         EXPECT_EQ(VarToStr(count->GetPropertyValue("text")), "0");
         EXPECT_EQ(HiddenGlyph(*Run, count), "");
+    }
+}
+
+// The amulet's disabled look, drawn as a box on the panel line, takes a press on its label without a
+// mistake, and its label is true: "No doll" where the level hides none, and once the doll is taken
+// it says so, until the next start of a level says "No doll" again. The doll's dialog shows the doll.
+TEST_F(DemoPlayInput, TheAmuletsLabelIsTrueAndAPressOnItIsNoMistake)
+{
+    const auto label = [&] { return Play()->GetWidget("ui_group/button_amulet/image_disabled/text"); };
+    // Presses across the label where the frame shows it (its ink's left end, middle and right end) cost
+    // no mistake.
+    const auto pressLabel = [&] {
+        const auto play = Play();
+        const std::int32_t mistakes = play->GetWrongClicks();
+        const TPoint middle = SceneShownPoint(Run->Engine(), label());
+        ASSERT_GE(middle.X, 0) << "the label is not drawn";
+        const TRect ink = SceneInkBox(Run->Engine(), label());
+        for (const TPoint at : {TPoint{ink.Left + 1, middle.Y}, middle, TPoint{ink.Right - 2, middle.Y}}) {
+            Run->QueueClick(at);
+            ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 10));
+            Run->Frames(3);
+            EXPECT_EQ(play->GetWrongClicks(), mistakes) << "a press on the label at " << at.X << "," << at.Y;
+            EXPECT_FALSE(play->GetMissPending());
+        }
+    };
+    for (const auto& [language, none, taken] :
+         {std::tuple{"en", "No doll", "Doll taken"}, std::tuple{"de", "Nichts da", "Genommen"}}) {
+        SCOPED_TRACE(language);
+        // A level of identical pairs hides no doll.
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab(std::string("Label") + language);
+        if (HasFatalFailure())
+            return;
+        StartTaskOfType(tt_FindIdenticalObjects);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(label());
+        EXPECT_EQ(ML_ExpandString(VarToStr(label()->GetPropertyValue("text"))), none);
+        EXPECT_EQ(HiddenGlyph(*Run, label()), "");
+        pressLabel();
+        if (HasFatalFailure())
+            return;
+        // What takes the presses there draws nothing of its own.
+        const TRect button{440, 620, 584, 690};
+        for (const char* half : {"left_part/objects_group/hud_backing", "right_part/objects_group/hud_backing"}) {
+            const IWidgetPtr backing = Play()->GetWidget(half);
+            ASSERT_TRUE(backing) << half;
+            EXPECT_FALSE(DrawsInBox(*Run, backing, button)) << half;
+        }
+
+        // The garden's doll taken: its dialog shows it, the amulet's label says it was taken, and a press
+        // on the label is no mistake either.
+        StartGardenIn(language, std::string("Taken") + language);
+        if (HasFatalFailure())
+            return;
+        const auto play = Play();
+        FindHiddenObjectsByClicks();
+        if (HasFatalFailure())
+            return;
+        const IWidgetPtr doll = play->GetVoodooWidget();
+        ASSERT_TRUE(doll);
+        Run->ClickWidget("ui_group/button_amulet");
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->IsVoodooMode(); }, 50));
+        Run->MoveTo(WidgetScreenCentre(doll));
+        ASSERT_TRUE(Run->FramesUntil([&] { return doll->GetTransparentLevel() > 200; }, 100));
+        ClickObject(doll);
+        if (HasFatalFailure())
+            return;
+        const auto dialog = [&] { return Run->Widget("GS_Game", "animation_group/voodoo_dialog"); };
+        ASSERT_TRUE(Run->FramesUntil([&] { return dialog() != nullptr; }, 50));
+        Run->Frames(10);
+        ASSERT_TRUE(dialog());
+        EXPECT_EQ(SceneDrawnShare(*Run, dialog()->GetWidget("doll"), "the doll in its dialog", 0.9), "");
+        EXPECT_TRUE(play->GetWidget("ui_group/button_amulet")->GetVisible());
+        EXPECT_EQ(ML_ExpandString(VarToStr(label()->GetPropertyValue("text"))), taken);
+        EXPECT_EQ(HiddenGlyph(*Run, label()), "");
+        pressLabel();
+        if (HasFatalFailure())
+            return;
+        Run->ClickWidget("animation_group/voodoo_dialog");
+        ASSERT_TRUE(Run->FramesUntil([&] { return !dialog(); }, 50));
+
+        // The level started again: its start says "No doll" again.
+        Run->Key(KEY_Escape);
+        ASSERT_TRUE(SettledOn("GS_GameMenu"));
+        Run->ClickWidget("button_restart");
+        ASSERT_TRUE(SettledOn("GS_QueryRestart"));
+        Run->ClickWidget("button_yes");
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && LevelRuns(); }, 600));
+        EXPECT_EQ(ML_ExpandString(VarToStr(label()->GetPropertyValue("text"))), none);
     }
 }
 

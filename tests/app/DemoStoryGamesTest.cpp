@@ -1545,4 +1545,124 @@ TEST_F(DemoStoryGames, TheGallerysPointsAndEndLineAreTrue)
     }
 }
 
+
+// The room's idle shine, glowing on a drawer when the spectacles are pressed, is dimmed under the
+// magnifying glass as the room round it is: the paused level's veil lies over its sparkles too.
+TEST_F(DemoStoryGames, AShineUnderTheMagnifyingGlassIsDimmedAsTheRoomIs)
+{
+    StartRoom("games_room_d");
+    if (HasFatalFailure())
+        return;
+    const auto shine = [&] { return Run->Widget("GS_Game", "animation_group/shine_effect"); };
+    Run->MoveTo(TPoint{500, 300});
+    // On a drawer beside the glass's frame.
+    const auto aside = [&] {
+        const IWidgetPtr on = Play()->GetLastShineObject();
+        return shine() && !shine()->GetDead() && on &&
+               (on->GetName() == "drawer_gear_l1" || on->GetName() == "drawer_graph_l1");
+    };
+    ASSERT_TRUE(Run->FramesUntil(aside, 20000)) << "no shine on the outer drawers";
+    // Its glow full.
+    Run->Frames(32);
+    ASSERT_TRUE(shine());
+    // Its points beside the glass's frame.
+    const IWidgetPtr rim = Run->Widget("GS_Magnifier", "rim");
+    ASSERT_TRUE(rim);
+    const TRect glass{std::int32_t(rim->GetAnchorLeft()), std::int32_t(rim->GetAnchorTop()),
+                      std::int32_t(rim->GetAnchorLeft() + rim->GetWidth()),
+                      std::int32_t(rim->GetAnchorTop() + rim->GetHeight())};
+    std::vector<TPoint> glow;
+    for (const TPoint p : SceneInkPoints(Run->Engine(), shine()))
+        if (p.X % 3 == 0 && p.Y % 3 == 0 && p.Y < 672 &&
+            (p.X < glass.Left - 2 || p.X > glass.Right + 2 || p.Y < glass.Top - 2 || p.Y > glass.Bottom + 2))
+            glow.push_back(p);
+    ASSERT_GT(glow.size(), 20u) << "the shine is not drawn";
+    const auto light = [&](TPoint p) {
+        const TRGBQuad q = Run->Pixel(p.X, p.Y);
+        return double(q.rgbRed) + q.rgbGreen + q.rgbBlue;
+    };
+    const TPoint wall{900, 300};
+    std::vector<double> before;
+    for (const TPoint p : glow)
+        before.push_back(light(p));
+    const double wallBefore = light(wall);
+    ClickScene("objects_group", "magnifier_l1");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SettledOn("GS_Magnifier"));
+    ASSERT_TRUE(shine()) << "the shine went before the glass came";
+    Run->MoveTo(TPoint{120, 300});
+    Run->Frames(5);
+    double ratio = 0;
+    for (std::size_t k = 0; k < glow.size(); ++k)
+        ratio += light(glow[k]) / std::max(before[k], 1.0);
+    ratio /= glow.size();
+    const double wallRatio = light(wall) / wallBefore;
+    EXPECT_LT(ratio, wallRatio * 1.3) << "the shine keeps " << ratio << " of its light, the room " << wallRatio;
+}
+
+// The first widget of that name under the widget, depth first.
+IWidgetPtr StoryWidgetNamed(const IWidgetPtr& widget, const std::string& name)
+{
+    if (!widget)
+        return nullptr;
+    if (widget->GetName() == name)
+        return widget;
+    const IWidgetCollectionPtr children = widget->GetWidgets();
+    for (int i = 0; children && i < children->GetCount(); ++i)
+        if (IWidgetPtr found = StoryWidgetNamed(children->GetItemsI(i), name))
+            return found;
+    return nullptr;
+}
+
+// A thing found in a games room's view names itself on the view's shaded panel, where it stands: the
+// quill, the longest name, pressed at its right-most point, keeps its rising name inside the panel, in
+// both languages.
+TEST_F(DemoStoryGames, AFoundThingsNameStaysOnItsViewsPanel)
+{
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        ASSERT_NO_FATAL_FAILURE(OpenPyramid());
+        ClickScene("approaches_group/view_pyramid", "spare_case_l1");
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(Run->FramesUntil([&] { return !ThingAt("pyramid", "quill").empty(); }, 200));
+        const IWidgetPtr view = Run->Widget("GS_Game", "approaches_group/view_pyramid");
+        const IWidgetPtr quill = view->GetWidget(ThingAt("pyramid", "quill"));
+        ASSERT_TRUE(quill);
+        Run->Frames(30);
+        TPoint right{-1, -1};
+        for (const TPoint p : SceneInkPoints(Run->Engine(), quill))
+            if (p.X > right.X && view->GetWidgetByPos(SceneClickOwnerPoint(view, p)) == quill &&
+                SceneClickOpaqueAt(quill, p))
+                right = p;
+        ASSERT_GE(right.X, 0);
+        Run->QueueClick(right);
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->InputDone(); }, 10));
+        // The panel of the view's picture: 24 px in from its left and top, 232 x 472.
+        const TPoint at = WidgetScreenCentre(view);
+        const std::int32_t left = at.X - view->GetWidth() / 2 + 24, top = at.Y - view->GetHeight() / 2 + 24;
+        const TRect panel{left, top, left + 232, top + 472};
+        int seen = 0;
+        for (int frame = 0; frame < 200; ++frame) {
+            const IWidgetPtr name = StoryWidgetNamed(Run->Widget("GS_Game", "animation_group"), "bonus_picture");
+            if (!name && seen > 0)
+                break;
+            if (name && SceneShownShare(Run->Engine(), name) > 0.5) {
+                ++seen;
+                const TRect box = SceneInkBox(Run->Engine(), name);
+                EXPECT_TRUE(box.Left >= panel.Left && box.Right <= panel.Right && box.Top >= panel.Top &&
+                            box.Bottom <= panel.Bottom)
+                    << "the name at " << box.Left << "," << box.Top << "-" << box.Right << "," << box.Bottom
+                    << " leaves the panel " << panel.Left << "," << panel.Top << "-" << panel.Right << ","
+                    << panel.Bottom;
+            }
+            Run->Frame();
+        }
+        EXPECT_GT(seen, 0) << "the found quill's name is not drawn";
+    }
+}
+
 }  // namespace

@@ -60,6 +60,18 @@ protected:
             << "\"start_minigame\" shows and starts the page's game";
         EXPECT_TRUE(Run->Widget("GS_Diary", "page_voodoo/button_skip_finale")->GetVisible());
     }
+    // Once the game is won, the page no longer draws its skip button: its box shows the bare page
+    // before the comics come.
+    void ExpectTheSkipButtonGone()
+    {
+        const IWidgetPtr skip = Run->Widget("GS_Diary", "page_voodoo/button_skip_finale");
+        ASSERT_TRUE(skip);
+        ASSERT_TRUE(Run->FramesUntil([&] { return Game()->GetPropertyValue("win").AsBoolean(); }, 10));
+        Run->MoveTo(TPoint{400, 300});
+        EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() != "GS_Diary" || FrameInk(*Run, skip) == 0; }, 20));
+        EXPECT_EQ(Run->Top(), "GS_Diary");
+        EXPECT_EQ(FrameInk(*Run, skip), 0) << "the skip button is drawn after the win";
+    }
     // The game's end: "win" true, "need_skip" false, its "win" child; then "GS_Comics_final" over the
     // diary, whose close ends the story at the main menu.
     void ExpectTheStoryEnds()
@@ -121,6 +133,8 @@ TEST_F(DemoVoodooFinale, TheWonFinaleShowsTheFinalComicsAndEndsTheStoryAtTheMain
         Run->ClickWidget("page_voodoo/minigame_voodoo/" + pair.front());
         Run->Frames(5);
         EXPECT_EQ(game->Rules().GroupCount(), before - 1) << pair.front();
+        if (game->Rules().GroupCount() == 0)
+            ExpectTheSkipButtonGone();
         for (std::size_t k = 0; k < pair.size(); ++k)
             EXPECT_TRUE(Run->FramesUntil(
                 [&] { return FrameInk(*Run, game->GetWidget(pair[k])) * 10 < drawn[k]; }, 100))
@@ -138,6 +152,7 @@ TEST_F(DemoVoodooFinale, ThePagesSkipButtonEndsTheStoryTheSameWay)
     if (IsSkipped())
         return;
     Run->ClickWidget("page_voodoo/button_skip_finale");
+    ExpectTheSkipButtonGone();
     ASSERT_NO_FATAL_FAILURE(ExpectTheStoryEnds());
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }

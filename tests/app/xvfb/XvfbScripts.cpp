@@ -46,6 +46,10 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"playthrough", "the whole story played to its end (not in CI)", &LookPlaythrough},
         {"passages", "the diary's Back and the final comic's way to the main menu, every frame shot (not in CI)", &LookPassages},
         {"playthrough_games", "the games rooms played by the story driver (not in CI)", &LookPlaythroughGames},
+        {"hud_doll", "the garden's doll taken: its dialog and the amulet's label (not in CI)", &LookHudDoll},
+        {"hud_attic", "the attic's amulet label, pressed without a mistake (not in CI)", &LookHudAttic},
+        {"hud_quill", "the quill found on the pyramid's view, its name on the view's panel (not in CI)", &LookHudQuill},
+        {"hud_shine", "a drawer's shine under the magnifying glass (not in CI)", &LookHudShine},
     };
     return scripts;
 }

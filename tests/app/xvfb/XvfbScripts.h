@@ -114,3 +114,11 @@ void LookPlaythrough(TXvfbRun& run);
 // The runner's player's story moved on to the games case, its four rooms played by the story
 // driver; screenshots playthrough_games_<n>_<what> at every change of screen and mini-game's end.
 void LookPlaythroughGames(TXvfbRun& run);
+
+// The play screen's HUD and what it dims: the garden's doll taken (hud_doll_dialog, hud_doll_taken), the
+// attic's amulet label pressed (hud_attic_no_doll), the quill's name on the pyramid's view
+// (hud_quill_name), a drawer's shine under the magnifying glass (hud_shine_room, hud_shine_magnifier).
+void LookHudDoll(TXvfbRun& run);
+void LookHudAttic(TXvfbRun& run);
+void LookHudQuill(TXvfbRun& run);
+void LookHudShine(TXvfbRun& run);
