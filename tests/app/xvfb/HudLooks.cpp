@@ -6,15 +6,9 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoHarness.h"
 #include "tests/app/PlayStart.h"
-#include "tests/app/SceneClicks.h"
 #include "tests/app/xvfb/XvfbScripts.h"
 
 namespace {
-
-std::shared_ptr<TVelmora2GameScreenGame> HudLookPlay(TXvfbRun& run)
-{
-    return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
-}
 
 // The task started from the diary over the main menu, past its start animation and its quest text.
 bool HudLookStart(TXvfbRun& run, const std::string& task)
@@ -22,39 +16,7 @@ bool HudLookStart(TXvfbRun& run, const std::string& task)
     if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200), "no main menu"))
         return false;
     run.Frames(30);
-    run.ClickWidget("button_start");
-    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Diary"; }, 200), "no diary"))
-        return false;
-    run.Frames(30);
-    if (!run.Check(PlayStartFromDiary(run, task), "the level of " + task + " did not start") ||
-        !run.Check(run.FramesUntil([&] {
-                       const auto play = HudLookPlay(run);
-                       return play && !play->GetPaused() && !run.Widget("GS_Game", "animation_group/start_level_anim");
-                   }, 1500),
-                   "the level of " + task + " did not start"))
-        return false;
-    run.Frames(20);
-    const auto quest = [&] {
-        const IWidgetPtr text = run.Widget("GS_Game", "animation_group/task_quest");
-        return text && !text->GetDead();
-    };
-    if (quest())
-        run.Click(TPoint{512, 200});
-    run.FramesUntil([&] { return !quest(); }, 400);
-    run.Frames(5);
-    return true;
-}
-
-// A click where the widget of the group is opaque.
-bool HudLookClick(TXvfbRun& run, const std::string& group, const std::string& name)
-{
-    const IWidgetPtr owner = run.Widget("GS_Game", group);
-    const IWidgetPtr widget = owner ? owner->GetWidget(name) : nullptr;
-    const TPoint at = widget ? SceneClickPoint(owner, widget, 600) : TPoint{-1, -1};
-    if (!run.Check(at.X >= 0, "no point to click on " + name))
-        return false;
-    run.Click(at);
-    return true;
+    return LooksStartFromDiary(run, task);
 }
 
 }  // namespace
@@ -64,7 +26,7 @@ void LookHudDoll(TXvfbRun& run)
     run.SetScript("hud_doll");
     if (!HudLookStart(run, "garden_shapes"))
         return;
-    const auto play = HudLookPlay(run);
+    const auto play = PlayStartScreen(run);
     const IWidgetPtr doll = play->GetVoodooWidget();
     if (!run.Check(doll != nullptr, "no doll in the garden"))
         return;
@@ -92,7 +54,7 @@ void LookHudAttic(TXvfbRun& run)
     run.MoveTo(TPoint{700, 300});
     run.Frames(20);
     run.Screenshot("hud_attic_no_doll");
-    const auto play = HudLookPlay(run);
+    const auto play = PlayStartScreen(run);
     for (const TPoint at : {TPoint{480, 655}, TPoint{512, 655}, TPoint{545, 655}}) {
         run.Click(at);
         run.Frames(10);
@@ -103,14 +65,14 @@ void LookHudAttic(TXvfbRun& run)
 void LookHudQuill(TXvfbRun& run)
 {
     run.SetScript("hud_quill");
-    if (!HudLookStart(run, "games_room_b") || !HudLookClick(run, "objects_group", "drawer_pyramid_l1"))
+    if (!HudLookStart(run, "games_room_b") || !LooksClickIn(run, "objects_group", "drawer_pyramid_l1"))
         return;
     run.Frames(40);
     const auto quest = [&] { return run.Widget("GS_Game", "animation_group/task_quest") != nullptr; };
     if (quest())
         run.Click(TPoint{512, 200});
     run.FramesUntil([&] { return !quest(); }, 400);
-    if (!HudLookClick(run, "approaches_group/view_pyramid", "spare_case_l1"))
+    if (!LooksClickIn(run, "approaches_group/view_pyramid", "spare_case_l1"))
         return;
     run.Frames(40);
     const IWidgetPtr view = run.Widget("GS_Game", "approaches_group/view_pyramid");
@@ -119,7 +81,7 @@ void LookHudQuill(TXvfbRun& run)
         if (view && view->GetWidget(place) && view->GetWidget(place)->GetVisible())
             quill = place;
     if (!run.Check(!quill.empty(), "the quill did not show") ||
-        !HudLookClick(run, "approaches_group/view_pyramid", quill))
+        !LooksClickIn(run, "approaches_group/view_pyramid", quill))
         return;
     run.Frames(20);
     run.Screenshot("hud_quill_name");
@@ -130,7 +92,7 @@ void LookHudShine(TXvfbRun& run)
     run.SetScript("hud_shine");
     if (!HudLookStart(run, "games_room_d"))
         return;
-    const auto play = HudLookPlay(run);
+    const auto play = PlayStartScreen(run);
     run.MoveTo(TPoint{500, 300});
     const auto aside = [&] {
         const IWidgetPtr shine = run.Widget("GS_Game", "animation_group/shine_effect");
@@ -142,7 +104,7 @@ void LookHudShine(TXvfbRun& run)
         return;
     run.Frames(30);
     run.Screenshot("hud_shine_room");
-    if (!HudLookClick(run, "objects_group", "magnifier_l1") ||
+    if (!LooksClickIn(run, "objects_group", "magnifier_l1") ||
         !run.Check(run.FramesUntil([&] { return run.Top() == "GS_Magnifier"; }, 200), "no magnifying glass"))
         return;
     run.Frames(30);

@@ -16,13 +16,38 @@
 
 namespace {
 
-std::shared_ptr<TVelmora2GameScreenGame> StoryLookPlay(TXvfbRun& run)
+// From the main menu, the diary opened and the task started from it as the story starts one; true
+// once its level runs past its start.
+bool StoryLookStart(TXvfbRun& run, const std::string& task)
 {
-    return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
+    if (!run.Check(run.Top() == "GS_Main", "not on the main menu"))
+        return false;
+    return LooksStartFromDiary(run, task);
 }
 
-// The quest text, while one is shown, ended by a click on it.
-void StoryLookDismissQuest(TXvfbRun& run)
+// The drawer of that game clicked; true once its view is open, its start text ended.
+bool StoryLookOpenView(TXvfbRun& run, const std::string& game)
+{
+    if (!LooksClickIn(run, "objects_group", "drawer_" + game + "_l1") ||
+        !run.Check(run.FramesUntil([&] { return PlayStartScreen(run)->GetCurrentApproachWidget() != nullptr; }, 200),
+                   "the view of " + game + " did not open"))
+        return false;
+    run.Frames(40);
+    LooksDismissQuest(run);
+    return true;
+}
+
+// The open view closed by a click below it.
+void StoryLookCloseView(TXvfbRun& run)
+{
+    run.Click(TPoint{512, 585});
+    run.FramesUntil([&] { return PlayStartScreen(run)->GetCurrentApproachWidget() == nullptr; }, 200);
+    run.Frames(20);
+}
+
+}  // namespace
+
+void LooksDismissQuest(TXvfbRun& run)
 {
     const auto shown = [&] {
         const IWidgetPtr quest = run.Widget("GS_Game", "animation_group/task_quest");
@@ -34,61 +59,34 @@ void StoryLookDismissQuest(TXvfbRun& run)
     run.Frames(5);
 }
 
-// From the main menu, the diary opened and the task started from it as the story starts one; true
-// once its level runs past its start.
-bool StoryLookStart(TXvfbRun& run, const std::string& task)
+bool LooksStartFromDiary(TXvfbRun& run, const std::string& task)
 {
-    if (!run.Check(run.Top() == "GS_Main", "not on the main menu"))
-        return false;
     run.ClickWidget("button_start");
     if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Diary"; }, 200), "no diary"))
         return false;
     run.Frames(30);
     if (!run.Check(PlayStartFromDiary(run, task), "the level of " + task + " did not start") ||
         !run.Check(run.FramesUntil([&] {
-                       const auto play = StoryLookPlay(run);
+                       const auto play = PlayStartScreen(run);
                        return play && !play->GetPaused() && !run.Widget("GS_Game", "animation_group/start_level_anim");
                    }, 1500),
                    "the level of " + task + " did not start"))
         return false;
     run.Frames(20);
-    StoryLookDismissQuest(run);
+    LooksDismissQuest(run);
     return true;
 }
 
-// A click where the scene object's picture is opaque.
-bool StoryLookClickObject(TXvfbRun& run, const std::string& name)
+bool LooksClickIn(TXvfbRun& run, const std::string& group, const std::string& name)
 {
-    const IWidgetPtr objects = run.Widget("GS_Game", "objects_group");
-    const IWidgetPtr widget = objects ? objects->GetWidget(name) : nullptr;
-    const TPoint at = widget ? SceneClickPoint(objects, widget, 600) : TPoint{-1, -1};
+    const IWidgetPtr owner = run.Widget("GS_Game", group);
+    const IWidgetPtr widget = owner ? owner->GetWidget(name) : nullptr;
+    const TPoint at = widget ? SceneClickPoint(owner, widget, 600) : TPoint{-1, -1};
     if (!run.Check(at.X >= 0, "no point to click on " + name))
         return false;
     run.Click(at);
     return true;
 }
-
-// The drawer of that game clicked; true once its view is open, its start text ended.
-bool StoryLookOpenView(TXvfbRun& run, const std::string& game)
-{
-    if (!StoryLookClickObject(run, "drawer_" + game + "_l1") ||
-        !run.Check(run.FramesUntil([&] { return StoryLookPlay(run)->GetCurrentApproachWidget() != nullptr; }, 200),
-                   "the view of " + game + " did not open"))
-        return false;
-    run.Frames(40);
-    StoryLookDismissQuest(run);
-    return true;
-}
-
-// The open view closed by a click below it.
-void StoryLookCloseView(TXvfbRun& run)
-{
-    run.Click(TPoint{512, 585});
-    run.FramesUntil([&] { return StoryLookPlay(run)->GetCurrentApproachWidget() == nullptr; }, 200);
-    run.Frames(20);
-}
-
-}  // namespace
 
 void LookStoryGames(TXvfbRun& run)
 {
@@ -97,13 +95,13 @@ void LookStoryGames(TXvfbRun& run)
         return;
     run.Frames(30);
     // Room A's find-the-pairs: its view open and the skip button shown.
-    if (!StoryLookStart(run, "games_room_a") || !StoryLookClickObject(run, "drawer_compare_l1"))
+    if (!StoryLookStart(run, "games_room_a") || !LooksClickIn(run, "objects_group", "drawer_compare_l1"))
         return;
-    if (!run.Check(run.FramesUntil([&] { return StoryLookPlay(run)->GetCurrentApproachWidget() != nullptr; }, 200),
+    if (!run.Check(run.FramesUntil([&] { return PlayStartScreen(run)->GetCurrentApproachWidget() != nullptr; }, 200),
                    "the view did not open"))
         return;
     run.Frames(40);
-    StoryLookDismissQuest(run);
+    LooksDismissQuest(run);
     const IWidgetPtr skip = run.Widget("GS_Game", "ui_group/button_skip");
     run.Check(skip && skip->GetVisible(), "no skip button");
     run.Screenshot("story_games_view");
@@ -122,14 +120,14 @@ void LookStoryGames(TXvfbRun& run)
     // The board is dealt once the start text is gone, then fades in.
     run.Frames(40);
     run.Screenshot("story_games_match3");
-    run.Game()->Hide(StoryLookPlay(run), nullptr);
+    run.Game()->Hide(PlayStartScreen(run), nullptr);
     run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200);
     run.Frames(30);
     // Room B's pyramid: one target column.
     if (!StoryLookStart(run, "games_room_b") || !StoryLookOpenView(run, "pyramid"))
         return;
     run.Screenshot("story_games_pyramid");
-    run.Game()->Hide(StoryLookPlay(run), nullptr);
+    run.Game()->Hide(PlayStartScreen(run), nullptr);
     run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200);
     run.Frames(30);
     // Room C's gallery: the first move onto its board shows the crosshair alone.
@@ -142,11 +140,11 @@ void LookStoryGames(TXvfbRun& run)
     run.Check(!(cursor && cursor->GetWidget()) && crosshair && crosshair->GetVisible(),
               "the first move onto the gallery's board: no crosshair, or a pointer beside it");
     run.Screenshot("story_games_gallery_aim");
-    run.Game()->Hide(StoryLookPlay(run), nullptr);
+    run.Game()->Hide(PlayStartScreen(run), nullptr);
     run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200);
     run.Frames(30);
     // Room D's spectacles: the magnifying glass over the level.
-    if (!StoryLookStart(run, "games_room_d") || !StoryLookClickObject(run, "magnifier_l1"))
+    if (!StoryLookStart(run, "games_room_d") || !LooksClickIn(run, "objects_group", "magnifier_l1"))
         return;
     if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Magnifier"; }, 200), "no magnifying glass"))
         return;

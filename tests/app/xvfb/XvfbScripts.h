@@ -22,6 +22,15 @@ bool LooksSettled(TXvfbRun& run, const std::string& name);
 // The diary shown over the main menu for that player (made current, added when new), settled and given
 // a moment; false, with the check's line, when it does not settle.
 bool LooksDiaryShownFor(TXvfbRun& run, const std::string& player);
+// The quest text on the play screen, while one is shown, ended by a click on it.
+void LooksDismissQuest(TXvfbRun& run);
+// From the main menu, the diary opened by its start button and the task started from it as the story
+// starts one, then its quest text ended; false, with the check's line, unless its level runs past its
+// start.
+bool LooksStartFromDiary(TXvfbRun& run, const std::string& task);
+// A click on the play screen where the named widget of the group is opaque; false, with the check's
+// line, where it is opaque nowhere.
+bool LooksClickIn(TXvfbRun& run, const std::string& group, const std::string& name);
 
 // The mini-game bench: each game played to its win (or a few moves where only skip ends it), then
 // restarted and skipped; screenshots <game>_start and <game>_won.
