@@ -273,6 +273,15 @@ public:
         data->Init(profiles->GetItems(TVariant("Ann")));
         return data;
     }
+    // The game's participants: "ann", a client, and "bob", a candidate on her page.
+    void PublishAnnAndBob()
+    {
+        auto people = TAbstractObject::Create<TParticipantCollection>();
+        people->Load(XMLStorage::CreateStorageFromUTF8(R"(<participants>
+      <participant name="ann" type="client" slot="page1/client"/><participant name="bob" slot="page1/candidate1"/>
+    </participants>)"));
+        Game->SetParam("participants", TVariant(IInterfacePtr(people)));
+    }
     // Marks the map's current task completed and lets its level come back won.
     void WinCurrent(const IParamCollectionPtr& params = nullptr)
     {
@@ -597,11 +606,7 @@ TEST_F(SelectTaskMap, AStageWhoseClientWaitsForHerMatchHandsThePlayerToTheDiary)
         <tasks><task name="t1"/><task name="t2"/></tasks></stage>
       <stage name="s2"><tasks><task name="t3"/></tasks></stage>
     </stages></case></scenario>)");
-    auto people = TAbstractObject::Create<TParticipantCollection>();
-    people->Load(XMLStorage::CreateStorageFromUTF8(R"(<participants>
-      <participant name="ann" type="client" slot="page1/client"/><participant name="bob" slot="page1/candidate1"/>
-    </participants>)"));
-    Game->SetParam("participants", TVariant(IInterfacePtr(people)));
+    PublishAnnAndBob();
     const auto handedToDiary = [&] {
         EXPECT_EQ(Stack(), "GS_Main");
         ASSERT_FALSE(Main()->Returns.empty());
@@ -645,11 +650,7 @@ TEST_F(SelectTaskMap, ALevelNameUsedAgainLaterStillHandsTheFirstStagesClientToTh
       <stage name="s1"><tasks><task name="t1"/><task name="t2"/></tasks></stage>
       <stage name="s2"><tasks><task name="t1"/></tasks></stage>
     </stages></case></scenario>)");
-    auto people = TAbstractObject::Create<TParticipantCollection>();
-    people->Load(XMLStorage::CreateStorageFromUTF8(R"(<participants>
-      <participant name="ann" type="client" slot="page1/client"/><participant name="bob" slot="page1/candidate1"/>
-    </participants>)"));
-    Game->SetParam("participants", TVariant(IInterfacePtr(people)));
+    PublishAnnAndBob();
     ShowMap();
     WinCurrent();
     WinCurrent();
