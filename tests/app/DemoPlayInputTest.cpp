@@ -51,6 +51,16 @@ protected:
         StartTask("garden_shapes");
     }
 
+    // The garden started as `StartGardenIn` starts it and every hidden object found by clicks: the doll
+    // is left.
+    void StartGardenFoundAllButTheDoll(const std::string& language, const std::string& player)
+    {
+        StartGardenIn(language, player);
+        if (HasFatalFailure())
+            return;
+        FindHiddenObjectsByClicks();
+    }
+
     // The lab opened by a new player of that name and the story's task started from it.
     void OpenLabAndStart(const std::string& player, const std::string& task)
     {
@@ -70,6 +80,23 @@ protected:
         ClickObject(drawer);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Run->FramesUntil([&] { return play->GetCurrentApproachWidget() == view; }, 100));
+    }
+
+    // The amulet pressed, the cursor brought to the doll until it shows and the doll clicked: its
+    // dialog is shown.
+    void OpenDollsDialog()
+    {
+        const auto play = Play();
+        const IWidgetPtr doll = play->GetVoodooWidget();
+        ASSERT_TRUE(doll);
+        Run->ClickWidget("ui_group/button_amulet");
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->IsVoodooMode(); }, 50));
+        Run->MoveTo(WidgetScreenCentre(doll));
+        ASSERT_TRUE(Run->FramesUntil([&] { return doll->GetTransparentLevel() > 200; }, 100));
+        ClickObject(doll);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(
+            Run->FramesUntil([&] { return Run->Widget("GS_Game", "animation_group/voodoo_dialog") != nullptr; }, 50));
     }
 };
 
@@ -150,13 +177,10 @@ TEST_F(DemoPlayInput, TheGardensDollIsShownAsWhatIsLeftAndTheAmuletsTextsShowWho
 {
     for (const std::string language : {"en", "de"}) {
         SCOPED_TRACE(language);
-        StartGardenIn(language, "Amulet" + language);
+        StartGardenFoundAllButTheDoll(language, "Amulet" + language);
         if (HasFatalFailure())
             return;
         const auto play = Play();
-        FindHiddenObjectsByClicks();
-        if (HasFatalFailure())
-            return;
         EXPECT_EQ(play->GetLevelManager()->GetCurentFocusObjCount(), 1);
         EXPECT_EQ(VarToStr(play->GetWidget("ui_group/ui_objects_count_text")->GetPropertyValue("text")), "1");
         // The sign round the amulet is drawn.
@@ -269,20 +293,6 @@ int DrawnPanelPlaces(TDemoRun& run)
     });
 }
 
-// The first widget of that name under the widget, depth first.
-IWidgetPtr FindWidgetNamed(const IWidgetPtr& widget, const std::string& name)
-{
-    if (!widget)
-        return nullptr;
-    if (widget->GetName() == name)
-        return widget;
-    const IWidgetCollectionPtr children = widget->GetWidgets();
-    for (int i = 0; children && i < children->GetCount(); ++i)
-        if (IWidgetPtr found = FindWidgetNamed(children->GetItemsI(i), name))
-            return found;
-    return nullptr;
-}
-
 bool Overlap(const TRect& a, const TRect& b)
 {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
@@ -359,7 +369,7 @@ TEST_F(DemoPlayInput, TheFoundDollsNameRisesClearOfItsDialog)
             // lags its move by one update).
             double shown = -1;
             for (int frame = 0; frame < 300; ++frame) {
-                const IWidgetPtr name = FindWidgetNamed(Run->Widget("GS_Game", "animation_group"), "bonus_picture");
+                const IWidgetPtr name = SceneWidgetNamed(Run->Widget("GS_Game", "animation_group"), "bonus_picture");
                 if (!name)
                     break;
                 const TRect box = SceneInkBox(Run->Engine(), name);
@@ -654,17 +664,10 @@ TEST_F(DemoPlayInput, TheDollsDialogAndTheCountAgree)
         if (HasFatalFailure())
             return;
         Run->Frames(60);
-        const IWidgetPtr doll = play->GetVoodooWidget();
-        ASSERT_TRUE(doll);
-        Run->ClickWidget("ui_group/button_amulet");
-        ASSERT_TRUE(Run->FramesUntil([&] { return play->IsVoodooMode(); }, 50));
-        Run->MoveTo(WidgetScreenCentre(doll));
-        ASSERT_TRUE(Run->FramesUntil([&] { return doll->GetTransparentLevel() > 200; }, 100));
-        ClickObject(doll);
+        OpenDollsDialog();
         if (HasFatalFailure())
             return;
         const auto dialog = [&] { return Run->Widget("GS_Game", "animation_group/voodoo_dialog"); };
-        ASSERT_TRUE(Run->FramesUntil([&] { return dialog() != nullptr; }, 50));
         Run->Frames(20);
         ASSERT_TRUE(dialog());
         EXPECT_EQ(ML_ExpandString(VarToStr(dialog()->GetWidget("caption")->GetPropertyValue("text"))), asks);
@@ -729,24 +732,14 @@ TEST_F(DemoPlayInput, TheAmuletsLabelIsTrueAndAPressOnItIsNoMistake)
 
         // The garden's doll taken: its dialog shows it, the amulet's label says it was taken, and a press
         // on the label is no mistake either.
-        StartGardenIn(language, std::string("Taken") + language);
+        StartGardenFoundAllButTheDoll(language, std::string("Taken") + language);
         if (HasFatalFailure())
             return;
         const auto play = Play();
-        FindHiddenObjectsByClicks();
-        if (HasFatalFailure())
-            return;
-        const IWidgetPtr doll = play->GetVoodooWidget();
-        ASSERT_TRUE(doll);
-        Run->ClickWidget("ui_group/button_amulet");
-        ASSERT_TRUE(Run->FramesUntil([&] { return play->IsVoodooMode(); }, 50));
-        Run->MoveTo(WidgetScreenCentre(doll));
-        ASSERT_TRUE(Run->FramesUntil([&] { return doll->GetTransparentLevel() > 200; }, 100));
-        ClickObject(doll);
+        OpenDollsDialog();
         if (HasFatalFailure())
             return;
         const auto dialog = [&] { return Run->Widget("GS_Game", "animation_group/voodoo_dialog"); };
-        ASSERT_TRUE(Run->FramesUntil([&] { return dialog() != nullptr; }, 50));
         Run->Frames(10);
         ASSERT_TRUE(dialog());
         EXPECT_EQ(SceneDrawnShare(*Run, dialog()->GetWidget("doll"), "the doll in its dialog", 0.9), "");

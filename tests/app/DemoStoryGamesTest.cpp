@@ -1601,20 +1601,6 @@ TEST_F(DemoStoryGames, AShineUnderTheMagnifyingGlassIsDimmedAsTheRoomIs)
     EXPECT_LT(ratio, wallRatio * 1.3) << "the shine keeps " << ratio << " of its light, the room " << wallRatio;
 }
 
-// The first widget of that name under the widget, depth first.
-IWidgetPtr StoryWidgetNamed(const IWidgetPtr& widget, const std::string& name)
-{
-    if (!widget)
-        return nullptr;
-    if (widget->GetName() == name)
-        return widget;
-    const IWidgetCollectionPtr children = widget->GetWidgets();
-    for (int i = 0; children && i < children->GetCount(); ++i)
-        if (IWidgetPtr found = StoryWidgetNamed(children->GetItemsI(i), name))
-            return found;
-    return nullptr;
-}
-
 // A thing found in a games room's view names itself on the view's shaded panel, where it stands: the
 // quill, the longest name, pressed at its right-most point, keeps its rising name inside the panel, in
 // both languages.
@@ -1647,7 +1633,7 @@ TEST_F(DemoStoryGames, AFoundThingsNameStaysOnItsViewsPanel)
         const TRect panel{left, top, left + 232, top + 472};
         int seen = 0;
         for (int frame = 0; frame < 200; ++frame) {
-            const IWidgetPtr name = StoryWidgetNamed(Run->Widget("GS_Game", "animation_group"), "bonus_picture");
+            const IWidgetPtr name = SceneWidgetNamed(Run->Widget("GS_Game", "animation_group"), "bonus_picture");
             if (!name && seen > 0)
                 break;
             if (name && SceneShownShare(Run->Engine(), name) > 0.5) {

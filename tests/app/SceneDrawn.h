@@ -194,3 +194,17 @@ inline TPoint SceneShownPoint(const std::shared_ptr<TEngine>& engine, const IWid
             }
     return TPoint{-1, -1};
 }
+
+// The first widget of that name under the widget, depth first; empty when there is none.
+inline IWidgetPtr SceneWidgetNamed(const IWidgetPtr& widget, const std::string& name)
+{
+    if (!widget)
+        return nullptr;
+    if (widget->GetName() == name)
+        return widget;
+    const IWidgetCollectionPtr children = widget->GetWidgets();
+    for (int i = 0; children && i < children->GetCount(); ++i)
+        if (IWidgetPtr found = SceneWidgetNamed(children->GetItemsI(i), name))
+            return found;
+    return nullptr;
+}
