@@ -573,6 +573,67 @@ std::string LabelInkFault(const TDemoRun& run, const ITextWidgetPtr& label)
     return "its last character shows no ink in the frame";
 }
 
+// What the presented frame shows of a shown text above or below its box: ink the text draws in the
+// strips a box high over and under it (read with the text shown, hidden and shown again, so that what
+// moves on its own counts for nothing), or lines laid out past the box's top or bottom. A box lower
+// than a line of its font holds that one line: the box counts as reaching over its first line's cells.
+std::string LabelBandFault(TDemoRun& run, const ITextWidgetPtr& label)
+{
+    const IWidgetPtr widget = Supports<IWidget>(label);
+    const IWidgetOwnerPtr holder = label->GetOwner();
+    TRect glyphs{};
+    label->GetSymbolsBoundRect(glyphs);
+    if (!widget || !holder || glyphs.Right <= glyphs.Left || label->GetTransparentLevel() < 255)
+        return {};
+    const std::u16string text = label->GetPropertyValue("text").AsWideString();
+    TRect first{};
+    for (std::size_t i = 0; i < text.size() && first.Bottom <= first.Top; ++i)
+        if (IsLabelBreak(text[i]) || !label->GetSymbolPos(std::int32_t(i + 1), first))
+            first = TRect{};
+    const std::int32_t left = RoundHalfEven32(widget->GetLeft()), right = left + widget->GetWidth();
+    std::int32_t top = RoundHalfEven32(widget->GetTop()), bottom = top + widget->GetHeight();
+    if (first.Bottom > first.Top) {
+        top = std::min(top, first.Top);
+        bottom = std::max(bottom, first.Bottom);
+    }
+    const TPoint origin = holder->ScreenToWidgetOwner(TPoint{0, 0});
+    const std::int32_t x0 = std::max(0, left - origin.X), x1 = std::min(1024, right - origin.X);
+    const std::int32_t high = widget->GetHeight();
+    const std::vector<std::pair<const char*, std::pair<std::int32_t, std::int32_t>>> strips{
+        {"above", {std::max(0, top - origin.Y - high), std::max(0, top - origin.Y)}},
+        {"below", {std::min(768, bottom - origin.Y), std::min(768, bottom - origin.Y + high)}}};
+    std::vector<std::vector<TRGBQuad>> frames(3);
+    for (int f = 0; f < 3; ++f) {
+        widget->SetVisible(f != 1);
+        run.Frames(1);
+        for (const auto& [side, rows] : strips)
+            for (std::int32_t y = rows.first; y < rows.second; ++y)
+                for (std::int32_t x = x0; x < x1; ++x)
+                    frames[f].push_back(run.Pixel(x, y));
+    }
+    widget->SetVisible(true);
+    std::size_t at = 0;
+    for (const auto& [side, rows] : strips) {
+        int ink = 0;
+        for (std::int32_t y = rows.first; y < rows.second; ++y)
+            for (std::int32_t x = x0; x < x1; ++x, ++at) {
+                const TRGBQuad shown = frames[0][at], hidden = frames[1][at];
+                ink += shown == frames[2][at] &&
+                       std::abs(shown.rgbRed - hidden.rgbRed) + std::abs(shown.rgbGreen - hidden.rgbGreen) +
+                               std::abs(shown.rgbBlue - hidden.rgbBlue) >
+                           60;
+            }
+        if (ink > 0)
+            return "it draws " + std::to_string(ink) + " pixels of ink " + side + " its box (" +
+                   std::to_string(top - origin.Y) + " to " + std::to_string(bottom - origin.Y) + " down the window)";
+    }
+    if (glyphs.Top < top || glyphs.Bottom > bottom)
+        return "its lines run from " + std::to_string(glyphs.Top - origin.Y) + " to " +
+               std::to_string(glyphs.Bottom - origin.Y) + ", out of its box (" + std::to_string(top - origin.Y) +
+               " to " + std::to_string(bottom - origin.Y) + " down the window)";
+    return {};
+}
+
 // The demo run in a language: its levels and its mini-game bench as a player sees them.
 class LabelFitPlayed : public TDemoRunTest {
 protected:
@@ -590,16 +651,19 @@ protected:
         ASSERT_TRUE(Run->SettleOn("GS_Main"));
     }
     // The faults of the shown texts of the top screen, as laid out and as the last frame shows them;
-    // with `numbers`, a number cut from its words too.
-    std::vector<std::string> ShownFaults(bool numbers = false)
+    // with `numbers`, a number cut from its words too; with `bands`, ink or lines above or below a
+    // text's box too.
+    std::vector<std::string> ShownFaults(bool numbers = false, bool bands = false)
     {
         const IGameScreenSlavePtr screen = Run->Screen(Run->Top());
         const IWidgetPtr root = screen ? screen->GetWindowWidget() : nullptr;
         if (!root)
             return {"no window on " + Run->Top()};
         return LabelFaults(root, true, [&](const ITextWidgetPtr& label) {
-            const std::string cut = numbers ? NumberClauseFault(label) : std::string();
-            return cut.empty() ? LabelInkFault(*Run, label) : cut;
+            std::string fault = numbers ? NumberClauseFault(label) : std::string();
+            if (fault.empty())
+                fault = LabelInkFault(*Run, label);
+            return fault.empty() && bands ? LabelBandFault(*Run, label) : fault;
         });
     }
     // Every thing the level asks for clicked where it shows (while the level takes it): the faults
@@ -771,7 +835,8 @@ TEST_F(LabelFitPlayed, EveryThingsNameStaysInsideItsPanelCellInEveryLanguage)
 }
 
 // Every game of the mini-game bench, as the bench shows it when chosen: its start text and then its
-// own lines fit, and no number in them is cut from its words.
+// own lines fit, their ink and lines held between the top and the bottom of their boxes too, and no
+// number in them is cut from its words.
 TEST_F(LabelFitPlayed, EveryMiniGamesTextFitsOnTheComposedFrameInEveryLanguage)
 {
     const std::vector<std::string> buttons = LabelDataValues("screens/GS_MiniGameBench.xml", "minigame", "button");
@@ -798,13 +863,13 @@ TEST_F(LabelFitPlayed, EveryMiniGamesTextFitsOnTheComposedFrameInEveryLanguage)
             // once a click has begun it.
             const IWidgetPtr text = Run->Widget("GS_MiniGameBench", "task_quest");
             if (text) {
-                for (const std::string& fault : ShownFaults(true))
+                for (const std::string& fault : ShownFaults(true, true))
                     if (fault.find("'task_quest/") != std::string::npos)
                         ADD_FAILURE() << button << " (" << language << "): " << fault;
                 Run->Click(WidgetScreenCentre(text));
             }
             Run->Frames(40);
-            for (const std::string& fault : ShownFaults(true))
+            for (const std::string& fault : ShownFaults(true, true))
                 ADD_FAILURE() << button << " (" << language << "): " << fault;
         }
     }
