@@ -29,6 +29,19 @@
 
 namespace {
 
+// Whether the text the widget shows, in the current language, holds the word (ASCII letters compared
+// without regard to case).
+bool Says(const IWidgetPtr& widget, std::string word)
+{
+    std::string text = ML_ExpandString(VarToStr(widget->GetPropertyValue("text")));
+    const auto lower = [](std::string& t) {
+        std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+    };
+    lower(text);
+    lower(word);
+    return text.find(word) != std::string::npos;
+}
+
 class DemoPlayInput : public TPlayClicksTest {
 protected:
     void TearDown() override
@@ -191,21 +204,16 @@ TEST_F(DemoPlayInput, TheGardensDollIsShownAsWhatIsLeftAndTheAmuletsTextsShowWho
         const TPoint at = WidgetScreenCentre(amulet);
         EXPECT_TRUE(DrawsInBox(*Run, sign, TRect{at.X - 58, at.Y - 24, at.X + 58, at.Y + 24}));
 
-        // The hint has nothing in the garden to point at: its line, drawn whole, sends the player to the
-        // amulet, and speaks of no drawer the garden lacks.
+        // The hint has nothing in the garden to point at: its line, drawn whole, speaks of no drawer or
+        // close-up the garden lacks (the amulet's sign above shows where to look).
         ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
         Run->ClickWidget("ui_group/hint_group/button_hint");
         const IWidgetPtr line = play->GetWidget("texthint/text");
         ASSERT_TRUE(line);
         ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
         EXPECT_EQ(HiddenGlyph(*Run, line), "") << "the hint's line";
-        const auto lower = [](std::string text) {
-            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-            return text;
-        };
-        const std::string said = lower(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))));
-        EXPECT_NE(said.find(lower(ML_ExpandString("%play_btn_amulet%"))), std::string::npos) << said;
-        EXPECT_EQ(said.find(language == "en" ? "drawer" : "schublade"), std::string::npos) << said;
+        for (const char* word : {"drawer", "schublade", "close-up", "nahansicht"})
+            EXPECT_FALSE(Says(line, word)) << word;
 
         const IWidgetPtr doll = play->GetVoodooWidget();
         ASSERT_TRUE(doll);
@@ -454,6 +462,40 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
         << "the shine does not come back to the drawer";
     EXPECT_TRUE(Run->FramesUntil([&] { return brightness() > plain + plain / 10; }, 100))
         << "the drawer is not drawn glowing";
+}
+
+// The first level has no doll: with only the drawer's things left, the hint's line, shown by the hint
+// button and drawn whole, speaks of no amulet or doll, in both languages.
+TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintsLineSpeaksOfNoDoll)
+{
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab("Dollless" + language);
+        if (HasFatalFailure())
+            return;
+        const TSeededLevels seeded;
+        StartTask("names_list");
+        if (HasFatalFailure())
+            return;
+        const auto play = Play();
+        FindHiddenObjectsByClicks(nullptr, true);
+        if (HasFatalFailure())
+            return;
+        ASSERT_GT(play->GetLevelManager()->GetCurentFocusObjCount(), 0);
+        ASSERT_FALSE(play->GetVoodooWidget());
+        const IWidgetPtr line = play->GetWidget("texthint/text");
+        ASSERT_TRUE(line);
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
+        Run->ClickWidget("ui_group/hint_group/button_hint");
+        ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
+        EXPECT_EQ(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))),
+                  ML_ExpandString("%hint_cupidon_out_of_cash%"));
+        EXPECT_EQ(HiddenGlyph(*Run, line), "");
+        for (const char* word : {"amulet", "doll", "puppe"})
+            EXPECT_FALSE(Says(line, word)) << word;
+    }
 }
 
 // The drawer pressed while the idle shine glitters on the mantel clock: the desk's close-up opens over
