@@ -725,8 +725,10 @@ TEST_F(DemoPlayInput, TheDollsDialogAndTheCountAgree)
 }
 
 // The amulet's disabled look, drawn as a box on the panel line, takes a press on its label without a
-// mistake, and its label is true: "No doll" where the level hides none, and once the doll is taken
-// it says so, until the next start of a level says "No doll" again. The doll's dialog shows the doll.
+// mistake, and its label is true: "No doll" where the level hides none; at every frame from the press
+// on the doll, through its dialog that asks for the click that takes it and after that click, it says
+// the doll was found, until the next start of a level says "No doll" again. The doll's dialog shows
+// the doll.
 TEST_F(DemoPlayInput, TheAmuletsLabelIsTrueAndAPressOnItIsNoMistake)
 {
     const auto label = [&] { return Play()->GetWidget("ui_group/button_amulet/image_disabled/text"); };
@@ -746,8 +748,8 @@ TEST_F(DemoPlayInput, TheAmuletsLabelIsTrueAndAPressOnItIsNoMistake)
             EXPECT_FALSE(play->GetMissPending());
         }
     };
-    for (const auto& [language, none, taken] :
-         {std::tuple{"en", "No doll", "Doll taken"}, std::tuple{"de", "Nichts da", "Genommen"}}) {
+    for (const auto& [language, none, found] :
+         {std::tuple{"en", "No doll", "Doll found"}, std::tuple{"de", "Nichts da", "Gefunden"}}) {
         SCOPED_TRACE(language);
         // A level of identical pairs hides no doll.
         Run.reset();
@@ -772,27 +774,52 @@ TEST_F(DemoPlayInput, TheAmuletsLabelIsTrueAndAPressOnItIsNoMistake)
             EXPECT_FALSE(DrawsInBox(*Run, backing, button)) << half;
         }
 
-        // The garden's doll taken: its dialog shows it, the amulet's label says it was taken, and a press
-        // on the label is no mistake either.
-        StartGardenFoundAllButTheDoll(language, std::string("Taken") + language);
+        // The garden's doll found: its dialog shows it, and a press on the label is no mistake either.
+        StartGardenFoundAllButTheDoll(language, std::string("Found") + language);
         if (HasFatalFailure())
             return;
         const auto play = Play();
-        OpenDollsDialog();
-        if (HasFatalFailure())
-            return;
+        const IWidgetPtr doll = play->GetVoodooWidget();
+        const IWidgetPtr amulet = play->GetWidget("ui_group/button_amulet");
+        ASSERT_TRUE(doll && amulet);
+        Run->ClickWidget("ui_group/button_amulet");
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->IsVoodooMode(); }, 50));
+        Run->MoveTo(WidgetScreenCentre(doll));
+        ASSERT_TRUE(Run->FramesUntil([&] { return doll->GetTransparentLevel() > 200; }, 100));
+        // Every frame the disabled look is drawn, its label is the one of a found doll.
+        const std::string foundLine = found;
+        int frame = 0;
+        std::string untrue;
+        const auto watch = [&] {
+            ++frame;
+            const IWidgetPtr look = amulet->GetWidget("image_disabled");
+            if (!amulet->GetVisible() || !look || !look->GetVisible())
+                return;
+            const std::string said = ML_ExpandString(VarToStr(label()->GetPropertyValue("text")));
+            if (said != foundLine && untrue.empty())
+                untrue = "frame " + std::to_string(frame) + ": \"" + said + "\"";
+        };
         const auto dialog = [&] { return Run->Widget("GS_Game", "animation_group/voodoo_dialog"); };
-        Run->Frames(10);
+        const TPoint at = SceneClickPoint(play->GetWidget("objects_group"), doll);
+        ASSERT_GE(at.X, 0);
+        Run->QueueClick(at);
+        ASSERT_TRUE(Run->FramesUntil([&] { watch(); return dialog() != nullptr && Run->InputDone(); }, 50));
+        for (int i = 0; i < 10; ++i, Run->Frame())
+            watch();
         ASSERT_TRUE(dialog());
         EXPECT_EQ(SceneDrawnShare(*Run, dialog()->GetWidget("doll"), "the doll in its dialog", 0.9), "");
-        EXPECT_TRUE(play->GetWidget("ui_group/button_amulet")->GetVisible());
-        EXPECT_EQ(ML_ExpandString(VarToStr(label()->GetPropertyValue("text"))), taken);
+        EXPECT_TRUE(amulet->GetVisible());
         EXPECT_EQ(HiddenGlyph(*Run, label()), "");
         pressLabel();
         if (HasFatalFailure())
             return;
+        // The click that takes the doll.
         Run->ClickWidget("animation_group/voodoo_dialog");
-        ASSERT_TRUE(Run->FramesUntil([&] { return !dialog(); }, 50));
+        ASSERT_TRUE(Run->FramesUntil([&] { watch(); return !dialog(); }, 50));
+        for (int i = 0; i < 30; ++i, Run->Frame())
+            watch();
+        EXPECT_EQ(untrue, "") << "the amulet's label beside the found doll";
+        EXPECT_EQ(HiddenGlyph(*Run, label()), "");
 
         // The level started again: its start says "No doll" again.
         Run->Key(KEY_Escape);
