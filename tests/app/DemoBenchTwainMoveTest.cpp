@@ -278,7 +278,7 @@ TEST_F(DemoBenchTwainMove, FreeDragIsWonWithEveryPictureDrawnInsideTheFrameAtOnc
         ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 60));
         ASSERT_NO_FATAL_FAILURE(ExpectEnded(TBenchStatus::bs_Won));
         Run->Frames(40);
-        EXPECT_EQ(SolvedLineText(game), std::string(language) == "de" ? "Erledigt!" : "Done!");
+        EXPECT_EQ(SolvedLineText(game), std::string(language) == "de" ? "Spiel beendet" : "Game ended");
         EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win/caption"), "the caption", 0.9), "");
         EXPECT_EQ(capture.Count(), 0) << capture.Text();
     }

@@ -66,7 +66,7 @@ TEST_F(DemoMatch3Bench, PlayedToItsTargetsByClicksThenRestartedAndSkipped)
     EXPECT_EQ(game->Targets()[1].Count, 0);
     Run->Frames(60);
     ExpectEnded(TBenchStatus::bs_Won);
-    // "Done!" stands where the instruction stood, which is no longer drawn; the board stays clear.
+    // "Game ended" stands where the instruction stood, which is no longer drawn; the board stays clear.
     EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win/caption"), "the solved line", 0.9), "");
     EXPECT_LT(SceneShownShare(Run->Engine(), game->GetWidget("instruction/text")), 0.05) << "the instruction is drawn";
     EXPECT_EQ(SolvedLineCrossesBoard(Run->Engine(), game), "");

@@ -323,7 +323,7 @@ TEST_P(DemoMiniGameBenchSolvedLine, StandsAboveTheBoard)
     Run->Frames(40);
     EXPECT_EQ(SolvedLineCrossesBoard(Run->Engine(), game), "");
     EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win"), "the solved line", 0.9), "");
-    EXPECT_EQ(SolvedLineText(game), skipped ? "Skipped" : "Done!");
+    EXPECT_EQ(SolvedLineText(game), skipped ? "Skipped" : "Game ended");
     EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win/caption"), "the caption", 0.9), "");
     // Neither the solved line nor the instruction above the board covers the bench's title.
     EXPECT_EQ(SceneDrawnShare(*Run, Run->Widget("GS_MiniGameBench", "title"), "the bench's title", 0.9), "");

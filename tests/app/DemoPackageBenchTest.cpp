@@ -306,7 +306,7 @@ TEST_F(PackageBench, TheBoardIsWonOnlyWithEachAreaFilledByTheShapesOfItsColour)
     }
 }
 
-// From the winning drop until "Done!" stands, every drawn frame shows the bare board above the mask
+// From the winning drop until "Game ended" stands, every drawn frame shows the bare board above the mask
 // and around it: no bar, caption-less or not, flashes over the board.
 TEST_F(PackageBench, FromTheWinningDropToDoneTheBoardAroundTheMaskStaysBare)
 {

@@ -100,7 +100,7 @@ TEST_F(PipeBench, PipesAreTurnedBackUntilTheWaterFlowsThenRestartedAndSkipped)
     EXPECT_TRUE(game->GetWidget("win"));
     EXPECT_FALSE(game->GetPropertyValue("need_skip").AsBoolean());
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Won);
-    EXPECT_EQ(SolvedLineText(game), "Done!");
+    EXPECT_EQ(SolvedLineText(game), "Game ended");
     ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0 && ChildrenNamed(*game, "shuffle_") == 0; }, 200));
     Run->Frames(5);
     // On the screen the inlet carries water from left to right, and a right click on the ended
@@ -208,7 +208,7 @@ TEST_F(PipeBench, JoiningTheDrawnPiecesUpToTheDrawnOutletWins)
             Run->Click(Run->Centre(path + std::to_string(click.Piece)), click.Right ? pb_Right : pb_Left);
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Won);
     ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 300));
-    EXPECT_EQ(SolvedLineText(game), "Done!");
+    EXPECT_EQ(SolvedLineText(game), "Game ended");
 }
 
 // A board won by the player stands still: the line joined by the last press, the water runs through
@@ -243,7 +243,7 @@ TEST_F(PipeBench, ABoardWonByThePlayerStandsStill)
     }
     EXPECT_GE(shown, 0) << "no solved line";
     EXPECT_TRUE(game->GetWin());
-    EXPECT_EQ(SolvedLineText(game), "Done!");
+    EXPECT_EQ(SolvedLineText(game), "Game ended");
 }
 
 // Once the line is joined a cover lies over the pieces: presses on pieces of the line and beside it
@@ -265,7 +265,7 @@ TEST_F(PipeBench, APressOnTheJoinedBoardReachesNoPieceAndTheBoardEndsJoined)
     ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 600));
     ASSERT_TRUE(Run->FramesUntil([&] { return PassCount(game) == 0 && !game->IsAnimate(); }, 300));
     Run->Frames(5);
-    EXPECT_EQ(SolvedLineText(game), "Done!");
+    EXPECT_EQ(SolvedLineText(game), "Game ended");
     EXPECT_EQ(game->GetTurns(), joined);
     EXPECT_TRUE(game->GetPropertyValue("win").AsBoolean()) << "the ended board's line is broken";
     EXPECT_TRUE(WaterAt(488 - 36, 152));

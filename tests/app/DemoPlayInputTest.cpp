@@ -29,6 +29,19 @@
 
 namespace {
 
+// Whether the text the widget shows, in the current language, holds the word (ASCII letters compared
+// without regard to case).
+bool Says(const IWidgetPtr& widget, std::string word)
+{
+    std::string text = ML_ExpandString(VarToStr(widget->GetPropertyValue("text")));
+    const auto lower = [](std::string& t) {
+        std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+    };
+    lower(text);
+    lower(word);
+    return text.find(word) != std::string::npos;
+}
+
 class DemoPlayInput : public TPlayClicksTest {
 protected:
     void TearDown() override
@@ -191,21 +204,16 @@ TEST_F(DemoPlayInput, TheGardensDollIsShownAsWhatIsLeftAndTheAmuletsTextsShowWho
         const TPoint at = WidgetScreenCentre(amulet);
         EXPECT_TRUE(DrawsInBox(*Run, sign, TRect{at.X - 58, at.Y - 24, at.X + 58, at.Y + 24}));
 
-        // The hint has nothing in the garden to point at: its line, drawn whole, sends the player to the
-        // amulet, and speaks of no drawer the garden lacks.
+        // The hint has nothing in the garden to point at: its line, drawn whole, speaks of no drawer or
+        // close-up the garden lacks (the amulet's sign above shows where to look).
         ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
         Run->ClickWidget("ui_group/hint_group/button_hint");
         const IWidgetPtr line = play->GetWidget("texthint/text");
         ASSERT_TRUE(line);
         ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
         EXPECT_EQ(HiddenGlyph(*Run, line), "") << "the hint's line";
-        const auto lower = [](std::string text) {
-            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-            return text;
-        };
-        const std::string said = lower(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))));
-        EXPECT_NE(said.find(lower(ML_ExpandString("%play_btn_amulet%"))), std::string::npos) << said;
-        EXPECT_EQ(said.find(language == "en" ? "drawer" : "schublade"), std::string::npos) << said;
+        for (const char* word : {"drawer", "schublade", "close-up", "nahansicht"})
+            EXPECT_FALSE(Says(line, word)) << word;
 
         const IWidgetPtr doll = play->GetVoodooWidget();
         ASSERT_TRUE(doll);
@@ -456,6 +464,40 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLea
         << "the drawer is not drawn glowing";
 }
 
+// The first level has no doll: with only the drawer's things left, the hint's line, shown by the hint
+// button and drawn whole, speaks of no amulet or doll, in both languages.
+TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintsLineSpeaksOfNoDoll)
+{
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab("Dollless" + language);
+        if (HasFatalFailure())
+            return;
+        const TSeededLevels seeded;
+        StartTask("names_list");
+        if (HasFatalFailure())
+            return;
+        const auto play = Play();
+        FindHiddenObjectsByClicks(nullptr, true);
+        if (HasFatalFailure())
+            return;
+        ASSERT_GT(play->GetLevelManager()->GetCurentFocusObjCount(), 0);
+        ASSERT_FALSE(play->GetVoodooWidget());
+        const IWidgetPtr line = play->GetWidget("texthint/text");
+        ASSERT_TRUE(line);
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
+        Run->ClickWidget("ui_group/hint_group/button_hint");
+        ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
+        EXPECT_EQ(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))),
+                  ML_ExpandString("%hint_cupidon_out_of_cash%"));
+        EXPECT_EQ(HiddenGlyph(*Run, line), "");
+        for (const char* word : {"amulet", "doll", "puppe"})
+            EXPECT_FALSE(Says(line, word)) << word;
+    }
+}
+
 // The drawer pressed while the idle shine glitters on the mantel clock: the desk's close-up opens over
 // the clock, and no pale clock shape of the shine is drawn on it.
 TEST_F(DemoPlayInput, TheClocksShineIsNotDrawnOverTheDesksCloseUp)
@@ -683,8 +725,10 @@ TEST_F(DemoPlayInput, TheDollsDialogAndTheCountAgree)
 }
 
 // The amulet's disabled look, drawn as a box on the panel line, takes a press on its label without a
-// mistake, and its label is true: "No doll" where the level hides none, and once the doll is taken
-// it says so, until the next start of a level says "No doll" again. The doll's dialog shows the doll.
+// mistake, and its label is true: "No doll" where the level hides none; at every frame from the press
+// on the doll, through its dialog that asks for the click that takes it and after that click, it says
+// the doll was found, until the next start of a level says "No doll" again. The doll's dialog shows
+// the doll.
 TEST_F(DemoPlayInput, TheAmuletsLabelIsTrueAndAPressOnItIsNoMistake)
 {
     const auto label = [&] { return Play()->GetWidget("ui_group/button_amulet/image_disabled/text"); };
@@ -704,8 +748,8 @@ TEST_F(DemoPlayInput, TheAmuletsLabelIsTrueAndAPressOnItIsNoMistake)
             EXPECT_FALSE(play->GetMissPending());
         }
     };
-    for (const auto& [language, none, taken] :
-         {std::tuple{"en", "No doll", "Doll taken"}, std::tuple{"de", "Nichts da", "Genommen"}}) {
+    for (const auto& [language, none, found] :
+         {std::tuple{"en", "No doll", "Doll found"}, std::tuple{"de", "Nichts da", "Gefunden"}}) {
         SCOPED_TRACE(language);
         // A level of identical pairs hides no doll.
         Run.reset();
@@ -730,27 +774,52 @@ TEST_F(DemoPlayInput, TheAmuletsLabelIsTrueAndAPressOnItIsNoMistake)
             EXPECT_FALSE(DrawsInBox(*Run, backing, button)) << half;
         }
 
-        // The garden's doll taken: its dialog shows it, the amulet's label says it was taken, and a press
-        // on the label is no mistake either.
-        StartGardenFoundAllButTheDoll(language, std::string("Taken") + language);
+        // The garden's doll found: its dialog shows it, and a press on the label is no mistake either.
+        StartGardenFoundAllButTheDoll(language, std::string("Found") + language);
         if (HasFatalFailure())
             return;
         const auto play = Play();
-        OpenDollsDialog();
-        if (HasFatalFailure())
-            return;
+        const IWidgetPtr doll = play->GetVoodooWidget();
+        const IWidgetPtr amulet = play->GetWidget("ui_group/button_amulet");
+        ASSERT_TRUE(doll && amulet);
+        Run->ClickWidget("ui_group/button_amulet");
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->IsVoodooMode(); }, 50));
+        Run->MoveTo(WidgetScreenCentre(doll));
+        ASSERT_TRUE(Run->FramesUntil([&] { return doll->GetTransparentLevel() > 200; }, 100));
+        // Every frame the disabled look is drawn, its label is the one of a found doll.
+        const std::string foundLine = found;
+        int frame = 0;
+        std::string untrue;
+        const auto watch = [&] {
+            ++frame;
+            const IWidgetPtr look = amulet->GetWidget("image_disabled");
+            if (!amulet->GetVisible() || !look || !look->GetVisible())
+                return;
+            const std::string said = ML_ExpandString(VarToStr(label()->GetPropertyValue("text")));
+            if (said != foundLine && untrue.empty())
+                untrue = "frame " + std::to_string(frame) + ": \"" + said + "\"";
+        };
         const auto dialog = [&] { return Run->Widget("GS_Game", "animation_group/voodoo_dialog"); };
-        Run->Frames(10);
+        const TPoint at = SceneClickPoint(play->GetWidget("objects_group"), doll);
+        ASSERT_GE(at.X, 0);
+        Run->QueueClick(at);
+        ASSERT_TRUE(Run->FramesUntil([&] { watch(); return dialog() != nullptr && Run->InputDone(); }, 50));
+        for (int i = 0; i < 10; ++i, Run->Frame())
+            watch();
         ASSERT_TRUE(dialog());
         EXPECT_EQ(SceneDrawnShare(*Run, dialog()->GetWidget("doll"), "the doll in its dialog", 0.9), "");
-        EXPECT_TRUE(play->GetWidget("ui_group/button_amulet")->GetVisible());
-        EXPECT_EQ(ML_ExpandString(VarToStr(label()->GetPropertyValue("text"))), taken);
+        EXPECT_TRUE(amulet->GetVisible());
         EXPECT_EQ(HiddenGlyph(*Run, label()), "");
         pressLabel();
         if (HasFatalFailure())
             return;
+        // The click that takes the doll.
         Run->ClickWidget("animation_group/voodoo_dialog");
-        ASSERT_TRUE(Run->FramesUntil([&] { return !dialog(); }, 50));
+        ASSERT_TRUE(Run->FramesUntil([&] { watch(); return !dialog(); }, 50));
+        for (int i = 0; i < 30; ++i, Run->Frame())
+            watch();
+        EXPECT_EQ(untrue, "") << "the amulet's label beside the found doll";
+        EXPECT_EQ(HiddenGlyph(*Run, label()), "");
 
         // The level started again: its start says "No doll" again.
         Run->Key(KEY_Escape);

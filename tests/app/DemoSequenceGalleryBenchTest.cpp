@@ -89,9 +89,9 @@ TEST_F(SequenceGalleryBench, TheSequenceIsRepeatedToItsWinThenRestartedAndSkippe
     }
     Run->Frames(60);
     EXPECT_EQ(game->State(), S::Win);
-    // Beside "Done!" no round is announced.
+    // Beside "Game ended" no round is announced.
     EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win/caption"), "the solved line", 0.9), "");
-    EXPECT_EQ(FrameInk(*Run, game->GetWidget("next_banner")), 0) << "\"Next round\" shows beside \"Done!\"";
+    EXPECT_EQ(FrameInk(*Run, game->GetWidget("next_banner")), 0) << "\"Next round\" shows beside \"Game ended\"";
     ExpectEnded(TBenchStatus::bs_Won);
     RestartAndSkip();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();

@@ -521,7 +521,7 @@ TEST_F(DemoStoryGames, ThePipesEndWonOnceThePlayerJoinsTheLine)
     ASSERT_TRUE(MiniGameSolve(*Run, game));
     EXPECT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 600)) << VarToStr(game->GetPropertyValue("turns"));
     EXPECT_TRUE(game->GetWidget("win"));
-    EXPECT_EQ(SolvedLineText(game), "Done!");
+    EXPECT_EQ(SolvedLineText(game), "Game ended");
     EXPECT_TRUE(Run->FramesUntil([&] { return !Visible("ui_group/button_skip"); }, 10));
     FindThing("pipe", "leaf");
     EXPECT_EQ(Play()->GetWrongClicks(), 0);
@@ -586,33 +586,41 @@ TEST_F(DemoStoryGames, TheSolvedLineStandsClearOfTheBoard)
         Run->Frames(40);
         EXPECT_EQ(SolvedLineCrossesBoard(Run->Engine(), game), "");
         EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win"), "the solved line", 0.9), "");
-        EXPECT_EQ(SolvedLineText(game), "Done!");
+        EXPECT_EQ(SolvedLineText(game), "Game ended");
         CloseView();
         if (HasFatalFailure())
             return;
     }
 }
 
-// A game skipped by the play screen's button ends and its line is drawn in the frame. The button
-// writes only the game's "need_skip", and a skip is a win with nothing more, so the line is the
-// win's own, worded to be true of a skip too ("Done!", German "Erledigt!").
+// A board skipped by the play screen's button ends and its line is drawn in the frame: the untangle
+// board left with its crossings, the jigsaw drawn finished by its "win". The button writes only the
+// game's "need_skip", and a skip is a win with nothing more, so the line is the win's own, worded to
+// be true of a skip too: it says the game ended, not that it was solved.
 TEST_F(DemoStoryGames, ASkippedGameEndsWithItsLineDrawn)
 {
-    for (const auto& [language, line] : {std::pair{"en", "Done!"}, std::pair{"de", "Erledigt!"}}) {
-        SCOPED_TRACE(language);
+    struct TCase {
+        const char* Language;
+        const char* Room;
+        const char* View;
+        const char* Line;
+    };
+    for (const TCase& c : {TCase{"en", "games_room_d", "graph", "Game ended"},
+                           TCase{"de", "games_room_b", "jigsaw", "Spiel beendet"}}) {
+        SCOPED_TRACE(c.View);
         Run.reset();
-        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-        StartRoomInView("games_room_a", "compare");
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), c.Language);
+        StartRoomInView(c.Room, c.View);
         if (HasFatalFailure())
             return;
-        const IWidgetPtr game = Game("compare", "minigame_compare");
+        const IWidgetPtr game = Game(c.View, std::string("minigame_") + c.View);
         ASSERT_TRUE(game);
         ASSERT_TRUE(Visible("ui_group/button_skip"));
         Run->ClickWidget("ui_group/button_skip/button/text");
         ASSERT_TRUE(Run->FramesUntil([&] { return game->GetWidget("win") != nullptr; }, 100));
         // The caption's fade in.
         Run->Frames(40);
-        EXPECT_EQ(SolvedLineText(game), line);
+        EXPECT_EQ(SolvedLineText(game), c.Line);
         EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win/caption"), "the caption", 0.9), "");
         SetGlobalRandom(nullptr);
     }

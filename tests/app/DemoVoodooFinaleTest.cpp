@@ -152,6 +152,12 @@ TEST_F(DemoVoodooFinale, ThePagesSkipButtonEndsTheStoryTheSameWay)
     if (IsSkipped())
         return;
     Run->ClickWidget("page_voodoo/button_skip_finale");
+    // The line over the skipped board says it was skipped, not that the pairs were found.
+    const IWidgetPtr caption = Game()->GetWidget("win/caption");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(ML_ExpandString(VarToStr(caption->GetPropertyValue("text"))), "Finale skipped.");
+    Run->Frames(5);
+    EXPECT_EQ(SceneDrawnShare(*Run, caption, "the skipped finale's line", 0.9), "");
     ExpectTheSkipButtonGone();
     ASSERT_NO_FATAL_FAILURE(ExpectTheStoryEnds());
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
