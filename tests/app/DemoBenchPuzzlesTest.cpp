@@ -1,6 +1,6 @@
 // The bench's jigsaw and sliding tiles in the running demo, each with a seeded random source:
 // the jigsaw solved by drags a few pixels off the solved offsets read from the data, ending in its
-// frame, the tiles by clicks found
+// frame, where no two of its pieces look alike, the tiles by clicks found
 // by a breadth-first search over the seeded board; then each restarted and skipped.
 #include <gtest/gtest.h>
 
@@ -101,6 +101,24 @@ TEST_F(DemoBenchPuzzles, JigsawIsSolvedByDragsThenRestartedAndSkipped)
         EXPECT_FALSE(border(frame.X - 140, frame.Y + d)) << "the picture's left " << d;
         EXPECT_FALSE(border(frame.X + 139, frame.Y + d)) << "the picture's right " << d;
     }
+    // No two pieces draw alike, so a picture that looks whole is the won one: every two ninths of the
+    // finished picture on the frame differ strongly in at least a quarter of their pixels.
+    const TPoint picture{frame.X - 144, frame.Y - 144};
+    std::vector<std::vector<TRGBQuad>> ninths(9);
+    for (int k = 0; k < 9; ++k)
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x)
+                ninths[k].push_back(Run->Pixel(picture.X + 96 * (k % 3) + x, picture.Y + 96 * (k / 3) + y));
+    for (int a = 0; a < 9; ++a)
+        for (int b = a + 1; b < 9; ++b) {
+            int apart = 0;
+            for (std::size_t i = 0; i < ninths[a].size(); ++i) {
+                const TRGBQuad p = ninths[a][i], q = ninths[b][i];
+                apart += std::abs(p.rgbRed - q.rgbRed) + std::abs(p.rgbGreen - q.rgbGreen) +
+                             std::abs(p.rgbBlue - q.rgbBlue) > 60;
+            }
+            EXPECT_GE(apart * 4, static_cast<int>(ninths[a].size())) << "pieces " << a << " and " << b << " look alike";
+        }
     RestartAndSkip();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }

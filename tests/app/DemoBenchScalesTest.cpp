@@ -7,6 +7,7 @@
 #include "minigames/ScalesWidget.h"
 #include "tests/app/BenchSupport.h"
 #include "tests/app/FrameInk.h"
+#include "tests/app/GlyphInk.h"
 #include "tests/app/moves/ScalesMoves.h"
 
 #include <cmath>
@@ -104,6 +105,38 @@ TEST_F(DemoBenchScales, TheHeavierBowlGoesDownWithItsLoadUnderTheTaskLine)
     EXPECT_EQ(game->Rules().PlummetBowl.Weight, 30);
     EXPECT_GT(left(), right() + 60) << right() << " " << left();
     EXPECT_TRUE(Drawn(origin, 0, 0, 720, 40) == title);
+}
+
+// The game can be won by looking: under each basket a line names what one of its fruits weighs, and
+// five pears (25) against the 20 tilt the beam so that the cargo side stands well below the other.
+TEST_F(DemoBenchScales, EachFruitsWeightIsShownAndADifferenceOfFiveTiltsTheBeamPlainly)
+{
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_scales"));
+    auto game = std::dynamic_pointer_cast<TScalesWidget>(Bench()->HostedGame());
+    ASSERT_TRUE(game);
+    const std::string path = game->GetName() + "/";
+    Run->Frames(10);
+    for (const ScalesRules::TCargo& cargo : game->Rules().Cargos) {
+        SCOPED_TRACE(cargo.Name);
+        const IWidgetPtr line = game->GetWidget(cargo.Name + "_weight");
+        ASSERT_TRUE(line);
+        const std::string text = VarToStr(line->GetPropertyValue("text"));
+        EXPECT_EQ(text.substr(text.rfind(' ') + 1), std::to_string(cargo.Weight)) << text;
+        EXPECT_EQ(HiddenGlyph(*Run, line), "");
+    }
+    const TPoint origin = Origin(game);
+    Run->ClickWidget(path + "p20");
+    for (int i = 0; i < 5; ++i) {
+        Run->ClickWidget(path + "pears");
+        Run->Frames(3);
+    }
+    EXPECT_TRUE(Run->FramesUntil([&] { return !game->IsAnimate(); }, 200));
+    Run->Frames(5);
+    ASSERT_EQ(game->Rules().CargoBowl.Weight, 25);
+    ASSERT_EQ(game->Rules().PlummetBowl.Weight, 20);
+    const double left = InkHeight(origin, 150, 340), right = InkHeight(origin, 380, 570);
+    EXPECT_GT(right, left + 40) << right << " " << left;
 }
 
 // At the heaviest load (four apples, the beam turned 40 degrees) both bowls stand upright on their

@@ -1,18 +1,30 @@
 // The mini-game bench in the running demo: the gathering game's tasks are gathered by clicks on the
-// source pictures of each task's ids, read from the game's rule core, to the win; the game is then
-// restarted and skipped.
+// source pictures of each task's ids, read from the game's rule core, to the win, the count of the
+// tasks left shown all the while; the game is then restarted and skipped.
 #include <gtest/gtest.h>
 
 #include "app/DemoMiniGameBench.h"
 #include "foundation/core/Diagnostics.h"
 #include "minigames/GatheringWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/GlyphInk.h"
 #include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/GatheringMoves.h"
 
 namespace {
 
-class GatheringBench : public TBenchTest {};
+class GatheringBench : public TBenchTest {
+protected:
+    // The board's count of tasks left says `left`, under its caption, every glyph of both on the frame.
+    void ExpectTasksLeft(TMiniGameGathering& game, int left)
+    {
+        const IWidgetPtr count = game.GetWidget("count_left");
+        ASSERT_TRUE(count);
+        EXPECT_EQ(VarToStr(count->GetPropertyValue("text")), std::to_string(left));
+        EXPECT_EQ(HiddenGlyph(*Run, count), "") << "the count " << left;
+        EXPECT_EQ(HiddenGlyph(*Run, game.GetWidget("caption_left")), "") << "the count's caption";
+    }
+};
 
 TEST_F(GatheringBench, EveryTaskIsGatheredToTheWinThenRestartedAndSkipped)
 {
@@ -36,6 +48,8 @@ TEST_F(GatheringBench, EveryTaskIsGatheredToTheWinThenRestartedAndSkipped)
         ASSERT_TRUE(Run->FramesUntil([&] { return !game->GetWidget("remove") && !game->IsAnimate(); }))
             << "task " << task;
         ASSERT_EQ(rules.CurrentTask(), task);
+        // The count of the tasks left, the current one counted, shows whole on the frame.
+        ExpectTasksLeft(*game, 3 - task);
         const std::vector<GatheringRules::TElement> elements = BenchMoves::GatheringTask(*game);
         ASSERT_FALSE(elements.empty());
         for (std::size_t k = 0; k < elements.size(); ++k) {
@@ -50,6 +64,7 @@ TEST_F(GatheringBench, EveryTaskIsGatheredToTheWinThenRestartedAndSkipped)
     Run->Frames(60);
     EXPECT_EQ(rules.CurrentTask(), 3);
     ExpectEnded(TBenchStatus::bs_Won);
+    ExpectTasksLeft(*game, 0);
 
     Restart();
     ASSERT_NO_FATAL_FAILURE(SkipWhilePlaying());

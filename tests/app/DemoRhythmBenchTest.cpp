@@ -7,6 +7,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "minigames/RhythmLanesWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/GlyphInk.h"
 #include "tests/app/moves/RhythmMoves.h"
 
 namespace {
@@ -73,6 +74,12 @@ TEST_F(DemoRhythmBench, TheProgramGameRecordsBothOuterPadsAndIsWonByPressingInTi
     ASSERT_TRUE(game);
     const std::string path = game->GetName() + "/";
     EXPECT_EQ(game->Rules().Mode, RhythmRules::TGameMode::ProgramGame);
+    // While it plays, the line over the board says what to do and a line under each button what it does.
+    Run->Frames(120);
+    for (const char* line : {"instruction/text", "record_says", "game_says", "play_says"}) {
+        ASSERT_TRUE(game->GetWidget(line)) << line;
+        EXPECT_EQ(HiddenGlyph(*Run, game->GetWidget(line)), "") << line;
+    }
 
     // Recorded: the first pad (lane 1, the empty lane 0 has none), then the last; played back as a
     // game, both spawn.
