@@ -928,6 +928,11 @@ std::vector<TFaultCase> FaultCases()
         {"screen of the game file naming a cursor the game lacks",
          {{"data/ini/Velmora2.ini", "name=\"GS_SelectCase\"", "name=\"GS_SelectCase\" cursor_name=\"pointer\""}},
          "screens: data\\ini\\Velmora2.ini: screen \"GS_SelectCase\": \"cursor_name\" names no cursor of the game: \"pointer\""},
+        // The screen's file as the game's token reader finds it in its "_outstorage" (braces, a key pair).
+        {"screen of a file of its own naming a cursor the game lacks",
+         {{"data/ini/Velmora2.ini", "name=\"GS_SelectCase\"",
+           "name=\"GS_SelectCase\" cursor_name=\"pointer\" _outstorage=\"FILE={data\\screens\\GS_SelectCase.xml}\\cryptkey=\""}},
+         "screens: data\\screens\\GS_SelectCase.xml: screen \"GS_SelectCase\": \"cursor_name\" names no cursor of the game: \"pointer\""},
         // The level statistics screen.
         {"statistics outcome group missing", {{"data/screens/GS_LevelStat.xml", "specific_part_group", "outcome"}},
          "levelstat: data\\screens\\GS_LevelStat.xml: widget \"specific_part_group\": the statistics screen's outcome group is missing"},
