@@ -29,11 +29,6 @@ bool IsClient(const TDiaryParticipant& entry)
     return entry.Participant && entry.Participant->GetIsClient();
 }
 
-bool TaskDone(const TDiaryParticipant& entry)
-{
-    return entry.Task && entry.Task->GetCompleted();
-}
-
 std::string SlotOf(const TDiaryParticipant& entry)
 {
     return entry.Participant ? entry.Participant->GetSlot() : std::string();
@@ -150,7 +145,7 @@ bool TDiaryPageParticipant::OnCurrentPage(const std::string& slot) const
 
 // ---- the page brought up to date
 
-void TDiaryPageParticipant::FillCategories(const TDiaryParticipant& entry)
+void TDiaryPageParticipant::FillCategories(const TDiaryParticipant& entry, bool levelDone)
 {
     if (!entry.Participant || !entry.Card)
         return;
@@ -190,7 +185,7 @@ void TDiaryPageParticipant::FillCategories(const TDiaryParticipant& entry)
             continue;
         ++made;
         lines->Add(line);
-        if (TaskDone(entry) || open.count(name) != 0)
+        if (levelDone || open.count(name) != 0)
             if (const IWidgetPtr shine = line->GetWidget("open"))
                 shine->Play();
     }
@@ -221,15 +216,13 @@ void TDiaryPageParticipant::UpdatePage(const IUGDStagePtr& stage, const IUserGam
         ShowChild(GetWidget(button), false);
     const std::vector<IUGDTaskPtr> stageTasks = TasksOf(stage);
     for (const TDiaryParticipant& entry : m_entries) {
-        FillCategories(entry);
+        // The level is read where the category test reads it, and no task is written: a name a later
+        // stage uses again keeps that stage's level open until it is played.
+        FillCategories(entry, LevelDone(m_case, stage, entry.TaskName));
         if (entry.TaskName.empty())
             continue;
         for (const IUGDTaskPtr& task : stageTasks) {
-            if (task->GetName() != entry.TaskName)
-                continue;
-            if (entry.Task)
-                entry.Task->SetCompleted(task->GetCompleted());
-            if (task->GetCompleted() || !entry.Card)
+            if (task->GetName() != entry.TaskName || task->GetCompleted() || !entry.Card)
                 continue;
             if (const IWidgetPtr button = GetWidget(AfterFirstSlash(SlotOf(entry)))) {
                 button->SetVisible(true);

@@ -69,9 +69,9 @@ private:
     void ClearEntries();
     void WriteClearOnChildren();
     IWidgetPtr CreateCard(const IParticipantPtr& participant, const IParamCollectionPtr& params);
-    // One line per category chosen, each name once and at most ParticipantMaxCategories; a list
-    // with repeats or more is said once per participant.
-    void FillCategories(const TDiaryParticipant& entry);
+    // One line per category chosen, each name once and at most ParticipantMaxCategories, all open
+    // when the participant's level is done; a list with repeats or more is said once per participant.
+    void FillCategories(const TDiaryParticipant& entry, bool levelDone);
     // Whether the slot's part before its first "/" is the current page's name.
     bool OnCurrentPage(const std::string& slot) const;
     // The child of that name replaced by the widget in the group.

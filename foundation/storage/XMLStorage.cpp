@@ -566,8 +566,9 @@ bool TXMLStorage::SaveToFile(const std::string& fileName, bool binary)
 namespace XMLStorage {
 
 namespace {
-void OutStorageNames(const std::string& text, std::string& file, std::string& key);
 std::string OutStorageShown(const std::string& text);
+std::string OutStorageMasked(const std::string& text);
+std::string SavedElementShown(const IHierStoragePtr& storage);
 }  // namespace
 
 void Initialize()
@@ -827,11 +828,15 @@ void CacheOutStorage(const std::string& file, const IInterfacePtr& storage)
         cache.items->Add(storage, false, file);
 }
 
+}  // namespace
+
 void OutStorageNames(const std::string& text, std::string& file, std::string& key)
 {
     Routines::LF_GetToken(text, "file", '\\', '=', file);
     Routines::LF_GetToken(text, "cryptkey", '\\', '=', key);
 }
+
+namespace {
 
 // How a line names an out-storage: by its file alone, never with its key.
 std::string OutStorageShown(const std::string& text)
@@ -839,6 +844,32 @@ std::string OutStorageShown(const std::string& text)
     std::string file, key;
     OutStorageNames(text, file, key);
     return file.empty() ? "without a file" : "\"" + file + "\"";
+}
+
+// An out-storage text as a line may show it: each pair's name with its value masked, and a piece
+// without "=" masked whole, so that no key shows, even under a misspelt name.
+std::string OutStorageMasked(const std::string& text)
+{
+    TOneArrayOfString tokens;
+    std::string shown;
+    for (int i = 0, n = Routines::LF_Token(text, tokens, '\\'); i < n; ++i) {
+        const std::string& token = tokens[static_cast<std::size_t>(i)];
+        const std::size_t equals = token.find('=');
+        const bool valued = equals == std::string::npos || !Trim(token.substr(equals + 1)).empty();
+        shown += (i ? "\\" : "") + (equals == std::string::npos ? std::string() : TrimRight(token.substr(0, equals)) + "=") +
+                 (valued ? "***" : "");
+    }
+    return shown;
+}
+
+// The element a save writes: its tag and, when it has one, its "name".
+std::string SavedElementShown(const IHierStoragePtr& storage)
+{
+    const std::string tag = storage ? storage->GetName() : std::string();
+    if (tag.empty())
+        return "an out-storage";
+    const std::string name = VarToStr(storage->GetAttr("name", TVariant(std::string())));
+    return "the out-storage of <" + tag + ">" + (name.empty() ? "" : " \"" + name + "\"");
 }
 
 }  // namespace
@@ -929,7 +960,8 @@ bool SaveOutStorage(const IHierStoragePtr& storage, const std::string& text)
     std::string file, key;
     OutStorageNames(text, file, key);
     if (file.empty()) {
-        Diagnostics::Error("an out-storage was not saved: it names no file");
+        Diagnostics::Error(SavedElementShown(storage) + " was not saved: its \"_outstorage\" text \"" +
+                           OutStorageMasked(text) + "\" names no file");
         return false;
     }
     auto xmlStorage = std::dynamic_pointer_cast<TXMLStorage>(storage);

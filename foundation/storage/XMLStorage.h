@@ -162,6 +162,9 @@ void DestroyOutStorageCache();
 void ClearOutStorageCache();
 int OutStorageCacheCount();
 
+// The "file" and "cryptkey" values of an out-storage text ("file=...\cryptkey=..."), as the token
+// reader finds them (names without regard to case, braces removed); "" for a pair it lacks.
+void OutStorageNames(const std::string& text, std::string& file, std::string& key);
 // The storage over the root of the file named by an out-storage text ("file=...\cryptkey=...").
 // Nothing without "file" or for a name outside the application folder; a file that cannot
 // be read gives a storage without element. Throws the parse error of a broken file.

@@ -406,7 +406,8 @@ TEST_F(DiaryParticipantPage, NeedMatchClientFollowsTheEntryOrderAndShowsOnlyTheC
 }
 
 // A level name a later stage uses again: the current stage's own level of that name counts, on the
-// page and for the map's hand-over alike.
+// page and for the map's hand-over alike, and the page, updated as the diary does before the stage's
+// end, marks no level done.
 TEST_F(DiaryParticipantPage, ALevelNameUsedAgainLaterCountsTheCurrentStagesLevelAsTheMapDoes)
 {
     struct TCase {
@@ -427,9 +428,48 @@ TEST_F(DiaryParticipantPage, ALevelNameUsedAgainLaterCountsTheCurrentStagesLevel
         for (const auto& [stage, task] : c.Done)
             Task(stage, task)->SetCompleted(true);
         Page->Prepare(Case);
+        Page->UpdatePage(Stage(c.Current), Data);
+        for (const auto& [stage, task] : {std::pair{"s1", "t_a"}, std::pair{"s1", "t_b"}, std::pair{"s2", "t_a"}})
+            EXPECT_EQ(Task(stage, task)->GetCompleted(),
+                      std::find(c.Done.begin(), c.Done.end(), std::pair<const char*, const char*>{stage, task}) != c.Done.end())
+                << stage << "/" << task;
         EXPECT_EQ(Page->NeedMatchClient(""), c.Need);
         EXPECT_EQ(StoryProgress::ClientAwaitingMatch(Diary->Participants, "", Case, Stage(c.Current)), c.Need ? "ann" : "");
     }
+}
+
+// The diary's order over a story whose later stage plays "t_a" again: each won level settled, then
+// the page updated. The first stage's "t_a" opens ann's lines and takes her play button; the later
+// "t_a" stays open, and the stage ends with her test.
+TEST_F(DiaryParticipantPage, AWonLevelWhoseNameALaterStageUsesAgainLeavesThatLevelOpen)
+{
+    Story("ann;bob", "t_a;t_b", Tasks({"t_a", "t_b"}), Tasks({"t_a"}));
+    Page->Prepare(Case);
+    Page->UpdatePage(Stage("s1"), Data);
+    EXPECT_EQ(Text("client", "task"), "t_a");
+    EXPECT_TRUE(Visible("client"));
+
+    for (const char* won : {"t_a", "t_b"}) {
+        SCOPED_TRACE(won);
+        PageLog.clear();
+        Task("s1", won)->SetCompleted(true);
+        Page->UpdatePage(Stage("s1"), Data);
+        EXPECT_FALSE(Task("s2", "t_a")->GetCompleted()) << "the later level is not played yet";
+        EXPECT_FALSE(Visible("client")) << "ann's level of this stage is done";
+        EXPECT_EQ(PageLogOf("host/root/page_participants/page1/ann/category/").size(), 3u) << "her lines open";
+    }
+    EXPECT_TRUE(Page->NeedMatchClient(""));
+    EXPECT_FALSE(Task("s2", "t_a")->GetCompleted());
+
+    // The later stage: its own "t_a" is the one to play.
+    Case->SetParam("currentstage", TVariant("s2"));
+    PageLog.clear();
+    Page->UpdatePage(Stage("s2"), Data);
+    EXPECT_TRUE(Visible("client"));
+    EXPECT_EQ(Text("client", "task"), "t_a");
+    EXPECT_EQ(PageLogOf("host/root/page_participants/page1/ann/category/"),
+              (std::vector<std::string>{"host/root/page_participants/page1/ann/category/garden/open play"}))
+        << "only her open category";
 }
 
 TEST_F(DiaryParticipantPage, PrepareMiniGameWritesTheTestOnTheClientsGroupInOrder)

@@ -3,6 +3,7 @@
 // arrival routine, the voodoo push, matched clients and the end of the story.
 #include <functional>
 
+#include "model/Participants.h"
 #include "model/SceneDefs.h"
 #include "tests/diary/DiaryStorySupport.h"
 
@@ -335,6 +336,54 @@ TEST_F(DiaryProgression, AMatchedClientIsRecordedByItsFirstPieceAndTheTaskSettle
         Diary()->AddMatchedClient(text);
     EXPECT_EQ(Data()->GetMatchedClients(), ";anna");
     EXPECT_EQ(Data()->GetLevel(), 6) << "settled once; then the current task is an open one";
+}
+
+// The story game with the real participant page: ann's and bob's cards on "page1".
+std::string GameWithParticipantPage()
+{
+    std::string game = kStoryGame;
+    const std::string stand = R"(<widget type="story_participants" name="page_participants" visible="yes"><widgets>)";
+    const std::size_t at = game.find(stand);
+    EXPECT_NE(at, std::string::npos);
+    game.replace(at, stand.size(), R"(<widget type="diary_participant_page" name="page_participants" visible="yes"><widgets>
+            <widget type="test_box" name="client"/><widget type="test_box" name="candidate1"/>
+            <widget type="group_widget" name="page1" visible="yes"><widgets>
+              <widget type="test_box" name="client"/><widget type="test_box" name="candidate1"/>
+            </widgets></widget>)");
+    const std::string factories = "<widgetfactories>";
+    game.replace(game.find(factories), factories.size(), factories + R"(
+        <widgetfactory type="WidgetFactory" name="participant_client"><widgetstring>
+          <widget type="group_widget" name="%name%" visible="yes"/></widgetstring></widgetfactory>
+        <widgetfactory type="WidgetFactory" name="participant_candidate"><widgetstring>
+          <widget type="group_widget" name="%name%" visible="yes"/></widgetstring></widgetfactory>)");
+    return game;
+}
+
+// A later stage plays ann's level "t_a" again. Each level of the first stage won, then the diary's
+// arrival (the level settled, then the pages updated): the later "t_a" stays open, and the stage's
+// end waits for ann's category test.
+TEST_F(DiaryProgression, AWonLevelWhoseNameALaterStageUsesAgainLeavesThatLevelOpen)
+{
+    Start(R"(<scenario><case name="c1"><params><param name="participant_list" value="ann;bob"/>
+        <param name="participant_tasks" value="t_a;t_b"/></params><stages>
+      <stage name="s1"><tasks><task name="t_a"/><task name="t_b"/></tasks></stage>
+      <stage name="s2"><tasks><task name="t_a"/></tasks></stage>
+    </stages></case></scenario>)",
+          GameWithParticipantPage());
+    auto people = TAbstractObject::Create<TParticipantCollection>();
+    people->Load(XMLStorage::CreateStorageFromUTF8(R"(<participants>
+      <participant name="ann" type="client" slot="page1/client"/><participant name="bob" slot="page1/candidate1"/>
+    </participants>)"));
+    Game->SetParam("participants", TVariant(IInterfacePtr(people)));
+
+    for (const char* won : {"t_a", "t_b"}) {
+        SCOPED_TRACE(won);
+        Complete(std::string("c1/s1/") + won);
+        Diary()->SetCurrentTaskName(won);
+        Diary()->CurrentStageStart();
+        EXPECT_FALSE(Task("c1/s2/t_a")->GetCompleted()) << "the later level is not played yet";
+    }
+    EXPECT_EQ(CurrentStage(), "s1") << "the stage's end waits for ann's test";
 }
 
 TEST_F(DiaryProgression, TheEndOfTheStoryEmptiesTheListsReloadsTheScenarioAndClosesTheDiaryWithNothing)

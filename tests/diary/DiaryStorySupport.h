@@ -177,9 +177,9 @@ public:
         std::filesystem::current_path(m_cwd);
     }
 
-    // The story as the default scenario; the game started with "GS_Game" shown for "Ann", and
-    // the diary shown over it, which seeds the story.
-    void Start(const std::string& scenario)
+    // The story as the default scenario; the game (kStoryGame unless given) started with "GS_Game"
+    // shown for "Ann", and the diary shown over it, which seeds the story.
+    void Start(const std::string& scenario, const std::string& gameText = kStoryGame)
     {
         if (Game)
             Game->Done();
@@ -187,7 +187,7 @@ public:
         std::filesystem::remove(Engine->PrefsPath + "users.dat");
         ASSERT_TRUE(WriteTestFile(m_dir.File("app/data/ini/scenarios/default.ini"), scenario));
         Game = std::dynamic_pointer_cast<TGame>(
-            EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(XMLStorage::CreateStorageFromUTF8(kStoryGame)));
+            EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage(XMLStorage::CreateStorageFromUTF8(gameText)));
         ASSERT_TRUE(Game);
         Game->Init(Engine);
         IUserProfileCollectionPtr profiles = Game->GetUserProfiles();

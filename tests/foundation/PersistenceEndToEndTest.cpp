@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // A scene: parameters, the override registry and a list of sprites, loaded like a game file.
@@ -143,13 +146,24 @@ TEST_F(PersistenceEndToEnd, AnOutStorageThatCannotBeWrittenFailsTheSave)
 }
 
 // An object whose out-storage names no file, or one outside the application folder, keeps its
-// state nowhere: its save says so in one error line.
+// state nowhere: its save says so in one error line that finds the object (its element and name, or
+// the file) and never holds the key.
 TEST_F(PersistenceEndToEnd, AnObjectSavedToNoOutStorageFileIsReportedOnce)
 {
-    for (const std::string& text : {std::string("cryptkey=Secret"), std::string("file={..\\door.xml}\\cryptkey=Secret")}) {
-        SCOPED_TRACE(text);
+    const struct {
+        std::string text;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"cryptkey=Secret", {"<item> \"door\"", "\"cryptkey=***\" names no file"}},
+        {"fle={out\\door.xml}\\cryptkey=Secret", {"<item> \"door\"", "\"fle=***\\cryptkey=***\" names no file"}},
+        {"file=\\cryptkey=Secret", {"<item> \"door\"", "\"file=\\cryptkey=***\" names no file"}},
+        {"cryptky=Secret\\fil=door.xml", {"<item> \"door\"", "\"cryptky=***\\fil=***\" names no file"}},
+        {"file={..\\door.xml}\\cryptkey=Secret", {"door.xml", "was not saved"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         IHierStoragePtr root =
-            XMLStorage::CreateStorageFromUTF8(R"(<item type="Sprite" x="3" _outstorage=")" + text + R"("/>)");
+            XMLStorage::CreateStorageFromUTF8(R"(<item name="door" type="Sprite" x="3" _outstorage=")" + c.text + R"("/>)");
         auto door = std::dynamic_pointer_cast<TTestSprite>(EngineGeneralClasses::CreateNamedObject("Sprite", "door"));
         ASSERT_TRUE(door);
         ASSERT_TRUE(EngineGeneralClasses::LoadItemFromStorage(door, root));
@@ -157,8 +171,8 @@ TEST_F(PersistenceEndToEnd, AnObjectSavedToNoOutStorageFileIsReportedOnce)
         IHierStorageRootPtr saved = XMLStorage::CreateEmptyHierStorageRoot("item");
         EXPECT_TRUE(saved->SaveObject(door));
         EXPECT_EQ(capture.Count(), 1) << capture.Text();
-        EXPECT_TRUE(capture.Contains("was not saved")) << capture.Text();
-        EXPECT_TRUE(capture.Contains(text.substr(0, 4) == "file" ? "door.xml" : "names no file")) << capture.Text();
+        for (const std::string& part : c.said)
+            EXPECT_TRUE(capture.Contains(part)) << part << " in: " << capture.Text();
         EXPECT_FALSE(capture.Contains("Secret")) << "the key stays out of the log: " << capture.Text();
     }
 }

@@ -446,8 +446,9 @@ TEST_F(XMLStorageTest, AnOutStorageSaveThatDoesNotHappenIsReportedOnce)
     } cases[] = {
         {"no storage", nullptr, "file=n.dat", "out-storage \"n.dat\" was not saved: there is no document"},
         {"no document", XMLStorage::CreateStorage(), "file=n.dat", "out-storage \"n.dat\" was not saved: there is no document"},
-        {"no file", saved, "cryptkey=K", "an out-storage was not saved: it names no file"},
-        {"an empty file", saved, "file=\\cryptkey=K", "an out-storage was not saved: it names no file"},
+        {"no file", saved, "cryptkey=K", "the out-storage of <o> was not saved: its \"_outstorage\" text \"cryptkey=***\" names no file"},
+        {"an empty file", saved, "file=\\cryptkey=K", "the out-storage of <o> was not saved: its \"_outstorage\" text \"file=\\cryptkey=***\" names no file"},
+        {"no file, no storage", nullptr, "cryptkey=K", "an out-storage was not saved: its \"_outstorage\" text \"cryptkey=***\" names no file"},
         {"outside the folder", saved, "file={..\\n.dat}", "out-storage \"..\\n.dat\" was not saved: the name must stay"},
     };
     for (const auto& c : cases) {

@@ -928,6 +928,11 @@ std::vector<TFaultCase> FaultCases()
         {"screen of the game file naming a cursor the game lacks",
          {{"data/ini/Velmora2.ini", "name=\"GS_SelectCase\"", "name=\"GS_SelectCase\" cursor_name=\"pointer\""}},
          "screens: data\\ini\\Velmora2.ini: screen \"GS_SelectCase\": \"cursor_name\" names no cursor of the game: \"pointer\""},
+        // The screen's file as the game's token reader finds it in its "_outstorage" (braces, a key pair).
+        {"screen of a file of its own naming a cursor the game lacks",
+         {{"data/ini/Velmora2.ini", "name=\"GS_SelectCase\"",
+           "name=\"GS_SelectCase\" cursor_name=\"pointer\" _outstorage=\"FILE={data\\screens\\GS_SelectCase.xml}\\cryptkey=\""}},
+         "screens: data\\screens\\GS_SelectCase.xml: screen \"GS_SelectCase\": \"cursor_name\" names no cursor of the game: \"pointer\""},
         // The level statistics screen.
         {"statistics outcome group missing", {{"data/screens/GS_LevelStat.xml", "specific_part_group", "outcome"}},
          "levelstat: data\\screens\\GS_LevelStat.xml: widget \"specific_part_group\": the statistics screen's outcome group is missing"},
@@ -997,6 +1002,55 @@ TEST_F(DataCheckFixture, SceneWhoseMiniGameFileIsCutIsOneLine)
     ASSERT_EQ(run.Lines.size(), 1u) << run.Text;
     EXPECT_TRUE(LineStarts(run, 0, "files: data\\widgets\\cut.xml: ")) << run.Text;
     EXPECT_NE(run.Lines[0].find("(line 1, column "), std::string::npos) << run.Text;
+}
+
+// An out-storage enciphered with a key of its own (a scene's mini-games, the play screen's amulet) is
+// read as the game reads it and checked: clean it gives no line, a fault inside it is its one line, and
+// no line holds the key.
+TEST_F(DataCheckFixture, AnEncipheredOutStorageIsReadAndCheckedAndNoLineHoldsItsKey)
+{
+    const std::string key = "Games Key";
+    const auto enciphered = [&](std::string text, const std::string& from = "", const std::string& to = "") {
+        if (!from.empty())
+            text.replace(text.find(from), from.size(), to);
+        return TCipher_Xtea(key).CodeString(text, paEncode, SF_Hex);
+    };
+    const std::string hall = CleanHall;
+    const std::string open = "<widgetfactory type=\"WidgetFactory\" name=\"games\">";
+    const std::size_t from = hall.find(open);
+    const std::size_t to = hall.find("</widgetfactory>", from) + std::string("</widgetfactory>").size();
+    const std::string games = hall.substr(from, to - from);
+    const TPlant gamesLink{Hall, games, "<widgetfactory _outstorage=\"\\file=data/widgets/games.dat\\cryptkey=" + key +
+                                            "\" template=\"yes\"/>"};
+    const TPlant amuletLink{"data/screens/GS_Game.xml", "\\file=data/widgets/play_amulet.xml",
+                            "file={data\\widgets\\amulet.dat}\\cryptkey=" + key};
+    const struct {
+        const char* name;
+        TPlant link;
+        std::map<std::string, std::string> added;
+        std::string line;  // "" for none
+    } cases[] = {
+        {"the scene's mini-games", gamesLink, {{"data/widgets/games.dat", enciphered(games)}}, ""},
+        {"a mini-game type missing from them", gamesLink,
+         {{"data/widgets/games.dat", enciphered(games, "type=\"mg_gear_widget\"", "type=\"group_widget\"")}},
+         "coverage: data\\ini\\scenarios\\default.ini: the mini-game type \"mg_gear_widget\" occurs in no scene"},
+        {"the play screen's amulet", amuletLink, {{"data/widgets/amulet.dat", enciphered(CleanPlayAmulet)}}, ""},
+        {"a child of the amulet missing", amuletLink,
+         {{"data/widgets/amulet.dat", enciphered(CleanPlayAmulet, "name=\"sign\"", "name=\"signal\"")}},
+         "play: data\\screens\\GS_Game.xml: widget \"ui_group/button_amulet/sign\": the level code's widget is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TCheckRun run = Check({c.link}, c.added);
+        EXPECT_EQ(run.Exit, c.line.empty() ? 0 : 1);
+        if (c.line.empty()) {
+            EXPECT_TRUE(run.Lines.empty()) << run.Text;
+        } else {
+            EXPECT_EQ(run.Lines.size(), 1u) << run.Text;
+            EXPECT_TRUE(LineStarts(run, 0, c.line));
+        }
+        EXPECT_EQ(run.Text.find(key), std::string::npos) << run.Text;
+    }
 }
 
 // The staged demo (which keeps every rule) with one file cut in half, for each kind of file the check

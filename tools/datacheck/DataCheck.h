@@ -86,6 +86,11 @@ namespace DataCheck {
 // however often the file is read. Outside a run (no TFileReads alive) the line is a warning.
 IHierStoragePtr ReadFile(const std::string& file, const std::string& element = "", const std::string& cipherKey = "");
 
+// The root of the file an element's "_outstorage" names, read through ReadFile as the game reads it:
+// the text split by the game's token reader, the file deciphered with its "cryptkey". Nothing when it
+// names no file.
+IHierStoragePtr ReadOutStorage(const IHierStoragePtr& element);
+
 inline constexpr const char* LevelTemplatesFile = "data\\widgets\\level_templates.xml";
 // The screen that holds the mini-games' content.
 inline constexpr const char* BenchScreenFile = "data\\screens\\GS_MiniGameBench.xml";

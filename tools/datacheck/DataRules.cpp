@@ -845,15 +845,11 @@ constexpr TPanelSetting PanelSettings[] = {
 // The play screen's file: its objects panel, its level widgets and its musics.
 constexpr const char* PlayScreenFile = "data\\screens\\GS_Game.xml";
 
-// A widget element kept in a file of its own ("_outstorage" naming "\\file=…") read from that file; the
+// A widget element kept in a file of its own (its "_outstorage") read from that file; the
 // element itself otherwise, or when the file gives nothing.
 IHierStoragePtr OutStorageWidget(const IHierStoragePtr& widget)
 {
-    const std::string link = widget ? GetStrAttr(widget, "_outstorage", "") : std::string();
-    const std::size_t at = link.find("file=");
-    if (at == std::string::npos)
-        return widget;
-    const IHierStoragePtr stored = DataCheck::ReadFile(link.substr(at + 5));
+    const IHierStoragePtr stored = DataCheck::ReadOutStorage(widget);
     return stored ? stored : widget;
 }
 

@@ -11,7 +11,6 @@
 #include "foundation/files/Cipher.h"
 #include "foundation/files/ResourceReader.h"
 #include "foundation/storage/XMLStorage.h"
-#include "foundation/text/Routines.h"
 #include "foundation/text/Strings.h"
 #include "foundation/text/Utf8.h"
 #include "foundation/xml/XmlInterfaces.h"
@@ -49,8 +48,8 @@ void ReadOutStorages(const IXmlNodePtr& node, std::set<std::string>& seen)
     if (!node || node->Get_NodeType() != NODE_ELEMENT)
         return;
     const std::string link = UTF8Encode(node->GetAttr(std::u16string_view(u"_outstorage"), std::u16string()));
-    std::string file;
-    Routines::LF_GetToken(link, "file", '\\', '=', file);
+    std::string file, key;
+    XMLStorage::OutStorageNames(link, file, key);
     if (!file.empty() && seen.insert(LowerCase(ProgramName(file))).second) {
         IHierStoragePtr stored;
         try {
@@ -151,6 +150,14 @@ IHierStoragePtr ReadFile(const std::string& file, const std::string& element, co
     for (const TViolation& line : reads.Lines())
         Diagnostics::Warning(ViolationLine(line));
     return root;
+}
+
+IHierStoragePtr ReadOutStorage(const IHierStoragePtr& element)
+{
+    std::string file, key;
+    if (element)
+        XMLStorage::OutStorageNames(VarToStr(element->GetAttr("_outstorage", TVariant(std::string()))), file, key);
+    return file.empty() ? nullptr : ReadFile(file, "", key);
 }
 
 }  // namespace DataCheck

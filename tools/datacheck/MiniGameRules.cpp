@@ -9,6 +9,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ClassRegistry.h"
+#include "foundation/storage/XMLStorage.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Routines.h"
 #include "foundation/text/Strings.h"
@@ -135,15 +136,18 @@ std::string MiniGameBelow(const IHierStoragePtr& widget, const std::string& path
     }
     return {};
 }
+
 // The types of the widgets in the element and below it: its children, the templates of its
-// factories and the files its "_outstorage" names (read once each).
+// factories and the files its "_outstorage" names (read once each, as the game reads them: the text
+// split by its token reader, the file deciphered with its key).
 void WidgetTypesIn(const IHierStoragePtr& element, std::set<std::string>& types, std::set<std::string>& files)
 {
     if (!element)
         return;
-    const std::string link = GetStrAttr(element, "_outstorage", "");
-    if (const std::size_t at = link.find("file="); at != std::string::npos && files.insert(link.substr(at + 5)).second)
-        WidgetTypesIn(DataCheck::ReadFile(link.substr(at + 5)), types, files);
+    std::string file, key;
+    XMLStorage::OutStorageNames(GetStrAttr(element, "_outstorage", ""), file, key);
+    if (!file.empty() && files.insert(LowerCase(file)).second)
+        WidgetTypesIn(DataCheck::ReadOutStorage(element), types, files);
     if (element->GetName() == "widget")
         types.insert(LowerCase(GetStrAttr(element, "type", "")));
     for (const char* tag : {"widget", "widgetstring", "widgetfactory"})
@@ -399,10 +403,8 @@ void CheckStoryCoverage(const TDemoData& data, std::vector<TViolation>& out)
         return;
     const IHierStoragePtr window = root->GetSingleElement("window");
     for (IHierStoragePtr factory : Factories(window)) {
-        const std::string link = GetStrAttr(factory, "_outstorage", "");
-        if (const std::size_t at = link.find("file="); at != std::string::npos)
-            if (const IHierStoragePtr stored = DataCheck::ReadFile(link.substr(at + 5)))
-                factory = stored;
+        if (const IHierStoragePtr stored = DataCheck::ReadOutStorage(factory))
+            factory = stored;
         const std::string name = GetStrAttr(factory, "name", "");
         if (name == "page_participants" || name == "page_voodoo")
             WidgetTypesIn(factory, types, files);

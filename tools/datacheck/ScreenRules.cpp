@@ -16,6 +16,7 @@
 #include "foundation/core/EngineConstants.h"
 #include "foundation/objects/Attributes.h"
 #include "foundation/objects/ObjectLoading.h"
+#include "foundation/storage/XMLStorage.h"
 #include "tools/datacheck/DataCheck.h"
 
 using EngineGeneralClasses::CreateByTypeAttrAndLoadItemFromStorage;
@@ -99,13 +100,13 @@ std::map<std::string, TLoadedScreen> LoadScreens(TViolations& out)
     for (int i = 0; list && i < list->GetElementCount("gamescreen"); ++i) {
         const IHierStoragePtr entry = list->GetElement("gamescreen", i);
         const std::string name = GetStrAttr(entry, "name", "");
-        std::string file = GetStrAttr(entry, "_outstorage", "");
-        if (file.rfind("\\file=", 0) != 0)
+        std::string file, key;
+        XMLStorage::OutStorageNames(GetStrAttr(entry, "_outstorage", ""), file, key);
+        if (file.empty())
             continue;
-        file = file.substr(6);
         for (char& c : file)
             c = c == '/' ? '\\' : c;
-        const IHierStoragePtr root = DataCheck::ReadFile(file);
+        const IHierStoragePtr root = DataCheck::ReadFile(file, "", key);
         const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
         if (!window)
             continue;
@@ -190,8 +191,10 @@ void CheckScreenCursors(TViolations& out)
         const std::string cursor = GetStrAttr(entry, "cursor_name", "");
         if (cursor.empty() || cursors.count(Lowered(cursor)) > 0)
             continue;
-        std::string file = GetStrAttr(entry, "_outstorage", "");
-        file = file.rfind("\\file=", 0) == 0 ? file.substr(6) : std::string(GameFile);
+        std::string file, key;
+        XMLStorage::OutStorageNames(GetStrAttr(entry, "_outstorage", ""), file, key);
+        if (file.empty())
+            file = GameFile;
         for (char& c : file)
             c = c == '/' ? '\\' : c;
         out.push_back({"screens", file, "screen " + Quoted(GetStrAttr(entry, "name", "")),
