@@ -1,11 +1,13 @@
-// The program's entry: the modules' start-up in layer order, then the start-up sequence over the
-// SDL backends. When the game cannot start, one line naming the cause goes to standard error, the
+// The program's entry: the modules' start-up in layer order, the game or, with "--showcase", the
+// engine's showcase chosen, then the start-up sequence over the SDL backends. Any other argument
+// is refused with one line and the exit status 2. When the game cannot start, one line naming the cause goes to standard error, the
 // same text to a message box on the desktop, and the exit status is not zero. Without a sound
 // device the game runs silent.
 #include <string>
 
 #include "app/DemoClasses.h"
 #include "app/ModuleStartup.h"
+#include "app/ProgramEntry.h"
 #include "engine/EngineStartup.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Clock.h"
@@ -18,10 +20,18 @@
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlVideo.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    const TProgramEntry entry = ReadProgramEntry(argc, argv);
+    if (entry == TProgramEntry::Unknown) {
+        // The arguments are not echoed: they are the caller's, and may hold anything.
+        Diagnostics::Error("the command line is not understood: start the game without arguments, or the "
+                           "engine's showcase with " + std::string(ShowcaseOption));
+        return 2;
+    }
     RegisterProgramClasses();
     StartModules();
+    ApplyProgramEntry(entry);
     InstallStopSignalHandlers();
 
     bool started = false;

@@ -2,6 +2,7 @@
 // data, headless, with a virtual clock, scripted input and a temporary preferences folder. The
 // script goes through every screen a player reaches from the main screen, probing the presented
 // frame, then closes the game through its quit screen; a second run finds what the first stored.
+// The engine's showcase runs the same way through its own entry.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "app/DemoGalleryScreen.h"
+#include "app/ProgramEntry.h"
 #include "app/TitleConstants.h"
 #include "effects/particles/FunctionParticleSystem.h"
 #include "effects/particles/ParticleSystem.h"
@@ -113,12 +115,10 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
         TRGBQuad mainPanelPixel{};
         TRGBQuad mainQuitPixel{};
         bool fullScreenSeen = false;
-        int particlesPage = -1;
         // The game's own pointer shows at the mouse on every screen.
         const auto pointer = [&](const std::string& where) {
             EXPECT_EQ(run.CursorMismatch(run.MouseAt()), "") << "on " << where;
         };
-        const auto gallery = [&] { return std::dynamic_pointer_cast<TDemoGalleryScreen>(run.Screen("GS_Gallery")); };
         // Lit pixels where a pointer with its hot spot at the point would be drawn.
         const auto litNear = [&](TPoint at) {
             int lit = 0;
@@ -279,52 +279,6 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
                  run.QueueClickWidget("button_close");
              }},
             {"back from the high scores", [&] { return run.Settled("GS_Main"); },
-             [&] { run.QueueClickWidget("button_extras"); }},
-            {"extras", [&] { return run.Settled("GS_Extras"); },
-             [&] {
-                 pointer("the extras");
-                 run.QueueClickWidget("button_picture_book");
-             }},
-            {"gallery", [&] { return run.Settled("GS_Gallery"); },
-             [&] {
-                 pointer("the gallery");
-                 run.QueueClickWidget("gallery/nav/next");
-             }},
-            {"gallery page turned",
-             [&] { return gallery()->GetPage() == 1 && run.Settled("GS_Gallery"); },
-             [&] {
-                 const IWidgetCollectionPtr pages = gallery()->GalleryWidget("pages")->GetWidgets();
-                 for (int i = 0; i < pages->GetCount(); ++i)
-                     if (pages->GetItemsI(i)->GetName() == "page_particles")
-                         particlesPage = i;
-                 ASSERT_GT(particlesPage, 1);
-                 for (int i = 1; i < particlesPage; ++i)
-                     run.QueueKey(KEY_Right);
-             }},
-            {"the particles page's pictures dissolve and are sampled",
-             [&] {
-                 return gallery()->GetPage() == particlesPage && run.Settled("GS_Gallery") &&
-                        ParticleCount(run, "pages/page_particles/particles_dissolve/particles") > 0 &&
-                        ParticleCount(run, "pages/page_particles/particles_sampled/sampled") > 0;
-             },
-             [&] { run.QueueClickWidget("back"); }},
-            {"back from the gallery", [&] { return run.Settled("GS_Extras"); },
-             [&] { run.QueueClickWidget("button_treasure_chest"); }},
-            {"treasure chest",
-             [&] {
-                 const auto loading =
-                     std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(run.Screen("GS_Loading"));
-                 return loading && loading->GetLoadComplete() && run.Settled("GS_Loading");
-             },
-             [&] {
-                 pointer("the treasure chest");
-                 EXPECT_EQ(run.PictureMismatches("img_loading_bar_frame", TPoint{152 + 148, 180 + 200}, TPoint{424, 6}), 0)
-                     << "the bar's frame";
-                 run.QueueClickWidget("image_loaded");
-             }},
-            {"back from the treasure chest", [&] { return run.Settled("GS_Extras"); },
-             [&] { run.QueueClickWidget("button_back"); }},
-            {"back from the extras", [&] { return run.Settled("GS_Main"); },
              [&] { run.QueueCloseRequest(); }},
             {"quit screen",
              [&] { return run.Settled("GS_Quit"); },
@@ -366,6 +320,83 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
     EXPECT_FALSE(Checked(run, "GS_Options", "checkbox_screenmode"));
     EXPECT_EQ(VarToStr(run.Widget("GS_Options", "trackbar_musicvolume")->GetPropertyValue("position")), musicVolume);
     EXPECT_EQ(VarToStr(run.Widget("GS_Options", "trackbar_soundvolume")->GetPropertyValue("position")), soundVolume);
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The engine's showcase through its own entry, "velmora2 --showcase", on the program's own loop: its
+// menu, the gallery turned to its particles, the loading screen and the quit screen's exit. Started
+// before any player was made, it leaves the game's first run as it was: that still asks for a name.
+TEST_F(DemoEndToEnd, TheShowcasesEntryRunsItsMenuGalleryAndLoadingScreenThenQuits)
+{
+    Diagnostics::TCapture capture;
+    {
+        TDemoRun run(m_prefs.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
+        const char* const argv[] = {"velmora2", "--showcase"};
+        ApplyProgramEntry(ReadProgramEntry(2, argv));
+        int particlesPage = -1;
+        const auto pointer = [&](const std::string& where) {
+            EXPECT_EQ(run.CursorMismatch(run.MouseAt()), "") << "on " << where;
+        };
+        const auto gallery = [&] { return std::dynamic_pointer_cast<TDemoGalleryScreen>(run.Screen("GS_Gallery")); };
+        std::vector<TStep> steps = {
+            {"the showcase's menu", [&] { return run.Settled("GS_Showcase"); },
+             [&] {
+                 EXPECT_FALSE(run.Screen("GS_Main")) << "the showcase is no part of the game";
+                 run.QueueClickWidget("button_gallery");
+             }},
+            {"gallery", [&] { return run.Settled("GS_Gallery"); },
+             [&] {
+                 pointer("the gallery");
+                 run.QueueClickWidget("gallery/nav/next");
+             }},
+            {"gallery page turned",
+             [&] { return gallery()->GetPage() == 1 && run.Settled("GS_Gallery"); },
+             [&] {
+                 const IWidgetCollectionPtr pages = gallery()->GalleryWidget("pages")->GetWidgets();
+                 for (int i = 0; i < pages->GetCount(); ++i)
+                     if (pages->GetItemsI(i)->GetName() == "page_particles")
+                         particlesPage = i;
+                 ASSERT_GT(particlesPage, 1);
+                 for (int i = 1; i < particlesPage; ++i)
+                     run.QueueKey(KEY_Right);
+             }},
+            {"the particles page's pictures dissolve and are sampled",
+             [&] {
+                 return gallery()->GetPage() == particlesPage && run.Settled("GS_Gallery") &&
+                        ParticleCount(run, "pages/page_particles/particles_dissolve/particles") > 0 &&
+                        ParticleCount(run, "pages/page_particles/particles_sampled/sampled") > 0;
+             },
+             [&] { run.QueueClickWidget("back"); }},
+            {"back from the gallery", [&] { return run.Settled("GS_Showcase"); },
+             [&] { run.QueueClickWidget("button_loading"); }},
+            {"loading screen",
+             [&] {
+                 const auto loading = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(run.Screen("GS_Loading"));
+                 return loading && loading->GetLoadComplete() && run.Settled("GS_Loading");
+             },
+             [&] {
+                 pointer("the loading screen");
+                 EXPECT_EQ(run.PictureMismatches("img_loading_bar_frame", TPoint{152 + 148, 180 + 200}, TPoint{424, 6}), 0)
+                     << "the bar's frame";
+                 run.QueueClickWidget("image_loaded");
+             }},
+            {"back from the loading screen", [&] { return run.Settled("GS_Showcase"); },
+             [&] { run.QueueClickWidget("button_quit"); }},
+            {"quit screen", [&] { return run.Settled("GS_Quit"); },
+             [&] {
+                 pointer("the quit screen");
+                 run.QueueClickWidget("button_exit");
+             }},
+        };
+        bool started = false;
+        EXPECT_EQ(RunScript(run, steps, started), "");
+        EXPECT_TRUE(started);
+        EXPECT_TRUE(run.Closed()) << "the quit screen's exit closed the showcase";
+    }
+    TDemoRun game(m_prefs.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
+    ASSERT_TRUE(game.Start());
+    EXPECT_TRUE(game.FramesUntil([&] { return game.Settled("GS_NewUser"); }, 1500))
+        << "the game's first run asks for no name after the showcase (top " << game.Top() << ")";
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

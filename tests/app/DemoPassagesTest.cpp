@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/DemoMiniGameBench.h"
+#include "app/ProgramEntry.h"
 #include "diary/Velmora2GameScreenDiary.h"
 #include "effects/appearance/EffectWidget.h"
 #include "framework/Game.h"
@@ -444,6 +445,16 @@ protected:
         m_watch = std::make_unique<TPassageWatch>(*Run);
         m_watch->Note();
     }
+    // The engine's showcase started by its entry, "velmora2 --showcase", to its menu.
+    void StartShowcase()
+    {
+        const char* const argv[] = {"velmora2", "--showcase"};
+        ApplyProgramEntry(ReadProgramEntry(2, argv));
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledPastFade("GS_Showcase"));
+        m_watch = std::make_unique<TPassageWatch>(*Run);
+        m_watch->Note();
+    }
     // Every row of the table was met, and no passage was wrong.
     void ExpectRows(const std::vector<std::string>& rows)
     {
@@ -476,16 +487,6 @@ TEST_P(DemoPassages, TheMenusPassagesAreMixesOfTheirTwoScreens)
     Press("button_back", "GS_Main");
     Press("button_map", "GS_SelectTask");
     Press("button_back", "GS_Main");
-    // The extras, the picture book and the treasure chest (its mark shows once its pictures are in).
-    Press("button_extras", "GS_Extras");
-    Press("button_picture_book", "GS_Gallery");
-    Press("back", "GS_Extras");
-    Press("button_treasure_chest", "GS_Loading");
-    const auto chest = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(Run->Screen("GS_Loading"));
-    ASSERT_TRUE(chest);
-    ASSERT_TRUE(FramesUntil([&] { return chest->GetLoadComplete() && TPassageWatch::Quiet(*Run); }));
-    Press("image_loaded", "GS_Extras");
-    Press("button_back", "GS_Main");
     ExpectRows({
         "GS_Main -> GS_Diary",
         "GS_Diary -> GS_Main",
@@ -501,12 +502,31 @@ TEST_P(DemoPassages, TheMenusPassagesAreMixesOfTheirTwoScreens)
         "GS_MiniGameBench -> GS_Main",
         "GS_Main -> GS_SelectTask",
         "GS_SelectTask -> GS_Main",
-        "GS_Main -> GS_Extras",
-        "GS_Extras -> GS_Gallery",
-        "GS_Gallery -> GS_Extras",
-        "GS_Extras -> GS_Loading",
-        "GS_Loading -> GS_Extras",
-        "GS_Extras -> GS_Main",
+    });
+}
+
+// The engine's showcase: its menu, the gallery, the loading screen (its button shows once its pictures
+// are in) and the quit question over the menu.
+TEST_P(DemoPassages, TheShowcasesPassagesAreMixesOfTheirTwoScreens)
+{
+    StartShowcase();
+    ASSERT_FALSE(HasFatalFailure());
+    Press("button_gallery", "GS_Gallery");
+    Press("back", "GS_Showcase");
+    Press("button_loading", "GS_Loading");
+    const auto loading = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(Run->Screen("GS_Loading"));
+    ASSERT_TRUE(loading);
+    ASSERT_TRUE(FramesUntil([&] { return loading->GetLoadComplete() && TPassageWatch::Quiet(*Run); }));
+    Press("image_loaded", "GS_Showcase");
+    Press("button_quit", "GS_Quit");
+    Press("button_cancel", "GS_Showcase");
+    ExpectRows({
+        "GS_Showcase -> GS_Gallery",
+        "GS_Gallery -> GS_Showcase",
+        "GS_Showcase -> GS_Loading",
+        "GS_Loading -> GS_Showcase",
+        "GS_Showcase -> GS_Quit",
+        "GS_Quit -> GS_Showcase",
     });
 }
 

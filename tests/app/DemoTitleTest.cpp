@@ -1,6 +1,6 @@
 // The demo title on the real engine and game, headless: the start-up from the logos through the
-// splash to the main screen, the main screen's buttons and words, its extras (the gallery as a
-// screen and the loading showcase), and the high scores.
+// splash to the main screen, the main screen's buttons and words, the engine's showcase started by
+// its own entry (the gallery as a screen and the loading screen), and the high scores.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "app/DemoClasses.h"
 #include "app/DemoGalleryScreen.h"
+#include "app/ProgramEntry.h"
 #include "effects/EffectClasses.h"
 #include "engine/InputCodes.h"
 #include "foundation/storage/XMLStorage.h"
@@ -41,19 +42,18 @@ protected:
         ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }));
         Run->Frames(30);
     }
-    // From the main screen, the extras shown and past their fade; false when they did not come.
-    bool OpenExtras()
+    // Starts the engine's showcase as "velmora2 --showcase" does and runs it to its menu, past its
+    // fade; false when it did not come.
+    bool ToShowcase()
     {
-        Run->ClickWidget("button_extras");
-        return Run->FramesUntil([&] { return Run->Settled("GS_Extras"); }, 100);
+        const char* const argv[] = {"velmora2", "--showcase"};
+        ApplyProgramEntry(ReadProgramEntry(2, argv));
+        return Run->Start() && Run->FramesUntil([&] { return Run->Settled("GS_Showcase"); }, 500);
     }
-    // From the main screen through the extras, the gallery shown and past its fade; empty when it did
-    // not come.
+    // From the showcase's menu, the gallery shown; empty when it did not come.
     std::shared_ptr<TDemoGalleryScreen> OpenGallery()
     {
-        if (!OpenExtras())
-            return nullptr;
-        Run->ClickWidget("button_picture_book");
+        Run->ClickWidget("button_gallery");
         if (Run->Top() != "GS_Gallery")
             return nullptr;
         Run->Frames(30);
@@ -146,14 +146,13 @@ TEST_F(DemoTitle, StartUpRunsFromTheLogosThroughTheSplashToTheMainScreenInAboutF
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
-TEST_F(DemoTitle, TheTreasureChestLoadsItsPicturesAndItsMarkLeadsBack)
+TEST_F(DemoTitle, TheShowcasesLoadingScreenLoadsItsPicturesAndItsButtonLeadsBack)
 {
-    ToMain();
     Diagnostics::TCapture capture;
-    ASSERT_TRUE(OpenExtras());
+    ASSERT_TRUE(ToShowcase());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        Run->ClickWidget("button_treasure_chest");
+        Run->ClickWidget("button_loading");
         ASSERT_EQ(Run->Top(), "GS_Loading");
         const auto loading = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(Run->Screen("GS_Loading"));
         ASSERT_TRUE(loading);
@@ -171,7 +170,7 @@ TEST_F(DemoTitle, TheTreasureChestLoadsItsPicturesAndItsMarkLeadsBack)
             [&] { return Run->PictureMismatches("img_loading_bar_cell", TPoint{152 + 556, 180 + 206}) == 0; }, 100));
         EXPECT_TRUE(Run->Widget("GS_Loading", "bar")->GetVisible());
         Run->ClickWidget("image_loaded");
-        EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Extras"; }, 50));
+        EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Showcase"; }, 50));
         Run->Frames(15);
     }
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
@@ -188,7 +187,6 @@ TEST_F(DemoTitle, EachMainScreenButtonOpensItsScreenAndItsButtonComesBack)
     const TCase cases[] = {
         {"button_options", "GS_Options", "button_close"},
         {"button_highscores", "GS_HighScores", "button_close"},
-        {"button_extras", "GS_Extras", "button_back"},
         {"button_rules", "GS_HowToPlay", "button_close"},
     };
     Diagnostics::TCapture capture;
@@ -206,23 +204,21 @@ TEST_F(DemoTitle, EachMainScreenButtonOpensItsScreenAndItsButtonComesBack)
 
 // The main menu reads as the game's in both languages: no text it shows, the title and the edition's
 // badge the custom settings put there among them, speaks of a demo, a build, an engine or widgets,
-// and those two read whole on the frame. Its one extras entry, found by its drawn caption, leads to the
-// picture book and the treasure chest by theirs; each comes back to the extras, and they to the menu.
-TEST_F(DemoTitle, TheMainMenuReadsAsTheGamesAndItsExtrasLeadToThePictureBookAndTheTreasureChest)
+// and those two read whole on the frame. Its buttons, read from the frame, are the player's own, and
+// none leads to the engine's showcase: the game holds none of its screens.
+TEST_F(DemoTitle, TheMainMenuReadsAsTheGamesAndHoldsNoShowcase)
 {
     struct TCase {
         const char* language;
         const char* title;
         const char* badge;
-        const char* book;
-        const char* chest;
-        const char* back;
-        const char* done;
+        std::vector<std::string> buttons;
     };
     const TCase cases[] = {
-        {"en", "Velmora2: Hearts and Hidden Things", "First edition", "Picture book", "Treasure chest", "Back", "Close the chest"},
-        {"de", "Velmora2: Herzen und verborgene Dinge", "Erstausgabe", "Bilderbuch", "Schatztruhe", "Zurück",
-         "Truhe schließen"},
+        {"en", "Velmora2: Hearts and Hidden Things", "First edition",
+         {"High scores", "How to play", "Map", "Mini-games", "Options", "Play", "Players", "Quit"}},
+        {"de", "Velmora2: Herzen und verborgene Dinge", "Erstausgabe",
+         {"Beenden", "Bestenliste", "Karte", "Minispiele", "Optionen", "Spielen", "Spieler", "Spielregeln"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.language);
@@ -245,86 +241,79 @@ TEST_F(DemoTitle, TheMainMenuReadsAsTheGamesAndItsExtrasLeadToThePictureBookAndT
         EXPECT_EQ(UTF8Encode(badge->GetPropertyValue("text").AsWideString()), c.badge);
         EXPECT_EQ(HiddenGlyph(*Run, badge), "");
 
-        PressCaption("Extras", "GS_Extras");
-        ASSERT_FALSE(HasFatalFailure());
-        ExpectPlayersWords("GS_Extras");
-        for (const char* path : {"label_title", "label_text"})
-            EXPECT_EQ(HiddenGlyph(*Run, Run->Widget("GS_Extras", path)), "") << path;
-        PressCaption(c.book, "GS_Gallery");
-        ASSERT_FALSE(HasFatalFailure());
-        const auto gallery = std::dynamic_pointer_cast<TDemoGalleryScreen>(Run->Screen("GS_Gallery"));
-        ASSERT_TRUE(gallery);
-        EXPECT_GT(gallery->GetPageCount(), 2) << "the picture book's pages";
-        PressCaption(c.back, "GS_Extras");
-        ASSERT_FALSE(HasFatalFailure());
-        PressCaption(c.chest, "GS_Loading");
-        ASSERT_FALSE(HasFatalFailure());
-        const auto chest = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(Run->Screen("GS_Loading"));
-        ASSERT_TRUE(chest);
-        ASSERT_TRUE(Run->FramesUntil([&] { return chest->GetLoadComplete(); }, 200));
-        EXPECT_EQ(chest->GetNextIndex(), 6) << "its pictures loaded";
-        Run->Frames(20);
-        ExpectPlayersWords("GS_Loading");
-        PressCaption(c.done, "GS_Extras");
-        ASSERT_FALSE(HasFatalFailure());
-        PressCaption(c.back, "GS_Main");
-        ASSERT_FALSE(HasFatalFailure());
-        EXPECT_EQ(Run->Game()->GetStack()->GetCount(), 1) << "the menu alone";
+        // Every button's caption as drawn on the frame.
+        std::vector<std::string> buttons;
+        for (const auto& [widget, text] : ShownTexts("GS_Main")) {
+            if (widget->GetName() != "caption")
+                continue;
+            const TPoint centre = WidgetScreenCentre(widget);
+            const TRect box{centre.X - widget->GetWidth() / 2, centre.Y - widget->GetHeight() / 2,
+                            centre.X + widget->GetWidth() / 2, centre.Y + widget->GetHeight() / 2};
+            EXPECT_TRUE(DrawsInBox(*Run, widget, box)) << "\"" << text << "\" is not drawn";
+            buttons.push_back(text);
+        }
+        std::sort(buttons.begin(), buttons.end());
+        EXPECT_EQ(buttons, c.buttons);
+        for (const char* screen : {"GS_Showcase", "GS_Gallery", "GS_Loading"})
+            EXPECT_FALSE(Run->Screen(screen)) << screen << " is a screen of the game";
+        const IGSCollectionPtr screens = Run->Game()->GameScreens();
+        for (std::int32_t i = 0; i < screens->GetCount(); ++i) {
+            const IGameScreenSlavePtr screen = screens->GetItems(TVariant(i));
+            EXPECT_FALSE(std::dynamic_pointer_cast<TDemoGalleryScreen>(screen)) << screen->GetName() << " is the widget gallery";
+        }
         EXPECT_EQ(capture.Count(), 0) << capture.Text();
     }
 }
 
-// The picture book and the treasure chest speak to a player in both languages: no text either draws,
-// on any page of the book, reads a word of the engine's (a blending mode's or a picture format's
-// name, an event, a control's name); the chest's panel hides the extras it is opened from, none of
-// whose frame or paper shows beside it once it has come in.
-TEST_F(DemoTitle, ThePictureBookAndTheTreasureChestSpeakAPlayersWords)
+// The engine's showcase, started by its own entry, opens on its menu in both languages; its
+// captions, found where the frame draws them, lead to the widget gallery and the loading screen,
+// each coming back to it, and its Quit asks whether to end the program. The loading screen's panel
+// hides the showcase's frame and paper, none of which shows beside it once it has come in.
+TEST_F(DemoTitle, TheShowcasesOwnEntryLeadsToTheGalleryAndTheLoadingScreen)
 {
-    const char* const engineWords[] = {"demo",   "build",     "engine",   "widget",     "test",       "jpng",
-                                       "png",    "bltfast",   "maxopaque", "linearlight", "alpha",     "event",
-                                       "ereignis", "scenario", "szenario", "replicator", "replikator", "factory",
-                                       "fabrik", "macro",     "makro",    "surface",    "control",    "steuerelement",
-                                       "state machine", "zustand", "bezier", "pixel",   "_"};
-    const auto expectWords = [&](const std::string& screen, const std::string& where) {
-        const auto texts = ShownTexts(screen);
-        EXPECT_GE(texts.size(), 2u) << where;
-        for (const auto& [widget, text] : texts) {
-            std::string lower = text;
-            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-            for (const char* word : engineWords)
-                EXPECT_EQ(lower.find(word), std::string::npos)
-                    << where << ": " << widget->GetName() << " reads \"" << text << "\"";
-        }
+    struct TCase {
+        const char* language;
+        const char* gallery;
+        const char* loading;
+        const char* back;
+        const char* quit;
     };
-    for (const char* language : {"en", "de"}) {
-        SCOPED_TRACE(language);
+    const TCase cases[] = {
+        {"en", "Widget gallery", "Loading screen", "Back", "Quit"},
+        {"de", "Widget-Galerie", "Ladebildschirm", "Zurück", "Beenden"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.language);
         Run.reset();
-        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-        ToMain();
-        const auto gallery = OpenGallery();
-        ASSERT_TRUE(gallery) << "the gallery did not come";
-        for (int page = 0; page < gallery->GetPageCount(); ++page) {
-            expectWords("GS_Gallery", "page " + std::to_string(page + 1));
-            Run->ClickWidget("gallery/nav/next");
-            Run->Frames(30);
-        }
-        Run->ClickWidget("back");
-        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Settled("GS_Extras"); }, 100));
-        Run->ClickWidget("button_treasure_chest");
-        const auto chest = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(Run->Screen("GS_Loading"));
-        ASSERT_TRUE(chest);
-        ASSERT_TRUE(Run->FramesUntil([&] { return chest->GetLoadComplete() && Run->Settled("GS_Loading"); }, 200));
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), c.language);
+        Diagnostics::TCapture capture;
+        ASSERT_TRUE(ToShowcase()) << "the showcase did not come";
+        EXPECT_FALSE(Run->Screen("GS_Main")) << "the showcase is no part of the game";
+        for (const char* path : {"label_title", "label_text"})
+            EXPECT_EQ(HiddenGlyph(*Run, Run->Widget("GS_Showcase", path)), "") << path;
+        PressCaption(c.gallery, "GS_Gallery");
+        ASSERT_FALSE(HasFatalFailure());
+        const auto gallery = std::dynamic_pointer_cast<TDemoGalleryScreen>(Run->Screen("GS_Gallery"));
+        ASSERT_TRUE(gallery);
+        EXPECT_GT(gallery->GetPageCount(), 2) << "the gallery's pages";
+        PressCaption(c.back, "GS_Showcase");
+        ASSERT_FALSE(HasFatalFailure());
+        PressCaption(c.loading, "GS_Loading");
+        ASSERT_FALSE(HasFatalFailure());
+        const auto loading = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(Run->Screen("GS_Loading"));
+        ASSERT_TRUE(loading);
+        ASSERT_TRUE(Run->FramesUntil([&] { return loading->GetLoadComplete() && Run->Settled("GS_Loading"); }, 200));
+        EXPECT_EQ(loading->GetNextIndex(), 6) << "its pictures loaded";
         Run->MoveTo(TPoint{60, 700});
         Run->Frames(20);
-        expectWords("GS_Loading", "the treasure chest");
-        // The extras' brown frame and cream paper along the frame's sides and bottom and just inside them, on
-        // the frame (the chest's title stands over its top).
-        const IWidgetPtr frame = Run->Widget("GS_Extras", "frame");
+        // The showcase's brown frame and cream paper along the frame's sides and bottom and just inside
+        // them, on the frame (the loading screen's title stands over its top).
+        const IWidgetPtr frame = Run->Widget("GS_Showcase", "frame");
         ASSERT_TRUE(frame);
         const TPoint centre = WidgetScreenCentre(frame);
         const int left = centre.X - frame->GetWidth() / 2, top = centre.Y - frame->GetHeight() / 2;
         const int right = left + frame->GetWidth() - 1, bottom = top + frame->GetHeight() - 1;
-        const auto extras = [&](int x, int y) {
+        const auto showcase = [&](int x, int y) {
             const TRGBQuad p = Run->Pixel(x, y);
             const auto near = [&](int r, int g, int b) {
                 return std::abs(p.rgbRed - r) <= 12 && std::abs(p.rgbGreen - g) <= 12 && std::abs(p.rgbBlue - b) <= 12;
@@ -334,17 +323,22 @@ TEST_F(DemoTitle, ThePictureBookAndTheTreasureChestSpeakAPlayersWords)
         int shown = 0;
         for (const int inset : {1, 6}) {
             for (int x = left; x <= right; ++x)
-                shown += extras(x, bottom - inset);
+                shown += showcase(x, bottom - inset);
             for (int y = top; y <= bottom; ++y)
-                shown += extras(left + inset, y) + extras(right - inset, y);
+                shown += showcase(left + inset, y) + showcase(right - inset, y);
         }
-        EXPECT_EQ(shown, 0) << "the extras show beside the treasure chest";
+        EXPECT_EQ(shown, 0) << "the showcase shows beside the loading screen";
+        PressCaption(c.back, "GS_Showcase");
+        ASSERT_FALSE(HasFatalFailure());
+        PressCaption(c.quit, "GS_Quit");
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(capture.Count(), 0) << capture.Text();
     }
 }
 
 TEST_F(DemoTitle, TheGalleryScreenTurnsItsPagesByButtonsAndKeys)
 {
-    ToMain();
+    ASSERT_TRUE(ToShowcase());
     auto gallery = OpenGallery();
     ASSERT_TRUE(gallery) << "the gallery did not come";
     ASSERT_GT(gallery->GetPageCount(), 2);
@@ -399,14 +393,14 @@ TEST_F(DemoTitle, TheGalleryScreenTurnsItsPagesByButtonsAndKeys)
     EXPECT_EQ(VarToStr(cell->GetPropertyValue("restart")), "no") << "the screen saw the request";
     EXPECT_NE(cell->GetWidget("fade"), oldFade) << "the scenarios are new";
 
-    // Back to the extras.
+    // Back to the showcase's menu.
     Run->ClickWidget("back");
-    EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Extras"; }, 50));
+    EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Showcase"; }, 50));
 }
 
 TEST_F(DemoTitle, TheGallerysSlideShowRunsRoundAndTheEventLineFollowsEachControl)
 {
-    ToMain();
+    ASSERT_TRUE(ToShowcase());
     auto gallery = OpenGallery();
     ASSERT_TRUE(gallery);
     const auto line = [&] { return VarToStr(gallery->GalleryWidget("nav/event_line")->GetPropertyValue("text")); };
@@ -459,7 +453,7 @@ TEST_F(DemoTitle, TheGallerysEventLineAndButtonsAreInTheLanguage)
 {
     Run.reset();
     Run = std::make_unique<TDemoRun>(m_prefs.Path(), "de");
-    ToMain();
+    ASSERT_TRUE(ToShowcase());
     auto gallery = OpenGallery();
     ASSERT_TRUE(gallery) << "the gallery did not come";
     Run->ClickWidget("gallery/nav/next");
@@ -483,7 +477,7 @@ TEST_F(DemoTitle, TheGallerysEventLineAndButtonsAreInTheLanguage)
 
 TEST_F(DemoTitle, TheGalleryGivesAPagesKeyboardFocusBackAndKeysAControlLeavesTurnPages)
 {
-    ToMain();
+    ASSERT_TRUE(ToShowcase());
     auto gallery = OpenGallery();
     ASSERT_TRUE(gallery);
     const auto pageName = [&] { return gallery->GalleryWidget("pages")->GetWidgets()->GetItemsI(gallery->GetPage())->GetName(); };
@@ -625,7 +619,7 @@ TEST_F(DemoTitle, EveryLabelOfTheGalleryIsInTheLanguage)
         SCOPED_TRACE(language);
         Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-        ToMain();
+        ASSERT_TRUE(ToShowcase());
         auto gallery = OpenGallery();
         ASSERT_TRUE(gallery) << "the gallery did not come";
         std::vector<std::pair<std::string, std::string>> texts;

@@ -4,6 +4,8 @@
 # non-zero status and exactly one line on standard error that names the file and a cause. No
 # display is named, so no message box waits for a click. The digit changed is in the last cipher
 # block, the root's end tag: a block garbled inside an attribute's value or a comment still parses.
+# A command line other than none or "--showcase" ends it with the status 2 and one line that does
+# not repeat the argument.
 set -uo pipefail
 exe=$1 data=$2 work=$3
 game=data/ini/Velmora2.ini
@@ -46,4 +48,17 @@ for name in missing empty cut_short digit_changed; do
         failed=1
     fi
 done
+
+# An argument the program does not know.
+mkdir -p "$work/argument/config"
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELMORA2_DATA="$data" \
+    XDG_CONFIG_HOME="$work/argument/config" timeout 60 "$exe" --showcase-not >"$work/argument/stdout.txt" \
+    2>"$work/argument/stderr.txt"
+status=$?
+lines=$(wc -l <"$work/argument/stderr.txt")
+line=$(head -n 1 "$work/argument/stderr.txt")
+if [[ $status -ne 2 || $lines -ne 1 || "$line" != *"--showcase"* || "$line" == *"--showcase-not"* ]]; then
+    echo "argument: status $status, $lines lines on standard error:"; cat "$work/argument/stderr.txt"
+    failed=1
+fi
 exit $failed

@@ -278,7 +278,6 @@ TEST_F(DemoData, TheGameFileStartsTheGameObjectUpToItsMainScreen)
             resourceCalls.push_back(line);
     EXPECT_EQ(resourceCalls, (std::vector<std::string>{"LoadResources data\\ini\\resources.ini demo asynch",
                                                      "LoadResources data\\ini\\ambience.ini ambience asynch",
-                                                     "LoadResources data\\ini\\loading.ini loading asynch",
                                                      "LoadResources data\\ini\\diary.ini diary asynch",
                                                      "LoadResources data\\ini\\diary_participants.ini participants asynch",
                                                      "LoadResources data\\ini\\diary_comics.ini comics asynch",

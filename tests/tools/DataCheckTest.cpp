@@ -424,6 +424,10 @@ const char* const CleanMapScreen = R"(<gamescreen name="GS_SelectTask"><window>
 </widgets></window></gamescreen>
 )";
 
+// The engine's showcase, the program's second game description: its screen names the cursor it has.
+const char* const CleanShowcase = R"(<game maings="GS_Showcase"><cursors default_cursor_name="default"><cursor name="default"/><cursor name="hand"/></cursors><gamescreens>
+  <gamescreen type="GameScreen" name="GS_Showcase" cursor_name="hand"/>
+</gamescreens></game>)";
 const char* const CleanGame = R"(<game><cursors default_cursor_name="default"><cursor name="default"/><cursor name="Hand"/></cursors><gamescreens>
   <gamescreen type="Velmora2GameScreenGame" name="GS_Game" _outstorage="\file=data/screens/GS_Game.xml"/>
   <gamescreen type="Velmora2GameScreenDiary" name="GS_Diary" _outstorage="\file=data/screens/GS_Diary.xml"/>
@@ -485,6 +489,7 @@ std::map<std::string, std::string> CleanFiles()
         {"data/screens/GS_Dificult.xml", CleanPlayModeScreen},
         {"data/music/sub.mod", "M.K."},
         {"data/ini/Velmora2.ini", CleanGame},
+        {"data/ini/Showcase.ini", CleanShowcase},
         {"data/screens/GS_SelectCase.xml", CleanChoiceScreen("case_label")},
         {"data/screens/GS_SelectScene.xml", CleanChoiceScreen("scene_label")},
         {"lang/default.lng", LanguageFile("en", "English")},
@@ -525,8 +530,10 @@ protected:
         // build stages them.
         std::string& resources = files["data/ini/resources.ini"];
         resources = TCipher_Xtea(std::string(VL2_DefaultEncryptionKey)).CodeString(resources, paEncode, SF_Hex);
-        std::string& game = files["data/ini/Velmora2.ini"];
-        game = TCipher_Xtea(std::string(VL2_DefaultEncryptionKey)).CodeString(game, paEncode, SF_Hex);
+        for (const char* name : {"data/ini/Velmora2.ini", "data/ini/Showcase.ini"}) {
+            std::string& game = files[name];
+            game = TCipher_Xtea(std::string(VL2_DefaultEncryptionKey)).CodeString(game, paEncode, SF_Hex);
+        }
         for (const auto& [name, bytes] : files)
             EXPECT_TRUE(WriteTestFile(m_dir.File(name), bytes)) << name;
         std::ostringstream out;
@@ -933,6 +940,9 @@ std::vector<TFaultCase> FaultCases()
          {{"data/ini/Velmora2.ini", "name=\"GS_SelectCase\"",
            "name=\"GS_SelectCase\" cursor_name=\"pointer\" _outstorage=\"FILE={data\\screens\\GS_SelectCase.xml}\\cryptkey=\""}},
          "screens: data\\screens\\GS_SelectCase.xml: screen \"GS_SelectCase\": \"cursor_name\" names no cursor of the game: \"pointer\""},
+        {"showcase's screen naming a cursor only the game has",
+         {{"data/ini/Showcase.ini", "<cursor name=\"hand\"/>", ""}},
+         "screens: data\\ini\\Showcase.ini: screen \"GS_Showcase\": \"cursor_name\" names no cursor of the game: \"hand\""},
         // The level statistics screen.
         {"statistics outcome group missing", {{"data/screens/GS_LevelStat.xml", "specific_part_group", "outcome"}},
          "levelstat: data\\screens\\GS_LevelStat.xml: widget \"specific_part_group\": the statistics screen's outcome group is missing"},

@@ -28,7 +28,8 @@ namespace {
 
 using TViolations = std::vector<TViolation>;
 
-constexpr const char* GameFile = "data\\ini\\Velmora2.ini";
+// The game and the engine's showcase, the program's two entries.
+constexpr const char* GameFiles[] = {"data\\ini\\Velmora2.ini", "data\\ini\\Showcase.ini"};
 constexpr int kWindowWidth = 1024, kWindowHeight = 768;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -91,46 +92,49 @@ TRect BoundsOf(IWidget& widget)
     return rect;
 }
 
-// Every screen of the game file that has a window of its own, by name.
+// Every screen of the game files that has a window of its own, by name (a screen both files name
+// is one file).
 std::map<std::string, TLoadedScreen> LoadScreens(TViolations& out)
 {
     std::map<std::string, TLoadedScreen> screens;
-    const IHierStoragePtr game = DataCheck::ReadFile(GameFile, "", INI_EncryptionKey);
-    const IHierStoragePtr list = game ? game->GetSingleElement("gamescreens") : nullptr;
-    for (int i = 0; list && i < list->GetElementCount("gamescreen"); ++i) {
-        const IHierStoragePtr entry = list->GetElement("gamescreen", i);
-        const std::string name = GetStrAttr(entry, "name", "");
-        std::string file, key;
-        XMLStorage::OutStorageNames(GetStrAttr(entry, "_outstorage", ""), file, key);
-        if (file.empty())
-            continue;
-        for (char& c : file)
-            c = c == '/' ? '\\' : c;
-        const IHierStoragePtr root = DataCheck::ReadFile(file, "", key);
-        const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
-        if (!window)
-            continue;
-        TLoadedScreen screen;
-        screen.File = file;
-        const auto widget = LoadWindow(window, file, out);
-        screen.Root = widget;
-        screen.Bounds = BoundsOf(*widget);
-        screen.Content = screen.Bounds;
-        if (const IWidgetPtr reach = widget->GetWidget("reach"); reach && reach->GetVisible()) {
-            screen.HasReach = true;
-            // The reach's rectangle is its window's; the screen's are the game's.
-            const TRect local = BoundsOf(*reach);
-            const std::int32_t left = static_cast<std::int32_t>(widget->GetAnchorLeft());
-            const std::int32_t top = static_cast<std::int32_t>(widget->GetAnchorTop());
-            screen.Reach = TRect{local.Left + left, local.Top + top, local.Right + left, local.Bottom + top};
-            reach->SetVisible(false);
-            screen.Content = BoundsOf(*widget);
-            const IHierStoragePtr widgets = window->GetSingleElement("widgets");
-            for (int k = 0; widgets && k < widgets->GetElementCount("widget"); ++k)
-                if (GetStrAttr(widgets->GetElement("widget", k), "name", "") == "reach")
-                    screen.ReachElement = widgets->GetElement("widget", k);
+    for (const char* gameFile : GameFiles) {
+        const IHierStoragePtr game = DataCheck::ReadFile(gameFile, "", INI_EncryptionKey);
+        const IHierStoragePtr list = game ? game->GetSingleElement("gamescreens") : nullptr;
+        for (int i = 0; list && i < list->GetElementCount("gamescreen"); ++i) {
+            const IHierStoragePtr entry = list->GetElement("gamescreen", i);
+            const std::string name = GetStrAttr(entry, "name", "");
+            std::string file, key;
+            XMLStorage::OutStorageNames(GetStrAttr(entry, "_outstorage", ""), file, key);
+            if (file.empty() || screens.count(name) > 0)
+                continue;
+            for (char& c : file)
+                c = c == '/' ? '\\' : c;
+            const IHierStoragePtr root = DataCheck::ReadFile(file, "", key);
+            const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+            if (!window)
+                continue;
+            TLoadedScreen screen;
+            screen.File = file;
+            const auto widget = LoadWindow(window, file, out);
+            screen.Root = widget;
+            screen.Bounds = BoundsOf(*widget);
+            screen.Content = screen.Bounds;
+            if (const IWidgetPtr reach = widget->GetWidget("reach"); reach && reach->GetVisible()) {
+                screen.HasReach = true;
+                // The reach's rectangle is its window's; the screen's are the game's.
+                const TRect local = BoundsOf(*reach);
+                const std::int32_t left = static_cast<std::int32_t>(widget->GetAnchorLeft());
+                const std::int32_t top = static_cast<std::int32_t>(widget->GetAnchorTop());
+                screen.Reach = TRect{local.Left + left, local.Top + top, local.Right + left, local.Bottom + top};
+                reach->SetVisible(false);
+                screen.Content = BoundsOf(*widget);
+                const IHierStoragePtr widgets = window->GetSingleElement("widgets");
+                for (int k = 0; widgets && k < widgets->GetElementCount("widget"); ++k)
+                    if (GetStrAttr(widgets->GetElement("widget", k), "name", "") == "reach")
+                        screen.ReachElement = widgets->GetElement("widget", k);
+            }
+            screens.emplace(name, screen);
         }
-        screens.emplace(name, screen);
     }
     return screens;
 }
@@ -171,14 +175,15 @@ const TScreenPair ScreenPairs[] = {
     {"GS_QueryNotUniqueName", "GS_Users", false},
     {"GS_NewUser", "GS_Users", false},
     {"GS_ClearHighScores", "GS_HighScores", false},
-    {"GS_Loading", "GS_Extras", false},
+    {"GS_Quit", "GS_Showcase", false},
+    {"GS_Loading", "GS_Showcase", false},
 };
 
-// Every cursor a screen names ("cursor_name", empty for the default one) is a cursor of the game
+// Every cursor a screen names ("cursor_name", empty for the default one) is a cursor of its game
 // file; names are compared as the game compares them, without regard to case.
-void CheckScreenCursors(TViolations& out)
+void CheckScreenCursors(const char* gameFile, TViolations& out)
 {
-    const IHierStoragePtr game = DataCheck::ReadFile(GameFile, "", INI_EncryptionKey);
+    const IHierStoragePtr game = DataCheck::ReadFile(gameFile, "", INI_EncryptionKey);
     if (!game)
         return;
     std::set<std::string> cursors;
@@ -194,7 +199,7 @@ void CheckScreenCursors(TViolations& out)
         std::string file, key;
         XMLStorage::OutStorageNames(GetStrAttr(entry, "_outstorage", ""), file, key);
         if (file.empty())
-            file = GameFile;
+            file = gameFile;
         for (char& c : file)
             c = c == '/' ? '\\' : c;
         out.push_back({"screens", file, "screen " + Quoted(GetStrAttr(entry, "name", "")),
@@ -208,7 +213,8 @@ namespace DataCheck {
 
 void CheckScreenReach(const TDemoData&, std::vector<TViolation>& out)
 {
-    CheckScreenCursors(out);
+    for (const char* gameFile : GameFiles)
+        CheckScreenCursors(gameFile, out);
     const std::map<std::string, TLoadedScreen> screens = LoadScreens(out);
     const TRect window{0, 0, kWindowWidth, kWindowHeight};
     for (const auto& [name, screen] : screens) {

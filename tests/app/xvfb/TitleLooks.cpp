@@ -230,13 +230,10 @@ void LookMenus(TXvfbRun& run)
     profiles->AddProfile("Ida");
     profiles->AddProfile("Max");
     profiles->SetCurrentUserProfile("Ida");
-    // The main menu once its title has come in, and its extras.
+    // The main menu once its title has come in.
     run.Frames(60);
     run.Screenshot("menus_main");
-    if (!MenusClickTo(run, "button_extras", "GS_Extras"))
-        return;
-    run.Screenshot("menus_extras");
-    if (!MenusClickTo(run, "button_back", "GS_Main") || !MenusClickTo(run, "button_players", "GS_Users"))
+    if (!MenusClickTo(run, "button_players", "GS_Users"))
         return;
     run.Screenshot("menus_users");
     if (!MenusClickTo(run, "button_cancel", "GS_Main") || !MenusClickTo(run, "button_options", "GS_Options"))
@@ -273,11 +270,10 @@ void LookMenus(TXvfbRun& run)
 void LookGallery(TXvfbRun& run)
 {
     run.SetScript("gallery");
-    if (!run.Check(MenusSettled(run, "GS_Main"), "no main screen"))
+    if (!run.Check(MenusSettled(run, "GS_Showcase"), "no showcase menu"))
         return;
-    // The title comes in before the extras are opened: the menu under them is not updated.
-    run.Frames(60);
-    if (!MenusClickTo(run, "button_extras", "GS_Extras") || !MenusClickTo(run, "button_picture_book", "GS_Gallery"))
+    run.Screenshot("gallery_showcase");
+    if (!MenusClickTo(run, "button_gallery", "GS_Gallery"))
         return;
     const auto gallery = std::dynamic_pointer_cast<TDemoGalleryScreen>(run.Screen("GS_Gallery"));
     if (!run.Check(gallery && gallery->GetPageCount() > 0, "the gallery shows no pages"))
@@ -288,15 +284,14 @@ void LookGallery(TXvfbRun& run)
         run.Screenshot("gallery_page_" + std::to_string(page + 1));
         run.ClickWidget("gallery/nav/next");
     }
-    // Back to the extras, the treasure chest once its pictures are in, and back to the menu.
-    if (!MenusClickTo(run, "back", "GS_Extras") || !MenusClickTo(run, "button_treasure_chest", "GS_Loading"))
+    // Back to the showcase's menu, the loading screen once its pictures are in, and back.
+    if (!MenusClickTo(run, "back", "GS_Showcase") || !MenusClickTo(run, "button_loading", "GS_Loading"))
         return;
-    const auto chest = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(run.Screen("GS_Loading"));
-    if (!run.Check(chest && run.FramesUntil([&] { return chest->GetLoadComplete(); }, 200),
-                   "the treasure chest does not load its pictures"))
+    const auto loading = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(run.Screen("GS_Loading"));
+    if (!run.Check(loading && run.FramesUntil([&] { return loading->GetLoadComplete(); }, 200),
+                   "the loading screen does not load its pictures"))
         return;
     run.Frames(40);
-    run.Screenshot("gallery_treasure_chest");
-    if (MenusClickTo(run, "image_loaded", "GS_Extras"))
-        MenusClickTo(run, "button_back", "GS_Main");
+    run.Screenshot("gallery_loading_screen");
+    MenusClickTo(run, "image_loaded", "GS_Showcase");
 }

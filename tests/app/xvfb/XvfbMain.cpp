@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ProgramEntry.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
 #include "tests/app/DemoHarness.h"
@@ -44,9 +45,14 @@ int main(int argc, char** argv)
         Diagnostics::TCapture capture;
         TXvfbRun run(prefs.Path(), argv[2]);
         run.SetScript(script->Name);
+        if (script->Showcase) {
+            const char* const entry[] = {"velmora2", "--showcase"};
+            ApplyProgramEntry(ReadProgramEntry(2, entry));
+        }
         if (!run.Start())
             return 1;
-        if (run.Check(run.FramesUntil([&] { return run.Top() == "GS_Main"; }), "no main screen, top is " + run.Top())) {
+        const std::string main = script->Showcase ? "GS_Showcase" : "GS_Main";
+        if (run.Check(run.FramesUntil([&] { return run.Top() == main; }), "no main screen, top is " + run.Top())) {
             run.Frames(30);
             std::printf("xvfb run: %s\n", run.WindowText().c_str());
             script->Run(run);

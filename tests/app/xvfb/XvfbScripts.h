@@ -1,4 +1,5 @@
-// The runner's scripts: each drives the demo from its main screen on the real window, checks the
+// The runner's scripts: each drives the demo from its main screen (the engine's showcase's, for a
+// script that starts there) on the real window, checks the
 // game's state with TXvfbRun::Check and keeps its screenshots. A new script is one function and
 // one line in the table of XvfbScripts.cpp.
 #pragma once
@@ -12,6 +13,8 @@ struct TXvfbScript {
     std::string Name;
     std::string About;
     void (*Run)(TXvfbRun& run);
+    // Started through the program's showcase entry ("--showcase") on its menu.
+    bool Showcase = false;
 };
 
 // Every script, in the order the "all" of a family runs them.
