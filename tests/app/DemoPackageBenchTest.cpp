@@ -46,6 +46,68 @@ protected:
         Run->Frames(20);
         EXPECT_FALSE(game.Rules().Holding());
     }
+    // A press with the pointer moved onto its point in the same tick, the release a frame later; the
+    // press is dispatched by the next frame.
+    void Press(TPoint at)
+    {
+        TPlatformEvent move;
+        move.Kind = pe_MouseMove;
+        move.Position = Run->ToWindow(at);
+        Run->Push(move);
+        TPlatformEvent press = move;
+        press.Kind = pe_MouseDown;
+        press.Button = pb_Left;
+        Run->Push(press);
+        TPlatformEvent release = press;
+        release.Kind = pe_MouseUp;
+        Run->Push(release, 1);
+    }
+    // Frames until the board's effects (picks, markers, full groups, refusals) have ended.
+    bool Settle(TPackageWidget& game)
+    {
+        return Run->FramesUntil([&] { return ChildrenNamed(game, "mark_") + ChildrenNamed(game, "pick_") +
+                                                 ChildrenNamed(game, "full_") + ChildrenNamed(game, "refused_") ==
+                                             0; },
+                                300);
+    }
+    // The shape whose ink the frame shows at a cell (a point on the rim of its square, beside the
+    // markers' tint), or empty.
+    std::string ShapeDrawnAt(TPackageWidget& game, TPoint board, const PackageRules::TCell& cell)
+    {
+        const TPoint at{board.X - 360 + cell.X + 2, board.Y - 200 + cell.Y + 32};
+        for (const auto& item : game.Rules().Items())
+            if (SceneShownAt(Run->Engine(), SceneDrawAlone(Run->Engine(), game.GetWidget(item.Name)), at))
+                return item.Name;
+        return std::string();
+    }
+    // One line for each cell that the frame draws otherwise than the board holds it; empty when all agree.
+    std::string HeldAgainstDrawn(TPackageWidget& game, TPoint board)
+    {
+        std::string lines;
+        const auto& cells = game.Rules().Cells();
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const std::string held = game.Rules().Occupants()[c], drawn = ShapeDrawnAt(game, board, cells[c]);
+            if (held != drawn)
+                lines += cells[c].WidgetName + " holds \"" + held + "\" but shows \"" + drawn + "\"; ";
+        }
+        return lines;
+    }
+    // The point of the widget's ink nearest the middle of its ink.
+    TPoint InkMiddle(const IWidgetPtr& widget)
+    {
+        const TRect box = SceneInkBox(Run->Engine(), widget);
+        const TPoint middle{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2};
+        TPoint best{-1, -1};
+        std::int64_t bestDistance = -1;
+        for (const TPoint p : SceneInkPoints(Run->Engine(), widget)) {
+            const std::int64_t d = std::int64_t{p.X - middle.X} * (p.X - middle.X) + std::int64_t{p.Y - middle.Y} * (p.Y - middle.Y);
+            if (bestDistance < 0 || d < bestDistance) {
+                bestDistance = d;
+                best = p;
+            }
+        }
+        return best;
+    }
 };
 
 TEST_F(PackageBench, TheItemsAreCarriedIntoTheMaskToAWinThenRestartedAndSkipped)
@@ -248,28 +310,14 @@ TEST_F(PackageBench, TheBoardIsWonOnlyWithEachAreaFilledByTheShapesOfItsColour)
     TPoint board;
     auto game = EnterPacking(board);
     ASSERT_TRUE(game);
-    const TPoint origin{board.X - 360, board.Y - 200};
-    // The shape whose ink the frame shows at a cell (a point on the rim of its square, beside the
-    // markers' tint), or empty.
-    const auto shapeAt = [&](const PackageRules::TCell& cell) {
-        const TPoint at{origin.X + cell.X + 2, origin.Y + cell.Y + 32};
-        for (const auto& item : game->Rules().Items())
-            if (SceneShownAt(Run->Engine(), SceneDrawAlone(Run->Engine(), game->GetWidget(item.Name)), at))
-                return item.Name;
-        return std::string();
-    };
+    const auto shapeAt = [&](const PackageRules::TCell& cell) { return ShapeDrawnAt(*game, board, cell); };
     const auto groupOf = [&](const std::string& name) {
         for (const auto& item : game->Rules().Items())
             if (item.Name == name)
                 return item.Group;
         return -1;
     };
-    const auto settled = [&] {
-        return Run->FramesUntil([&] { return ChildrenNamed(*game, "mark_") + ChildrenNamed(*game, "pick_") +
-                                                 ChildrenNamed(*game, "full_") + ChildrenNamed(*game, "refused_") ==
-                                             0; },
-                                300);
-    };
+    const auto settled = [&] { return Settle(*game); };
     const auto moves = BenchMoves::PackageMoves();
 
     // The stick (blue) dropped on the amber column at the right: refused, back where it waited.
@@ -353,6 +401,222 @@ TEST_F(PackageBench, FromTheWinningDropToDoneTheBoardAroundTheMaskStaysBare)
     const IWidgetPtr caption = game->GetWidget("win/caption");
     ASSERT_TRUE(caption) << "no solved line";
     EXPECT_EQ(caption->GetTransparentLevel(), 255) << "the solved line did not come";
+}
+
+// The bar dropped over the placed corner is refused and flies back to where it waited; at every frame
+// of that flight it is taken up again by a press on its ink and put on its own column, and the other
+// shapes are put after it. The pick ends the flight: each cell is drawn holding the shape the board
+// holds there, and the board is won only with every cell drawn full.
+TEST_F(PackageBench, ARefusedShapeTakenUpAtAnyFrameOfItsFlightHomeIsDrawnWhereItIsPut)
+{
+    TPoint board;
+    auto game = EnterPacking(board);
+    ASSERT_TRUE(game);
+    const auto moves = BenchMoves::PackageMoves();
+    const auto move = [&](const std::string& name) {
+        return *std::find_if(moves.begin(), moves.end(), [&](const auto& m) { return m.Item == name; });
+    };
+    bool homeAtPress = false;
+    for (int frame = 0; !homeAtPress && frame < 40; ++frame) {
+        SCOPED_TRACE("the bar pressed " + std::to_string(frame) + " frames after the frame of its refusal");
+        if (frame > 0) {
+            Restart();
+            game = Game();
+            ASSERT_TRUE(game);
+        }
+        const IWidgetPtr corner = game->GetWidget("corner"), bar = game->GetWidget("bar");
+        ASSERT_TRUE(corner && bar);
+        const double homeLeft = bar->GetAnchorLeft(), homeTop = bar->GetAnchorTop();
+        ASSERT_NO_FATAL_FAILURE(Carry(*game, "corner", BenchMoves::PackageGrabPoint(*corner, board),
+                                      BenchMoves::PackageDropPoint(move("corner"), board)));
+        ASSERT_TRUE(Settle(*game));
+        // The bar over the corner's column: refused, nothing placed, nothing carried.
+        Run->Click(BenchMoves::PackageGrabPoint(*bar, board));
+        ASSERT_EQ(game->Rules().HeldName(), "bar");
+        const TPoint onto = BenchMoves::PackageDropPoint(BenchMoves::TPackageMove{"bar", move("corner").Target, 0}, board);
+        Run->MoveTo(onto);
+        Run->Frames(3);
+        Press(onto);
+        Run->Frame();
+        ASSERT_FALSE(game->Rules().Holding());
+        ASSERT_EQ(std::count(game->Rules().Occupants().begin(), game->Rules().Occupants().end(), "bar"), 0);
+
+        Run->Frames(frame);
+        homeAtPress = bar->GetAnchorLeft() == homeLeft && bar->GetAnchorTop() == homeTop;
+        const TPoint at = InkMiddle(bar);
+        ASSERT_GE(at.X, 0) << "the bar draws nothing";
+        const TPoint anchor{RoundHalfEven32(bar->GetAnchorLeft()), RoundHalfEven32(bar->GetAnchorTop())};
+        Press(at);
+        Run->Frame();
+        ASSERT_TRUE(game->Rules().Holding());
+        ASSERT_EQ(game->Rules().HeldName(), "bar");
+        // Carried by the point it was taken at onto its column, 4 px off its cells.
+        const TPoint drop{at.X + move("bar").Target.X - anchor.X + 4, at.Y + move("bar").Target.Y - anchor.Y - 3};
+        Run->MoveTo(drop);
+        Run->Frames(3);
+        Run->Click(drop);
+        ASSERT_EQ(game->Rules().Occupants()[move("bar").Cell], "bar");
+        ASSERT_TRUE(Settle(*game));
+        // Past the end the flight would have had.
+        Run->Frames(15);
+        EXPECT_EQ(HeldAgainstDrawn(*game, board), "");
+
+        for (const char* name : {"stick", "notch", "square"}) {
+            const IWidgetPtr item = game->GetWidget(name);
+            ASSERT_TRUE(item);
+            ASSERT_NO_FATAL_FAILURE(Carry(*game, name, BenchMoves::PackageGrabPoint(*item, board),
+                                          BenchMoves::PackageDropPoint(move(name), board)));
+            ASSERT_TRUE(Settle(*game));
+            EXPECT_EQ(HeldAgainstDrawn(*game, board), "") << "after " << name;
+        }
+        EXPECT_TRUE(game->GetWin());
+        for (const auto& cell : game->Rules().Cells())
+            EXPECT_NE(ShapeDrawnAt(*game, board, cell), "") << cell.WidgetName << " is drawn empty at the win";
+        if (HasFailure())
+            return;
+    }
+    EXPECT_TRUE(homeAtPress) << "the bar never came home";
+}
+
+// Refusals, frame by frame from taking the shape up until it is back where it waited: the bar dropped
+// over the placed corner, the stick dropped on the amber column, the notch dropped across both colours
+// (its amber square marked before its blue one refuses it). Wherever the moving shape and the pointer
+// leave the mask to be seen, it is drawn as it stood (no green over the corner, which the drop did not
+// move, nor under the refused shape); from the drop the refused shape is never drawn whole over the
+// mask, as a shape put there is. Put on its own cells after that, the shape is greeted green there.
+TEST_F(PackageBench, ARefusedDropIsDrawnAsARefusalFromItsFirstFrame)
+{
+    TPoint board;
+    auto game = EnterPacking(board);
+    ASSERT_TRUE(game);
+    const TPoint origin{board.X - 360, board.Y - 200};
+    const auto moves = BenchMoves::PackageMoves();
+    const auto move = [&](const std::string& name) {
+        return *std::find_if(moves.begin(), moves.end(), [&](const auto& m) { return m.Item == name; });
+    };
+    const auto underPointer = [](TPoint p, TPoint mouse) {
+        return p.X >= mouse.X - 12 && p.X < mouse.X + 34 && p.Y >= mouse.Y - 4 && p.Y < mouse.Y + 34;
+    };
+    const auto differ = [](const TRGBQuad& a, const TRGBQuad& b) {
+        return std::abs(a.rgbRed - b.rgbRed) + std::abs(a.rgbGreen - b.rgbGreen) + std::abs(a.rgbBlue - b.rgbBlue);
+    };
+    struct TRefusal {
+        const char* Shape;
+        TPoint Onto;  // the anchor the drop aims at
+        int Carried;  // frames from the take-up to the drop: the bar's drop comes while its take-up still plays
+    };
+    const TRefusal refusals[] = {
+        {"bar", move("corner").Target, 5}, {"stick", TPoint{256, 72}, 20}, {"notch", TPoint{128, 136}, 20}};
+    for (const TRefusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.Shape);
+        if (&refusal != &refusals[0]) {
+            Restart();
+            game = Game();
+            ASSERT_TRUE(game);
+        }
+        const IWidgetPtr corner = game->GetWidget("corner"), shape = game->GetWidget(refusal.Shape);
+        ASSERT_TRUE(corner && shape);
+        ASSERT_NO_FATAL_FAILURE(Carry(*game, "corner", BenchMoves::PackageGrabPoint(*corner, board),
+                                      BenchMoves::PackageDropPoint(move("corner"), board)));
+        ASSERT_TRUE(Settle(*game));
+        // The pointer off the mask, over the board's bare strip above it.
+        Run->MoveTo(TPoint{origin.X + 8, origin.Y + 8});
+        Run->Frames(2);
+        // The mask's cells on the screen, and the frame over them with the corner put.
+        std::vector<TRect> cells;
+        for (const PackageRules::TCell& cell : game->Rules().Cells()) {
+            const IWidgetPtr look = game->GetWidget(cell.WidgetName);
+            ASSERT_TRUE(look);
+            cells.push_back(TRect{origin.X + cell.X, origin.Y + cell.Y,
+                                  origin.X + cell.X + static_cast<std::int32_t>(look->GetWidth()),
+                                  origin.Y + cell.Y + static_cast<std::int32_t>(look->GetHeight())});
+        }
+        std::vector<std::pair<TPoint, TRGBQuad>> bare;
+        for (const TRect& r : cells)
+            for (std::int32_t y = r.Top; y < r.Bottom; y += 2)
+                for (std::int32_t x = r.Left; x < r.Right; x += 2)
+                    bare.emplace_back(TPoint{x, y}, Run->Pixel(x, y));
+        const TSceneDrawing waiting = SceneDrawAlone(Run->Engine(), shape);
+        ASSERT_TRUE(waiting.Alone);
+        const double homeLeft = shape->GetAnchorLeft(), homeTop = shape->GetAnchorTop();
+        const auto home = [&] { return shape->GetAnchorLeft() == homeLeft && shape->GetAnchorTop() == homeTop; };
+        const auto look = [&](bool dropped, int frame) {
+            const TSceneDrawing now = SceneDrawAlone(Run->Engine(), shape);
+            const TPoint mouse = Run->MouseAt();
+            int changed = 0;
+            for (const auto& [p, pixel] : bare) {
+                const bool underShape = now.Alone && p.X >= now.Left && p.Y >= now.Top &&
+                                        p.X < now.Left + now.Alone->GetWidth() && p.Y < now.Top + now.Alone->GetHeight() &&
+                                        now.Alone->GetPixel(p.X - now.Left, p.Y - now.Top).rgbAlpha > 0;
+                if (!underShape && !underPointer(p, mouse))
+                    changed += differ(Run->Pixel(p.X, p.Y), pixel) > 6;
+            }
+            EXPECT_EQ(changed, 0) << "frame " << frame << ": the mask is drawn anew";
+            if (!dropped)
+                return;
+            // The shape's whole picture where it lies now, counted where it stands out from the mask.
+            TSceneDrawing whole = waiting;
+            whole.Left += RoundHalfEven32(shape->GetAnchorLeft() - homeLeft);
+            whole.Top += RoundHalfEven32(shape->GetAnchorTop() - homeTop);
+            int shown = 0;
+            for (const auto& [p, pixel] : bare) {
+                const std::int32_t x = p.X - whole.Left, y = p.Y - whole.Top;
+                if (x < 0 || y < 0 || x >= whole.Alone->GetWidth() || y >= whole.Alone->GetHeight() ||
+                    underPointer(p, mouse) || differ(whole.Alone->GetPixel(x, y), pixel) < 40)
+                    continue;
+                shown += SceneShownAt(Run->Engine(), whole, p);
+            }
+            EXPECT_EQ(shown, 0) << "frame " << frame << ": the refused " << refusal.Shape << " is drawn whole over the mask";
+        };
+
+        Press(BenchMoves::PackageGrabPoint(*shape, board));
+        Run->Frame();
+        ASSERT_EQ(game->Rules().HeldName(), refusal.Shape);
+        look(false, 0);
+        const TPoint onto = BenchMoves::PackageDropPoint(
+            BenchMoves::TPackageMove{refusal.Shape, refusal.Onto, 0, move(refusal.Shape).First}, board);
+        Run->MoveTo(onto);
+        look(false, 1);
+        for (int frame = 2; frame < refusal.Carried; ++frame) {
+            Run->Frame();
+            look(false, frame);
+        }
+        Press(onto);
+        Run->Frame();
+        ASSERT_FALSE(game->Rules().Holding());
+        ASSERT_EQ(std::count(game->Rules().Occupants().begin(), game->Rules().Occupants().end(), refusal.Shape), 0);
+        look(true, refusal.Carried);
+        for (int frame = refusal.Carried + 1; !home() || ChildrenNamed(*game, "mark_") + ChildrenNamed(*game, "refused_") > 0; ++frame) {
+            ASSERT_LT(frame, 120) << "the refused " << refusal.Shape << " did not come home";
+            Run->Frame();
+            look(true, frame);
+            if (HasFailure())
+                return;
+        }
+
+        // Put on its own cells (after its take-up has faded), its square at (0, 64), away from the
+        // pointer, is drawn green in some frame, and plain again once the marker ends.
+        Press(BenchMoves::PackageGrabPoint(*shape, board));
+        Run->Frame();
+        ASSERT_EQ(game->Rules().HeldName(), refusal.Shape);
+        const TPoint drop = BenchMoves::PackageDropPoint(move(refusal.Shape), board);
+        Run->MoveTo(drop);
+        Run->Frames(20);
+        Press(drop);
+        Run->Frame();
+        ASSERT_EQ(game->Rules().Occupants()[move(refusal.Shape).Cell], refusal.Shape);
+        const TPoint square{origin.X + move(refusal.Shape).Target.X + 32, origin.Y + move(refusal.Shape).Target.Y + 96};
+        std::vector<TRGBQuad> seen{Run->Pixel(square.X, square.Y)};
+        while (ChildrenNamed(*game, "mark_") > 0 && seen.size() < 60) {
+            Run->Frame();
+            seen.push_back(Run->Pixel(square.X, square.Y));
+        }
+        ASSERT_TRUE(Settle(*game));
+        const TRGBQuad plain = Run->Pixel(square.X, square.Y);
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const TRGBQuad& p) {
+            return p.rgbGreen > plain.rgbGreen + 20 && p.rgbGreen - plain.rgbGreen > p.rgbRed - plain.rgbRed;
+        })) << "the " << refusal.Shape << " put on its cells is not greeted green";
+    }
 }
 
 }  // namespace
