@@ -586,6 +586,55 @@ TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAndTheHintLabelAsTheyWer
     EXPECT_EQ(crossed, 0) << "the recharge's hand draws across the Hint label";
 }
 
+// The hint's arrow sets off from the Hint button: from the press on, at 10 frames a second, no frame
+// draws anything new at the window's top left, far from the button and the flight's way, and the
+// flight's first drawn arrow stands at the button.
+TEST_F(DemoPlayInput, TheHintsArrowIsFirstDrawnAtTheHintButton)
+{
+    OpenLabAndStart("Archer", "names_list");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
+    // The window's top left corner: the room's picture, which the flight never crosses.
+    const TRect corner{0, 0, 48, 48};
+    const auto drawnIn = [&] {
+        std::vector<std::uint32_t> drawn;
+        for (std::int32_t y = corner.Top; y < corner.Bottom; ++y)
+            for (std::int32_t x = corner.Left; x < corner.Right; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                drawn.push_back(std::uint32_t(p.rgbRed) << 16 | std::uint32_t(p.rgbGreen) << 8 | p.rgbBlue);
+            }
+        return drawn;
+    };
+    const std::vector<std::uint32_t> before = drawnIn();
+    const TPoint button = Run->Centre("ui_group/hint_group/button_hint");
+    const std::int32_t used = play->GetHintsUsed();
+    Run->QueueClick(button);
+    bool flew = false;
+    for (int frame = 0; frame < 30; ++frame) {
+        Run->Frame(100);
+        EXPECT_TRUE(drawnIn() == before) << "frame " << frame << ": the top left corner is drawn over";
+        const IWidgetCollectionPtr animations = play->GetWidget("animation_group")->GetWidgets();
+        for (int i = 0; animations && i < animations->GetCount(); ++i) {
+            const IWidgetPtr flight = animations->GetItemsI(i);
+            if (flight->GetName().rfind("hint_scenario_", 0) != 0)
+                continue;
+            const IWidgetPtr arrow = SceneWidgetNamed(flight, "hint_arrow_move");
+            if (arrow && !flew) {
+                flew = true;
+                const TRect ink = SceneInkBox(Run->Engine(), arrow);
+                EXPECT_LT(std::abs((ink.Left + ink.Right) / 2 - button.X) + std::abs((ink.Top + ink.Bottom) / 2 - button.Y), 80)
+                    << "the arrow is first drawn at " << ink.Left << "," << ink.Top;
+            }
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_TRUE(flew) << "no arrow flew";
+    EXPECT_EQ(play->GetHintsUsed(), used + 1);
+}
+
 TEST_F(DemoPlayInput, APressOnAPlacesTasksInventoryItemLiftsItsObjectOut)
 {
     OpenLab("Lifter");
