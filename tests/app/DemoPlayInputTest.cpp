@@ -485,6 +485,59 @@ TEST_F(DemoPlayInput, TheClocksShineIsNotDrawnOverTheDesksCloseUp)
     }
 }
 
+// The desk's close-up opens without a light rim: at every frame of its opening, nothing round the view
+// (its picture and the closing line's band below it) is drawn brighter than the veiled room there once
+// the view stands open.
+TEST_F(DemoPlayInput, TheDesksCloseUpOpensWithoutALightRim)
+{
+    OpenLabAndStart("Rimless", "names_list");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const IWidgetPtr drawer = play->GetWidget("objects_group/desk_drawer_l1");
+    const IWidgetPtr view = play->GetWidget("approaches_group/desk_closeup");
+    ASSERT_TRUE(drawer && view);
+    ClickObject(drawer);
+    if (HasFatalFailure())
+        return;
+    // The ring 1 to 10 px outside the view's picture and band, sampled every other pixel.
+    const auto ring = [&] {
+        const std::int32_t left = std::int32_t(view->GetAnchorLeft()), top = std::int32_t(view->GetAnchorTop());
+        const IWidgetPtr picture = view->GetWidget("background_widget");
+        const std::int32_t right = left + picture->GetWidth(), bottom = top + picture->GetHeight() + 28;
+        std::vector<TPoint> points;
+        for (std::int32_t y = top - 10; y < bottom + 10; y += 2)
+            for (std::int32_t x = left - 10; x < right + 10; x += 2)
+                if ((x < left || x >= right || y < top || y >= bottom) && y < 672)
+                    points.push_back(TPoint{x, y});
+        return points;
+    };
+    const auto light = [&](TPoint p) {
+        const TRGBQuad q = Run->Pixel(p.X, p.Y);
+        return int{q.rgbRed} + q.rgbGreen + q.rgbBlue;
+    };
+    std::vector<std::vector<int>> frames;
+    for (int frame = 0; frame < 60; ++frame) {
+        Run->Frame();
+        if (!view->GetVisible())
+            continue;
+        std::vector<int> drawn;
+        for (const TPoint p : ring())
+            drawn.push_back(light(p));
+        frames.push_back(drawn);
+    }
+    ASSERT_EQ(play->GetCurrentApproachWidget(), view);
+    ASSERT_GT(frames.size(), 20u) << "the view opened late";
+    const std::vector<TPoint> points = ring();
+    const std::vector<int>& open = frames.back();
+    for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+        int brighter = 0;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            brighter += frames[frame][i] > open[i] + 30;
+        EXPECT_EQ(brighter, 0) << "frame " << frame << " of the opening draws a light rim";
+    }
+}
+
 // The names level's desk drawer opens a close-up that says, under its picture, how it closes, drawn
 // whole; the hint's line for nothing in its sight is drawn whole too; in both languages.
 TEST_F(DemoPlayInput, TheDesksCloseUpSaysHowItClosesAndTheHintsLineShowsWhole)
