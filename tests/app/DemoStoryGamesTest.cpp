@@ -1601,6 +1601,55 @@ TEST_F(DemoStoryGames, AShineUnderTheMagnifyingGlassIsDimmedAsTheRoomIs)
     EXPECT_LT(ratio, wallRatio * 1.3) << "the shine keeps " << ratio << " of its light, the room " << wallRatio;
 }
 
+// A games room's drawer pressed while it glitters: once its close-up opens over the veiled room, the
+// drawer's shine adds no light to any frame (the frame with it and without it, no time passing).
+TEST_F(DemoStoryGames, ADrawersShineGoesWhenItsCloseUpOpens)
+{
+    StartRoom("games_room_d");
+    if (HasFatalFailure())
+        return;
+    const auto shine = [&] { return Run->Widget("GS_Game", "animation_group/shine_effect"); };
+    const auto onADrawer = [&] {
+        const IWidgetPtr on = Play()->GetLastShineObject();
+        return shine() && !shine()->GetDead() && shine()->GetVisible() && on &&
+               on->GetName().rfind("drawer_", 0) == 0;
+    };
+    ASSERT_TRUE(Run->FramesUntil(onADrawer, 20000)) << "no shine on a drawer";
+    const IWidgetPtr drawer = Play()->GetLastShineObject();
+    // The shine draws the drawer's picture where the drawer stands.
+    const std::vector<TPoint> glow = SceneInkPoints(Run->Engine(), drawer);
+    ASSERT_FALSE(glow.empty());
+    const auto drawn = [&] {
+        std::vector<std::uint32_t> colours;
+        for (const TPoint p : glow) {
+            const TRGBQuad q = Run->Pixel(p.X, p.Y);
+            colours.push_back(std::uint32_t(q.rgbRed) << 16 | std::uint32_t(q.rgbGreen) << 8 | q.rgbBlue);
+        }
+        return colours;
+    };
+    Run->QueueClick(SceneClickPoint(Run->Widget("GS_Game", "objects_group"), drawer, 600));
+    int open = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        Run->Frame();
+        if (!Play()->GetCurrentApproachWidget())
+            continue;
+        ++open;
+        const IWidgetPtr effect = shine();
+        if (!effect || effect->GetDead() || !effect->GetVisible())
+            continue;
+        const std::vector<std::uint32_t> with = drawn();
+        effect->SetVisible(false);
+        Run->Frame(0);
+        const std::vector<std::uint32_t> without = drawn();
+        effect->SetVisible(true);
+        Run->Frame(0);
+        EXPECT_TRUE(with == without) << "frame " << frame << ": the drawer's shine is drawn over the veiled room";
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT(open, 40) << "the close-up did not open";
+}
+
 // A thing found in a games room's view names itself on the view's shaded panel, where it stands: the
 // quill, the longest name, pressed at its right-most point, keeps its rising name inside the panel, in
 // both languages.
