@@ -1601,6 +1601,53 @@ TEST_F(DemoStoryGames, AShineUnderTheMagnifyingGlassIsDimmedAsTheRoomIs)
     EXPECT_LT(ratio, wallRatio * 1.3) << "the shine keeps " << ratio << " of its light, the room " << wallRatio;
 }
 
+// Under the magnifying glass the panel is dimmed as the room is: the level's "Find the shapes" and
+// its "Menu" keep no more of their light than the room's wall.
+TEST_F(DemoStoryGames, ThePanelUnderTheMagnifyingGlassIsDimmedAsTheRoomIs)
+{
+    StartRoom("games_room_d");
+    if (HasFatalFailure())
+        return;
+    Run->MoveTo(TPoint{500, 300});
+    Run->Frames(3);
+    const auto light = [&](TPoint p) {
+        const TRGBQuad q = Run->Pixel(p.X, p.Y);
+        return double(q.rgbRed) + q.rgbGreen + q.rgbBlue;
+    };
+    const TPoint wall{900, 300};
+    const double wallBefore = light(wall);
+    struct TLine {
+        const char* Path;
+        std::vector<TPoint> Ink;
+        std::vector<double> Before;
+    };
+    std::vector<TLine> lines{{"ui_group/ui_task_type_text", {}, {}}, {"ui_group/buttons/button_menu/caption", {}, {}}};
+    for (TLine& line : lines) {
+        const IWidgetPtr text = Run->Widget("GS_Game", line.Path);
+        ASSERT_TRUE(text) << line.Path;
+        for (const TPoint p : SceneInkPoints(Run->Engine(), text))
+            if (light(p) > 300) {
+                line.Ink.push_back(p);
+                line.Before.push_back(light(p));
+            }
+        ASSERT_GT(line.Ink.size(), 10u) << line.Path << " is not drawn";
+    }
+    ClickScene("objects_group", "magnifier_l1");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SettledOn("GS_Magnifier"));
+    Run->MoveTo(TPoint{120, 300});
+    Run->Frames(5);
+    const double wallRatio = light(wall) / wallBefore;
+    for (const TLine& line : lines) {
+        double ratio = 0;
+        for (std::size_t k = 0; k < line.Ink.size(); ++k)
+            ratio += light(line.Ink[k]) / line.Before[k];
+        ratio /= double(line.Ink.size());
+        EXPECT_LT(ratio, wallRatio * 1.3) << line.Path << " keeps " << ratio << " of its light, the room " << wallRatio;
+    }
+}
+
 // A games room's drawer pressed while it glitters: once its close-up opens over the veiled room, the
 // drawer's shine adds no light to any frame (the frame with it and without it, no time passing).
 TEST_F(DemoStoryGames, ADrawersShineGoesWhenItsCloseUpOpens)
