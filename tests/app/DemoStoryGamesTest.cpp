@@ -1314,6 +1314,46 @@ TEST_F(DemoStoryGames, TheMagnifyingGlassesSkipButtonEndsItsGame)
     ASSERT_TRUE(SettledOn("GS_Game"));
 }
 
+// The magnifying glass offers its "Skip" only while its game is unfinished: once the game is won (its
+// "Done!" drawn) or skipped, the button is drawn no more and a click where it stood changes nothing.
+TEST_F(DemoStoryGames, TheMagnifyingGlassesSkipGoesOnceItsGameIsOver)
+{
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "won");
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), "en");
+        StartRoom("games_room_d");
+        if (HasFatalFailure())
+            return;
+        ClickScene("objects_group", "magnifier_l1");
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(SettledOn("GS_Magnifier"));
+        const auto game = std::dynamic_pointer_cast<TCompareWidget>(Run->Widget("GS_Magnifier", "minigame_magnifier"));
+        const IWidgetPtr caption = Run->Widget("GS_Magnifier", "button_skip/caption");
+        ASSERT_TRUE(game && caption);
+        EXPECT_EQ(SceneDrawnShare(*Run, caption, "the Skip caption", 0.9), "");
+        const TPoint at = Run->Centre("button_skip");
+        if (skip)
+            Run->Click(at);
+        else
+            MiniGameSolve(*Run, game);
+        ASSERT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(game, "win", false); }, 100));
+        Run->Frames(10);
+        const IWidgetPtr line = game->GetWidget("win");
+        ASSERT_TRUE(line);
+        const std::string said = ML_ExpandString(VarToStr(line->GetPropertyValue("text")));
+        EXPECT_EQ(said, skip ? "Skipped" : "Done!");
+        EXPECT_EQ(SceneDrawnShare(*Run, line, "the game's line", 0.9), "");
+        EXPECT_LT(SceneShownShare(Run->Engine(), caption), 0.1) << "the Skip button is drawn after the game's end";
+        Run->Click(at);
+        Run->Frames(5);
+        EXPECT_EQ(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))), said);
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(SettledOn("GS_Game"));
+    }
+}
+
 // Every game of the story's games rooms, in both languages, says what to do while it is played: once
 // its start text is clicked away, its instruction is drawn whole over its board in the frame, in that
 // language, and still is later in the play.
