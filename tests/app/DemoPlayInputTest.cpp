@@ -688,6 +688,46 @@ TEST_F(DemoPlayInput, TheHintsArrowIsFirstDrawnAtTheHintButton)
     EXPECT_EQ(play->GetHintsUsed(), used + 1);
 }
 
+// The panel keeps its "Menu" while the pause menu it opened is shown: the button's place on the panel
+// is drawn as before the press, and as the button again once the menu is left.
+TEST_F(DemoPlayInput, ThePanelKeepsItsMenuUnderThePauseMenu)
+{
+    OpenLabAndStart("Keeper", "names_list");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const IWidgetPtr button = play->GetWidget("ui_group/buttons/button_menu");
+    ASSERT_TRUE(button);
+    const TPoint centre = WidgetScreenCentre(button);
+    const TRect box{centre.X - button->GetWidth() / 2, centre.Y - button->GetHeight() / 2,
+                    centre.X + button->GetWidth() / 2, centre.Y + button->GetHeight() / 2};
+    const auto drawn = [&] {
+        std::vector<std::uint32_t> colours;
+        for (std::int32_t y = box.Top; y < box.Bottom; ++y)
+            for (std::int32_t x = box.Left; x < box.Right; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                colours.push_back(std::uint32_t(p.rgbRed) << 16 | std::uint32_t(p.rgbGreen) << 8 | p.rgbBlue);
+            }
+        return colours;
+    };
+    // The pointer away from the panel.
+    const TPoint away{512, 300};
+    Run->MoveTo(away);
+    Run->Frames(3);
+    const std::vector<std::uint32_t> before = drawn();
+    Run->Click(centre);
+    ASSERT_TRUE(Run->SettleOn("GS_GameMenu"));
+    Run->MoveTo(away);
+    Run->Frames(3);
+    EXPECT_TRUE(drawn() == before) << "the panel's Menu is not drawn under the pause menu";
+    Run->ClickWidget("button_unpause");
+    ASSERT_TRUE(Run->SettleOn("GS_Game"));
+    Run->MoveTo(away);
+    Run->Frames(3);
+    EXPECT_TRUE(button->GetVisible());
+    EXPECT_TRUE(drawn() == before) << "the Menu button is not drawn as before";
+}
+
 TEST_F(DemoPlayInput, APressOnAPlacesTasksInventoryItemLiftsItsObjectOut)
 {
     OpenLab("Lifter");
