@@ -17,6 +17,7 @@
 #include "tests/app/FrameInk.h"
 #include "tests/app/LabSupport.h"
 #include "tests/app/PlayStart.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/play/PlayScreenTestAccess.h"
 #include "widgets/text/TextWidget.h"
 
@@ -137,6 +138,46 @@ TEST_F(DemoPlayFrame, TheShortTimedTaskShowsItsQuestThenRunsOutAndAsksForTheLoss
     Run->Frames(50);
     EXPECT_EQ(TPlayScreenTestAccess::LossRequests(*play), 1);
     EXPECT_EQ(TPlayScreenTestAccess::WinRequests(*play), 0);
+}
+
+// The short timed task run out: "Time is up!" is drawn at its own full colour over the paused level,
+// whose room and panel are dimmed under it.
+TEST_F(DemoPlayFrame, TimeIsUpIsDrawnBrightOverTheDimmedLevel)
+{
+    PlayTimedRunning("short_dash");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    Run->QueueClickWidget("animation_group/task_quest");
+    ASSERT_TRUE(Run->FramesUntil([&] { return !play->GetQuestShown(); }, 50));
+    // Points of the room and the panel, away from the line.
+    const std::vector<TPoint> room{{40, 40}, {980, 60}, {60, 560}, {960, 600}, {512, 740}};
+    const auto light = [&] {
+        double sum = 0;
+        for (const TPoint p : room) {
+            const TRGBQuad q = Run->Pixel(p.X, p.Y);
+            sum += double(q.rgbRed) + q.rgbGreen + q.rgbBlue;
+        }
+        return sum;
+    };
+    Run->Frames(3);
+    const double before = light();
+    ASSERT_GT(before, 0);
+    const auto line = [&] { return Run->Widget("GS_Game", "animation_group/loose_level_anim/title"); };
+    const std::int32_t given = static_cast<std::int32_t>(play->GetUGDTask()->GetParam("given_time", TVariant(0)).AsInteger());
+    ASSERT_TRUE(Run->FramesUntil([&] { return line() != nullptr; }, given / 20 + 200));
+    // Every frame that draws the line draws it whole, from its first.
+    int shown = 0;
+    for (int frame = 0; frame < 20 && line(); ++frame, Run->Frame()) {
+        EXPECT_LT(light(), before * 0.7) << "frame " << frame << ": the level under the line is not dimmed";
+        if (!line()->GetVisible())
+            continue;
+        ++shown;
+        EXPECT_EQ(SceneDrawnShare(*Run, line(), "\"Time is up!\"", 0.9), "") << "frame " << frame;
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT(shown, 15);
 }
 
 TEST_F(DemoPlayFrame, FocusPausesAndTheJudgedClicksPayOut)

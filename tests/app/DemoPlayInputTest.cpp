@@ -527,6 +527,59 @@ TEST_F(DemoPlayInput, TheClocksShineIsNotDrawnOverTheDesksCloseUp)
     }
 }
 
+// The desk's close-up opens without a light rim: at every frame of its opening, nothing round the view
+// (its picture and the closing line's band below it) is drawn brighter than the veiled room there once
+// the view stands open.
+TEST_F(DemoPlayInput, TheDesksCloseUpOpensWithoutALightRim)
+{
+    OpenLabAndStart("Rimless", "names_list");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const IWidgetPtr drawer = play->GetWidget("objects_group/desk_drawer_l1");
+    const IWidgetPtr view = play->GetWidget("approaches_group/desk_closeup");
+    ASSERT_TRUE(drawer && view);
+    ClickObject(drawer);
+    if (HasFatalFailure())
+        return;
+    // The ring 1 to 10 px outside the view's picture and band, sampled every other pixel.
+    const auto ring = [&] {
+        const std::int32_t left = std::int32_t(view->GetAnchorLeft()), top = std::int32_t(view->GetAnchorTop());
+        const IWidgetPtr picture = view->GetWidget("background_widget");
+        const std::int32_t right = left + picture->GetWidth(), bottom = top + picture->GetHeight() + 28;
+        std::vector<TPoint> points;
+        for (std::int32_t y = top - 10; y < bottom + 10; y += 2)
+            for (std::int32_t x = left - 10; x < right + 10; x += 2)
+                if ((x < left || x >= right || y < top || y >= bottom) && y < 672)
+                    points.push_back(TPoint{x, y});
+        return points;
+    };
+    const auto light = [&](TPoint p) {
+        const TRGBQuad q = Run->Pixel(p.X, p.Y);
+        return int{q.rgbRed} + q.rgbGreen + q.rgbBlue;
+    };
+    std::vector<std::vector<int>> frames;
+    for (int frame = 0; frame < 60; ++frame) {
+        Run->Frame();
+        if (!view->GetVisible())
+            continue;
+        std::vector<int> drawn;
+        for (const TPoint p : ring())
+            drawn.push_back(light(p));
+        frames.push_back(drawn);
+    }
+    ASSERT_EQ(play->GetCurrentApproachWidget(), view);
+    ASSERT_GT(frames.size(), 20u) << "the view opened late";
+    const std::vector<TPoint> points = ring();
+    const std::vector<int>& open = frames.back();
+    for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+        int brighter = 0;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            brighter += frames[frame][i] > open[i] + 30;
+        EXPECT_EQ(brighter, 0) << "frame " << frame << " of the opening draws a light rim";
+    }
+}
+
 // The names level's desk drawer opens a close-up that says, under its picture, how it closes, drawn
 // whole; the hint's line for nothing in its sight is drawn whole too; in both languages.
 TEST_F(DemoPlayInput, TheDesksCloseUpSaysHowItClosesAndTheHintsLineShowsWhole)
@@ -626,6 +679,95 @@ TEST_F(DemoPlayInput, TheHintsRechargeLeavesTheNamesListAndTheHintLabelAsTheyWer
     }
     EXPECT_EQ(changed, 0) << "the recharge draws over the first name";
     EXPECT_EQ(crossed, 0) << "the recharge's hand draws across the Hint label";
+}
+
+// The hint's arrow sets off from the Hint button: from the press on, at 10 frames a second, no frame
+// draws anything new at the window's top left, far from the button and the flight's way, and the
+// flight's first drawn arrow stands at the button.
+TEST_F(DemoPlayInput, TheHintsArrowIsFirstDrawnAtTheHintButton)
+{
+    OpenLabAndStart("Archer", "names_list");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
+    // The window's top left corner: the room's picture, which the flight never crosses.
+    const TRect corner{0, 0, 48, 48};
+    const auto drawnIn = [&] {
+        std::vector<std::uint32_t> drawn;
+        for (std::int32_t y = corner.Top; y < corner.Bottom; ++y)
+            for (std::int32_t x = corner.Left; x < corner.Right; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                drawn.push_back(std::uint32_t(p.rgbRed) << 16 | std::uint32_t(p.rgbGreen) << 8 | p.rgbBlue);
+            }
+        return drawn;
+    };
+    const std::vector<std::uint32_t> before = drawnIn();
+    const TPoint button = Run->Centre("ui_group/hint_group/button_hint");
+    const std::int32_t used = play->GetHintsUsed();
+    Run->QueueClick(button);
+    bool flew = false;
+    for (int frame = 0; frame < 30; ++frame) {
+        Run->Frame(100);
+        EXPECT_TRUE(drawnIn() == before) << "frame " << frame << ": the top left corner is drawn over";
+        const IWidgetCollectionPtr animations = play->GetWidget("animation_group")->GetWidgets();
+        for (int i = 0; animations && i < animations->GetCount(); ++i) {
+            const IWidgetPtr flight = animations->GetItemsI(i);
+            if (flight->GetName().rfind("hint_scenario_", 0) != 0)
+                continue;
+            const IWidgetPtr arrow = SceneWidgetNamed(flight, "hint_arrow_move");
+            if (arrow && !flew) {
+                flew = true;
+                const TRect ink = SceneInkBox(Run->Engine(), arrow);
+                EXPECT_LT(std::abs((ink.Left + ink.Right) / 2 - button.X) + std::abs((ink.Top + ink.Bottom) / 2 - button.Y), 80)
+                    << "the arrow is first drawn at " << ink.Left << "," << ink.Top;
+            }
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_TRUE(flew) << "no arrow flew";
+    EXPECT_EQ(play->GetHintsUsed(), used + 1);
+}
+
+// The panel keeps its "Menu" while the pause menu it opened is shown: the button's place on the panel
+// is drawn as before the press, and as the button again once the menu is left.
+TEST_F(DemoPlayInput, ThePanelKeepsItsMenuUnderThePauseMenu)
+{
+    OpenLabAndStart("Keeper", "names_list");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    const IWidgetPtr button = play->GetWidget("ui_group/buttons/button_menu");
+    ASSERT_TRUE(button);
+    const TPoint centre = WidgetScreenCentre(button);
+    const TRect box{centre.X - button->GetWidth() / 2, centre.Y - button->GetHeight() / 2,
+                    centre.X + button->GetWidth() / 2, centre.Y + button->GetHeight() / 2};
+    const auto drawn = [&] {
+        std::vector<std::uint32_t> colours;
+        for (std::int32_t y = box.Top; y < box.Bottom; ++y)
+            for (std::int32_t x = box.Left; x < box.Right; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                colours.push_back(std::uint32_t(p.rgbRed) << 16 | std::uint32_t(p.rgbGreen) << 8 | p.rgbBlue);
+            }
+        return colours;
+    };
+    // The pointer away from the panel.
+    const TPoint away{512, 300};
+    Run->MoveTo(away);
+    Run->Frames(3);
+    const std::vector<std::uint32_t> before = drawn();
+    Run->Click(centre);
+    ASSERT_TRUE(Run->SettleOn("GS_GameMenu"));
+    Run->MoveTo(away);
+    Run->Frames(3);
+    EXPECT_TRUE(drawn() == before) << "the panel's Menu is not drawn under the pause menu";
+    Run->ClickWidget("button_unpause");
+    ASSERT_TRUE(Run->SettleOn("GS_Game"));
+    Run->MoveTo(away);
+    Run->Frames(3);
+    EXPECT_TRUE(button->GetVisible());
+    EXPECT_TRUE(drawn() == before) << "the Menu button is not drawn as before";
 }
 
 TEST_F(DemoPlayInput, APressOnAPlacesTasksInventoryItemLiftsItsObjectOut)

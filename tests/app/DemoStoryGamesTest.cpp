@@ -1322,6 +1322,46 @@ TEST_F(DemoStoryGames, TheMagnifyingGlassesSkipButtonEndsItsGame)
     ASSERT_TRUE(SettledOn("GS_Game"));
 }
 
+// The magnifying glass offers its "Skip" only while its game is unfinished: once the game is won (its
+// "Done!" drawn) or skipped, the button is drawn no more and a click where it stood changes nothing.
+TEST_F(DemoStoryGames, TheMagnifyingGlassesSkipGoesOnceItsGameIsOver)
+{
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "won");
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), "en");
+        StartRoom("games_room_d");
+        if (HasFatalFailure())
+            return;
+        ClickScene("objects_group", "magnifier_l1");
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(SettledOn("GS_Magnifier"));
+        const auto game = std::dynamic_pointer_cast<TCompareWidget>(Run->Widget("GS_Magnifier", "minigame_magnifier"));
+        const IWidgetPtr caption = Run->Widget("GS_Magnifier", "button_skip/caption");
+        ASSERT_TRUE(game && caption);
+        EXPECT_EQ(SceneDrawnShare(*Run, caption, "the Skip caption", 0.9), "");
+        const TPoint at = Run->Centre("button_skip");
+        if (skip)
+            Run->Click(at);
+        else
+            MiniGameSolve(*Run, game);
+        ASSERT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(game, "win", false); }, 100));
+        Run->Frames(10);
+        const IWidgetPtr line = game->GetWidget("win");
+        ASSERT_TRUE(line);
+        const std::string said = ML_ExpandString(VarToStr(line->GetPropertyValue("text")));
+        EXPECT_EQ(said, skip ? "Skipped" : "Done!");
+        EXPECT_EQ(SceneDrawnShare(*Run, line, "the game's line", 0.9), "");
+        EXPECT_LT(SceneShownShare(Run->Engine(), caption), 0.1) << "the Skip button is drawn after the game's end";
+        Run->Click(at);
+        Run->Frames(5);
+        EXPECT_EQ(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))), said);
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(SettledOn("GS_Game"));
+    }
+}
+
 // Every game of the story's games rooms, in both languages, says what to do while it is played: once
 // its start text is clicked away, its instruction is drawn whole over its board in the frame, in that
 // language, and still is later in the play.
@@ -1607,6 +1647,102 @@ TEST_F(DemoStoryGames, AShineUnderTheMagnifyingGlassIsDimmedAsTheRoomIs)
     ratio /= glow.size();
     const double wallRatio = light(wall) / wallBefore;
     EXPECT_LT(ratio, wallRatio * 1.3) << "the shine keeps " << ratio << " of its light, the room " << wallRatio;
+}
+
+// Under the magnifying glass the panel is dimmed as the room is: the level's "Find the shapes" and
+// its "Menu" keep no more of their light than the room's wall.
+TEST_F(DemoStoryGames, ThePanelUnderTheMagnifyingGlassIsDimmedAsTheRoomIs)
+{
+    StartRoom("games_room_d");
+    if (HasFatalFailure())
+        return;
+    Run->MoveTo(TPoint{500, 300});
+    Run->Frames(3);
+    const auto light = [&](TPoint p) {
+        const TRGBQuad q = Run->Pixel(p.X, p.Y);
+        return double(q.rgbRed) + q.rgbGreen + q.rgbBlue;
+    };
+    const TPoint wall{900, 300};
+    const double wallBefore = light(wall);
+    struct TLine {
+        const char* Path;
+        std::vector<TPoint> Ink;
+        std::vector<double> Before;
+    };
+    std::vector<TLine> lines{{"ui_group/ui_task_type_text", {}, {}}, {"ui_group/buttons/button_menu/caption", {}, {}}};
+    for (TLine& line : lines) {
+        const IWidgetPtr text = Run->Widget("GS_Game", line.Path);
+        ASSERT_TRUE(text) << line.Path;
+        for (const TPoint p : SceneInkPoints(Run->Engine(), text))
+            if (light(p) > 300) {
+                line.Ink.push_back(p);
+                line.Before.push_back(light(p));
+            }
+        ASSERT_GT(line.Ink.size(), 10u) << line.Path << " is not drawn";
+    }
+    ClickScene("objects_group", "magnifier_l1");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SettledOn("GS_Magnifier"));
+    Run->MoveTo(TPoint{120, 300});
+    Run->Frames(5);
+    const double wallRatio = light(wall) / wallBefore;
+    for (const TLine& line : lines) {
+        double ratio = 0;
+        for (std::size_t k = 0; k < line.Ink.size(); ++k)
+            ratio += light(line.Ink[k]) / line.Before[k];
+        ratio /= double(line.Ink.size());
+        EXPECT_LT(ratio, wallRatio * 1.3) << line.Path << " keeps " << ratio << " of its light, the room " << wallRatio;
+    }
+}
+
+// A games room's drawer pressed while it glitters: once its close-up opens over the veiled room, the
+// drawer's shine adds no light to any frame (the frame with it and without it, no time passing).
+TEST_F(DemoStoryGames, ADrawersShineGoesWhenItsCloseUpOpens)
+{
+    StartRoom("games_room_d");
+    if (HasFatalFailure())
+        return;
+    const auto shine = [&] { return Run->Widget("GS_Game", "animation_group/shine_effect"); };
+    const auto onADrawer = [&] {
+        const IWidgetPtr on = Play()->GetLastShineObject();
+        return shine() && !shine()->GetDead() && shine()->GetVisible() && on &&
+               on->GetName().rfind("drawer_", 0) == 0;
+    };
+    ASSERT_TRUE(Run->FramesUntil(onADrawer, 20000)) << "no shine on a drawer";
+    const IWidgetPtr drawer = Play()->GetLastShineObject();
+    // The shine draws the drawer's picture where the drawer stands.
+    const std::vector<TPoint> glow = SceneInkPoints(Run->Engine(), drawer);
+    ASSERT_FALSE(glow.empty());
+    const auto drawn = [&] {
+        std::vector<std::uint32_t> colours;
+        for (const TPoint p : glow) {
+            const TRGBQuad q = Run->Pixel(p.X, p.Y);
+            colours.push_back(std::uint32_t(q.rgbRed) << 16 | std::uint32_t(q.rgbGreen) << 8 | q.rgbBlue);
+        }
+        return colours;
+    };
+    Run->QueueClick(SceneClickPoint(Run->Widget("GS_Game", "objects_group"), drawer, 600));
+    int open = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        Run->Frame();
+        if (!Play()->GetCurrentApproachWidget())
+            continue;
+        ++open;
+        const IWidgetPtr effect = shine();
+        if (!effect || effect->GetDead() || !effect->GetVisible())
+            continue;
+        const std::vector<std::uint32_t> with = drawn();
+        effect->SetVisible(false);
+        Run->Frame(0);
+        const std::vector<std::uint32_t> without = drawn();
+        effect->SetVisible(true);
+        Run->Frame(0);
+        EXPECT_TRUE(with == without) << "frame " << frame << ": the drawer's shine is drawn over the veiled room";
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT(open, 40) << "the close-up did not open";
 }
 
 // A thing found in a games room's view names itself on the view's shaded panel, where it stands: the
