@@ -1323,7 +1323,7 @@ TEST_F(DemoStoryGames, TheMagnifyingGlassesSkipButtonEndsItsGame)
 }
 
 // The magnifying glass offers its "Skip" only while its game is unfinished: once the game is won (its
-// "Done!" drawn) or skipped, the button is drawn no more and a click where it stood changes nothing.
+// "Game ended" drawn) or skipped, the button is drawn no more and a click where it stood changes nothing.
 TEST_F(DemoStoryGames, TheMagnifyingGlassesSkipGoesOnceItsGameIsOver)
 {
     for (const bool skip : {false, true}) {
@@ -1351,7 +1351,7 @@ TEST_F(DemoStoryGames, TheMagnifyingGlassesSkipGoesOnceItsGameIsOver)
         const IWidgetPtr line = game->GetWidget("win");
         ASSERT_TRUE(line);
         const std::string said = ML_ExpandString(VarToStr(line->GetPropertyValue("text")));
-        EXPECT_EQ(said, skip ? "Skipped" : "Done!");
+        EXPECT_EQ(said, skip ? "Skipped" : "Game ended");
         EXPECT_EQ(SceneDrawnShare(*Run, line, "the game's line", 0.9), "");
         EXPECT_LT(SceneShownShare(Run->Engine(), caption), 0.1) << "the Skip button is drawn after the game's end";
         Run->Click(at);
