@@ -1,7 +1,7 @@
-// The demo's gear board alone (its data file and pictures) on the headless harness: each loose gear
-// taken up where it waits and put down, by mouse, at every point of the board, with the other two on
-// pins; wherever it is put down it settles on a pin it holds or back where it waited, and every gear
-// on a pin stays on it.
+// The demo's gear board alone (its data file and pictures) on the headless harness: each loose gear's
+// own function put down at every point of the board, and each loose gear put down by mouse at every
+// point around every pin with the other two on pins; it settles on a pin it holds or back where it
+// waited, and every gear on a pin stays on it.
 #include "tests/widgetsupport/WidgetHarness.h"
 
 #include <cmath>
