@@ -148,9 +148,19 @@ bool TTrain::FreeGear(std::int32_t gear)
 
 std::int32_t TTrain::FindPin(double x, double y) const
 {
+    return FindNear(x, y, false);
+}
+
+std::int32_t TTrain::FindTakenPin(double x, double y) const
+{
+    return FindNear(x, y, true);
+}
+
+std::int32_t TTrain::FindNear(double x, double y, bool taken) const
+{
     for (std::int32_t i = 0; i < PinCount(); ++i) {
         const TPin& pin = m_pins[static_cast<std::size_t>(i)];
-        if (pin.Gear != -1)
+        if ((pin.Gear != -1) != taken)
             continue;
         if (std::hypot(pin.Position.X - x, pin.Position.Y - y) < m_tolerance)
             return i;

@@ -68,6 +68,9 @@ public:
     bool FreeGear(std::int32_t gear);
     // The first free pin strictly nearer than the tolerance to (x, y); −1 when none.
     std::int32_t FindPin(double x, double y) const;
+    // The first taken pin strictly nearer than the tolerance to (x, y): one a gear put down there
+    // would have taken were it free; −1 when none.
+    std::int32_t FindTakenPin(double x, double y) const;
 
 private:
     bool ValidPin(std::int32_t pin) const { return pin >= 0 && pin < PinCount(); }
@@ -76,6 +79,8 @@ private:
     bool TakeImpulse(std::int32_t pin, std::vector<TImpulsePush>& pushes);
     // Gives the pin its impulse and spreads it depth-first (an explicit stack: no recursion).
     void ShareImpulse(std::int32_t pin, std::vector<TImpulsePush>& pushes);
+    // The first pin, taken or free as asked, strictly nearer than the tolerance to (x, y).
+    std::int32_t FindNear(double x, double y, bool taken) const;
 
     std::int32_t m_tolerance = 0;
     std::vector<TGear> m_gears;

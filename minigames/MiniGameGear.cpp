@@ -76,6 +76,7 @@ void TMiniGameGear::DoLoad(const IHierStoragePtr& storage)
         return;
     m_train = GearRules::TTrain();
     m_gearWidgets.clear();
+    m_loadedAt.clear();
     AttributeList().Load(*this, storage);
     m_placedName = NullWidgetName;
     m_placedX = 0.0;
@@ -126,6 +127,7 @@ void TMiniGameGear::LoadGears(const IHierStoragePtr& element)
         widget->SetPropertyValue("startangle", TVariant(0.0));
         widget->SetPropertyValue("angle", widget->GetPropertyValue("startangle"));
         m_train.Gears().push_back(gear);
+        m_loadedAt.push_back(TSpot{widget->GetAnchorLeft(), widget->GetAnchorTop()});
         m_gearWidgets.push_back(std::move(widget));
     }
 }
@@ -170,6 +172,7 @@ void TMiniGameGear::Done()
 {
     TMiniGameWidget::Done();
     m_gearWidgets.clear();
+    m_loadedAt.clear();
     m_train = GearRules::TTrain();
     m_carriedGear = -1;
     m_carrying = false;
@@ -309,7 +312,9 @@ void TMiniGameGear::BringOn(std::int32_t gear)
 {
     m_carrying = true;
     m_carriedGear = gear;
-    GearWidget(gear)->SetPropertyValue("time_rate", TVariant(0.0));
+    const IWidgetPtr& widget = GearWidget(gear);
+    m_takenAt = TSpot{widget->GetAnchorLeft(), widget->GetAnchorTop()};
+    widget->SetPropertyValue("time_rate", TVariant(0.0));
     m_train.FreeGear(gear);
     UpdateLinks();
     PlayTemplate("pick_gear", gear);
@@ -320,7 +325,8 @@ void TMiniGameGear::TakeOff()
     m_carrying = false;
     const std::int32_t gear = m_carriedGear;
     if (gear >= 0) {
-        Check(gear);
+        if (!Check(gear))
+            SendBack(gear);
         if (const IWidgetPtr& widget = GearWidget(gear)) {
             widget->SetAnchorLeft(GearRules::PullInside(widget->GetAnchorLeft(), widget->GetWidth(), GetBlockLeft(),
                                                         GetBlockWidth()));
@@ -343,6 +349,26 @@ bool TMiniGameGear::Check(std::int32_t gear)
     m_train.Pins()[static_cast<std::size_t>(pin)].Gear = gear;
     JoinGears();
     return true;
+}
+
+void TMiniGameGear::SendBack(std::int32_t gear)
+{
+    const IWidgetPtr& widget = GearWidget(gear);
+    if (!widget)
+        return;
+    const auto refusedAt = [&] { return m_train.FindTakenPin(widget->GetAnchorLeft(), widget->GetAnchorTop()); };
+    const std::int32_t pin = refusedAt();
+    if (pin < 0)
+        return;
+    for (const TSpot& spot : {m_takenAt, m_loadedAt[static_cast<std::size_t>(gear)]}) {
+        MoveGear(gear, spot.X, spot.Y);
+        if (Check(gear) || refusedAt() < 0)
+            return;
+    }
+    Diagnostics::Warning("gear train '" + GetFullName() + "': gear " + std::to_string(gear) + " (\"" +
+                         widget->GetName() + "\") was put down on the taken pin " + std::to_string(pin) +
+                         ", and where it was taken up and where it was loaded are by taken pins too; it lies there "
+                         "on no pin");
 }
 
 void TMiniGameGear::SetGear()

@@ -36,6 +36,8 @@ public:
     void JoinGears();
     void UpdateLinks();
     void BringOn(std::int32_t gear);
+    // Puts the carried gear down: onto a free pin within the tolerance; one refused for a taken
+    // pin within it goes back (see SendBack); anywhere else it lies on no pin.
     void TakeOff();
     // Snaps the gear onto the first free pin within the tolerance; whether it snapped.
     bool Check(std::int32_t gear);
@@ -56,10 +58,23 @@ private:
     // The template made with "id" and "name", added and queued.
     void PlayTemplate(const std::string& templateName, std::int32_t gear);
     std::string GearName(std::int32_t gear) const;
+    // A gear refused where a taken pin would have held it is not left over that pin's gear: it
+    // goes back to where it was taken up (onto its pin again when it stood on one) or, when that
+    // spot is refused too, to where it waited when the board loaded; each spot is checked for a
+    // free pin as a put-down is.
+    void SendBack(std::int32_t gear);
+
+    struct TSpot {
+        double X = 0.0;
+        double Y = 0.0;
+    };
 
     GearRules::TTrain m_train;
-    // Parallel to the rules' gears.
+    // Parallel to the rules' gears: the widgets and their anchors as loaded.
     std::vector<IWidgetPtr> m_gearWidgets;
+    std::vector<TSpot> m_loadedAt;
+    // The carried gear's anchor when it was taken up.
+    TSpot m_takenAt;
     // The last mouse point in the coordinates of the children (the block rectangle's).
     TPoint m_lastBoardPoint;
     std::int32_t m_carriedGear = -1;

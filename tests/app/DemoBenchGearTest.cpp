@@ -167,4 +167,126 @@ TEST_F(DemoBenchGear, ARefusedGearGoesBackToWhereItWaitedApartFromThePlacedOnes)
     backWhereItWaited("its middle beside its pin");
 }
 
+// Each loose gear taken up by a click on its ink and put down by mouse on every pin's point, 7 px off
+// it each way (within the tolerance) and 9 px off (beyond it), and at a sample of the board, with the
+// other two gears on pins: it settles on a pin it holds or back where it waited, never drawn over
+// another gear, and every gear on a pin is drawn whole after each put-down.
+TEST_F(DemoBenchGear, AGearPutDownOnAndAroundEveryPinSettlesOnAPinItHoldsOrWhereItWaited)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_gear"));
+    auto game = std::dynamic_pointer_cast<TMiniGameGear>(Bench()->HostedGame());
+    ASSERT_TRUE(game);
+    const std::int32_t tolerance = game->Train().Tolerance();
+    const auto anchorOf = [&](const IWidgetPtr& gear) {
+        return TPoint{static_cast<std::int32_t>(std::lround(gear->GetAnchorLeft())),
+                      static_cast<std::int32_t>(std::lround(gear->GetAnchorTop()))};
+    };
+    // Taken up by a click where it shows and put down with its middle at `to` of the board; the frames
+    // until it has come to rest. Whether it was taken up.
+    const auto putDown = [&](const IWidgetPtr& gear, TPoint to) {
+        const TPoint press = SceneShownPoint(Run->Engine(), gear);
+        const TPoint from = anchorOf(gear);
+        Run->Click(press);
+        Run->Frames(5);
+        if (!game->Carrying())
+            return false;
+        const TPoint at{press.X + to.X - from.X, press.Y + to.Y - from.Y};
+        Run->MoveTo(at);
+        Run->Frames(5);
+        Run->Click(at);
+        TPoint last{-1, -1};
+        Run->FramesUntil([&] {
+            const TPoint now = anchorOf(gear);
+            const bool still = now.X == last.X && now.Y == last.Y;
+            last = now;
+            return still && !game->Carrying() && gear->GetPropertyValue("transparentlevel").AsInteger() == 255;
+        }, 300);
+        Run->MoveTo(TPoint{60, 720});
+        Run->Frames(3);
+        return true;
+    };
+    struct TSweep {
+        std::string gear;
+        std::vector<std::pair<std::string, std::int32_t>> placed;
+    };
+    // No put-down of the gear swept completes the train.
+    const std::vector<TSweep> sweeps = {
+        {"gear_small", {{"gear_medium", 2}, {"gear_large", 3}}},
+        {"gear_medium", {{"gear_small", 1}, {"gear_large", 3}}},
+        {"gear_large", {{"gear_small", 1}, {"gear_medium", 4}}},
+    };
+    for (const TSweep& sweep : sweeps) {
+        SCOPED_TRACE(sweep.gear);
+        Restart();
+        game = std::dynamic_pointer_cast<TMiniGameGear>(Bench()->HostedGame());
+        ASSERT_TRUE(game);
+        const auto& pins = game->Train().Pins();
+        const IWidgetPtr gear = game->GetWidget(sweep.gear);
+        ASSERT_TRUE(gear);
+        const std::int32_t g = game->GetGearId(sweep.gear);
+        std::vector<IWidgetPtr> onPins{game->GetWidget("gear_drive")};
+        for (const auto& [other, pin] : sweep.placed) {
+            ASSERT_TRUE(putDown(game->GetWidget(other), pins[static_cast<std::size_t>(pin)].Position));
+            ASSERT_EQ(game->GetPinID(game->GetGearId(other)), pin) << other;
+            onPins.push_back(game->GetWidget(other));
+        }
+        const TPoint waited = anchorOf(gear);
+        std::vector<TPoint> drops;
+        for (const GearRules::TPin& pin : pins) {
+            drops.push_back(pin.Position);
+            for (const std::int32_t off : {tolerance - 1, tolerance + 1})
+                for (const TPoint d : {TPoint{1, 0}, TPoint{-1, 0}, TPoint{0, 1}, TPoint{0, -1}})
+                    drops.push_back(TPoint{pin.Position.X + d.X * off, pin.Position.Y + d.Y * off});
+            // Diagonally, 7.1 and 8.5 px off.
+            for (const std::int32_t off : {5, 6})
+                for (const TPoint d : {TPoint{1, 1}, TPoint{-1, 1}, TPoint{1, -1}, TPoint{-1, -1}})
+                    drops.push_back(TPoint{pin.Position.X + d.X * off, pin.Position.Y + d.Y * off});
+        }
+        for (const TPoint p : {TPoint{96, 200}, TPoint{30, 30}, TPoint{360, 60}, TPoint{400, 300}, TPoint{180, 360},
+                               TPoint{690, 380}, TPoint{560, 40}})
+            drops.push_back(p);
+        for (const TPoint p : drops) {
+            const std::string where = "put down at " + std::to_string(p.X) + "," + std::to_string(p.Y);
+            std::int32_t free = -1;
+            for (std::size_t i = 0; i < pins.size() && free < 0; ++i)
+                if (pins[i].Gear == -1 && std::hypot(pins[i].Position.X - p.X, pins[i].Position.Y - p.Y) < tolerance)
+                    free = static_cast<std::int32_t>(i);
+            ASSERT_TRUE(putDown(gear, p)) << where << ": the gear was not taken up";
+            const TPoint now = anchorOf(gear);
+            if (free >= 0) {
+                EXPECT_EQ(game->GetPinID(g), free) << where;
+                EXPECT_EQ(now.X, pins[static_cast<std::size_t>(free)].Position.X) << where;
+                EXPECT_EQ(now.Y, pins[static_cast<std::size_t>(free)].Position.Y) << where;
+            } else {
+                EXPECT_EQ(game->GetPinID(g), -1) << where;
+                EXPECT_TRUE(now.X == waited.X && now.Y == waited.Y)
+                    << where << ": the gear rests at " << now.X << "," << now.Y;
+                EXPECT_EQ(SceneDrawnShare(*Run, gear, "the gear put back", 0.95), "") << where;
+            }
+            const TRect mine = SceneInkBox(Run->Engine(), gear);
+            for (const IWidgetPtr& placed : onPins) {
+                EXPECT_EQ(SceneDrawnShare(*Run, placed, placed->GetName() + " on its pin", 0.8), "") << where;
+                const TRect theirs = SceneInkBox(Run->Engine(), placed);
+                if (free < 0) {
+                    EXPECT_TRUE(mine.Left >= theirs.Right || theirs.Left >= mine.Right || mine.Top >= theirs.Bottom ||
+                                theirs.Top >= mine.Bottom)
+                        << where << ": drawn over " << placed->GetName();
+                }
+            }
+            for (const auto& [other, pin] : sweep.placed)
+                EXPECT_EQ(game->GetPinID(game->GetGearId(other)), pin) << where << ": " << other;
+            if (HasFailure())
+                return;
+            if (free >= 0) {
+                ASSERT_TRUE(putDown(gear, waited)) << where << ": not taken up from its pin";
+                ASSERT_EQ(game->GetPinID(g), -1);
+            }
+        }
+        EXPECT_FALSE(game->GetWin());
+    }
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -1544,6 +1545,63 @@ TEST_F(DemoStoryGames, TheGearsPlacedOneAfterTheOtherStayOnTheirPins)
         EXPECT_EQ(SceneDrawnShare(*Run, first, "the first gear", 0.8), "") << "frame " << frame;
         if (HasFailure())
             return;
+    }
+}
+
+// Room D's gear train in the German sitting, by mouse: with the small gear on its pin, the medium gear
+// put down with its middle on that pin's very point, and then at 96,200 (its glide back passes over
+// that point), rests where it waited each time, apart from the small gear, which is drawn whole.
+TEST_F(DemoStoryGames, AGearPutDownOnATakenPinOrGlidingOverItRestsWhereItWaited)
+{
+    Run.reset();
+    Run = std::make_unique<TDemoRun>(m_prefs.Path(), "de");
+    StartRoomInView("games_room_d", "gear");
+    if (HasFatalFailure())
+        return;
+    const auto game = std::dynamic_pointer_cast<TMiniGameGear>(Game("gear", "minigame_gear"));
+    ASSERT_TRUE(game);
+    Run->Frames(30);
+    const IWidgetPtr small = game->GetWidget("gear_small"), medium = game->GetWidget("gear_medium");
+    ASSERT_TRUE(small && medium);
+    const TPoint pin = game->Train().Pins()[1].Position;
+    // Taken up where it shows and put down with its middle at `to` of the board; frames until it rests.
+    const auto putDown = [&](const IWidgetPtr& gear, TPoint to) {
+        const TPoint press = SceneShownPoint(Run->Engine(), gear);
+        const TPoint at{press.X + to.X - static_cast<std::int32_t>(std::lround(gear->GetAnchorLeft())),
+                        press.Y + to.Y - static_cast<std::int32_t>(std::lround(gear->GetAnchorTop()))};
+        Run->Click(press);
+        Run->Frames(5);
+        ASSERT_TRUE(game->Carrying());
+        Run->MoveTo(at);
+        Run->Frames(5);
+        Run->Click(at);
+        double last = -1;
+        Run->FramesUntil([&] {
+            const double now = gear->GetAnchorLeft() * 1000 + gear->GetAnchorTop();
+            const bool still = now == last;
+            last = now;
+            return still && gear->GetPropertyValue("transparentlevel").AsInteger() == 255;
+        }, 300);
+        Run->MoveTo(TPoint{60, 720});
+        Run->Frames(3);
+    };
+    putDown(small, pin);
+    ASSERT_EQ(game->GetPinID(game->GetGearId("gear_small")), 1);
+    const double left = medium->GetAnchorLeft(), top = medium->GetAnchorTop();
+    for (const TPoint to : {pin, TPoint{96, 200}}) {
+        SCOPED_TRACE(std::to_string(to.X) + "," + std::to_string(to.Y));
+        putDown(medium, to);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(game->GetPinID(game->GetGearId("gear_medium")), -1);
+        EXPECT_EQ(medium->GetAnchorLeft(), left);
+        EXPECT_EQ(medium->GetAnchorTop(), top);
+        EXPECT_EQ(game->GetPinID(game->GetGearId("gear_small")), 1);
+        EXPECT_EQ(SceneDrawnShare(*Run, small, "the small gear on its pin", 0.8), "");
+        EXPECT_EQ(SceneDrawnShare(*Run, medium, "the medium gear", 0.95), "");
+        const TRect a = SceneInkBox(Run->Engine(), small), b = SceneInkBox(Run->Engine(), medium);
+        EXPECT_TRUE(a.Left >= b.Right || b.Left >= a.Right || a.Top >= b.Bottom || b.Top >= a.Bottom)
+            << "the medium gear is drawn over the small one";
     }
 }
 

@@ -2,6 +2,8 @@
 // carried with click, move, click, snapped onto pins, turned by the impulses, the ends and scripts.
 #include "tests/minigames/MiniGameFixture.h"
 
+#include <cmath>
+
 #include "foundation/core/Diagnostics.h"
 #include "minigames/MiniGameGear.h"
 #include "tests/support/StrictRandom.h"
@@ -321,6 +323,93 @@ TEST_F(Gear, GearAndPinDataThatDoesNotFitIsReportedAndLoadsWhatFits)
                      PinXml("0", 60, 60, "lock_impulse=\"yes\"") + PinXml("2", 120, 60));
     ASSERT_TRUE(game);
     EXPECT_EQ(game->Train().Pins()[1].Gear, -1);
+}
+
+// A gear put down where a taken pin would have held it (every point around the driving gear's pin) goes back
+// to where it was taken up: to where it lay, or onto the pin it stood on, turning again; elsewhere the
+// board leaves it where it was put down, on no pin.
+TEST_F(Gear, AGearRefusedForATakenPinGoesBackToWhereItWasTakenUp)
+{
+    auto game = Load();
+    ASSERT_TRUE(game);
+    Carry("c", TPoint{120, 60});
+    ASSERT_EQ(game->GetPinID(2), 1);
+    const std::int32_t tolerance = game->Train().Tolerance();
+    const auto near = [&](TPoint p, TPoint pin) { return std::hypot(pin.X - p.X, pin.Y - p.Y) < tolerance; };
+    for (const bool fromPin : {false, true}) {
+        SCOPED_TRACE(fromPin ? "taken from pin 2" : "taken from where it lay");
+        if (fromPin) {
+            Carry("b", TPoint{180, 60});
+            ASSERT_EQ(game->GetPinID(1), 2);
+        }
+        for (const TPoint taken : {TPoint{60, 60}}) {
+            for (std::int32_t y = taken.Y - tolerance - 1; y <= taken.Y + tolerance + 1; ++y) {
+                for (std::int32_t x = taken.X - tolerance - 1; x <= taken.X + tolerance + 1; ++x) {
+                    const TPoint from = Anchor("b");
+                    Carry("b", TPoint{x, y});
+                    H->Frame(100);
+                    const TPoint now = Anchor("b");
+                    if (near(TPoint{x, y}, taken)) {
+                        ASSERT_EQ(now.X, from.X) << x << "," << y;
+                        ASSERT_EQ(now.Y, from.Y) << x << "," << y;
+                        ASSERT_EQ(game->GetPinID(1), fromPin ? 2 : -1) << x << "," << y;
+                    } else {
+                        ASSERT_EQ(now.X, x);
+                        ASSERT_EQ(now.Y, y);
+                        ASSERT_EQ(game->GetPinID(1), -1) << x << "," << y;
+                        // Back where it was for the next point.
+                        Carry("b", from);
+                        H->Frame(100);
+                    }
+                    ASSERT_EQ(game->GetPinID(2), 1);
+                    ASSERT_EQ(Anchor("c").X, 120);
+                }
+            }
+        }
+        EXPECT_EQ(Rate("b"), fromPin ? 1.0 : 0.0);
+        EXPECT_EQ(Rate("c"), -1.0);
+    }
+}
+
+// Taken up where it was left beside a taken pin (a press on another gear lets it go there) and refused
+// again, the gear goes back to where it was loaded; when that is beside a taken pin too it stays, and
+// the game says so.
+TEST_F(Gear, ARefusedGearTakenUpBesideATakenPinGoesBackToWhereItWasLoaded)
+{
+    {
+        Diagnostics::TCapture capture;
+        auto game = Load();
+        ASSERT_TRUE(game);
+        H->Click(Screen(Anchor("b")));
+        H->Move(Screen(TPoint{63, 60}));
+        H->Frame(20);
+        H->Click(Screen(Anchor("c")));  // takes c up: b stays beside pin 0
+        H->Click(Screen(Anchor("c")));  // puts c down where it lay
+        H->Frame(100);
+        ASSERT_EQ(Anchor("b").X, 63);
+        Carry("b", TPoint{58, 61});
+        EXPECT_EQ(Anchor("b").X, 100);
+        EXPECT_EQ(Anchor("b").Y, 175);  // where it was loaded, pulled into the block (85 high)
+        EXPECT_EQ(game->GetPinID(1), -1);
+        EXPECT_EQ(capture.Count(), 0) << capture.Text();
+    }
+    {
+        Diagnostics::TCapture capture;
+        // b is loaded 4 px from the driving gear's pin.
+        auto game = Load("", DefaultGears, PinXml("0", 103, 183, "lock_impulse=\"yes\"") +
+                                                PinXml("-1", 340, 200, "need_impulse_not_null=\"yes\""));
+        ASSERT_TRUE(game);
+        H->Click(Screen(TPoint{100, 180}));
+        ASSERT_EQ(game->CarriedGear(), 1);
+        H->Move(Screen(TPoint{105, 186}));
+        H->Frame(20);
+        H->Click(Screen(TPoint{105, 186}));
+        EXPECT_EQ(Anchor("b").X, 100);
+        EXPECT_EQ(Anchor("b").Y, 175);  // pulled into the block
+        EXPECT_EQ(game->GetPinID(1), -1);
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_NE(capture.Text().find("\"b\""), std::string::npos) << capture.Text();
+    }
 }
 
 }  // namespace
