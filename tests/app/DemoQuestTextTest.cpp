@@ -218,6 +218,24 @@ TEST_F(DemoQuestText, TheLaterClientTheGardenersCaseAndItsCurseAreToldAtTheLevel
         }
 }
 
+// The first client is named as her level starts, in each language: the level runs at once under its
+// in-game start line (no quest band), and that line names Anna, every glyph of it drawn.
+TEST_F(DemoQuestText, TheFirstClientIsNamedByHerLevelsStartLine)
+{
+    for (const std::string language : {"en", "de"}) {
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(PlayStartTask(*Run, "shapes_timed")) << language << " on " << Run->Top();
+        const std::string line = ML_ExpandString("%ingame_tutorial_first_case_shapes_timed%");
+        ASSERT_TRUE(Run->FramesUntil([&] { return TextsReading(line).size() == 1; })) << language;
+        EXPECT_EQ(HiddenGlyph(*Run, TextsReading(line).front()), "") << language;
+        EXPECT_NE(line.find(ML_ExpandString("%diary_person_anna%")), std::string::npos) << language << ": " << line;
+    }
+}
+
 TEST_F(DemoQuestText, UnderTheQuestTheClockStandsAndItsClickIsNoMistake)
 {
     StartTimed("names_list");
