@@ -4,17 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "diary/Velmora2GameScreenDiary.h"
 #include "engine/ResourceInterfaces.h"
 #include "engine/Surface.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/text/MultiLanguages.h"
+#include "foundation/text/Utf8.h"
 #include "foundation/xml/XmlValues.h"
 #include "framework/GameInterfaces.h"
 #include "model/SceneInterfaces.h"
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/DiaryLabels.h"
+#include "tests/app/GlyphInk.h"
 
 namespace {
 
@@ -192,6 +200,47 @@ TEST_F(DemoDiaryLabels, ACaptionWithMarkupShowsAsTypedAndAddsNothing)
     for (int dx = -100; dx <= 100; dx += 10) {
         const TRGBQuad pixel = Run->Pixel(centre.X + dx, centre.Y);
         EXPECT_FALSE(pixel.rgbRed == 0xFF && pixel.rgbGreen == 0x00 && pixel.rgbBlue == 0xFF) << "at " << dx;
+    }
+}
+
+// The task page's help says what a click does for every task of the story, in each language, drawn
+// whole: it names each task the story starts by itself ("pos_in_stage") and each that asks for its
+// room on a screen of its own ("select_scene_names"), and tells of the gift and place tasks
+// ("select_scene"), whose only open room is taken without asking.
+TEST_F(DemoDiaryLabels, TheHelpNamesEveryTaskThatDoesNotWaitForItsSecondClick)
+{
+    std::ifstream file(VELMORA_SOURCE_DIR "/data/ini/scenarios/default.ini");
+    std::stringstream story;
+    story << file.rdbuf();
+    const std::string all = story.str();
+    std::vector<std::string> named;
+    bool choices = false;
+    const std::regex task(R"re(<task name="([^"]+)"[\s\S]*?</task>)re");
+    for (auto it = std::sregex_iterator(all.begin(), all.end(), task); it != std::sregex_iterator(); ++it) {
+        const std::string body = (*it)[0].str();
+        if (body.find("\"pos_in_stage\"") != std::string::npos || body.find("\"select_scene_names\"") != std::string::npos)
+            named.push_back((*it)[1].str());
+        choices = choices || body.find("\"select_scene\"") != std::string::npos;
+    }
+    ASSERT_EQ(named.size(), 2u);
+    ASSERT_TRUE(choices);
+    for (const auto& [language, kinds] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"en", {"gift", "place", "one room open"}}, {"de", {"Geschenk", "Ort", "nur einer offen"}}}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        ShowDiaryWith();
+        ASSERT_FALSE(HasFatalFailure());
+        const IWidgetPtr help = Run->Widget("GS_Diary", "page_tasks/help");
+        ASSERT_TRUE(help);
+        EXPECT_EQ(HiddenGlyph(*Run, help), "");
+        const std::string drawn = UTF8Encode(help->GetPropertyValue("text").AsWideString());
+        for (const std::string& name : named)
+            EXPECT_NE(drawn.find(ML_ExpandString("%caption_" + name + "%")), std::string::npos) << name << ": " << drawn;
+        for (const std::string& word : kinds)
+            EXPECT_NE(drawn.find(word), std::string::npos) << word << ": " << drawn;
     }
 }
 

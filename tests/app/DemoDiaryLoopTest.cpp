@@ -18,6 +18,8 @@
 #include "diary/Velmora2GameScreenDiary.h"
 #include "foundation/core/Diagnostics.h"
 #include "foundation/files/Cipher.h"
+#include "foundation/text/MultiLanguages.h"
+#include "foundation/text/Utf8.h"
 #include "model/LevelInterfaces.h"
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
@@ -74,7 +76,7 @@ protected:
     // not its bare paper.
     int StrayOnPeoplePage() const
     {
-        const TRect page = Box("page_participants"), title = Box("page_participants/title"),
+        const TRect page = Box("page_participants/paper"), title = Box("page_participants/title"),
                     line = Box("page_participants/page_none/text");
         int stray = 0;
         for (int y = page.Top; y < page.Bottom; ++y)
@@ -86,6 +88,18 @@ protected:
                 stray += !(p.rgbRed == 0xF4 && p.rgbGreen == 0xE4 && p.rgbBlue == 0xBC);
             }
         return stray;
+    }
+    // The People page of a case without people, shown with the tab row's People button hidden (the
+    // case has no one on the page): the row shows the People tab all the same, in the button's place.
+    void ExpectThePeopleTabInTheRow() const
+    {
+        const IWidgetPtr button = Run->Widget("GS_Diary", "tab_buttons/button_participant");
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->GetVisible());
+        const TRect tab = Box("page_participants/page_none/tab"), place = Box(button);
+        EXPECT_TRUE(tab.Left == place.Left && tab.Top == place.Top && tab.Right == place.Right && tab.Bottom == place.Bottom)
+            << "the tab stands at " << tab.Left << "," << tab.Top << ", the button at " << place.Left << "," << place.Top;
+        EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/page_none/tab/caption"), 40) << "the tab's caption is drawn";
     }
     // The boxes the frame fills with that colour, top to bottom: the rows holding at least minWidth of
     // its pixels, each run of such rows one box from its leftmost to its rightmost pixel.
@@ -415,7 +429,43 @@ TEST_F(DemoDiaryLoop, TheThirdStagesTaskLabelsStandOnThePaperInEveryLanguage)
             EXPECT_LT(centre.Y + 20, paperBottom) << task;
             EXPECT_TRUE(labelColour(Run->Pixel(left + 2, centre.Y + 18))) << task << ": its label is drawn";
             EXPECT_GT(FrameInk(*Run, label->GetWidget("caption")), 40) << task << ": its caption is drawn";
+            // The gift and the meeting are the second client's: their captions say whose.
+            if (task == "gift_basket" || task == "short_dash") {
+                const std::string caption = UTF8Encode(label->GetWidget("caption")->GetPropertyValue("text").AsWideString());
+                EXPECT_NE(caption.find(ML_ExpandString("%diary_person_clara%")), std::string::npos) << task << ": " << caption;
+            }
         }
+    }
+}
+
+// The People page once both clients are matched, in each language: its line names them and its
+// heading says where the letter's place task, still open, is played; every glyph of both drawn.
+TEST_F(DemoDiaryLoop, TheFinishedPeoplePageNamesTheMatchedClientsAndWhereTheNextTaskIsPlayed)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        StartOnMain(language);
+        MakeCurrentPlayer(std::string("Finisher_") + language);
+        ASSERT_FALSE(HasFatalFailure());
+        OnTheThirdStage({}, false);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        Run->ClickWidget("tab_buttons/button_participant");
+        Run->Frames(10);
+        ASSERT_EQ(Diary()->GetCurrentTab(), dp_participant);
+        const IWidgetPtr title = Run->Widget("GS_Diary", "page_participants/show_mached_twain/title");
+        const IWidgetPtr next = Run->Widget("GS_Diary", "page_participants/show_mached_twain/next");
+        ASSERT_TRUE(title && next);
+        const std::string heading = UTF8Encode(title->GetPropertyValue("text").AsWideString());
+        const std::string line = UTF8Encode(next->GetPropertyValue("text").AsWideString());
+        EXPECT_EQ(HiddenGlyph(*Run, title), "");
+        EXPECT_EQ(HiddenGlyph(*Run, next), "");
+        for (const char* client : {"%diary_person_anna%", "%diary_person_clara%"})
+            EXPECT_NE(line.find(ML_ExpandString(client)), std::string::npos) << line;
+        std::string room = ML_ExpandString("%scene_" + VarToStr(StoryTask("stage_three", "letters_start")->GetParam("scenename")) + "%");
+        room = room.substr(room.rfind(' ') + 1);
+        EXPECT_NE(heading.find(room), std::string::npos) << heading;
+        EXPECT_NE(heading, ML_ExpandString("%scene_parlour%")) << "a room's name alone";
     }
 }
 
@@ -449,6 +499,7 @@ TEST_F(DemoDiaryLoop, AnUnplayableTaskEndsTheStageAndCaseAndThePlayerChoosesTheN
     if (Diary()->GetCurrentTab() == dp_participant) {
         EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/page_none/text"), 40);
         EXPECT_EQ(StrayOnPeoplePage(), 0) << "pixels on the People page of a case without people";
+        ExpectThePeopleTabInTheRow();
         Run->ClickWidget("tab_buttons/button_tasks");
         Run->Frames(5);
     }
@@ -541,6 +592,7 @@ TEST_F(DemoDiaryLoop, ACaseWithoutPeopleChosenAfterATestShowsNoneOfTheTestsLines
         ASSERT_EQ(Diary()->GetCurrentTab(), dp_participant) << "the test's tab stays open";
         EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/page_none/text"), 40);
         EXPECT_EQ(StrayOnPeoplePage(), 0) << "pixels on the People page of a case without people";
+        ExpectThePeopleTabInTheRow();
     }
 }
 
@@ -864,7 +916,8 @@ TEST_F(DemoDiaryLoop, AnEndScreensReturnOpensASceneAndShowsTheNextScreen)
 }
 
 // The stylist's stage starts its level without the diary ("no_map_on_stage"), whether its case
-// is chosen on "GS_SelectCase" or follows the games rooms' case.
+// is chosen on "GS_SelectCase" or follows the games rooms' case, which ends with its card first.
+// Her case, once its task is won, ends with its own card before the next case's diary.
 TEST_F(DemoDiaryLoop, AStageWithoutTheDiaryStartsItsLevelAfterTheCaseChoiceOrTheCaseBefore)
 {
     for (const bool chosen : {true, false}) {
@@ -890,9 +943,22 @@ TEST_F(DemoDiaryLoop, AStageWithoutTheDiaryStartsItsLevelAfterTheCaseChoiceOrThe
             for (int i = 0; i < games->GetTasks()->GetCount(); ++i)
                 games->GetTasks()->GetItems(TVariant(std::int32_t{i}))->SetCompleted(true);
             Diary()->CheckUpdateTask(false);
+            ASSERT_TRUE(SettledOn("GS_GamesEnd"));
+            Run->ClickWidget("button_close");
         }
         ASSERT_TRUE(LevelRunning("stylist_shapes"));
         EXPECT_EQ(Diary()->GetUserGameData()->GetCurrentCase()->GetName(), "stylist_case");
+        if (!chosen)
+            continue;
+        // Her level won: after its statistics her case's card, then the diary on the next case.
+        WinByClicks();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(SettledOn("GS_LevelStat", 1500));
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(SettledOn("GS_StylistEnd", 1500)) << Run->Top();
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        EXPECT_EQ(Diary()->GetUserGameData()->GetCurrentCase()->GetName(), "games_case");
     }
 }
 

@@ -103,7 +103,7 @@ TEST_F(DemoPlayFrame, TheShortTimedTaskShowsItsQuestThenRunsOutAndAsksForTheLoss
     const auto play = Play();
     // The quest names no number the panel could belie; the panel draws as many things as the counter
     // says.
-    const std::string quest = "A short one: find the things the panel shows.";
+    const std::string quest = "Clara's first meeting is soon: find the things the panel shows.";
     ASSERT_TRUE(play->GetQuestShown());
     EXPECT_EQ(Text("animation_group/task_quest/quest_text"), quest);
     const auto panel = std::dynamic_pointer_cast<TAbstractPanelManager>(play->GetPanelGroup()->GetManager());

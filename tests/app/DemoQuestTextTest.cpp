@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -182,8 +183,8 @@ TEST_F(DemoQuestText, NoTextOfTheStoryTellsOfAClock)
 }
 
 // The story's later people and its curse are told before they matter, at the start of a level, in
-// each language: Clara's first level names her, and the garden's level names its case as the end card
-// does and the curse the finale breaks. Read from the drawn quest, every glyph of it on the frame.
+// each language: Clara's first level names her, the room choice's level whose orchard it is, and the
+// garden's level names its case as the end card does and the curse the finale breaks. Read from the drawn quest, every glyph of it on the frame.
 TEST_F(DemoQuestText, TheLaterClientTheGardenersCaseAndItsCurseAreToldAtTheLevelsStart)
 {
     const auto lower = [](std::string text) {
@@ -191,9 +192,9 @@ TEST_F(DemoQuestText, TheLaterClientTheGardenersCaseAndItsCurseAreToldAtTheLevel
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return text;
     };
-    for (const auto& [language, curse] : std::vector<std::pair<std::string, std::string>>{
-             {"en", "curse"}, {"de", "fluch"}})
-        for (const std::string task : {"parts_mend", "garden_shapes"}) {
+    for (const auto& [language, curse, gardener] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"en", "curse", "gardener"}, {"de", "fluch", "gärtner"}})
+        for (const std::string task : {"parts_mend", "garden_shapes", "pick_room"}) {
             Run.reset();
             Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
             OpenLab();
@@ -204,9 +205,11 @@ TEST_F(DemoQuestText, TheLaterClientTheGardenersCaseAndItsCurseAreToldAtTheLevel
             // The case's title without its article, as a sentence names it.
             std::string gardenCase = ML_ExpandString("%case_third_case%");
             gardenCase = gardenCase.substr(gardenCase.find(' ') + 1);
-            const std::vector<std::string> words = task == "parts_mend"
-                                                       ? std::vector<std::string>{ML_ExpandString("%diary_person_clara%")}
-                                                       : std::vector<std::string>{gardenCase, curse};
+            // The room choice's orchard is the gardener's, as the key's card told.
+            const std::vector<std::string> words =
+                task == "parts_mend"  ? std::vector<std::string>{ML_ExpandString("%diary_person_clara%")}
+                : task == "pick_room" ? std::vector<std::string>{gardener}
+                                      : std::vector<std::string>{gardenCase, curse};
             ASSERT_TRUE(PlayStartTask(*Run, task)) << language << " " << task << " on " << Run->Top();
             const std::vector<IWidgetPtr> quests = TextsReading(Quest(task));
             ASSERT_EQ(quests.size(), 1u) << language << " " << task;
@@ -216,6 +219,24 @@ TEST_F(DemoQuestText, TheLaterClientTheGardenersCaseAndItsCurseAreToldAtTheLevel
                 EXPECT_NE(drawn.find(lower(word)), std::string::npos)
                     << language << " " << task << ": \"" << drawn << "\" does not tell of " << word;
         }
+}
+
+// The first client is named as her level starts, in each language: the level runs at once under its
+// in-game start line (no quest band), and that line names Anna, every glyph of it drawn.
+TEST_F(DemoQuestText, TheFirstClientIsNamedByHerLevelsStartLine)
+{
+    for (const std::string language : {"en", "de"}) {
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(PlayStartTask(*Run, "shapes_timed")) << language << " on " << Run->Top();
+        const std::string line = ML_ExpandString("%ingame_tutorial_first_case_shapes_timed%");
+        ASSERT_TRUE(Run->FramesUntil([&] { return TextsReading(line).size() == 1; })) << language;
+        EXPECT_EQ(HiddenGlyph(*Run, TextsReading(line).front()), "") << language;
+        EXPECT_NE(line.find(ML_ExpandString("%diary_person_anna%")), std::string::npos) << language << ": " << line;
+    }
 }
 
 TEST_F(DemoQuestText, UnderTheQuestTheClockStandsAndItsClickIsNoMistake)

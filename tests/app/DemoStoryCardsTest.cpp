@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/core/Variant.h"
@@ -52,8 +53,8 @@ TEST_P(DemoStoryCards, ThePictureIsDrawnWholeOnThePaperAboveTheTitle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, DemoStoryCards,
-                         testing::Values("GS_StageStart", "GS_TaskStart", "GS_StageEnd", "GS_Comics_workshop",
-                                         "GS_Comics_letters", "GS_Comics_final"));
+                         testing::Values("GS_StageStart", "GS_TaskStart", "GS_StageEnd", "GS_StylistEnd", "GS_GamesEnd",
+                                         "GS_Comics_workshop", "GS_Comics_letters", "GS_Comics_final"));
 
 // The cards that open the letter's task name no room: the player chooses the place the task is
 // played in, so their words hold for every scene, in every language.
@@ -136,6 +137,47 @@ TEST_P(DemoStoryCardWords, TheCardAfterTheLettersLevelNamesItsWriterAndTheCurse)
     const std::string drawn = lower(UTF8Encode(text->GetPropertyValue("text").AsWideString()));
     for (const std::string& word : words)
         EXPECT_NE(drawn.find(word), std::string::npos) << language << ": \"" << drawn << "\" does not tell of " << word;
+}
+
+// The cards from the key's note to the ends of the cases without people keep to what the story does:
+// the note points to the cellar, the task of that name, whose card says what was there and that the
+// gardener's curse is still open as the first case closes; the stylist's and the games rooms' cases
+// each close with a card that names them. Read from the drawn cards, every glyph shown.
+TEST_P(DemoStoryCardWords, TheCellarsNoteAndCardAgreeAndEachCaseWithoutPeopleClosesWithACard)
+{
+    const std::string language = GetParam();
+    Run.reset();
+    Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    const bool de = language == "de";
+    const std::string cellar = de ? "keller" : "cellar";
+    const auto lower = [](std::string t) {
+        for (char& c : t)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    EXPECT_NE(lower(ML_ExpandString("%caption_lost_room%")).find(cellar), std::string::npos) << language;
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cards = {
+        {"GS_Comics_letters", {cellar}},
+        {"GS_StageEnd", {cellar, de ? "fluch" : "curse", de ? "erste fall" : "first case"}},
+        {"GS_StylistEnd", {de ? "stylistin" : "stylist"}},
+        {"GS_GamesEnd", {de ? "spielzimmer" : "games rooms"}}};
+    for (const auto& [card, words] : cards) {
+        ASSERT_TRUE(Run->Game()->Show(card, nullptr)) << card;
+        ASSERT_TRUE(SettledPastFade(card)) << card;
+        std::string drawn;
+        for (const char* line : {"label_title", "label_text"}) {
+            const IWidgetPtr text = Run->Widget(card, line);
+            ASSERT_TRUE(text) << card << " " << line;
+            EXPECT_EQ(HiddenGlyph(*Run, text), "") << card << " " << line;
+            drawn += lower(UTF8Encode(text->GetPropertyValue("text").AsWideString())) + " ";
+        }
+        for (const std::string& word : words)
+            EXPECT_NE(drawn.find(word), std::string::npos) << card << ": \"" << drawn << "\" does not tell of " << word;
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(SettledPastFade("GS_Main")) << card;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DemoStoryCardWords, testing::Values("en", "de"));
