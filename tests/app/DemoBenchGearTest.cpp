@@ -11,6 +11,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "minigames/MiniGameGear.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/GearSweeps.h"
 #include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/GearMoves.h"
 
@@ -207,17 +208,7 @@ TEST_F(DemoBenchGear, AGearPutDownOnAndAroundEveryPinSettlesOnAPinItHoldsOrWhere
         Run->Frames(3);
         return true;
     };
-    struct TSweep {
-        std::string gear;
-        std::vector<std::pair<std::string, std::int32_t>> placed;
-    };
-    // No put-down of the gear swept completes the train.
-    const std::vector<TSweep> sweeps = {
-        {"gear_small", {{"gear_medium", 2}, {"gear_large", 3}}},
-        {"gear_medium", {{"gear_small", 1}, {"gear_large", 3}}},
-        {"gear_large", {{"gear_small", 1}, {"gear_medium", 4}}},
-    };
-    for (const TSweep& sweep : sweeps) {
+    for (const TGearSweep& sweep : GearSweeps()) {
         SCOPED_TRACE(sweep.gear);
         Restart();
         game = std::dynamic_pointer_cast<TMiniGameGear>(Bench()->HostedGame());

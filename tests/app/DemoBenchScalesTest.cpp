@@ -18,6 +18,14 @@ namespace {
 
 class DemoBenchScales : public TBenchTest {
 protected:
+    // The bench opened from the main menu on the scales: the hosted game.
+    void EnterScales(std::shared_ptr<TScalesWidget>& game)
+    {
+        ASSERT_TRUE(StartToMain());
+        ASSERT_TRUE(EnterBenchOn("button_game_scales"));
+        game = std::dynamic_pointer_cast<TScalesWidget>(Bench()->HostedGame());
+        ASSERT_TRUE(game);
+    }
     // The board's top left corner on the screen.
     TPoint Origin(const std::shared_ptr<TScalesWidget>& game) const
     {
@@ -63,10 +71,10 @@ protected:
 // clear of the task line, both ways round.
 TEST_F(DemoBenchScales, TheHeavierBowlGoesDownWithItsLoadUnderTheTaskLine)
 {
-    ASSERT_TRUE(StartToMain());
-    ASSERT_TRUE(EnterBenchOn("button_game_scales"));
-    auto game = std::dynamic_pointer_cast<TScalesWidget>(Bench()->HostedGame());
-    ASSERT_TRUE(game);
+    std::shared_ptr<TScalesWidget> game;
+    EnterScales(game);
+    if (HasFatalFailure())
+        return;
     const std::string path = game->GetName() + "/";
     Run->Frames(10);
     const TPoint origin = Origin(game);
@@ -111,10 +119,10 @@ TEST_F(DemoBenchScales, TheHeavierBowlGoesDownWithItsLoadUnderTheTaskLine)
 // five pears (25) against the 20 tilt the beam so that the cargo side stands well below the other.
 TEST_F(DemoBenchScales, EachFruitsWeightIsShownAndADifferenceOfFiveTiltsTheBeamPlainly)
 {
-    ASSERT_TRUE(StartToMain());
-    ASSERT_TRUE(EnterBenchOn("button_game_scales"));
-    auto game = std::dynamic_pointer_cast<TScalesWidget>(Bench()->HostedGame());
-    ASSERT_TRUE(game);
+    std::shared_ptr<TScalesWidget> game;
+    EnterScales(game);
+    if (HasFatalFailure())
+        return;
     const std::string path = game->GetName() + "/";
     Run->Frames(10);
     for (const ScalesRules::TCargo& cargo : game->Rules().Cargos) {
@@ -143,10 +151,10 @@ TEST_F(DemoBenchScales, EachFruitsWeightIsShownAndADifferenceOfFiveTiltsTheBeamP
 // arms' ends: each pan's rim is drawn at one height at its left and right ends.
 TEST_F(DemoBenchScales, TheBowlsStayLevelWhileTheBeamTilts)
 {
-    ASSERT_TRUE(StartToMain());
-    ASSERT_TRUE(EnterBenchOn("button_game_scales"));
-    auto game = std::dynamic_pointer_cast<TScalesWidget>(Bench()->HostedGame());
-    ASSERT_TRUE(game);
+    std::shared_ptr<TScalesWidget> game;
+    EnterScales(game);
+    if (HasFatalFailure())
+        return;
     Run->Frames(10);
     for (int i = 0; i < 4; ++i) {
         Run->ClickWidget(game->GetName() + "/apples");
@@ -192,10 +200,10 @@ TEST_F(DemoBenchScales, TheBowlsStayLevelWhileTheBeamTilts)
 TEST_F(DemoBenchScales, TwoWeighingsWinTheScalesThenTheyAreRestartedAndSkipped)
 {
     Diagnostics::TCapture capture;
-    ASSERT_TRUE(StartToMain());
-    ASSERT_TRUE(EnterBenchOn("button_game_scales"));
-    auto game = std::dynamic_pointer_cast<TScalesWidget>(Bench()->HostedGame());
-    ASSERT_TRUE(game);
+    std::shared_ptr<TScalesWidget> game;
+    EnterScales(game);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(Bench()->Status(), TBenchStatus::bs_Playing);
     EXPECT_TRUE(Run->Widget("GS_MiniGameBench", "button_skip")->GetVisible());
     const std::string path = game->GetName() + "/";

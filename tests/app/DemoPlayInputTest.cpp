@@ -50,6 +50,34 @@ protected:
         SetGlobalRandom(nullptr);
     }
 
+    // A new player in the lab, the parlour's list started (on the caller's seeded levels) and found by
+    // clicks down to the things inside the desk's close-up; once the hint is ready its button pressed:
+    // the hint's line, settled, says that nothing is in sight and is drawn whole. `used` is the hints
+    // used before the press.
+    void ShowTheHintWithOnlyTheDrawersThingsLeft(const std::string& player, std::int32_t& used)
+    {
+        OpenLab(player);
+        if (HasFatalFailure())
+            return;
+        StartTask("names_list");
+        if (HasFatalFailure())
+            return;
+        const auto play = Play();
+        FindHiddenObjectsByClicks(nullptr, true);
+        if (HasFatalFailure())
+            return;
+        ASSERT_GT(play->GetLevelManager()->GetCurentFocusObjCount(), 0) << "the level put nothing into the desk's close-up";
+        const IWidgetPtr line = play->GetWidget("texthint/text");
+        ASSERT_TRUE(line);
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
+        used = play->GetHintsUsed();
+        Run->ClickWidget("ui_group/hint_group/button_hint");
+        ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
+        EXPECT_EQ(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))),
+                  ML_ExpandString("%hint_cupidon_out_of_cash%"));
+        EXPECT_EQ(HiddenGlyph(*Run, line), "");
+    }
+
     // A fresh run in the language, a new player in the lab and the garden's level built from the seed;
     // the seeded source stays until the test ends, so the level's sparkles fly alike in every run.
     void StartGardenIn(const std::string& language, const std::string& player, unsigned seed = 2u)
@@ -398,30 +426,16 @@ TEST_F(DemoPlayInput, TheFoundDollsNameRisesClearOfItsDialog)
 // the close-up.
 TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintLineFadesAndTheShineLeadsToTheDrawer)
 {
-    OpenLab("Drawer");
-    if (HasFatalFailure())
-        return;
     // The seeded level puts things into the desk's close-up.
     const TSeededLevels seeded;
-    StartTask("names_list");
+    std::int32_t used = -1;
+    ShowTheHintWithOnlyTheDrawersThingsLeft("Drawer", used);
     if (HasFatalFailure())
         return;
     const auto play = Play();
-    FindHiddenObjectsByClicks(nullptr, true);
-    if (HasFatalFailure())
-        return;
-    const std::int32_t left = play->GetLevelManager()->GetCurentFocusObjCount();
-    ASSERT_GT(left, 0) << "the level put nothing into the desk's close-up";
     const IWidgetPtr line = play->GetWidget("texthint/text");
     const IWidgetPtr drawer = play->GetWidget("objects_group/desk_drawer_l1");
     ASSERT_TRUE(line && drawer);
-    ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
-    const std::int32_t used = play->GetHintsUsed();
-    Run->ClickWidget("ui_group/hint_group/button_hint");
-    ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
-    EXPECT_EQ(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))),
-              ML_ExpandString("%hint_cupidon_out_of_cash%"));
-    EXPECT_EQ(HiddenGlyph(*Run, line), "");
     EXPECT_EQ(play->GetHintsUsed(), used) << "a hint with nothing to point at costs nothing";
     // The line reads on any wallpaper: round its letters the frame is dark, over the frames it shows.
     const auto darkAround = [&] {
@@ -472,27 +486,13 @@ TEST_F(DemoPlayInput, WithOnlyTheDrawersThingsLeftTheHintsLineSpeaksOfNoDoll)
         SCOPED_TRACE(language);
         Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-        OpenLab("Dollless" + language);
-        if (HasFatalFailure())
-            return;
         const TSeededLevels seeded;
-        StartTask("names_list");
+        std::int32_t used = -1;
+        ShowTheHintWithOnlyTheDrawersThingsLeft("Dollless" + language, used);
         if (HasFatalFailure())
             return;
-        const auto play = Play();
-        FindHiddenObjectsByClicks(nullptr, true);
-        if (HasFatalFailure())
-            return;
-        ASSERT_GT(play->GetLevelManager()->GetCurentFocusObjCount(), 0);
-        ASSERT_FALSE(play->GetVoodooWidget());
-        const IWidgetPtr line = play->GetWidget("texthint/text");
-        ASSERT_TRUE(line);
-        ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
-        Run->ClickWidget("ui_group/hint_group/button_hint");
-        ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
-        EXPECT_EQ(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))),
-                  ML_ExpandString("%hint_cupidon_out_of_cash%"));
-        EXPECT_EQ(HiddenGlyph(*Run, line), "");
+        ASSERT_FALSE(Play()->GetVoodooWidget());
+        const IWidgetPtr line = Play()->GetWidget("texthint/text");
         for (const char* word : {"amulet", "doll", "puppe"})
             EXPECT_FALSE(Says(line, word)) << word;
     }

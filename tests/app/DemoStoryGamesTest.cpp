@@ -175,6 +175,31 @@ protected:
         if (!HasFatalFailure())
             OpenView(game);
     }
+    // Room D's spectacles clicked: frames until the magnifying glass's screen is settled over the level.
+    void OpenTheMagnifier()
+    {
+        ClickScene("objects_group", "magnifier_l1");
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(SettledOn("GS_Magnifier"));
+    }
+    // Room D's level started and its magnifying glass opened.
+    void StartRoomDOnTheMagnifier()
+    {
+        StartRoom("games_room_d");
+        if (!HasFatalFailure())
+            OpenTheMagnifier();
+    }
+    // Room D's level started, the gear train's view opened and given 30 frames: its game.
+    void StartRoomDOnTheGears(std::shared_ptr<TMiniGameGear>& game)
+    {
+        StartRoomInView("games_room_d", "gear");
+        if (HasFatalFailure())
+            return;
+        game = std::dynamic_pointer_cast<TMiniGameGear>(Game("gear", "minigame_gear"));
+        ASSERT_TRUE(game);
+        Run->Frames(30);
+    }
     // The quest text shown when the last view opened.
     std::string OpenedQuest;
 
@@ -1179,13 +1204,9 @@ TEST_F(DemoStoryGames, TheGearsRoomsUntangleIsDealtTangledUnderAClosedSkipFrame)
 TEST_F(DemoStoryGames, TheMagnifyingGlassIsShownWonAndClosedAndTheLevelGoesOn)
 {
     Diagnostics::TCapture capture;
-    StartRoom("games_room_d");
+    StartRoomDOnTheMagnifier();
     if (HasFatalFailure())
         return;
-    ClickScene("objects_group", "magnifier_l1");
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(SettledOn("GS_Magnifier"));
     const auto game = std::dynamic_pointer_cast<TCompareWidget>(Run->Widget("GS_Magnifier", "minigame_magnifier"));
     ASSERT_TRUE(game);
     EXPECT_TRUE(WidgetRoutines::BoolProperty(game, "need_skip", false));
@@ -1271,10 +1292,9 @@ void DemoStoryGames::LookUnderTheMagnifyingGlass()
         << "the spectacles " << ink.Left << "," << ink.Top << "-" << ink.Right << "," << ink.Bottom
         << " meet the statistics panel " << statistics.Left << "," << statistics.Top << "-" << statistics.Right << ","
         << statistics.Bottom;
-    ClickScene("objects_group", "magnifier_l1");
+    OpenTheMagnifier();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(SettledOn("GS_Magnifier"));
     Run->Frames(5);
     EXPECT_LT(SceneShownShare(Run->Engine(), glasses), 0.1) << "the spectacles stay bright over the veil";
     Run->MoveTo(TPoint{120, 300});
@@ -1301,13 +1321,9 @@ void DemoStoryGames::LookUnderTheMagnifyingGlass()
 // and its line, drawn under the lens, says it was skipped.
 TEST_F(DemoStoryGames, TheMagnifyingGlassesSkipButtonEndsItsGame)
 {
-    StartRoom("games_room_d");
+    StartRoomDOnTheMagnifier();
     if (HasFatalFailure())
         return;
-    ClickScene("objects_group", "magnifier_l1");
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(SettledOn("GS_Magnifier"));
     const IWidgetPtr game = Run->Widget("GS_Magnifier", "minigame_magnifier");
     ASSERT_TRUE(game);
     Run->ClickWidget("button_skip");
@@ -1331,13 +1347,9 @@ TEST_F(DemoStoryGames, TheMagnifyingGlassesSkipGoesOnceItsGameIsOver)
         SCOPED_TRACE(skip ? "skipped" : "won");
         Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), "en");
-        StartRoom("games_room_d");
+        StartRoomDOnTheMagnifier();
         if (HasFatalFailure())
             return;
-        ClickScene("objects_group", "magnifier_l1");
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(SettledOn("GS_Magnifier"));
         const auto game = std::dynamic_pointer_cast<TCompareWidget>(Run->Widget("GS_Magnifier", "minigame_magnifier"));
         const IWidgetPtr caption = Run->Widget("GS_Magnifier", "button_skip/caption");
         ASSERT_TRUE(game && caption);
@@ -1514,12 +1526,10 @@ TEST_F(DemoStoryGames, ThePackingsPiecesPlacedOneAfterTheOtherStayWhereTheyWereP
 // pin (it turns, so it is drawn afresh each frame and found there in the frame).
 TEST_F(DemoStoryGames, TheGearsPlacedOneAfterTheOtherStayOnTheirPins)
 {
-    StartRoomInView("games_room_d", "gear");
+    std::shared_ptr<TMiniGameGear> game;
+    StartRoomDOnTheGears(game);
     if (HasFatalFailure())
         return;
-    const auto game = std::dynamic_pointer_cast<TMiniGameGear>(Game("gear", "minigame_gear"));
-    ASSERT_TRUE(game);
-    Run->Frames(30);
     const std::vector<BenchMoves::TGearMove> route = BenchMoves::GearRoute();
     ASSERT_GE(route.size(), 2u);
     TRect firstBox{0, 0, 0, 0};
@@ -1555,12 +1565,10 @@ TEST_F(DemoStoryGames, AGearPutDownOnATakenPinOrGlidingOverItRestsWhereItWaited)
 {
     Run.reset();
     Run = std::make_unique<TDemoRun>(m_prefs.Path(), "de");
-    StartRoomInView("games_room_d", "gear");
+    std::shared_ptr<TMiniGameGear> game;
+    StartRoomDOnTheGears(game);
     if (HasFatalFailure())
         return;
-    const auto game = std::dynamic_pointer_cast<TMiniGameGear>(Game("gear", "minigame_gear"));
-    ASSERT_TRUE(game);
-    Run->Frames(30);
     const IWidgetPtr small = game->GetWidget("gear_small"), medium = game->GetWidget("gear_medium");
     ASSERT_TRUE(small && medium);
     const TPoint pin = game->Train().Pins()[1].Position;
@@ -1692,10 +1700,9 @@ TEST_F(DemoStoryGames, AShineUnderTheMagnifyingGlassIsDimmedAsTheRoomIs)
     for (const TPoint p : glow)
         before.push_back(light(p));
     const double wallBefore = light(wall);
-    ClickScene("objects_group", "magnifier_l1");
+    OpenTheMagnifier();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(SettledOn("GS_Magnifier"));
     ASSERT_TRUE(shine()) << "the shine went before the glass came";
     Run->MoveTo(TPoint{120, 300});
     Run->Frames(5);
@@ -1738,10 +1745,9 @@ TEST_F(DemoStoryGames, ThePanelUnderTheMagnifyingGlassIsDimmedAsTheRoomIs)
             }
         ASSERT_GT(line.Ink.size(), 10u) << line.Path << " is not drawn";
     }
-    ClickScene("objects_group", "magnifier_l1");
+    OpenTheMagnifier();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(SettledOn("GS_Magnifier"));
     Run->MoveTo(TPoint{120, 300});
     Run->Frames(5);
     const double wallRatio = light(wall) / wallBefore;

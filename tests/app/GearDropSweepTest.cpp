@@ -13,6 +13,7 @@
 #include "foundation/core/Diagnostics.h"
 #include "minigames/MiniGameClasses.h"
 #include "minigames/MiniGameGear.h"
+#include "tests/app/GearSweeps.h"
 
 namespace {
 
@@ -228,16 +229,7 @@ TEST_F(GearDropSweep, EachGearsFunctionDecidesOnceWhenPutDownAndGlidesBackOverTh
 TEST_F(GearDropSweep, AGearPutDownAroundEveryPinSettlesOnAPinItHoldsOrWhereItWaited)
 {
     Diagnostics::TCapture capture;
-    struct TSweep {
-        std::string gear;
-        std::vector<std::pair<std::string, std::int32_t>> placed;
-    };
-    const std::vector<TSweep> sweeps = {
-        {"gear_small", {{"gear_medium", 2}, {"gear_large", 3}}},
-        {"gear_medium", {{"gear_small", 1}, {"gear_large", 3}}},
-        {"gear_large", {{"gear_small", 1}, {"gear_medium", 4}}},
-    };
-    for (const TSweep& sweep : sweeps) {
+    for (const TGearSweep& sweep : GearSweeps()) {
         SCOPED_TRACE(sweep.gear);
         LoadBoard();
         if (HasFatalFailure())
