@@ -1,8 +1,8 @@
 // The program's entry: the modules' start-up in layer order, the game or, with "--showcase", the
 // engine's showcase chosen, then the start-up sequence over the SDL backends. Any other argument
-// is refused with one line and the exit status 2. When the game cannot start, one line naming the cause goes to standard error, the
-// same text to a message box on the desktop, and the exit status is not zero. Without a sound
-// device the game runs silent.
+// is refused with one line and the exit status 2. When the game cannot start, one line naming the
+// cause goes to standard error, the same text to a message box on the desktop, and the exit status
+// is not zero. Without a sound device the game runs silent.
 #include <string>
 
 #include "app/DemoClasses.h"

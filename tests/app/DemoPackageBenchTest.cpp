@@ -16,6 +16,22 @@
 
 namespace {
 
+// A press queued with the pointer's move onto its point in the same tick, the release a frame later.
+void QueuePressWithItsMove(TDemoRun& run, TPoint at)
+{
+    TPlatformEvent move;
+    move.Kind = pe_MouseMove;
+    move.Position = run.ToWindow(at);
+    run.Push(move);
+    TPlatformEvent press = move;
+    press.Kind = pe_MouseDown;
+    press.Button = pb_Left;
+    run.Push(press);
+    TPlatformEvent release = press;
+    release.Kind = pe_MouseUp;
+    run.Push(release, 1);
+}
+
 class PackageBench : public TBenchTest {
 protected:
     std::shared_ptr<TPackageWidget> Game() const
@@ -48,20 +64,7 @@ protected:
     }
     // A press with the pointer moved onto its point in the same tick, the release a frame later; the
     // press is dispatched by the next frame.
-    void Press(TPoint at)
-    {
-        TPlatformEvent move;
-        move.Kind = pe_MouseMove;
-        move.Position = Run->ToWindow(at);
-        Run->Push(move);
-        TPlatformEvent press = move;
-        press.Kind = pe_MouseDown;
-        press.Button = pb_Left;
-        Run->Push(press);
-        TPlatformEvent release = press;
-        release.Kind = pe_MouseUp;
-        Run->Push(release, 1);
-    }
+    void Press(TPoint at) { QueuePressWithItsMove(*Run, at); }
     // Frames until the board's effects (picks, markers, full groups, refusals) have ended.
     bool Settle(TPackageWidget& game)
     {
@@ -92,7 +95,8 @@ protected:
         }
         return lines;
     }
-    // The point of the widget's ink nearest the middle of its ink.
+    // The point of the widget's ink nearest the middle of its ink (drawn faint, a refused shape is
+    // still pressed where its picture lies).
     TPoint InkMiddle(const IWidgetPtr& widget)
     {
         const TRect box = SceneInkBox(Run->Engine(), widget);
@@ -157,17 +161,7 @@ TEST_F(PackageBench, TheItemsAreCarriedIntoTheMaskToAWinThenRestartedAndSkipped)
 // piece is judged where it was last drawn, as a hand that presses while still moving meets it.
 void PressBeforeTheFollow(TDemoRun& run, TPoint at)
 {
-    TPlatformEvent move;
-    move.Kind = pe_MouseMove;
-    move.Position = run.ToWindow(at);
-    run.Push(move);
-    TPlatformEvent press = move;
-    press.Kind = pe_MouseDown;
-    press.Button = pb_Left;
-    run.Push(press);
-    TPlatformEvent release = press;
-    release.Kind = pe_MouseUp;
-    run.Push(release, 1);
+    QueuePressWithItsMove(run, at);
     run.Frames(3);
 }
 

@@ -92,6 +92,36 @@ TRect BoundsOf(IWidget& widget)
     return rect;
 }
 
+// The screen a file holds, loaded, with its bounds and its "reach"; false when the file has no window.
+bool LoadScreen(const std::string& file, const std::string& key, TViolations& out, TLoadedScreen& screen)
+{
+    const IHierStoragePtr root = DataCheck::ReadFile(file, "", key);
+    const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
+    if (!window)
+        return false;
+    screen.File = file;
+    const auto widget = LoadWindow(window, file, out);
+    screen.Root = widget;
+    screen.Bounds = BoundsOf(*widget);
+    screen.Content = screen.Bounds;
+    const IWidgetPtr reach = widget->GetWidget("reach");
+    if (!reach || !reach->GetVisible())
+        return true;
+    screen.HasReach = true;
+    // The reach's rectangle is its window's; the screen's are the game's.
+    const TRect local = BoundsOf(*reach);
+    const std::int32_t left = static_cast<std::int32_t>(widget->GetAnchorLeft());
+    const std::int32_t top = static_cast<std::int32_t>(widget->GetAnchorTop());
+    screen.Reach = TRect{local.Left + left, local.Top + top, local.Right + left, local.Bottom + top};
+    reach->SetVisible(false);
+    screen.Content = BoundsOf(*widget);
+    const IHierStoragePtr widgets = window->GetSingleElement("widgets");
+    for (int k = 0; widgets && k < widgets->GetElementCount("widget"); ++k)
+        if (GetStrAttr(widgets->GetElement("widget", k), "name", "") == "reach")
+            screen.ReachElement = widgets->GetElement("widget", k);
+    return true;
+}
+
 // Every screen of the game files that has a window of its own, by name (a screen both files name
 // is one file).
 std::map<std::string, TLoadedScreen> LoadScreens(TViolations& out)
@@ -109,31 +139,9 @@ std::map<std::string, TLoadedScreen> LoadScreens(TViolations& out)
                 continue;
             for (char& c : file)
                 c = c == '/' ? '\\' : c;
-            const IHierStoragePtr root = DataCheck::ReadFile(file, "", key);
-            const IHierStoragePtr window = root ? root->GetSingleElement("window") : nullptr;
-            if (!window)
-                continue;
             TLoadedScreen screen;
-            screen.File = file;
-            const auto widget = LoadWindow(window, file, out);
-            screen.Root = widget;
-            screen.Bounds = BoundsOf(*widget);
-            screen.Content = screen.Bounds;
-            if (const IWidgetPtr reach = widget->GetWidget("reach"); reach && reach->GetVisible()) {
-                screen.HasReach = true;
-                // The reach's rectangle is its window's; the screen's are the game's.
-                const TRect local = BoundsOf(*reach);
-                const std::int32_t left = static_cast<std::int32_t>(widget->GetAnchorLeft());
-                const std::int32_t top = static_cast<std::int32_t>(widget->GetAnchorTop());
-                screen.Reach = TRect{local.Left + left, local.Top + top, local.Right + left, local.Bottom + top};
-                reach->SetVisible(false);
-                screen.Content = BoundsOf(*widget);
-                const IHierStoragePtr widgets = window->GetSingleElement("widgets");
-                for (int k = 0; widgets && k < widgets->GetElementCount("widget"); ++k)
-                    if (GetStrAttr(widgets->GetElement("widget", k), "name", "") == "reach")
-                        screen.ReachElement = widgets->GetElement("widget", k);
-            }
-            screens.emplace(name, screen);
+            if (LoadScreen(file, key, out, screen))
+                screens.emplace(name, screen);
         }
     }
     return screens;
