@@ -360,15 +360,18 @@ void TMiniGameGear::SendBack(std::int32_t gear)
     const std::int32_t pin = refusedAt();
     if (pin < 0)
         return;
+    const TSpot putDown{widget->GetAnchorLeft(), widget->GetAnchorTop()};
     for (const TSpot& spot : {m_takenAt, m_loadedAt[static_cast<std::size_t>(gear)]}) {
         MoveGear(gear, spot.X, spot.Y);
         if (Check(gear) || refusedAt() < 0)
             return;
     }
+    // Neither spot is better than the one the player chose.
+    MoveGear(gear, putDown.X, putDown.Y);
     Diagnostics::Warning("gear train '" + GetFullName() + "': gear " + std::to_string(gear) + " (\"" +
-                         widget->GetName() + "\") was put down on the taken pin " + std::to_string(pin) +
-                         ", and where it was taken up and where it was loaded are by taken pins too; it lies there "
-                         "on no pin");
+                         widget->GetName() + "\") was put down beside the taken pin " + std::to_string(pin) +
+                         ", and where it was taken up and where it was loaded are beside taken pins too; it stays "
+                         "where it was put down, on no pin");
 }
 
 void TMiniGameGear::SetGear()

@@ -61,7 +61,8 @@ private:
     // A gear refused where a taken pin would have held it is not left over that pin's gear: it
     // goes back to where it was taken up (onto its pin again when it stood on one) or, when that
     // spot is refused too, to where it waited when the board loaded; each spot is checked for a
-    // free pin as a put-down is.
+    // free pin as a put-down is. When both are beside taken pins as well, it stays where it was
+    // put down, on no pin, and one warning names the game, the gear and the pin.
     void SendBack(std::int32_t gear);
 
     struct TSpot {

@@ -372,8 +372,8 @@ TEST_F(Gear, AGearRefusedForATakenPinGoesBackToWhereItWasTakenUp)
 }
 
 // Taken up where it was left beside a taken pin (a press on another gear lets it go there) and refused
-// again, the gear goes back to where it was loaded; when that is beside a taken pin too it stays, and
-// the game says so.
+// again, the gear goes back to where it was loaded; when that is beside a taken pin too it stays where
+// it was put down, and the game says so.
 TEST_F(Gear, ARefusedGearTakenUpBesideATakenPinGoesBackToWhereItWasLoaded)
 {
     {
@@ -404,11 +404,12 @@ TEST_F(Gear, ARefusedGearTakenUpBesideATakenPinGoesBackToWhereItWasLoaded)
         H->Move(Screen(TPoint{105, 186}));
         H->Frame(20);
         H->Click(Screen(TPoint{105, 186}));
-        EXPECT_EQ(Anchor("b").X, 100);
-        EXPECT_EQ(Anchor("b").Y, 175);  // pulled into the block
+        EXPECT_EQ(Anchor("b").X, 105);
+        EXPECT_EQ(Anchor("b").Y, 175);  // where it was put down, pulled into the block
         EXPECT_EQ(game->GetPinID(1), -1);
         EXPECT_EQ(capture.Count(), 1) << capture.Text();
-        EXPECT_NE(capture.Text().find("\"b\""), std::string::npos) << capture.Text();
+        for (const char* said : {"'minigame'", "gear 1 (\"b\")", "taken pin 0", "stays where it was put down"})
+            EXPECT_NE(capture.Text().find(said), std::string::npos) << said << " in " << capture.Text();
     }
 }
 
