@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "app/DemoMiniGameBench.h"
@@ -40,7 +41,7 @@ TEST_F(DemoBenchGear, TheTrainIsWonByCarryingTheGearsOntoThePinsThenRestartedAnd
     }
     Run->Frames(60);
     ExpectEnded(TBenchStatus::bs_Won);
-    // The last gear's "unpick", chained after the win, has run: every gear shows whole again.
+    // The last gear put down shows whole again, as every gear does after the win.
     for (const char* name : {"gear_small", "gear_medium", "gear_large"})
         EXPECT_EQ(game->GetWidget(name)->GetPropertyValue("transparentlevel").AsInteger(), 255) << name;
 
@@ -277,6 +278,212 @@ TEST_F(DemoBenchGear, AGearPutDownOnAndAroundEveryPinSettlesOnAPinItHoldsOrWhere
         }
         EXPECT_FALSE(game->GetWin());
     }
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// A gear taken up and carried with its middle on and around every pin, and a second press at every
+// frame from the take-up to the end of its rise: on the gear where it is drawn, or on a placed gear
+// with the pointer ahead of the carried one (moved with the press, before the gear follows). The gear
+// the board carries is drawn above every other gear from its first frame, so a press where it is drawn
+// puts it down and no placed gear leaves its pin; a press that reaches a placed gear takes that one up
+// and leaves the first on no pin, drawn opaque and going back to where it waited. At every frame what
+// is drawn matches what the board holds; at the end every gear rests whole on a pin it holds or where
+// it waited.
+TEST_F(DemoBenchGear, ASecondPressAtEveryFrameOfATakeUpReachesTheGearDrawnThere)
+{
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(StartToMain());
+    ASSERT_TRUE(EnterBenchOn("button_game_gear"));
+    std::shared_ptr<TMiniGameGear> game;
+    const std::vector<std::string> loose{"gear_small", "gear_medium", "gear_large"};
+    const auto anchorOf = [](const IWidgetPtr& gear) {
+        return TPoint{static_cast<std::int32_t>(std::lround(gear->GetAnchorLeft())),
+                      static_cast<std::int32_t>(std::lround(gear->GetAnchorTop()))};
+    };
+    std::vector<TPoint> waited;
+    for (const std::string& name : loose)
+        waited.push_back(anchorOf(std::dynamic_pointer_cast<TMiniGameGear>(Bench()->HostedGame())->GetWidget(name)));
+    const auto push = [&](TPlatformEventKind kind, TPoint at, int after) {
+        TPlatformEvent event;
+        event.Kind = kind;
+        event.Position = Run->ToWindow(at);
+        event.Button = pb_Left;
+        Run->Push(event, after);
+    };
+
+    // The frame each gear was last carried by the board. Empty when what is drawn agrees with it: the
+    // carried gear shows above every other gear (where its ink meets another's, the other does not
+    // show), and a gear let go `fade` frames ago or more is drawn opaque.
+    constexpr int fade = 10;
+    std::vector<int> carriedAt(loose.size(), -1000);
+    int frame = 0;
+    const auto drawnAsHeld = [&]() -> std::string {
+        ++frame;
+        std::string wrong;
+        std::vector<TSceneDrawing> alone;
+        for (const std::string& name : loose)
+            alone.push_back(SceneDrawAlone(Run->Engine(), game->GetWidget(name)));
+        for (std::size_t i = 0; i < loose.size(); ++i) {
+            if (!alone[i].Alone)
+                return loose[i] + " draws nothing; ";
+            const bool carried = game->Carrying() && game->CarriedGear() == game->GetGearId(loose[i]);
+            if (carried)
+                carriedAt[i] = frame;
+            bool opaque = false;
+            for (std::int32_t y = 0; y < alone[i].Alone->GetHeight() && !opaque; ++y)
+                for (std::int32_t x = 0; x < alone[i].Alone->GetWidth() && !opaque; ++x)
+                    opaque = alone[i].Alone->GetPixel(x, y).rgbAlpha == 255;
+            if (!carried && frame - carriedAt[i] >= fade && !opaque)
+                wrong += loose[i] + " is drawn see-through, let go " + std::to_string(frame - carriedAt[i]) +
+                         " frames ago; ";
+            if (!carried)
+                continue;
+            for (const std::string& other : {loose[0], loose[1], loose[2], std::string("gear_drive")}) {
+                if (other == loose[i])
+                    continue;
+                const TSceneDrawing them = SceneDrawAlone(Run->Engine(), game->GetWidget(other));
+                int meet = 0, shown = 0;
+                for (std::int32_t y = 0; them.Alone && y < alone[i].Alone->GetHeight(); y += 2)
+                    for (std::int32_t x = 0; x < alone[i].Alone->GetWidth(); x += 2) {
+                        const TPoint p{x + alone[i].Left, y + alone[i].Top};
+                        const std::int32_t tx = p.X - them.Left, ty = p.Y - them.Top;
+                        if (alone[i].Alone->GetPixel(x, y).rgbAlpha < 128 || tx < 0 || ty < 0 ||
+                            tx >= them.Alone->GetWidth() || ty >= them.Alone->GetHeight() ||
+                            them.Alone->GetPixel(tx, ty).rgbAlpha != 255)
+                            continue;
+                        ++meet;
+                        shown += SceneShownAt(Run->Engine(), them, p);
+                    }
+                if (meet >= 20 && shown * 2 > meet)
+                    wrong += other + " is drawn over the carried " + loose[i] + "; ";
+            }
+        }
+        return wrong;
+    };
+    // Frames, each checked; false at the first that is wrong.
+    const auto frames = [&](int count, const std::string& what) {
+        for (int f = 0; f < count; ++f) {
+            Run->Frame();
+            const std::string wrong = drawnAsHeld();
+            EXPECT_EQ(wrong, "") << what << ", frame " << f;
+            if (!wrong.empty())
+                return false;
+        }
+        return true;
+    };
+    // A new game with the sweep's other gears on their pins.
+    const auto setUp = [&](const TGearSweep& sweep) {
+        Restart();
+        game = std::dynamic_pointer_cast<TMiniGameGear>(Bench()->HostedGame());
+        if (!game)
+            return false;
+        for (const auto& [other, pin] : sweep.placed) {
+            const BenchMoves::TGearMove move{other, pin};
+            if (!BenchMoves::GearCarriedOnto(*Run, *game, move, Run->Centre(game->GetName() + "/" + other)) ||
+                game->GetPinID(game->GetGearId(other)) != pin)
+                return false;
+        }
+        Run->MoveTo(TPoint{60, 720});
+        Run->Frames(20);
+        return true;
+    };
+    int onTheGear = 0, onAPlacedGear = 0;
+    for (const TGearSweep& sweep : GearSweeps()) {
+        SCOPED_TRACE(sweep.gear);
+        ASSERT_TRUE(setUp(sweep));
+        const std::int32_t tolerance = game->Train().Tolerance();
+        std::vector<TPoint> targets;
+        for (const GearRules::TPin& pin : game->Train().Pins())
+            for (const std::int32_t off : {0, tolerance + 1})
+                targets.push_back(TPoint{pin.Position.X + off, pin.Position.Y});
+        // The second press: on the carried gear (-1), or ahead of it on a placed gear.
+        for (const int onto : {-1, 0, 1}) {
+            for (const TPoint target : targets) {
+                for (int k = 1; k <= 8; ++k) {
+                    const std::string what =
+                        sweep.gear + " carried to " + std::to_string(target.X) + "," + std::to_string(target.Y) +
+                        ", a press " + std::to_string(k) + " frames after the take-up " +
+                        (onto < 0 ? std::string("on it") : "ahead, on " + sweep.placed[static_cast<std::size_t>(onto)].first);
+                    // A new board each time: the gears just placed stand above the others of their level, as
+                    // a player leaves them.
+                    ASSERT_TRUE(setUp(sweep)) << what;
+                    const IWidgetPtr gear = game->GetWidget(sweep.gear);
+                    const TPoint press = SceneShownPoint(Run->Engine(), gear);
+                    const TPoint from = anchorOf(gear);
+                    const TPoint to{press.X + target.X - from.X, press.Y + target.Y - from.Y};
+                    const TPoint second =
+                        onto < 0 ? to
+                                 : SceneShownPoint(Run->Engine(),
+                                                   game->GetWidget(sweep.placed[static_cast<std::size_t>(onto)].first));
+                    // Taken up at frame 1 and released at 2; the pointer at `to` at frame k, the gear following
+                    // it there; at frame k + 1 the press, at `second` (the pointer moved there with it).
+                    // Queued in the order they come (a later event waits behind an earlier one); an event due
+                    // n frames on is handled in frame n - 1 of those run from here.
+                    std::vector<std::tuple<int, TPlatformEventKind, TPoint>> input{
+                        {0, pe_MouseMove, press}, {1, pe_MouseDown, press}, {2, pe_MouseUp, press},
+                        {k, pe_MouseMove, to},    {k + 1, pe_MouseMove, second}, {k + 1, pe_MouseDown, second},
+                        {k + 2, pe_MouseUp, second}};
+                    std::stable_sort(input.begin(), input.end(),
+                                     [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+                    for (const auto& [due, kind, at] : input)
+                        push(kind, at, due + 1);
+                    bool shownThere = false;
+                    for (int f = 0; f <= k; ++f) {
+                        if (!frames(1, what + ", before the press"))
+                            return;
+                        ASSERT_TRUE(f == 0 || game->Carrying()) << what << ": not taken up";
+                        // Whether the gear is drawn at the press's point in the frame the player sees.
+                        if (f == k) {
+                            const TSceneDrawing drawn = SceneDrawAlone(Run->Engine(), gear);
+                            const std::int32_t x = second.X - drawn.Left, y = second.Y - drawn.Top;
+                            shownThere = drawn.Alone && x >= 0 && y >= 0 && x < drawn.Alone->GetWidth() &&
+                                         y < drawn.Alone->GetHeight() && drawn.Alone->GetPixel(x, y).rgbAlpha > 0;
+                        }
+                    }
+                    if (!frames(1, what + ", the press"))
+                        return;
+                    if (shownThere) {
+                        // A press where the gear is drawn puts it down; no placed gear is taken up.
+                        EXPECT_FALSE(game->Carrying() && game->CarriedGear() >= 0)
+                            << what << ": gear " << game->CarriedGear() << " is carried";
+                        ++onTheGear;
+                    } else {
+                        ASSERT_GE(onto, 0) << what << ": the gear is not drawn under the pointer";
+                        // Ahead of the gear, on the placed one drawn there: that one is taken up.
+                        EXPECT_EQ(game->CarriedGear(),
+                                  game->GetGearId(sweep.placed[static_cast<std::size_t>(onto)].first))
+                            << what;
+                        ++onAPlacedGear;
+                    }
+                    if (!frames(40, what + ", after the press"))
+                        return;
+                    // What the board still carries is put down where it is drawn, under the pointer.
+                    if (game->Carrying() && game->CarriedGear() >= 0) {
+                        push(pe_MouseDown, second, 0);
+                        push(pe_MouseUp, second, 1);
+                        if (!frames(40, what + ", the last gear put down"))
+                            return;
+                    }
+                    EXPECT_FALSE(game->Carrying() && game->CarriedGear() >= 0) << what;
+                    for (std::size_t i = 0; i < loose.size(); ++i) {
+                        const IWidgetPtr g = game->GetWidget(loose[i]);
+                        const std::int32_t pin = game->GetPinID(game->GetGearId(loose[i]));
+                        const TPoint now = anchorOf(g);
+                        const TPoint rest =
+                            pin >= 0 ? game->Train().Pins()[static_cast<std::size_t>(pin)].Position : waited[i];
+                        EXPECT_TRUE(now.X == rest.X && now.Y == rest.Y)
+                            << what << ": " << loose[i] << " rests at " << now.X << "," << now.Y << ", on pin " << pin;
+                        EXPECT_EQ(SceneDrawnShare(*Run, g, loose[i], 0.8), "") << what;
+                    }
+                    if (HasFailure())
+                        return;
+                }
+            }
+        }
+    }
+    // Both kinds of press were met.
+    EXPECT_GT(onTheGear, 0);
+    EXPECT_GT(onAPlacedGear, 0);
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

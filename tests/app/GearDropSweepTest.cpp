@@ -130,9 +130,9 @@ std::int64_t PointKey(TPoint p)
 }
 
 // Each loose gear's own function, put down at every point of the board: while the gear is taken up
-// (see-through) it leaves it; opaque again, it decides once: on the point of a pin a loose gear can
-// hold it stays (the game put it there), anywhere else it glides back to where it waited, over any
-// pin's point on the way.
+// (stamped as the game's last pick) it leaves it; put down, it decides once: on the point of a pin a
+// loose gear can hold it stays (the game put it there), anywhere else it glides back to where it
+// waited, over any pin's point on the way.
 TEST_F(GearDropSweep, EachGearsFunctionDecidesOnceWhenPutDownAndGlidesBackOverThePins)
 {
     LoadBoard();
@@ -163,12 +163,14 @@ TEST_F(GearDropSweep, EachGearsFunctionDecidesOnceWhenPutDownAndGlidesBackOverTh
                 const TPoint at{x, y};
                 w->SetAnchorLeft(x);
                 w->SetAnchorTop(y);
-                w->SetPropertyValue("transparentlevel", TVariant(190));
+                // Taken up: the gear and the game stamped alike, as "pick_gear" does; then put down.
+                Game->SetPropertyValue("picked", TVariant(7));
+                w->SetPropertyValue("held", TVariant(7));
                 w->IWidgetUpdate(0);
                 ASSERT_EQ(AnchorOf(gear).X, x);
                 ASSERT_EQ(AnchorOf(gear).Y, y);
                 const double carried = GoesBack(w);
-                w->SetPropertyValue("transparentlevel", TVariant(255));
+                w->SetPropertyValue("held", TVariant(-1));
                 w->IWidgetUpdate(0);
                 if (onPin(at)) {
                     w->IWidgetUpdate(0);
@@ -216,6 +218,22 @@ TEST_F(GearDropSweep, EachGearsFunctionDecidesOnceWhenPutDownAndGlidesBackOverTh
         EXPECT_EQ(stays, 4);
         // Some glides back pass over a pin's point, and go on.
         EXPECT_GT(overPins, 0);
+        // Left on a pin's point while another gear is taken up (the game's stamp moves on), the gear is
+        // let go there too, on no pin: it glides back to where it waited.
+        for (const TPoint pin : holdable) {
+            w->SetAnchorLeft(pin.X);
+            w->SetAnchorTop(pin.Y);
+            Game->SetPropertyValue("picked", TVariant(7));
+            w->SetPropertyValue("held", TVariant(7));
+            w->IWidgetUpdate(0);
+            Game->SetPropertyValue("picked", TVariant(8));
+            for (int i = 0; i < 100; ++i)
+                w->IWidgetUpdate(0);
+            EXPECT_EQ(GoesBack(w), 1.0) << "left at " << pin.X << "," << pin.Y;
+            EXPECT_EQ(w->GetPropertyValue("transparentlevel").AsInteger(), 255) << "left at " << pin.X << "," << pin.Y;
+            EXPECT_EQ(AnchorOf(gear).X, waited.X) << "left at " << pin.X << "," << pin.Y;
+            EXPECT_EQ(AnchorOf(gear).Y, waited.Y) << "left at " << pin.X << "," << pin.Y;
+        }
         w->SetAnchorLeft(waited.X);
         w->SetAnchorTop(waited.Y);
     }

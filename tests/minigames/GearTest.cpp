@@ -408,7 +408,7 @@ TEST_F(Gear, ARefusedGearTakenUpBesideATakenPinGoesBackToWhereItWasLoaded)
         EXPECT_EQ(Anchor("b").Y, 175);  // where it was put down, pulled into the block
         EXPECT_EQ(game->GetPinID(1), -1);
         EXPECT_EQ(capture.Count(), 1) << capture.Text();
-        for (const char* said : {"'minigame'", "gear 1 (\"b\")", "taken pin 0", "stays where it was put down"})
+        for (const char* said : {"/minigame'", "gear 1 (\"b\")", "taken pin 0", "stays where it was put down"})
             EXPECT_NE(capture.Text().find(said), std::string::npos) << said << " in " << capture.Text();
     }
 }

@@ -635,7 +635,7 @@ void LookGathering(TXvfbRun& run)
 
 // The gear train: each loose gear carried onto its pin with click, move, click until the ringed
 // pin turns (after the first, the next dropped onto its pin and refused: it goes back to where it
-// waited); the last gear's "unpick", chained after the win, shows every gear whole.
+// waited); after the win every gear shows whole, the last one put down too.
 void LookGearTrain(TXvfbRun& run)
 {
     auto game = OpenGame<TMiniGameGear>(run, "bench_gear", "button_game_gear");
