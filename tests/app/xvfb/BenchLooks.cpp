@@ -680,6 +680,16 @@ void LookGearTrain(TXvfbRun& run)
         run.Check(run.FramesUntil([&] { return loose->GetAnchorLeft() == left && loose->GetAnchorTop() == top; }, 200),
                   "the refused " + next + " did not go back");
         run.Screenshot("gear_refused_back");
+        // Taken up again and carried over the placed gear at once: it shows above that gear from its
+        // first frame; put down there, it goes back again.
+        run.Click(from);
+        run.QueueMove(onto);
+        run.Frames(1);
+        run.Screenshot("gear_carried_over");
+        run.Check(game->Carrying(), next + " not carried over the placed gear");
+        run.Click(onto);
+        run.Check(run.FramesUntil([&] { return loose->GetAnchorLeft() == left && loose->GetAnchorTop() == top; }, 200),
+                  "the refused " + next + " did not go back a second time");
     }
     run.Frames(60);
     for (const char* name : {"gear_small", "gear_medium", "gear_large"}) {
