@@ -286,9 +286,9 @@ TEST_F(DemoBenchGear, AGearPutDownOnAndAroundEveryPinSettlesOnAPinItHoldsOrWhere
 // with the pointer ahead of the carried one (moved with the press, before the gear follows). The gear
 // the board carries is drawn above every other gear from its first frame, so a press where it is drawn
 // puts it down and no placed gear leaves its pin; a press that reaches a placed gear takes that one up
-// and leaves the first on no pin, drawn opaque and going back to where it waited. At every frame what
-// is drawn matches what the board holds; at the end every gear rests whole on a pin it holds or where
-// it waited.
+// and leaves the first on no pin, drawn opaque at once and going back to where it waited. At every
+// frame what is drawn matches what the board holds; at the end every gear rests whole on a pin it holds
+// or where it waited.
 TEST_F(DemoBenchGear, ASecondPressAtEveryFrameOfATakeUpReachesTheGearDrawnThere)
 {
     Diagnostics::TCapture capture;
@@ -313,8 +313,8 @@ TEST_F(DemoBenchGear, ASecondPressAtEveryFrameOfATakeUpReachesTheGearDrawnThere)
 
     // The frame each gear was last carried by the board. Empty when what is drawn agrees with it: the
     // carried gear shows above every other gear (where its ink meets another's, the other does not
-    // show), and a gear let go `fade` frames ago or more is drawn opaque.
-    constexpr int fade = 10;
+    // show), and a gear the board does not carry is drawn opaque, from the frame it was let go.
+    constexpr int fade = 1;
     std::vector<int> carriedAt(loose.size(), -1000);
     int frame = 0;
     const auto drawnAsHeld = [&]() -> std::string {
