@@ -541,6 +541,9 @@ TCanvas PaintLetter() {
     FillOutlined(c, {{8, 40}, {54, 8}, {100, 40}, {54, 70}}, Vertical(8, 0xFFF4E8C8u, 70, 0xFFD8C498u), edge, 2);
     c.DrawLine(8, 98, 54, 66, 1.4f, TPaint(0x905A4020u));
     c.DrawLine(100, 98, 54, 66, 1.4f, TPaint(0x905A4020u));
+    // A red wax seal, broken, on the envelope's flap.
+    c.FillCircle(32, 44, 8, TPaint::Radial({29, 41}, 9, 0xFFE04A3Au, 0xFF8A1A14u));
+    c.DrawLine(27, 39, 37, 49, 1.6f, TPaint(0xFF5A0E0Au));
     // The sheet in front, tilted, with lines of writing and no name at its foot.
     const float angle = 0.12f;
     const float cx = 92, cy = 58, hw = 40, hh = 46;
@@ -559,9 +562,6 @@ TCanvas PaintLetter() {
         }
         c.DrawPolyline(line, 1.6f, TPaint(0xFF2A3A6Au));
     }
-    // A red wax seal, broken, on the envelope's flap.
-    c.FillCircle(46, 46, 9, TPaint::Radial({43, 43}, 10, 0xFFE04A3Au, 0xFF8A1A14u));
-    c.DrawLine(40, 40, 52, 52, 1.6f, TPaint(0xFF5A0E0Au));
     return c;
 }
 
