@@ -199,7 +199,8 @@ TEST_F(DemoMenus, TheHighScoresSayWhichTableIsShownAndHowProgressCounts)
         ClickAndSettle("button_highscores", "GS_HighScores");
         EXPECT_EQ(shows("label_playmode"), c.relaxed);
         EXPECT_EQ(shows("label_level_help"), c.progress);
-        EXPECT_EQ(shows("label_level"), ML_ExpandString("%hs_col_level%"));
+        for (const char* column : {"player", "level", "score"})
+            EXPECT_EQ(shows(std::string("label_") + column), ML_ExpandString("%hs_col_" + std::string(column) + "%"));
         Run->ClickWidget("button_classic");
         Run->Frames(2);
         EXPECT_EQ(shows("label_playmode"), c.timed);
