@@ -46,7 +46,7 @@ TEST(DemoImages, EveryFileDecodesWithItsExpectedSize) {
     EXPECT_EQ(images["data/images/backgrounds/study_wide.jpg"].width, 1366);
     EXPECT_EQ(images["data/images/backgrounds/study_wide.jpg"].height, 768);
     // Sprites carry alpha and are not just a filled box.
-    for (const char* sprite : {"key", "cup", "flower", "book", "clock"}) {
+    for (const char* sprite : {"key", "cup", "flower", "book", "clock", "letter", "cellar_door", "key_note"}) {
         const TDecoded& d = images[std::string("data/images/objects/") + sprite + ".png"];
         EXPECT_TRUE(d.hasAlpha) << sprite;
         EXPECT_EQ(d.At(0, 0)[3], 0) << sprite;
