@@ -176,9 +176,9 @@ TEST_F(DemoMenus, TheHighScoresSayWhichTableIsShownAndHowProgressCounts)
         const char* progress;
     };
     for (const TCase& c : {TCase{"en", "This table: relaxed play", "This table: timed play",
-                                 "Progress: 1 per task done, a new ten per case"},
+                                 "Progress as the level began: 1 per task done, up to the next ten at each new case."},
                            TCase{"de", "Diese Liste: Spiel ohne Zeit", "Diese Liste: Spiel auf Zeit",
-                                 "Stand: 1 je Aufgabe, ein neuer Zehner je Fall"}}) {
+                                 "Stand bei Levelbeginn: 1 je erledigte Aufgabe, bei jedem neuen Fall hinauf zum nächsten Zehner."}}) {
         SCOPED_TRACE(c.language);
         Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), c.language);

@@ -1219,6 +1219,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/menu_button_disabled.png", PaintButton(bl_Disabled, ""));
     png("data/images/ui/menu_button_chosen.png", PaintButton(bl_Chosen, ""));
     png("data/images/ui/dialog_panel.png", PaintCellPanel(560, 440, true));
+    png("data/images/ui/dialog_panel_tall.png", PaintCellPanel(560, 480, true));
     png("data/images/ui/chest_panel.png", PaintCellPanel(720, 432, true));
     png("data/images/ui/diary_paper.png", PaintCellPanel(800, 592, true));
     // The start-up: two logos, the splash with its loading bar and the mark shown once loading ends.
