@@ -542,7 +542,8 @@ TEST_F(DemoSelectTask, AfterTheStorysEndTheMapSaysANewOneHasBegunAndCountsTruly)
 // What the map's heading says a click does, it does: a click on a task's label picks it, a click on the
 // picked label plays it at once, the first show's picked label included. The plain final view of the
 // statistics then says the task is solved, as the frame shows it, after a level early in the story and
-// after the story's last, which ends it; in both languages.
+// after the story's last, which ends it; in both languages. The high-score record of the early level
+// holds the progress count as the level began, and the won task adds 1 to it.
 TEST_F(DemoSelectTask, TheHeadingsClicksDoWhatItSaysAndTheFinalViewHoldsMidStoryAndAtTheEnd)
 {
     struct TCase {
@@ -574,6 +575,17 @@ TEST_F(DemoSelectTask, TheHeadingsClicksDoWhatItSaysAndTheFinalViewHoldsMidStory
             const std::string hidden = HiddenGlyph(*Run, line);
             return hidden.empty() ? UTF8Encode(line->GetPropertyValue("text").AsWideString()) : hidden;
         };
+        // The progress the player's best record in the table of the map's mode holds; -1 without one.
+        const auto recordedProgress = [&] {
+            const IRecordCollectionPtr records = Run->Game()->GetHighScores()->GetRecordTables()->GetItems(
+                TVariant(std::to_string(static_cast<int>(Map()->GetUserGameData()->GetPlayMode()))))->GetRecords();
+            for (std::int32_t i = 0; i < records->GetCount(); ++i) {
+                const IParamCollectionPtr record = records->GetItems(TVariant(i))->GetParams();
+                if (VarToStr(record->GetParamValue("Player", TVariant(""))) == c.player)
+                    return std::atoi(VarToStr(record->GetParamValue("Level", TVariant("-1"))).c_str());
+            }
+            return -1;
+        };
         // A level's objects clicked where they are drawn, past its quest's card.
         const auto winByClicks = [&](const std::vector<std::string>& groups) {
             ASSERT_TRUE(Run->FramesUntil([&] {
@@ -594,14 +606,19 @@ TEST_F(DemoSelectTask, TheHeadingsClicksDoWhatItSaysAndTheFinalViewHoldsMidStory
         Run->Frames(5);
         EXPECT_EQ(Run->Top(), "GS_SelectTask");
         ASSERT_EQ(Map()->GetCurrentTaskName(), "identical_pairs");
+        const std::int32_t began = Map()->GetUserGameData()->GetLevel();
         Run->ClickWidget("labels_group/sel_identical_pairs");
         ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
         EXPECT_EQ(Play()->GetUGDTask()->GetName(), "identical_pairs");
         winByClicks({"left_part/objects_group", "right_part/objects_group"});
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(finalLine(), c.solved) << "after a level early in the story";
+        // The high scores' progress line: the record takes the count as the level began, and the won
+        // task adds 1 to it.
+        EXPECT_EQ(recordedProgress(), began);
         Run->ClickWidget("button_close");
         ASSERT_TRUE(Settled("GS_SelectTask"));
+        EXPECT_EQ(Map()->GetUserGameData()->GetLevel(), began + 1);
 
         // The story's last task, picked on the map's show: one click plays it.
         MoveMapStoryTo("third_case", "garden_stage");
