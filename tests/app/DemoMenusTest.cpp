@@ -15,12 +15,14 @@
 #include "foundation/objects/Attributes.h"
 #include "foundation/storage/XMLStorage.h"
 #include "foundation/text/MultiLanguages.h"
+#include "foundation/text/Utf8.h"
 #include "framework/GameDeclarations.h"
 #include "framework/HighScores.h"
 #include "framework/UserProfile.h"
 #include "platform/KeyCodes.h"
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/FrameInk.h"
+#include "tests/app/GlyphInk.h"
 #include "tests/app/SceneDrawn.h"
 #include "widgets/controls/HighScoresInterfaces.h"
 #include "widgets/controls/ListBoxControl.h"
@@ -160,6 +162,51 @@ TEST_F(DemoMenus, TheHighScoresOpenOnTheUntimedTableSwitchTablesAndAreResetToThe
     EXPECT_EQ(heading(), ML_ExpandString("%play_mode1%"));
     ClickAndSettle("button_close", "GS_Main");
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// Every show opens on the relaxed table, a timed player's too: the heading over the table says which
+// table it is, and the line under it how the progress column counts; each text whole on the frame, in
+// both languages, for either table.
+TEST_F(DemoMenus, TheHighScoresSayWhichTableIsShownAndHowProgressCounts)
+{
+    struct TCase {
+        const char* language;
+        const char* relaxed;
+        const char* timed;
+        const char* progress;
+    };
+    for (const TCase& c : {TCase{"en", "This table: relaxed play", "This table: timed play",
+                                 "Progress as the level began: 1 per task done, up to the next ten at each new case."},
+                           TCase{"de", "Diese Liste: Spiel ohne Zeit", "Diese Liste: Spiel auf Zeit",
+                                 "Stand bei Levelbeginn: 1 je erledigte Aufgabe, bei jedem neuen Fall hinauf zum nächsten Zehner."}}) {
+        SCOPED_TRACE(c.language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), c.language);
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledOnScreen("GS_Main"));
+        Players({"Ann"});
+        ClickAndSettle("button_options", "GS_Options");
+        ASSERT_FALSE(Enabled("GS_Options", "set_play_mode_timed")) << "a timed player";
+        ClickAndSettle("button_close", "GS_Main");
+        // The text a widget of the scores shows, when the frame shows every glyph of it.
+        const auto shows = [&](const std::string& path) {
+            const IWidgetPtr widget = Run->Widget("GS_HighScores", path);
+            if (!widget || !widget->GetVisible())
+                return "(not shown: " + path + ")";
+            const std::string hidden = HiddenGlyph(*Run, widget);
+            return hidden.empty() ? UTF8Encode(widget->GetPropertyValue("text").AsWideString()) : path + ": " + hidden;
+        };
+        ClickAndSettle("button_highscores", "GS_HighScores");
+        EXPECT_EQ(shows("label_playmode"), c.relaxed);
+        EXPECT_EQ(shows("label_level_help"), c.progress);
+        for (const char* column : {"player", "level", "score"})
+            EXPECT_EQ(shows(std::string("label_") + column), ML_ExpandString("%hs_col_" + std::string(column) + "%"));
+        Run->ClickWidget("button_classic");
+        Run->Frames(2);
+        EXPECT_EQ(shows("label_playmode"), c.timed);
+        EXPECT_EQ(shows("label_level_help"), c.progress);
+        ClickAndSettle("button_close", "GS_Main");
+    }
 }
 
 TEST_F(DemoMenus, TheOptionsSwitchStoresThePlayMode)

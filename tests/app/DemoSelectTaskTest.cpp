@@ -239,7 +239,7 @@ TEST_F(DemoSelectTask, TheMapShowsTheStageStartsItsLevelsOnTopAndSettlesThem)
     EXPECT_EQ(MapText("current_level_caption"), "first_case - stage_one");
     // The story's identifiers are not drawn: the band shows the language's heading instead.
     EXPECT_FALSE(Run->Widget("GS_SelectTask", "current_level_caption")->GetVisible());
-    EXPECT_EQ(MapText("map_heading"), "The garden map: today's tasks. Pick one, then Play");
+    EXPECT_EQ(MapText("map_heading"), "The garden map: click a task to pick it, click the picked one to play it");
     EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "map_heading"), 40) << "the heading is drawn";
     EXPECT_EQ(MapText("labels_group/label_names_list/caption"), "Parlour list");
     EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Anna's parlour");
@@ -359,7 +359,7 @@ TEST_F(DemoSelectTask, TheMapNamesTheTasksInTheLanguageAndTheStageByItsName)
     OpenMap();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(MapText("current_level_caption"), "first_case - stage_one") << "names are no language's";
-    EXPECT_EQ(MapText("map_heading"), "Die Gartenkarte: Aufgaben des Tages. Wähle eine, dann Spielen");
+    EXPECT_EQ(MapText("map_heading"), "Die Gartenkarte: Klick wählt eine Aufgabe, Klick auf die gewählte spielt sie");
     EXPECT_GT(FrameInk(*Run, "GS_SelectTask", "map_heading"), 40) << "the heading is drawn";
     EXPECT_EQ(MapText("labels_group/label_identical_pairs/caption"), "Zwillingspaare");
     EXPECT_EQ(MapText("labels_group/sel_shapes_timed/caption"), "Annas Salon");
@@ -537,6 +537,106 @@ TEST_F(DemoSelectTask, AfterTheStorysEndTheMapSaysANewOneHasBegunAndCountsTruly)
     ASSERT_TRUE(counter);
     EXPECT_GT(FrameInk(*Run, counter), 0);
     EXPECT_EQ(UTF8Encode(counter->GetPropertyValue("text").AsWideString()), "10");
+}
+
+// What the map's heading says a click does, it does: a click on a task's label picks it, a click on the
+// picked label plays it at once, the first show's picked label included. The plain final view of the
+// statistics then says the task is solved, as the frame shows it, after a level early in the story and
+// after the story's last, which ends it; in both languages. The high-score record of the early level
+// holds the progress count as the level began, and the won task adds 1 to it.
+TEST_F(DemoSelectTask, TheHeadingsClicksDoWhatItSaysAndTheFinalViewHoldsMidStoryAndAtTheEnd)
+{
+    struct TCase {
+        const char* language;
+        const char* player;
+        const char* heading;
+        const char* solved;
+    };
+    for (const TCase& c :
+         {TCase{"en", "Ann", "The garden map: click a task to pick it, click the picked one to play it",
+                "Well done! This task is solved."},
+          TCase{"de", "Bea", "Die Gartenkarte: Klick wählt eine Aufgabe, Klick auf die gewählte spielt sie",
+                "Gut gemacht! Diese Aufgabe ist gelöst."}}) {
+        SCOPED_TRACE(c.language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), c.language);
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(Settled("GS_Main"));
+        MakeCurrentPlayer(c.player);
+        OpenMap();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(MapText("map_heading"), c.heading);
+        EXPECT_EQ(HiddenGlyph(*Run, Run->Widget("GS_SelectTask", "map_heading")), "");
+        // The statistics' plain final view, its line whole on the frame.
+        const auto finalLine = [&] {
+            const IWidgetPtr line = Run->Widget("GS_LevelStat", "specific_part_group/final_view/text");
+            if (!line || !line->GetVisible())
+                return std::string("(no final view)");
+            const std::string hidden = HiddenGlyph(*Run, line);
+            return hidden.empty() ? UTF8Encode(line->GetPropertyValue("text").AsWideString()) : hidden;
+        };
+        // The progress the player's best record in the table of the map's mode holds; -1 without one.
+        const auto recordedProgress = [&] {
+            const IRecordCollectionPtr records = Run->Game()->GetHighScores()->GetRecordTables()->GetItems(
+                TVariant(std::to_string(static_cast<int>(Map()->GetUserGameData()->GetPlayMode()))))->GetRecords();
+            for (std::int32_t i = 0; i < records->GetCount(); ++i) {
+                const IParamCollectionPtr record = records->GetItems(TVariant(i))->GetParams();
+                if (VarToStr(record->GetParamValue("Player", TVariant(""))) == c.player)
+                    return std::atoi(VarToStr(record->GetParamValue("Level", TVariant("-1"))).c_str());
+            }
+            return -1;
+        };
+        // A level's objects clicked where they are drawn, past its quest's card.
+        const auto winByClicks = [&](const std::vector<std::string>& groups) {
+            ASSERT_TRUE(Run->FramesUntil([&] {
+                return Run->Settled("GS_Game") && !Run->Widget("GS_Game", "animation_group/start_level_anim") &&
+                       !Play()->GetPaused();
+            }, 1500));
+            if (Play()->GetQuestShown())
+                Run->QueueClick(TPoint{512, 300});
+            ASSERT_TRUE(Run->FramesUntil([&] { return !Play()->GetQuestShown() && Run->InputDone(); }, 100));
+            ASSERT_EQ(PlayClicksUntilWon(*Run, groups), "");
+            ASSERT_TRUE(Settled("GS_LevelStat"));
+        };
+
+        // Early in the story: a first click on another task's label picks it and stays on the map, a
+        // click on the picked label plays it.
+        ASSERT_EQ(Map()->GetCurrentTaskName(), "shapes_timed");
+        Run->ClickWidget("labels_group/label_identical_pairs");
+        Run->Frames(5);
+        EXPECT_EQ(Run->Top(), "GS_SelectTask");
+        ASSERT_EQ(Map()->GetCurrentTaskName(), "identical_pairs");
+        const std::int32_t began = Map()->GetUserGameData()->GetLevel();
+        Run->ClickWidget("labels_group/sel_identical_pairs");
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
+        EXPECT_EQ(Play()->GetUGDTask()->GetName(), "identical_pairs");
+        winByClicks({"left_part/objects_group", "right_part/objects_group"});
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(finalLine(), c.solved) << "after a level early in the story";
+        // The high scores' progress line: the record takes the count as the level began, and the won
+        // task adds 1 to it.
+        EXPECT_EQ(recordedProgress(), began);
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(Settled("GS_SelectTask"));
+        EXPECT_EQ(Map()->GetUserGameData()->GetLevel(), began + 1);
+
+        // The story's last task, picked on the map's show: one click plays it.
+        MoveMapStoryTo("third_case", "garden_stage");
+        BackToMain();
+        OpenMap();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(Map()->GetCurrentTaskName(), "garden_shapes");
+        Run->ClickWidget("labels_group/sel_garden_shapes");
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play()->GetLevelStarted(); }, 1500));
+        EXPECT_EQ(Play()->GetUGDTask()->GetName(), "garden_shapes");
+        winByClicks({"objects_group"});
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(finalLine(), c.solved) << "after the story's last level";
+        // It was the last: closing the statistics ends the story, and the map closes.
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(Settled("GS_Main"));
+        EXPECT_EQ(Stored(c.player)->GetCurrentCase()->GetName(), "first_case") << "the story begins again";
+    }
 }
 
 // Each hub starts from the other's progress, and neither writes its older copy over it.

@@ -182,6 +182,50 @@ TEST_P(DemoStoryCardWords, TheCellarsNoteAndCardAgreeAndEachCaseWithoutPeopleClo
 
 INSTANTIATE_TEST_SUITE_P(Languages, DemoStoryCardWords, testing::Values("en", "de"));
 
+// Each card's picture shows what its words tell: the letter slipped under the door, the note tied to
+// the key, the cellar door opened on bricks. The frame shows the picture drawn for that thing, whole,
+// where the card's picture stands, on the card whose drawn words name it.
+TEST_P(DemoStoryCardWords, EachCardsPictureIsTheThingItsWordsTell)
+{
+    const std::string language = GetParam();
+    Run.reset();
+    Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    const bool de = language == "de";
+    struct TCard {
+        std::string card, picture, word;
+    };
+    const std::vector<TCard> cards = {{"GS_StageStart", "img_letter", de ? "brief" : "letter"},
+                                      {"GS_Comics_letters", "img_key_note", de ? "zettel" : "note"},
+                                      {"GS_StageEnd", "img_cellar_door", de ? "keller" : "cellar"}};
+    const auto lower = [](std::string t) {
+        for (char& c : t)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    for (const TCard& c : cards) {
+        SCOPED_TRACE(c.card);
+        ASSERT_TRUE(Run->Game()->Show(c.card, nullptr));
+        ASSERT_TRUE(SettledPastFade(c.card));
+        std::string drawn;
+        for (const char* line : {"label_title", "label_text"}) {
+            const IWidgetPtr text = Run->Widget(c.card, line);
+            ASSERT_TRUE(text) << line;
+            EXPECT_EQ(HiddenGlyph(*Run, text), "") << line;
+            drawn += lower(UTF8Encode(text->GetPropertyValue("text").AsWideString())) + " ";
+        }
+        const IWidgetPtr picture = Run->Widget(c.card, "picture");
+        ASSERT_TRUE(picture);
+        EXPECT_NE(drawn.find(c.word), std::string::npos) << "\"" << drawn << "\" does not tell of " << c.word;
+        const TPoint centre = WidgetScreenCentre(picture);
+        const TPoint corner{centre.X - picture->GetWidth() / 2, centre.Y - picture->GetHeight() / 2};
+        EXPECT_EQ(Run->PictureMismatches(c.picture, corner), 0) << "the frame does not show " << c.picture;
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(SettledPastFade("GS_Main"));
+    }
+}
+
 // A screen with the hand pointer shown over the main menu: once the mouse has moved on, the place
 // where the arrow stood when the screen came shows what a frame drawn whole shows there (no stale
 // arrow beside the hand), and the hand shows at the mouse.

@@ -46,7 +46,7 @@ TEST(DemoImages, EveryFileDecodesWithItsExpectedSize) {
     EXPECT_EQ(images["data/images/backgrounds/study_wide.jpg"].width, 1366);
     EXPECT_EQ(images["data/images/backgrounds/study_wide.jpg"].height, 768);
     // Sprites carry alpha and are not just a filled box.
-    for (const char* sprite : {"key", "cup", "flower", "book", "clock"}) {
+    for (const char* sprite : {"key", "cup", "flower", "book", "clock", "letter", "cellar_door", "key_note"}) {
         const TDecoded& d = images[std::string("data/images/objects/") + sprite + ".png"];
         EXPECT_TRUE(d.hasAlpha) << sprite;
         EXPECT_EQ(d.At(0, 0)[3], 0) << sprite;
@@ -71,10 +71,13 @@ TEST(DemoImages, EveryFileDecodesWithItsExpectedSize) {
     }
     // The dialogs' panel lies over another screen, whose buttons must not show through; the
     // gallery's cells stay see-through.
-    const TDecoded& dialog = images["data/images/ui/dialog_panel.png"];
+    for (const char* panel : {"data/images/ui/dialog_panel.png", "data/images/ui/dialog_panel_tall.png"}) {
+        const TDecoded& dialog = images[panel];
+        ASSERT_GT(dialog.height, 40) << panel;
+        for (int y = 20; y < dialog.height - 20; y += 20)
+            EXPECT_EQ(dialog.At(dialog.width / 2, y)[3], 255) << panel << " at y " << y;
+    }
     const TDecoded& cell = images["data/images/gallery/cell.png"];
-    for (int y = 20; y < dialog.height - 20; y += 20)
-        EXPECT_EQ(dialog.At(dialog.width / 2, y)[3], 255) << "dialog panel at y " << y;
     EXPECT_LT(cell.At(cell.width / 2, cell.height / 2)[3], 200);
     // The plain font holds only white ink: no outline or shadow of another colour.
     const TDecoded& plain = images["data/fonts/demo_font_plain.png"];

@@ -530,6 +530,144 @@ TCanvas PaintClock() {
     return c;
 }
 
+// An unsigned letter slipped under a door: a folded sheet of handwriting beside its opened envelope.
+TCanvas PaintLetter() {
+    TCanvas c(144, 112);
+    const TColor edge = 0xFF5A4020u;
+    SoftShadow(c, 72, 102, 62, 7);
+    // The envelope behind, its flap open.
+    TContour envelope = RoundRectContour(8, 40, 92, 58, 3);
+    FillOutlined(c, envelope, Vertical(40, 0xFFE8D8B0u, 98, 0xFFC8B488u), edge, 2);
+    FillOutlined(c, {{8, 40}, {54, 8}, {100, 40}, {54, 70}}, Vertical(8, 0xFFF4E8C8u, 70, 0xFFD8C498u), edge, 2);
+    c.DrawLine(8, 98, 54, 66, 1.4f, TPaint(0x905A4020u));
+    c.DrawLine(100, 98, 54, 66, 1.4f, TPaint(0x905A4020u));
+    // A red wax seal, broken, on the envelope's flap.
+    c.FillCircle(32, 44, 8, TPaint::Radial({29, 41}, 9, 0xFFE04A3Au, 0xFF8A1A14u));
+    c.DrawLine(27, 39, 37, 49, 1.6f, TPaint(0xFF5A0E0Au));
+    // The sheet in front, tilted, with lines of writing and no name at its foot.
+    const float angle = 0.12f;
+    const float cx = 92, cy = 58, hw = 40, hh = 46;
+    auto at = [&](float x, float y) {
+        return TPointF{cx + x * std::cos(angle) - y * std::sin(angle), cy + x * std::sin(angle) + y * std::cos(angle)};
+    };
+    TContour sheet{at(-hw, -hh), at(hw, -hh), at(hw, hh), at(-hw, hh)};
+    FillOutlined(c, sheet, Vertical(12, 0xFFFFFCF2u, 104, 0xFFEDE2C8u), edge, 1.6f);
+    c.DrawLine(at(-hw, -4).x, at(-hw, -4).y, at(hw, -4).x, at(hw, -4).y, 1.0f, TPaint(0x50806040u));
+    for (int i = 0; i < 7; ++i) {
+        const float y = -34 + i * 9.0f, end = i == 6 ? 4.0f : 30.0f - (i % 3) * 6.0f;
+        TContour line;
+        for (int k = 0; k <= 12; ++k) {
+            const float x = -30 + (end + 30) * k / 12.0f;
+            line.push_back(at(x, y + 1.4f * std::sin(k * 1.7f + i)));
+        }
+        c.DrawPolyline(line, 1.6f, TPaint(0xFF2A3A6Au));
+    }
+    return c;
+}
+
+// The cellar door the key opened: the door swung wide in its stone arch, and behind it the way down
+// bricked up.
+TCanvas PaintCellarDoor() {
+    TCanvas c(128, 128);
+    const TColor edge = 0xFF2A1E14u;
+    SoftShadow(c, 64, 120, 58, 6);
+    // The stone wall and its arch.
+    c.FillRoundRect(6, 10, 116, 112, 6, Vertical(10, 0xFF8A8478u, 122, 0xFF5E5A52u));
+    TSeededRandom rnd(11u);
+    for (int row = 0; row < 7; ++row)
+        for (int col = 0; col < 5; ++col) {
+            const float x = 8 + col * 23.0f + (row % 2) * 11.0f, y = 12 + row * 16.0f;
+            if (x + 20 > 120)
+                continue;
+            c.FillRoundRect(x, y, 20, 14, 3, TPaint(ScaleColor(0xFF9A9488u, rnd.Range(0.85f, 1.1f))));
+        }
+    TContour arch{{30, 122}, {30, 48}};
+    for (int i = 0; i <= 20; ++i) {
+        const float t = kPi + kPi * i / 20;
+        arch.push_back({64 + 34 * std::cos(t), 48 + 30 * std::sin(t)});
+    }
+    arch.push_back({98, 122});
+    FillOutlined(c, arch, TPaint(0xFF3A2A20u), edge, 3);
+    // Behind the doorway: red bricks laid across it, the mortar dark between them; a brick stands where
+    // its top corners lie inside the arch.
+    const auto inArch = [](float x, float y) {
+        return y >= 48 || (x - 64) * (x - 64) / (34.0f * 34.0f) + (y - 48) * (y - 48) / (30.0f * 30.0f) <= 1;
+    };
+    for (int row = 0; row < 8; ++row) {
+        const float y = 20 + row * 13.0f;
+        for (int col = -1; col < 4; ++col) {
+            const float x = 32 + col * 20.0f + (row % 2) * 10.0f;
+            const float left = std::max(x, 32.0f), right = std::min(x + 18, 96.0f);
+            const float bottom = std::min(y + 11, 121.0f);
+            if (right - left < 3 || !inArch(left, y) || !inArch(right, y))
+                continue;
+            c.FillRect(left, y, right - left, bottom - y, Vertical(y, 0xFFC0563Au, y + 11, 0xFF8A3422u));
+        }
+    }
+    // The arch's top: stone over the bricks' ends.
+    TContour cap;
+    for (int i = 0; i <= 20; ++i) {
+        const float t = kPi + kPi * i / 20;
+        cap.push_back({64 + 34 * std::cos(t), 48 + 30 * std::sin(t)});
+    }
+    for (int i = 20; i >= 0; --i) {
+        const float t = kPi + kPi * i / 20;
+        cap.push_back({64 + 44 * std::cos(t), 48 + 40 * std::sin(t)});
+    }
+    FillOutlined(c, cap, Vertical(8, 0xFFB0AA9Cu, 48, 0xFF7A746Au), edge, 1.5f);
+    // The wooden door swung open to the left, seen edge-on, its iron bands and the keyhole.
+    TContour door{{8, 44}, {30, 50}, {30, 122}, {8, 118}};
+    FillOutlined(c, door, TPaint::Linear({8, 0}, 0xFF8A5A30u, {30, 0}, 0xFF5A3418u), edge, 2);
+    for (float y : {62.0f, 100.0f})
+        c.DrawLine(8, y - 3, 30, y + 1, 3, TPaint(0xFF2E2A26u));
+    c.FillCircle(22, 84, 3, TPaint(0xFF1A120Au));
+    // The small brass key still in the lock.
+    c.FillRing(16, 84, 4, 4, 2, TPaint(0xFFE0B040u));
+    c.DrawLine(20, 84, 24, 84, 2, TPaint(0xFFE0B040u));
+    return c;
+}
+
+// The note on the key: a small brass key with a paper tag tied to its bow by a string.
+TCanvas PaintKeyNote() {
+    TCanvas c(144, 112);
+    const TColor edge = 0xFF5A3A10u;
+    TPaint gold = TPaint::Linear({0, 60}, 0xFFFFE8A0u, {0, 100}, 0xFFB07A20u);
+    SoftShadow(c, 74, 104, 62, 6);
+    // The key along the bottom.
+    c.FillRing(28, 84, 16, 16, 7, gold);
+    c.FillRing(28, 84, 17, 17, 1.5f, TPaint(edge));
+    c.FillRing(28, 84, 10, 10, 1.5f, TPaint(edge));
+    FillOutlined(c, {{43, 80}, {132, 80}, {136, 84}, {132, 88}, {43, 88}}, gold, edge, 1.5f);
+    FillOutlined(c, {{108, 88}, {116, 88}, {116, 100}, {108, 100}}, gold, edge, 1.5f);
+    FillOutlined(c, {{120, 88}, {130, 88}, {130, 97}, {125, 97}, {125, 94}, {120, 94}}, gold, edge, 1.5f);
+    // The string from the bow up to the tag.
+    TContour string;
+    for (int i = 0; i <= 16; ++i) {
+        const float t = i / 16.0f;
+        string.push_back({28 + 22 * t, 70 - 30 * t + 6 * std::sin(t * kPi)});
+    }
+    c.DrawPolyline(string, 1.6f, TPaint(0xFF8A6A4Au));
+    // The paper tag, tilted, with its hole and a few written lines.
+    const float angle = -0.18f, cx = 88, cy = 34;
+    auto at = [&](float x, float y) {
+        return TPointF{cx + x * std::cos(angle) - y * std::sin(angle), cy + x * std::sin(angle) + y * std::cos(angle)};
+    };
+    TContour tag{at(-40, -10), at(-30, -24), at(44, -24), at(44, 24), at(-30, 24), at(-40, 10)};
+    FillOutlined(c, tag, Vertical(8, 0xFFFFFAEAu, 60, 0xFFE8DAB8u), 0xFF6A5030u, 1.5f);
+    const TPointF hole = at(-30, 0);
+    c.FillCircle(hole.x, hole.y, 3, TPaint(0xFF8A6A4Au));
+    for (int i = 0; i < 4; ++i) {
+        const float y = -14 + i * 9.0f, end = i == 3 ? 10.0f : 36.0f;
+        TContour line;
+        for (int k = 0; k <= 10; ++k) {
+            const float x = -18 + (end + 18) * k / 10.0f;
+            line.push_back(at(x, y + 1.2f * std::sin(k * 1.9f + i)));
+        }
+        c.DrawPolyline(line, 1.5f, TPaint(0xFF2A3A6Au));
+    }
+    return c;
+}
+
 TCanvas PaintLantern() {
     TCanvas c(120, 180);
     const TColor metal = 0xFF2E2A26u;
@@ -1003,6 +1141,9 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/objects/flower.png", PaintFlower());
     png("data/images/objects/book.png", PaintBook());
     png("data/images/objects/clock.png", PaintClock());
+    png("data/images/objects/letter.png", PaintLetter());
+    png("data/images/objects/cellar_door.png", PaintCellarDoor());
+    png("data/images/objects/key_note.png", PaintKeyNote());
     // Free-drag's pieces, cut to their ink: the scene judges a piece by its box.
     png("data/images/minigames/move_key.png", TrimToInk(PaintKey()));
     png("data/images/minigames/move_flower.png", TrimToInk(PaintFlower()));
@@ -1078,6 +1219,7 @@ std::vector<TOutputFile> BuildDemoFiles() {
     png("data/images/ui/menu_button_disabled.png", PaintButton(bl_Disabled, ""));
     png("data/images/ui/menu_button_chosen.png", PaintButton(bl_Chosen, ""));
     png("data/images/ui/dialog_panel.png", PaintCellPanel(560, 440, true));
+    png("data/images/ui/dialog_panel_tall.png", PaintCellPanel(560, 480, true));
     png("data/images/ui/chest_panel.png", PaintCellPanel(720, 432, true));
     png("data/images/ui/diary_paper.png", PaintCellPanel(800, 592, true));
     // The start-up: two logos, the splash with its loading bar and the mark shown once loading ends.

@@ -204,6 +204,7 @@ void LookMap(TXvfbRun& run)
         return;
     if (run.Top() == "GS_LevelStat") {
         LooksSettled(run, "GS_LevelStat");
+        run.Screenshot("map_last_statistics");
         run.ClickWidget("button_close");
     }
     if (!run.Check(LooksSettled(run, "GS_Main"), "the story's end does not lead to the main menu (top " + run.Top() + ")"))

@@ -295,3 +295,18 @@ void LookGallery(TXvfbRun& run)
     run.Screenshot("gallery_loading_screen");
     MenusClickTo(run, "image_loaded", "GS_Showcase");
 }
+
+void LookStoryCards(TXvfbRun& run)
+{
+    run.SetScript("story_cards");
+    if (!run.Check(MenusSettled(run, "GS_Main"), "no main screen"))
+        return;
+    for (const char* card : {"GS_StageStart", "GS_Comics_letters", "GS_StageEnd"}) {
+        run.Check(run.Game()->Show(card, nullptr), std::string(card) + " is not shown");
+        if (!run.Check(MenusSettled(run, card), std::string("no ") + card))
+            return;
+        run.Screenshot(std::string("story_card_") + card);
+        if (!MenusClickTo(run, "button_close", "GS_Main"))
+            return;
+    }
+}

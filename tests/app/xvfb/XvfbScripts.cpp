@@ -31,6 +31,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"play_start", "a story task started on the play screen over the diary", &LookPlayStart},
         {"diary", "the diary over a new player's seeded story", &LookDiary},
         {"menus", "the main menu, the players, options, high scores, rules and pause menu screens", &LookMenus},
+        {"story_cards", "the letter's, the key note's and the cellar's story cards over the main menu", &LookStoryCards},
         {"play_clicks", "the hidden-shapes task played half-way by clicks", &LookPlayClicks},
         {"places_gap", "the greenhouse's inventory as a stack runs out and the next thing is taken", &LookPlacesGap},
         {"close_up", "the names level's desk drawer: its close-up opened, the hint's line over it, closed", &LookCloseUp},

@@ -79,6 +79,9 @@ void LookDiary(TXvfbRun& run);
 // The players, options, high-score (both tables and the reset question), rules and pause menu
 // screens with its question; screenshots menus_<screen>.
 void LookMenus(TXvfbRun& run);
+// The story's cards with a picture of their own (the letter, the key's note, the cellar door), each
+// shown over the main menu.
+void LookStoryCards(TXvfbRun& run);
 // The hidden-shapes task played on the play screen by clicks on half of its main-scene objects;
 // screenshot play_clicks.
 void LookPlayClicks(TXvfbRun& run);
