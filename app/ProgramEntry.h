@@ -1,18 +1,14 @@
-// The program's two entries, each a game description file of the application folder: the game
-// itself (no argument) and the engine's showcase ("--showcase": the widget gallery and a loading
-// screen, started on a menu of their own). Only these exact words are read from the command line;
-// nothing of it becomes a path or reaches the game.
+// The title's two programs over the same libraries, each with its game description file of the
+// application folder: the game itself (velmora2) and the engine's showcase (velmora2-showcase: the
+// widget gallery and a loading screen, started on a menu of their own). Neither reads its command
+// line.
 #pragma once
 
 #include <string_view>
 
-enum class TProgramEntry { Game, Showcase, Unknown };
+enum class TProgramEntry { Game, Showcase };
 
-inline constexpr std::string_view ShowcaseOption = "--showcase";
 inline constexpr std::string_view ShowcaseGameFileName = "data\\ini\\Showcase.ini";
 
-// The entry the arguments ask for (argv[0] is the program's name); Unknown for anything but no
-// argument or the one "--showcase".
-TProgramEntry ReadProgramEntry(int argc, const char* const* argv);
 // Points the start at the entry's game description file; after ApplyTitleConstants.
 void ApplyProgramEntry(TProgramEntry entry);

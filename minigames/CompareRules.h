@@ -22,8 +22,8 @@ private:
 
 class TBoard {
 public:
-    // Groups separated by ";", members by ","; empty members and groups left with none are
-    // dropped, so every group can be taken by a click.
+    // Groups separated by ";", members by ","; empty pieces are kept: an empty group (the text
+    // empty between two ";") can never be taken, and an empty member never matches a name.
     void Parse(const std::string& text);
     // Takes every group that has the name, in document order; the groups taken.
     std::vector<TTwain> RemoveTwain(const std::string& name);

@@ -130,7 +130,9 @@ void TXMLStorage::Init(const IXmlNodePtr& element, const IXmlDocumentPtr& docume
             std::string file;
             Routines::LF_GetToken(outText, "file", '\\', '=', file);
             throw EOutStorageError(
-                XMLStorage::ParseFailureText("file \"" + XMLStorage::OutStoragePath(file) + "\""), error.Line(),
+                XMLStorage::ParseFailureText("file \"" + XMLStorage::OutStoragePath(XMLStorage::OutStorageFileShown(file)) +
+                                             "\""),
+                error.Line(),
                 error.Column(), UTF8Encode(element->GetAttr(std::u16string_view(u"name"), std::u16string())));
         } catch (const EXmlUtf16Text& error) {
             // Refused like a file that does not parse, at its start.
@@ -567,7 +569,6 @@ namespace XMLStorage {
 
 namespace {
 std::string OutStorageShown(const std::string& text);
-std::string OutStorageMasked(const std::string& text);
 std::string SavedElementShown(const IHierStoragePtr& storage);
 }  // namespace
 
@@ -843,23 +844,13 @@ std::string OutStorageShown(const std::string& text)
 {
     std::string file, key;
     OutStorageNames(text, file, key);
-    return file.empty() ? "without a file" : "\"" + file + "\"";
+    return file.empty() ? "without a file" : "\"" + OutStorageFileShown(file) + "\"";
 }
 
-// An out-storage text as a line may show it: each pair's name with its value masked, and a piece
-// without "=" masked whole, so that no key shows, even under a misspelt name.
-std::string OutStorageMasked(const std::string& text)
+// The full path of an out-storage file as a line shows it.
+std::string OutStoragePathShown(const std::string& file)
 {
-    TOneArrayOfString tokens;
-    std::string shown;
-    for (int i = 0, n = Routines::LF_Token(text, tokens, '\\'); i < n; ++i) {
-        const std::string& token = tokens[static_cast<std::size_t>(i)];
-        const std::size_t equals = token.find('=');
-        const bool valued = equals == std::string::npos || !Trim(token.substr(equals + 1)).empty();
-        shown += (i ? "\\" : "") + (equals == std::string::npos ? std::string() : TrimRight(token.substr(0, equals)) + "=") +
-                 (valued ? "***" : "");
-    }
-    return shown;
+    return OutStoragePath(OutStorageFileShown(file));
 }
 
 // The element a save writes: its tag and, when it has one, its "name".
@@ -874,6 +865,26 @@ std::string SavedElementShown(const IHierStoragePtr& storage)
 
 }  // namespace
 
+std::string OutStorageFileShown(const std::string& file)
+{
+    const std::size_t equals = file.find('=');
+    return equals == std::string::npos ? file : file.substr(0, equals + 1) + "***";
+}
+
+std::string OutStorageTextShown(const std::string& text)
+{
+    TOneArrayOfString tokens;
+    std::string shown;
+    for (int i = 0, n = Routines::LF_Token(text, tokens, '\\'); i < n; ++i) {
+        const std::string& token = tokens[static_cast<std::size_t>(i)];
+        const std::size_t equals = token.find('=');
+        const bool valued = equals == std::string::npos || !Trim(token.substr(equals + 1)).empty();
+        shown += (i ? "\\" : "") + (equals == std::string::npos ? std::string() : TrimRight(token.substr(0, equals)) + "=") +
+                 (valued ? "***" : "");
+    }
+    return shown;
+}
+
 std::string OutStorageProblem(const IHierStoragePtr& storage)
 {
     auto xml = std::dynamic_pointer_cast<TXMLStorage>(storage);
@@ -885,15 +896,16 @@ std::string OutStorageProblem(const IHierStoragePtr& storage)
         return {};
     const std::string path = OutStoragePath(file);
     if (path.empty())
-        return "file \"" + file + "\" is outside the application folder";
+        return "file \"" + OutStorageFileShown(file) + "\" is outside the application folder";
+    const std::string shown = OutStoragePathShown(file);
     const std::unique_ptr<TStream> stream = ResourceReader::GetStreamForFile(path);
     if (!stream) {
         const std::string& refusal = ResourceReader::LastRefusal();
-        return "file \"" + path + (refusal.empty() ? "\" is missing" : "\" is not read: " + refusal);
+        return "file \"" + shown + (refusal.empty() ? "\" is missing" : "\" is not read: " + refusal);
     }
     if (stream->Size() == 0)
-        return "file \"" + path + "\" is empty";
-    return "file \"" + path + "\" holds no XML element" + (key.empty() ? "" : " or cannot be deciphered");
+        return "file \"" + shown + "\" is empty";
+    return "file \"" + shown + "\" holds no XML element" + (key.empty() ? "" : " or cannot be deciphered");
 }
 
 std::string OutStoragePath(const std::string& file)
@@ -925,13 +937,15 @@ IHierStoragePtr CreateOutStorage(const std::string& text)
         return std::dynamic_pointer_cast<IHierStorage>(cached);
     std::string path = OutStoragePath(file);
     if (path.empty()) {
-        Diagnostics::Warning("out-storage \"" + file + "\" is not read: the name must stay inside the application folder");
+        Diagnostics::Warning("out-storage \"" + OutStorageFileShown(file) +
+                             "\" is not read: the name must stay inside the application folder");
         return nullptr;
     }
     TOutStorageCache& cache = Cache();
     std::string opening = UpperCase(file);
     if (cache.opening.count(opening) != 0 || static_cast<int>(cache.opening.size()) >= MaxOutStorageDepth) {
-        Diagnostics::Warning("out-storage \"" + file + "\" is not read: it draws on itself or nests too deep");
+        Diagnostics::Warning("out-storage \"" + OutStorageFileShown(file) +
+                             "\" is not read: it draws on itself or nests too deep");
         return nullptr;
     }
     cache.opening.insert(opening);
@@ -943,7 +957,7 @@ IHierStoragePtr CreateOutStorage(const std::string& text)
         try {
             result = CreateStorageFromUTF8(content);
         } catch (const EXmlUtf16Text&) {
-            throw EXmlUtf16Text(path);
+            throw EXmlUtf16Text(OutStoragePathShown(file));
         }
     } catch (...) {
         cache.opening.erase(opening);
@@ -961,39 +975,45 @@ bool SaveOutStorage(const IHierStoragePtr& storage, const std::string& text)
     OutStorageNames(text, file, key);
     if (file.empty()) {
         Diagnostics::Error(SavedElementShown(storage) + " was not saved: its \"_outstorage\" text \"" +
-                           OutStorageMasked(text) + "\" names no file");
+                           OutStorageTextShown(text) + "\" names no file");
         return false;
     }
     auto xmlStorage = std::dynamic_pointer_cast<TXMLStorage>(storage);
     auto root = Supports<IHierStorageRoot>(storage);
     if (!root || (xmlStorage && !xmlStorage->GetXMLDocument())) {
-        Diagnostics::Error("out-storage \"" + file + "\" was not saved: there is no document to write");
+        Diagnostics::Error("out-storage \"" + OutStorageFileShown(file) + "\" was not saved: there is no document to write");
         return false;
     }
     std::string path = OutStoragePath(file);
     if (path.empty()) {
-        Diagnostics::Error("out-storage \"" + file + "\" was not saved: the name must stay inside the application folder");
+        Diagnostics::Error("out-storage \"" + OutStorageFileShown(file) +
+                           "\" was not saved: the name must stay inside the application folder");
         return false;
     }
     std::string plain;
     try {
         root->SaveToString(plain);
     } catch (const std::exception&) {
-        Diagnostics::Error("\"" + path + "\" was not saved: " + Diagnostics::CurrentExceptionText());
+        Diagnostics::Error("\"" + OutStoragePathShown(file) + "\" was not saved: " + Diagnostics::CurrentExceptionText());
         return false;
     }
     std::string content = key.empty() ? plain : TCipher_Xtea(key).CodeString(plain, paEncode, SF_Hex);
     ForceDirectories(FolderOf(path));
     std::string error = WriteFileSafelyError(path, content);
-    if (!error.empty())
-        throw Exception(error);  // the saver learns the file was not written
+    if (!error.empty()) {
+        // The saver learns the file was not written; the line names the file as lines show it.
+        const std::string shown = OutStoragePathShown(file);
+        for (std::size_t at = error.find(path); at != std::string::npos; at = error.find(path, at + shown.size()))
+            error.replace(at, path.size(), shown);
+        throw Exception(error);
+    }
     // Later readers of the file get what was just written.
     IHierStoragePtr saved;
     try {
         saved = CreateStorageFromUTF8(plain);
     } catch (const std::exception&) {
         // Saved, but later readers read the file again.
-        Diagnostics::Warning(ParseFailureText(path));
+        Diagnostics::Warning(ParseFailureText(OutStoragePathShown(file)));
     }
     CacheOutStorage(file, saved);
     return true;

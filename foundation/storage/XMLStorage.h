@@ -165,6 +165,14 @@ int OutStorageCacheCount();
 // The "file" and "cryptkey" values of an out-storage text ("file=...\cryptkey=..."), as the token
 // reader finds them (names without regard to case, braces removed); "" for a pair it lacks.
 void OutStorageNames(const std::string& text, std::string& file, std::string& key);
+// How a line shows an out-storage "file" value: from its first "=" on it is masked, so that a key
+// written into it with a separator other than "\" ("a.xml;cryptkey=K", "a.xml cryptkey=K") never
+// shows, while the file is still named ("a.xml;cryptkey=***"). Every line that names such a file,
+// the game's and the data check's, shows it through this.
+std::string OutStorageFileShown(const std::string& file);
+// How a line shows a whole out-storage text: each pair's name with its value masked, and a piece
+// without "=" masked whole, so that no key shows, even under a misspelt name.
+std::string OutStorageTextShown(const std::string& text);
 // The storage over the root of the file named by an out-storage text ("file=...\cryptkey=...").
 // Nothing without "file" or for a name outside the application folder; a file that cannot
 // be read gives a storage without element. Throws the parse error of a broken file.

@@ -2,11 +2,12 @@
 // data, headless, with a virtual clock, scripted input and a temporary preferences folder. The
 // script goes through every screen a player reaches from the main screen, probing the presented
 // frame, then closes the game through its quit screen; a second run finds what the first stored.
-// The engine's showcase runs the same way through its own entry.
+// The engine's showcase runs the same way as its own program starts it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -100,6 +101,74 @@ protected:
         if (stuck.empty() && current < steps.size())
             stuck = steps[current].name + " (the game ended first)";
         return stuck;
+    }
+
+    // The engine's showcase as its own program, velmora2-showcase, starts it, on the program's own
+    // loop over the preferences folder as it is: its menu, the gallery turned to its particles, the
+    // loading screen and the quit screen's exit.
+    void PlayShowcase()
+    {
+        TDemoRun run(m_prefs.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
+        ApplyProgramEntry(TProgramEntry::Showcase);
+        int particlesPage = -1;
+        const auto pointer = [&](const std::string& where) {
+            EXPECT_EQ(run.CursorMismatch(run.MouseAt()), "") << "on " << where;
+        };
+        const auto gallery = [&] { return std::dynamic_pointer_cast<TDemoGalleryScreen>(run.Screen("GS_Gallery")); };
+        std::vector<TStep> steps = {
+            {"the showcase's menu", [&] { return run.Settled("GS_Showcase"); },
+             [&] {
+                 EXPECT_FALSE(run.Screen("GS_Main")) << "the showcase is no part of the game";
+                 run.QueueClickWidget("button_gallery");
+             }},
+            {"gallery", [&] { return run.Settled("GS_Gallery"); },
+             [&] {
+                 pointer("the gallery");
+                 run.QueueClickWidget("gallery/nav/next");
+             }},
+            {"gallery page turned",
+             [&] { return gallery()->GetPage() == 1 && run.Settled("GS_Gallery"); },
+             [&] {
+                 const IWidgetCollectionPtr pages = gallery()->GalleryWidget("pages")->GetWidgets();
+                 for (int i = 0; i < pages->GetCount(); ++i)
+                     if (pages->GetItemsI(i)->GetName() == "page_particles")
+                         particlesPage = i;
+                 ASSERT_GT(particlesPage, 1);
+                 for (int i = 1; i < particlesPage; ++i)
+                     run.QueueKey(KEY_Right);
+             }},
+            {"the particles page's pictures dissolve and are sampled",
+             [&] {
+                 return gallery()->GetPage() == particlesPage && run.Settled("GS_Gallery") &&
+                        ParticleCount(run, "pages/page_particles/particles_dissolve/particles") > 0 &&
+                        ParticleCount(run, "pages/page_particles/particles_sampled/sampled") > 0;
+             },
+             [&] { run.QueueClickWidget("back"); }},
+            {"back from the gallery", [&] { return run.Settled("GS_Showcase"); },
+             [&] { run.QueueClickWidget("button_loading"); }},
+            {"loading screen",
+             [&] {
+                 const auto loading = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(run.Screen("GS_Loading"));
+                 return loading && loading->GetLoadComplete() && run.Settled("GS_Loading");
+             },
+             [&] {
+                 pointer("the loading screen");
+                 EXPECT_EQ(run.PictureMismatches("img_loading_bar_frame", TPoint{152 + 148, 180 + 200}, TPoint{424, 6}), 0)
+                     << "the bar's frame";
+                 run.QueueClickWidget("image_loaded");
+             }},
+            {"back from the loading screen", [&] { return run.Settled("GS_Showcase"); },
+             [&] { run.QueueClickWidget("button_quit"); }},
+            {"quit screen", [&] { return run.Settled("GS_ShowcaseQuit"); },
+             [&] {
+                 pointer("the quit screen");
+                 run.QueueClickWidget("button_exit");
+             }},
+        };
+        bool started = false;
+        EXPECT_EQ(RunScript(run, steps, started), "");
+        EXPECT_TRUE(started);
+        EXPECT_TRUE(run.Closed()) << "the quit screen's exit closed the showcase";
     }
 
     TTempDir m_prefs;
@@ -323,80 +392,56 @@ TEST_F(DemoEndToEnd, EveryScreenFromTheMainScreenThenQuitAndTheSecondRunFindsThe
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
-// The engine's showcase through its own entry, "velmora2 --showcase", on the program's own loop: its
-// menu, the gallery turned to its particles, the loading screen and the quit screen's exit. Started
-// before any player was made, it leaves the game's first run as it was: that still asks for a name.
+// The engine's showcase as its own program starts it: its menu, the gallery, the loading screen and
+// the quit screen's exit. Started before any player was made, it leaves the game's first run as it
+// was: that still asks for a name.
 TEST_F(DemoEndToEnd, TheShowcasesEntryRunsItsMenuGalleryAndLoadingScreenThenQuits)
 {
     Diagnostics::TCapture capture;
-    {
-        TDemoRun run(m_prefs.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
-        const char* const argv[] = {"velmora2", "--showcase"};
-        ApplyProgramEntry(ReadProgramEntry(2, argv));
-        int particlesPage = -1;
-        const auto pointer = [&](const std::string& where) {
-            EXPECT_EQ(run.CursorMismatch(run.MouseAt()), "") << "on " << where;
-        };
-        const auto gallery = [&] { return std::dynamic_pointer_cast<TDemoGalleryScreen>(run.Screen("GS_Gallery")); };
-        std::vector<TStep> steps = {
-            {"the showcase's menu", [&] { return run.Settled("GS_Showcase"); },
-             [&] {
-                 EXPECT_FALSE(run.Screen("GS_Main")) << "the showcase is no part of the game";
-                 run.QueueClickWidget("button_gallery");
-             }},
-            {"gallery", [&] { return run.Settled("GS_Gallery"); },
-             [&] {
-                 pointer("the gallery");
-                 run.QueueClickWidget("gallery/nav/next");
-             }},
-            {"gallery page turned",
-             [&] { return gallery()->GetPage() == 1 && run.Settled("GS_Gallery"); },
-             [&] {
-                 const IWidgetCollectionPtr pages = gallery()->GalleryWidget("pages")->GetWidgets();
-                 for (int i = 0; i < pages->GetCount(); ++i)
-                     if (pages->GetItemsI(i)->GetName() == "page_particles")
-                         particlesPage = i;
-                 ASSERT_GT(particlesPage, 1);
-                 for (int i = 1; i < particlesPage; ++i)
-                     run.QueueKey(KEY_Right);
-             }},
-            {"the particles page's pictures dissolve and are sampled",
-             [&] {
-                 return gallery()->GetPage() == particlesPage && run.Settled("GS_Gallery") &&
-                        ParticleCount(run, "pages/page_particles/particles_dissolve/particles") > 0 &&
-                        ParticleCount(run, "pages/page_particles/particles_sampled/sampled") > 0;
-             },
-             [&] { run.QueueClickWidget("back"); }},
-            {"back from the gallery", [&] { return run.Settled("GS_Showcase"); },
-             [&] { run.QueueClickWidget("button_loading"); }},
-            {"loading screen",
-             [&] {
-                 const auto loading = std::dynamic_pointer_cast<TGameScreenSplashResourceLoad>(run.Screen("GS_Loading"));
-                 return loading && loading->GetLoadComplete() && run.Settled("GS_Loading");
-             },
-             [&] {
-                 pointer("the loading screen");
-                 EXPECT_EQ(run.PictureMismatches("img_loading_bar_frame", TPoint{152 + 148, 180 + 200}, TPoint{424, 6}), 0)
-                     << "the bar's frame";
-                 run.QueueClickWidget("image_loaded");
-             }},
-            {"back from the loading screen", [&] { return run.Settled("GS_Showcase"); },
-             [&] { run.QueueClickWidget("button_quit"); }},
-            {"quit screen", [&] { return run.Settled("GS_Quit"); },
-             [&] {
-                 pointer("the quit screen");
-                 run.QueueClickWidget("button_exit");
-             }},
-        };
-        bool started = false;
-        EXPECT_EQ(RunScript(run, steps, started), "");
-        EXPECT_TRUE(started);
-        EXPECT_TRUE(run.Closed()) << "the quit screen's exit closed the showcase";
-    }
+    PlayShowcase();
     TDemoRun game(m_prefs.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
     ASSERT_TRUE(game.Start());
     EXPECT_TRUE(game.FramesUntil([&] { return game.Settled("GS_NewUser"); }, 1500))
         << "the game's first run asks for no name after the showcase (top " << game.Top() << ")";
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// The showcase shares the game's preferences folder: run over a player's saved files, through its
+// gallery, its loading screen and its quit screen, it leaves every file there byte for byte as it
+// was, and adds none.
+TEST_F(DemoEndToEnd, TheShowcaseLeavesAPlayersSavedFilesByteForByte)
+{
+    Diagnostics::TCapture capture;
+    {
+        TDemoRun game(m_prefs.Path());
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.FramesUntil([&] { return game.Settled("GS_Main"); }, 1500));
+    }
+    const auto files = [&] {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_prefs.Path()))
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::ostringstream bytes;
+                bytes << in.rdbuf();
+                found[entry.path().lexically_relative(m_prefs.Path()).string()] = bytes.str();
+            }
+        return found;
+    };
+    const std::map<std::string, std::string> saved = files();
+    for (const char* name : {"options.dat", "users.dat"})
+        ASSERT_NE(DemoPreferenceFile(m_prefs.Path(), name, name == std::string("users.dat") ? VL2_UserProfilesKey
+                                                                                           : VL2_OptionsKey),
+                  "")
+            << "the game saved no " << name;
+    PlayShowcase();
+    const std::map<std::string, std::string> after = files();
+    for (const auto& [name, bytes] : saved) {
+        const auto found = after.find(name);
+        EXPECT_TRUE(found != after.end() && found->second == bytes) << name << " was changed or removed";
+    }
+    for (const auto& [name, bytes] : after)
+        EXPECT_TRUE(saved.count(name)) << name << " was added";
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

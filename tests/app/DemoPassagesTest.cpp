@@ -445,11 +445,10 @@ protected:
         m_watch = std::make_unique<TPassageWatch>(*Run);
         m_watch->Note();
     }
-    // The engine's showcase started by its entry, "velmora2 --showcase", to its menu.
+    // The engine's showcase started as its program, velmora2-showcase, starts it, to its menu.
     void StartShowcase()
     {
-        const char* const argv[] = {"velmora2", "--showcase"};
-        ApplyProgramEntry(ReadProgramEntry(2, argv));
+        ApplyProgramEntry(TProgramEntry::Showcase);
         ASSERT_TRUE(Run->Start());
         ASSERT_TRUE(SettledPastFade("GS_Showcase"));
         m_watch = std::make_unique<TPassageWatch>(*Run);
@@ -518,15 +517,15 @@ TEST_P(DemoPassages, TheShowcasesPassagesAreMixesOfTheirTwoScreens)
     ASSERT_TRUE(loading);
     ASSERT_TRUE(FramesUntil([&] { return loading->GetLoadComplete() && TPassageWatch::Quiet(*Run); }));
     Press("image_loaded", "GS_Showcase");
-    Press("button_quit", "GS_Quit");
+    Press("button_quit", "GS_ShowcaseQuit");
     Press("button_cancel", "GS_Showcase");
     ExpectRows({
         "GS_Showcase -> GS_Gallery",
         "GS_Gallery -> GS_Showcase",
         "GS_Showcase -> GS_Loading",
         "GS_Loading -> GS_Showcase",
-        "GS_Showcase -> GS_Quit",
-        "GS_Quit -> GS_Showcase",
+        "GS_Showcase -> GS_ShowcaseQuit",
+        "GS_ShowcaseQuit -> GS_Showcase",
     });
 }
 

@@ -1,6 +1,6 @@
 // The demo title on the real engine and game, headless: the start-up from the logos through the
 // splash to the main screen, the main screen's buttons and words, the engine's showcase started by
-// its own entry (the gallery as a screen and the loading screen), and the high scores.
+// its own program (the gallery as a screen and the loading screen), and the high scores.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,12 +42,11 @@ protected:
         ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Main"; }));
         Run->Frames(30);
     }
-    // Starts the engine's showcase as "velmora2 --showcase" does and runs it to its menu, past its
+    // Starts the engine's showcase as its program, velmora2-showcase, does and runs it to its menu, past its
     // fade; false when it did not come.
     bool ToShowcase()
     {
-        const char* const argv[] = {"velmora2", "--showcase"};
-        ApplyProgramEntry(ReadProgramEntry(2, argv));
+        ApplyProgramEntry(TProgramEntry::Showcase);
         return Run->Start() && Run->FramesUntil([&] { return Run->Settled("GS_Showcase"); }, 500);
     }
     // From the showcase's menu, the gallery shown; empty when it did not come.
@@ -265,9 +264,9 @@ TEST_F(DemoTitle, TheMainMenuReadsAsTheGamesAndHoldsNoShowcase)
     }
 }
 
-// The engine's showcase, started by its own entry, opens on its menu in both languages; its
-// captions, found where the frame draws them, lead to the widget gallery and the loading screen,
-// each coming back to it, and its Quit asks whether to end the program. The loading screen's panel
+// The engine's showcase, started as its own program starts it, opens on its menu in both languages;
+// its captions, found where the frame draws them, lead to the widget gallery and the loading screen,
+// each coming back to it, and its Quit asks whether to leave the showcase, wholly drawn. The loading screen's panel
 // hides the showcase's frame and paper, none of which shows beside it once it has come in.
 TEST_F(DemoTitle, TheShowcasesOwnEntryLeadsToTheGalleryAndTheLoadingScreen)
 {
@@ -277,10 +276,11 @@ TEST_F(DemoTitle, TheShowcasesOwnEntryLeadsToTheGalleryAndTheLoadingScreen)
         const char* loading;
         const char* back;
         const char* quit;
+        const char* question;
     };
     const TCase cases[] = {
-        {"en", "Widget gallery", "Loading screen", "Back", "Quit"},
-        {"de", "Widget-Galerie", "Ladebildschirm", "Zurück", "Beenden"},
+        {"en", "Widget gallery", "Loading screen", "Back", "Quit", "Do you really want to leave the showcase?"},
+        {"de", "Widget-Galerie", "Ladebildschirm", "Zurück", "Beenden", "Möchtest du das Schaufenster wirklich verlassen?"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.language);
@@ -330,8 +330,12 @@ TEST_F(DemoTitle, TheShowcasesOwnEntryLeadsToTheGalleryAndTheLoadingScreen)
         EXPECT_EQ(shown, 0) << "the showcase shows beside the loading screen";
         PressCaption(c.back, "GS_Showcase");
         ASSERT_FALSE(HasFatalFailure());
-        PressCaption(c.quit, "GS_Quit");
+        PressCaption(c.quit, "GS_ShowcaseQuit");
         ASSERT_FALSE(HasFatalFailure());
+        const IWidgetPtr question = Run->Widget("GS_ShowcaseQuit", "label_question");
+        ASSERT_TRUE(question);
+        EXPECT_EQ(UTF8Encode(question->GetPropertyValue("text").AsWideString()), c.question);
+        EXPECT_EQ(HiddenGlyph(*Run, question), "");
         EXPECT_EQ(capture.Count(), 0) << capture.Text();
     }
 }

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# FailedStart.sh EXE DATA WORK: with the game description file of the application folder DATA
-# missing, empty, cut short or with one hexadecimal digit changed, the program must end with a
+# FailedStart.sh EXE SHOWCASE DATA WORK: with the game description file of the application folder
+# DATA missing, empty, cut short or with one hexadecimal digit changed, the game EXE must end with a
 # non-zero status and exactly one line on standard error that names the file and a cause. No
 # display is named, so no message box waits for a click. The digit changed is in the last cipher
 # block, the root's end tag: a block garbled inside an attribute's value or a comment still parses.
-# A command line other than none or "--showcase" ends it with the status 2 and one line that does
-# not repeat the argument.
+# The game reads no arguments: started with stray ones it ends the same way, on its own file. The
+# showcase's program SHOWCASE, on a folder without its game description, names that file.
 set -uo pipefail
-exe=$1 data=$2 work=$3
+exe=$1 showcase=$2 data=$3 work=$4
 game=data/ini/Velmora2.ini
 original="$data/$game"
 [[ -f "$original" ]] || { echo "no game file at $original"; exit 1; }
@@ -31,34 +31,41 @@ make_case() {
     esac
 }
 
+# start NAME CASE PROGRAM [ARGUMENT...]: runs PROGRAM on the folder of the case CASE, its output into
+# WORK/NAME.
+start() {
+    local name=$1 case=$2 program=$3
+    shift 3
+    mkdir -p "$work/$name/config"
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        VELMORA2_DATA="$work/$case/app" XDG_CONFIG_HOME="$work/$name/config" \
+        timeout 60 "$program" "$@" >"$work/$name/stdout.txt" 2>"$work/$name/stderr.txt"
+    status=$?
+    lines=$(wc -l <"$work/$name/stderr.txt")
+    line=$(head -n 1 "$work/$name/stderr.txt")
+}
+
+# expect_failure NAME FILE: the run ended with a non-zero status and one line naming FILE as not started.
+expect_failure() {
+    if [[ $status -eq 0 || $status -eq 124 || $lines -ne 1 || "$line" != *"could not be started"* ||
+          "$line" != *"$2"* ]]; then
+        echo "$1: status $status, $lines lines on standard error:"; cat "$work/$1/stderr.txt"
+        failed=1
+    fi
+}
+
 rm -rf "$work"
 failed=0
 for name in missing empty cut_short digit_changed; do
     make_case "$name"
-    mkdir -p "$work/$name/config"
-    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-        VELMORA2_DATA="$work/$name/app" XDG_CONFIG_HOME="$work/$name/config" \
-        timeout 60 "$exe" >"$work/$name/stdout.txt" 2>"$work/$name/stderr.txt"
-    status=$?
-    lines=$(wc -l <"$work/$name/stderr.txt")
-    line=$(head -n 1 "$work/$name/stderr.txt")
-    if [[ $status -eq 0 || $status -eq 124 || $lines -ne 1 || "$line" != *"could not be started"* ||
-          "$line" != *"Velmora2.ini"* ]]; then
-        echo "$name: status $status, $lines lines on standard error:"; cat "$work/$name/stderr.txt"
-        failed=1
-    fi
+    start "$name" "$name" "$exe"
+    expect_failure "$name" Velmora2.ini
+    # The same with arguments, the showcase's old option among them: the game ignores them.
+    start "$name-arguments" "$name" "$exe" --showcase stray
+    expect_failure "$name-arguments" Velmora2.ini
 done
 
-# An argument the program does not know.
-mkdir -p "$work/argument/config"
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELMORA2_DATA="$data" \
-    XDG_CONFIG_HOME="$work/argument/config" timeout 60 "$exe" --showcase-not >"$work/argument/stdout.txt" \
-    2>"$work/argument/stderr.txt"
-status=$?
-lines=$(wc -l <"$work/argument/stderr.txt")
-line=$(head -n 1 "$work/argument/stderr.txt")
-if [[ $status -ne 2 || $lines -ne 1 || "$line" != *"--showcase"* || "$line" == *"--showcase-not"* ]]; then
-    echo "argument: status $status, $lines lines on standard error:"; cat "$work/argument/stderr.txt"
-    failed=1
-fi
+# The showcase's program reads its own game description.
+start showcase missing "$showcase"
+expect_failure showcase Showcase.ini
 exit $failed

@@ -2,8 +2,9 @@
 # Install.sh CMAKE BUILD WORK CLOSER: installs the build BUILD with `CMAKE --install` into the prefix
 # WORK/prefix and checks the desktop application there: the menu entry passes desktop-file-validate
 # and starts a program of the prefix's bin/, every icon size is a square PNG with an alpha channel
-# and more than a few colours, and the installed program, without VELMORA2_DATA, finds its data
-# beside it and passes the smoke test (Smoke.sh, with CLOSER). The build's install_manifest.txt,
+# and more than a few colours, the engine's showcase is a program of bin/ that no menu entry names,
+# and the installed program, without VELMORA2_DATA, finds its data beside it and passes the smoke
+# test (Smoke.sh, with CLOSER). The build's install_manifest.txt,
 # which the install rewrites, is put back afterwards.
 set -euo pipefail
 
@@ -43,6 +44,12 @@ exec_line=$(key Exec)
 program=${exec_line%% *}
 [[ "$program" != */* && -f "$prefix/bin/$program" && -x "$prefix/bin/$program" ]] ||
     fail "the entry's Exec ($exec_line) names no program of $prefix/bin"
+# The engine's showcase: installed beside the game, for those who build on the engine, with no menu entry.
+[[ -f "$prefix/bin/velmora2-showcase" && -x "$prefix/bin/velmora2-showcase" ]] ||
+    fail "no program velmora2-showcase in $prefix/bin"
+if grep -rl 'velmora2-showcase' "$prefix/share/applications" >/dev/null 2>&1; then
+    fail "a menu entry names the showcase: $(grep -rl 'velmora2-showcase' "$prefix/share/applications")"
+fi
 icon=$(key Icon)
 [[ -n "$icon" ]] || fail "the entry names no Icon"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Smoke.sh EXE DATA WORK CLOSER: runs EXE on the application folder DATA (- for the one beside the
-# executable, as an installation has it) in a virtual X server with
+# Smoke.sh EXE DATA WORK CLOSER [ARGUMENT...]: runs EXE, with the arguments when given (the game
+# ignores them), on the application folder DATA (- for the one beside the executable, as an
+# installation has it) in a virtual X server with
 # a fresh preferences folder (WORK/config). It takes a screenshot every half second until the main
 # screen asks for the first player (WORK/first_run.png: the garden's blue sky and green lawn around
 # the dialog's cream panel), answers the name and the play-mode dialogs with Return (CLOSER
@@ -50,7 +51,8 @@ wait_for() {
 
 if [[ "${1:-}" == "--inside" ]]; then
     exe=$2 work=$3 closer=$4
-    "$exe" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+    shift 4
+    "$exe" "$@" >"$work/stdout.txt" 2>"$work/stderr.txt" &
     pid=$!
     step=first_run
     if wait_for shows_dialog "$work/first_run.png"; then
@@ -86,6 +88,7 @@ if [[ "${1:-}" == "--inside" ]]; then
 fi
 
 exe=$1 data=$2 work=$3 closer=$4
+shift 4
 rm -rf "$work"
 mkdir -p "$work/config"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 XDG_CONFIG_HOME="$work/config"
@@ -94,7 +97,7 @@ if [[ "$data" == - ]]; then
 else
     export VELMORA2_DATA="$data"
 fi
-xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$exe" "$work" "$closer"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$exe" "$work" "$closer" "$@"
 
 cat "$work/check.txt" 2>/dev/null || true
 case "$(cat "$work/step.txt")" in

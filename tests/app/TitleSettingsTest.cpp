@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/ModuleStartup.h"
-#include "app/ProgramEntry.h"
 #include "app/TitleConstants.h"
 #include "foundation/core/EngineConstants.h"
 #include "framework/Game.h"
@@ -85,37 +84,6 @@ TEST_F(TitleSettings, TheCreateRowsCaptionAtStartIsTheKeysExpansionBeforeAnyLang
     EXPECT_EQ(GameDeclarations().UP_CreateNewUserMLString, "%CreateNewUser%");
     EXPECT_EQ(GameDeclarations().UP_CreateNewUserName, "");
     FinishModules();
-}
-
-// The command line chooses between the game and the engine's showcase by exact words only; anything
-// else, a near miss or a second argument included, is refused and leaves the game file as it was.
-TEST_F(TitleSettings, TheCommandLineChoosesTheGameOrTheShowcaseByExactWordsOnly)
-{
-    struct TCase {
-        std::vector<const char*> argv;
-        TProgramEntry entry;
-        const char* file;
-    };
-    const TCase cases[] = {
-        {{"velmora2"}, TProgramEntry::Game, "data\\ini\\Velmora2.ini"},
-        {{"velmora2", "--showcase"}, TProgramEntry::Showcase, "data\\ini\\Showcase.ini"},
-        {{"velmora2", "--Showcase"}, TProgramEntry::Unknown, "data\\ini\\Velmora2.ini"},
-        {{"velmora2", "-showcase"}, TProgramEntry::Unknown, "data\\ini\\Velmora2.ini"},
-        {{"velmora2", "--showcase="}, TProgramEntry::Unknown, "data\\ini\\Velmora2.ini"},
-        {{"velmora2", "--showcase", "--showcase"}, TProgramEntry::Unknown, "data\\ini\\Velmora2.ini"},
-        {{"velmora2", "data\\ini\\Showcase.ini"}, TProgramEntry::Unknown, "data\\ini\\Velmora2.ini"},
-        {{"velmora2", ""}, TProgramEntry::Unknown, "data\\ini\\Velmora2.ini"},
-        {{"velmora2", nullptr}, TProgramEntry::Unknown, "data\\ini\\Velmora2.ini"},
-        {{}, TProgramEntry::Game, "data\\ini\\Velmora2.ini"},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.argv.size() > 1 && c.argv[1] ? c.argv[1] : "(none)");
-        ApplyTitleConstants();
-        const TProgramEntry entry = ReadProgramEntry(static_cast<int>(c.argv.size()), c.argv.data());
-        EXPECT_EQ(entry, c.entry);
-        ApplyProgramEntry(entry);
-        EXPECT_EQ(INI_FileName, c.file);
-    }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "foundation/files/Cipher.h"
 #include "foundation/core/Error.h"
@@ -497,6 +500,69 @@ TEST_F(XMLStorageTest, NoCipherKeyReachesTheLog)
     const std::string problem = XMLStorage::OutStorageProblem(Parse("<e _outstorage='file=none.dat\\cryptkey=" + key + "'/>"));
     EXPECT_FALSE(problem.empty());
     EXPECT_EQ(problem.find(key), std::string::npos) << problem;
+}
+
+// A key written into an out-storage text with another separator than "\\", or under a misspelt name,
+// reaches no line either: every line the game writes about such a text (reading a file that is
+// missing, does not parse or lies outside the folder, a save without document, a player's file
+// naming it) masks it, and still names the file where the text has one.
+TEST_F(XMLStorageTest, NoCipherKeyReachesALineWhateverTheTextsSeparators)
+{
+    const std::string key = "SECRET123";
+    const struct {
+        std::string text;
+        std::string file;  // "" for a text that names no file
+    } cases[] = {
+        {"file=os/m.xml;cryptkey=" + key, "os/m.xml;cryptkey="},
+        {"file=os/m.xml cryptkey=" + key, "os/m.xml cryptkey="},
+        {"file=os/m.xml,crypt_key=" + key, "os/m.xml,crypt_key="},
+        {"file=os/m.xml|CryptKey = " + key, "os/m.xml|CryptKey ="},
+        {"file=os/m.xml:key=" + key, "os/m.xml:key="},
+        {"file={os/m.xml;cryptkey=" + key + "}", "os/m.xml;cryptkey="},
+        {"cryptkey=" + key + ";file=os/m.xml", ""},
+        {"fle=os/m.xml;cryptkey=" + key, ""},
+        {"file;cryptkey=" + key, ""},
+    };
+    auto saved = Supports<IHierStorage>(XMLStorage::CreateEmptyHierStorageRoot("o"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> lines;
+        {
+            Diagnostics::TCapture capture;
+            if (!c.file.empty())
+                lines.push_back(XMLStorage::OutStorageProblem(Parse("<e _outstorage='" + c.text + "'/>")));
+            XMLStorage::SaveOutStorage(nullptr, c.text);
+            XMLStorage::CreatePlayerStorageFromUTF8("<r _outstorage='" + c.text + "'/>", "users.dat");
+            // The same text naming a file outside the folder, read and saved.
+            std::string outside = c.text;
+            if (const std::size_t at = outside.find("os/"); at != std::string::npos)
+                outside.insert(at, "../");
+            XMLStorage::CreateOutStorage(outside);
+            XMLStorage::SaveOutStorage(saved, outside);
+            std::istringstream text(capture.Text());
+            for (std::string line; std::getline(text, line);)
+                lines.push_back(line);
+        }
+        if (!c.file.empty()) {
+            // The file itself there, not parsing.
+            const std::string name = c.text.substr(c.text.find("os/"), c.text.find(key) - c.text.find("os/")) + key;
+            WriteAppFile(name, "<o><p></o>");
+            XMLStorage::ClearOutStorageCache();
+            Diagnostics::TCapture capture;
+            XMLStorage::CreateStorage()->LoadFromString("<e _outstorage='" + c.text + "'/>");
+            lines.push_back(capture.Text());
+            fs::remove(m_dir.File(name));
+            XMLStorage::ClearOutStorageCache();
+        }
+        // A line from each: three for a text without a file, six with one.
+        EXPECT_EQ(lines.size(), c.file.empty() ? 3u : 6u);
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find(key), std::string::npos) << line;
+            if (!c.file.empty()) {
+                EXPECT_NE(line.find(c.file), std::string::npos) << line;
+            }
+        }
+    }
 }
 
 TEST_F(XMLStorageTest, EncipheredOutStorageRoundTrip)

@@ -581,6 +581,13 @@ const std::string People = "data/ini/participants.ini";
 const std::string Bench = "data/screens/GS_MiniGameBench.xml";
 const std::string BenchLine = "minigames: data\\screens\\GS_MiniGameBench.xml: ";
 
+// The hall's mini-games factory, and the same with an out-storage text.
+const std::string GamesFactory = "<widgetfactory type=\"WidgetFactory\" name=\"games\">";
+std::string OutStorageGames(const std::string& text)
+{
+    return "<widgetfactory type=\"WidgetFactory\" name=\"games\" _outstorage=\"" + text + "\">";
+}
+
 std::vector<TFaultCase> FaultCases()
 {
     return {
@@ -592,6 +599,16 @@ std::vector<TFaultCase> FaultCases()
                                      "height=\"16\"><locations><location name=\"l1\" anchor_left=\"20\" anchor_top=\"20\"/>"
                                      "</locations></object_def></object_defs>"}},
          "files: data\\scenes\\mirror.xml: object_def \"Vase\" dropped: the name is taken"},
+        // An out-storage text that names no file: the file holding the element is left out, with one line
+        // naming the element and the text, its values masked.
+        {"out-storage text of a bare \"file\"", {{Hall, GamesFactory, OutStorageGames("\\file")}},
+         "files: data\\scenes\\hall.xml: widgetfactory \"games\": its \"_outstorage\" text \"***\" names no file"},
+        {"out-storage text of a key alone", {{Hall, GamesFactory, OutStorageGames("\\cryptkey=Games Key")}},
+         "files: data\\scenes\\hall.xml: widgetfactory \"games\": its \"_outstorage\" text \"cryptkey=***\" names no file"},
+        {"out-storage text with its file misspelt",
+         {{Hall, GamesFactory, OutStorageGames("\\fle=data/widgets/games.dat\\cryptkey=Games Key")}},
+         "files: data\\scenes\\hall.xml: widgetfactory \"games\": its \"_outstorage\" text \"fle=***\\cryptkey=***\" names no "
+         "file"},
         {"name holds a separator", {{Story, "name=\"mend\"", "name=\"me:nd\""}},
          "names: data\\ini\\scenarios\\default.ini: task \"me:nd\": "},
         {"name part of another", {{Story, "name=\"pairs\"", "name=\"shapes_two\""}, {Story, "%caption_pairs%", "%caption_shapes_two%"}},
@@ -1060,6 +1077,35 @@ TEST_F(DataCheckFixture, AnEncipheredOutStorageIsReadAndCheckedAndNoLineHoldsIts
             EXPECT_TRUE(LineStarts(run, 0, c.line));
         }
         EXPECT_EQ(run.Text.find(key), std::string::npos) << run.Text;
+    }
+}
+
+// A key written into an out-storage text with another separator than "\\", or under a misspelt name,
+// shows in no line of the run, the game's or the check's; where the text names a file, a line names it.
+TEST_F(DataCheckFixture, NoLineHoldsAKeyWrittenIntoAnOutStorageTextWithAnotherSeparator)
+{
+    const std::string key = "SECRET123";
+    const struct {
+        std::string text;
+        std::string file;  // "" for a text that names no file
+    } cases[] = {
+        {"\\file=data/widgets/play_amulet.xml;cryptkey=" + key, "data\\widgets\\play_amulet.xml;cryptkey=***"},
+        {"\\file=data/widgets/play_amulet.xml cryptkey=" + key, "data\\widgets\\play_amulet.xml cryptkey=***"},
+        {"\\file=data/widgets/play_amulet.xml,crypt_key=" + key, "data\\widgets\\play_amulet.xml,crypt_key=***"},
+        {"\\file=data/widgets/play_amulet.xml|CryptKey=" + key, "data\\widgets\\play_amulet.xml|CryptKey=***"},
+        {"\\file={data/widgets/play_amulet.xml;key=" + key + "}", "data\\widgets\\play_amulet.xml;key=***"},
+        {"\\cryptkey=" + key + ";file=data/widgets/play_amulet.xml", ""},
+        {"\\fle=data/widgets/play_amulet.xml;cryptkey=" + key, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TCheckRun run = Check({{"data/screens/GS_Game.xml", "\\file=data/widgets/play_amulet.xml", c.text}});
+        EXPECT_EQ(run.Exit, 1);
+        EXPECT_EQ(run.Text.find(key), std::string::npos) << run.Text;
+        if (!c.file.empty())
+            EXPECT_NE(run.Text.find(c.file), std::string::npos) << run.Text;
+        else
+            EXPECT_TRUE(LineStarts(run, 0, "files: data\\screens\\GS_Game.xml: widget: its \"_outstorage\" text \"")) << run.Text;
     }
 }
 

@@ -70,7 +70,8 @@ int RunDataCheck(const std::string& appFolder, std::ostream& out)
 
 std::string ViolationLine(const TViolation& violation)
 {
-    std::string line = violation.Rule + ": " + violation.File + ": ";
+    // A file named by an out-storage text may carry a key written with the wrong separator.
+    std::string line = violation.Rule + ": " + XMLStorage::OutStorageFileShown(violation.File) + ": ";
     if (!violation.Element.empty())
         line += violation.Element + ": ";
     return line + violation.What;

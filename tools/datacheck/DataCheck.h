@@ -81,14 +81,16 @@ namespace DataCheck {
 // folder, read as the game reads it (deciphered with the key when one is given), together with every
 // out-storage file its elements name, as deep as they go, so that no walk over its elements meets a
 // file that does not parse. Nothing when the file is missing, cannot be read or deciphered, does not
-// parse, lies outside the folder or names an out-storage file that does not parse: one "files" line
+// parse, lies outside the folder, names an out-storage file that does not parse or holds an element
+// whose out-storage text names no file: one "files" line
 // of the run says so (the file, the element naming it when given, the parser's message), once
 // however often the file is read. Outside a run (no TFileReads alive) the line is a warning.
 IHierStoragePtr ReadFile(const std::string& file, const std::string& element = "", const std::string& cipherKey = "");
 
 // The root of the file an element's "_outstorage" names, read through ReadFile as the game reads it:
 // the text split by the game's token reader, the file deciphered with its "cryptkey". Nothing when it
-// names no file.
+// names no file: ReadFile, reading the file that holds the element, left that file out with one
+// "files" line naming the element and its text, masked.
 IHierStoragePtr ReadOutStorage(const IHierStoragePtr& element);
 
 inline constexpr const char* LevelTemplatesFile = "data\\widgets\\level_templates.xml";

@@ -33,6 +33,21 @@ struct TBrokenOutStorage {
     std::string What;
 };
 
+// An element whose out-storage text names no file ("\file", "\cryptkey=...", "\fle=..."), in the file
+// that holds it, with what its line says.
+struct TNoOutStorageFile {
+    std::string File;
+    std::string Element;
+    std::string What;
+};
+
+// An element as a line names it: its tag, and its "name" when it has one.
+std::string ElementShown(const IXmlNodePtr& node)
+{
+    const std::string name = UTF8Encode(node->GetAttr(std::u16string_view(u"name"), std::u16string()));
+    return UTF8Encode(node->Get_NodeName()) + (name.empty() ? "" : " \"" + name + "\"");
+}
+
 // The parser's words for the exception in flight, without the file's name in front.
 std::string ParseFailure(const std::string& file)
 {
@@ -41,15 +56,19 @@ std::string ParseFailure(const std::string& file)
 }
 
 // Reads every out-storage file the element and those below it name, as deep as they go (each file
-// once), as the storage reads them when an element is reached; the first that does not parse is
-// thrown as a TBrokenOutStorage.
-void ReadOutStorages(const IXmlNodePtr& node, std::set<std::string>& seen)
+// once), as the storage reads them when an element is reached; `holder` is the file the element
+// is in. The first that does not parse is thrown as a TBrokenOutStorage, the first text that names
+// no file as a TNoOutStorageFile.
+void ReadOutStorages(const IXmlNodePtr& node, std::set<std::string>& seen, const std::string& holder)
 {
     if (!node || node->Get_NodeType() != NODE_ELEMENT)
         return;
     const std::string link = UTF8Encode(node->GetAttr(std::u16string_view(u"_outstorage"), std::u16string()));
     std::string file, key;
     XMLStorage::OutStorageNames(link, file, key);
+    if (!link.empty() && file.empty())
+        throw TNoOutStorageFile{holder, ElementShown(node),
+                                "its \"_outstorage\" text \"" + XMLStorage::OutStorageTextShown(link) + "\" names no file"};
     if (!file.empty() && seen.insert(LowerCase(ProgramName(file))).second) {
         IHierStoragePtr stored;
         try {
@@ -58,11 +77,11 @@ void ReadOutStorages(const IXmlNodePtr& node, std::set<std::string>& seen)
             throw TBrokenOutStorage{file, ParseFailure(file)};
         }
         if (const auto slave = std::dynamic_pointer_cast<IXMLStorageSlave>(stored))
-            ReadOutStorages(slave->GetXMLElement(), seen);
+            ReadOutStorages(slave->GetXMLElement(), seen, file);
     }
     const IXmlNodeListPtr children = node->Get_ChildNodes();
     for (int i = 0; children && i < children->Get_Count(); ++i)
-        ReadOutStorages(children->Get_Item(i), seen);
+        ReadOutStorages(children->Get_Item(i), seen, holder);
 }
 
 // The file's document, deciphered with the key when one is given; nothing, with what was wrong,
@@ -126,13 +145,17 @@ IHierStoragePtr TFileReads::Read(const std::string& file, const std::string& ele
         }
         const IXmlNodePtr top = document->Get_DocumentElement();
         std::set<std::string> seen{key};
-        ReadOutStorages(top, seen);
+        ReadOutStorages(top, seen, file);
         const auto storage = XMLStorage::CreateStorage();
         storage->Init(top, document);
         root = storage;
     } catch (const TBrokenOutStorage& broken) {
         // The file that names it is left out without a line of its own.
         Say(broken.File, "", broken.What);
+    } catch (const TNoOutStorageFile& none) {
+        // The file is left out, as one that names a broken out-storage is: its element would load
+        // without what its out-storage was to give.
+        Say(none.File, none.Element, none.What);
     } catch (...) {
         Say(file, element, ParseFailure(file));
     }
@@ -154,6 +177,7 @@ IHierStoragePtr ReadFile(const std::string& file, const std::string& element, co
 
 IHierStoragePtr ReadOutStorage(const IHierStoragePtr& element)
 {
+    // A text that names no file had its line when the file holding the element was read.
     std::string file, key;
     if (element)
         XMLStorage::OutStorageNames(VarToStr(element->GetAttr("_outstorage", TVariant(std::string()))), file, key);

@@ -28,7 +28,7 @@ namespace {
 
 using TViolations = std::vector<TViolation>;
 
-// The game and the engine's showcase, the program's two entries.
+// The game and the engine's showcase, the title's two programs.
 constexpr const char* GameFiles[] = {"data\\ini\\Velmora2.ini", "data\\ini\\Showcase.ini"};
 constexpr int kWindowWidth = 1024, kWindowHeight = 768;
 
@@ -183,7 +183,7 @@ const TScreenPair ScreenPairs[] = {
     {"GS_QueryNotUniqueName", "GS_Users", false},
     {"GS_NewUser", "GS_Users", false},
     {"GS_ClearHighScores", "GS_HighScores", false},
-    {"GS_Quit", "GS_Showcase", false},
+    {"GS_ShowcaseQuit", "GS_Showcase", false},
     {"GS_Loading", "GS_Showcase", false},
 };
 

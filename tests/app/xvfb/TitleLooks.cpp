@@ -293,7 +293,11 @@ void LookGallery(TXvfbRun& run)
         return;
     run.Frames(40);
     run.Screenshot("gallery_loading_screen");
-    MenusClickTo(run, "image_loaded", "GS_Showcase");
+    // The showcase's quit question, then back to its menu.
+    if (!MenusClickTo(run, "image_loaded", "GS_Showcase") || !MenusClickTo(run, "button_quit", "GS_ShowcaseQuit"))
+        return;
+    run.Screenshot("gallery_quit");
+    MenusClickTo(run, "button_cancel", "GS_Showcase");
 }
 
 void LookStoryCards(TXvfbRun& run)

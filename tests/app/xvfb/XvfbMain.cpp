@@ -45,10 +45,8 @@ int main(int argc, char** argv)
         Diagnostics::TCapture capture;
         TXvfbRun run(prefs.Path(), argv[2]);
         run.SetScript(script->Name);
-        if (script->Showcase) {
-            const char* const entry[] = {"velmora2", "--showcase"};
-            ApplyProgramEntry(ReadProgramEntry(2, entry));
-        }
+        if (script->Showcase)
+            ApplyProgramEntry(TProgramEntry::Showcase);
         if (!run.Start())
             return 1;
         const std::string main = script->Showcase ? "GS_Showcase" : "GS_Main";

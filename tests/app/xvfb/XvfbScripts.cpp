@@ -27,7 +27,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"bench_category", "the category test", &LookCategoryTest},
         {"bench_graph_path", "the path-finding graph", &LookGraphPath},
         {"new_player", "a player's name typed into the new player's box", &LookNewPlayer},
-        {"gallery", "the engine's showcase: the widget gallery's pages and the loading screen", &LookGallery, true},
+        {"gallery", "the engine's showcase: the widget gallery's pages, the loading screen and the quit question", &LookGallery, true},
         {"play_start", "a story task started on the play screen over the diary", &LookPlayStart},
         {"diary", "the diary over a new player's seeded story", &LookDiary},
         {"menus", "the main menu, the players, options, high scores, rules and pause menu screens", &LookMenus},

@@ -13,7 +13,7 @@ struct TXvfbScript {
     std::string Name;
     std::string About;
     void (*Run)(TXvfbRun& run);
-    // Started through the program's showcase entry ("--showcase") on its menu.
+    // Started as the showcase's program (velmora2-showcase) starts it, on its menu.
     bool Showcase = false;
 };
 
