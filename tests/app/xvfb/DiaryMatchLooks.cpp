@@ -70,15 +70,26 @@ void LookDiaryMatch(TXvfbRun& run)
         return;
     run.Screenshot("diary_match_won");
     // The match recorded, the second client's page: the finished page waits until she is matched.
-    const bool recorded = run.FramesUntil([&] { return story->GetMatchedClients() == ";anna"; }, 400);
-    run.Check(recorded, "the match is not recorded");
+    const auto held = [&] { return VarSupports<IUserGameData>(run.Game()->GetParam("user_game_data")); };
+    const bool recorded = run.FramesUntil([&] { return held() && held()->GetMatchedClients() == ";anna"; }, 400);
+    if (!run.Check(recorded, "the match is not recorded"))
+        return;
     run.Frames(30);
     run.Check(!run.Widget("GS_Diary", "page_participants/show_mached_twain"), "the finished page shows before Clara's match");
     run.Screenshot("diary_match_after");
+    const auto peopleTab = [&] {
+        run.Frames(60);
+        run.ClickWidget("tab_buttons/button_tasks");
+        run.Frames(10);
+        run.ClickWidget("tab_buttons/button_participant");
+        run.Frames(30);
+    };
+    peopleTab();
+    run.Screenshot("diary_match_after_people");
 
     // Both clients matched on the third stage: the finished page names each with her match.
-    MoveToTheThirdStage(story->GetCurrentCase(), false);
-    story->AddMatchedClients("clara");
+    MoveToTheThirdStage(held()->GetCurrentCase(), false);
+    held()->AddMatchedClients("clara");
     run.ClickWidget("button_back");
     if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200), "the main menu does not come back"))
         return;
@@ -86,8 +97,7 @@ void LookDiaryMatch(TXvfbRun& run)
     run.ClickWidget("button_start");
     if (!run.Check(run.FramesUntil(settled, 300), "the diary does not come back"))
         return;
-    run.ClickWidget("tab_buttons/button_participant");
-    run.Frames(30);
+    peopleTab();
     const IWidgetPtr finishedPage = run.Widget("GS_Diary", "page_participants/show_mached_twain");
     run.Check(finishedPage && finishedPage->GetVisible(), "the finished page does not show");
     run.Screenshot("diary_match_finished");
