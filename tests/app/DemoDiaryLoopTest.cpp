@@ -30,6 +30,7 @@
 #include "tests/app/StoredStory.h"
 #include "tests/app/DiaryLabels.h"
 #include "tests/app/GlyphInk.h"
+#include "tests/app/LabSupport.h"
 #include "widgets/text/TextWidget.h"
 
 namespace {
@@ -485,6 +486,8 @@ TEST_F(DemoDiaryLoop, TheGiftAndTheMeetingNameClaraAsTheirLevelsStartInTheRoomCh
             ASSERT_TRUE(Run->FramesUntil([&] { return (shown = reading(Run->Widget("GS_Game", "animation_group"))) != nullptr; }, 500))
                 << "no start line \"" << line << "\"";
             EXPECT_EQ(HiddenGlyph(*Run, shown), "");
+            WriteLabFramePng(*Run, std::filesystem::path(VELMORA_APP_FOLDER) / "../../pictures/play",
+                             task + "_start_line_" + language);
             EXPECT_FALSE(Play()->GetQuestShown()) << "a quest band over the start line";
             EXPECT_NE(line.find(ML_ExpandString("%diary_person_clara%")), std::string::npos) << line;
             EXPECT_NE(line.find(what), std::string::npos) << line << " does not tell of " << what;
