@@ -1,8 +1,9 @@
 // The diary's participant page on the demo: the tab offered for the case's people, the cards of the
 // first stage's client page with their category lines, play buttons and hint; the category test set
 // up on the client page and won by picking on the ideal match's card with the mouse, after which the
-// next client's page shows (the finished page waits for every match); a play button starts its level. The test set up at a stage's end is checked
-// once the diary does it; picks on the client's own card win nothing, and the win names the pair.
+// next client's page shows (the finished page waits for every match); a play button starts its
+// level. The test set up at a stage's end is checked once the diary does it; picks on the client's
+// own card win nothing, and the win names the pair. The page read from the frame at every stage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,7 +144,8 @@ protected:
         const std::string matchedWord = ML_ExpandString("%diary_finished_next%").find("vermittelt") != std::string::npos
                                             ? "vermittelt"
                                             : "matched";
-        const std::string nextWord = ML_ExpandString("%label_scene_lawn%").substr(0, ML_ExpandString("%label_scene_lawn%").find(':'));
+        const std::string heading = ML_ExpandString("%label_scene_lawn%");
+        const std::string nextWord = heading.substr(0, heading.find(':'));
         const IUGDStagePtr stage = data->GetCurrentCase()->GetCurrentStage();
         const IUGDTaskPtr current = stage->GetTasks()->GetItems(TVariant(Diary()->GetCurrentTaskName()));
         ASSERT_TRUE(current) << Diary()->GetCurrentTaskName();
@@ -170,12 +172,14 @@ protected:
                 }
             }
             if (text.rfind(nextWord + ":", 0) == 0)
-                EXPECT_NE(text.find(room), std::string::npos) << "the current task, " << current->GetName() << ", is played in " << room;
+                EXPECT_NE(text.find(room), std::string::npos)
+                    << "the current task, " << current->GetName() << ", is played in " << room;
         }
         EXPECT_EQ(finishedLine, isMatched("anna") && isMatched("clara"));
         const std::string page = Page()->GetCurrentPage();
         for (const char* client : {"anna", "clara"}) {
-            const IParticipantPtr participant = Diary()->GetParticipantsCollection()->GetItems(TVariant(std::string(client)));
+            const IParticipantPtr participant =
+                Diary()->GetParticipantsCollection()->GetItems(TVariant(std::string(client)));
             if (isMatched(client) || !participant || SlotPage(participant->GetSlot()) != page)
                 continue;
             bool line = false;
@@ -376,7 +380,8 @@ TEST_F(DemoDiaryParticipants, ThePeoplePageTellsWhoIsMatchedWithWhomAndWhatIsNex
         ASSERT_TRUE(SettledOn("GS_Main"));
         OpenDiary();
         ASSERT_FALSE(HasFatalFailure());
-        auto test = std::dynamic_pointer_cast<TMiniGameCategoryWidget>(Run->Widget("GS_Diary", "page_participants/page1"));
+        auto test =
+            std::dynamic_pointer_cast<TMiniGameCategoryWidget>(Run->Widget("GS_Diary", "page_participants/page1"));
         ASSERT_TRUE(test && test->GetActive());
         ASSERT_TRUE(Run->FramesUntil([&] { return !test->IsAnimate(); }));
         Run->Frames(30);
@@ -424,10 +429,11 @@ TEST_F(DemoDiaryParticipants, ThePeoplePageTellsWhoIsMatchedWithWhomAndWhatIsNex
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Visible("page_participants/show_mached_twain"));
         ExpectThePageTellsTheStory("the third stage, the letter's task played");
-        for (const char* line : {"title", "next"})
-            if (const IWidgetPtr text = Run->Widget("GS_Diary", std::string("page_participants/show_mached_twain/") + line);
-                text && !VarToStr(text->GetPropertyValue("text")).empty())
+        for (const char* line : {"title", "next"}) {
+            const IWidgetPtr text = Run->Widget("GS_Diary", std::string("page_participants/show_mached_twain/") + line);
+            if (text && !VarToStr(text->GetPropertyValue("text")).empty())
                 EXPECT_EQ(HiddenGlyph(*Run, text), "") << line;
+        }
     }
 }
 
