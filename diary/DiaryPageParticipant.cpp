@@ -196,6 +196,14 @@ void TDiaryPageParticipant::FillCategories(const TDiaryParticipant& entry, bool 
                              std::to_string(ParticipantMaxCategories));
 }
 
+bool TDiaryPageParticipant::EveryClientMatched(const std::string& matched) const
+{
+    for (const TDiaryParticipant& entry : m_entries)
+        if (IsClient(entry) && !HasWholeEntry(matched, entry.Name))
+            return false;
+    return true;
+}
+
 void TDiaryPageParticipant::UpdatePage(const IUGDStagePtr& stage, const IUserGameDataPtr& storyData)
 {
     const std::string matched = storyData ? storyData->GetMatchedClients() : std::string();
@@ -289,10 +297,19 @@ void TDiaryPageParticipant::PrepareMiniGame()
 void TDiaryPageParticipant::MatchClient(const std::string& clientName)
 {
     try {
-        if (const IGameScreenSelectTaskPtr diary = m_diary.lock())
+        const IGameScreenSelectTaskPtr diary = m_diary.lock();
+        if (diary)
             diary->AddMatchedClient(clientName);
-        if (!NeedMatchClient(m_matchedClients + ";" + clientName))
+        const std::string matched = m_matchedClients + ";" + clientName;
+        if (NeedMatchClient(matched))
+            return;
+        // The finished page tells every client matched: while a client of the case still waits (the
+        // story has moved on to her page), her page is brought up to date instead.
+        if (EveryClientMatched(matched))
             ShowFinishedPage();
+        else
+            UpdatePage(m_case && m_case->GetStages() ? m_case->GetCurrentStage() : nullptr,
+                       diary ? diary->GetUserGameData() : nullptr);
     } catch (...) {
         Diagnostics::Warning("diary page '" + GetFullName() + "': the match of client \"" + clientName +
                              "\" is dropped: " + Diagnostics::CurrentExceptionText());

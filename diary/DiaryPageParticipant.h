@@ -57,8 +57,8 @@ public:
 
     // The matched pair, or the choice of the next gift or place scene, as "show_mached_twain".
     void ShowFinishedPage();
-    // A won category test: the match recorded through the diary, then the next client's page or
-    // the finished page.
+    // A won category test: the match recorded through the diary, then the next client's page, or the
+    // finished page once every client of the case is matched.
     void MatchClient(const std::string& clientName);
 
     const std::vector<TDiaryParticipant>& Entries() const { return m_entries; }
@@ -72,6 +72,8 @@ private:
     // One line per category chosen, each name once and at most ParticipantMaxCategories, all open
     // when the participant's level is done; a list with repeats or more is said once per participant.
     void FillCategories(const TDiaryParticipant& entry, bool levelDone);
+    // Whether every client entry is a whole entry of the list.
+    bool EveryClientMatched(const std::string& matched) const;
     // Whether the slot's part before its first "/" is the current page's name.
     bool OnCurrentPage(const std::string& slot) const;
     // The child of that name replaced by the widget in the group.

@@ -114,7 +114,20 @@ bool LevelDone(const IUGDCasePtr& storyCase, const IUGDStagePtr& stage, const st
 {
     if (taskName.empty())
         return false;
-    // A name a later stage uses again: the current stage's level is the one that counts.
+    // The last task of that name among the stages up to the current one: a name a later stage uses
+    // again stays open until that stage plays it, and a stage without one reads the one played before.
+    const IUGDStageCollectionPtr stages = storyCase && stage ? storyCase->GetStages() : nullptr;
+    IUGDTaskPtr found;
+    for (std::int32_t i = 0; stages && i < stages->GetCount(); ++i) {
+        const IUGDStagePtr each = stages->GetItems(TVariant(i));
+        const IUGDTaskCollectionPtr tasks = each ? each->GetTasks() : nullptr;
+        for (std::int32_t t = 0; tasks && t < tasks->GetCount(); ++t)
+            if (IUGDTaskPtr task = tasks->GetItems(TVariant(t)); task && task->GetName() == taskName)
+                found = std::move(task);
+        if (each && each->GetName() == stage->GetName())
+            return found && found->GetCompleted();
+    }
+    // A stage that is not the case's: its own task of that name, else the case's last.
     const IUGDTaskCollectionPtr tasks = stage ? stage->GetTasks() : nullptr;
     for (std::int32_t t = 0; tasks && t < tasks->GetCount(); ++t)
         if (const IUGDTaskPtr task = tasks->GetItems(TVariant(t)); task && task->GetName() == taskName)

@@ -55,8 +55,9 @@ struct TCasePerson {
 // The case's participants in the order of its list, each name taken with every participant of that
 // name in `people`. The diary's page keeps those it can draw (a card at an existing slot).
 std::vector<TCasePerson> CasePeople(const IParticipantCollectionPtr& people, const IUGDCasePtr& storyCase);
-// Whether a participant's level is done while `stage` is current: the stage's own task of that name
-// when it has one, else the last task of that name in the case.
+// Whether a participant's level is done while `stage` is current: the last task of that name among
+// the case's stages up to `stage`; for a stage the case does not hold, the stage's own task of that
+// name, else the case's last.
 bool LevelDone(const IUGDCasePtr& storyCase, const IUGDStagePtr& stage, const std::string& taskName);
 // The people of client page `page` as its category test sees them, in the given order: the one rule
 // of the diary's participant page and of the map's hand-over to it.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -29,6 +30,8 @@
 #include "tests/app/StoredStory.h"
 #include "tests/app/DiaryLabels.h"
 #include "tests/app/GlyphInk.h"
+#include "tests/app/LabSupport.h"
+#include "widgets/text/TextWidget.h"
 
 namespace {
 
@@ -293,8 +296,9 @@ protected:
     }
 
     // The held story moved on to the first case's second stage (the first played, Anna matched),
-    // the place scenes its levels open made open, then read again through the menu's Back and Play.
-    void OnTheSecondStage()
+    // the place scenes its levels open made open (and the gift scenes, when asked), then read again
+    // through the menu's Back and Play.
+    void OnTheSecondStage(bool gifts = false)
     {
         Run->ClickWidget("button_start");
         ASSERT_TRUE(SettledOn("GS_Diary"));
@@ -305,6 +309,8 @@ protected:
             const IUGDTaskPtr task = stage->GetTasks()->GetItems(TVariant(std::int32_t{i}));
             task->SetCompleted(true);
             data->AddOpenPlaceList(VarToStr(task->GetParam("enable_place_scene", TVariant(std::string()))));
+            if (gifts)
+                data->AddOpenGiftList(VarToStr(task->GetParam("enable_gift_scene", TVariant(std::string()))));
         }
         stage->SetCompleted(true);
         first->SetParam("currentstage", TVariant("stage_two"));
@@ -436,6 +442,57 @@ TEST_F(DemoDiaryLoop, TheThirdStagesTaskLabelsStandOnThePaperInEveryLanguage)
             }
         }
     }
+}
+
+// Clara's gift and her meeting say whose they are and what they are as their levels start, in each
+// language: picked in the diary and played in the room chosen (which gives the task that room's
+// quest, shared with another task), the level runs under its start line, with no quest band, and
+// the line names Clara and the gift or the meeting of the task's caption, every glyph drawn.
+TEST_F(DemoDiaryLoop, TheGiftAndTheMeetingNameClaraAsTheirLevelsStartInTheRoomChosen)
+{
+    for (const char* language : {"en", "de"})
+        for (const std::string task : {"gift_basket", "short_dash"}) {
+            SCOPED_TRACE(std::string(language) + " " + task);
+            StartOnMain(language);
+            MakeCurrentPlayer("Gifter_" + std::string(language) + "_" + task);
+            ASSERT_FALSE(HasFatalFailure());
+            Diagnostics::TCapture capture;
+            OnTheSecondStage(true);
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(SettledOn("GS_Diary"));
+            Run->ClickWidget(DiaryLabelPath(*Run, task));
+            ASSERT_TRUE(SettledOn("GS_Diary"));
+            ASSERT_EQ(Diary()->GetCurrentTaskName(), task);
+            Run->ClickWidget("page_tasks/SelectSceneGroup/select_scene_0/select_scene_button");
+            ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() == "GS_Game" && Play() && Play()->GetLevelStarted(); }, 1500));
+            const std::string scene = VarToStr(Play()->GetUGDTask()->GetParam("scenename"));
+            EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("task_quest")), "hint_" + scene + "_task");
+            // The caption's last word: the gift or the meeting.
+            std::string what = ML_ExpandString("%caption_" + task + "%");
+            what = what.substr(what.rfind(' ') + 1);
+            const std::string line = ML_ExpandString("%ingame_tutorial_first_case_" + task + "%");
+            IWidgetPtr shown;
+            const std::function<IWidgetPtr(const IWidgetPtr&)> reading = [&](const IWidgetPtr& widget) -> IWidgetPtr {
+                if (!widget || widget->GetDead() || !widget->GetVisible())
+                    return nullptr;
+                if (Supports<ITextWidget>(widget) && UTF8Encode(widget->GetPropertyValue("text").AsWideString()) == line)
+                    return widget;
+                const IWidgetCollectionPtr children = widget->GetWidgets();
+                for (int i = 0; children && i < children->GetCount(); ++i)
+                    if (IWidgetPtr found = reading(children->GetItemsI(i)))
+                        return found;
+                return nullptr;
+            };
+            ASSERT_TRUE(Run->FramesUntil([&] { return (shown = reading(Run->Widget("GS_Game", "animation_group"))) != nullptr; }, 500))
+                << "no start line \"" << line << "\"";
+            EXPECT_EQ(HiddenGlyph(*Run, shown), "");
+            WriteLabFramePng(*Run, std::filesystem::path(VELMORA_APP_FOLDER) / "../../pictures/play",
+                             task + "_start_line_" + language);
+            EXPECT_FALSE(Play()->GetQuestShown()) << "a quest band over the start line";
+            EXPECT_NE(line.find(ML_ExpandString("%diary_person_clara%")), std::string::npos) << line;
+            EXPECT_NE(line.find(what), std::string::npos) << line << " does not tell of " << what;
+            EXPECT_EQ(capture.Text(), "");
+        }
 }
 
 // The People page once both clients are matched, in each language: its line names them and its

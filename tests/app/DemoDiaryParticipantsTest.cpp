@@ -1,23 +1,32 @@
 // The diary's participant page on the demo: the tab offered for the case's people, the cards of the
 // first stage's client page with their category lines, play buttons and hint; the category test set
 // up on the client page and won by picking on the ideal match's card with the mouse, after which the
-// finished page shows; a play button starts its level. The test set up at a stage's end is checked
-// once the diary does it; picks on the client's own card win nothing, and the win names the pair.
+// next client's page shows (the finished page waits for every match); a play button starts its
+// level. The test set up at a stage's end is checked once the diary does it; picks on the client's
+// own card win nothing, and the win names the pair. The page read from the frame at every stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diary/DiaryPageParticipant.h"
+#include "diary/StoryRead.h"
 #include "diary/Velmora2GameScreenDiary.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/text/MultiLanguages.h"
+#include "foundation/text/Utf8.h"
 #include "minigames/MiniGameCategoryWidget.h"
 #include "model/SceneInterfaces.h"
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoRunTest.h"
+#include "tests/app/DiaryLabels.h"
 #include "tests/app/FrameInk.h"
 #include "tests/app/GlyphInk.h"
 #include "tests/app/SceneDrawn.h"
+#include "widgets/text/TextWidget.h"
 
 namespace {
 
@@ -92,6 +101,110 @@ protected:
         return FrameInk(*Run, "GS_Diary", "page_participants");
     }
     std::unique_ptr<TTempDir> m_ownPrefs;
+    // The texts the frame shows on the People page: every shown text widget of the page's shown tree
+    // whose hiding changes the frame inside its box, by path.
+    std::vector<std::pair<std::string, std::string>> DrawnPageTexts()
+    {
+        std::vector<std::pair<std::string, std::string>> drawn;
+        const std::function<void(const IWidgetPtr&, const std::string&)> walk = [&](const IWidgetPtr& widget,
+                                                                                   const std::string& path) {
+            if (!widget || widget->GetDead() || !widget->GetVisible())
+                return;
+            if (Supports<ITextWidget>(widget)) {
+                const std::string text = UTF8Encode(widget->GetPropertyValue("text").AsWideString());
+                const TPoint centre = WidgetScreenCentre(widget);
+                const TRect box{centre.X - widget->GetWidth() / 2, centre.Y - widget->GetHeight() / 2,
+                                centre.X + (widget->GetWidth() + 1) / 2, centre.Y + (widget->GetHeight() + 1) / 2};
+                if (!text.empty() && DrawsInBox(*Run, widget, box))
+                    drawn.emplace_back(path, text);
+            }
+            const IWidgetCollectionPtr children = widget->GetWidgets();
+            for (int i = 0; children && i < children->GetCount(); ++i)
+                if (const IWidgetPtr child = children->GetItemsI(i))
+                    walk(child, path + "/" + child->GetName());
+        };
+        walk(Run->Widget("GS_Diary", "page_participants"), "page_participants");
+        return drawn;
+    }
+    // What the People page draws holds for the story as it stands: a line that calls a client
+    // matched names no client still to match, each matched client with her own match; the finished
+    // line shows exactly when every client is matched; a line of what is next names the room of the
+    // diary's current task; the page of a client still to match shows her line to play her levels or
+    // her test's; no template name shows.
+    void ExpectThePageTellsTheStory(const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        const IUserGameDataPtr data = Diary()->GetUserGameData();
+        const std::vector<std::string> matched = StoryPieces(data->GetMatchedClients());
+        const auto isMatched = [&](const std::string& client) {
+            return std::find(matched.begin(), matched.end(), client) != matched.end();
+        };
+        const auto person = [](const std::string& name) { return ML_ExpandString("%diary_person_" + name + "%"); };
+        const std::vector<std::pair<std::string, std::string>> pairs{{"anna", "edgar"}, {"clara", "dmitri"}};
+        const std::string matchedWord = ML_ExpandString("%diary_finished_next%").find("vermittelt") != std::string::npos
+                                            ? "vermittelt"
+                                            : "matched";
+        const std::string heading = ML_ExpandString("%label_scene_lawn%");
+        const std::string nextWord = heading.substr(0, heading.find(':'));
+        const IUGDStagePtr stage = data->GetCurrentCase()->GetCurrentStage();
+        const IUGDTaskPtr current = stage->GetTasks()->GetItems(TVariant(Diary()->GetCurrentTaskName()));
+        ASSERT_TRUE(current) << Diary()->GetCurrentTaskName();
+        std::string room = ML_ExpandString("%scene_" + VarToStr(current->GetParam("scenename")) + "%");
+        room = room.substr(room.rfind(' ') + 1);
+        const std::vector<std::pair<std::string, std::string>> drawn = DrawnPageTexts();
+        ASSERT_FALSE(drawn.empty());
+        bool finishedLine = false;
+        for (const auto& [path, text] : drawn) {
+            SCOPED_TRACE(path + ": \"" + text + "\"");
+            EXPECT_EQ(text.find('%'), std::string::npos) << "a template's name";
+            finishedLine = finishedLine || text == ML_ExpandString("%diary_finished_next%");
+            if (text.find(matchedWord) != std::string::npos) {
+                std::size_t after = 0;
+                for (const auto& [client, match] : pairs) {
+                    const std::size_t at = text.find(person(client));
+                    if (at == std::string::npos)
+                        continue;
+                    EXPECT_TRUE(isMatched(client)) << client << " is named matched";
+                    const std::size_t with = text.find(person(match), at);
+                    EXPECT_NE(with, std::string::npos) << client << " is named without her match";
+                    EXPECT_GE(at, after) << "the clients' matches stand in turn";
+                    after = with == std::string::npos ? at : with;
+                }
+            }
+            if (text.rfind(nextWord + ":", 0) == 0)
+                EXPECT_NE(text.find(room), std::string::npos)
+                    << "the current task, " << current->GetName() << ", is played in " << room;
+        }
+        EXPECT_EQ(finishedLine, isMatched("anna") && isMatched("clara"));
+        const std::string page = Page()->GetCurrentPage();
+        for (const char* client : {"anna", "clara"}) {
+            const IParticipantPtr participant =
+                Diary()->GetParticipantsCollection()->GetItems(TVariant(std::string(client)));
+            if (isMatched(client) || !participant || SlotPage(participant->GetSlot()) != page)
+                continue;
+            bool line = false;
+            for (const auto& [path, text] : drawn)
+                line = line || path == "page_participants/choose_hint_" + std::string(client) ||
+                       path == "page_participants/minigame_hint_" + std::string(client);
+            EXPECT_TRUE(line) << client << "'s page shows no line of what to do";
+        }
+    }
+    // The first case moved on to its third stage, both clients matched, the tasks named played; the
+    // diary shown again from the main menu on its People tab.
+    void OnTheThirdStage(const std::vector<std::string>& played)
+    {
+        const IUserGameDataPtr data = Diary()->GetUserGameData();
+        const IUGDStagePtr third = MoveToTheThirdStage(data->GetCurrentCase(), false);
+        for (const std::string& name : played)
+            third->GetTasks()->GetItems(TVariant(name))->SetCompleted(true);
+        data->AddMatchedClients("anna");
+        data->AddMatchedClients("clara");
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        OpenDiary();
+        ASSERT_FALSE(HasFatalFailure());
+        PeoplePageInk();
+    }
     // Every task of the current stage marked completed in the story data held.
     void CompleteCurrentStage()
     {
@@ -146,7 +259,7 @@ TEST_F(DemoDiaryParticipants, TheTabShowsTheFirstClientsPageWithCardsCategoriesP
     }));
 }
 
-TEST_F(DemoDiaryParticipants, TheFirstClientsTestIsWonByPickingOnTheIdealMatchsCardAndTheFinishedPageShows)
+TEST_F(DemoDiaryParticipants, TheFirstClientsTestIsWonByPickingOnTheIdealMatchsCardAndTheNextClientsPageShows)
 {
     OpenDiary();
     ASSERT_FALSE(HasFatalFailure());
@@ -179,16 +292,20 @@ TEST_F(DemoDiaryParticipants, TheFirstClientsTestIsWonByPickingOnTheIdealMatchsC
     for (const char* category : {"music", "garden", "kitchen", "sport", "books"})
         Run->ClickWidget(std::string("page_participants/page1/edgar/category/") + category);
     EXPECT_EQ(game->Rules().IdealMatch(), "edgar");
-    ASSERT_TRUE(Run->FramesUntil([&] { return Visible("page_participants/show_mached_twain"); }))
-        << "the finished page after the win's animation";
+    ASSERT_TRUE(Run->FramesUntil([&] { return Diary()->GetUserGameData()->GetMatchedClients() == ";anna"; }))
+        << "the match recorded after the win's animation";
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
-    EXPECT_EQ(Diary()->GetUserGameData()->GetMatchedClients(), ";anna");
-    // The match recorded, the diary settles the stage and moves on.
+    // The match recorded, the diary settles the stage and moves on to the next client's page: the
+    // finished page waits until she is matched too.
     EXPECT_EQ(Diary()->GetUserGameData()->GetCurrentCase()->GetCurrentStage()->GetName(), "stage_two");
+    Run->Frames(20);
+    EXPECT_FALSE(Run->Widget("GS_Diary", "page_participants/show_mached_twain"));
+    EXPECT_TRUE(Visible("page_participants/page2"));
+    EXPECT_TRUE(Visible("page_participants/choose_hint_clara"));
 }
 
-// The second stage's People page is never a bare page: right after the first client's match it says
-// where to go on, and on every later show it shows Clara's cards and hint.
+// The second stage's People page is never a bare page: right after the first client's match, and on
+// every later show, it shows Clara's cards and hint.
 TEST_F(DemoDiaryParticipants, TheSecondStagesPeoplePageShowsItsCardsInEveryLanguage)
 {
     for (const char* language : {"en", "de"}) {
@@ -198,12 +315,12 @@ TEST_F(DemoDiaryParticipants, TheSecondStagesPeoplePageShowsItsCardsInEveryLangu
         ASSERT_NO_FATAL_FAILURE(WinTheFirstStage());
         Diagnostics::TCapture capture;
         ASSERT_TRUE(Visible("tab_buttons/button_participant"));
-        // Right after the match the finished page stands over the cards: it says where to go on.
-        EXPECT_GT(PeoplePageInk(), 1000) << "the page right after the match";
+        // Right after the match her page stands where Anna's was: her cards and the line to play them.
+        EXPECT_GT(PeoplePageInk(), 2000) << "the page right after the match";
         EXPECT_EQ(Diary()->GetCurrentTab(), dp_participant);
-        ASSERT_TRUE(Visible("page_participants/show_mached_twain"));
-        EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/show_mached_twain/title"), 40);
-        EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/show_mached_twain/next"), 200);
+        EXPECT_FALSE(Run->Widget("GS_Diary", "page_participants/show_mached_twain"));
+        EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/page2/clara"), 400);
+        EXPECT_GT(FrameInk(*Run, "GS_Diary", "page_participants/choose_hint_clara"), 40);
 
         Run->ClickWidget("button_back");
         ASSERT_TRUE(SettledOn("GS_Main"));
@@ -239,6 +356,84 @@ TEST_F(DemoDiaryParticipants, TheSecondStagesPeoplePageShowsItsCardsInEveryLangu
                   std::string(language) == "de" ? "Kundin: Clara, 34" : "Client: Clara, 34");
         EXPECT_GT(FrameInk(*Run, caption), 40);
         EXPECT_EQ(capture.Text(), "");
+    }
+}
+
+// The People page read from the frame at every stage of the first case, in each language, against
+// the story as it stands: before and during Anna's test, right after her match and on the next show
+// (Clara still to match), during Clara's test, right after her match (the third stage's card covers
+// the diary) and on the third stage with the letter's task open and played.
+TEST_F(DemoDiaryParticipants, ThePeoplePageTellsWhoIsMatchedWithWhomAndWhatIsNextAtEveryStage)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        StartOnMain(language);
+        ASSERT_FALSE(HasFatalFailure());
+        Diagnostics::TCapture capture;
+        OpenDiary();
+        ASSERT_FALSE(HasFatalFailure());
+        PeoplePageInk();
+        ExpectThePageTellsTheStory("the first stage");
+
+        CompleteCurrentStage();
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        OpenDiary();
+        ASSERT_FALSE(HasFatalFailure());
+        auto test =
+            std::dynamic_pointer_cast<TMiniGameCategoryWidget>(Run->Widget("GS_Diary", "page_participants/page1"));
+        ASSERT_TRUE(test && test->GetActive());
+        ASSERT_TRUE(Run->FramesUntil([&] { return !test->IsAnimate(); }));
+        Run->Frames(30);
+        ExpectThePageTellsTheStory("Anna's test");
+
+        for (const std::string& interest : test->Rules().Control())
+            Run->Click(SceneShownPoint(Run->Engine(), test->GetWidget("edgar/category/" + interest)));
+        ASSERT_TRUE(Run->FramesUntil([&] { return Diary()->GetUserGameData()->GetMatchedClients() == ";anna"; }));
+        Run->Frames(30);
+        PeoplePageInk();
+        ExpectThePageTellsTheStory("right after Anna's match");
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        OpenDiary();
+        ASSERT_FALSE(HasFatalFailure());
+        PeoplePageInk();
+        ExpectThePageTellsTheStory("the second stage");
+
+        CompleteCurrentStage();
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        OpenDiary();
+        ASSERT_FALSE(HasFatalFailure());
+        test = std::dynamic_pointer_cast<TMiniGameCategoryWidget>(Run->Widget("GS_Diary", "page_participants/page2"));
+        ASSERT_TRUE(test && test->GetActive());
+        ASSERT_TRUE(Run->FramesUntil([&] { return !test->IsAnimate(); }));
+        Run->Frames(30);
+        ExpectThePageTellsTheStory("Clara's test");
+        for (const std::string& interest : test->Rules().Control())
+            Run->Click(SceneShownPoint(Run->Engine(), test->GetWidget("dmitri/category/" + interest)));
+        ASSERT_TRUE(Run->FramesUntil([&] { return Diary()->GetUserGameData()->GetMatchedClients() == ";anna;clara"; }));
+        // The third stage's card stands over the diary.
+        EXPECT_TRUE(SettledOn("GS_StageStart")) << Run->Top();
+        EXPECT_EQ(capture.Text(), "");
+
+        StartOnMain(language);
+        ASSERT_FALSE(HasFatalFailure());
+        OpenDiary();
+        ASSERT_FALSE(HasFatalFailure());
+        OnTheThirdStage({});
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Visible("page_participants/show_mached_twain"));
+        ExpectThePageTellsTheStory("the third stage, the letter's task open");
+        OnTheThirdStage({"letters_start"});
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Visible("page_participants/show_mached_twain"));
+        ExpectThePageTellsTheStory("the third stage, the letter's task played");
+        for (const char* line : {"title", "next"}) {
+            const IWidgetPtr text = Run->Widget("GS_Diary", std::string("page_participants/show_mached_twain/") + line);
+            if (text && !VarToStr(text->GetPropertyValue("text")).empty())
+                EXPECT_EQ(HiddenGlyph(*Run, text), "") << line;
+        }
     }
 }
 
@@ -323,8 +518,7 @@ TEST_F(DemoDiaryParticipants, PicksOnTheClientsOwnCardNeverWinAndTheWinNamesTheC
         EXPECT_EQ(VarToStr(line->GetPropertyValue("text")),
                   german ? "Der ideale Partner für Anna ist Edgar!" : "The ideal match for Anna is Edgar!");
         EXPECT_EQ(HiddenGlyph(*Run, line), "");
-        ASSERT_TRUE(Run->FramesUntil([&] { return Visible("page_participants/show_mached_twain"); }));
-        EXPECT_EQ(Diary()->GetUserGameData()->GetMatchedClients(), ";anna");
+        ASSERT_TRUE(Run->FramesUntil([&] { return Diary()->GetUserGameData()->GetMatchedClients() == ";anna"; }));
         EXPECT_EQ(capture.Text(), "");
     }
 }

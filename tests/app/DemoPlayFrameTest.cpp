@@ -1,6 +1,6 @@
 // The play screen's frame on the running demo: a level started as the story starts a task shows its
-// quest text (the clock standing still meanwhile), its clock and its score; the short timed task's
-// clock runs down until the loss is asked for, once; a lost focus pauses; the judged clicks' streaks
+// clock and its score; the short timed task runs at once under its start line and its clock runs
+// down until the loss is asked for, once; a lost focus pauses; the judged clicks' streaks
 // and penalty pay out (called as the click judging calls them); a task's diary button shines once; the
 // parlour cues nothing, its panel's silhouettes read and the workshop's outline stands whole in the panel.
 #include <gtest/gtest.h>
@@ -95,17 +95,16 @@ protected:
     }
 };
 
-TEST_F(DemoPlayFrame, TheShortTimedTaskShowsItsQuestThenRunsOutAndAsksForTheLossOnce)
+TEST_F(DemoPlayFrame, TheShortTimedTaskRunsUnderItsStartLineThenRunsOutAndAsksForTheLossOnce)
 {
     PlayTimed("short_dash");
     if (HasFatalFailure())
         return;
     const auto play = Play();
-    // The quest names no number the panel could belie; the panel draws as many things as the counter
-    // says.
-    const std::string quest = "Clara's first meeting is soon: find the things the panel shows.";
-    ASSERT_TRUE(play->GetQuestShown());
-    EXPECT_EQ(Text("animation_group/task_quest/quest_text"), quest);
+    // No quest band holds it: its start line says whose meeting it is, and names no number the panel
+    // could belie; the panel draws as many things as the counter says.
+    EXPECT_FALSE(play->GetQuestShown());
+    EXPECT_FALSE(Run->Widget("GS_Game", "animation_group/task_quest"));
     const auto panel = std::dynamic_pointer_cast<TAbstractPanelManager>(play->GetPanelGroup()->GetManager());
     ASSERT_TRUE(panel);
     int drawn = 0;
@@ -117,14 +116,12 @@ TEST_F(DemoPlayFrame, TheShortTimedTaskShowsItsQuestThenRunsOutAndAsksForTheLoss
     UntilRunning();
     if (HasFatalFailure())
         return;
+    ASSERT_TRUE(Run->FramesUntil([&] { return Text("animation_group/ingame_start/text") != "<none>"; }, 50));
+    EXPECT_EQ(Text("animation_group/ingame_start/text"), "Clara's first meeting will be here: find the things the panel shows.");
     const std::int32_t given = static_cast<std::int32_t>(play->GetUGDTask()->GetParam("given_time", TVariant(0)).AsInteger());
-    EXPECT_EQ(play->GetLevelTime(), given) << "the clock stands still under the quest text";
-    EXPECT_FALSE(Run->Widget("GS_Game", "objects_group")->GetMouseStop());
-
-    // A click ends the quest text; the clock runs from the next frames.
-    Run->QueueClickWidget("animation_group/task_quest");
-    ASSERT_TRUE(Run->FramesUntil([&] { return !play->GetQuestShown(); }, 50));
     EXPECT_TRUE(Run->Widget("GS_Game", "objects_group")->GetMouseStop());
+
+    // The clock runs at once.
     ASSERT_TRUE(Run->FramesUntil([&] { return play->GetLevelTime() < given - 1000; }, 100));
     const std::int32_t seconds = play->GetLevelTime() / 1000;
     EXPECT_EQ(Text("ui_group/ui_level_timer/timer"), EngineRoutines::FormatTime(seconds, false, ""));
@@ -148,8 +145,7 @@ TEST_F(DemoPlayFrame, TimeIsUpIsDrawnBrightOverTheDimmedLevel)
     if (HasFatalFailure())
         return;
     const auto play = Play();
-    Run->QueueClickWidget("animation_group/task_quest");
-    ASSERT_TRUE(Run->FramesUntil([&] { return !play->GetQuestShown(); }, 50));
+    ASSERT_FALSE(play->GetQuestShown()) << "the task runs under its start line";
     // Points of the room and the panel, away from the line.
     const std::vector<TPoint> room{{40, 40}, {980, 60}, {60, 560}, {960, 600}, {512, 740}};
     const auto light = [&] {

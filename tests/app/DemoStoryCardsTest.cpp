@@ -140,9 +140,10 @@ TEST_P(DemoStoryCardWords, TheCardAfterTheLettersLevelNamesItsWriterAndTheCurse)
 }
 
 // The cards from the key's note to the ends of the cases without people keep to what the story does:
-// the note points to the cellar, the task of that name, whose card says what was there and that the
-// gardener's curse is still open as the first case closes; the stylist's and the games rooms' cases
-// each close with a card that names them. Read from the drawn cards, every glyph shown.
+// the note points to the cellar, the task of that name, whose card says what was there, names each
+// client of the closing case with her own match, says that the gardener's curse is still open and
+// introduces the stylist, whose case may come next; the stylist's and the games rooms' cases each
+// close with a card that names them. Read from the drawn cards, every glyph shown.
 TEST_P(DemoStoryCardWords, TheCellarsNoteAndCardAgreeAndEachCaseWithoutPeopleClosesWithACard)
 {
     const std::string language = GetParam();
@@ -160,7 +161,7 @@ TEST_P(DemoStoryCardWords, TheCellarsNoteAndCardAgreeAndEachCaseWithoutPeopleClo
     EXPECT_NE(lower(ML_ExpandString("%caption_lost_room%")).find(cellar), std::string::npos) << language;
     const std::vector<std::pair<std::string, std::vector<std::string>>> cards = {
         {"GS_Comics_letters", {cellar}},
-        {"GS_StageEnd", {cellar, de ? "fluch" : "curse", de ? "erste fall" : "first case"}},
+        {"GS_StageEnd", {cellar, de ? "fluch" : "curse", de ? "erste fall" : "first case", de ? "stylistin" : "stylist"}},
         {"GS_StylistEnd", {de ? "stylistin" : "stylist"}},
         {"GS_GamesEnd", {de ? "spielzimmer" : "games rooms"}}};
     for (const auto& [card, words] : cards) {
@@ -175,6 +176,18 @@ TEST_P(DemoStoryCardWords, TheCellarsNoteAndCardAgreeAndEachCaseWithoutPeopleClo
         }
         for (const std::string& word : words)
             EXPECT_NE(drawn.find(word), std::string::npos) << card << ": \"" << drawn << "\" does not tell of " << word;
+        // Each client stands with her own match: Anna, Edgar, then Clara, Dmitri, no other name between.
+        if (card == "GS_StageEnd") {
+            std::size_t at = 0;
+            std::vector<std::size_t> places;
+            for (const char* name : {"anna", "edgar", "clara", "dmitri"}) {
+                at = drawn.find(name, at);
+                places.push_back(at);
+                ASSERT_NE(at, std::string::npos) << card << ": \"" << drawn << "\" does not name " << name << " in turn";
+            }
+            EXPECT_EQ(drawn.find("clara"), places[2]) << "Clara stands after Anna's match";
+            EXPECT_EQ(drawn.find("edgar"), places[1]);
+        }
         Run->ClickWidget("button_close");
         ASSERT_TRUE(SettledPastFade("GS_Main")) << card;
     }

@@ -320,10 +320,16 @@ void StoryPlayDiary(TRun& run, TStoryPlay& story)
         if (!picks.empty()) {
             for (const std::string& pick : picks)
                 StoryPlayClick(run, test->GetWidget(pick));
+            const std::string client = test->Rules().Client();
             story.Games.push_back("won_category_" + page->GetCurrentPage());
             StoryPlayTell(story, story.Games.back());
-            run.FramesUntil([&] { return StoryPlayVisible(run.Widget("GS_Diary", "page_participants/show_mached_twain")); },
-                            300);
+            // The match recorded once the win's line has stood.
+            run.FramesUntil(
+                [&] {
+                    const IUserGameDataPtr data = diary->GetUserGameData();
+                    return data && (";" + data->GetMatchedClients() + ";").find(";" + client + ";") != std::string::npos;
+                },
+                300);
             run.Frames(20);
             return;
         }

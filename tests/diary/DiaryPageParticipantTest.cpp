@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -64,6 +65,8 @@ public:
             throw std::runtime_error("the story is locked");
         Matched.push_back(client);
         Data->AddMatchedClients(client);
+        if (MovesOn)
+            MovesOn();
     }
     IParticipantCollectionPtr GetParticipantsCollection() override { return Participants; }
     IUserGameDataPtr GetUserGameData() override { return Data; }
@@ -72,6 +75,8 @@ public:
     IUserGameDataPtr Data;
     std::vector<std::string> Matched;
     bool FailMatch = false;
+    // What the diary's settling does after the match (the next stage started).
+    std::function<void()> MovesOn;
 };
 
 // The page with its play buttons, hints and three client pages of slot markers ("page1" holds a
@@ -168,13 +173,17 @@ protected:
     // One case "c" with the participants and their tasks; stage "s1" holds the tasks named (all
     // open), stage "s2" (current unless told) those of `laterTasks`.
     void Story(const std::string& people, const std::string& tasks, const std::string& firstTasks,
-               const std::string& laterTasks = "", const std::string& currentStage = "s1")
+               const std::string& laterTasks = "", const std::string& currentStage = "s1",
+               const std::string& thirdTasks = "")
     {
         std::string xml = "<scenario><case name=\"c\"><params><param name=\"participant_list\" value=\"" + people +
                           "\"/><param name=\"participant_tasks\" value=\"" + tasks +
                           "\"/><param name=\"currentstage\" value=\"" + currentStage + "\"/></params><stages>";
         xml += "<stage name=\"s1\"><tasks>" + firstTasks + "</tasks></stage>";
-        xml += "<stage name=\"s2\"><tasks>" + laterTasks + "</tasks></stage></stages></case></scenario>";
+        xml += "<stage name=\"s2\"><tasks>" + laterTasks + "</tasks></stage>";
+        if (!thirdTasks.empty())
+            xml += "<stage name=\"s3\"><tasks>" + thirdTasks + "</tasks></stage>";
+        xml += "</stages></case></scenario>";
         Data->LoadCasesFromStorage(XMLStorage::CreateStorageFromUTF8(xml), pm_Untimed);
         Case = Data->GetCases()->GetItems(TVariant(std::int32_t{0}));
         ASSERT_TRUE(Case);
@@ -438,6 +447,38 @@ TEST_F(DiaryParticipantPage, ALevelNameUsedAgainLaterCountsTheCurrentStagesLevel
     }
 }
 
+// Stages one and three play ann's "t_a", stage two has none: there the first stage's level counts,
+// never the third's unplayed one, on the page's lines, for its test and for the map's hand-over.
+TEST_F(DiaryParticipantPage, AStageWithoutTheLevelReadsTheOnePlayedBeforeItNeverALaterOne)
+{
+    struct TCase {
+        const char* Current;
+        std::vector<std::pair<const char*, const char*>> Done;  // stage, task
+        bool Need;
+    };
+    const std::vector<TCase> cases{
+        {"s1", {{"s1", "t_a"}, {"s1", "t_b"}}, true},
+        {"s2", {{"s1", "t_a"}, {"s1", "t_b"}}, true},  // the first stage's "t_a" is the one played
+        {"s2", {{"s1", "t_b"}}, false},
+        {"s3", {{"s1", "t_a"}, {"s1", "t_b"}}, false},  // the third stage's own "t_a" is open
+        {"s3", {{"s1", "t_b"}, {"s3", "t_a"}}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string("current ") + c.Current + ", done " + std::to_string(c.Done.size()));
+        Fresh();
+        Story("ann;eve", "t_a;t_b", Tasks({"t_a", "t_b"}), Tasks({"t_x"}), c.Current, Tasks({"t_a"}));
+        for (const auto& [stage, task] : c.Done)
+            Task(stage, task)->SetCompleted(true);
+        Page->Prepare(Case);
+        PageLog.clear();
+        Page->UpdatePage(Stage(c.Current), Data);
+        EXPECT_EQ(PageLogOf("host/root/page_participants/page1/ann/category/").size(), c.Need ? 3u : 1u)
+            << "her lines open with her level, else only her open category";
+        EXPECT_EQ(Page->NeedMatchClient(""), c.Need);
+        EXPECT_EQ(StoryProgress::ClientAwaitingMatch(Diary->Participants, "", Case, Stage(c.Current)), c.Need ? "ann" : "");
+    }
+}
+
 // The diary's order over a story whose later stage plays "t_a" again: each won level settled, then
 // the page updated. The first stage's "t_a" opens ann's lines and takes her play button; the later
 // "t_a" stays open, and the stage ends with her test.
@@ -505,6 +546,38 @@ TEST_F(DiaryParticipantPage, AReportedMatchIsRecordedOnceThenTheNextClientsPageO
 
     Page->SetPropertyValue("match_client", TVariant("cy"));
     EXPECT_EQ(Diary->Matched, (std::vector<std::string>{"ann", "cy"}));
+    EXPECT_TRUE(Page->GetWidget("show_mached_twain"));
+}
+
+// Clients on two pages, one stage each: the first client's match moves the story on to the second's
+// page, whose levels are still to play. The finished page, which tells every client matched, waits
+// for the second match; meanwhile her page shows with its hint and play button.
+TEST_F(DiaryParticipantPage, AMatchWhileAClientOfALaterPageWaitsShowsHerPageNotTheFinishedOne)
+{
+    Story("ann;bob;dan", "t_a;t_b;t_d", Tasks({"t_a", "t_b"}), Tasks({"t_d"}));
+    for (const char* task : {"t_a", "t_b"})
+        Task("s1", task)->SetCompleted(true);
+    Page->Prepare(Case);
+    ASSERT_TRUE(Page->NeedMatchClient(""));
+    Diary->MovesOn = [&] {
+        Case->SetParam("currentstage", TVariant("s2"));
+        Page->SetCurrentPage("page2");
+        Page->UpdatePage(Stage("s2"), Data);
+    };
+    Page->SetPropertyValue("match_client", TVariant("ann"));
+    EXPECT_EQ(Diary->Matched, (std::vector<std::string>{"ann"}));
+    EXPECT_FALSE(Page->GetWidget("show_mached_twain")) << "dan still waits";
+    EXPECT_TRUE(Visible("page2"));
+    EXPECT_FALSE(Visible("page1"));
+    EXPECT_TRUE(Visible("choose_hint_dan"));
+    EXPECT_TRUE(Visible("client"));
+    EXPECT_EQ(Text("client", "task"), "t_d");
+
+    Diary->MovesOn = nullptr;
+    Task("s2", "t_d")->SetCompleted(true);
+    ASSERT_TRUE(Page->NeedMatchClient(Data->GetMatchedClients()));
+    Page->SetPropertyValue("match_client", TVariant("dan"));
+    EXPECT_EQ(Diary->Matched, (std::vector<std::string>{"ann", "dan"}));
     EXPECT_TRUE(Page->GetWidget("show_mached_twain"));
 }
 

@@ -7,6 +7,7 @@
 #include "framework/GameScreen.h"
 #include "minigames/MiniGameCategoryWidget.h"
 #include "model/SceneInterfaces.h"
+#include "tests/app/DiaryLabels.h"
 #include "tests/app/SceneDrawn.h"
 
 void LookDiaryMatch(TXvfbRun& run)
@@ -68,11 +69,36 @@ void LookDiaryMatch(TXvfbRun& run)
     if (!run.Check(shown, "no line of the win"))
         return;
     run.Screenshot("diary_match_won");
-    const bool finished = run.FramesUntil([&] {
-        const IWidgetPtr page = run.Widget("GS_Diary", "page_participants/show_mached_twain");
-        return page && page->GetVisible();
-    }, 400);
-    run.Check(finished, "the finished page does not show");
+    // The match recorded, the second client's page: the finished page waits until she is matched.
+    const auto held = [&] { return VarSupports<IUserGameData>(run.Game()->GetParam("user_game_data")); };
+    const bool recorded = run.FramesUntil([&] { return held() && held()->GetMatchedClients() == ";anna"; }, 400);
+    if (!run.Check(recorded, "the match is not recorded"))
+        return;
     run.Frames(30);
+    run.Check(!run.Widget("GS_Diary", "page_participants/show_mached_twain"), "the finished page shows before Clara's match");
     run.Screenshot("diary_match_after");
+    const auto peopleTab = [&] {
+        run.Frames(60);
+        run.ClickWidget("tab_buttons/button_tasks");
+        run.Frames(10);
+        run.ClickWidget("tab_buttons/button_participant");
+        run.Frames(30);
+    };
+    peopleTab();
+    run.Screenshot("diary_match_after_people");
+
+    // Both clients matched on the third stage: the finished page names each with her match.
+    MoveToTheThirdStage(held()->GetCurrentCase(), false);
+    held()->AddMatchedClients("clara");
+    run.ClickWidget("button_back");
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200), "the main menu does not come back"))
+        return;
+    run.Frames(30);
+    run.ClickWidget("button_start");
+    if (!run.Check(run.FramesUntil(settled, 300), "the diary does not come back"))
+        return;
+    peopleTab();
+    const IWidgetPtr finishedPage = run.Widget("GS_Diary", "page_participants/show_mached_twain");
+    run.Check(finishedPage && finishedPage->GetVisible(), "the finished page does not show");
+    run.Screenshot("diary_match_finished");
 }
