@@ -1,0 +1,304 @@
+// Where the hint points, in every kind of level of the story, played through the mouse: the pointer
+// rests on the ready Hint button until its arrows stop, the button is pressed, and the flight is
+// followed frame by frame. The arrow's last drawn frame stands over the drawn object the flight
+// names, the star circle round it lands on that object's ink, and the button's arrows point at it;
+// for every pair of the pairs level (over several deals), for every thing inside the parlour desk's
+// close-up, and with the game area shifted on a wide screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "foundation/core/Random.h"
+#include "foundation/core/Variant.h"
+#include "level/StateScenariosHint.h"
+#include "tests/app/PlayClicksFixture.h"
+#include "tests/app/SceneDrawn.h"
+#include "widgets/core/WidgetRoutines.h"
+
+namespace {
+
+constexpr const char* HintButton = "ui_group/hint_group/button_hint";
+// The Hint button's centre, where the flight sets off and its arrows turn.
+constexpr double ButtonX = 55.0;
+constexpr double ButtonY = 728.0;
+
+bool Inside(const TRect& box, double x, double y)
+{
+    return box.Left < box.Right && x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom;
+}
+
+std::string BoxText(const TRect& box)
+{
+    return std::to_string(box.Left) + "," + std::to_string(box.Top) + "-" + std::to_string(box.Right) + "," +
+           std::to_string(box.Bottom);
+}
+
+// What one hint showed.
+struct THintSeen {
+    std::string Flight;
+    IWidgetPtr Target;
+    // The target's ink before it swells, the arrow's ink at its last drawn frame and the share of
+    // that ink the frame shows.
+    TRect TargetInk{0, 0, 0, 0};
+    TRect ArrowInk{0, 0, 0, 0};
+    double ArrowShown = -1;
+    int ArrowFrames = 0;
+    // The star circle's centre (its particles' origin) and its drawn ink over its first frames.
+    TPoint Circle{-1, -1};
+    TRect CircleInk{0, 0, 0, 0};
+    // The angle the Hint button's arrows stopped at.
+    double ButtonAngle = 0;
+};
+
+class DemoHintAim : public TPlayClicksTest {
+protected:
+    void TearDown() override
+    {
+        TPlayClicksTest::TearDown();
+        SetGlobalRandom(nullptr);
+    }
+
+    // A fresh run in the language, a new player in the lab and the task started with the seed.
+    void StartIn(const std::string& task, unsigned seed = 1u, bool wide = false)
+    {
+        Run.reset();
+        SetGlobalRandom(nullptr);
+        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+        OpenLab("Aimer");
+        if (HasFatalFailure())
+            return;
+        if (wide) {
+            Run->Engine()->SetParam("FullScreenMode", TVariant("yes"));
+            Run->Engine()->SetParam("WideScreenMode", TVariant("yes"));
+            Run->Engine()->SynchronizeParams();
+            Run->Frames(3);
+            ASSERT_GT(Run->Engine()->GetShiftLeft(), 0) << "no wide screen";
+        }
+        SetGlobalRandom(std::make_shared<TRandom>(seed));
+        StartTask(task);
+    }
+
+    // The flight's hinted object (the widget its scenario animates).
+    static IWidgetPtr FlightTarget(const IWidgetPtr& flight)
+    {
+        const auto hint = std::dynamic_pointer_cast<TStateScenarioHint>(flight);
+        return hint ? hint->GetAnimatedWidget() : nullptr;
+    }
+
+    // The pointer rested on the ready Hint button until its arrows stop on the target, the button
+    // pressed, and the flight followed in frames of 20 ms until it is gone.
+    THintSeen FollowHint()
+    {
+        THintSeen seen;
+        const auto play = Play();
+        const auto ready = [&] { return play->GetHintElapsed() >= play->GetHintPeriod(); };
+        for (int i = 0; i < 1000 && !ready(); ++i)
+            Run->Frame(200);
+        EXPECT_TRUE(ready()) << "the hint never got ready";
+        const TPoint button = Run->Centre(HintButton);
+        const IWidgetPtr front = play->GetWidget("ui_group/hint_group/image_hint_front");
+        EXPECT_TRUE(front);
+        Run->MoveTo(button);
+        // The arrows turn and stop at the target's angle.
+        EXPECT_TRUE(Run->FramesUntil(
+            [&] {
+                return front && !WidgetRoutines::BoolProperty(front, "rotate", true) &&
+                       VarToFloat(front->GetPropertyValue("angle")) != 0.0;
+            },
+            200))
+            << "the Hint button's arrows never stopped on a target";
+        seen.ButtonAngle = front ? VarToFloat(front->GetPropertyValue("angle")) : 0;
+        const std::int32_t used = play->GetHintsUsed();
+        Run->QueueClick(button);
+        IWidgetPtr flight;
+        for (int frame = 0; frame < 400; ++frame) {
+            Run->Frame(20);
+            const IWidgetCollectionPtr animations = play->GetWidget("animation_group")->GetWidgets();
+            if (!flight) {
+                for (int i = 0; animations && i < animations->GetCount(); ++i)
+                    if (animations->GetItemsI(i)->GetName().rfind("hint_scenario_", 0) == 0)
+                        flight = animations->GetItemsI(i);
+                if (!flight)
+                    continue;
+                seen.Flight = flight->GetName();
+            }
+            if (!seen.Target)
+                seen.Target = FlightTarget(flight);
+            if (!seen.Target)
+                continue;
+            if (seen.TargetInk.Left >= seen.TargetInk.Right)
+                seen.TargetInk = SceneInkBox(Run->Engine(), seen.Target);
+            if (const IWidgetPtr arrow = SceneWidgetNamed(flight, "hint_arrow_move")) {
+                const TRect ink = SceneInkBox(Run->Engine(), arrow);
+                if (ink.Left < ink.Right) {
+                    seen.ArrowInk = ink;
+                    seen.ArrowShown = SceneShownShare(Run->Engine(), arrow);
+                    ++seen.ArrowFrames;
+                }
+            }
+            const std::string circleName = seen.Target->GetName() + "_hint5";
+            for (int i = 0; animations && i < animations->GetCount(); ++i) {
+                const IWidgetPtr circle = animations->GetItemsI(i);
+                if (circle->GetName().rfind(circleName, 0) != 0)
+                    continue;
+                if (seen.Circle.X < 0)
+                    seen.Circle = TPoint{static_cast<std::int32_t>(std::lround(circle->GetAnchorLeft())),
+                                         static_cast<std::int32_t>(std::lround(circle->GetAnchorTop()))};
+                const TRect ink = SceneInkBox(Run->Engine(), circle);
+                if (ink.Left < ink.Right)
+                    seen.CircleInk = seen.CircleInk.Left < seen.CircleInk.Right
+                                         ? TRect{std::min(seen.CircleInk.Left, ink.Left),
+                                                 std::min(seen.CircleInk.Top, ink.Top),
+                                                 std::max(seen.CircleInk.Right, ink.Right),
+                                                 std::max(seen.CircleInk.Bottom, ink.Bottom)}
+                                         : ink;
+            }
+            if (!SceneWidgetNamed(play->GetWidget("animation_group"), seen.Flight))
+                break;
+        }
+        EXPECT_EQ(play->GetHintsUsed(), used + 1);
+        // The pointer off the button, so its arrows rest.
+        Run->MoveTo(TPoint{512, 20});
+        return seen;
+    }
+
+    // Empty when the hint pointed true: the arrow's last drawn frame stands over the target's ink and
+    // the frame shows it there, the star circle is centred on that ink, and the Hint button's arrows
+    // point through it; otherwise what missed.
+    static std::string Missed(const THintSeen& seen)
+    {
+        if (!seen.Target)
+            return "no hinted object for " + seen.Flight + "; ";
+        std::string missed;
+        const TRect& target = seen.TargetInk;
+        if (target.Left >= target.Right)
+            return seen.Target->GetName() + " draws nothing; ";
+        const double ax = (seen.ArrowInk.Left + seen.ArrowInk.Right) / 2.0;
+        const double ay = (seen.ArrowInk.Top + seen.ArrowInk.Bottom) / 2.0;
+        if (seen.ArrowFrames == 0)
+            missed += "no arrow drawn; ";
+        else if (!Inside(target, ax, ay))
+            missed += "the arrow ends at " + BoxText(seen.ArrowInk) + ", " + seen.Target->GetName() + " is drawn at " +
+                      BoxText(target) + "; ";
+        if (seen.ArrowShown < 0.5)
+            missed += "the frame shows " + std::to_string(static_cast<int>(seen.ArrowShown * 100)) +
+                      " % of the arrow's last ink; ";
+        if (seen.Circle.X < 0)
+            missed += "no star circle; ";
+        else if (!Inside(target, seen.Circle.X, seen.Circle.Y))
+            missed += "the star circle is centred at " + std::to_string(seen.Circle.X) + "," +
+                      std::to_string(seen.Circle.Y) + ", " + seen.Target->GetName() + " is drawn at " +
+                      BoxText(target) + "; ";
+        else if (seen.CircleInk.Left < seen.CircleInk.Right &&
+                 !Inside(target, (seen.CircleInk.Left + seen.CircleInk.Right) / 2.0,
+                         (seen.CircleInk.Top + seen.CircleInk.Bottom) / 2.0))
+            missed += "the star circle's stars are drawn at " + BoxText(seen.CircleInk) + "; ";
+        // The button's arrows: a ray from the button's centre, the screen's y pointing down.
+        const double angle = seen.ButtonAngle * std::numbers::pi / 180.0;
+        bool through = false;
+        for (double r = 0; r < 1400 && !through; r += 1)
+            through = Inside(target, ButtonX + r * std::cos(angle), ButtonY - r * std::sin(angle));
+        if (!through)
+            missed += "the Hint button's arrows stop at " + std::to_string(seen.ButtonAngle) + " degrees, past " +
+                      seen.Target->GetName() + "; ";
+        return missed;
+    }
+
+    // The hinted object clicked where it is drawn, in the group that holds it, and found.
+    void FindHinted(const THintSeen& seen)
+    {
+        const ILevelManagerPtr level = Play()->GetLevelManager();
+        const std::int32_t left = level->GetCurentFocusObjCount();
+        ClickObject(seen.Target, Supports<IWidget>(seen.Target->GetOwner()));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Run->FramesUntil([&] { return level->GetCurentFocusObjCount() < left; }, 200))
+            << seen.Target->GetName() << " was not found by its click";
+    }
+
+    // Hints pressed, each hinted object then found by a click, until nothing is left to find or
+    // `most` hints; each hint must point true. The names of the hinted objects.
+    std::vector<std::string> HintAndFindAll(int most)
+    {
+        std::vector<std::string> hinted;
+        const ILevelManagerPtr level = Play()->GetLevelManager();
+        for (int i = 0; i < most && level->GetCurentFocusObjCount() > 0; ++i) {
+            const THintSeen seen = FollowHint();
+            if (HasFailure() || !seen.Target) {
+                ADD_FAILURE() << "hint " << i << ": " << Missed(seen);
+                break;
+            }
+            hinted.push_back(seen.Target->GetName());
+            EXPECT_EQ(Missed(seen), "") << "hint " << i << " (" << seen.Flight << ")";
+            FindHinted(seen);
+            if (HasFatalFailure())
+                break;
+        }
+        return hinted;
+    }
+};
+
+// Both halves of the attic show the scene from a shift: every pair's hint, over three deals, points
+// at the twin it names.
+TEST_F(DemoHintAim, InThePairsLevelEveryHintPointsAtItsTwin)
+{
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        StartIn("identical_pairs", seed);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(Play()->GetUGDTask()->GetTaskType(), tt_FindIdenticalObjects);
+        const std::int32_t pairs = Play()->GetLevelManager()->GetCurentFocusObjCount();
+        const std::vector<std::string> hinted = HintAndFindAll(pairs + 1);
+        EXPECT_EQ(static_cast<std::int32_t>(hinted.size()), pairs);
+        EXPECT_EQ(Play()->GetLevelManager()->GetCurentFocusObjCount(), 0);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// On a wide screen the game area stands right of the frame's left edge: the pairs level's hint
+// still points at its twin where the frame shows it.
+TEST_F(DemoHintAim, OnAWideScreenThePairsHintPointsAtItsTwin)
+{
+    StartIn("identical_pairs", 1u, true);
+    if (HasFatalFailure())
+        return;
+    HintAndFindAll(2);
+}
+
+// The first hint of every other kind of level of the story points at its object in the main scene.
+TEST_F(DemoHintAim, InEveryKindOfLevelTheHintPointsAtItsObject)
+{
+    for (const char* task : {"shapes_timed", "names_list", "parts_mend", "quest_greenhouse"}) {
+        SCOPED_TRACE(task);
+        StartIn(task);
+        if (HasFatalFailure())
+            return;
+        const THintSeen seen = FollowHint();
+        EXPECT_EQ(Missed(seen), "") << seen.Flight;
+    }
+}
+
+// With only the things inside the parlour desk's close-up left and the close-up open, every hint
+// points at the thing it names inside it.
+TEST_F(DemoHintAim, InsideTheDesksCloseUpEveryHintPointsAtItsThing)
+{
+    StartIn("names_list");
+    if (HasFatalFailure())
+        return;
+    FindHiddenObjectsByClicks(nullptr, true);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t left = Play()->GetLevelManager()->GetCurentFocusObjCount();
+    ASSERT_GT(left, 0) << "the level put nothing into the desk's close-up";
+    OpenView("desk_closeup");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> hinted = HintAndFindAll(left + 1);
+    EXPECT_EQ(static_cast<std::int32_t>(hinted.size()), left);
+}
+
+}  // namespace
