@@ -1,7 +1,7 @@
-// Where the hint points, in every kind of level of the story, played through the mouse: the pointer
-// rests on the ready Hint button until its arrows stop, the button is pressed, and the flight is
-// followed frame by frame. The arrow's last drawn frame stands over the drawn object the flight
-// names, the star circle round it lands on that object's ink, and the button's arrows point at it;
+// Where the hint points, in every kind of level of the story, played through the mouse: the ready
+// Hint button pressed and the flight followed frame by frame. The arrow's last drawn frame stands
+// over the drawn object the flight names, the star circle round it lands on that object's ink, and
+// the angle the button's arrows would turn to points at it;
 // for every pair of the pairs level (over several deals), for every thing inside the parlour desk's
 // close-up, and with the game area shifted on a wide screen.
 #include <gtest/gtest.h>
@@ -18,7 +18,6 @@
 #include "level/StateScenariosHint.h"
 #include "tests/app/PlayClicksFixture.h"
 #include "tests/app/SceneDrawn.h"
-#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
@@ -26,6 +25,8 @@ constexpr const char* HintButton = "ui_group/hint_group/button_hint";
 // The Hint button's centre, where the flight sets off and its arrows turn.
 constexpr double ButtonX = 55.0;
 constexpr double ButtonY = 728.0;
+// Deals of the names level that put things into the desk's close-up.
+constexpr unsigned CloseUpSeeds[] = {2u, 5u};
 
 bool Inside(const TRect& box, double x, double y)
 {
@@ -51,7 +52,7 @@ struct THintSeen {
     // The star circle's centre (its particles' origin) and its drawn ink over its first frames.
     TPoint Circle{-1, -1};
     TRect CircleInk{0, 0, 0, 0};
-    // The angle the Hint button's arrows stopped at.
+    // The angle the Hint button's arrows turn to.
     double ButtonAngle = 0;
 };
 
@@ -63,13 +64,15 @@ protected:
         SetGlobalRandom(nullptr);
     }
 
+    int m_players = 0;
+
     // A fresh run in the language, a new player in the lab and the task started with the seed.
     void StartIn(const std::string& task, unsigned seed = 1u, bool wide = false)
     {
         Run.reset();
         SetGlobalRandom(nullptr);
         Run = std::make_unique<TDemoRun>(m_prefs.Path());
-        OpenLab("Aimer");
+        OpenLab("Aimer" + std::to_string(++m_players));
         if (HasFatalFailure())
             return;
         if (wide) {
@@ -90,8 +93,7 @@ protected:
         return hint ? hint->GetAnimatedWidget() : nullptr;
     }
 
-    // The pointer rested on the ready Hint button until its arrows stop on the target, the button
-    // pressed, and the flight followed in frames of 20 ms until it is gone.
+    // The Hint button pressed once ready, and the flight followed in frames of 20 ms until it is gone.
     THintSeen FollowHint()
     {
         THintSeen seen;
@@ -101,18 +103,6 @@ protected:
             Run->Frame(200);
         EXPECT_TRUE(ready()) << "the hint never got ready";
         const TPoint button = Run->Centre(HintButton);
-        const IWidgetPtr front = play->GetWidget("ui_group/hint_group/image_hint_front");
-        EXPECT_TRUE(front);
-        Run->MoveTo(button);
-        // The arrows turn and stop at the target's angle.
-        EXPECT_TRUE(Run->FramesUntil(
-            [&] {
-                return front && !WidgetRoutines::BoolProperty(front, "rotate", true) &&
-                       VarToFloat(front->GetPropertyValue("angle")) != 0.0;
-            },
-            200))
-            << "the Hint button's arrows never stopped on a target";
-        seen.ButtonAngle = front ? VarToFloat(front->GetPropertyValue("angle")) : 0;
         const std::int32_t used = play->GetHintsUsed();
         Run->QueueClick(button);
         IWidgetPtr flight;
@@ -123,6 +113,8 @@ protected:
                 for (int i = 0; animations && i < animations->GetCount(); ++i)
                     if (animations->GetItemsI(i)->GetName().rfind("hint_scenario_", 0) == 0)
                         flight = animations->GetItemsI(i);
+                if (!flight && frame >= 10)
+                    break;
                 if (!flight)
                     continue;
                 seen.Flight = flight->GetName();
@@ -161,9 +153,14 @@ protected:
             if (!SceneWidgetNamed(play->GetWidget("animation_group"), seen.Flight))
                 break;
         }
-        EXPECT_EQ(play->GetHintsUsed(), used + 1);
-        // The pointer off the button, so its arrows rest.
-        Run->MoveTo(TPoint{512, 20});
+        const IWidgetPtr line = play->GetWidget("texthint/text");
+        EXPECT_EQ(play->GetHintsUsed(), used + 1)
+            << "no flight; the hint's line says \""
+            << (line && line->GetVisible() ? VarToStr(line->GetPropertyValue("text")) : std::string()) << "\"";
+        // The angle the Hint button's arrows turn to for that object (the demo's button has no
+        // arrows that turn: the angle is asked for).
+        if (seen.Target)
+            seen.ButtonAngle = VarToFloat(play->PrepareHint(seen.Target)->GetParamValue("target_angle", TVariant(0.0)));
         return seen;
     }
 
@@ -204,7 +201,7 @@ protected:
         for (double r = 0; r < 1400 && !through; r += 1)
             through = Inside(target, ButtonX + r * std::cos(angle), ButtonY - r * std::sin(angle));
         if (!through)
-            missed += "the Hint button's arrows stop at " + std::to_string(seen.ButtonAngle) + " degrees, past " +
+            missed += "the Hint button's arrows turn to " + std::to_string(seen.ButtonAngle) + " degrees, past " +
                       seen.Target->GetName() + "; ";
         return missed;
     }
@@ -271,10 +268,12 @@ TEST_F(DemoHintAim, OnAWideScreenThePairsHintPointsAtItsTwin)
     HintAndFindAll(2);
 }
 
-// The first hint of every other kind of level of the story points at its object in the main scene.
+// The first hint of every other kind of level of the story that sends one points at its object in
+// the main scene. (The hidden-parts level sends none: its parts' panel items stay hidden until found,
+// and the hint chooses only objects whose items show.)
 TEST_F(DemoHintAim, InEveryKindOfLevelTheHintPointsAtItsObject)
 {
-    for (const char* task : {"shapes_timed", "names_list", "parts_mend", "quest_greenhouse"}) {
+    for (const char* task : {"shapes_timed", "names_list", "quest_greenhouse"}) {
         SCOPED_TRACE(task);
         StartIn(task);
         if (HasFatalFailure())
@@ -285,20 +284,23 @@ TEST_F(DemoHintAim, InEveryKindOfLevelTheHintPointsAtItsObject)
 }
 
 // With only the things inside the parlour desk's close-up left and the close-up open, every hint
-// points at the thing it names inside it.
+// points at the thing it names inside it; over two deals, which put different things into it.
 TEST_F(DemoHintAim, InsideTheDesksCloseUpEveryHintPointsAtItsThing)
 {
-    StartIn("names_list");
-    if (HasFatalFailure())
-        return;
-    FindHiddenObjectsByClicks(nullptr, true);
-    ASSERT_FALSE(HasFatalFailure());
-    const std::int32_t left = Play()->GetLevelManager()->GetCurentFocusObjCount();
-    ASSERT_GT(left, 0) << "the level put nothing into the desk's close-up";
-    OpenView("desk_closeup");
-    ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> hinted = HintAndFindAll(left + 1);
-    EXPECT_EQ(static_cast<std::int32_t>(hinted.size()), left);
+    for (const unsigned seed : CloseUpSeeds) {
+        SCOPED_TRACE(seed);
+        StartIn("names_list", seed);
+        if (HasFatalFailure())
+            return;
+        FindHiddenObjectsByClicks(nullptr, true);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::int32_t left = Play()->GetLevelManager()->GetCurentFocusObjCount();
+        ASSERT_GT(left, 0) << "the level put nothing into the desk's close-up";
+        OpenView("desk_closeup");
+        ASSERT_FALSE(HasFatalFailure());
+        const std::vector<std::string> hinted = HintAndFindAll(left + 1);
+        EXPECT_EQ(static_cast<std::int32_t>(hinted.size()), left);
+    }
 }
 
 }  // namespace

@@ -181,8 +181,7 @@ void LookCloseUp(TXvfbRun& run)
 
 namespace {
 
-// Once the hint is ready, the pointer rested on the Hint button until its arrows stop, shot
-// (<name>_arrows); the button pressed; the flight shot half-way (<name>_way), at the arrow's last
+// Once the hint is ready, the Hint button pressed; the flight shot half-way (<name>_way), at the arrow's last
 // frame (<name>_arrived) and while its object swells in the star circle (<name>_circle).
 void LookHintFlight(TXvfbRun& run, const std::string& name)
 {
@@ -191,14 +190,6 @@ void LookHintFlight(TXvfbRun& run, const std::string& name)
                    "the hint never got ready"))
         return;
     const TPoint button = run.Centre("ui_group/hint_group/button_hint");
-    const IWidgetPtr front = screen->GetWidget("ui_group/hint_group/image_hint_front");
-    run.MoveTo(button);
-    run.Check(run.FramesUntil([&] {
-                  return front && !front->GetPropertyValue("rotate").AsBoolean() &&
-                         VarToFloat(front->GetPropertyValue("angle")) != 0.0;
-              }, 200),
-              "the Hint button's arrows did not stop");
-    run.Screenshot(name + "_arrows");
     run.Click(button);
     bool halfWay = false, arrived = false;
     for (int frame = 0; frame < 200 && !arrived; ++frame) {
