@@ -1,9 +1,9 @@
 // Where the hint points, in every kind of level of the story, played through the mouse: the ready
 // Hint button pressed and the flight followed frame by frame. The arrow's last drawn frame stands
 // over the drawn object the flight names, the star circle round it lands on that object's ink, and
-// the angle the button's arrows would turn to points at it;
-// for every pair of the pairs level (over several deals), for every thing inside the parlour desk's
-// close-up, and with the game area shifted on a wide screen.
+// the angle the button's arrows would turn to points at it; for every pair of the pairs level (over
+// several deals), for every thing inside the parlour desk's close-up and inside the first games
+// room's views, and with the game area shifted on a wide screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "level/StateScenariosHint.h"
 #include "tests/app/PlayClicksFixture.h"
 #include "tests/app/SceneDrawn.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
@@ -300,6 +301,51 @@ TEST_F(DemoHintAim, InsideTheDesksCloseUpEveryHintPointsAtItsThing)
         ASSERT_FALSE(HasFatalFailure());
         const std::vector<std::string> hinted = HintAndFindAll(left + 1);
         EXPECT_EQ(static_cast<std::int32_t>(hinted.size()), left);
+    }
+}
+
+// The first games room: each game with a skip of its own opened by its drawer, its start text
+// ended, the game skipped by its button, and the thing it then shows in its view hinted and found.
+// (The sliding tiles offer only the skip of the whole level.)
+TEST_F(DemoHintAim, InsideTheGamesRoomsViewsEveryHintPointsAtItsThing)
+{
+    StartIn("games_room_a");
+    if (HasFatalFailure())
+        return;
+    const auto play = Play();
+    for (const std::string game : {"compare", "twainpick", "move", "match3"}) {
+        SCOPED_TRACE(game);
+        OpenView("view_" + game);
+        ASSERT_FALSE(HasFatalFailure());
+        if (Run->Widget("GS_Game", "animation_group/task_quest")) {
+            Run->ClickWidget("animation_group/task_quest");
+            ASSERT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/task_quest"); }, 100));
+        }
+        const IWidgetPtr view = play->GetCurrentApproachWidget();
+        const IWidgetPtr minigame = view->GetWidget("minigame_" + game);
+        ASSERT_TRUE(minigame);
+        ASSERT_TRUE(Run->Widget("GS_Game", "ui_group/button_skip")->GetVisible());
+        Run->ClickWidget("ui_group/button_skip/button/text");
+        ASSERT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(minigame, "win", false); }, 50));
+        // The thing the won game shows in its view.
+        ASSERT_TRUE(Run->FramesUntil(
+            [&] {
+                const IWidgetCollectionPtr children = view->GetWidgets();
+                for (int i = 0; children && i < children->GetCount(); ++i) {
+                    const IWidgetPtr child = children->GetItemsI(i);
+                    const ISceneObjectDefPtr object = play->GetObjectDefFromWidget(child);
+                    if (object && object->GetObjectType() == sot_HiddenObject && child->GetVisible() &&
+                        child->GetMouseStop())
+                        return true;
+                }
+                return false;
+            },
+            300))
+            << "the won game shows no thing";
+        const std::vector<std::string> hinted = HintAndFindAll(1);
+        EXPECT_EQ(hinted.size(), 1u);
+        OpenView("");
+        ASSERT_FALSE(HasFatalFailure());
     }
 }
 
