@@ -2,8 +2,9 @@
 // Hint button pressed and the flight followed frame by frame. The arrow's last drawn frame stands
 // over the drawn object the flight names, the star circle round it lands on that object's ink, and
 // the angle the button's arrows would turn to points at it; for every pair of the pairs level (over
-// several deals), for every thing inside the parlour desk's close-up and inside the first games
-// room's views, and with the game area shifted on a wide screen.
+// several deals), for every thing inside the parlour desk's close-up and inside every games room's
+// views, and with the game area shifted on a wide screen. In the hidden-parts level, where the hint
+// has nothing to point at, its line is drawn whole in both languages and promises no glow.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,10 @@
 
 #include "foundation/core/Random.h"
 #include "foundation/core/Variant.h"
+#include "foundation/text/MultiLanguages.h"
 #include "level/StateScenariosHint.h"
+#include "tests/app/GlyphInk.h"
+#include "tests/app/MiniGameSolve.h"
 #include "tests/app/PlayClicksFixture.h"
 #include "tests/app/SceneDrawn.h"
 #include "widgets/core/WidgetRoutines.h"
@@ -68,11 +72,11 @@ protected:
     int m_players = 0;
 
     // A fresh run in the language, a new player in the lab and the task started with the seed.
-    void StartIn(const std::string& task, unsigned seed = 1u, bool wide = false)
+    void StartIn(const std::string& task, unsigned seed = 1u, bool wide = false, const std::string& language = "en")
     {
         Run.reset();
         SetGlobalRandom(nullptr);
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
         OpenLab("Aimer" + std::to_string(++m_players));
         if (HasFatalFailure())
             return;
@@ -271,7 +275,7 @@ TEST_F(DemoHintAim, OnAWideScreenThePairsHintPointsAtItsTwin)
 
 // The first hint of every other kind of level of the story that sends one points at its object in
 // the main scene. (The hidden-parts level sends none: its parts' panel items stay hidden until found,
-// and the hint chooses only objects whose items show.)
+// and the hint chooses only objects whose items show; its line is tested below.)
 TEST_F(DemoHintAim, InEveryKindOfLevelTheHintPointsAtItsObject)
 {
     for (const char* task : {"shapes_timed", "names_list", "quest_greenhouse"}) {
@@ -304,48 +308,122 @@ TEST_F(DemoHintAim, InsideTheDesksCloseUpEveryHintPointsAtItsThing)
     }
 }
 
-// The first games room: each game with a skip of its own opened by its drawer, its start text
-// ended, the game skipped by its button, and the thing it then shows in its view hinted and found.
-// (The sliding tiles offer only the skip of the whole level.)
+// Every games room: each view opened by its drawer, its game's start text ended, the game won by
+// clicks where it has a solver and otherwise skipped by its own button, and the thing the won game
+// then shows in its view hinted and found.
 TEST_F(DemoHintAim, InsideTheGamesRoomsViewsEveryHintPointsAtItsThing)
 {
-    StartIn("games_room_a");
-    if (HasFatalFailure())
-        return;
-    const auto play = Play();
-    for (const std::string game : {"compare", "twainpick", "move", "match3"}) {
-        SCOPED_TRACE(game);
-        OpenView("view_" + game);
-        ASSERT_FALSE(HasFatalFailure());
-        if (Run->Widget("GS_Game", "animation_group/task_quest")) {
-            Run->ClickWidget("animation_group/task_quest");
-            ASSERT_TRUE(Run->FramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/task_quest"); }, 100));
+    // The rooms' views and the thing each shows once its game is won.
+    const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> rooms{
+        {"games_room_a",
+         {{"compare", "note"}, {"twainpick", "bell"}, {"move", "teacup"}, {"match3", "medal"}, {"tiles", "compass"}}},
+        {"games_room_b",
+         {{"jigsaw", "book"}, {"pyramid", "quill"}, {"shell", "glasses"}, {"xmatch", "umbrella"}, {"sequence", "pear"}}},
+        {"games_room_c",
+         {{"gallery", "ball"}, {"rings", "racket"}, {"package", "spoon"}, {"pipe", "leaf"}, {"gathering", "mushroom"}}},
+        {"games_room_d",
+         {{"gear", "flower"}, {"rhythm", "drum"}, {"scales", "stamp"}, {"words", "inkpot"}, {"graph", "suitcase"}}},
+    };
+    for (const auto& [task, views] : rooms) {
+        SCOPED_TRACE(task);
+        StartIn(task);
+        if (HasFatalFailure())
+            return;
+        const auto play = Play();
+        for (const auto& [game, thing] : views) {
+            SCOPED_TRACE(game);
+            OpenView("view_" + game);
+            ASSERT_FALSE(HasFatalFailure());
+            if (Run->Widget("GS_Game", "animation_group/task_quest")) {
+                Run->ClickWidget("animation_group/task_quest");
+                ASSERT_TRUE(
+                    Run->FramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/task_quest"); }, 100));
+            }
+            const IWidgetPtr view = play->GetCurrentApproachWidget();
+            const IWidgetPtr minigame = view->GetWidget("minigame_" + game);
+            ASSERT_TRUE(minigame);
+            if (!MiniGameSolve(*Run, minigame)) {
+                ASSERT_TRUE(Run->Widget("GS_Game", "ui_group/button_skip")->GetVisible());
+                Run->ClickWidget("ui_group/button_skip/button/text");
+            }
+            // The pyramid answers no "win": read as won.
+            ASSERT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(minigame, "win", true); }, 300));
+            // The thing the won game shows in its view.
+            ASSERT_TRUE(Run->FramesUntil(
+                [&] {
+                    const IWidgetCollectionPtr children = view->GetWidgets();
+                    for (int i = 0; children && i < children->GetCount(); ++i) {
+                        const IWidgetPtr child = children->GetItemsI(i);
+                        const ISceneObjectDefPtr object = play->GetObjectDefFromWidget(child);
+                        if (object && object->GetObjectType() == sot_HiddenObject && child->GetVisible() &&
+                            child->GetMouseStop())
+                            return true;
+                    }
+                    return false;
+                },
+                300))
+                << "the won game shows no thing";
+            const std::vector<std::string> hinted = HintAndFindAll(1);
+            ASSERT_EQ(hinted.size(), 1u);
+            EXPECT_EQ(hinted.front().rfind(thing + "_", 0), 0u) << hinted.front();
+            OpenView("");
+            ASSERT_FALSE(HasFatalFailure());
         }
-        const IWidgetPtr view = play->GetCurrentApproachWidget();
-        const IWidgetPtr minigame = view->GetWidget("minigame_" + game);
-        ASSERT_TRUE(minigame);
-        ASSERT_TRUE(Run->Widget("GS_Game", "ui_group/button_skip")->GetVisible());
-        Run->ClickWidget("ui_group/button_skip/button/text");
-        ASSERT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(minigame, "win", false); }, 50));
-        // The thing the won game shows in its view.
-        ASSERT_TRUE(Run->FramesUntil(
-            [&] {
-                const IWidgetCollectionPtr children = view->GetWidgets();
-                for (int i = 0; children && i < children->GetCount(); ++i) {
-                    const IWidgetPtr child = children->GetItemsI(i);
-                    const ISceneObjectDefPtr object = play->GetObjectDefFromWidget(child);
-                    if (object && object->GetObjectType() == sot_HiddenObject && child->GetVisible() &&
-                        child->GetMouseStop())
-                        return true;
-                }
-                return false;
-            },
-            300))
-            << "the won game shows no thing";
-        const std::vector<std::string> hinted = HintAndFindAll(1);
-        EXPECT_EQ(hinted.size(), 1u);
-        OpenView("");
-        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(play->GetLevelManager()->GetCurentFocusObjCount(), 0);
+    }
+}
+
+// The hidden-parts level: with parts in plain view, their panel places still empty, the hint has
+// nothing to point at; its press sends no flight, costs nothing and shows its line, drawn whole in
+// both languages. No glow ever comes in this level (none of its things has a close-up or a hint of
+// its own), so the line promises none.
+TEST_F(DemoHintAim, InTheHiddenPartsLevelTheHintsLineIsTrue)
+{
+    for (const auto& [language, said] :
+         {std::pair{"en", "The hint has nothing it can point at from here: keep looking on your own."},
+          std::pair{"de", "Von hier aus kann der Tipp auf nichts zeigen: Such selbst weiter."}}) {
+        SCOPED_TRACE(language);
+        StartIn("parts_mend", 1u, false, language);
+        if (HasFatalFailure())
+            return;
+        const auto play = Play();
+        ASSERT_EQ(play->GetUGDTask()->GetTaskType(), tt_HiddenParts);
+        // The parts drawn on the scene, each with its panel item hidden until it is found.
+        const IPanelManagerPtr panel = play->GetPanelGroup()->GetManager();
+        ASSERT_TRUE(panel);
+        int inView = 0;
+        const IWidgetCollectionPtr children = play->GetWidget("objects_group")->GetWidgets();
+        for (int i = 0; children && i < children->GetCount(); ++i) {
+            const IWidgetPtr child = children->GetItemsI(i);
+            const ISceneObjectDefPtr object = play->GetObjectDefFromWidget(child);
+            if (!object || object->GetObjectType() != sot_HiddenPart || !child->GetVisible())
+                continue;
+            const TRect ink = SceneInkBox(Run->Engine(), child);
+            if (ink.Left >= ink.Right)
+                continue;
+            ++inView;
+            const IWidgetPtr item = panel->GetWidgetInPanelByObj(object);
+            EXPECT_TRUE(item && !item->GetVisible()) << child->GetName() << "'s panel place shows before it is found";
+        }
+        ASSERT_GT(inView, 0) << "no part drawn on the scene";
+
+        const IWidgetPtr line = play->GetWidget("texthint/text");
+        ASSERT_TRUE(line);
+        ASSERT_TRUE(Run->FramesUntil([&] { return play->GetHintElapsed() >= play->GetHintPeriod(); }, 2000));
+        const std::int32_t used = play->GetHintsUsed();
+        Run->ClickWidget(HintButton);
+        ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
+        EXPECT_EQ(play->GetHintsUsed(), used);
+        const IWidgetCollectionPtr animations = play->GetWidget("animation_group")->GetWidgets();
+        for (int i = 0; animations && i < animations->GetCount(); ++i)
+            EXPECT_NE(animations->GetItemsI(i)->GetName().rfind("hint_scenario_", 0), 0u) << "a flight";
+        EXPECT_EQ(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))), said);
+        EXPECT_EQ(HiddenGlyph(*Run, line), "");
+        // Three shine periods of idle play: no glow.
+        for (int frame = 0; frame < 100; ++frame) {
+            Run->Frame(200);
+            ASSERT_FALSE(play->GetShineEffect()) << "a glow after " << (frame + 1) * 200 << " ms";
+        }
     }
 }
 
