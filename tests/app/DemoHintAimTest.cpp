@@ -381,7 +381,7 @@ TEST_F(DemoHintAim, InTheHiddenPartsLevelTheHintsLineIsTrue)
 {
     for (const auto& [language, said] :
          {std::pair{"en", "The hint has nothing it can point at from here: keep looking on your own."},
-          std::pair{"de", "Von hier aus kann der Tipp auf nichts zeigen: Such selbst weiter."}}) {
+          std::pair{"de", "Von hier aus kann der Tipp auf nichts zeigen: Such auf eigene Faust weiter."}}) {
         SCOPED_TRACE(language);
         StartIn("parts_mend", 1u, false, language);
         if (HasFatalFailure())
