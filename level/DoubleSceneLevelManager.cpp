@@ -269,7 +269,9 @@ IWidgetPtr TDoubleSceneLevelManager::GetHintTarget()
             if (!child || !child->GetVisible() || !child->GetMouseStop())
                 continue;
             const ISceneObjectDefPtr object = owner->GetObjectDefFromWidget(child);
-            if (object && object->GetObjectType() == sot_IdenticalObject)
+            // Only a twin still to find: an object without its twin is no pair to point at.
+            if (object && object->GetObjectType() == sot_IdenticalObject &&
+                std::find(m_focusObjects.begin(), m_focusObjects.end(), object) != m_focusObjects.end())
                 candidates.push_back(child);
         }
     }

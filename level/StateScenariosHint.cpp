@@ -123,8 +123,13 @@ void TStateScenarioHint::EnterStateArrow(TState&)
     params->Replace("angle", TVariant(m_arrowAngle));
     const IWidgetPtr arrow = AddWidget(self, "hint_arrow", params, false);
 
-    const std::int32_t tx = RoundHalfEven32(m_widget->GetLeft() + m_widget->GetWidth() / 2);
-    const std::int32_t ty = RoundHalfEven32(m_widget->GetTop() + m_widget->GetHeight() / 2);
+    // The object's centre on the screen: its owner (a half of a double scene, a close-up) may stand
+    // elsewhere or draw its children shifted.
+    const TPoint origin = m_widget->ScreenToWidget(TPoint{0, 0});
+    const std::int32_t tx =
+        SubSaturate32(RoundHalfEven32(m_widget->GetLeft() + m_widget->GetWidth() / 2), origin.X);
+    const std::int32_t ty =
+        SubSaturate32(RoundHalfEven32(m_widget->GetTop() + m_widget->GetHeight() / 2), origin.Y);
     const double dx = static_cast<double>(tx) - ArrowStartX;
     const double dy = static_cast<double>(ty) - ArrowStartY;
     m_flightTime = std::hypot(dx, dy) / ArrowSpeed;
@@ -196,9 +201,12 @@ void TStateScenarioHint::EnterStateZoomIn(TState* state)
         params->Replace("duration", TVariant(StarCircleDuration));
         params->Replace("x", TVariant(m_widget->GetAnchorLeft()));
         params->Replace("y", TVariant(m_widget->GetAnchorTop()));
-        if (const IWidgetPtr view = screen->GetCurrentApproachWidget()) {
-            params->Replace("x", TVariant(TruncSaturate32(view->GetAnchorLeft() + m_widget->GetAnchorLeft())));
-            params->Replace("y", TVariant(TruncSaturate32(view->GetAnchorTop() + m_widget->GetAnchorTop())));
+        // An object whose owner (a close-up, a half of a double scene) stands elsewhere or draws its
+        // children shifted: its anchor on the screen, in whole pixels.
+        const TPoint origin = m_widget->ScreenToWidget(TPoint{0, 0});
+        if (origin.X != 0 || origin.Y != 0) {
+            params->Replace("x", TVariant(TruncSaturate32(m_widget->GetAnchorLeft() - origin.X)));
+            params->Replace("y", TVariant(TruncSaturate32(m_widget->GetAnchorTop() - origin.Y)));
         }
         params->Replace("name", TVariant(screen->FindUniqueAnimName(m_widget->GetName() + "_hint" +
                                                                     std::to_string(StarLines))));

@@ -327,6 +327,10 @@ TEST_F(DoubleScene, TheHintIsARandomVisibleTwinLeftBeforeRight)
     const IWidgetPtr hint = Kind->GetHintTarget();
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint, Right("kite_l1")) << "left kite, then right kite";
+    // The globe has no twin: shown, it is still no pair to point at.
+    Left("globe_l1")->SetVisible(true);
+    StrictRandom()->Draws({1});
+    EXPECT_EQ(Kind->GetHintTarget(), Right("kite_l1"));
 }
 
 TEST_F(DoubleScene, BothScenesResourcesLoadOnceAndAreFreedSafely)

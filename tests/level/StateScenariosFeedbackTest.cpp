@@ -67,13 +67,15 @@ protected:
         ASSERT_TRUE(Button);
         H->Lab->ClearCallLog();
     }
-    // A scene object's widget at (left, top) of the objects group, which stands at (10, 20).
-    IWidgetPtr Place(const std::string& name, std::int32_t left, std::int32_t top)
+    // A scene object's widget at (left, top) of the objects group, which stands at (10, 20), or of
+    // another group, or of the close-up view of that name.
+    IWidgetPtr Place(const std::string& name, std::int32_t left, std::int32_t top, TGroupType group = gt_MainScene,
+                     const std::string& approach = "")
     {
         auto object = TStubSceneObjectDef::Make(name);
-        auto location = object->AddLocation(TStubSceneObjectLocation::Make("l1", "", left, top));
+        auto location = object->AddLocation(TStubSceneObjectLocation::Make("l1", approach, left, top));
         Objects.push_back(object);
-        return H->Owner()->CreateWidgetForObjectAndLocation(object, location, gt_MainScene, 0);
+        return H->Owner()->CreateWidgetForObjectAndLocation(object, location, group, 0);
     }
     // A widget from the template added to the animation group.
     template <class T>
@@ -134,9 +136,10 @@ TEST_F(LevelFeedback, HintPhasesFollowTheArrowsFlightTime)
         int arrowMs;
         int activationMs;
     };
-    // Centres 420 and 840 pixels from (53, 726), and one at the start itself (the arrow takes no time:
-    // both phases pass in one frame each, no step divides by 0).
-    for (const TCase& c : {TCase{305, 390, 600, 600, 10}, TCase{557, 54, 1200, 700, 500}, TCase{53, 726, 0, 10, 10}}) {
+    // Centres on the screen (the objects group stands at (10, 20)) 420 and 840 pixels from (53, 726),
+    // and one at the start itself (the arrow takes no time: both phases pass in one frame each, no
+    // step divides by 0).
+    for (const TCase& c : {TCase{295, 370, 600, 600, 10}, TCase{547, 34, 1200, 700, 500}, TCase{43, 706, 0, 10, 10}}) {
         SCOPED_TRACE(c.flight);
         const std::string name = "cup" + std::to_string(Objects.size());
         const IWidgetPtr cup = Place(name, c.left, c.top);
@@ -178,6 +181,62 @@ TEST_F(LevelFeedback, HintPhasesFollowTheArrowsFlightTime)
             EXPECT_EQ(lastLine.Y, 726);
         }
         EXPECT_TRUE(Button->GetVisible());
+    }
+}
+
+// The arrow flies to the object's centre on the screen and the star circle stands at its anchor on
+// the screen, whatever group holds it: the main objects group at (10, 20), the right half at
+// (512, 0), a close-up view at (212, 174).
+TEST_F(LevelFeedback, HintAimsAtItsObjectOnTheScreenWhereverItsGroupStands)
+{
+    Start();
+    auto view = std::dynamic_pointer_cast<IWidget>(GeneralClasses::CreateObjectByString("group_widget"));
+    ASSERT_TRUE(view);
+    view->SetPropertyValue("name", TVariant("desk"));
+    view->SetAnchorLeft(212);
+    view->SetAnchorTop(174);
+    view->SetVisible(true);
+    H->Owner()->AddWidgetToGroup(view, gt_Approaches, "");
+    struct TCase {
+        const char* path;
+        TGroupType group;
+        const char* approach;
+        TPoint offset;
+    };
+    for (const TCase& c : {TCase{"objects_group/", gt_MainScene, "", {10, 20}},
+                           TCase{"right_part/objects_group/", gt_RightScene, "", {512, 0}},
+                           TCase{"approaches_group/desk/", gt_MainScene, "desk", {212, 174}}}) {
+        SCOPED_TRACE(c.path);
+        const std::string name = "cup" + std::to_string(Objects.size());
+        const IWidgetPtr cup = Place(name, 100, 300, c.group, c.approach);
+        ASSERT_TRUE(cup);
+        ASSERT_EQ(H->Widget(c.path + cup->GetName()), cup);
+        const double cx = cup->GetLeft() + cup->GetWidth() / 2 + c.offset.X;
+        const double cy = cup->GetTop() + cup->GetHeight() / 2 + c.offset.Y;
+        const auto hint = Make<TStateScenarioHint>("hint_scenario",
+                                                   {{"name", "hint_scenario_" + cup->GetName()},
+                                                    {"hint_object_widgetname", c.path + cup->GetName()},
+                                                    {"button_widgetname", "ui_group/hint_button"}});
+        ASSERT_TRUE(hint);
+        TPoint arrowEnd{-1, -1};
+        IWidgetPtr circle;
+        ASSERT_GT(RunUntil([&] {
+                      if (const IWidgetPtr arrow = hint->GetDead() ? nullptr : hint->GetWidget("hint_arrow_move"))
+                          arrowEnd = {RoundHalfEven32(arrow->GetAnchorLeft()) + arrow->GetWidth() / 2,
+                                      RoundHalfEven32(arrow->GetAnchorTop()) + arrow->GetHeight() / 2};
+                      circle = circle ? circle : H->Widget("animation_group/" + cup->GetName() + "_hint5");
+                      return hint->GetDead();
+                  }),
+                  0);
+        EXPECT_NEAR(hint->GetFlightTime() * StateScenariosHint::ArrowSpeed,
+                    std::hypot(std::round(cx) - StateScenariosHint::ArrowStartX,
+                               std::round(cy) - StateScenariosHint::ArrowStartY),
+                    1e-6);
+        // The last frame's arrow: within a frame's flight (10 ms) of the centre.
+        EXPECT_LE(std::hypot(arrowEnd.X - cx, arrowEnd.Y - cy), 8.0) << arrowEnd.X << "," << arrowEnd.Y;
+        ASSERT_TRUE(circle) << "the star circle";
+        EXPECT_DOUBLE_EQ(circle->GetAnchorLeft(), 100.0 + c.offset.X);
+        EXPECT_DOUBLE_EQ(circle->GetAnchorTop(), 300.0 + c.offset.Y);
     }
 }
 

@@ -179,6 +179,82 @@ void LookCloseUp(TXvfbRun& run)
     run.Screenshot("close_up_closed");
 }
 
+namespace {
+
+// Once the hint is ready, the Hint button pressed; the flight shot half-way (<name>_way), at the arrow's last
+// frame (<name>_arrived) and while its object swells in the star circle (<name>_circle).
+void LookHintFlight(TXvfbRun& run, const std::string& name)
+{
+    const auto screen = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
+    if (!run.Check(run.FramesUntil([&] { return screen->GetHintElapsed() >= screen->GetHintPeriod(); }, 1500),
+                   "the hint never got ready"))
+        return;
+    const TPoint button = run.Centre("ui_group/hint_group/button_hint");
+    run.Click(button);
+    bool halfWay = false, arrived = false;
+    for (int frame = 0; frame < 200 && !arrived; ++frame) {
+        const IWidgetPtr animations = screen->GetWidget("animation_group");
+        const IWidgetCollectionPtr children = animations ? animations->GetWidgets() : nullptr;
+        for (int i = 0; children && i < children->GetCount(); ++i) {
+            const IWidgetPtr flight = children->GetItemsI(i);
+            const IWidgetPtr arrow = flight->GetName().rfind("hint_scenario_", 0) == 0
+                                         ? flight->GetWidget("hint_arrow_move")
+                                         : nullptr;
+            if (!arrow)
+                continue;
+            const std::int32_t left = arrow->GetPropertyValue("timetolive").AsInteger() -
+                                      arrow->GetPropertyValue("currenttime").AsInteger();
+            if (!halfWay && left * 2 <= arrow->GetPropertyValue("timetolive").AsInteger()) {
+                halfWay = true;
+                run.Screenshot(name + "_way");
+            }
+            if (left <= 20) {
+                arrived = true;
+                run.Screenshot(name + "_arrived");
+            }
+        }
+        run.Frame();
+    }
+    run.Check(arrived, "no arrow arrived");
+    run.Frames(25);
+    run.Screenshot(name + "_circle");
+    run.MoveTo(TPoint{512, 20});
+}
+
+}  // namespace
+
+void LookHintAim(TXvfbRun& run)
+{
+    run.SetScript("hint_aim");
+    // The hint in the pairs level, whose halves show the attic from a shift, and inside the names
+    // level's desk close-up.
+    if (!PlayLookStartFromDiary(run, "identical_pairs", "the pairs level"))
+        return;
+    LookHintFlight(run, "hint_aim_pairs");
+    run.ClickWidget("ui_group/buttons/button_menu");
+    if (!run.Check(LooksSettled(run, "GS_GameMenu"), "no in-game menu"))
+        return;
+    run.ClickWidget("button_main_menu");
+    if (!run.Check(LooksSettled(run, "GS_QueryMainMenu"), "no question"))
+        return;
+    run.ClickWidget("button_yes");
+    if (!run.Check(LooksSettled(run, "GS_Main"), "the level was not left for the main menu"))
+        return;
+    if (!PlayLookStartFromDiary(run, "names_list", "the names level"))
+        return;
+    const auto screen = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
+    const IWidgetPtr objects = screen->GetWidget("objects_group");
+    const IWidgetPtr drawer = screen->GetWidget("objects_group/desk_drawer_l1");
+    if (!run.Check(objects && drawer, "no desk drawer"))
+        return;
+    run.Click(SceneClickPoint(objects, drawer));
+    if (!run.Check(run.FramesUntil([&] { return screen->GetCurrentApproachWidget() != nullptr; }, 100),
+                   "the close-up did not open"))
+        return;
+    run.Frames(40);
+    LookHintFlight(run, "hint_aim_close_up");
+}
+
 void LookNamesAgain(TXvfbRun& run)
 {
     run.SetScript("names_again");

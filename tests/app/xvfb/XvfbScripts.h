@@ -93,6 +93,7 @@ void LookPlacesGap(TXvfbRun& run);
 // The names level's desk drawer opened (screenshots close_up_<frame> as its close-up comes), the
 // hint's line for nothing in its sight (close_up_hint_line) and a press beside it (close_up_closed).
 void LookCloseUp(TXvfbRun& run);
+void LookHintAim(TXvfbRun& run);
 // The names level left through the in-game menu (names_again_left) and started again through the map
 // (names_again_started); the top name of its first column found (names_again_found_<frame>).
 void LookNamesAgain(TXvfbRun& run);
