@@ -17,6 +17,7 @@
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/text/Utf8.h"
 #include "framework/GameDeclarations.h"
+#include "framework/GameScreen.h"
 #include "framework/HighScores.h"
 #include "framework/UserProfile.h"
 #include "platform/KeyCodes.h"
@@ -24,6 +25,7 @@
 #include "tests/app/FrameInk.h"
 #include "tests/app/GlyphInk.h"
 #include "tests/app/SceneDrawn.h"
+#include "widgets/controls/ButtonControl.h"
 #include "widgets/controls/HighScoresInterfaces.h"
 #include "widgets/controls/ListBoxControl.h"
 
@@ -256,8 +258,8 @@ TEST_F(DemoMenus, ThePlayersScreenCreatesAPlayerThroughTheModeQuestion)
 // The new player's name and the play-mode question follow one another: every frame of a burst at
 // 10 frames a second, from the name's Return until the question has settled, shows the name dialog
 // or the question on their paper, and neither the players' dialog (its title and buttons, drawn
-// nowhere on either) nor the menu bare where the dialogs stand; from the players' dialog and on
-// the first run, in both languages.
+// nowhere on either) nor the menu bare where the dialogs stand; the name dialog dims the menu beside
+// it as the question does; from the players' dialog and on the first run, in both languages.
 TEST_F(DemoMenus, TheNameDialogGivesWayToThePlayModeQuestionWithNoOtherScreenBetween)
 {
     struct TCase {
@@ -267,6 +269,9 @@ TEST_F(DemoMenus, TheNameDialogGivesWayToThePlayModeQuestionWithNoOtherScreenBet
     const TCase cases[] = {{"en", false}, {"de", false}, {"en", true}, {"de", true}};
     // Points of the paper that both dialogs (and the players' dialog) show plain.
     const TPoint paper[] = {{290, 210}, {734, 210}, {290, 530}, {734, 530}, {512, 530}};
+    // Points of the menu beside both dialogs.
+    const TPoint beside[] = {{60, 60}, {960, 420}, {120, 740}};
+    const auto light = [](TRGBQuad p) { return int(p.rgbRed) + p.rgbGreen + p.rgbBlue; };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.language) + (c.firstRun ? ", first run" : ", from the players' dialog"));
         TTempDir fresh;
@@ -284,6 +289,10 @@ TEST_F(DemoMenus, TheNameDialogGivesWayToThePlayModeQuestionWithNoOtherScreenBet
         for (const char ch : std::string("Cy"))
             Run->Key(static_cast<std::uint32_t>(ch));
         Run->Frames(5);
+        // The menu beside the dialogs, as the name dialog shows it.
+        std::vector<int> underName;
+        for (const TPoint at : beside)
+            underName.push_back(light(Run->Pixel(at.X, at.Y)));
         Run->QueueKey(KEY_Return);
         std::vector<std::string> wrong;
         int frames = 0;
@@ -304,6 +313,13 @@ TEST_F(DemoMenus, TheNameDialogGivesWayToThePlayModeQuestionWithNoOtherScreenBet
         EXPECT_TRUE(Run->Settled("GS_Dificult")) << "the question does not settle (top " << Run->Top() << ")";
         EXPECT_GT(frames, 0);
         EXPECT_EQ(wrong, std::vector<std::string>{});
+        // The name dialog dims the menu beside it as the question does.
+        for (std::size_t i = 0; i < std::size(beside); ++i) {
+            const int underQuestion = light(Run->Pixel(beside[i].X, beside[i].Y));
+            EXPECT_NEAR(underName[i], underQuestion, 6 + underQuestion / 10)
+                << "at " << beside[i].X << "," << beside[i].Y << " the name dialog leaves " << underName[i]
+                << ", the question " << underQuestion;
+        }
     }
 }
 
@@ -323,6 +339,113 @@ TEST_F(DemoMenus, ThePlayersScreenDeletesPlayers)
     ClickAndSettle("button_yes", "GS_NewUser");
     EXPECT_EQ(StoredNames(), "");
     EXPECT_FALSE(Enabled("GS_NewUser", "button_cancel"));
+}
+
+// The play-mode question says what each mode means, and that it can be changed in the options: each
+// line is the language's text and drawn whole, in both languages.
+TEST_F(DemoMenus, TheModeQuestionSaysWhatTheModesMean)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledOnScreen("GS_Main"));
+        ClickAndSettle("button_players", "GS_Users");
+        ClickAndSettle("button_create", "GS_NewUser");
+        Run->Key('C');
+        Run->Key(KEY_Return);
+        ASSERT_TRUE(SettledOnScreen("GS_Dificult"));
+        Run->MoveTo(TPoint{60, 700});
+        Run->Frames(3);
+        for (const auto& [path, key] : {std::pair<std::string, std::string>{"label_timed", "%dificult_timed_says%"},
+                                        {"label_untimed", "%dificult_untimed_says%"},
+                                        {"label_later", "%dificult_later%"}}) {
+            SCOPED_TRACE(path);
+            const IWidgetPtr line = Run->Widget("GS_Dificult", path);
+            ASSERT_TRUE(line);
+            EXPECT_NE(ML_ExpandString(key), key);
+            EXPECT_EQ(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))), ML_ExpandString(key));
+            EXPECT_EQ(HiddenGlyph(*Run, line), "");
+        }
+        ClickAndSettle("button_cancel", "GS_Users");
+    }
+}
+
+// A click that lands a moment late, past the 200 ms guard of the screen uncovered or shown, meets no
+// button: the name dialog's, the mode question's and the quit question's buttons are drawn over none of
+// the main menu's, the players' dialog's or (the name dialog's) the mode question's; and clicked again
+// where they were, the late clicks leave the screens as they were.
+TEST_F(DemoMenus, ADialogsButtonsLieOverNoButtonThatALateClickCouldMeet)
+{
+    // The screen's buttons (and list) drawn, by their ink; with `closing`, only those that close it.
+    const auto buttons = [&](const std::string& screen, bool closing) {
+        std::vector<std::pair<std::string, TRect>> found;
+        const auto shown = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(screen));
+        const IWidgetCollectionPtr children = shown ? shown->GetWidgets() : nullptr;
+        for (int i = 0; children && i < children->GetCount(); ++i) {
+            const IWidgetPtr child = children->GetItemsI(i);
+            const std::string name = child->GetName();
+            const bool closes = name == "button_ok" || name == "button_cancel" || name == "button_exit";
+            if (child->GetVisible() && (closes || !closing) &&
+                (std::dynamic_pointer_cast<TButtonControl>(child) || name == "listbox_profiles"))
+                found.emplace_back(screen + "/" + name, SceneInkBox(Run->Engine(), child));
+        }
+        return found;
+    };
+    const auto meet = [](const TRect& a, const TRect& b) {
+        return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
+    };
+    const std::pair<std::string, std::vector<std::string>> dialogs[] = {
+        {"GS_NewUser", {"GS_Main", "GS_Users", "GS_Dificult"}},
+        {"GS_Dificult", {"GS_Main", "GS_Users"}},
+        {"GS_Quit", {"GS_Main", "GS_Users"}},
+    };
+    for (const auto& [dialog, under] : dialogs) {
+        ASSERT_FALSE(buttons(dialog, true).empty()) << dialog;
+        for (const auto& [name, box] : buttons(dialog, true)) {
+            ASSERT_LT(box.Left, box.Right) << name << " draws nothing";
+            for (const std::string& screen : under)
+                for (const auto& [other, otherBox] : buttons(screen, false))
+                    EXPECT_FALSE(meet(box, otherBox)) << name << " is drawn over " << other;
+        }
+    }
+
+    // The first run's chain: the name's OK, then the question's, each clicked again once the next
+    // screen has settled.
+    TTempDir fresh;
+    Run.reset();
+    Run = std::make_unique<TDemoRun>(fresh.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
+    ASSERT_TRUE(Run->Start());
+    ASSERT_TRUE(SettledOnScreen("GS_NewUser"));
+    Run->Key('C');
+    const TPoint nameOk = Run->Centre("button_ok");
+    Run->Click(nameOk);
+    ASSERT_TRUE(SettledOnScreen("GS_Dificult"));
+    Run->Click(nameOk);
+    Run->Frames(10);
+    EXPECT_EQ(Run->Top(), "GS_Dificult");
+    EXPECT_TRUE(Enabled("GS_Dificult", "set_play_mode_timed")) << "the late click chose a mode";
+    const TPoint questionOk = Run->Centre("button_ok");
+    Run->Click(questionOk);
+    ASSERT_TRUE(SettledOnScreen("GS_Main"));
+    Run->Click(questionOk);
+    Run->Frames(10);
+    EXPECT_EQ(Run->Top(), "GS_Main");
+    // The main menu's Quit, clicked twice; then the question's Cancel, clicked twice.
+    const TPoint quit = Run->Centre("button_quit");
+    Run->Click(quit);
+    ASSERT_TRUE(SettledOnScreen("GS_Quit"));
+    Run->Click(quit);
+    Run->Frames(10);
+    EXPECT_FALSE(Run->Closed()) << "the late click quit the game";
+    EXPECT_EQ(Run->Top(), "GS_Quit");
+    const TPoint cancel = Run->Centre("button_cancel");
+    Run->Click(cancel);
+    ASSERT_TRUE(SettledOnScreen("GS_Main"));
+    Run->Click(cancel);
+    Run->Frames(10);
+    EXPECT_EQ(Run->Top(), "GS_Main");
 }
 
 TEST_F(DemoMenus, ThePauseMenuOpensItsScreensAndAnswersWithItsQuestions)

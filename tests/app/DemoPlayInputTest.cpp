@@ -42,6 +42,44 @@ bool Says(const IWidgetPtr& widget, std::string word)
     return text.find(word) != std::string::npos;
 }
 
+// The widget's box on the screen.
+TRect ScreenBox(const IWidgetPtr& widget)
+{
+    const TPoint centre = WidgetScreenCentre(widget);
+    return TRect{centre.X - widget->GetWidth() / 2, centre.Y - widget->GetHeight() / 2,
+                 centre.X - widget->GetWidth() / 2 + widget->GetWidth(),
+                 centre.Y - widget->GetHeight() / 2 + widget->GetHeight()};
+}
+
+// A box round the pointer's picture at the mouse.
+TRect PointerBox(TPoint mouse) { return TRect{mouse.X - 40, mouse.Y - 40, mouse.X + 56, mouse.Y + 56}; }
+
+// How many pixels of the area (every other one each way) stand out from their right or lower
+// neighbour by more than a faint shade: the letters, outlines and details a player can read. Pixels
+// in the boxes `beside` are left out.
+int FrameEdges(const TDemoRun& run, const TRect& area, const std::vector<TRect>& beside)
+{
+    const auto counted = [&](std::int32_t x, std::int32_t y) {
+        for (const TRect& box : beside)
+            if (x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom)
+                return false;
+        return x < area.Right && y < area.Bottom;
+    };
+    const auto apart = [](TRGBQuad a, TRGBQuad b) {
+        return std::abs(a.rgbRed - b.rgbRed) + std::abs(a.rgbGreen - b.rgbGreen) + std::abs(a.rgbBlue - b.rgbBlue) > 60;
+    };
+    int edges = 0;
+    for (std::int32_t y = area.Top; y < area.Bottom; y += 2)
+        for (std::int32_t x = area.Left; x < area.Right; x += 2) {
+            if (!counted(x, y))
+                continue;
+            const TRGBQuad p = run.Pixel(x, y);
+            edges += (counted(x + 1, y) && apart(p, run.Pixel(x + 1, y))) ||
+                     (counted(x, y + 1) && apart(p, run.Pixel(x, y + 1)));
+        }
+    return edges;
+}
+
 class DemoPlayInput : public TPlayClicksTest {
 protected:
     void TearDown() override
@@ -730,9 +768,9 @@ TEST_F(DemoPlayInput, TheHintsArrowIsFirstDrawnAtTheHintButton)
     EXPECT_EQ(play->GetHintsUsed(), used + 1);
 }
 
-// The panel keeps its "Menu" while the pause menu it opened is shown: the button's place on the panel
-// is drawn as before the press, and as the button again once the menu is left.
-TEST_F(DemoPlayInput, ThePanelKeepsItsMenuUnderThePauseMenu)
+// The pause menu covers the panel's "Menu" as it covers the rest: the button's place is drawn flat, in
+// the cover's one colour, while the menu is shown, and as before the press once the menu is left.
+TEST_F(DemoPlayInput, ThePauseMenuCoversThePanelsMenuAndItIsDrawnAgainOnceLeft)
 {
     OpenLabAndStart("Keeper", "names_list");
     if (HasFatalFailure())
@@ -740,9 +778,7 @@ TEST_F(DemoPlayInput, ThePanelKeepsItsMenuUnderThePauseMenu)
     const auto play = Play();
     const IWidgetPtr button = play->GetWidget("ui_group/buttons/button_menu");
     ASSERT_TRUE(button);
-    const TPoint centre = WidgetScreenCentre(button);
-    const TRect box{centre.X - button->GetWidth() / 2, centre.Y - button->GetHeight() / 2,
-                    centre.X + button->GetWidth() / 2, centre.Y + button->GetHeight() / 2};
+    const TRect box = ScreenBox(button);
     const auto drawn = [&] {
         std::vector<std::uint32_t> colours;
         for (std::int32_t y = box.Top; y < box.Bottom; ++y)
@@ -757,17 +793,90 @@ TEST_F(DemoPlayInput, ThePanelKeepsItsMenuUnderThePauseMenu)
     Run->MoveTo(away);
     Run->Frames(3);
     const std::vector<std::uint32_t> before = drawn();
-    Run->Click(centre);
+    Run->Click(WidgetScreenCentre(button));
     ASSERT_TRUE(Run->SettleOn("GS_GameMenu"));
     Run->MoveTo(away);
     Run->Frames(3);
-    EXPECT_TRUE(drawn() == before) << "the panel's Menu is not drawn under the pause menu";
+    const std::vector<std::uint32_t> covered = drawn();
+    EXPECT_EQ(std::count(covered.begin(), covered.end(), covered.front()), std::ptrdiff_t(covered.size()))
+        << "the panel's Menu shows under the pause menu";
     Run->ClickWidget("button_unpause");
     ASSERT_TRUE(Run->SettleOn("GS_Game"));
     Run->MoveTo(away);
     Run->Frames(3);
     EXPECT_TRUE(button->GetVisible());
     EXPECT_TRUE(drawn() == before) << "the Menu button is not drawn as before";
+}
+
+// The pause menu hides the level it pauses: from the first frame of its show to the last of its hide,
+// and under the question it asks (restart, main menu) from that one's show to its answer, no pixel of
+// the window beside the dialogs and the pointer stands out from its neighbours, so no object of the
+// room and no name or count of the panel can be read, where the running level showed them; in every
+// kind of level, in both languages.
+TEST_F(DemoPlayInput, ThePauseMenuAndItsQuestionsHideTheLevelAtEveryFrame)
+{
+    const TUGDTaskType kinds[] = {tt_HiddenShapes, tt_HiddenNames, tt_FindIdenticalObjects, tt_HiddenParts, tt_Quest};
+    const TRect field{0, 0, 1024, 632}, panel{0, 632, 1024, 768};
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        OpenLab("Veiled" + language);
+        if (HasFatalFailure())
+            return;
+        int asked = 0;
+        for (const TUGDTaskType kind : kinds) {
+            SCOPED_TRACE("kind " + std::to_string(int(kind)));
+            StartTaskOfType(kind);
+            if (HasFatalFailure())
+                return;
+            const auto play = Play();
+            Run->MoveTo(TPoint{512, 20});
+            Run->Frames(3);
+            const std::vector<TRect> pointer{PointerBox(Run->MouseAt())};
+            EXPECT_GT(FrameEdges(*Run, field, pointer), 400) << "the running level's room shows little";
+            EXPECT_GT(FrameEdges(*Run, panel, pointer), 200) << "the running level's panel shows little";
+            // Every frame with a dialog over the level: nothing of the level stands out beside them.
+            std::vector<std::string> wrong;
+            const auto hidden = [&](const std::string& stage) {
+                std::vector<TRect> beside{PointerBox(Run->MouseAt())};
+                for (const char* screen : {"GS_GameMenu", "GS_QueryRestart", "GS_QueryMainMenu"})
+                    if (const auto shown = std::dynamic_pointer_cast<TGameScreen>(Run->Screen(screen)); shown && shown->GetVisible())
+                        beside.push_back(ScreenBox(Run->Widget(screen, "frame")));
+                const int edges = FrameEdges(*Run, TRect{0, 0, 1024, 768}, beside);
+                if (edges > 0 && wrong.size() < 8)
+                    wrong.push_back(stage + ": " + std::to_string(edges) + " pixels stand out");
+            };
+            const auto framesUntil = [&](const std::string& stage, const std::function<bool()>& reached) {
+                for (int frame = 0; frame < 200 && !reached(); ++frame) {
+                    Run->Frame(20);
+                    if (Run->Top() != "GS_Game")
+                        hidden(stage + " frame " + std::to_string(frame));
+                }
+                return reached();
+            };
+            Run->QueueClick(WidgetScreenCentre(play->GetWidget("ui_group/buttons/button_menu")));
+            ASSERT_TRUE(framesUntil("the menu's show", [&] { return Run->Settled("GS_GameMenu"); }));
+            // A question asked from the menu, answered no.
+            const bool restart = asked++ % 2 == 0;
+            const std::string question = restart ? "GS_QueryRestart" : "GS_QueryMainMenu";
+            Run->QueueClick(Run->Centre(restart ? "button_restart" : "button_main_menu"));
+            ASSERT_TRUE(framesUntil(question + "'s show", [&] { return Run->Settled(question); }));
+            Run->QueueClick(Run->Centre("button_no"));
+            ASSERT_TRUE(framesUntil(question + "'s answer", [&] { return Run->Settled("GS_GameMenu"); }));
+            Run->QueueClick(Run->Centre("button_unpause"));
+            ASSERT_TRUE(framesUntil("the menu's hide", [&] { return Run->Top() == "GS_Game"; }));
+            EXPECT_EQ(wrong, std::vector<std::string>{});
+            // The level shows again.
+            ASSERT_TRUE(Run->SettleOn("GS_Game"));
+            Run->MoveTo(TPoint{512, 20});
+            Run->Frames(3);
+            EXPECT_GT(FrameEdges(*Run, field, {PointerBox(Run->MouseAt())}), 400) << "the room does not show again";
+            LeaveLevelForTheLab();
+            if (HasFatalFailure())
+                return;
+        }
+    }
 }
 
 TEST_F(DemoPlayInput, APressOnAPlacesTasksInventoryItemLiftsItsObjectOut)

@@ -1259,8 +1259,9 @@ TEST_F(DemoStoryGames, ACarriedGearGoesUnderTheWholePanel)
     }
 }
 
-// The magnifying glass's veil dims the whole room under it, the spectacles that opened it included,
-// with the pointer on them and moved off; its lens says what to do, drawn whole, in both languages.
+// The magnifying glass's veil dims the whole room under it, the spectacles that opened it included, as
+// much as the wall at every frame of its coming, with the pointer on them and moved off; its lens says
+// what to do, drawn whole, in both languages.
 TEST_F(DemoStoryGames, TheMagnifyingGlassDimsTheSpectaclesAndSaysWhatToDo)
 {
     for (const std::string language : {"en", "de"}) {
@@ -1292,9 +1293,48 @@ void DemoStoryGames::LookUnderTheMagnifyingGlass()
         << "the spectacles " << ink.Left << "," << ink.Top << "-" << ink.Right << "," << ink.Bottom
         << " meet the statistics panel " << statistics.Left << "," << statistics.Top << "-" << statistics.Right << ","
         << statistics.Bottom;
-    OpenTheMagnifier();
-    if (HasFatalFailure())
-        return;
+    // The spectacles' light and the wall's, before the glass comes and at every frame of its coming, the
+    // pointer moved off them after the press: the spectacles keep no more of theirs than the wall.
+    const TPoint wall{900, 300}, aside{600, 600};
+    Run->MoveTo(aside);
+    Run->Frames(2);
+    const auto light = [&](TPoint p) {
+        const TRGBQuad q = Run->Pixel(p.X, p.Y);
+        return 1.0 + q.rgbRed + q.rgbGreen + q.rgbBlue;
+    };
+    std::vector<TPoint> glassInk;
+    for (const TPoint p : SceneInkPoints(Run->Engine(), glasses))
+        if (p.X % 2 == 0 && p.Y % 2 == 0)
+            glassInk.push_back(p);
+    ASSERT_GT(glassInk.size(), 50u);
+    std::vector<double> glassBefore;
+    for (const TPoint p : glassInk)
+        glassBefore.push_back(light(p));
+    const double wallBefore = light(wall);
+    const TPoint press = SceneClickPoint(Run->Widget("GS_Game", "objects_group"), glasses, 600);
+    ASSERT_GE(press.X, 0);
+    Run->QueueClick(press);
+    Run->QueueMove(aside);
+    std::vector<std::string> bright;
+    int seen = 0;
+    for (int frame = 0; frame < 100 && !Run->Settled("GS_Magnifier"); ++frame) {
+        Run->Frame(20);
+        if (Run->Top() != "GS_Magnifier" || !Run->InputDone())
+            continue;
+        ++seen;
+        double kept = 0;
+        for (std::size_t k = 0; k < glassInk.size(); ++k)
+            kept += light(glassInk[k]) / glassBefore[k];
+        kept /= double(glassInk.size());
+        const double wallKept = light(wall) / wallBefore;
+        if (kept > wallKept * 1.2 + 0.02 && bright.size() < 5)
+            bright.push_back("frame " + std::to_string(frame) + ": the spectacles keep " + std::to_string(kept) +
+                             " of their light, the wall " + std::to_string(wallKept));
+    }
+    ASSERT_TRUE(SettledOn("GS_Magnifier"));
+    EXPECT_GT(seen, 5);
+    EXPECT_EQ(bright, std::vector<std::string>{});
+    Run->MoveTo(press);
     Run->Frames(5);
     EXPECT_LT(SceneShownShare(Run->Engine(), glasses), 0.1) << "the spectacles stay bright over the veil";
     Run->MoveTo(TPoint{120, 300});

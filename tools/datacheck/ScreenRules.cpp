@@ -182,6 +182,9 @@ const TScreenPair ScreenPairs[] = {
     {"GS_QueryNotUniqueName", "GS_NewUser", false},
     {"GS_QueryNotUniqueName", "GS_Users", false},
     {"GS_NewUser", "GS_Users", false},
+    {"GS_NewUser", "GS_Main", false},
+    {"GS_Dificult", "GS_Main", false},
+    {"GS_Dificult", "GS_Users", false},
     {"GS_ClearHighScores", "GS_HighScores", false},
     {"GS_ShowcaseQuit", "GS_Showcase", false},
     {"GS_Loading", "GS_Showcase", false},
@@ -233,15 +236,19 @@ void CheckScreenReach(const TDemoData&, std::vector<TViolation>& out)
             out.push_back({"screens", screen.File, "screen " + Quoted(name),
                            "its widgets reach " + RectText(screen.Content) + " past " + RectText(meant) +
                                ": a full-window screen over it no longer hides it"});
-        // A "reach" widget: see-through, taking no press, below the window's last row, within its width.
+        // A "reach" widget: see-through, taking no press, below the window's last row, within its width
+        // and a pixel, or right of its last column, within its height.
         if (screen.HasReach) {
             const std::string color = GetStrAttr(screen.ReachElement, "color", "");
             if (color.rfind("$00", 0) != 0 || GetStrAttr(screen.ReachElement, "mousestop", "no") != "no")
                 out.push_back({"screens", screen.File, "widget \"reach\"", "not see-through, or it takes presses"});
-            if (screen.Reach.Top < screen.Content.Bottom || screen.Reach.Right > kWindowWidth + 1)
+            const bool below = screen.Reach.Top >= screen.Content.Bottom && screen.Reach.Right <= kWindowWidth + 1;
+            const bool beside = screen.Reach.Left >= screen.Content.Right && screen.Reach.Bottom <= kWindowHeight;
+            if (!below && !beside)
                 out.push_back({"screens", screen.File, "widget \"reach\"",
                                "lies at " + RectText(screen.Reach) +
-                                   ", not below the screen's last row within a pixel of the window's width"});
+                                   ", neither below the screen's last row within a pixel of the window's width nor "
+                                   "right of its last column within its height"});
         }
         // Every veil covers the window.
         if (const IHierStoragePtr root = DataCheck::ReadFile(screen.File)) {

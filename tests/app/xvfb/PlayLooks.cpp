@@ -276,9 +276,11 @@ void LookNamesAgain(TXvfbRun& run)
     run.ClickWidget("ui_group/buttons/button_menu");
     if (!run.Check(LooksSettled(run, "GS_GameMenu"), "no in-game menu"))
         return;
+    run.Screenshot("names_again_menu");
     run.ClickWidget("button_main_menu");
     if (!run.Check(LooksSettled(run, "GS_QueryMainMenu"), "no question"))
         return;
+    run.Screenshot("names_again_query");
     run.ClickWidget("button_yes");
     if (!run.Check(LooksSettled(run, "GS_Main"), "the level was not left for the main menu"))
         return;

@@ -35,6 +35,12 @@ void LookNewPlayer(TXvfbRun& run)
     run.Check(name == "Ida", "the name box reads \"" + name + "\", not \"Ida\"");
     run.Frames(10);
     run.Screenshot("new_player");
+    // The play-mode question that follows the name.
+    run.Key(SDLK_RETURN);
+    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Dificult"; }, 50), "no play-mode question"))
+        return;
+    run.Frames(10);
+    run.Screenshot("new_player_mode");
 }
 
 void LookPlayStart(TXvfbRun& run)
@@ -253,7 +259,10 @@ void LookMenus(TXvfbRun& run)
         !MenusClickTo(run, "button_rules", "GS_HowToPlay"))
         return;
     run.Screenshot("menus_how_to_play");
-    if (!MenusClickTo(run, "button_close", "GS_Main"))
+    if (!MenusClickTo(run, "button_close", "GS_Main") || !MenusClickTo(run, "button_quit", "GS_Quit"))
+        return;
+    run.Screenshot("menus_quit");
+    if (!MenusClickTo(run, "button_cancel", "GS_Main"))
         return;
     auto params = TAbstractObject::Create<TParamCollection>();
     params->Replace("text", TVariant("The attic"));
