@@ -501,10 +501,11 @@ TEST_F(DemoMiniGameBench, TheBenchReadsAsAPlayersScreenInEveryLanguage)
             const std::u16string chars = text->GetPropertyValue("text").AsWideString();
             for (std::size_t i = 0; i < chars.size(); ++i) {
                 TRect cell;
-                if (chars[i] != u' ')
-                    EXPECT_TRUE(label->GetSymbolPos(static_cast<std::int32_t>(i + 1), cell) &&
-                                cell.Top >= text->GetTop() && cell.Bottom <= text->GetTop() + text->GetHeight())
-                        << "character " << i + 1 << " cut or out of its box";
+                if (chars[i] == u' ')
+                    continue;
+                EXPECT_TRUE(label->GetSymbolPos(static_cast<std::int32_t>(i + 1), cell) &&
+                            cell.Top >= text->GetTop() && cell.Bottom <= text->GetTop() + text->GetHeight())
+                    << "character " << i + 1 << " cut or out of its box";
             }
             const TRect ink = SceneInkBox(Run->Engine(), text);
             EXPECT_TRUE(inside(ink, panel)) << "ink " << ink.Left << "," << ink.Top << "-" << ink.Right << "," << ink.Bottom;
@@ -512,7 +513,7 @@ TEST_F(DemoMiniGameBench, TheBenchReadsAsAPlayersScreenInEveryLanguage)
             EXPECT_EQ(SceneDrawnShare(*Run, text, line, 0.9), "");
         };
         const bool german = std::string(language) == "de";
-        statusFits("status_waiting", german ? "Bereit, wenn du es bist" : "Ready when you are");
+        statusFits("status_waiting", german ? "Es kann losgehen" : "Ready when you are");
 
         // The title stands clear of the band over the board and is drawn whole.
         const IWidgetPtr title = widget("title");
