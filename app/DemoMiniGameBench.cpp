@@ -20,6 +20,7 @@ void TDemoMiniGameBench::DoLoad(const IHierStoragePtr& storage)
     IHierStoragePtr list = storage && storage->GetElementCount("minigames") > 0 ? storage->GetElement("minigames", 0)
                                                                                  : nullptr;
     m_slots.clear();
+    m_pagePlaces.clear();
     const std::string slots = list ? GetStrAttr(list, "slots", "") : std::string();
     for (std::size_t start = 0; start < slots.size();) {
         std::size_t end = slots.find(';', start);
