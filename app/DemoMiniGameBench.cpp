@@ -4,6 +4,7 @@
 
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/Rounding.h"
 #include "foundation/objects/Attributes.h"
 #include "framework/GameCursors.h"
 #include "foundation/text/Strings.h"
@@ -19,6 +20,7 @@ void TDemoMiniGameBench::DoLoad(const IHierStoragePtr& storage)
     IHierStoragePtr list = storage && storage->GetElementCount("minigames") > 0 ? storage->GetElement("minigames", 0)
                                                                                  : nullptr;
     m_slots.clear();
+    m_pagePlaces.clear();
     const std::string slots = list ? GetStrAttr(list, "slots", "") : std::string();
     for (std::size_t start = 0; start < slots.size();) {
         std::size_t end = slots.find(';', start);
@@ -117,10 +119,26 @@ void TDemoMiniGameBench::ShowPage(int page)
             }
         }
     }
-    if (IWidgetPtr previous = GetWidget("button_page_previous"))
-        previous->SetVisible(m_page > 0);
-    if (IWidgetPtr next = GetWidget("button_page_next"))
-        next->SetVisible(m_page + 1 < PageCount());
+    // The page buttons shown stand on the places the two have in the data, in order: a lone one
+    // takes the first, so no place gapes before it.
+    const IWidgetPtr turns[] = {GetWidget("button_page_previous"), GetWidget("button_page_next")};
+    if (m_pagePlaces.empty())
+        for (const IWidgetPtr& button : turns)
+            if (button)
+                m_pagePlaces.push_back(TPoint{RoundHalfEven32(button->GetAnchorLeft()),
+                                              RoundHalfEven32(button->GetAnchorTop())});
+    std::size_t place = 0;
+    for (const IWidgetPtr& button : turns) {
+        if (!button)
+            continue;
+        const bool shown = button == turns[0] ? m_page > 0 : m_page + 1 < PageCount();
+        button->SetVisible(shown);
+        if (shown && place < m_pagePlaces.size()) {
+            button->SetAnchorLeft(m_pagePlaces[place].X);
+            button->SetAnchorTop(m_pagePlaces[place].Y);
+            ++place;
+        }
+    }
 }
 
 void TDemoMiniGameBench::Update(std::int32_t elapsed)
@@ -209,10 +227,14 @@ void TDemoMiniGameBench::ShowStartText()
 {
     const std::string& instruction = m_entries[static_cast<std::size_t>(m_current)].Instruction;
     const std::string key = instruction.empty() ? WidgetRoutines::TextProperty(m_game, "instance_hint") : instruction;
-    IWidgetPtr text = TStartTextHold::MakeText(*this, "task_quest", key);
+    // A game whose own band over the board says what to do gets "Click to begin" alone: the
+    // instruction shows once.
+    const std::string templ = m_game->GetWidget("instruction") ? "task_begin" : "task_quest";
+    IWidgetPtr text = TStartTextHold::MakeText(*this, templ, key);
     if (!text) {
         if (!key.empty())
-            Diagnostics::Warning("screen '" + GetName() + "': the template 'task_quest' makes no start text; the game '" +
+            Diagnostics::Warning("screen '" + GetName() + "': the template '" + templ +
+                                 "' makes no start text; the game '" +
                                  m_entries[static_cast<std::size_t>(m_current)].Template + "' starts at once");
         return;
     }

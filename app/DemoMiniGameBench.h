@@ -9,9 +9,11 @@
 // "minigame" = a template name it opens on that game, else on the first. The list's "slots"
 // ("left,top;…") are where the game buttons stand: the bench places them in list order, one page
 // of slots at a time, and "button_page_next" and "button_page_previous" turn the pages (each
-// shown only when there is a page that way). A game stands still under its start text (the screen's template "task_quest"
-// with the entry's "instruction", else the game's "instance_hint"; none without either) until a
-// click on the text (or "button_skip") ends it.
+// shown only when there is a page that way, a lone one on the place of the first). A game stands
+// still under its start text until a click on the text (or "button_skip") ends it: the screen's
+// template "task_begin" when the game has its own band "instruction" over the board, else
+// "task_quest", made with the entry's "instruction", else the game's "instance_hint" (none without
+// either).
 #pragma once
 
 #include <array>
@@ -68,6 +70,8 @@ private:
     // The "skip_write" elements: property writes made on a game after the skip button ended it.
     std::vector<std::pair<std::string, std::string>> m_skipWrites;
     std::vector<TPoint> m_slots;
+    // Where the page buttons stand in the data, previous first: the places the shown ones take in order.
+    std::vector<TPoint> m_pagePlaces;
     int m_page = 0;
     int m_current = -1;
     IWidgetPtr m_game;

@@ -53,10 +53,44 @@ std::pair<std::string, std::string> TwainPickNext(const TTwainPickWidget& game)
     return {group->Items()[0], group->Items()[1]};
 }
 
-std::vector<TJigsawDrag> JigsawDrags(const PuzzleRules::TBoard& rules, std::int32_t anchor)
+std::vector<TPoint> JigsawPlaces(TPuzzleWidget& game, std::int32_t anchor)
 {
+    const PuzzleRules::TBoard& rules = game.Rules();
+    std::vector<TPoint> places(static_cast<std::size_t>(rules.Count()), TPoint{-1, -1});
+    const IWidgetPtr frame = game.GetWidget("picture_frame");
+    if (!frame || anchor < 0)
+        return places;
+    places[static_cast<std::size_t>(anchor)] =
+        TPoint{static_cast<std::int32_t>(frame->GetAnchorLeft()) + 4, static_cast<std::int32_t>(frame->GetAnchorTop()) + 4};
+    std::deque<std::int32_t> open{anchor};
+    while (!open.empty()) {
+        const std::int32_t i = open.front();
+        open.pop_front();
+        for (const PuzzleRules::TNeighbour& n : rules.At(i).Neighbours) {
+            if (n.Index < 0 || places[static_cast<std::size_t>(n.Index)].X >= 0)
+                continue;
+            // The neighbour's place is this piece's minus its offset from the neighbour.
+            const TPoint at = places[static_cast<std::size_t>(i)];
+            places[static_cast<std::size_t>(n.Index)] = TPoint{at.X - n.Offset.X, at.Y - n.Offset.Y};
+            open.push_back(n.Index);
+        }
+    }
+    return places;
+}
+
+std::vector<TJigsawDrag> JigsawDrags(TPuzzleWidget& game, std::int32_t anchor)
+{
+    const PuzzleRules::TBoard& rules = game.Rules();
     std::vector<TJigsawDrag> drags;
     const std::int32_t placedGroup = rules.At(anchor).Group;
+    bool alone = true;
+    for (std::int32_t i = 0; i < rules.Count(); ++i)
+        alone = alone && (i == anchor || rules.At(i).Group != placedGroup);
+    if (alone && !rules.At(anchor).Locked) {
+        const TPoint place = JigsawPlaces(game, anchor)[static_cast<std::size_t>(anchor)];
+        if (place.X >= 0 && (place.X != rules.At(anchor).X || place.Y != rules.At(anchor).Y))
+            return {{rules.At(anchor).Name, TPoint{place.X - rules.At(anchor).X, place.Y - rules.At(anchor).Y}}};
+    }
     for (std::int32_t i = 0; i < rules.Count(); ++i) {
         const PuzzleRules::TElement& piece = rules.At(i);
         if (piece.Group == placedGroup)

@@ -16,6 +16,7 @@
 #include "tests/app/GlyphInk.h"
 #include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/RingMoves.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
@@ -173,10 +174,10 @@ TEST_F(DemoBenchRings, ThePictureToMakeShowsBesideTheScrambledRingsInEveryLangua
     }
 }
 
-// The start text and the line over the board name the pieces alike and as the picture shows them: a
+// The game's hint and the line over the board name the pieces alike and as the picture shows them: a
 // disc in the middle (the frame shows it at the centre) inside the middle ring, never an "inner ring"
-// or a middle one unnamed; both are drawn, in every language.
-TEST_F(DemoBenchRings, TheStartTextAndTheLineNameTheDiscAndTheRingsAsThePictureShowsThem)
+// or a middle one unnamed; the line is drawn, in every language.
+TEST_F(DemoBenchRings, TheHintAndTheLineNameTheDiscAndTheRingsAsThePictureShowsThem)
 {
     struct TWords {
         const char* Language;
@@ -190,11 +191,8 @@ TEST_F(DemoBenchRings, TheStartTextAndTheLineNameTheDiscAndTheRingsAsThePictureS
         ASSERT_TRUE(StartToMain());
         ASSERT_TRUE(EnterBenchOn("button_game_rings", false));
         Run->Frames(10);
-        const IWidgetPtr start = Bench()->StartText();
-        ASSERT_TRUE(start && start->GetWidget("quest_text"));
-        const IWidgetPtr startText = start->GetWidget("quest_text");
-        EXPECT_EQ(HiddenGlyph(*Run, startText), "");
-        const std::string said = ML_ExpandString(UTF8Encode(startText->GetPropertyValue("text").AsWideString()));
+        // The game's own hint (the bench shows the band alone, the story's rooms the hint too).
+        const std::string said = ML_ExpandString("%" + WidgetRoutines::TextProperty(Bench()->HostedGame(), "instance_hint") + "%");
         ASSERT_TRUE(BeginGame());
         auto game = std::dynamic_pointer_cast<TRingPuzzleWidget>(Bench()->HostedGame());
         ASSERT_TRUE(game);

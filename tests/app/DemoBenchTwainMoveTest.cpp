@@ -14,6 +14,7 @@
 #include "minigames/MoverWidget.h"
 #include "minigames/TwainPickWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/GlyphInk.h"
 #include "tests/app/SceneDrawn.h"
 #include "tests/app/SolvedLine.h"
 #include "tests/app/moves/MoveMoves.h"
@@ -45,6 +46,34 @@ protected:
         ExpectEnded(TBenchStatus::bs_Skipped);
     }
 };
+
+// The pair pick's intro line, over the board once the start text has gone, reads plainly in every
+// language: every glyph shows on the frame and, from its first frame to a second later, at least a
+// quarter of its ink (the outlined letters' light fill) stands 7:1 against what lies behind it (no
+// letters dark on the dark board, no fading while a player reads).
+TEST_F(DemoBenchTwainMove, TheIntroLineReadsPlainlyForItsFirstSecond)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        Diagnostics::TCapture capture;
+        auto game = std::dynamic_pointer_cast<TTwainPickWidget>(OpenOn("button_game_twainpick"));
+        ASSERT_TRUE(game);
+        const IWidgetPtr intro = game->GetWidget("intro");
+        ASSERT_TRUE(intro);
+        EXPECT_EQ(HiddenGlyph(*Run, intro), "");
+        for (int ms = 0; ms < 1000; ms += 120) {
+            const std::vector<double> contrasts = GlyphContrasts(*Run, intro);
+            ASSERT_FALSE(contrasts.empty()) << ms << " ms";
+            const auto strong = std::count_if(contrasts.begin(), contrasts.end(), [](double c) { return c >= 7.0; });
+            EXPECT_GE(strong * 4, static_cast<std::ptrdiff_t>(contrasts.size()))
+                << strong << " of " << contrasts.size() << " ink pixels 7:1 at " << ms << " ms";
+            Run->Frames(4);
+        }
+        EXPECT_EQ(capture.Count(), 0) << capture.Text();
+    }
+}
 
 TEST_F(DemoBenchTwainMove, PairPickIsWonByClicksOnThePairsThenRestartedAndSkipped)
 {

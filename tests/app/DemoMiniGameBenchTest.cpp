@@ -334,10 +334,11 @@ INSTANTIATE_TEST_SUITE_P(Boards, DemoMiniGameBenchSolvedLine,
                                          "sequence", "gallery", "rings", "package", "pipe", "gathering", "gear",
                                          "rhythm", "rhythm_program", "scales", "words", "graph"));
 
-// Every bench game waits under its start text: its instruction and "Click to begin" drawn over the
-// board, the status line saying it waits, and for three seconds nothing of the board changes in the
-// frame (no ball, lit pad, target or note); a click on the text lets the game go, the status line
-// says it plays, and the games that move by themselves move.
+// Every bench game waits under its start text, its instruction drawn once: a game with its own band
+// over the board shows that band and a start text of "Click to begin" alone, any other a start text
+// of its instruction and "Click to begin". The status line says it waits, and for three seconds
+// nothing of the board changes in the frame (no ball, lit pad, target or note); a click on the text
+// lets the game go, the status line says it plays, and the games that move by themselves move.
 struct TStartTextCase {
     const char* Game;
     bool MovesByItself;
@@ -377,32 +378,39 @@ TEST_P(DemoMiniGameBenchStartText, TheGameStandsStillUntilTheClickOnItsStartText
     if (hint.empty())
         hint = WidgetRoutines::TextProperty(game, "instance_hint");
     ASSERT_FALSE(hint.empty());
-    EXPECT_EQ(ML_ExpandString(VarToStr(text->GetWidget("quest_text")->GetPropertyValue("text"))),
-              ML_ExpandString("%" + hint + "%"));
     EXPECT_NE(ML_ExpandString("%" + hint + "%"), "%" + hint + "%");
     EXPECT_EQ(ML_ExpandString(VarToStr(text->GetWidget("skip")->GetPropertyValue("text"))), "Click to begin");
+    const IWidgetPtr band = game->GetWidget("instruction/text");
+    const IWidgetPtr quest = text->GetWidget("quest_text");
+    if (band)
+        EXPECT_FALSE(quest) << "the start text repeats the band's instruction";
+    else if (quest)
+        EXPECT_EQ(ML_ExpandString(VarToStr(quest->GetPropertyValue("text"))), ML_ExpandString("%" + hint + "%"));
+    else
+        ADD_FAILURE() << "no instruction over the board";
 
     // The pointer beside the board, as a player reads the text.
     Run->QueueMove(TPoint{1010, 300});
     Run->Frames(3);
-    EXPECT_EQ(SceneDrawnShare(*Run, text->GetWidget("quest_text"), "the instruction", 0.9), "");
+    EXPECT_EQ(SceneDrawnShare(*Run, band ? band : quest, "the instruction", 0.9), "");
     EXPECT_EQ(SceneDrawnShare(*Run, text->GetWidget("skip"), "\"Click to begin\"", 0.9), "");
-    // Nothing of the board shows through the band: where the start text draws its band's colour,
+    // Nothing of the board shows through the start text's band: where it draws its band's colour,
     // the frame has exactly that colour.
     const TSceneDrawing alone = SceneDrawAlone(Run->Engine(), text);
     ASSERT_TRUE(alone.Alone);
-    const TRGBQuad band = alone.Alone->GetPixel(4, 134);
+    const TRGBQuad fill =
+        alone.Alone->GetPixel(4, static_cast<std::int32_t>(text->GetWidget("image_normal")->GetAnchorTop()) + 4);
     int bandPixels = 0, showThrough = 0;
     for (std::int32_t y = 0; y < alone.Alone->GetHeight(); ++y)
         for (std::int32_t x = 0; x < alone.Alone->GetWidth(); ++x) {
             const TRGBQuad p = alone.Alone->GetPixel(x, y);
-            if (p.rgbAlpha == 0 || p.rgbRed != band.rgbRed || p.rgbGreen != band.rgbGreen || p.rgbBlue != band.rgbBlue)
+            if (p.rgbAlpha == 0 || p.rgbRed != fill.rgbRed || p.rgbGreen != fill.rgbGreen || p.rgbBlue != fill.rgbBlue)
                 continue;
             ++bandPixels;
             const TRGBQuad f = Run->Pixel(x + alone.Left, y + alone.Top);
-            showThrough += f.rgbRed != band.rgbRed || f.rgbGreen != band.rgbGreen || f.rgbBlue != band.rgbBlue;
+            showThrough += f.rgbRed != fill.rgbRed || f.rgbGreen != fill.rgbGreen || f.rgbBlue != fill.rgbBlue;
         }
-    EXPECT_GT(bandPixels, 720 * 100);
+    EXPECT_GT(bandPixels, 720 * 40);
     EXPECT_EQ(showThrough, 0) << "of " << bandPixels << " pixels of the band";
     // The status line says the game waits, not that it plays.
     EXPECT_EQ(SceneDrawnShare(*Run, Run->Widget("GS_MiniGameBench", "status_waiting"), "the waiting line", 0.9), "");
@@ -418,7 +426,7 @@ TEST_P(DemoMiniGameBenchStartText, TheGameStandsStillUntilTheClickOnItsStartText
     EXPECT_FALSE(WidgetRoutines::BoolProperty(game, "win", false));
     EXPECT_EQ(bench->Status(), TBenchStatus::bs_Playing);
 
-    Run->QueueClick(WidgetScreenCentre(text->GetWidget("quest_text")));
+    Run->QueueClick(WidgetScreenCentre(text->GetWidget("skip")));
     ASSERT_TRUE(Run->FramesUntil([&] { return !bench->StartText(); }, 20));
     Run->QueueMove(TPoint{1010, 300});
     Run->Frames(2);
@@ -451,6 +459,121 @@ INSTANTIATE_TEST_SUITE_P(
                     TStartTextCase{"words", false}, TStartTextCase{"graph", false}, TStartTextCase{"category", false},
                     TStartTextCase{"graph_path", false}),
     [](const testing::TestParamInfo<TStartTextCase>& info) { return std::string(info.param.Game); });
+
+// The bench laid out as a player's screen, in every language: the title clear of the band over the
+// board; Restart and Skip on the panel under the board with the status line, away from the game
+// buttons, Skip last so that nothing gapes when a game offers none; the game buttons and the page
+// button stacked without a gap; and the status line, in a player's words, whole inside its box and
+// the panel, clear of Restart, while the game waits, plays, is won and is skipped.
+TEST_F(DemoMiniGameBench, TheBenchReadsAsAPlayersScreenInEveryLanguage)
+{
+    const auto box = [](const IWidgetPtr& widget) {
+        const TPoint origin = widget->ScreenToWidget(TPoint{0, 0});
+        TRect bound;
+        widget->GetBoundRect(bound);
+        return TRect{bound.Left - origin.X, bound.Top - origin.Y, bound.Right - origin.X, bound.Bottom - origin.Y};
+    };
+    const auto inside = [](const TRect& a, const TRect& b) {
+        return a.Left >= b.Left && a.Right <= b.Right && a.Top >= b.Top && a.Bottom <= b.Bottom;
+    };
+    const auto apart = [](const TRect& a, const TRect& b) {
+        return std::max({b.Left - a.Right, a.Left - b.Right, b.Top - a.Bottom, a.Top - b.Bottom});
+    };
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        ASSERT_TRUE(StartToMain());
+        Diagnostics::TCapture capture;
+        ASSERT_TRUE(EnterBenchOn("button_game_compare", false));
+        auto bench = Bench();
+        ASSERT_TRUE(bench);
+        const auto widget = [&](const std::string& path) { return Run->Widget("GS_MiniGameBench", path); };
+        const TRect panel = box(widget("status_panel"));
+        // The status line shown, whole and drawn inside the panel and clear of Restart.
+        const auto statusFits = [&](const std::string& line, const std::string& words) {
+            SCOPED_TRACE(line);
+            const IWidgetPtr text = widget(line);
+            ASSERT_TRUE(text && text->GetVisible());
+            EXPECT_EQ(ML_ExpandString(VarToStr(text->GetPropertyValue("text"))), words);
+            const auto label = std::dynamic_pointer_cast<ITextWidget>(text);
+            ASSERT_TRUE(label);
+            const std::u16string chars = text->GetPropertyValue("text").AsWideString();
+            for (std::size_t i = 0; i < chars.size(); ++i) {
+                TRect cell;
+                if (chars[i] == u' ')
+                    continue;
+                EXPECT_TRUE(label->GetSymbolPos(static_cast<std::int32_t>(i + 1), cell) &&
+                            cell.Top >= text->GetTop() && cell.Bottom <= text->GetTop() + text->GetHeight())
+                    << "character " << i + 1 << " cut or out of its box";
+            }
+            const TRect ink = SceneInkBox(Run->Engine(), text);
+            EXPECT_TRUE(inside(ink, panel)) << "ink " << ink.Left << "," << ink.Top << "-" << ink.Right << "," << ink.Bottom;
+            EXPECT_GE(apart(ink, box(widget("button_restart"))), 8);
+            EXPECT_EQ(SceneDrawnShare(*Run, text, line, 0.9), "");
+        };
+        const bool german = std::string(language) == "de";
+        statusFits("status_waiting", german ? "Es kann losgehen" : "Ready when you are");
+
+        // The title stands clear of the band over the board and is drawn whole.
+        const IWidgetPtr title = widget("title");
+        const IWidgetPtr band = bench->HostedGame()->GetWidget("instruction/band");
+        ASSERT_TRUE(title && band);
+        EXPECT_GE(apart(SceneInkBox(Run->Engine(), title), box(band)), 16);
+        EXPECT_EQ(SceneDrawnShare(*Run, title, "the title", 0.9), "");
+
+        // Restart and Skip on the panel, Skip right of Restart; no game or page button there.
+        const TRect restart = box(widget("button_restart")), skip = box(widget("button_skip"));
+        EXPECT_TRUE(inside(restart, panel));
+        EXPECT_TRUE(inside(skip, panel));
+        EXPECT_TRUE(Shown("button_skip"));
+        EXPECT_GE(skip.Left, restart.Right);
+        EXPECT_LE(skip.Left - restart.Right, 24);
+        std::vector<TRect> column;
+        for (const TDemoMiniGameBench::TEntry& entry : bench->Entries()) {
+            if (!Shown(entry.Button))
+                continue;
+            EXPECT_GE(apart(box(widget(entry.Button)), panel), 8) << entry.Button;
+            if (box(widget(entry.Button)).Left < panel.Left)
+                column.push_back(box(widget(entry.Button)));
+        }
+        // The left column: game buttons and the page button one under the other, no place empty.
+        for (const char* turn : {"button_page_previous", "button_page_next"})
+            if (Shown(turn))
+                column.push_back(box(widget(turn)));
+        std::sort(column.begin(), column.end(), [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
+        ASSERT_GE(column.size(), 2u);
+        for (std::size_t i = 1; i < column.size(); ++i)
+            EXPECT_LE(column[i].Top - column[i - 1].Bottom, 16) << "a gap above the button at " << column[i].Top;
+
+        ASSERT_TRUE(BeginGame());
+        statusFits("status_playing", german ? "Viel Glück!" : "Good luck!");
+        auto game = std::dynamic_pointer_cast<TCompareWidget>(bench->HostedGame());
+        ASSERT_TRUE(game);
+        for (int moves = 0; game->Rules().GroupCount() > 0 && moves < 10; ++moves) {
+            Run->ClickWidget(game->GetName() + "/" + BenchMoves::CompareNext(*game));
+            Run->Frames(5);
+        }
+        Run->Frames(60);
+        ASSERT_EQ(bench->Status(), TBenchStatus::bs_Won);
+        statusFits("status_won", german ? "Gut gemacht: gelöst!" : "Well done: solved!");
+        Restart();
+        ASSERT_TRUE(Shown("button_skip"));
+        Run->ClickWidget("button_skip");
+        Run->Frames(40);
+        ASSERT_EQ(bench->Status(), TBenchStatus::bs_Skipped);
+        statusFits("status_skipped", german ? "Diesmal übersprungen" : "Skipped this time");
+
+        // A game without Skip: Restart stands last on the panel, nothing after it.
+        ASSERT_TRUE(Shown("button_game_pyramid"));
+        Run->ClickWidget("button_game_pyramid");
+        Run->Frames(2);
+        ASSERT_TRUE(BeginGame());
+        EXPECT_FALSE(Shown("button_skip"));
+        EXPECT_TRUE(Shown("button_restart"));
+        EXPECT_EQ(capture.Count(), 0) << capture.Text();
+    }
+}
 
 // The entries' property writes are read in order; a piece that is no name=value pair is skipped
 // with a warning naming the screen and the game.

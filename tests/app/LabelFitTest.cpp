@@ -861,10 +861,12 @@ TEST_F(LabelFitPlayed, EveryMiniGamesTextFitsOnTheComposedFrameInEveryLanguage)
             Run->Frames(10);
             // The start text's own lines while it shows (it covers the board's), then the game's
             // once a click has begun it.
-            const IWidgetPtr text = Run->Widget("GS_MiniGameBench", "task_quest");
+            IWidgetPtr text = Run->Widget("GS_MiniGameBench", "task_quest");
+            if (!text)
+                text = Run->Widget("GS_MiniGameBench", "task_begin");
             if (text) {
                 for (const std::string& fault : ShownFaults(true, true))
-                    if (fault.find("'task_quest/") != std::string::npos)
+                    if (fault.find("'" + text->GetName() + "/") != std::string::npos)
                         ADD_FAILURE() << button << " (" << language << "): " << fault;
                 Run->Click(WidgetScreenCentre(text));
             }

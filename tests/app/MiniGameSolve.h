@@ -183,7 +183,7 @@ bool MiniGameSolve(TRun& run, const IWidgetPtr& game)
         const std::int32_t anchor = rules.GetElementNo("piece_0");
         for (int drags = 0; drags < 40 && !rules.IsComplete(); ++drags) {
             bool dragged = false;
-            for (const BenchMoves::TJigsawDrag& drag : BenchMoves::JigsawDrags(rules, anchor)) {
+            for (const BenchMoves::TJigsawDrag& drag : BenchMoves::JigsawDrags(*jigsaw, anchor)) {
                 const TPoint from = BenchMoves::JigsawGrabPoint(*jigsaw, drag.Piece, MiniGameSolveAt(game, drag.Piece));
                 if (from.X < 0)
                     continue;

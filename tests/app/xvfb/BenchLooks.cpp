@@ -61,7 +61,7 @@ bool BeginAtPace(TXvfbRun& run, const std::string& shot)
         return false;
     run.Frames(60);
     run.Screenshot("start_text_" + shot);
-    run.Click(WidgetScreenCentre(text->GetWidget("quest_text")));
+    run.Click(WidgetScreenCentre(text->GetWidget("skip")));
     return run.Check(run.FramesUntil([&] { return !bench->StartText(); }, 20), "the start text over " + shot +
                                                                                    " stayed after a click on it");
 }
@@ -204,7 +204,12 @@ void LookFindThePairs(TXvfbRun& run)
 void LookPairPick(TXvfbRun& run)
 {
     auto game = OpenGame<TTwainPickWidget>(run, "bench_twainpick", "button_game_twainpick");
-    if (!game || !run.Check(run.FramesUntil([&] { return game->GetReady(); }), "pair-pick never ready"))
+    if (!game)
+        return;
+    // The intro line over the board, as a player reads it after the click.
+    run.Frames(10);
+    run.Screenshot("twainpick_intro");
+    if (!run.Check(run.FramesUntil([&] { return game->GetReady(); }), "pair-pick never ready"))
         return;
     run.Screenshot("twainpick_start");
     const std::string path = game->GetName() + "/";
