@@ -171,9 +171,10 @@ protected:
                     after = with == std::string::npos ? at : with;
                 }
             }
-            if (text.rfind(nextWord + ":", 0) == 0)
+            if (text.rfind(nextWord + ":", 0) == 0) {
                 EXPECT_NE(text.find(room), std::string::npos)
                     << "the current task, " << current->GetName() << ", is played in " << room;
+            }
         }
         EXPECT_EQ(finishedLine, isMatched("anna") && isMatched("clara"));
         const std::string page = Page()->GetCurrentPage();
@@ -431,8 +432,9 @@ TEST_F(DemoDiaryParticipants, ThePeoplePageTellsWhoIsMatchedWithWhomAndWhatIsNex
         ExpectThePageTellsTheStory("the third stage, the letter's task played");
         for (const char* line : {"title", "next"}) {
             const IWidgetPtr text = Run->Widget("GS_Diary", std::string("page_participants/show_mached_twain/") + line);
-            if (text && !VarToStr(text->GetPropertyValue("text")).empty())
+            if (text && !VarToStr(text->GetPropertyValue("text")).empty()) {
                 EXPECT_EQ(HiddenGlyph(*Run, text), "") << line;
+            }
         }
     }
 }
