@@ -710,7 +710,11 @@ TEST_F(DemoDialogFades, ThePlayersDialogStaysDrawnUnderTheNewPlayersDialogThroug
     fade("GS_Users");
     EXPECT_GT(frames.size(), 10u);
     // The name field's text cursor blinks: its samples are left out.
-    const TRect field{408, 336, 616, 372};
+    const IWidgetPtr edit = Run->Widget("GS_NewUser", "edit_name");
+    ASSERT_TRUE(edit);
+    const auto fieldLeft = static_cast<std::int32_t>(edit->GetAnchorLeft());
+    const auto fieldTop = static_cast<std::int32_t>(edit->GetAnchorTop());
+    const TRect field{fieldLeft, fieldTop, fieldLeft + edit->GetWidth(), fieldTop + edit->GetHeight()};
     const std::size_t columns = (dialog.Right - dialog.Left + 5) / 6;
     std::vector<std::string> outside;
     for (std::size_t n = 0; n < frames.size(); ++n)

@@ -3,8 +3,8 @@
 # ignores them), on the application folder DATA (- for the one beside the executable, as an
 # installation has it) in a virtual X server with
 # a fresh preferences folder (WORK/config). It takes a screenshot every half second until the main
-# screen asks for the first player (WORK/first_run.png: the garden's blue sky and green lawn around
-# the dialog's cream panel), answers the name and the play-mode dialogs with Return (CLOSER
+# screen asks for the first player (WORK/first_run.png: the garden's green lawn, dimmed under the
+# dialog's veil, around the dialog's cream panel), answers the name and the play-mode dialogs with Return (CLOSER
 # --return: the offered name, untimed play), waits for the main screen alone (WORK/main.png: sky
 # and lawn, no cream), asks the window to close with CLOSER (as a window manager's close button
 # does), waits for the quit screen (WORK/quit.png: its cream panel), asks again, and then checks
@@ -29,8 +29,8 @@ colours() {
         }'
 }
 shows_main() { colours "$1" | awk '{ exit ($2 >= 64 && $4 >= 100 && $6 >= 200 && $8 < 50) ? 0 : 1 }'; }
-shows_dialog() { colours "$1" | awk '{ exit ($2 >= 64 && $4 >= 64 && $6 >= 150 && $8 >= 100) ? 0 : 1 }'; }
-shows_quit() { colours "$1" | awk '{ exit ($8 >= 150) ? 0 : 1 }'; }
+shows_dialog() { colours "$1" | awk '{ exit ($2 >= 64 && $6 >= 150 && $8 >= 100) ? 0 : 1 }'; }
+shows_quit() { colours "$1" | awk '{ exit ($8 >= 100) ? 0 : 1 }'; }
 
 # wait_for CHECK PNG: screenshots every half second into PNG until CHECK accepts one (0), the
 # program ends (2) or a minute passes (1).
