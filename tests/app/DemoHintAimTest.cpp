@@ -3,8 +3,9 @@
 // over the drawn object the flight names, the star circle round it lands on that object's ink, and
 // the angle the button's arrows would turn to points at it; for every pair of the pairs level (over
 // several deals), for every thing inside the parlour desk's close-up and inside every games room's
-// views (each game won or skipped, in both languages), and with the game area shifted on a wide screen. In the hidden-parts level, where the hint
-// has nothing to point at, its line is drawn whole in both languages and promises no glow.
+// views (each game won or skipped, in both languages), and with the game area shifted on a wide
+// screen. In the hidden-parts level, where the hint has nothing to point at, its line is drawn whole in
+// both languages and promises no glow.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,23 @@ constexpr double ButtonX = 55.0;
 constexpr double ButtonY = 728.0;
 // Deals of the names level that put things into the desk's close-up.
 constexpr unsigned CloseUpSeeds[] = {2u, 5u};
+
+// The games rooms' views and the thing each shows once its game has ended.
+using TRoomViews = std::vector<std::pair<std::string, std::string>>;
+const std::vector<std::pair<std::string, TRoomViews>>& GamesRooms()
+{
+    static const std::vector<std::pair<std::string, TRoomViews>> rooms{
+        {"games_room_a",
+         {{"compare", "note"}, {"twainpick", "bell"}, {"move", "teacup"}, {"match3", "medal"}, {"tiles", "compass"}}},
+        {"games_room_b",
+         {{"jigsaw", "book"}, {"pyramid", "quill"}, {"shell", "glasses"}, {"xmatch", "umbrella"}, {"sequence", "pear"}}},
+        {"games_room_c",
+         {{"gallery", "ball"}, {"rings", "racket"}, {"package", "spoon"}, {"pipe", "leaf"}, {"gathering", "mushroom"}}},
+        {"games_room_d",
+         {{"gear", "flower"}, {"rhythm", "drum"}, {"scales", "stamp"}, {"words", "inkpot"}, {"graph", "suitcase"}}},
+    };
+    return rooms;
+}
 
 bool Inside(const TRect& box, double x, double y)
 {
@@ -249,18 +267,7 @@ protected:
     // sends its flight, never the game's own hint line.
     void PlayEveryGamesRoom(const std::string& language, bool skip)
     {
-        // The rooms' views and the thing each shows once its game has ended.
-        const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> rooms{
-            {"games_room_a",
-             {{"compare", "note"}, {"twainpick", "bell"}, {"move", "teacup"}, {"match3", "medal"}, {"tiles", "compass"}}},
-            {"games_room_b",
-             {{"jigsaw", "book"}, {"pyramid", "quill"}, {"shell", "glasses"}, {"xmatch", "umbrella"}, {"sequence", "pear"}}},
-            {"games_room_c",
-             {{"gallery", "ball"}, {"rings", "racket"}, {"package", "spoon"}, {"pipe", "leaf"}, {"gathering", "mushroom"}}},
-            {"games_room_d",
-             {{"gear", "flower"}, {"rhythm", "drum"}, {"scales", "stamp"}, {"words", "inkpot"}, {"graph", "suitcase"}}},
-        };
-        for (const auto& [task, views] : rooms) {
+        for (const auto& [task, views] : GamesRooms()) {
             SCOPED_TRACE(task);
             StartIn(task, 1u, false, language);
             if (HasFatalFailure())
@@ -285,7 +292,9 @@ protected:
                 // Skipped by its Skip button, or won where it has a solver and otherwise skipped; the
                 // pyramid offers no Skip: it is built.
                 const auto shown = [&](const char* button) { return Run->Widget("GS_Game", button)->GetVisible(); };
-                const auto offered = [&] { return shown("ui_group/button_skip") || shown("ui_group/button_skip_level"); };
+                const auto offered = [&] {
+                    return shown("ui_group/button_skip") || shown("ui_group/button_skip_level");
+                };
                 if ((skip && offered()) || !MiniGameSolve(*Run, minigame)) {
                     // The sliding tiles' Skip skips the whole level, which leaves nothing to hint (they
                     // are the last game of their room).
