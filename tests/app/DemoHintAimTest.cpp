@@ -3,8 +3,9 @@
 // over the drawn object the flight names, the star circle round it lands on that object's ink, and
 // the angle the button's arrows would turn to points at it; for every pair of the pairs level (over
 // several deals), for every thing inside the parlour desk's close-up and inside every games room's
-// views, and with the game area shifted on a wide screen. In the hidden-parts level, where the hint
-// has nothing to point at, its line is drawn whole in both languages and promises no glow.
+// views (each game won or skipped, in both languages), and with the game area shifted on a wide
+// screen. In the hidden-parts level, where the hint has nothing to point at, its line is drawn whole in
+// both languages and promises no glow.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,23 @@ constexpr double ButtonX = 55.0;
 constexpr double ButtonY = 728.0;
 // Deals of the names level that put things into the desk's close-up.
 constexpr unsigned CloseUpSeeds[] = {2u, 5u};
+
+// The games rooms' views and the thing each shows once its game has ended.
+using TRoomViews = std::vector<std::pair<std::string, std::string>>;
+const std::vector<std::pair<std::string, TRoomViews>>& GamesRooms()
+{
+    static const std::vector<std::pair<std::string, TRoomViews>> rooms{
+        {"games_room_a",
+         {{"compare", "note"}, {"twainpick", "bell"}, {"move", "teacup"}, {"match3", "medal"}, {"tiles", "compass"}}},
+        {"games_room_b",
+         {{"jigsaw", "book"}, {"pyramid", "quill"}, {"shell", "glasses"}, {"xmatch", "umbrella"}, {"sequence", "pear"}}},
+        {"games_room_c",
+         {{"gallery", "ball"}, {"rings", "racket"}, {"package", "spoon"}, {"pipe", "leaf"}, {"gathering", "mushroom"}}},
+        {"games_room_d",
+         {{"gear", "flower"}, {"rhythm", "drum"}, {"scales", "stamp"}, {"words", "inkpot"}, {"graph", "suitcase"}}},
+    };
+    return rooms;
+}
 
 bool Inside(const TRect& box, double x, double y)
 {
@@ -242,6 +260,86 @@ protected:
         }
         return hinted;
     }
+
+    // Every games room in the language: each view opened by its drawer, its game's start text ended,
+    // the game won by clicks where it has a solver (unless `skip`) and otherwise skipped by its own
+    // button, and the thing the ended game then shows in its view hinted and found: the hint's press
+    // sends its flight, never the game's own hint line.
+    void PlayEveryGamesRoom(const std::string& language, bool skip)
+    {
+        for (const auto& [task, views] : GamesRooms()) {
+            SCOPED_TRACE(task);
+            StartIn(task, 1u, false, language);
+            if (HasFatalFailure())
+                return;
+            const auto play = Play();
+            for (const auto& [game, thing] : views) {
+                SCOPED_TRACE(game);
+                OpenView("view_" + game);
+                ASSERT_FALSE(HasFatalFailure());
+                if (Run->Widget("GS_Game", "animation_group/task_quest")) {
+                    Run->ClickWidget("animation_group/task_quest");
+                    ASSERT_TRUE(
+                        Run->FramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/task_quest"); }, 100));
+                }
+                const IWidgetPtr view = play->GetCurrentApproachWidget();
+                const IWidgetPtr minigame = view->GetWidget("minigame_" + game);
+                ASSERT_TRUE(minigame);
+                // The game's own hint line, as the hint would show it.
+                const std::string own = VarToStr(minigame->GetPropertyValue("instance_hint"));
+                ASSERT_FALSE(own.empty());
+                const std::string ownLine = ML_ExpandString("%" + own + "%");
+                // Skipped by its Skip button, or won where it has a solver and otherwise skipped; the
+                // pyramid offers no Skip: it is built.
+                const auto shown = [&](const char* button) { return Run->Widget("GS_Game", button)->GetVisible(); };
+                const auto offered = [&] {
+                    return shown("ui_group/button_skip") || shown("ui_group/button_skip_level");
+                };
+                if ((skip && offered()) || !MiniGameSolve(*Run, minigame)) {
+                    // The sliding tiles' Skip skips the whole level, which leaves nothing to hint (they
+                    // are the last game of their room).
+                    ASSERT_TRUE(offered());
+                    const bool level = !shown("ui_group/button_skip");
+                    const std::string button = level ? "ui_group/button_skip_level" : "ui_group/button_skip";
+                    Run->ClickWidget(button + "/button/text");
+                    if (level) {
+                        ASSERT_EQ(game, views.back().first);
+                        ASSERT_TRUE(Run->FramesUntil([&] { return play->GetUGDTask()->GetCompleted(); }, 300));
+                        break;
+                    }
+                }
+                // The pyramid answers no "win": read as won.
+                EXPECT_TRUE(
+                    Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(minigame, "win", true); }, 300))
+                    << "the ended game reads as not won";
+                // The thing the ended game shows in its view.
+                ASSERT_TRUE(Run->FramesUntil(
+                    [&] {
+                        const IWidgetCollectionPtr children = view->GetWidgets();
+                        for (int i = 0; children && i < children->GetCount(); ++i) {
+                            const IWidgetPtr child = children->GetItemsI(i);
+                            const ISceneObjectDefPtr object = play->GetObjectDefFromWidget(child);
+                            if (object && object->GetObjectType() == sot_HiddenObject && child->GetVisible() &&
+                                child->GetMouseStop())
+                                return true;
+                        }
+                        return false;
+                    },
+                    300))
+                    << "the ended game shows no thing";
+                const std::vector<std::string> hinted = HintAndFindAll(1);
+                const IWidgetPtr line = play->GetWidget("texthint/text");
+                EXPECT_FALSE(line && line->GetVisible() && line->GetTransparentLevel() > 0 &&
+                             ML_ExpandString(VarToStr(line->GetPropertyValue("text"))) == ownLine)
+                    << "the ended game's own line shows: " << ownLine;
+                ASSERT_EQ(hinted.size(), 1u);
+                EXPECT_EQ(hinted.front().rfind(thing + "_", 0), 0u) << hinted.front();
+                OpenView("");
+                ASSERT_FALSE(HasFatalFailure());
+            }
+            EXPECT_TRUE(play->GetLevelManager()->GetCurentFocusObjCount() == 0 || play->GetUGDTask()->GetCompleted());
+        }
+    }
 };
 
 // Both halves of the attic show the scene from a shift: every pair's hint, over three deals, points
@@ -313,63 +411,18 @@ TEST_F(DemoHintAim, InsideTheDesksCloseUpEveryHintPointsAtItsThing)
 // then shows in its view hinted and found.
 TEST_F(DemoHintAim, InsideTheGamesRoomsViewsEveryHintPointsAtItsThing)
 {
-    // The rooms' views and the thing each shows once its game is won.
-    const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> rooms{
-        {"games_room_a",
-         {{"compare", "note"}, {"twainpick", "bell"}, {"move", "teacup"}, {"match3", "medal"}, {"tiles", "compass"}}},
-        {"games_room_b",
-         {{"jigsaw", "book"}, {"pyramid", "quill"}, {"shell", "glasses"}, {"xmatch", "umbrella"}, {"sequence", "pear"}}},
-        {"games_room_c",
-         {{"gallery", "ball"}, {"rings", "racket"}, {"package", "spoon"}, {"pipe", "leaf"}, {"gathering", "mushroom"}}},
-        {"games_room_d",
-         {{"gear", "flower"}, {"rhythm", "drum"}, {"scales", "stamp"}, {"words", "inkpot"}, {"graph", "suitcase"}}},
-    };
-    for (const auto& [task, views] : rooms) {
-        SCOPED_TRACE(task);
-        StartIn(task);
+    PlayEveryGamesRoom("en", false);
+}
+
+// Every game of the games rooms skipped by its Skip button, in both languages: the hint then flies
+// to the thing the game gives, never showing the game's own line.
+TEST_F(DemoHintAim, AfterEveryGamesRoomsGameIsSkippedTheHintPointsAtItsThing)
+{
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        PlayEveryGamesRoom(language, true);
         if (HasFatalFailure())
             return;
-        const auto play = Play();
-        for (const auto& [game, thing] : views) {
-            SCOPED_TRACE(game);
-            OpenView("view_" + game);
-            ASSERT_FALSE(HasFatalFailure());
-            if (Run->Widget("GS_Game", "animation_group/task_quest")) {
-                Run->ClickWidget("animation_group/task_quest");
-                ASSERT_TRUE(
-                    Run->FramesUntil([&] { return !Run->Widget("GS_Game", "animation_group/task_quest"); }, 100));
-            }
-            const IWidgetPtr view = play->GetCurrentApproachWidget();
-            const IWidgetPtr minigame = view->GetWidget("minigame_" + game);
-            ASSERT_TRUE(minigame);
-            if (!MiniGameSolve(*Run, minigame)) {
-                ASSERT_TRUE(Run->Widget("GS_Game", "ui_group/button_skip")->GetVisible());
-                Run->ClickWidget("ui_group/button_skip/button/text");
-            }
-            // The pyramid answers no "win": read as won.
-            ASSERT_TRUE(Run->FramesUntil([&] { return WidgetRoutines::BoolProperty(minigame, "win", true); }, 300));
-            // The thing the won game shows in its view.
-            ASSERT_TRUE(Run->FramesUntil(
-                [&] {
-                    const IWidgetCollectionPtr children = view->GetWidgets();
-                    for (int i = 0; children && i < children->GetCount(); ++i) {
-                        const IWidgetPtr child = children->GetItemsI(i);
-                        const ISceneObjectDefPtr object = play->GetObjectDefFromWidget(child);
-                        if (object && object->GetObjectType() == sot_HiddenObject && child->GetVisible() &&
-                            child->GetMouseStop())
-                            return true;
-                    }
-                    return false;
-                },
-                300))
-                << "the won game shows no thing";
-            const std::vector<std::string> hinted = HintAndFindAll(1);
-            ASSERT_EQ(hinted.size(), 1u);
-            EXPECT_EQ(hinted.front().rfind(thing + "_", 0), 0u) << hinted.front();
-            OpenView("");
-            ASSERT_FALSE(HasFatalFailure());
-        }
-        EXPECT_EQ(play->GetLevelManager()->GetCurentFocusObjCount(), 0);
     }
 }
 

@@ -535,7 +535,8 @@ TEST_F(DemoStoryGames, TheRhythmLanesArePlayedByThePlayer)
 }
 
 // Room C's pipes, turned by the player's presses until the line joins, end won by themselves: the
-// skip button goes and the thing beside the board shows, with no press on Skip.
+// skip button goes and the thing beside the board shows, with no press on Skip. The joined pieces
+// stand as the player turned them (the view turns a skipped board back to its start, not a won one).
 TEST_F(DemoStoryGames, ThePipesEndWonOnceThePlayerJoinsTheLine)
 {
     StartRoomInView("games_room_c", "pipe");
@@ -544,8 +545,23 @@ TEST_F(DemoStoryGames, ThePipesEndWonOnceThePlayerJoinsTheLine)
     const auto game = std::dynamic_pointer_cast<TPipeWidget>(Game("pipe", "minigame_pipe"));
     ASSERT_TRUE(game);
     EXPECT_TRUE(Visible("ui_group/button_skip"));
+    // The shuffled start: the player's left presses only add to it.
+    std::vector<std::int32_t> shuffled;
+    for (const auto& element : game->Rules().Elements)
+        shuffled.push_back(element.Turns);
     ASSERT_TRUE(MiniGameSolve(*Run, game));
     EXPECT_TRUE(Run->FramesUntil([&] { return game->GetWin(); }, 600)) << VarToStr(game->GetPropertyValue("turns"));
+    // The pieces keep the turns the player gave them (none is turned back by the board's end) and,
+    // once their turns have ended, are drawn so.
+    Run->Frames(30);
+    for (std::size_t i = 0; i < shuffled.size(); ++i) {
+        const std::int32_t turns = game->Rules().Elements[i].Turns;
+        EXPECT_GE(turns, shuffled[i]) << "piece " << i << " turned back after the win";
+        const IWidgetPtr channel = game->GetWidget("desk/p" + std::to_string(i) + "/ch_0");
+        // The ends are plain groups that answer no angle.
+        if (channel && !VarToStr(channel->GetPropertyValue("angle")).empty())
+            EXPECT_EQ(VarToFloat(channel->GetPropertyValue("angle")), turns * 90.0) << "piece " << i;
+    }
     EXPECT_TRUE(game->GetWidget("win"));
     EXPECT_EQ(SolvedLineText(game), "Game ended");
     EXPECT_TRUE(Run->FramesUntil([&] { return !Visible("ui_group/button_skip"); }, 10));

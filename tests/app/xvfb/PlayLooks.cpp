@@ -179,11 +179,7 @@ void LookCloseUp(TXvfbRun& run)
     run.Screenshot("close_up_closed");
 }
 
-namespace {
-
-// Once the hint is ready, the Hint button pressed; the flight shot half-way (<name>_way), at the arrow's last
-// frame (<name>_arrived) and while its object swells in the star circle (<name>_circle).
-void LookHintFlight(TXvfbRun& run, const std::string& name)
+void LooksHintFlight(TXvfbRun& run, const std::string& name)
 {
     const auto screen = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
     if (!run.Check(run.FramesUntil([&] { return screen->GetHintElapsed() >= screen->GetHintPeriod(); }, 1500),
@@ -221,8 +217,6 @@ void LookHintFlight(TXvfbRun& run, const std::string& name)
     run.MoveTo(TPoint{512, 20});
 }
 
-}  // namespace
-
 void LookHintAim(TXvfbRun& run)
 {
     run.SetScript("hint_aim");
@@ -230,7 +224,7 @@ void LookHintAim(TXvfbRun& run)
     // level's desk close-up.
     if (!PlayLookStartFromDiary(run, "identical_pairs", "the pairs level"))
         return;
-    LookHintFlight(run, "hint_aim_pairs");
+    LooksHintFlight(run, "hint_aim_pairs");
     run.ClickWidget("ui_group/buttons/button_menu");
     if (!run.Check(LooksSettled(run, "GS_GameMenu"), "no in-game menu"))
         return;
@@ -252,7 +246,7 @@ void LookHintAim(TXvfbRun& run)
                    "the close-up did not open"))
         return;
     run.Frames(40);
-    LookHintFlight(run, "hint_aim_close_up");
+    LooksHintFlight(run, "hint_aim_close_up");
 }
 
 void LookNamesAgain(TXvfbRun& run)

@@ -13,6 +13,7 @@
 #include "tests/app/SceneClicks.h"
 #include "tests/app/SolvedLine.h"
 #include "tests/app/xvfb/XvfbScripts.h"
+#include "widgets/core/WidgetRoutines.h"
 
 namespace {
 
@@ -140,6 +141,19 @@ void LookStoryGames(TXvfbRun& run)
     run.Check(!(cursor && cursor->GetWidget()) && crosshair && crosshair->GetVisible(),
               "the first move onto the gallery's board: no crosshair, or a pointer beside it");
     run.Screenshot("story_games_gallery_aim");
+    // Room C's pipes skipped: the board turns back to its joined line, and the hint flies to the leaf.
+    StoryLookCloseView(run);
+    if (!StoryLookOpenView(run, "pipe"))
+        return;
+    run.Screenshot("story_games_pipe");
+    run.ClickWidget("ui_group/button_skip/button/text");
+    const IWidgetPtr pipe = run.Widget("GS_Game", "approaches_group/view_pipe/minigame_pipe");
+    run.Check(run.FramesUntil([&] { return pipe && pipe->GetWidget("win") && !pipe->GetWidget("win/appear"); }, 200),
+              "no solved line after the pipes' skip");
+    run.Frames(40);
+    run.Check(WidgetRoutines::BoolProperty(pipe, "win", false), "the skipped pipes are not joined");
+    run.Screenshot("story_games_pipe_skipped");
+    LooksHintFlight(run, "story_games_pipe_hint");
     run.Game()->Hide(PlayStartScreen(run), nullptr);
     run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200);
     run.Frames(30);

@@ -41,7 +41,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"diary_pages", "the diary's journal leafed and its voodoo page after the last doll", &LookDiaryPages},
         {"amulet", "the amulet's darkness over the garden's relaxed level", &LookAmulet},
         {"map", "the campaign map: its labels, a level won on top of it, a label picked, the first stage's last task won on it and Anna's test in the diary before the next day, the cellar, the story begun again", &LookMap},
-        {"story_games", "a games room's view with its mini-game and skip button, match three, the pyramid, the gallery's first aim, the magnifying glass and the untangle", &LookStoryGames},
+        {"story_games", "a games room's view with its mini-game and skip button, match three, the pyramid, the gallery's first aim, the pipes skipped and the hint to their leaf, the magnifying glass and the untangle", &LookStoryGames},
         {"play_stat", "the hidden-shapes task played by clicks to its statistics screen and its close", &LookPlayStat},
         {"diary_loop", "the diary, a level it starts, the diary again", &LookDiaryLoop},
         {"playthrough_start", "the story from the main menu through a new player to the diary", &LookPlaythroughStart},

@@ -34,6 +34,9 @@ bool LooksStartFromDiary(TXvfbRun& run, const std::string& task);
 // A click on the play screen where the named widget of the group is opaque; false, with the check's
 // line, where it is opaque nowhere.
 bool LooksClickIn(TXvfbRun& run, const std::string& group, const std::string& name);
+// Once the hint is ready, the Hint button pressed; the flight shot half-way (<name>_way), at the arrow's
+// last frame (<name>_arrived) and while its object swells in the star circle (<name>_circle).
+void LooksHintFlight(TXvfbRun& run, const std::string& name);
 
 // The mini-game bench: each game played to its win (or a few moves where only skip ends it), then
 // restarted and skipped; screenshots <game>_start and <game>_won.
