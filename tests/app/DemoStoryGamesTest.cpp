@@ -559,8 +559,9 @@ TEST_F(DemoStoryGames, ThePipesEndWonOnceThePlayerJoinsTheLine)
         EXPECT_GE(turns, shuffled[i]) << "piece " << i << " turned back after the win";
         const IWidgetPtr channel = game->GetWidget("desk/p" + std::to_string(i) + "/ch_0");
         // The ends are plain groups that answer no angle.
-        if (channel && !VarToStr(channel->GetPropertyValue("angle")).empty())
+        if (channel && !VarToStr(channel->GetPropertyValue("angle")).empty()) {
             EXPECT_EQ(VarToFloat(channel->GetPropertyValue("angle")), turns * 90.0) << "piece " << i;
+        }
     }
     EXPECT_TRUE(game->GetWidget("win"));
     EXPECT_EQ(SolvedLineText(game), "Game ended");
