@@ -68,6 +68,28 @@ void SoftShadow(TCanvas& canvas, float cx, float cy, float rx, float ry, int str
     }
 }
 
+// A sheet turned by `angle` about its centre (cx, cy): the canvas point of a point on the sheet.
+struct TTilted {
+    float cx, cy, angle;
+    TPointF operator()(float x, float y) const
+    {
+        return TPointF{cx + x * std::cos(angle) - y * std::sin(angle), cy + x * std::sin(angle) + y * std::cos(angle)};
+    }
+};
+
+// A line of handwriting on a tilted sheet: from x0 to x1 at height y, in `steps` strokes that wave by
+// `wave` up and down.
+void HandwrittenLine(TCanvas& canvas, const TTilted& at, float x0, float x1, float y, int steps, float wave,
+                     float frequency, int phase, float width)
+{
+    TContour line;
+    for (int k = 0; k <= steps; ++k) {
+        const float x = x0 + (x1 - x0) * k / float(steps);
+        line.push_back(at(x, y + wave * std::sin(k * frequency + phase)));
+    }
+    canvas.DrawPolyline(line, width, TPaint(0xFF2A3A6Au));
+}
+
 // A bush: overlapping leaf-green discs, dark behind and light on top.
 void Bush(TCanvas& canvas, TSeededRandom& rnd, float cx, float cy, float size, TColor dark, TColor light) {
     for (int layer = 0; layer < 3; ++layer) {
@@ -545,23 +567,13 @@ TCanvas PaintLetter() {
     c.FillCircle(32, 44, 8, TPaint::Radial({29, 41}, 9, 0xFFE04A3Au, 0xFF8A1A14u));
     c.DrawLine(27, 39, 37, 49, 1.6f, TPaint(0xFF5A0E0Au));
     // The sheet in front, tilted, with lines of writing and no name at its foot.
-    const float angle = 0.12f;
-    const float cx = 92, cy = 58, hw = 40, hh = 46;
-    auto at = [&](float x, float y) {
-        return TPointF{cx + x * std::cos(angle) - y * std::sin(angle), cy + x * std::sin(angle) + y * std::cos(angle)};
-    };
+    const float hw = 40, hh = 46;
+    const TTilted at{92, 58, 0.12f};
     TContour sheet{at(-hw, -hh), at(hw, -hh), at(hw, hh), at(-hw, hh)};
     FillOutlined(c, sheet, Vertical(12, 0xFFFFFCF2u, 104, 0xFFEDE2C8u), edge, 1.6f);
     c.DrawLine(at(-hw, -4).x, at(-hw, -4).y, at(hw, -4).x, at(hw, -4).y, 1.0f, TPaint(0x50806040u));
-    for (int i = 0; i < 7; ++i) {
-        const float y = -34 + i * 9.0f, end = i == 6 ? 4.0f : 30.0f - (i % 3) * 6.0f;
-        TContour line;
-        for (int k = 0; k <= 12; ++k) {
-            const float x = -30 + (end + 30) * k / 12.0f;
-            line.push_back(at(x, y + 1.4f * std::sin(k * 1.7f + i)));
-        }
-        c.DrawPolyline(line, 1.6f, TPaint(0xFF2A3A6Au));
-    }
+    for (int i = 0; i < 7; ++i)
+        HandwrittenLine(c, at, -30, i == 6 ? 4.0f : 30.0f - (i % 3) * 6.0f, -34 + i * 9.0f, 12, 1.4f, 1.7f, i, 1.6f);
     return c;
 }
 
@@ -581,11 +593,14 @@ TCanvas PaintCellarDoor() {
                 continue;
             c.FillRoundRect(x, y, 20, 14, 3, TPaint(ScaleColor(0xFF9A9488u, rnd.Range(0.85f, 1.1f))));
         }
-    TContour arch{{30, 122}, {30, 48}};
-    for (int i = 0; i <= 20; ++i) {
+    // A point of the arch's curve, a half ellipse over (64, 48), the i-th of twenty steps from the left.
+    const auto archPoint = [](int i, float rx, float ry) {
         const float t = kPi + kPi * i / 20;
-        arch.push_back({64 + 34 * std::cos(t), 48 + 30 * std::sin(t)});
-    }
+        return TPointF{64 + rx * std::cos(t), 48 + ry * std::sin(t)};
+    };
+    TContour arch{{30, 122}, {30, 48}};
+    for (int i = 0; i <= 20; ++i)
+        arch.push_back(archPoint(i, 34, 30));
     arch.push_back({98, 122});
     FillOutlined(c, arch, TPaint(0xFF3A2A20u), edge, 3);
     // Behind the doorway: red bricks laid across it, the mortar dark between them; a brick stands where
@@ -606,14 +621,10 @@ TCanvas PaintCellarDoor() {
     }
     // The arch's top: stone over the bricks' ends.
     TContour cap;
-    for (int i = 0; i <= 20; ++i) {
-        const float t = kPi + kPi * i / 20;
-        cap.push_back({64 + 34 * std::cos(t), 48 + 30 * std::sin(t)});
-    }
-    for (int i = 20; i >= 0; --i) {
-        const float t = kPi + kPi * i / 20;
-        cap.push_back({64 + 44 * std::cos(t), 48 + 40 * std::sin(t)});
-    }
+    for (int i = 0; i <= 20; ++i)
+        cap.push_back(archPoint(i, 34, 30));
+    for (int i = 20; i >= 0; --i)
+        cap.push_back(archPoint(i, 44, 40));
     FillOutlined(c, cap, Vertical(8, 0xFFB0AA9Cu, 48, 0xFF7A746Au), edge, 1.5f);
     // The wooden door swung open to the left, seen edge-on, its iron bands and the keyhole.
     TContour door{{8, 44}, {30, 50}, {30, 122}, {8, 118}};
@@ -648,23 +659,13 @@ TCanvas PaintKeyNote() {
     }
     c.DrawPolyline(string, 1.6f, TPaint(0xFF8A6A4Au));
     // The paper tag, tilted, with its hole and a few written lines.
-    const float angle = -0.18f, cx = 88, cy = 34;
-    auto at = [&](float x, float y) {
-        return TPointF{cx + x * std::cos(angle) - y * std::sin(angle), cy + x * std::sin(angle) + y * std::cos(angle)};
-    };
+    const TTilted at{88, 34, -0.18f};
     TContour tag{at(-40, -10), at(-30, -24), at(44, -24), at(44, 24), at(-30, 24), at(-40, 10)};
     FillOutlined(c, tag, Vertical(8, 0xFFFFFAEAu, 60, 0xFFE8DAB8u), 0xFF6A5030u, 1.5f);
     const TPointF hole = at(-30, 0);
     c.FillCircle(hole.x, hole.y, 3, TPaint(0xFF8A6A4Au));
-    for (int i = 0; i < 4; ++i) {
-        const float y = -14 + i * 9.0f, end = i == 3 ? 10.0f : 36.0f;
-        TContour line;
-        for (int k = 0; k <= 10; ++k) {
-            const float x = -18 + (end + 18) * k / 10.0f;
-            line.push_back(at(x, y + 1.2f * std::sin(k * 1.9f + i)));
-        }
-        c.DrawPolyline(line, 1.5f, TPaint(0xFF2A3A6Au));
-    }
+    for (int i = 0; i < 4; ++i)
+        HandwrittenLine(c, at, -18, i == 3 ? 10.0f : 36.0f, -14 + i * 9.0f, 10, 1.2f, 1.9f, i, 1.5f);
     return c;
 }
 
