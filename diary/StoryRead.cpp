@@ -60,17 +60,28 @@ std::string SlotPage(const std::string& slot)
     return slot.substr(0, slot.find('/'));
 }
 
+namespace {
+
+// The stage's last task of that name; null when it has none.
+IUGDTaskPtr LastTaskNamedIn(const IUGDStagePtr& stage, const std::string& name)
+{
+    IUGDTaskPtr found;
+    const IUGDTaskCollectionPtr tasks = stage ? stage->GetTasks() : nullptr;
+    for (std::int32_t t = 0; tasks && t < tasks->GetCount(); ++t)
+        if (IUGDTaskPtr task = tasks->GetItems(TVariant(t)); task && task->GetName() == name)
+            found = std::move(task);
+    return found;
+}
+
+}  // namespace
+
 IUGDTaskPtr LastTaskNamed(const IUGDCasePtr& storyCase, const std::string& name)
 {
     IUGDTaskPtr found;
     const IUGDStageCollectionPtr stages = storyCase && !name.empty() ? storyCase->GetStages() : nullptr;
-    for (std::int32_t i = 0; stages && i < stages->GetCount(); ++i) {
-        const IUGDStagePtr stage = stages->GetItems(TVariant(i));
-        const IUGDTaskCollectionPtr tasks = stage ? stage->GetTasks() : nullptr;
-        for (std::int32_t t = 0; tasks && t < tasks->GetCount(); ++t)
-            if (IUGDTaskPtr task = tasks->GetItems(TVariant(t)); task && task->GetName() == name)
-                found = std::move(task);
-    }
+    for (std::int32_t i = 0; stages && i < stages->GetCount(); ++i)
+        if (IUGDTaskPtr task = LastTaskNamedIn(stages->GetItems(TVariant(i)), name))
+            found = std::move(task);
     return found;
 }
 
@@ -120,10 +131,8 @@ bool LevelDone(const IUGDCasePtr& storyCase, const IUGDStagePtr& stage, const st
     IUGDTaskPtr found;
     for (std::int32_t i = 0; stages && i < stages->GetCount(); ++i) {
         const IUGDStagePtr each = stages->GetItems(TVariant(i));
-        const IUGDTaskCollectionPtr tasks = each ? each->GetTasks() : nullptr;
-        for (std::int32_t t = 0; tasks && t < tasks->GetCount(); ++t)
-            if (IUGDTaskPtr task = tasks->GetItems(TVariant(t)); task && task->GetName() == taskName)
-                found = std::move(task);
+        if (IUGDTaskPtr task = LastTaskNamedIn(each, taskName))
+            found = std::move(task);
         if (each && each->GetName() == stage->GetName())
             return found && found->GetCompleted();
     }
