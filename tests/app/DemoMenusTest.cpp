@@ -44,6 +44,14 @@ protected:
 
     // On top, its show ended and past its click guard.
     bool SettledOnScreen(const std::string& name) { return Run->SettleOn(name); }
+    // A new run in that language on the same preferences, settled on the main menu.
+    void StartOnMainMenu(const std::string& language)
+    {
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledOnScreen("GS_Main"));
+    }
     void ClickAndSettle(const std::string& widget, const std::string& screen)
     {
         Run->ClickWidget(widget);
@@ -182,10 +190,7 @@ TEST_F(DemoMenus, TheHighScoresSayWhichTableIsShownAndHowProgressCounts)
                            TCase{"de", "Diese Liste: Spiel ohne Zeit", "Diese Liste: Spiel auf Zeit",
                                  "Stand bei Levelbeginn: 1 je erledigte Aufgabe, bei jedem neuen Fall hinauf zum nächsten Zehner."}}) {
         SCOPED_TRACE(c.language);
-        Run.reset();
-        Run = std::make_unique<TDemoRun>(m_prefs.Path(), c.language);
-        ASSERT_TRUE(Run->Start());
-        ASSERT_TRUE(SettledOnScreen("GS_Main"));
+        ASSERT_NO_FATAL_FAILURE(StartOnMainMenu(c.language));
         Players({"Ann"});
         ClickAndSettle("button_options", "GS_Options");
         ASSERT_FALSE(Enabled("GS_Options", "set_play_mode_timed")) << "a timed player";
@@ -347,10 +352,7 @@ TEST_F(DemoMenus, TheModeQuestionSaysWhatTheModesMean)
 {
     for (const char* language : {"en", "de"}) {
         SCOPED_TRACE(language);
-        Run.reset();
-        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-        ASSERT_TRUE(Run->Start());
-        ASSERT_TRUE(SettledOnScreen("GS_Main"));
+        ASSERT_NO_FATAL_FAILURE(StartOnMainMenu(language));
         ClickAndSettle("button_players", "GS_Users");
         ClickAndSettle("button_create", "GS_NewUser");
         Run->Key('C');
@@ -506,10 +508,7 @@ TEST_F(DemoMenus, TheOptionsAndHighScoresLeaveTheGreetingWhole)
 {
     for (const char* language : {"en", "de"}) {
         SCOPED_TRACE(language);
-        Run.reset();
-        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-        ASSERT_TRUE(Run->Start());
-        ASSERT_TRUE(SettledOnScreen("GS_Main"));
+        ASSERT_NO_FATAL_FAILURE(StartOnMainMenu(language));
         // The greeting's ink on the menu alone, once its title has come in.
         Run->Frames(100);
         const IWidgetPtr greeting = Run->Widget("GS_Main", "welcome_message");
