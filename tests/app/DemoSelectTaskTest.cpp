@@ -54,6 +54,21 @@ protected:
         Run->Frames(20);
         return reached;
     }
+    // A new run in that language on the same preferences, settled on the main menu.
+    void StartOnMainMenu(const std::string& language)
+    {
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(Settled("GS_Main"));
+    }
+    // A new run in that language, the player made current, on the map.
+    void OpenMapAs(const std::string& language, const std::string& player)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartOnMainMenu(language));
+        MakeCurrentPlayer(player);
+        OpenMap();
+    }
     std::shared_ptr<TVelmora2GameScreenSelectTask> Map()
     {
         return std::dynamic_pointer_cast<TVelmora2GameScreenSelectTask>(Run->Screen("GS_SelectTask"));
@@ -352,10 +367,7 @@ TEST_F(DemoSelectTask, ANewPlayersFirstLevelFromTheMapHasTheTasksObjects)
 
 TEST_F(DemoSelectTask, TheMapNamesTheTasksInTheLanguageAndTheStageByItsName)
 {
-    Run.reset();
-    Run = std::make_unique<TDemoRun>(m_prefs.Path(), "de");
-    ASSERT_TRUE(Run->Start());
-    ASSERT_TRUE(Settled("GS_Main"));
+    ASSERT_NO_FATAL_FAILURE(StartOnMainMenu("de"));
     OpenMap();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(MapText("current_level_caption"), "first_case - stage_one") << "names are no language's";
@@ -382,13 +394,7 @@ TEST_F(DemoSelectTask, EachLabelSaysWhetherItsTaskIsOpenOrDone)
     for (const TCase& c : {TCase{"en", "Ann", "To do", "Nothing left to find", "10 or more to find"},
                            TCase{"de", "Bea", "Offen", "Nichts mehr übrig", "10 oder mehr übrig"}}) {
         SCOPED_TRACE(c.language);
-        Run.reset();
-        Run = std::make_unique<TDemoRun>(m_prefs.Path(), c.language);
-        ASSERT_TRUE(Run->Start());
-        ASSERT_TRUE(Settled("GS_Main"));
-        MakeCurrentPlayer(c.player);
-        OpenMap();
-        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(OpenMapAs(c.language, c.player));
         // The map has no People page: it says where a client's match is asked.
         EXPECT_EQ(HiddenGlyph(*Run, Run->Widget("GS_SelectTask", "map_note")), "");
         // The picked task's own plain label lies under the picked one.
@@ -455,10 +461,7 @@ TEST_F(DemoSelectTask, EveryCountOnTheMapBeforeAFirstTryIsAtMostWhatItsLevelSets
         EXPECT_GT(FrameInk(*Run, counter), 0) << "the level's counter is drawn";
         EXPECT_GE(std::atoi(UTF8Encode(counter->GetPropertyValue("text").AsWideString()).c_str()), count);
         // A new run for the next player: the level is left as it stands.
-        Run.reset();
-        Run = std::make_unique<TDemoRun>(m_prefs.Path());
-        ASSERT_TRUE(Run->Start());
-        ASSERT_TRUE(Settled("GS_Main"));
+        ASSERT_NO_FATAL_FAILURE(StartOnMainMenu("en"));
     }
 }
 
@@ -466,13 +469,7 @@ TEST_F(DemoSelectTask, EveryCountOnTheMapBeforeAFirstTryIsAtMostWhatItsLevelSets
 // and on a later one, never says it is done nor gives it a count, picked or not.
 TEST_F(DemoSelectTask, TheCellarWithNothingToFindIsNeverSaidDoneWhileOpen)
 {
-    Run.reset();
-    Run = std::make_unique<TDemoRun>(m_prefs.Path(), "de");
-    ASSERT_TRUE(Run->Start());
-    ASSERT_TRUE(Settled("GS_Main"));
-    MakeCurrentPlayer("Bea");
-    OpenMap();
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(OpenMapAs("de", "Bea"));
     MoveMapStoryTo("first_case", "stage_three");
     BackToMain();
     ASSERT_FALSE(HasFatalFailure());
@@ -558,13 +555,7 @@ TEST_F(DemoSelectTask, TheHeadingsClicksDoWhatItSaysAndTheFinalViewHoldsMidStory
           TCase{"de", "Bea", "Die Gartenkarte: Klick wählt eine Aufgabe, Klick auf die gewählte spielt sie",
                 "Gut gemacht! Diese Aufgabe ist gelöst."}}) {
         SCOPED_TRACE(c.language);
-        Run.reset();
-        Run = std::make_unique<TDemoRun>(m_prefs.Path(), c.language);
-        ASSERT_TRUE(Run->Start());
-        ASSERT_TRUE(Settled("GS_Main"));
-        MakeCurrentPlayer(c.player);
-        OpenMap();
-        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(OpenMapAs(c.language, c.player));
         EXPECT_EQ(MapText("map_heading"), c.heading);
         EXPECT_EQ(HiddenGlyph(*Run, Run->Widget("GS_SelectTask", "map_heading")), "");
         // The statistics' plain final view, its line whole on the frame.
@@ -696,10 +687,7 @@ TEST_F(DemoSelectTask, AClientsLastTaskWonOnTheMapBringsHerMatchBeforeTheStoryMo
     };
     for (const TCase& c : {TCase{"Tia", pm_Timed, false}, TCase{"Rob", pm_Untimed, true}}) {
         SCOPED_TRACE(c.player);
-        Run.reset();
-        Run = std::make_unique<TDemoRun>(m_prefs.Path(), "en");
-        ASSERT_TRUE(Run->Start());
-        ASSERT_TRUE(Settled("GS_Main"));
+        ASSERT_NO_FATAL_FAILURE(StartOnMainMenu("en"));
         Diagnostics::TCapture capture;
         MakeCurrentPlayer(c.player);
         const IUserProfileCollectionPtr profiles = Run->Game()->GetUserProfiles();
