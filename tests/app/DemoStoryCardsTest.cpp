@@ -58,14 +58,38 @@ INSTANTIATE_TEST_SUITE_P(Cards, DemoStoryCards,
 
 // The cards that open the letter's task name no room: the player chooses the place the task is
 // played in, so their words hold for every scene, in every language.
-class DemoStoryCardWords : public TDemoRunTest, public testing::WithParamInterface<const char*> {};
+class DemoStoryCardWords : public TDemoRunTest, public testing::WithParamInterface<const char*> {
+protected:
+    // A new run in the test's language, settled on the main menu past its fade.
+    void StartOnMainMenu()
+    {
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), GetParam());
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledPastFade("GS_Main"));
+    }
+    static std::string Lower(std::string t)
+    {
+        for (char& c : t)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    }
+    // The card's title and text, lower case, each followed by a space, added to `drawn`; every glyph of
+    // each drawn on the frame.
+    void ReadCard(const std::string& card, std::string& drawn)
+    {
+        for (const char* line : {"label_title", "label_text"}) {
+            const IWidgetPtr text = Run->Widget(card, line);
+            ASSERT_TRUE(text) << card << " " << line;
+            EXPECT_EQ(HiddenGlyph(*Run, text), "") << card << " " << line;
+            drawn += Lower(UTF8Encode(text->GetPropertyValue("text").AsWideString())) + " ";
+        }
+    }
+};
 
 TEST_P(DemoStoryCardWords, TheCardsBeforeAChosenPlaceNameNoRoom)
 {
-    Run.reset();
-    Run = std::make_unique<TDemoRun>(m_prefs.Path(), GetParam());
-    ASSERT_TRUE(Run->Start());
-    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    ASSERT_NO_FATAL_FAILURE(StartOnMainMenu());
     // Each room's name in the language, without its article.
     std::ifstream list(VELMORA_SOURCE_DIR "/data/ini/scenes.ini");
     std::stringstream text;
@@ -81,11 +105,6 @@ TEST_P(DemoStoryCardWords, TheCardsBeforeAChosenPlaceNameNoRoom)
             rooms.push_back(name);
     }
     ASSERT_GT(rooms.size(), 3u);
-    const auto lower = [](std::string t) {
-        for (char& c : t)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return t;
-    };
     // The word stands in the text with no letter on either side.
     const auto namesWord = [](const std::string& words, const std::string& word) {
         const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || (c & 0x80); };
@@ -100,10 +119,10 @@ TEST_P(DemoStoryCardWords, TheCardsBeforeAChosenPlaceNameNoRoom)
         ASSERT_TRUE(SettledPastFade(card));
         for (const char* line : {"label_title", "label_text"}) {
             const std::string words =
-                lower(UTF8Encode(Run->Widget(card, line)->GetPropertyValue("text").AsWideString()));
+                Lower(UTF8Encode(Run->Widget(card, line)->GetPropertyValue("text").AsWideString()));
             EXPECT_FALSE(words.empty()) << card << " " << line;
             for (const std::string& room : rooms)
-                EXPECT_FALSE(namesWord(words, lower(room))) << card << " " << line << " names " << room << ": " << words;
+                EXPECT_FALSE(namesWord(words, Lower(room))) << card << " " << line << " names " << room << ": " << words;
         }
         Run->ClickWidget("button_close");
         ASSERT_TRUE(SettledPastFade("GS_Main"));
@@ -116,25 +135,17 @@ TEST_P(DemoStoryCardWords, TheCardsBeforeAChosenPlaceNameNoRoom)
 TEST_P(DemoStoryCardWords, TheCardAfterTheLettersLevelNamesItsWriterAndTheCurse)
 {
     const std::string language = GetParam();
-    Run.reset();
-    Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-    ASSERT_TRUE(Run->Start());
-    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    ASSERT_NO_FATAL_FAILURE(StartOnMainMenu());
     const std::vector<std::string> words =
         language == "de" ? std::vector<std::string>{"gärtner", "fluch"} : std::vector<std::string>{"gardener", "curse"};
-    const auto lower = [](std::string t) {
-        for (char& c : t)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return t;
-    };
-    ASSERT_NE(lower(ML_ExpandString("%case_third_case%")).find(words[0]), std::string::npos) << language;
-    ASSERT_NE(lower(ML_ExpandString("%voodoo_finale_won%")).find(words[1]), std::string::npos) << language;
+    ASSERT_NE(Lower(ML_ExpandString("%case_third_case%")).find(words[0]), std::string::npos) << language;
+    ASSERT_NE(Lower(ML_ExpandString("%voodoo_finale_won%")).find(words[1]), std::string::npos) << language;
     ASSERT_TRUE(Run->Game()->Show("GS_Comics_workshop", nullptr));
     ASSERT_TRUE(SettledPastFade("GS_Comics_workshop"));
     const IWidgetPtr text = Run->Widget("GS_Comics_workshop", "label_text");
     ASSERT_TRUE(text);
     EXPECT_EQ(HiddenGlyph(*Run, text), "") << language;
-    const std::string drawn = lower(UTF8Encode(text->GetPropertyValue("text").AsWideString()));
+    const std::string drawn = Lower(UTF8Encode(text->GetPropertyValue("text").AsWideString()));
     for (const std::string& word : words)
         EXPECT_NE(drawn.find(word), std::string::npos) << language << ": \"" << drawn << "\" does not tell of " << word;
 }
@@ -147,18 +158,10 @@ TEST_P(DemoStoryCardWords, TheCardAfterTheLettersLevelNamesItsWriterAndTheCurse)
 TEST_P(DemoStoryCardWords, TheCellarsNoteAndCardAgreeAndEachCaseWithoutPeopleClosesWithACard)
 {
     const std::string language = GetParam();
-    Run.reset();
-    Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-    ASSERT_TRUE(Run->Start());
-    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    ASSERT_NO_FATAL_FAILURE(StartOnMainMenu());
     const bool de = language == "de";
     const std::string cellar = de ? "keller" : "cellar";
-    const auto lower = [](std::string t) {
-        for (char& c : t)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return t;
-    };
-    EXPECT_NE(lower(ML_ExpandString("%caption_lost_room%")).find(cellar), std::string::npos) << language;
+    EXPECT_NE(Lower(ML_ExpandString("%caption_lost_room%")).find(cellar), std::string::npos) << language;
     const std::vector<std::pair<std::string, std::vector<std::string>>> cards = {
         {"GS_Comics_letters", {cellar}},
         {"GS_StageEnd", {cellar, de ? "fluch" : "curse", de ? "erste fall" : "first case", de ? "stylistin" : "stylist"}},
@@ -168,12 +171,7 @@ TEST_P(DemoStoryCardWords, TheCellarsNoteAndCardAgreeAndEachCaseWithoutPeopleClo
         ASSERT_TRUE(Run->Game()->Show(card, nullptr)) << card;
         ASSERT_TRUE(SettledPastFade(card)) << card;
         std::string drawn;
-        for (const char* line : {"label_title", "label_text"}) {
-            const IWidgetPtr text = Run->Widget(card, line);
-            ASSERT_TRUE(text) << card << " " << line;
-            EXPECT_EQ(HiddenGlyph(*Run, text), "") << card << " " << line;
-            drawn += lower(UTF8Encode(text->GetPropertyValue("text").AsWideString())) + " ";
-        }
+        ASSERT_NO_FATAL_FAILURE(ReadCard(card, drawn));
         for (const std::string& word : words)
             EXPECT_NE(drawn.find(word), std::string::npos) << card << ": \"" << drawn << "\" does not tell of " << word;
         // Each client stands with her own match: Anna, Edgar, then Clara, Dmitri, no other name between.
@@ -201,10 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, DemoStoryCardWords, testing::Values("en", "d
 TEST_P(DemoStoryCardWords, EachCardsPictureIsTheThingItsWordsTell)
 {
     const std::string language = GetParam();
-    Run.reset();
-    Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
-    ASSERT_TRUE(Run->Start());
-    ASSERT_TRUE(SettledPastFade("GS_Main"));
+    ASSERT_NO_FATAL_FAILURE(StartOnMainMenu());
     const bool de = language == "de";
     struct TCard {
         std::string card, picture, word;
@@ -212,22 +207,12 @@ TEST_P(DemoStoryCardWords, EachCardsPictureIsTheThingItsWordsTell)
     const std::vector<TCard> cards = {{"GS_StageStart", "img_letter", de ? "brief" : "letter"},
                                       {"GS_Comics_letters", "img_key_note", de ? "zettel" : "note"},
                                       {"GS_StageEnd", "img_cellar_door", de ? "keller" : "cellar"}};
-    const auto lower = [](std::string t) {
-        for (char& c : t)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return t;
-    };
     for (const TCard& c : cards) {
         SCOPED_TRACE(c.card);
         ASSERT_TRUE(Run->Game()->Show(c.card, nullptr));
         ASSERT_TRUE(SettledPastFade(c.card));
         std::string drawn;
-        for (const char* line : {"label_title", "label_text"}) {
-            const IWidgetPtr text = Run->Widget(c.card, line);
-            ASSERT_TRUE(text) << line;
-            EXPECT_EQ(HiddenGlyph(*Run, text), "") << line;
-            drawn += lower(UTF8Encode(text->GetPropertyValue("text").AsWideString())) + " ";
-        }
+        ASSERT_NO_FATAL_FAILURE(ReadCard(c.card, drawn));
         const IWidgetPtr picture = Run->Widget(c.card, "picture");
         ASSERT_TRUE(picture);
         EXPECT_NE(drawn.find(c.word), std::string::npos) << "\"" << drawn << "\" does not tell of " << c.word;
