@@ -213,6 +213,20 @@ protected:
         for (int i = 0; i < tasks->GetCount(); ++i)
             tasks->GetItems(TVariant(std::int32_t{i}))->SetCompleted(true);
     }
+    // The current stage played: the diary, shown again from the main menu, opens the client's test on
+    // that page; `test` is it, once it stands still.
+    void OpenTheTestAfterTheStage(const std::string& page, std::shared_ptr<TMiniGameCategoryWidget>& test)
+    {
+        CompleteCurrentStage();
+        Run->ClickWidget("button_back");
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        OpenDiary();
+        ASSERT_FALSE(HasFatalFailure());
+        test = std::dynamic_pointer_cast<TMiniGameCategoryWidget>(Run->Widget("GS_Diary", "page_participants/" + page));
+        ASSERT_TRUE(test && test->GetActive());
+        ASSERT_TRUE(Run->FramesUntil([&] { return !test->IsAnimate(); }));
+        Run->Frames(30);
+    }
 
 };
 
@@ -376,16 +390,8 @@ TEST_F(DemoDiaryParticipants, ThePeoplePageTellsWhoIsMatchedWithWhomAndWhatIsNex
         PeoplePageInk();
         ExpectThePageTellsTheStory("the first stage");
 
-        CompleteCurrentStage();
-        Run->ClickWidget("button_back");
-        ASSERT_TRUE(SettledOn("GS_Main"));
-        OpenDiary();
-        ASSERT_FALSE(HasFatalFailure());
-        auto test =
-            std::dynamic_pointer_cast<TMiniGameCategoryWidget>(Run->Widget("GS_Diary", "page_participants/page1"));
-        ASSERT_TRUE(test && test->GetActive());
-        ASSERT_TRUE(Run->FramesUntil([&] { return !test->IsAnimate(); }));
-        Run->Frames(30);
+        std::shared_ptr<TMiniGameCategoryWidget> test;
+        ASSERT_NO_FATAL_FAILURE(OpenTheTestAfterTheStage("page1", test));
         ExpectThePageTellsTheStory("Anna's test");
 
         for (const std::string& interest : test->Rules().Control())
@@ -401,15 +407,7 @@ TEST_F(DemoDiaryParticipants, ThePeoplePageTellsWhoIsMatchedWithWhomAndWhatIsNex
         PeoplePageInk();
         ExpectThePageTellsTheStory("the second stage");
 
-        CompleteCurrentStage();
-        Run->ClickWidget("button_back");
-        ASSERT_TRUE(SettledOn("GS_Main"));
-        OpenDiary();
-        ASSERT_FALSE(HasFatalFailure());
-        test = std::dynamic_pointer_cast<TMiniGameCategoryWidget>(Run->Widget("GS_Diary", "page_participants/page2"));
-        ASSERT_TRUE(test && test->GetActive());
-        ASSERT_TRUE(Run->FramesUntil([&] { return !test->IsAnimate(); }));
-        Run->Frames(30);
+        ASSERT_NO_FATAL_FAILURE(OpenTheTestAfterTheStage("page2", test));
         ExpectThePageTellsTheStory("Clara's test");
         for (const std::string& interest : test->Rules().Control())
             Run->Click(SceneShownPoint(Run->Engine(), test->GetWidget("dmitri/category/" + interest)));
