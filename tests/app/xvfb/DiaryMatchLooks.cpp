@@ -17,6 +17,16 @@ void LookDiaryMatch(TXvfbRun& run)
         return;
     const auto diary = std::dynamic_pointer_cast<TVelmora2GameScreenDiary>(run.Screen("GS_Diary"));
     const auto settled = [&] { return run.Top() == "GS_Diary" && diary && diary->GetState() == gss_Normal; };
+    // Back to the main menu and the diary shown again from it; false, with the check's line, when a
+    // screen did not come.
+    const auto reopen = [&] {
+        run.ClickWidget("button_back");
+        if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200), "the main menu does not come back"))
+            return false;
+        run.Frames(30);
+        run.ClickWidget("button_start");
+        return run.Check(run.FramesUntil(settled, 300), "the diary does not come back");
+    };
     // The first stage played: the diary, shown again from the main menu, opens the client's test.
     const IUserGameDataPtr story = diary->GetUserGameData();
     const IUGDCasePtr first = story ? story->GetCurrentCase() : nullptr;
@@ -25,12 +35,7 @@ void LookDiaryMatch(TXvfbRun& run)
         return;
     for (int i = 0; i < stage->GetTasks()->GetCount(); ++i)
         stage->GetTasks()->GetItems(TVariant(std::int32_t{i}))->SetCompleted(true);
-    run.ClickWidget("button_back");
-    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200), "the main menu does not come back"))
-        return;
-    run.Frames(30);
-    run.ClickWidget("button_start");
-    if (!run.Check(run.FramesUntil(settled, 300), "the diary does not come back"))
+    if (!reopen())
         return;
     const auto game =
         std::dynamic_pointer_cast<TMiniGameCategoryWidget>(run.Widget("GS_Diary", "page_participants/page1"));
@@ -90,12 +95,7 @@ void LookDiaryMatch(TXvfbRun& run)
     // Both clients matched on the third stage: the finished page names each with her match.
     MoveToTheThirdStage(held()->GetCurrentCase(), false);
     held()->AddMatchedClients("clara");
-    run.ClickWidget("button_back");
-    if (!run.Check(run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200), "the main menu does not come back"))
-        return;
-    run.Frames(30);
-    run.ClickWidget("button_start");
-    if (!run.Check(run.FramesUntil(settled, 300), "the diary does not come back"))
+    if (!reopen())
         return;
     peopleTab();
     const IWidgetPtr finishedPage = run.Widget("GS_Diary", "page_participants/show_mached_twain");

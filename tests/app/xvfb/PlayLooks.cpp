@@ -44,6 +44,43 @@ bool PlayLookStartFromDiary(TXvfbRun& run, const std::string& task, const std::s
     return run.Check(PlayStartFromDiary(run, task) && PlayClicksReady(run), what + " did not start");
 }
 
+// The names level's play screen and its desk drawer in the room.
+struct TPlayLookDesk {
+    std::shared_ptr<TVelmora2GameScreenGame> screen;
+    IWidgetPtr objects, drawer;
+};
+
+// The names level started from the diary, its desk drawer found; false, with the check's line, when
+// the level did not start or has no drawer.
+bool PlayLookStartAtTheDesk(TXvfbRun& run, TPlayLookDesk& desk)
+{
+    if (!PlayLookStartFromDiary(run, "names_list", "the names level"))
+        return false;
+    desk.screen = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
+    desk.objects = desk.screen->GetWidget("objects_group");
+    desk.drawer = desk.screen->GetWidget("objects_group/desk_drawer_l1");
+    return run.Check(desk.objects && desk.drawer, "no desk drawer");
+}
+
+// The level left for the main menu through the in-game menu and its question; with `shots`, the menu
+// and the question shot as "<shots>_menu" and "<shots>_query". False, with the check's line, when a
+// screen did not come.
+bool PlayLookLeaveForMain(TXvfbRun& run, const std::string& shots = "")
+{
+    run.ClickWidget("ui_group/buttons/button_menu");
+    if (!run.Check(LooksSettled(run, "GS_GameMenu"), "no in-game menu"))
+        return false;
+    if (!shots.empty())
+        run.Screenshot(shots + "_menu");
+    run.ClickWidget("button_main_menu");
+    if (!run.Check(LooksSettled(run, "GS_QueryMainMenu"), "no question"))
+        return false;
+    if (!shots.empty())
+        run.Screenshot(shots + "_query");
+    run.ClickWidget("button_yes");
+    return run.Check(LooksSettled(run, "GS_Main"), "the level was not left for the main menu");
+}
+
 }  // namespace
 
 void LookPlayClicks(TXvfbRun& run)
@@ -154,15 +191,12 @@ void LookCloseUp(TXvfbRun& run)
     run.SetScript("close_up");
     // The names level's desk drawer opened: the close-up comes (frames 20 ms apart) and says how it
     // closes; the hint's line for nothing in its sight over it; a press beside it closes it.
-    if (!PlayLookStartFromDiary(run, "names_list", "the names level"))
+    TPlayLookDesk desk;
+    if (!PlayLookStartAtTheDesk(run, desk))
         return;
-    const auto screen = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
-    const IWidgetPtr objects = screen->GetWidget("objects_group");
-    const IWidgetPtr drawer = screen->GetWidget("objects_group/desk_drawer_l1");
-    if (!run.Check(objects && drawer, "no desk drawer"))
-        return;
+    const auto& screen = desk.screen;
     run.Frames(60);
-    run.Click(SceneClickPoint(objects, drawer));
+    run.Click(SceneClickPoint(desk.objects, desk.drawer));
     int shown = 0;
     for (const int frame : {10, 20, 25, 30, 40, 60}) {
         run.Frames(frame - shown);
@@ -225,23 +259,13 @@ void LookHintAim(TXvfbRun& run)
     if (!PlayLookStartFromDiary(run, "identical_pairs", "the pairs level"))
         return;
     LooksHintFlight(run, "hint_aim_pairs");
-    run.ClickWidget("ui_group/buttons/button_menu");
-    if (!run.Check(LooksSettled(run, "GS_GameMenu"), "no in-game menu"))
+    if (!PlayLookLeaveForMain(run))
         return;
-    run.ClickWidget("button_main_menu");
-    if (!run.Check(LooksSettled(run, "GS_QueryMainMenu"), "no question"))
+    TPlayLookDesk desk;
+    if (!PlayLookStartAtTheDesk(run, desk))
         return;
-    run.ClickWidget("button_yes");
-    if (!run.Check(LooksSettled(run, "GS_Main"), "the level was not left for the main menu"))
-        return;
-    if (!PlayLookStartFromDiary(run, "names_list", "the names level"))
-        return;
-    const auto screen = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
-    const IWidgetPtr objects = screen->GetWidget("objects_group");
-    const IWidgetPtr drawer = screen->GetWidget("objects_group/desk_drawer_l1");
-    if (!run.Check(objects && drawer, "no desk drawer"))
-        return;
-    run.Click(SceneClickPoint(objects, drawer));
+    const auto& screen = desk.screen;
+    run.Click(SceneClickPoint(desk.objects, desk.drawer));
     if (!run.Check(run.FramesUntil([&] { return screen->GetCurrentApproachWidget() != nullptr; }, 100),
                    "the close-up did not open"))
         return;
@@ -267,16 +291,7 @@ void LookNamesAgain(TXvfbRun& run)
         run.Frames(60);
     }
     run.Screenshot("names_again_left");
-    run.ClickWidget("ui_group/buttons/button_menu");
-    if (!run.Check(LooksSettled(run, "GS_GameMenu"), "no in-game menu"))
-        return;
-    run.Screenshot("names_again_menu");
-    run.ClickWidget("button_main_menu");
-    if (!run.Check(LooksSettled(run, "GS_QueryMainMenu"), "no question"))
-        return;
-    run.Screenshot("names_again_query");
-    run.ClickWidget("button_yes");
-    if (!run.Check(LooksSettled(run, "GS_Main"), "the level was not left for the main menu"))
+    if (!PlayLookLeaveForMain(run, "names_again"))
         return;
     run.ClickWidget("button_map");
     if (!run.Check(LooksSettled(run, "GS_SelectTask"), "no map"))
