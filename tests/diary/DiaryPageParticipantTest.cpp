@@ -200,6 +200,28 @@ protected:
     {
         return Stage(stage)->GetTasks()->GetItems(TVariant(name));
     }
+    // A row of a table over a story whose stages use a level's name again: the current stage, the
+    // levels won and whether ann's test is then due.
+    struct TWonCase {
+        const char* Current;
+        std::vector<std::pair<const char*, const char*>> Done;  // stage, task
+        bool Need;
+    };
+    // The row's levels won, the page prepared and updated for its current stage, as the diary does.
+    void UpdateAfterWins(const TWonCase& c)
+    {
+        for (const auto& [stage, task] : c.Done)
+            Task(stage, task)->SetCompleted(true);
+        Page->Prepare(Case);
+        PageLog.clear();
+        Page->UpdatePage(Stage(c.Current), Data);
+    }
+    // Ann's test due, on the page and for the map's hand-over alike, as the row says.
+    void ExpectAnnsTestDue(const TWonCase& c)
+    {
+        EXPECT_EQ(Page->NeedMatchClient(""), c.Need);
+        EXPECT_EQ(StoryProgress::ClientAwaitingMatch(Diary->Participants, "", Case, Stage(c.Current)), c.Need ? "ann" : "");
+    }
     std::vector<std::string> EntryNames()
     {
         std::vector<std::string> names;
@@ -419,31 +441,22 @@ TEST_F(DiaryParticipantPage, NeedMatchClientFollowsTheEntryOrderAndShowsOnlyTheC
 // end, marks no level done.
 TEST_F(DiaryParticipantPage, ALevelNameUsedAgainLaterCountsTheCurrentStagesLevelAsTheMapDoes)
 {
-    struct TCase {
-        const char* Current;
-        std::vector<std::pair<const char*, const char*>> Done;  // stage, task
-        bool Need;
-    };
-    const std::vector<TCase> cases{
+    const std::vector<TWonCase> cases{
         {"s1", {{"s1", "t_a"}, {"s1", "t_b"}}, true},  // the later "t_a" is still open
         {"s1", {{"s1", "t_b"}, {"s2", "t_a"}}, false},
         {"s2", {{"s1", "t_a"}, {"s1", "t_b"}}, false},  // the later stage's own "t_a" is open
         {"s2", {{"s1", "t_b"}, {"s2", "t_a"}}, true},
     };
-    for (const TCase& c : cases) {
+    for (const TWonCase& c : cases) {
         SCOPED_TRACE(std::string("current ") + c.Current + ", done " + std::to_string(c.Done.size()));
         Fresh();
         Story("ann;eve", "t_a;t_b", Tasks({"t_a", "t_b"}), Tasks({"t_a"}), c.Current);
-        for (const auto& [stage, task] : c.Done)
-            Task(stage, task)->SetCompleted(true);
-        Page->Prepare(Case);
-        Page->UpdatePage(Stage(c.Current), Data);
+        UpdateAfterWins(c);
         for (const auto& [stage, task] : {std::pair{"s1", "t_a"}, std::pair{"s1", "t_b"}, std::pair{"s2", "t_a"}})
             EXPECT_EQ(Task(stage, task)->GetCompleted(),
                       std::find(c.Done.begin(), c.Done.end(), std::pair<const char*, const char*>{stage, task}) != c.Done.end())
                 << stage << "/" << task;
-        EXPECT_EQ(Page->NeedMatchClient(""), c.Need);
-        EXPECT_EQ(StoryProgress::ClientAwaitingMatch(Diary->Participants, "", Case, Stage(c.Current)), c.Need ? "ann" : "");
+        ExpectAnnsTestDue(c);
     }
 }
 
@@ -451,31 +464,21 @@ TEST_F(DiaryParticipantPage, ALevelNameUsedAgainLaterCountsTheCurrentStagesLevel
 // never the third's unplayed one, on the page's lines, for its test and for the map's hand-over.
 TEST_F(DiaryParticipantPage, AStageWithoutTheLevelReadsTheOnePlayedBeforeItNeverALaterOne)
 {
-    struct TCase {
-        const char* Current;
-        std::vector<std::pair<const char*, const char*>> Done;  // stage, task
-        bool Need;
-    };
-    const std::vector<TCase> cases{
+    const std::vector<TWonCase> cases{
         {"s1", {{"s1", "t_a"}, {"s1", "t_b"}}, true},
         {"s2", {{"s1", "t_a"}, {"s1", "t_b"}}, true},  // the first stage's "t_a" is the one played
         {"s2", {{"s1", "t_b"}}, false},
         {"s3", {{"s1", "t_a"}, {"s1", "t_b"}}, false},  // the third stage's own "t_a" is open
         {"s3", {{"s1", "t_b"}, {"s3", "t_a"}}, true},
     };
-    for (const TCase& c : cases) {
+    for (const TWonCase& c : cases) {
         SCOPED_TRACE(std::string("current ") + c.Current + ", done " + std::to_string(c.Done.size()));
         Fresh();
         Story("ann;eve", "t_a;t_b", Tasks({"t_a", "t_b"}), Tasks({"t_x"}), c.Current, Tasks({"t_a"}));
-        for (const auto& [stage, task] : c.Done)
-            Task(stage, task)->SetCompleted(true);
-        Page->Prepare(Case);
-        PageLog.clear();
-        Page->UpdatePage(Stage(c.Current), Data);
+        UpdateAfterWins(c);
         EXPECT_EQ(PageLogOf("host/root/page_participants/page1/ann/category/").size(), c.Need ? 3u : 1u)
             << "her lines open with her level, else only her open category";
-        EXPECT_EQ(Page->NeedMatchClient(""), c.Need);
-        EXPECT_EQ(StoryProgress::ClientAwaitingMatch(Diary->Participants, "", Case, Stage(c.Current)), c.Need ? "ann" : "");
+        ExpectAnnsTestDue(c);
     }
 }
 
