@@ -34,6 +34,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"play_clicks", "the hidden-shapes task played half-way by clicks", &LookPlayClicks},
         {"places_gap", "the greenhouse's inventory as a stack runs out and the next thing is taken", &LookPlacesGap},
         {"close_up", "the names level's desk drawer: its close-up opened, the hint's line over it, closed", &LookCloseUp},
+        {"clock_word", "two parlour levels' deals, the mantel clock's line and the desk's close-up (not in CI)", &LookClockWord},
         {"diary_match", "the category test of the diary: picks on the client's card, then the win on her match's", &LookDiaryMatch},
         {"names_again", "the names level left and started again through the map, its first column's top name found", &LookNamesAgain},
         {"diary_pages", "the diary's journal leafed and its voodoo page after the last doll", &LookDiaryPages},
