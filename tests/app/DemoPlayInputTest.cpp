@@ -207,7 +207,7 @@ TEST_F(DemoPlayInput, HiddenShapesTaskIsPlayedByClicksFromTheLabBackToTheLab)
 
 // A seeded source for the levels built while it lives.
 struct TSeededLevels {
-    TSeededLevels() { SetGlobalRandom(std::make_shared<TRandom>(2u)); }
+    TSeededLevels() { SetGlobalRandom(std::make_shared<TRandom>(3u)); }
     ~TSeededLevels() { SetGlobalRandom(nullptr); }
 };
 
