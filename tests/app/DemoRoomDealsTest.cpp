@@ -1,7 +1,7 @@
 // Each level the story plays in a room draws a search of its own. The story is played headless from a
 // new player as a player plays it (StoryPlay.h), on several seeds, through the first case and the
-// stylist's: at each level's start the things it sets to find are read from the running scene's
-// widgets, and the driver then finds every one of them by a click on its ink. No two levels in one
+// stylist's: at each level's start the things it lists are read, each standing in the room, and the
+// driver then finds every one of them by a click on its ink (a level it cannot win is a problem). No two levels in one
 // room look for the same things, nor for things standing in the same places.
 #include <gtest/gtest.h>
 
@@ -32,28 +32,22 @@ struct TDealtSearch {
     std::set<std::string> Objects;
 };
 
-// The hidden objects the running level sets to find, from the widgets of the scene and of its
-// close-up views, as object/location entries.
-std::set<std::string> SoughtEntries(TVelmora2GameScreenGame& play)
+// The level's listed things (object/location entries) each standing in the room or in one of its
+// close-up views; what is listed but has no widget there is added to `missing`.
+std::set<std::string> ListedAndStanding(TVelmora2GameScreenGame& play, std::string& missing)
 {
-    std::set<std::string> entries;
-    const ILevelManagerPtr level = play.GetLevelManager();
-    std::vector<IWidgetPtr> groups{play.GetWidget("objects_group")};
-    const IWidgetPtr views = play.GetWidget("approaches_group");
-    const IWidgetCollectionPtr viewList = views ? views->GetWidgets() : nullptr;
-    for (int i = 0; viewList && i < viewList->GetCount(); ++i)
-        groups.push_back(viewList->GetItemsI(i));
-    for (const IWidgetPtr& group : groups) {
-        const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
-        for (int i = 0; children && level && i < children->GetCount(); ++i) {
-            ISceneObjectDefPtr object;
-            ISceneObjectLocationPtr location;
-            if (play.GetObjectDefAndLocationFromWidget(children->GetItemsI(i), object, location) && object &&
-                location && object->GetObjectType() == sot_HiddenObject && level->IsFocusObj(object))
-                entries.insert(object->GetName() + "/" + location->GetName());
-        }
+    const std::vector<std::string> listed = PlayStartEntries(VarToStr(play.GetUGDScene()->GetParam("ho_names")));
+    for (std::string entry : listed) {
+        std::string name = entry;
+        name[name.find('/')] = '_';
+        ISceneObjectDefPtr object;
+        ISceneObjectLocationPtr location;
+        const IWidgetPtr widget = play.FindNearWidgetByName(nullptr, name, "");
+        if (!widget || !play.GetObjectDefAndLocationFromWidget(widget, object, location) || !object ||
+            object->GetObjectType() != sot_HiddenObject)
+            missing += entry + " ";
     }
-    return entries;
+    return std::set<std::string>(listed.begin(), listed.end());
 }
 
 class DemoRoomDeals : public testing::Test {
@@ -82,7 +76,10 @@ protected:
                 !play->GetUGDScene() || !play->GetLevelManager() || play->GetLevelManager() == noted)
                 return false;
             noted = play->GetLevelManager();
-            TDealtSearch search{play->GetUGDTask()->GetName(), play->GetUGDScene()->GetName(), SoughtEntries(*play), {}};
+            std::string missing;
+            TDealtSearch search{play->GetUGDTask()->GetName(), play->GetUGDScene()->GetName(),
+                                ListedAndStanding(*play, missing), {}};
+            EXPECT_EQ(missing, "") << search.Task << ": listed, not standing in the room";
             for (const std::string& entry : search.Entries)
                 search.Objects.insert(entry.substr(0, entry.find('/')));
             if (!search.Entries.empty())
