@@ -16,6 +16,7 @@
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/Random.h"
+#include "foundation/text/MultiLanguages.h"
 #include "model/Enumerations.h"
 #include "tests/app/DemoHarness.h"
 #include "tests/app/PlayStart.h"
@@ -50,6 +51,23 @@ std::set<std::string> ListedAndStanding(TVelmora2GameScreenGame& play, std::stri
     return std::set<std::string>(listed.begin(), listed.end());
 }
 
+// The diary's visible scene button whose caption names the room, pressed; whether there was one.
+bool PressSceneButton(TDemoRun& run, const std::string& room)
+{
+    const IWidgetPtr group = run.Widget("GS_Diary", "page_tasks/SelectSceneGroup");
+    const IWidgetCollectionPtr buttons = group && group->GetVisible() && !room.empty() ? group->GetWidgets() : nullptr;
+    for (int i = 0; buttons && i < buttons->GetCount(); ++i) {
+        const IWidgetPtr button = buttons->GetItemsI(i) ? buttons->GetItemsI(i)->GetWidget("select_scene_button") : nullptr;
+        const IWidgetPtr caption = button ? button->GetWidget("caption") : nullptr;
+        if (StoryPlayVisible(button) && caption &&
+            ML_ExpandString(VarToStr(caption->GetPropertyValue("text"))) == ML_ExpandString("%scene_" + room + "%")) {
+            StoryPlayClick(run, button);
+            return true;
+        }
+    }
+    return false;
+}
+
 class DemoRoomDeals : public testing::Test {
 protected:
     void SetUp() override
@@ -59,9 +77,10 @@ protected:
     }
     void TearDown() override { SetGlobalRandom(nullptr); }
 
-    // The story played on the seed from a new player until the stylist's level is won; the searches
-    // of its hidden-object levels in the order they started.
-    std::vector<TDealtSearch> PlayOn(unsigned seed)
+    // The story played on the seed from a new player until the stylist's level is won, the scene
+    // button captioned with the room `preferred` pressed wherever the diary offers one (else the
+    // driver's first); the searches of its hidden-object levels in the order they started.
+    std::vector<TDealtSearch> PlayOn(unsigned seed, const std::string& preferred)
     {
         SetGlobalRandom(std::make_shared<TRandom>(seed));
         TTempDir prefs;
@@ -71,6 +90,8 @@ protected:
         std::vector<TDealtSearch> searches;
         ILevelManagerPtr noted;
         story.Before = [&](const std::string& top) {
+            if (top == "GS_Diary")
+                return PressSceneButton(run, preferred);
             const auto play = PlayStartScreen(run);
             if (top != "GS_Game" || !play || !play->GetLevelStarted() || !play->GetUGDTask() ||
                 !play->GetUGDScene() || !play->GetLevelManager() || play->GetLevelManager() == noted)
@@ -103,18 +124,22 @@ TEST_F(DemoRoomDeals, NoTwoLevelsInARoomSearchTheSameThingsOrPlaces)
 {
     const auto started = std::chrono::steady_clock::now();
     Diagnostics::TCapture capture;
-    for (const unsigned seed : {7u, 11u, 23u}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const std::vector<TDealtSearch> searches = PlayOn(seed);
+    // The scene choices left to the driver (the parlour), or taking the lawn wherever it is offered.
+    for (const auto& [seed, preferred] : std::vector<std::pair<unsigned, std::string>>{
+             {7u, ""}, {11u, ""}, {23u, ""}, {5u, "lawn"}, {13u, "lawn"}}) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + (preferred.empty() ? "the first room offered" : preferred));
+        const std::vector<TDealtSearch> searches = PlayOn(seed, preferred);
         std::map<std::string, int> levelsIn;
         std::string played;
         for (const TDealtSearch& search : searches) {
             ++levelsIn[search.Room];
             played += search.Task + " in " + search.Room + ": " + std::to_string(search.Entries.size()) + "; ";
         }
-        // The parlour is played by the first stage's two levels, the letters' and the stylist's at
-        // least (the gift's may be played on the lawn).
-        EXPECT_GE(levelsIn["parlour"], 4) << played;
+        // The parlour is played by the first stage's two levels and the stylist's at least, by the gift's
+        // and the letters' unless they take the lawn, which the short dash plays too.
+        EXPECT_GE(levelsIn["parlour"], preferred.empty() ? 5 : 3) << played;
+        if (!preferred.empty())
+            EXPECT_GE(levelsIn["lawn"], 2) << played;
         for (std::size_t a = 0; a < searches.size(); ++a)
             for (std::size_t b = a + 1; b < searches.size(); ++b) {
                 if (searches[a].Room != searches[b].Room)
@@ -123,7 +148,7 @@ TEST_F(DemoRoomDeals, NoTwoLevelsInARoomSearchTheSameThingsOrPlaces)
                 EXPECT_NE(searches[a].Objects, searches[b].Objects) << pair << " look for the same things";
                 EXPECT_NE(searches[a].Entries, searches[b].Entries) << pair << " look in the same places";
             }
-        std::printf("DemoRoomDeals: seed %u: %s\n", seed, played.c_str());
+        std::printf("DemoRoomDeals: seed %u, %s: %s\n", seed, preferred.c_str(), played.c_str());
     }
     EXPECT_EQ(capture.Text(), "");
     std::printf("DemoRoomDeals: wall time %.1f s\n",
