@@ -146,10 +146,14 @@ bool GenerateScene(IGameManagersOwner& owner, const IUGDScenePtr& scene, IUGDSce
     if (!scene)
         return false;
     // Each task draws its own deal: a room dealt for another task is dealt again, with this task's
-    // wanted count. The same task (a level left and started again) keeps its deal.
+    // wanted count. The same task (a level left and started again) keeps its deal, and a deal that
+    // names no task (dealt elsewhere, or stored before deals named theirs) is taken as this task's.
     const std::string path = TaskPath(owner);
-    if (!path.empty() && scene->GetGenerated() && VarToStr(scene->GetParam(DealtTaskParam, TVariant(""))) != path)
+    const std::string dealtFor = VarToStr(scene->GetParam(DealtTaskParam, TVariant("")));
+    if (!path.empty() && scene->GetGenerated() && !dealtFor.empty() && dealtFor != path)
         scene->SetGenerated(false);
+    if (!path.empty() && scene->GetGenerated() && dealtFor.empty())
+        scene->SetParam(DealtTaskParam, TVariant(path));
     bool result = true;
     if (!scene->GetGenerated()) {
         if (const IUGDTaskPtr task = owner.GetUGDTask(); task && !path.empty()) {
