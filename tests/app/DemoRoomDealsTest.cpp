@@ -138,8 +138,9 @@ TEST_F(DemoRoomDeals, NoTwoLevelsInARoomSearchTheSameThingsOrPlaces)
         // The parlour is played by the first stage's two levels and the stylist's at least, by the gift's
         // and the letters' unless they take the lawn, which the short dash plays too.
         EXPECT_GE(levelsIn["parlour"], preferred.empty() ? 5 : 3) << played;
-        if (!preferred.empty())
+        if (!preferred.empty()) {
             EXPECT_GE(levelsIn["lawn"], 2) << played;
+        }
         for (std::size_t a = 0; a < searches.size(); ++a)
             for (std::size_t b = a + 1; b < searches.size(); ++b) {
                 if (searches[a].Room != searches[b].Room)
