@@ -1,8 +1,8 @@
 // Each level the story plays in a room draws a search of its own. The story is played headless from a
 // new player as a player plays it (StoryPlay.h), on several seeds, through the first case and the
 // stylist's: at each level's start the things it lists are read, each standing in the room, and the
-// driver then finds every one of them by a click on its ink (a level it cannot win is a problem). No two levels in one
-// room look for the same things, nor for things standing in the same places.
+// driver then finds every one of them by a click on its ink (a level it cannot win is a problem).
+// No two levels in one room look for the same things, nor for things standing in the same places.
 #include <gtest/gtest.h>
 
 #include <algorithm>
