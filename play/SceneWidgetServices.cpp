@@ -128,39 +128,13 @@ void FindAndSetDeadAnimation(IGameManagersOwner& owner, const std::string& name)
     children->RemoveDeadWidgets();
 }
 
-// The task a level plays, as case/stage/task names.
-static std::string TaskPath(IGameManagersOwner& owner)
-{
-    const IUGDTaskPtr task = owner.GetUGDTask();
-    if (!task)
-        return {};
-    const IUGDCasePtr storyCase = owner.GetUGDCase();
-    const IUGDStagePtr stage = owner.GetUGDStage();
-    return (storyCase ? storyCase->GetName() : std::string()) + "/" + (stage ? stage->GetName() : std::string()) +
-           "/" + task->GetName();
-}
-
 bool GenerateScene(IGameManagersOwner& owner, const IUGDScenePtr& scene, IUGDScenePtr& current,
                    IUGDScenePtr& previous)
 {
     if (!scene)
         return false;
-    // Each task draws its own deal: a room dealt for another task is dealt again, with this task's
-    // wanted count. The same task (a level left and started again) keeps its deal, and a deal that
-    // names no task (dealt elsewhere, or stored before deals named theirs) is taken as this task's.
-    const std::string path = TaskPath(owner);
-    const std::string dealtFor = VarToStr(scene->GetParam(DealtTaskParam, TVariant("")));
-    if (!path.empty() && scene->GetGenerated() && !dealtFor.empty() && dealtFor != path)
-        scene->SetGenerated(false);
-    if (!path.empty() && scene->GetGenerated() && dealtFor.empty())
-        scene->SetParam(DealtTaskParam, TVariant(path));
     bool result = true;
     if (!scene->GetGenerated()) {
-        if (const IUGDTaskPtr task = owner.GetUGDTask(); task && !path.empty()) {
-            if (const TVariant count = task->GetParam("ho_count"); !count.IsUnassigned())
-                scene->SetParam("ho_count", count);
-            scene->SetParam(DealtTaskParam, TVariant(path));
-        }
         auto generator = TAbstractObject::Create<TVelmora2SceneGenerator>();
         generator->Init(SelfAs<IGameManagersOwner>(&owner));
         result = generator->GenerateScene(scene, -1);

@@ -46,14 +46,9 @@ void WarnMissingTemplate(IGameManagersOwner& owner, Diagnostics::TWarningsByKey*
 // The level-animation group's child of that name marked dead and removed.
 void FindAndSetDeadAnimation(IGameManagersOwner& owner, const std::string& name);
 
-// The scene's parameter naming the task (case/stage/task) its deal was drawn for.
-inline constexpr const char* DealtTaskParam = "dealt_for_task";
-
-// The scene generated once per task: true at once for a scene generated for the owner's task (or
-// for no task named, which it then names); otherwise (a new scene, or one dealt for another task,
-// which first takes this task's "ho_count")
-// a new generator with level -1, whose success writes the story data into the player's profile.
-// On success `previous` takes `current` (when set) and `current` the scene.
+// The scene generated once: true at once for a generated scene; otherwise a new generator with
+// level -1, whose success writes the story data into the player's profile. On success `previous`
+// takes `current` (when set) and `current` the scene.
 bool GenerateScene(IGameManagersOwner& owner, const IUGDScenePtr& scene, IUGDScenePtr& current,
                    IUGDScenePtr& previous);
 

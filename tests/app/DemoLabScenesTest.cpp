@@ -22,7 +22,6 @@
 #include "framework/GameScreen.h"
 #include "model/SceneInterfaces.h"
 #include "tests/app/LabSupport.h"
-#include "tests/app/PlayStart.h"
 #include "tests/levelsupport/DemoLevelLab.h"
 #include "tools/imagefile/ImageFile.h"
 
@@ -178,11 +177,8 @@ TEST_F(DemoLabGenerate, ANewPlayersTasksShowTheirStoredChoiceWhichThePlayersFile
     const std::vector<std::string> tasks = Lab->GetTaskNames();
     // Every task of the story but the one whose scene has no definition.
     ASSERT_EQ(tasks.size(), 15u);
-    // Per room, the last task that dealt it (a task deals a room afresh after another), what stands
-    // and what its lists hold.
-    std::map<std::string, std::size_t> lastTask;
-    std::map<std::string, std::set<std::string>> lastStanding;
-    std::map<std::string, std::map<std::string, std::string>> lastLists;
+    std::set<std::string> firstStanding;
+    std::map<std::string, std::string> firstLists;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         SCOPED_TRACE(tasks[i]);
         Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(i));
@@ -207,31 +203,29 @@ TEST_F(DemoLabGenerate, ANewPlayersTasksShowTheirStoredChoiceWhichThePlayersFile
             }
             EXPECT_EQ(LabMissingEntries(owner, scene, standing), outlines) << scene->GetName();
             EXPECT_FALSE(standing.empty()) << scene->GetName();
-            lastTask[scene->GetName()] = i;
-            lastStanding[scene->GetName()] = standing;
-            for (const char* list : {"ho_names", "vd_names", "ng_names"})
-                lastLists[scene->GetName()][list] = VarToStr(scene->GetParam(list));
+            if (i == 0) {
+                firstStanding = standing;
+                for (const char* list : {"ho_names", "vd_names", "ng_names"})
+                    firstLists[list] = VarToStr(scene->GetParam(list));
+            }
         }
     }
 
-    // Back to the main screen and into the lab again: the task that dealt the first task's room last
-    // shows the same choice, and the player's file holds it.
-    const std::string room = VarToStr(PlayStartFind(Run->Game(), tasks.front()).Task->GetParam("scenename"));
-    ASSERT_EQ(lastTask.count(room), 1u) << room;
-    const std::set<std::string> firstStanding = lastStanding[room];
+    // Back to the main screen and into the lab again: the first task shows the same choice, and
+    // the player's file holds it.
     Run->ClickWidget("button_back");
     ASSERT_TRUE(SettledOn("GS_Main"));
     const std::string users = LabUsersFile(m_prefs.Path());
-    for (const auto& [list, text] : lastLists[room])
+    for (const auto& [list, text] : firstLists)
         EXPECT_NE(users.find(text), std::string::npos) << list << " " << text << " in users.dat";
     EnterLab();
     ASSERT_FALSE(HasFatalFailure());
-    Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(lastTask[room]));
+    Run->ClickWidget("lab_menu/task_buttons/task_0");
     Run->Frames(3);
     std::set<std::string> standing;
     EXPECT_EQ(LabMissingEntries(owner, Lab->GetUGDScene(), standing), std::set<std::string>{});
     EXPECT_EQ(standing, firstStanding);
-    for (const auto& [list, text] : lastLists[room])
+    for (const auto& [list, text] : firstLists)
         EXPECT_EQ(VarToStr(Lab->GetUGDScene()->GetParam(list)), text) << list;
     // No other object stands: the scene's group and its close-up views hold only the chosen objects
     // (beside the level's animations and the views' backgrounds).

@@ -669,41 +669,6 @@ TEST_F(PlayScreen, GenerateSceneOfAGeneratedSceneMovesTheScenes)
     EXPECT_EQ(Play->GetPreviousScene(), first);
 }
 
-// A player has one record per room: a room dealt for another task is dealt again for the level's
-// task, with its wanted count; a deal of the level's own task, or one naming no task, is kept (and
-// then names the task). Here no scene list answers, so a new deal is tried and fails.
-TEST_F(PlayScreen, ARoomDealtForAnotherTaskIsDealtAgainWithThisTasksCount)
-{
-    Start();
-    Task("timed_given")->SetParam("ho_count", TVariant(std::int32_t{7}));
-    StartLevel("timed_given");
-    const auto room = [](const std::string& dealtFor) {
-        auto scene = TAbstractObject::Create<TUGDScene>();
-        scene->SetName("room");
-        scene->SetGenerated(true);
-        scene->SetParam("ho_count", TVariant(std::int32_t{3}));
-        if (!dealtFor.empty())
-            scene->SetParam("dealt_for_task", TVariant(dealtFor));
-        return scene;
-    };
-    const auto own = room("c1/s1/timed_given");
-    EXPECT_TRUE(Play->GenerateScene(own));
-    EXPECT_TRUE(own->GetGenerated());
-    EXPECT_EQ(VarToStr(own->GetParam("ho_count")), "3");
-
-    const auto unnamed = room("");
-    EXPECT_TRUE(Play->GenerateScene(unnamed));
-    EXPECT_TRUE(unnamed->GetGenerated());
-    EXPECT_EQ(VarToStr(unnamed->GetParam("dealt_for_task")), "c1/s1/timed_given");
-    EXPECT_EQ(VarToStr(unnamed->GetParam("ho_count")), "3");
-
-    const auto other = room("c1/s1/untimed");
-    EXPECT_FALSE(Play->GenerateScene(other));
-    EXPECT_FALSE(other->GetGenerated());
-    EXPECT_EQ(VarToStr(other->GetParam("dealt_for_task")), "c1/s1/timed_given");
-    EXPECT_EQ(VarToStr(other->GetParam("ho_count")), "7");
-}
-
 TEST_F(PlayScreen, LoadingPictureTakesTheTextAndTheCaptionLabel)
 {
     Start();
