@@ -545,7 +545,7 @@ TEST_F(DemoPlayInput, TheClocksWordIsTrueInEveryParlourLevel)
         std::vector<std::string> parlour;
         for (const std::string& task : Lab->GetTaskNames())
             if (const TPlayStartTask found = PlayStartFind(Run->Game(), task);
-                found.Task && VarToStr(found.Task->GetParam("scenename", TVariant(""))) == "parlour")
+                found.Task && PlayStartRoom(Run->Game(), VarToStr(found.Task->GetParam("scenename", TVariant("")))) == "parlour")
                 parlour.push_back(task);
         ASSERT_GE(parlour.size(), 5u);
         int emptyDrawers = 0;

@@ -2,7 +2,8 @@
 // new player as a player plays it (StoryPlay.h), on several seeds, through the first case and the
 // stylist's: at each level's start the things it lists are read, each standing in the room, and the
 // driver then finds every one of them by a click on its ink (a level it cannot win is a problem).
-// No two levels in one room look for the same things, nor for things standing in the same places.
+// No two levels in one room (one scene definition, whatever the scene's name) look for the same
+// things, nor for things standing in the same places.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,7 +99,8 @@ protected:
                 return false;
             noted = play->GetLevelManager();
             std::string missing;
-            TDealtSearch search{play->GetUGDTask()->GetName(), play->GetUGDScene()->GetName(),
+            // A room has a scene name per task (or scene choice) that plays it.
+            TDealtSearch search{play->GetUGDTask()->GetName(), PlayStartRoom(run.Game(), play->GetUGDScene()->GetName()),
                                 ListedAndStanding(*play, missing), {}};
             EXPECT_EQ(missing, "") << search.Task << ": listed, not standing in the room";
             for (const std::string& entry : search.Entries)
