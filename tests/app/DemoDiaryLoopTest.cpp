@@ -275,7 +275,7 @@ protected:
         }
         if (openPlaces) {
             data->AddOpenPlaceList("lawn");
-            data->AddOpenPlaceList("parlour");
+            data->AddOpenPlaceList("salon_meeting");
         }
         data->AddMatchedClients("anna");
         data->AddMatchedClients("clara");
@@ -664,20 +664,20 @@ TEST_F(DemoDiaryLoop, APlaceTaskOffersItsScenesAndASingleOpenSceneIsTakenWithout
     EXPECT_TRUE(buttons->GetVisible());
     ASSERT_EQ(buttons->GetWidgets()->GetCount(), 2);
     EXPECT_EQ(VarToStr(buttons->GetWidgets()->GetItemsI(0)->GetPropertyValue("scenename")), "lawn");
-    EXPECT_EQ(VarToStr(buttons->GetWidgets()->GetItemsI(1)->GetPropertyValue("scenename")), "parlour");
+    EXPECT_EQ(VarToStr(buttons->GetWidgets()->GetItemsI(1)->GetPropertyValue("scenename")), "salon_meeting");
 
     // The lawn taken by another task: the parlour is the one place left, and picking the task again
     // takes it without asking and starts its level there, with the scene's quest.
     const IUserGameDataPtr data = Diary()->GetUserGameData();
     data->AddChosenPlaceList("lawn", "letters_start");
     data->ReleaseOpenPlaceList("lawn");
-    EXPECT_EQ(data->GetOpenPlaceList(), "parlour;");
+    EXPECT_EQ(data->GetOpenPlaceList(), "salon_meeting;");
     Run->ClickWidget(DiaryLabelPath(*Run, "parts_mend"));
     ASSERT_TRUE(SettledOn("GS_Diary"));
     Run->ClickWidget(DiaryLabelPath(*Run, "short_dash"));
     ASSERT_TRUE(LevelRunning("short_dash")) << Run->Top();
-    EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("scenename")), "parlour");
-    EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("task_quest")), "hint_parlour_task");
+    EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("scenename")), "salon_meeting");
+    EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("task_quest")), "hint_salon_meeting_task");
     EXPECT_EQ(data->GetOpenPlaceList(), "");
     EXPECT_EQ(capture.Text(), "");
 }
@@ -856,9 +856,9 @@ TEST_F(DemoDiaryLoop, AClickOnAPlaceTasksSceneButtonStartsItsLevelInThatScene)
     const IUserGameDataPtr data = Diary()->GetUserGameData();
     Run->ClickWidget("page_tasks/SelectSceneGroup/select_scene_1/select_scene_button");
     ASSERT_TRUE(LevelRunning("short_dash")) << Run->Top();
-    EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("scenename")), "parlour");
+    EXPECT_EQ(VarToStr(Play()->GetUGDTask()->GetParam("scenename")), "salon_meeting");
     EXPECT_EQ(data->GetOpenPlaceList(), "lawn;");
-    EXPECT_NE(data->GetChosenPlaceList().find("parlour"), std::string::npos) << data->GetChosenPlaceList();
+    EXPECT_NE(data->GetChosenPlaceList().find("salon_meeting"), std::string::npos) << data->GetChosenPlaceList();
     EXPECT_EQ(capture.Text(), "");
 }
 

@@ -130,18 +130,18 @@ TEST_F(DemoLabContent, TheFirstShowMakesAButtonPerSceneOfThePublishedList)
     const auto categories = GameList<ICategoryCollection>("categories");
     const auto participants = GameList<IParticipantCollection>("participants");
     ASSERT_TRUE(scenes && categories && participants);
-    EXPECT_EQ(scenes->GetCount(), 12);
+    EXPECT_EQ(scenes->GetCount(), 17);
     EXPECT_EQ(categories->GetCount(), 6);
     EXPECT_EQ(participants->GetCount(), 5);
     EXPECT_EQ(H->Owner()->GetSceneDefRefs(), scenes);
-    EXPECT_EQ(LabContentChildren(H->Widget("lab_menu/scene_buttons")), 12);
+    EXPECT_EQ(LabContentChildren(H->Widget("lab_menu/scene_buttons")), 17);
     EXPECT_EQ(H->Lab->GetSceneNames().front(), scenes->GetItems(TVariant(std::int32_t(0)))->GetName());
     // A second show keeps the list and the buttons.
     H->Lab->Hide();
     H->Frames(30);
     H->Show();
     EXPECT_EQ(GameList<ISceneDefRefCollection>("scene_defs"), scenes);
-    EXPECT_EQ(LabContentChildren(H->Widget("lab_menu/scene_buttons")), 12);
+    EXPECT_EQ(LabContentChildren(H->Widget("lab_menu/scene_buttons")), 17);
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 
@@ -236,9 +236,10 @@ TEST_F(DemoLabContent, WithoutAPlayerTheStoryIsSeededFromTheStoryFileAndNothingI
     EXPECT_EQ(VarToStr(current->GetParam("currentstage")), current->GetStages()->GetItems(TVariant(std::int32_t(0)))->GetName());
     // A scene record per scene a task with its own scene names, with the first such task's count.
     const IUGDSceneCollectionPtr scenes = record->GetScenes();
-    ASSERT_EQ(scenes->GetCount(), 11);
-    const std::map<std::string, std::string> counts{
-        {"parlour", "10"}, {"attic_left", "0"}, {"attic_right", "0"}, {"workshop", "0"}, {"greenhouse", "0"}};
+    ASSERT_EQ(scenes->GetCount(), 15);
+    const std::map<std::string, std::string> counts{{"parlour", "10"},   {"salon_list", "10"}, {"salon_gift", "5"},
+                                                    {"attic_left", "0"}, {"attic_right", "0"}, {"workshop", "0"},
+                                                    {"greenhouse", "0"}};
     for (const auto& [name, count] : counts) {
         const IUGDScenePtr scene = scenes->GetItems(TVariant(name));
         ASSERT_TRUE(scene) << name;

@@ -140,7 +140,15 @@ TEST_F(DemoLabPanels, ClickingEveryHiddenObjectEmptiesThePanel)
         const auto manager = std::dynamic_pointer_cast<TAbstractPanelManager>(Lab->GetPanelGroup()->GetManager());
         ASSERT_TRUE(manager);
         ASSERT_GT(manager->GetItemsCount(), 1);
-        const std::vector<std::string> hidden = LabEntries(VarToStr(Lab->GetUGDScene()->GetParam("ho_names")));
+        std::vector<std::string> hidden = LabEntries(VarToStr(Lab->GetUGDScene()->GetParam("ho_names")));
+        // The panel's first item found first, so that items stand behind it whatever the deal.
+        if (const ISceneObjectDefPtr first = manager->GetItems().front().Obj) {
+            const auto at = std::find_if(hidden.begin(), hidden.end(), [&](const std::string& entry) {
+                return entry.rfind(first->GetName() + "/", 0) == 0;
+            });
+            if (at != hidden.end())
+                std::rotate(hidden.begin(), at, at + 1);
+        }
         int finds = 0;
         bool slid = false;
         for (const std::string& found : hidden) {

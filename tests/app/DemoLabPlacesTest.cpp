@@ -15,20 +15,20 @@
 #include "level/FindPlacesPanel.h"
 #include "model/SceneInterfaces.h"
 #include "tests/app/LabSupport.h"
+#include "tests/app/PlayStart.h"
 #include "tests/levelsupport/DemoLevelLab.h"
 
 namespace {
 
 class DemoLabPlaces : public TLabRunTest {
 protected:
-    // The places tasks in button order.
+    // The places tasks in button order, read from the story (a task chosen would deal its rooms).
     std::vector<std::size_t> QuestTasks()
     {
         std::vector<std::size_t> found;
         for (std::size_t i = 0; i < Lab->GetTaskNames().size(); ++i) {
-            Run->ClickWidget("lab_menu/task_buttons/task_" + std::to_string(i));
-            Run->Frames(3);
-            if (Lab->GetUGDTask() && Lab->GetUGDTask()->GetTaskType() == tt_Quest)
+            const IUGDTaskPtr task = PlayStartFind(Run->Game(), Lab->GetTaskNames()[i]).Task;
+            if (task && task->GetTaskType() == tt_Quest)
                 found.push_back(i);
         }
         return found;
@@ -79,7 +79,7 @@ TEST_F(DemoLabPlaces, APlacesTaskIsPlayedByClickingTheAreasAndDraggingEachObject
         return;
     // One generated layout, so the run repeats: the one whose seed packet, handed over first, stood
     // under the lab's Hint button when that button overlapped the inventory.
-    SetGlobalRandom(std::make_shared<TRandom>(1u));
+    SetGlobalRandom(std::make_shared<TRandom>(3u));
     const std::vector<std::size_t> tasks = QuestTasks();
     ASSERT_EQ(tasks.size(), 1u);
     Diagnostics::TCapture capture;

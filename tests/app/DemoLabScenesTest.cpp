@@ -51,7 +51,7 @@ TEST_F(DemoLabScenes, EachSceneFromItsButtonShowsItsObjectsOverItsBackground)
     ASSERT_FALSE(HasFatalFailure());
     Diagnostics::TCapture capture;
     const std::vector<std::string> scenes = Lab->GetSceneNames();
-    ASSERT_EQ(scenes.size(), 12u);
+    ASSERT_EQ(scenes.size(), 17u);
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         SCOPED_TRACE(scenes[i]);
         Run->ClickWidget("lab_menu/scene_buttons/scene_" + std::to_string(i));

@@ -22,6 +22,7 @@
 #include "level/PanelManagers.h"
 #include "platform/KeyCodes.h"
 #include "tests/app/GlyphInk.h"
+#include "tests/app/PlayClicks.h"
 #include "tests/app/PlayClicksFixture.h"
 #include "tests/app/SceneDrawn.h"
 #include "tests/play/PlayScreenTestAccess.h"
@@ -244,7 +245,7 @@ TEST_F(DemoPlayInput, HiddenShapesTaskIsPlayedByClicksFromTheLabBackToTheLab)
 
 // A seeded source for the levels built while it lives.
 struct TSeededLevels {
-    TSeededLevels() { SetGlobalRandom(std::make_shared<TRandom>(2u)); }
+    TSeededLevels() { SetGlobalRandom(std::make_shared<TRandom>(3u)); }
     ~TSeededLevels() { SetGlobalRandom(nullptr); }
 };
 
@@ -562,6 +563,65 @@ TEST_F(DemoPlayInput, TheClocksShineIsNotDrawnOverTheDesksCloseUp)
             break;
         EXPECT_FALSE(DrawsInBox(*Run, effect, box)) << "the clock's shine is drawn over the close-up, frame " << frame;
         Run->Frames(5);
+    }
+}
+
+// The mantel clock's word is true in every level the parlour plays, whatever its deal puts into the
+// desk's close-up, in both languages: a click on the clock's ink shows its line, drawn whole, which
+// asks about nothing inside the drawer; a click on the drawer's ink opens the desk's close-up, drawn.
+// The seeded deals leave the close-up without a thing to find in at least one of the levels.
+TEST_F(DemoPlayInput, TheClocksWordIsTrueInEveryParlourLevel)
+{
+    for (const std::string language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        const TSeededLevels seeded;
+        OpenLab("Clock" + language);
+        if (HasFatalFailure())
+            return;
+        std::vector<std::string> parlour;
+        for (const std::string& task : Lab->GetTaskNames())
+            if (const TPlayStartTask found = PlayStartFind(Run->Game(), task);
+                found.Task && PlayStartRoom(Run->Game(), VarToStr(found.Task->GetParam("scenename", TVariant("")))) == "parlour")
+                parlour.push_back(task);
+        ASSERT_GE(parlour.size(), 5u);
+        int emptyDrawers = 0;
+        for (const std::string& task : parlour) {
+            SCOPED_TRACE(task);
+            StartTask(task);
+            if (HasFatalFailure())
+                return;
+            const auto play = Play();
+            const IWidgetPtr clock = play->GetWidget("objects_group/mantel_clock_l1");
+            const IWidgetPtr line = play->GetWidget("texthint/text");
+            const IWidgetPtr view = play->GetWidget("approaches_group/desk_closeup");
+            ASSERT_TRUE(clock && line && view);
+            bool sought = false;
+            for (int i = 0; i < view->GetWidgets()->GetCount(); ++i)
+                sought = sought || PlayClicksWanted(play, view->GetWidgets()->GetItemsI(i));
+            emptyDrawers += !sought;
+            ASSERT_TRUE(Run->FramesUntil([&] { return clock->GetTransparentLevel() == 255; }, 200));
+            ClickObject(clock);
+            if (HasFatalFailure())
+                return;
+            ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
+            EXPECT_EQ(ML_ExpandString(VarToStr(line->GetPropertyValue("text"))), ML_ExpandString("%hint_mantel_clock%"));
+            EXPECT_EQ(HiddenGlyph(*Run, line), "");
+            EXPECT_TRUE(Says(line, language == "de" ? "Schreibtischschublade" : "desk drawer"));
+            for (const char* word : {"inside", "looked", "geschaut", "hast du"})
+                EXPECT_FALSE(Says(line, word)) << word << (sought ? "" : ", with nothing to find in the drawer");
+            IWidgetPtr opened;
+            OpenDesksCloseUp(opened);
+            if (HasFatalFailure())
+                return;
+            Run->Frames(30);
+            EXPECT_EQ(SceneDrawnShare(*Run, opened->GetWidget("background_widget"), "the desk's close-up", 0.9), "");
+            LeaveLevelForTheLab();
+            if (HasFatalFailure())
+                return;
+        }
+        EXPECT_GT(emptyDrawers, 0) << "every seeded deal put something into the drawer";
     }
 }
 

@@ -76,6 +76,20 @@ inline TPlayStartTask PlayStartFind(const std::shared_ptr<TGame>& game, const st
     return {};
 }
 
+// The room a scene of the game's scene list ("scene_defs") draws: the stem of its definition file
+// ("data\\scenes\\parlour.xml": "parlour"), which several scene names may share; empty when unlisted.
+inline std::string PlayStartRoom(const std::shared_ptr<TGame>& game, const std::string& sceneName)
+{
+    const ISceneDefRefCollectionPtr refs = game ? VarSupports<ISceneDefRefCollection>(game->GetParam("scene_defs")) : nullptr;
+    const ISceneDefRefPtr ref = refs && !sceneName.empty() ? refs->GetItems(TVariant(sceneName)) : nullptr;
+    if (!ref)
+        return {};
+    const std::string file = ref->GetFileName();
+    const std::size_t from = file.find_last_of("\\/") == std::string::npos ? 0 : file.find_last_of("\\/") + 1;
+    const std::size_t dot = file.rfind('.');
+    return file.substr(from, dot == std::string::npos || dot < from ? std::string::npos : dot - from);
+}
+
 // The names of the published story's tasks of a type, in story order.
 inline std::vector<std::string> PlayStartTasksOfType(const std::shared_ptr<TGame>& game, TUGDTaskType type)
 {

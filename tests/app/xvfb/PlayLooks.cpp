@@ -273,6 +273,36 @@ void LookHintAim(TXvfbRun& run)
     LooksHintFlight(run, "hint_aim_close_up");
 }
 
+void LookClockWord(TXvfbRun& run)
+{
+    run.SetScript("clock_word");
+    // Two of the parlour's levels, each dealt for itself: the room at the start, the mantel clock's line
+    // after a click on its ink, and the desk's close-up its word speaks of.
+    for (const std::string task : {"names_list", "stylist_shapes"}) {
+        if (!PlayLookStartFromDiary(run, task, task))
+            return;
+        const auto screen = std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game"));
+        const IWidgetPtr objects = screen->GetWidget("objects_group");
+        const IWidgetPtr clock = screen->GetWidget("objects_group/mantel_clock_l1");
+        const IWidgetPtr drawer = screen->GetWidget("objects_group/desk_drawer_l1");
+        if (!run.Check(objects && clock && drawer, "no clock or desk drawer"))
+            return;
+        run.Frames(100);
+        run.Screenshot("clock_word_" + task + "_deal");
+        run.Click(SceneClickPoint(objects, clock));
+        run.Frames(20);
+        run.Screenshot("clock_word_" + task + "_line");
+        run.Click(SceneClickPoint(objects, drawer));
+        run.Frames(60);
+        run.Check(screen->GetCurrentApproachWidget() != nullptr, "the close-up did not open");
+        run.Screenshot("clock_word_" + task + "_close_up");
+        run.Click(TPoint{100, 100});
+        run.Frames(40);
+        if (!PlayLookLeaveForMain(run))
+            return;
+    }
+}
+
 void LookNamesAgain(TXvfbRun& run)
 {
     run.SetScript("names_again");

@@ -36,6 +36,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"places_gap", "the greenhouse's inventory as a stack runs out and the next thing is taken", &LookPlacesGap},
         {"close_up", "the names level's desk drawer: its close-up opened, the hint's line over it, closed", &LookCloseUp},
         {"hint_aim", "the hint's flight in the pairs level and inside the desk's close-up", &LookHintAim},
+        {"clock_word", "two parlour levels' deals, the mantel clock's line and the desk's close-up (not in CI)", &LookClockWord},
         {"diary_match", "the category test of the diary: picks on the client's card, the win on her match's, the next client's page, then the finished page of both matches", &LookDiaryMatch},
         {"names_again", "the names level left through the pause menu and its question and started again through the map, its first column's top name found", &LookNamesAgain},
         {"diary_pages", "the diary's journal leafed and its voodoo page after the last doll", &LookDiaryPages},

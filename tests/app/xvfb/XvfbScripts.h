@@ -97,6 +97,10 @@ void LookPlacesGap(TXvfbRun& run);
 // hint's line for nothing in its sight (close_up_hint_line) and a press beside it (close_up_closed).
 void LookCloseUp(TXvfbRun& run);
 void LookHintAim(TXvfbRun& run);
+// Two parlour levels (names_list, stylist_shapes) started from the diary: each one's deal
+// (clock_word_<task>_deal), the mantel clock's line after a click on it (clock_word_<task>_line) and the
+// desk's close-up (clock_word_<task>_close_up).
+void LookClockWord(TXvfbRun& run);
 // The names level left through the in-game menu (names_again_left) and started again through the map
 // (names_again_started); the top name of its first column found (names_again_found_<frame>).
 void LookNamesAgain(TXvfbRun& run);
