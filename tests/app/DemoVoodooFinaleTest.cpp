@@ -8,6 +8,7 @@
 
 #include "diary/Velmora2GameScreenDiary.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/text/MultiLanguages.h"
 #include "minigames/CompareWidget.h"
 #include "model/SceneInterfaces.h"
 #include "tests/app/DemoRunTest.h"
