@@ -32,7 +32,7 @@ constexpr const char* HintButton = "ui_group/hint_group/button_hint";
 constexpr double ButtonX = 55.0;
 constexpr double ButtonY = 728.0;
 // Deals of the names level that put things into the desk's close-up.
-constexpr unsigned CloseUpSeeds[] = {2u, 5u};
+constexpr unsigned CloseUpSeeds[] = {3u, 7u};
 
 // The games rooms' views and the thing each shows once its game has ended.
 using TRoomViews = std::vector<std::pair<std::string, std::string>>;

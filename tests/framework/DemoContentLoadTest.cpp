@@ -65,7 +65,7 @@ TEST_F(DemoContentLoad, TheListsAndEverySceneDefinitionLoadWithoutAWarning)
     categories->LoadCategories();
     auto participants = TAbstractObject::Create<TParticipantCollection>();
     ASSERT_TRUE(DataFiles::LoadFromFile(*participants, std::string(FS_ParticipantsListFileName)));
-    EXPECT_EQ(scenes->GetCount(), 12);
+    EXPECT_EQ(scenes->GetCount(), 17);
     EXPECT_EQ(categories->GetCount(), 6);
     EXPECT_EQ(participants->GetCount(), 5);
 

@@ -158,7 +158,7 @@ TEST_F(DemoContent, TheListsNameEveryStagedSceneFileAndEveryFileParses)
         listed.insert(std::filesystem::path(ContentPath(file)).lexically_normal().string());
         names.push_back(GetStrAttr(entry, "name", ""));
     }
-    EXPECT_EQ(names.size(), 12u);
+    EXPECT_EQ(names.size(), 17u);
     ExpectDistinctNames(names, "scenes.ini");
     for (const auto& entry : std::filesystem::directory_iterator(ContentApp + "/data/scenes")) {
         EXPECT_TRUE(listed.count(entry.path().lexically_normal().string())) << entry.path() << " is in no list entry";
