@@ -625,6 +625,41 @@ TEST_F(DemoPlayInput, TheClocksWordIsTrueInEveryParlourLevel)
     }
 }
 
+// A hint's line still showing when its level is left is not drawn over the next level: at every frame
+// of the next level's start its line and band are see-through, and once the level runs no glyph of the
+// old line stands out on the frame.
+TEST_F(DemoPlayInput, AHintsLineLeftShowingIsNotDrawnOverTheNextLevel)
+{
+    const TSeededLevels seeded;
+    OpenLab("Leftover");
+    if (HasFatalFailure())
+        return;
+    StartTask("names_list");
+    if (HasFatalFailure())
+        return;
+    const IWidgetPtr clock = Play()->GetWidget("objects_group/mantel_clock_l1");
+    const IWidgetPtr line = Play()->GetWidget("texthint/text");
+    const IWidgetPtr band = Play()->GetWidget("texthint/band");
+    ASSERT_TRUE(clock && line && band);
+    ASSERT_TRUE(Run->FramesUntil([&] { return clock->GetTransparentLevel() == 255; }, 200));
+    ClickObject(clock);
+    ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
+    LeaveLevelForTheLab();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(PlayStartTask(*Run, "shapes_timed"));
+    for (int frame = 0; frame < 400 && !LevelRuns(); ++frame) {
+        Run->Frame();
+        if (Run->Top() == "GS_Game") {
+            ASSERT_EQ(int(line->GetTransparentLevel()) + int(band->GetTransparentLevel()), 0) << "frame " << frame;
+        }
+    }
+    ASSERT_TRUE(LevelRuns());
+    Run->Frames(60);
+    for (const double contrast : GlyphContrasts(*Run, line))
+        ASSERT_LE(contrast, 1.2) << "the old line is drawn over the running level";
+}
+
 // The desk's close-up opens without a light rim: at every frame of its opening, nothing round the view
 // (its picture and the closing line's band below it) is drawn brighter than the veiled room there once
 // the view stands open.
