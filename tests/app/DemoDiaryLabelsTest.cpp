@@ -206,7 +206,8 @@ TEST_F(DemoDiaryLabels, ACaptionWithMarkupShowsAsTypedAndAddsNothing)
 // The task page's help says what a click does for every task of the story, in each language, drawn
 // whole: it names each task the story starts by itself ("pos_in_stage") and each that asks for its
 // room on a screen of its own ("select_scene_names"), and tells of the gift and place tasks
-// ("select_scene"), whose only open room is taken without asking.
+// ("select_scene"), whose only open room is taken without asking. A day's last task starts by itself
+// unless it asks for the diary ("forsed_show_diary", the cellar door): the help says so of most days.
 TEST_F(DemoDiaryLabels, TheHelpNamesEveryTaskThatDoesNotWaitForItsSecondClick)
 {
     std::ifstream file(VELMORA_SOURCE_DIR "/data/ini/scenarios/default.ini");
@@ -224,8 +225,12 @@ TEST_F(DemoDiaryLabels, TheHelpNamesEveryTaskThatDoesNotWaitForItsSecondClick)
     }
     ASSERT_EQ(named.size(), 2u);
     ASSERT_TRUE(choices);
+    ASSERT_NE(all.find(R"(<param name="forsed_show_diary" value="yes"/>)"), std::string::npos)
+        << "no last task waits: the help may say every day's last task starts by itself";
     for (const auto& [language, kinds] : std::vector<std::pair<std::string, std::vector<std::string>>>{
-             {"en", {"gift", "place", "one room open"}}, {"de", {"Geschenk", "Ort", "nur einer offen"}}}) {
+             {"en", {"gift", "place", "one room open", "after the day's first win and, on most days, the day's last task."}},
+             {"de", {"Geschenk", "Ort", "nur einer offen",
+                     "nach dem ersten Sieg des Tages und an den meisten Tagen die letzte Aufgabe des Tages."}}}) {
         SCOPED_TRACE(language);
         Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);

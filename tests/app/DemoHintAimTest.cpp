@@ -433,8 +433,10 @@ TEST_F(DemoHintAim, AfterEveryGamesRoomsGameIsSkippedTheHintPointsAtItsThing)
 TEST_F(DemoHintAim, InTheHiddenPartsLevelTheHintsLineIsTrue)
 {
     for (const auto& [language, said] :
-         {std::pair{"en", "The hint has nothing it can point at from here: keep looking on your own."},
-          std::pair{"de", "Von hier aus kann der Tipp auf nichts zeigen: Such auf eigene Faust weiter."}}) {
+         {std::pair{"en", "The hint cannot point at what is still to find here: look for it yourself, with any tool the "
+                        "panel offers."},
+          std::pair{"de", "Auf das, was hier noch zu finden ist, kann der Tipp nicht zeigen: Such es selbst, mit jedem "
+                        "Werkzeug, das die Leiste bietet."}}) {
         SCOPED_TRACE(language);
         StartIn("parts_mend", 1u, false, language);
         if (HasFatalFailure())

@@ -5,6 +5,7 @@
 // the play screen by clicks alone, its statistics checked against the level's own counts.
 #include "tests/app/LabSupport.h"
 #include "tests/app/PlayClicksFixture.h"
+#include "tests/app/GlyphInk.h"
 #include "tests/app/SceneDrawn.h"
 
 #include "app/TitleConstants.h"
@@ -335,6 +336,70 @@ TEST_F(DemoLevelStat, TheNamesLevelsWinningTextStandsClearOfTheObjectsLeft)
         }
         EXPECT_EQ(crossed, std::vector<std::string>{}) << "the text's ink (" << ink.Left << "," << ink.Top << ","
                                                        << ink.Right << "," << ink.Bottom << ")";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The counts of hints and mistakes earn bonuses, they cost nothing: the column of the bonuses is
+// headed "Bonus", and in each language, with the longest values (a two-digit count, a four-digit
+// bonus, the last second of a time bonus), every row's caption, count and bonus are drawn whole,
+// apart, and each bonus under its heading.
+TEST_F(DemoLevelStat, TheHintsAndMistakesShowAsCountsWithTheirBonusesUnderABonusHeading)
+{
+    for (const auto& [language, words] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"en", {"Bonus", "Time", "Hints used", "Mistakes"}}, {"de", {"Bonus", "Zeit", "Tipps genutzt", "Fehler"}}}) {
+        SCOPED_TRACE(language);
+        OpenLabIn(language, "Bonus");
+        if (HasFatalFailure())
+            return;
+        Run->ClickWidget("lab_menu/set_play_mode_timed");
+        Run->Frames(3);
+        auto params = TAbstractObject::Create<TParamCollection>();
+        params->Replace("time", TVariant(std::int32_t{479}));
+        params->Replace("complete", TVariant(true));
+        params->Replace("level_statistic", TVariant("empty"));
+        params->Replace("tasktype", TVariant(std::int32_t{tt_HiddenShapes}));
+        params->Replace("hints_used", TVariant(std::int32_t{0}));
+        params->Replace("wrong_clicks", TVariant(std::int32_t{12}));
+        ASSERT_TRUE(Run->Game()->Show("GS_LevelStat", params));
+        ASSERT_TRUE(SettledOn("GS_LevelStat"));
+        Run->Frames(30);
+        const auto widget = [&](const std::string& name) { return Run->Widget("GS_LevelStat", name); };
+        const auto ink = [&](const std::string& name) {
+            TRect glyphs{};
+            const ITextWidgetPtr text = Supports<ITextWidget>(widget(name));
+            if (text)
+                text->GetSymbolsBoundRect(glyphs);
+            return glyphs;
+        };
+        const std::vector<std::string> captions{"label_bonus", "label_level_time", "label_level_hints",
+                                                "label_level_mistakes"};
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            ASSERT_TRUE(widget(captions[i])) << captions[i];
+            EXPECT_EQ(ML_ExpandString(VarToStr(widget(captions[i])->GetPropertyValue("text"))), words[i]);
+        }
+        EXPECT_EQ(VarToStr(widget("level_hints_scores")->GetPropertyValue("text")), EngineRoutines::FormatNumber(2000));
+        EXPECT_EQ(VarToStr(widget("level_mistakes")->GetPropertyValue("text")), "12");
+        const TRect heading = ink("label_bonus");
+        ASSERT_LT(heading.Left, heading.Right);
+        EXPECT_EQ(HiddenGlyph(*Run, widget("label_bonus")), "");
+        for (const std::string row : {"time", "hints", "mistakes"}) {
+            const std::vector<std::string> cells{"label_level_" + row, "level_" + row, "level_" + row + "_scores"};
+            std::vector<TRect> boxes;
+            for (const std::string& cell : cells) {
+                EXPECT_EQ(HiddenGlyph(*Run, widget(cell)), "") << cell;
+                boxes.push_back(ink(cell));
+                EXPECT_LT(boxes.back().Left, boxes.back().Right) << cell << " draws nothing";
+            }
+            EXPECT_LT(boxes[0].Right, boxes[1].Left) << row << ": the caption runs into the count";
+            EXPECT_LT(boxes[1].Right, boxes[2].Left) << row << ": the count runs into the bonus";
+            EXPECT_GT(boxes[2].Right, heading.Left) << row << ": the bonus stands left of its heading";
+            EXPECT_LT(boxes[2].Left, heading.Right) << row << ": the bonus stands right of its heading";
+            EXPECT_GT(boxes[2].Top, heading.Bottom) << row;
+        }
     }
 }
 

@@ -119,7 +119,7 @@ TEST_F(SequenceGalleryBench, TheTargetsAreShotToMaxscoreThenRestartedAndSkipped)
     EXPECT_EQ(game->Rules().Score(), 8);
     EXPECT_EQ(VarToStr(game->GetWidget("score")->GetPropertyValue("text")), "8");
     Run->Frames(60);
-    // Its end line, true of a skip in the story too: the gallery is closed.
+    // Its end line, true of a skip in the story too: the gallery is complete.
     ExpectEnded(TBenchStatus::bs_Won, "%mg_gallery_closed%");
     RestartAndSkip();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();

@@ -191,6 +191,36 @@ TEST_P(DemoStoryCardWords, TheCellarsNoteAndCardAgreeAndEachCaseWithoutPeopleClo
     }
 }
 
+// The games rooms' card and the end card claim only what every way through the story keeps: a room
+// left through "Skip the room" has a thing unfound, the finale may be skipped, and the gardener's case
+// was a curse, not a loss. Read from the drawn cards, every glyph shown.
+TEST_P(DemoStoryCardWords, TheGamesAndEndCardsHoldAfterASkippedRoomAndAFinaleSkipped)
+{
+    const std::string language = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartOnMainMenu());
+    const bool de = language == "de";
+    const std::vector<std::pair<std::string, std::string>> cards = {
+        {"GS_GamesEnd",
+         de ? "alle vier spielzimmer sind erledigt: ihr fall ist abgeschlossen, ohne jemanden zu vermitteln."
+            : "all four games rooms are done: their case is closed, with no one to match."},
+        {"GS_Comics_final",
+         de ? "jeder fall ist abgeschlossen: anna und clara haben ihren partner gefunden, die stylistin hat ihre "
+              "verlorenen sachen zurück, die vier spielzimmer sind erledigt, und die voodoo-puppe hinter dem fluch "
+              "des gärtners ist gefunden. danke fürs spielen!"
+            : "every case is closed: anna and clara have found their matches, the stylist has her lost things back, "
+              "the four games rooms are done, and the voodoo doll behind the gardener's curse is found. thank you "
+              "for playing!"}};
+    for (const auto& [card, words] : cards) {
+        ASSERT_TRUE(Run->Game()->Show(card, nullptr)) << card;
+        ASSERT_TRUE(SettledPastFade(card)) << card;
+        std::string drawn;
+        ASSERT_NO_FATAL_FAILURE(ReadCard(card, drawn));
+        EXPECT_NE(drawn.find(words), std::string::npos) << card << ": \"" << drawn << "\"";
+        Run->ClickWidget("button_close");
+        ASSERT_TRUE(Run->FramesUntil([&] { return Run->Top() != card; }, 200)) << card;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, DemoStoryCardWords, testing::Values("en", "de"));
 
 // Each card's picture shows what its words tell: the letter slipped under the door, the note tied to

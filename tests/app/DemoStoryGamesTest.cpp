@@ -1670,15 +1670,40 @@ TEST_F(DemoStoryGames, AGearPutDownOnATakenPinOrGlidingOverItRestsWhereItWaited)
     }
 }
 
+// Room A's sliding tiles offer "Skip the room": the level is won with the things of the other views
+// unfound, and the results' plain final view says what holds then as after a win, in either language:
+// the task is complete, not solved.
+TEST_F(DemoStoryGames, TheResultsAfterASkippedRoomSayOnlyThatTheTaskIsComplete)
+{
+    for (const auto& [language, line] :
+         {std::pair{"en", "Task complete: your diary ticks it off."},
+          std::pair{"de", "Aufgabe erledigt: Dein Tagebuch hakt sie ab."}}) {
+        SCOPED_TRACE(language);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
+        StartRoomInView("games_room_a", "tiles");
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(Run->FramesUntil([&] { return Visible("ui_group/button_skip_level"); }, 100));
+        Run->ClickWidget("ui_group/button_skip_level/button/text");
+        ASSERT_TRUE(SettledOn("GS_LevelStat"));
+        const IWidgetPtr text = Run->Widget("GS_LevelStat", "specific_part_group/final_view/text");
+        ASSERT_TRUE(text);
+        EXPECT_EQ(ML_ExpandString(VarToStr(text->GetPropertyValue("text"))), line);
+        EXPECT_EQ(HiddenGlyph(*Run, text), "");
+        SetGlobalRandom(nullptr);
+    }
+}
+
 // Room C's shooting gallery says only what is true: shot to its win by clicks on the targets as they
 // come up, its points drawn beside the points that win never pass them and stand at them once won;
-// its end line, won or skipped at once in either language, says the gallery is closed (a skip is a
-// win with nothing more, so the line holds for both), drawn over the board.
+// its end line, won or skipped at once in either language, reads as a win that a skip keeps true (a
+// skip is a win with nothing more, so the line holds for both), drawn over the board.
 TEST_F(DemoStoryGames, TheGallerysPointsAndEndLineAreTrue)
 {
     for (const bool skip : {false, true}) {
-        for (const auto& [language, line] : {std::pair{"en", "The gallery is closed."},
-                                             std::pair{"de", "Die Schießbude ist geschlossen."}}) {
+        for (const auto& [language, line] : {std::pair{"en", "Gallery complete: the shooting is over!"},
+                                             std::pair{"de", "Schießbude geschafft: Das Schießen ist vorbei!"}}) {
             SCOPED_TRACE(std::string(language) + (skip ? " skipped" : " won"));
             if (!skip && std::string(language) == "de")
                 continue;
