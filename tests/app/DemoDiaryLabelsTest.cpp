@@ -230,7 +230,7 @@ TEST_F(DemoDiaryLabels, TheHelpNamesEveryTaskThatDoesNotWaitForItsSecondClick)
     for (const auto& [language, kinds] : std::vector<std::pair<std::string, std::vector<std::string>>>{
              {"en", {"gift", "place", "one room open", "after the day's first win and, on most days, the day's last task."}},
              {"de", {"Geschenk", "Ort", "nur einer offen",
-                     "nach dem ersten Sieg des Tages und an den meisten Tagen die letzte Aufgabe des Tages."}}}) {
+                     "nach dem ersten Sieg des Tages und meist die letzte des Tages."}}}) {
         SCOPED_TRACE(language);
         Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);

@@ -435,8 +435,8 @@ TEST_F(DemoHintAim, InTheHiddenPartsLevelTheHintsLineIsTrue)
     for (const auto& [language, said] :
          {std::pair{"en", "The hint cannot point at what is still to find here: look for it yourself, with any tool the "
                         "panel offers."},
-          std::pair{"de", "Auf das, was hier noch zu finden ist, kann der Tipp nicht zeigen: Such es selbst, mit jedem "
-                        "Werkzeug, das die Leiste bietet."}}) {
+          std::pair{"de", "Auf das, was hier noch fehlt, kann der Tipp nicht zeigen: Such es selbst, mit jedem "
+                        "Werkzeug der Leiste."}}) {
         SCOPED_TRACE(language);
         StartIn("parts_mend", 1u, false, language);
         if (HasFatalFailure())

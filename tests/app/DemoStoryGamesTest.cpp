@@ -1677,7 +1677,7 @@ TEST_F(DemoStoryGames, TheResultsAfterASkippedRoomSayOnlyThatTheTaskIsComplete)
 {
     for (const auto& [language, line] :
          {std::pair{"en", "Task complete: your diary ticks it off."},
-          std::pair{"de", "Aufgabe erledigt: Dein Tagebuch hakt sie ab."}}) {
+          std::pair{"de", "Aufgabe erledigt: im Tagebuch abgehakt."}}) {
         SCOPED_TRACE(language);
         Run.reset();
         Run = std::make_unique<TDemoRun>(m_prefs.Path(), language);
