@@ -2,7 +2,8 @@
 // the drawn frame where nothing hides, the doll's ink is told from the lit garden by what the light
 // alone would draw, and then, the mouse moved over a grid round the place where a coarse sweep of
 // the light first showed the doll, wherever any of the doll's ink lies in the light's bright disc
-// that ink is drawn at half its strength or more.
+// that ink is drawn at half its strength or more; with the pointer round the doll, none of its ink
+// shows beside the light.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,12 +172,12 @@ protected:
                         pointer[std::size_t(ny) * PointerBox + nx] = true;
             }
 
-        // The sweep: the light stops every 120 px; the doll shows where at least a few dozen of
+        // The sweep: the light stops every 40 px; the doll shows where at least a few dozen of
         // its pixels stand out clearly.
         TPoint seenAt{-1, -1};
         int seenMost = 0;
-        for (std::int32_t y = 60; y < FieldHeight; y += 120)
-            for (std::int32_t x = 60; x < FieldWidth; x += 120) {
+        for (std::int32_t y = 20; y < FieldHeight; y += 40)
+            for (std::int32_t x = 20; x < FieldWidth; x += 40) {
                 const TPoint p{x, y};
                 MoveLight(p);
                 const TShot lit = ShootField(*Run, TRect{x - 150, y - 150, x + 150, y + 150});
@@ -194,7 +195,29 @@ protected:
                     seenAt = TPoint{std::int32_t(sx / shown), std::int32_t(sy / shown)};
                 }
             }
-        ASSERT_GE(seenMost, 40) << "a sweep of the light in steps of 120 px never shows the doll";
+        ASSERT_GE(seenMost, 40) << "a sweep of the light in steps of 40 px never shows the doll";
+
+        // Beside the light: with the pointer round the doll at any distance out to where it fades
+        // away, none of its ink stands out clearly outside the bright disc (and its soft edge).
+        for (int distance = 20; distance <= 110; distance += 10)
+            for (int step = 0; step < 16; ++step) {
+                const double angle = step * 3.14159265358979 / 8;
+                const TPoint p{seenAt.X + std::int32_t(std::lround(distance * std::cos(angle))),
+                               seenAt.Y + std::int32_t(std::lround(distance * std::sin(angle)))};
+                if (p.X < 0 || p.Y < 0 || p.X >= FieldWidth || p.Y >= FieldHeight)
+                    continue;
+                MoveLight(p);
+                constexpr std::int32_t Around = 150;
+                const TShot lit = ShootField(*Run, TRect{p.X - Around, p.Y - Around, p.X + Around, p.Y + Around});
+                int beside = 0;
+                for (std::int32_t iy = std::max(0, p.Y - Around); iy < std::min(FieldHeight, p.Y + Around); ++iy)
+                    for (std::int32_t ix = std::max(0, p.X - Around); ix < std::min(FieldWidth, p.X + Around); ++ix)
+                        if (std::hypot(ix - p.X, iy - p.Y) > bright + 6 && !UnderPointer(pointer, p, ix, iy) &&
+                            dollInk(lit, p, ix, iy) >= 45)
+                            ++beside;
+                EXPECT_LE(beside, 3) << "with the pointer at " << p.X << "," << p.Y << ", " << distance
+                                     << " px from the doll, " << beside << " of its pixels show beside the light";
+            }
 
         // The grid round where the doll showed. Each position keeps what is drawn within the bright
         // disc: the doll's full ink is what the nearest positions show at most, and every position

@@ -2,6 +2,8 @@
 // new player as a player plays it (StoryPlay.h), on several seeds, through the first case and the
 // stylist's: at each level's start the things it lists are read, each standing in the room, and the
 // driver then finds every one of them by a click on its ink (a level it cannot win is a problem).
+// Nothing in view that the level does not list looks like a listed thing (one family of pictures,
+// one picture or one caption): a click on it would be booked as a mistake.
 // No two levels in one room (one scene definition, whatever the scene's name) look for the same
 // things, nor for things standing in the same places.
 #include <gtest/gtest.h>
@@ -50,6 +52,45 @@ std::set<std::string> ListedAndStanding(TVelmora2GameScreenGame& play, std::stri
             missing += entry + " ";
     }
     return std::set<std::string>(listed.begin(), listed.end());
+}
+
+// The stem of an object's name: its family of pictures (coin_gold, coin_silver: "coin").
+std::string NameStem(const std::string& name) { return name.substr(0, name.find('_')); }
+
+// Whether two things look alike: one family of pictures, one picture, or one caption.
+bool LookAlike(const ISceneObjectDefPtr& a, const ISceneObjectDefPtr& b)
+{
+    const std::string captionA = ML_ExpandString(a->GetMLCaption()), captionB = ML_ExpandString(b->GetMLCaption());
+    return NameStem(a->GetName()) == NameStem(b->GetName()) || (!captionA.empty() && captionA == captionB) ||
+           (a->GetResourceName() == b->GetResourceName() && a->GetResourceLeft() == b->GetResourceLeft() &&
+            a->GetResourceTop() == b->GetResourceTop());
+}
+
+// The things in view in the room and its close-up views that the level does not list, yet look
+// like a listed one, one text ("drawn, like listed; ...").
+std::string UnlistedLookAlikes(TVelmora2GameScreenGame& play, const std::set<std::string>& listed)
+{
+    std::vector<IWidgetPtr> drawn;
+    const auto gather = [&](const IWidgetPtr& group) {
+        const IWidgetCollectionPtr children = group ? group->GetWidgets() : nullptr;
+        for (int i = 0; children && i < children->GetCount(); ++i)
+            if (const IWidgetPtr child = children->GetItemsI(i); child && child->GetVisible() && !child->GetDead())
+                drawn.push_back(child);
+    };
+    gather(play.GetWidget("objects_group"));
+    if (const IWidgetPtr views = play.GetWidget("approaches_group"); views && views->GetWidgets())
+        for (int i = 0; i < views->GetWidgets()->GetCount(); ++i)
+            gather(views->GetWidgets()->GetItemsI(i));
+    std::vector<ISceneObjectDefPtr> wanted, others;
+    for (const IWidgetPtr& widget : drawn)
+        if (const ISceneObjectDefPtr object = play.GetObjectDefFromWidget(widget))
+            (listed.count(object->GetName()) ? wanted : others).push_back(object);
+    std::string found;
+    for (const ISceneObjectDefPtr& other : others)
+        for (const ISceneObjectDefPtr& one : wanted)
+            if (LookAlike(other, one))
+                found += other->GetName() + ", like " + one->GetName() + "; ";
+    return found;
 }
 
 // The diary's visible scene button whose caption names the room, pressed; whether there was one.
@@ -105,6 +146,8 @@ protected:
             EXPECT_EQ(missing, "") << search.Task << ": listed, not standing in the room";
             for (const std::string& entry : search.Entries)
                 search.Objects.insert(entry.substr(0, entry.find('/')));
+            EXPECT_EQ(UnlistedLookAlikes(*play, search.Objects), "")
+                << search.Task << ": in view, not listed, drawn like a listed thing (a click there is a mistake)";
             if (!search.Entries.empty())
                 searches.push_back(search);
             return false;

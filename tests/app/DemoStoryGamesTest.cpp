@@ -1005,7 +1005,8 @@ TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnWithThePyramidBuilt)
 }
 
 // Left unbuilt, the pyramid keeps the quill hidden and out of reach (a click on its place finds
-// nothing); the case beside it shows the quill, which is found, and the pyramid stays as it was.
+// nothing); the case beside it shows the quill, which is found, and the pyramid stays as it was;
+// the case, its work done, is drawn no more.
 TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnThroughTheCaseWithThePyramidLeft)
 {
     Diagnostics::TCapture capture;
@@ -1018,11 +1019,28 @@ TEST_F(DemoStoryGames, ThePyramidsRoomGoesOnThroughTheCaseWithThePyramidLeft)
     EXPECT_FALSE(quill->GetVisible());
     EXPECT_EQ(Game("pyramid", quill->GetName()), quill);
 
+    // The case's box as drawn with the case in it.
+    const IWidgetPtr view = Run->Widget("GS_Game", "approaches_group/view_pyramid");
+    const IWidgetPtr spare = view ? view->GetWidget("spare_case_l1") : nullptr;
+    ASSERT_TRUE(spare);
+    const std::vector<TPoint> caseInk = SceneInkPoints(Run->Engine(), spare);
+    ASSERT_FALSE(caseInk.empty());
+    std::vector<TRGBQuad> before;
+    for (const TPoint p : caseInk)
+        before.push_back(Run->Pixel(p.X, p.Y));
     ClickScene("approaches_group/view_pyramid", "spare_case_l1");
     if (HasFatalFailure())
         return;
     FindThing("pyramid", "quill");
     EXPECT_FALSE(Game("pyramid", "minigame_pyramid")->GetWidget("win"));
+    // Its work done, the case is no longer drawn: nothing there looks as if a press would do more.
+    Run->Frames(60);
+    std::size_t same = 0;
+    for (std::size_t i = 0; i < caseInk.size(); ++i) {
+        const TRGBQuad now = Run->Pixel(caseInk[i].X, caseInk[i].Y);
+        same += now.rgbRed == before[i].rgbRed && now.rgbGreen == before[i].rgbGreen && now.rgbBlue == before[i].rgbBlue;
+    }
+    EXPECT_LT(same * 4, caseInk.size()) << same << " of the case's " << caseInk.size() << " pixels still drawn";
     EXPECT_EQ(capture.Text(), "");
 }
 

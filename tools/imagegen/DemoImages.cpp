@@ -1070,24 +1070,20 @@ TCanvas PaintEditionBadge() {
 
 // The voodoo amulet's veil: darkness twice the screen's size with a hole in the middle, centred on
 // the cursor. The hole's bright disc is no wider than where the doll shows clearly (its fade is at
-// least half within 55 px of its anchor, and its ink lies within 26 px of that); round it a dim glow
-// fades out to 110 px, as far as the doll shows at all, so its first faint showing can be glimpsed.
+// least half within 55 px of its anchor, and its ink lies within 26 px of that); round it the veil is
+// nearly opaque, so the doll is seen in the light only, never faintly beside it.
 TCanvas PaintAmuletDarkness() {
     const int width = 2048, height = 1536;
     TCanvas c(width, height);
-    const float clear = 18, edge = 26, glow = 110, far = 170;
+    const float clear = 18, edge = 30, dark = 242;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const float d = std::hypot(x + 0.5f - width / 2.0f, y + 0.5f - height / 2.0f);
-            float alpha = 0;
-            if (d >= far)
-                alpha = 210;
-            else if (d >= glow)
-                alpha = 190 + 20 * (d - glow) / (far - glow);
-            else if (d >= edge)
-                alpha = 150 + 40 * (d - edge) / (glow - edge);
-            else if (d > clear)
-                alpha = 150 * (d - clear) / (edge - clear);
+            float alpha = dark;
+            if (d <= clear)
+                alpha = 0;
+            else if (d < edge)
+                alpha = dark * (d - clear) / (edge - clear);
             c.SetPixel(x, y, MakeColor(int(std::lround(alpha)), 8, 6, 14));
         }
     }
