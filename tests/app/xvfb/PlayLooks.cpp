@@ -81,6 +81,19 @@ bool PlayLookLeaveForMain(TXvfbRun& run, const std::string& shots = "")
     return run.Check(LooksSettled(run, "GS_Main"), "the level was not left for the main menu");
 }
 
+// From the main menu, the names level picked on the map and its Play button pressed; false when no
+// map came.
+bool PlayLookNamesFromTheMap(TXvfbRun& run)
+{
+    run.ClickWidget("button_map");
+    if (!run.Check(LooksSettled(run, "GS_SelectTask"), "no map"))
+        return false;
+    run.ClickWidget("labels_group/label_names_list");
+    run.Frames(10);
+    run.ClickWidget("button_start");
+    return true;
+}
+
 }  // namespace
 
 void LookPlayClicks(TXvfbRun& run)
@@ -337,12 +350,8 @@ void LookHintLineLeft(TXvfbRun& run)
         return;
     if (!PlayLookLeaveForMain(run))
         return;
-    run.ClickWidget("button_map");
-    if (!run.Check(LooksSettled(run, "GS_SelectTask"), "no map"))
+    if (!PlayLookNamesFromTheMap(run))
         return;
-    run.ClickWidget("labels_group/label_names_list");
-    run.Frames(10);
-    run.ClickWidget("button_start");
     shootTheStart("hint_line_left_map");
     if (!clickTheClock(275, "hint_line_left_fading"))
         return;
@@ -376,12 +385,8 @@ void LookNamesAgain(TXvfbRun& run)
     run.Screenshot("names_again_left");
     if (!PlayLookLeaveForMain(run, "names_again"))
         return;
-    run.ClickWidget("button_map");
-    if (!run.Check(LooksSettled(run, "GS_SelectTask"), "no map"))
+    if (!PlayLookNamesFromTheMap(run))
         return;
-    run.ClickWidget("labels_group/label_names_list");
-    run.Frames(10);
-    run.ClickWidget("button_start");
     if (!run.Check(PlayStartWaitLevel(run, 1500) && PlayClicksReady(run), "the names level did not start again"))
         return;
     run.Frames(30);
