@@ -129,6 +129,10 @@ void TVelmora2GameScreenGame::ClearGameScreen()
     PlaySetProperty(m_timerText, "text", TVariant(std::string()));
     if (m_timerText)
         m_timerText->SetTransparentLevel(255);
+    // The instant hint's line goes no further than the level it was shown in: the line's "end" ends
+    // its chain (it is drawn over the loading picture that comes next).
+    if (const IWidgetPtr end = GetWidget("texthint/end"))
+        end->Play();
     m_scene.reset();
     m_previousScene.reset();
     PlaySetVisible(m_obscuringWidget, true);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -625,40 +626,210 @@ TEST_F(DemoPlayInput, TheClocksWordIsTrueInEveryParlourLevel)
     }
 }
 
-// A hint's line still showing when its level is left is not drawn over the next level: at every frame
-// of the next level's start its line and band are see-through, and once the level runs no glyph of the
-// old line stands out on the frame.
-TEST_F(DemoPlayInput, AHintsLineLeftShowingIsNotDrawnOverTheNextLevel)
+// The ways a level is left while something it started still shows, each followed by the next level.
+enum class ELeave { MainMenuAndMap, Restart, Diary };
+
+std::string LeaveName(const testing::TestParamInfo<ELeave>& info)
 {
-    const TSeededLevels seeded;
-    OpenLab("Leftover");
+    switch (info.param) {
+    case ELeave::MainMenuAndMap: return "MainMenuAndMap";
+    case ELeave::Restart: return "Restart";
+    case ELeave::Diary: return "Diary";
+    }
+    return "Unknown";
+}
+
+class DemoPlayLeave : public DemoPlayInput, public testing::WithParamInterface<ELeave> {
+protected:
+    // A new player on the main menu, the seeded levels' source kept until the test ends.
+    void StartAsNewPlayer(const std::string& player)
+    {
+        SetGlobalRandom(std::make_shared<TRandom>(3u));
+        ASSERT_TRUE(Run->Start());
+        ASSERT_TRUE(SettledOn("GS_Main"));
+        CreatePlayer(player);
+    }
+
+    // The task picked on the map and started by its Play button; frames until its level starts.
+    void StartOnMap(const std::string& task)
+    {
+        Run->ClickWidget("button_map");
+        ASSERT_TRUE(SettledOn("GS_SelectTask"));
+        Run->ClickWidget("labels_group/label_" + task);
+        Run->Frames(5);
+        Run->ClickWidget("button_start");
+    }
+
+    // The level on top left by the way, and the next level asked for: `next` from the map or the diary,
+    // the same level again for a restart. The caller runs the next level's start.
+    void LeaveAndAskForTheNext(ELeave way, const std::string& next)
+    {
+        switch (way) {
+        case ELeave::MainMenuAndMap:
+            Run->ClickWidget("ui_group/buttons/button_menu");
+            ASSERT_TRUE(SettledOn("GS_GameMenu"));
+            Run->ClickWidget("button_main_menu");
+            ASSERT_TRUE(SettledOn("GS_QueryMainMenu"));
+            Run->ClickWidget("button_yes");
+            ASSERT_TRUE(SettledOn("GS_Main"));
+            StartOnMap(next);
+            return;
+        case ELeave::Restart:
+            Run->ClickWidget("ui_group/buttons/button_menu");
+            ASSERT_TRUE(SettledOn("GS_GameMenu"));
+            Run->ClickWidget("button_restart");
+            ASSERT_TRUE(SettledOn("GS_QueryRestart"));
+            Run->ClickWidget("button_yes");
+            return;
+        case ELeave::Diary:
+            Run->ClickWidget("ui_group/buttons/button_diary");
+            ASSERT_TRUE(SettledOn("GS_Diary"));
+            // Asked for with no frames of its own: the start's frames are the caller's.
+            PlayStartFromDiary(*Run, next, 0);
+            return;
+        }
+    }
+
+    // Frames from the leave until the next level runs and some frames past its start; `check` at every
+    // one from the frame its loading screen is first on top. False when it never ran.
+    bool RunTheNextLevelsStart(const std::function<void(int frame)>& check)
+    {
+        bool loading = false;
+        int after = -1;
+        for (int frame = 0; frame < 2000 && after < 30; ++frame) {
+            Run->Frame();
+            loading = loading || Run->Top() == "GS_LevelLoading";
+            if (!loading)
+                continue;
+            if (after >= 0 || LevelRuns())
+                ++after;
+            check(frame);
+            if (HasFatalFailure())
+                return false;
+        }
+        return after >= 30;
+    }
+};
+
+// A hint's line still showing when its level is left is not drawn over the next level, whatever the
+// way of leaving and at whatever frame of the line's showing, rising, holding or fading it is left: at
+// every frame of the next level's loading (the play screen is drawn round the loading panel), of its
+// start and past it the line and its band are see-through, and no glyph of the old line stands out. The parlour's two lists take turns, so each level
+// has the mantel clock whose click shows the line.
+TEST_P(DemoPlayLeave, AHintsLineLeftShowingIsNotDrawnOverTheNextLevel)
+{
+    const ELeave way = GetParam();
+    StartAsNewPlayer("Leftover");
     if (HasFatalFailure())
         return;
-    StartTask("names_list");
-    if (HasFatalFailure())
-        return;
-    const IWidgetPtr clock = Play()->GetWidget("objects_group/mantel_clock_l1");
+    const std::vector<std::string> tasks{"names_list", "shapes_timed"};
+    // A level the diary is to leave is started from the diary, as the story starts one: the main menu
+    // under it takes the next task the diary asks for.
+    if (way == ELeave::Diary) {
+        Run->ClickWidget("button_start");
+        ASSERT_TRUE(SettledOn("GS_Diary"));
+        ASSERT_TRUE(PlayStartFromDiary(*Run, tasks[0]));
+    } else {
+        StartOnMap(tasks[0]);
+        ASSERT_TRUE(PlayStartWaitLevel(*Run, 1500));
+    }
+    ASSERT_TRUE(PlayClicksReady(*Run));
     const IWidgetPtr line = Play()->GetWidget("texthint/text");
     const IWidgetPtr band = Play()->GetWidget("texthint/band");
-    ASSERT_TRUE(clock && line && band);
-    ASSERT_TRUE(Run->FramesUntil([&] { return clock->GetTransparentLevel() == 255; }, 200));
-    ClickObject(clock);
-    ASSERT_TRUE(Run->FramesUntil([&] { return line->GetTransparentLevel() == 255; }, 50));
+    ASSERT_TRUE(line && band);
+    // The clock's click as a player makes it; frames run until the line's chain has shown it.
+    const auto clickTheClock = [&] {
+        const IWidgetPtr clock = Play()->GetWidget("objects_group/mantel_clock_l1");
+        ASSERT_TRUE(clock);
+        ASSERT_TRUE(Run->FramesUntil([&] { return clock->GetTransparentLevel() == 255; }, 200));
+        ClickObject(clock);
+    };
+    // The line's whole run, once: frames from the click until it has faded out again.
+    clickTheClock();
+    if (HasFatalFailure())
+        return;
+    int faded = 0;
+    ASSERT_TRUE(Run->FramesUntil(
+        [&] { return ++faded > 20 && line->GetTransparentLevel() == 0 && band->GetTransparentLevel() == 0; }, 600));
+    ASSERT_GT(faded, 200) << "the line no longer holds";
+    // Every frame while the band comes up and the text rises, a few in its hold, and every other frame
+    // of its fade.
+    std::vector<int> leaves;
+    for (int frame = 0; frame <= 14; ++frame)
+        leaves.push_back(frame);
+    for (const int frame : {30, 120})
+        leaves.push_back(frame);
+    for (int frame = faded - 40; frame <= faded; frame += 2)
+        leaves.push_back(frame);
+    std::size_t task = 0;
+    for (const int leave : leaves) {
+        SCOPED_TRACE("left " + std::to_string(leave) + " frames after the clock's click");
+        clickTheClock();
+        if (HasFatalFailure())
+            return;
+        Run->Frames(leave);
+        if (way == ELeave::Diary)
+            task = 1 - task;
+        LeaveAndAskForTheNext(way, tasks[task]);
+        if (HasFatalFailure())
+            return;
+        int glyphsRead = 0;
+        ASSERT_TRUE(RunTheNextLevelsStart([&](int frame) {
+            ASSERT_EQ(int(line->GetTransparentLevel()) + int(band->GetTransparentLevel()), 0)
+                << "the old line over the next level's start, frame " << frame << " (" << Run->Top() << " on top)";
+            // Its ink read on the frame now and then (the reading runs frames of its own).
+            if (Run->Top() == "GS_Game" && frame % 16 == 0 && glyphsRead++ < 4) {
+                for (const double contrast : GlyphContrasts(*Run, line))
+                    ASSERT_LE(contrast, 1.2) << "a glyph of the old line is drawn, frame " << frame;
+            }
+        }));
+        ASSERT_TRUE(PlayClicksReady(*Run));
+        ASSERT_EQ(Play()->GetUGDTask()->GetName(), tasks[task]);
+    }
+}
+
+// The amulet's reminder that a level showed (only its doll left to find) is not drawn in the next level:
+// the garden left that way, the parlour's list started, at every frame of its start and past it the
+// sign is hidden and its gold frame is not drawn round the amulet.
+TEST_F(DemoPlayInput, TheAmuletsReminderEndsWithItsLevel)
+{
+    StartGardenFoundAllButTheDoll("en", "Reminder");
+    if (HasFatalFailure())
+        return;
+    const IWidgetPtr amulet = Play()->GetWidget("ui_group/button_amulet");
+    const IWidgetPtr sign = Play()->GetWidget("ui_group/button_amulet/sign");
+    ASSERT_TRUE(amulet && sign);
+    ASSERT_TRUE(sign->GetVisible());
+    // The frame's top bar, above the button.
+    const TPoint at = WidgetScreenCentre(amulet);
+    const auto goldInTheBar = [&] {
+        int gold = 0;
+        for (std::int32_t y = at.Y - 24; y < at.Y - 20; ++y)
+            for (std::int32_t x = at.X - 58; x < at.X + 58; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                gold += p.rgbRed > 200 && p.rgbGreen > 170 && p.rgbBlue < 120;
+            }
+        return gold;
+    };
+    const int shown = goldInTheBar();
+    ASSERT_GT(shown, 200) << "the reminder's frame is not drawn in the garden";
     LeaveLevelForTheLab();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(PlayStartTask(*Run, "shapes_timed"));
+    ASSERT_TRUE(PlayStartTask(*Run, "names_list"));
     for (int frame = 0; frame < 400 && !LevelRuns(); ++frame) {
         Run->Frame();
-        if (Run->Top() == "GS_Game") {
-            ASSERT_EQ(int(line->GetTransparentLevel()) + int(band->GetTransparentLevel()), 0) << "frame " << frame;
-        }
+        ASSERT_FALSE(sign->GetVisible()) << "frame " << frame;
+        ASSERT_LT(goldInTheBar(), shown / 10) << "frame " << frame;
     }
     ASSERT_TRUE(LevelRuns());
-    Run->Frames(60);
-    for (const double contrast : GlyphContrasts(*Run, line))
-        ASSERT_LE(contrast, 1.2) << "the old line is drawn over the running level";
+    for (int frame = 0; frame < 60; ++frame, Run->Frame())
+        ASSERT_LT(goldInTheBar(), shown / 10) << "the reminder round the amulet in the next level, frame " << frame;
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, DemoPlayLeave,
+                         testing::Values(ELeave::MainMenuAndMap, ELeave::Restart, ELeave::Diary), LeaveName);
+
 
 // The desk's close-up opens without a light rim: at every frame of its opening, nothing round the view
 // (its picture and the closing line's band below it) is drawn brighter than the veiled room there once

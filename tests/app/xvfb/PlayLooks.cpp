@@ -81,6 +81,19 @@ bool PlayLookLeaveForMain(TXvfbRun& run, const std::string& shots = "")
     return run.Check(LooksSettled(run, "GS_Main"), "the level was not left for the main menu");
 }
 
+// From the main menu, the names level picked on the map and its Play button pressed; false when no
+// map came.
+bool PlayLookNamesFromTheMap(TXvfbRun& run)
+{
+    run.ClickWidget("button_map");
+    if (!run.Check(LooksSettled(run, "GS_SelectTask"), "no map"))
+        return false;
+    run.ClickWidget("labels_group/label_names_list");
+    run.Frames(10);
+    run.ClickWidget("button_start");
+    return true;
+}
+
 }  // namespace
 
 void LookPlayClicks(TXvfbRun& run)
@@ -303,6 +316,55 @@ void LookClockWord(TXvfbRun& run)
     }
 }
 
+void LookHintLineLeft(TXvfbRun& run)
+{
+    run.SetScript("hint_line_left");
+    // The names level started from the diary, the mantel clock's line shown by a click and the level
+    // left while the line rises, through the in-game menu, and started again through the map; then the
+    // clock's line shown again and the level restarted while it fades. The next level's loading and
+    // start are shot every few frames: no old line over them.
+    if (!PlayLookStartFromDiary(run, "names_list", "the names level"))
+        return;
+    const auto play = [&] { return std::dynamic_pointer_cast<TVelmora2GameScreenGame>(run.Screen("GS_Game")); };
+    const auto clickTheClock = [&](int frames, const std::string& shot) {
+        const IWidgetPtr objects = play()->GetWidget("objects_group");
+        const IWidgetPtr clock = play()->GetWidget("objects_group/mantel_clock_l1");
+        if (!run.Check(objects && clock, "no mantel clock"))
+            return false;
+        run.Frames(30);
+        run.Click(SceneClickPoint(objects, clock));
+        run.Frames(frames);
+        run.Screenshot(shot);
+        return true;
+    };
+    const auto shootTheStart = [&](const std::string& shots) {
+        for (int shot = 0; shot < 12; ++shot) {
+            run.Frames(6);
+            run.Screenshot(shots + "_" + std::to_string(shot));
+        }
+        run.Check(PlayStartWaitLevel(run, 1500) && PlayClicksReady(run), "the level did not start again");
+        run.Frames(20);
+        run.Screenshot(shots + "_running");
+    };
+    if (!clickTheClock(4, "hint_line_left_rising"))
+        return;
+    if (!PlayLookLeaveForMain(run))
+        return;
+    if (!PlayLookNamesFromTheMap(run))
+        return;
+    shootTheStart("hint_line_left_map");
+    if (!clickTheClock(275, "hint_line_left_fading"))
+        return;
+    run.ClickWidget("ui_group/buttons/button_menu");
+    if (!run.Check(LooksSettled(run, "GS_GameMenu"), "no in-game menu"))
+        return;
+    run.ClickWidget("button_restart");
+    if (!run.Check(LooksSettled(run, "GS_QueryRestart"), "no question"))
+        return;
+    run.ClickWidget("button_yes");
+    shootTheStart("hint_line_left_restart");
+}
+
 void LookNamesAgain(TXvfbRun& run)
 {
     run.SetScript("names_again");
@@ -323,12 +385,8 @@ void LookNamesAgain(TXvfbRun& run)
     run.Screenshot("names_again_left");
     if (!PlayLookLeaveForMain(run, "names_again"))
         return;
-    run.ClickWidget("button_map");
-    if (!run.Check(LooksSettled(run, "GS_SelectTask"), "no map"))
+    if (!PlayLookNamesFromTheMap(run))
         return;
-    run.ClickWidget("labels_group/label_names_list");
-    run.Frames(10);
-    run.ClickWidget("button_start");
     if (!run.Check(PlayStartWaitLevel(run, 1500) && PlayClicksReady(run), "the names level did not start again"))
         return;
     run.Frames(30);

@@ -39,6 +39,7 @@ const std::vector<TXvfbScript>& XvfbScripts()
         {"clock_word", "two parlour levels' deals, the mantel clock's line and the desk's close-up (not in CI)", &LookClockWord},
         {"diary_match", "the category test of the diary: picks on the client's card, the win on her match's, the next client's page, then the finished page of both matches", &LookDiaryMatch},
         {"names_again", "the names level left through the pause menu and its question and started again through the map, its first column's top name found", &LookNamesAgain},
+        {"hint_line_left", "the mantel clock's line left rising through the menu and the map, and fading through a restart: the next level's loading and start (not in CI)", &LookHintLineLeft},
         {"diary_pages", "the diary's journal leafed and its voodoo page after the last doll", &LookDiaryPages},
         {"amulet", "the amulet's darkness over the garden's relaxed level", &LookAmulet},
         {"map", "the campaign map: its labels, a level won on top of it, a label picked, the first stage's last task won on it and Anna's test in the diary before the next day, the cellar, the story begun again", &LookMap},

@@ -104,6 +104,7 @@ void LookClockWord(TXvfbRun& run);
 // The names level left through the in-game menu (names_again_left) and started again through the map
 // (names_again_started); the top name of its first column found (names_again_found_<frame>).
 void LookNamesAgain(TXvfbRun& run);
+void LookHintLineLeft(TXvfbRun& run);
 // The diary's journal with three notes (newest double page, then the first after "button_prev") and
 // its voodoo page after the demo's only doll is found; screenshots diary_journal, diary_journal_first
 // and diary_voodoo.
