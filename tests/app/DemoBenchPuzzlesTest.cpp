@@ -1,6 +1,7 @@
 // The bench's jigsaw and sliding tiles in the running demo, each with a seeded random source:
 // the jigsaw solved by drags a few pixels off the solved offsets read from the data, ending in its
-// frame, where no two of its pieces look alike, the tiles by clicks found
+// frame, where no two of its pieces look alike, and laid with pieces, columns or rows swapped, which
+// breaks its drawn picture; its deals read from the frame; the tiles by clicks found
 // by a breadth-first search over the seeded board; then each restarted and skipped.
 #include <gtest/gtest.h>
 

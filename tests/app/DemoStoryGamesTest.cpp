@@ -5,8 +5,9 @@
 // one on the view beside it is; a game stands still under its start text and begins at the click on
 // it (the shell game won by watching the frame, its ball shown as long in every round); a won board's
 // solved line stands clear of it; the pyramid says what to do at its start and at its second stage,
-// and its room goes on with its game built or through the case beside it; the magnifying glass's
-// screen opens from its room and closes.
+// and its room goes on with its game built or through the case beside it; the jigsaw shows its goal and
+// a swap of its pieces breaks its drawn picture; the magnifying glass's screen opens from its room and
+// closes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
