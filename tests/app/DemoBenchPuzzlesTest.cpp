@@ -1,6 +1,7 @@
 // The bench's jigsaw and sliding tiles in the running demo, each with a seeded random source:
 // the jigsaw solved by drags a few pixels off the solved offsets read from the data, ending in its
-// frame, where no two of its pieces look alike, the tiles by clicks found
+// frame, where no two of its pieces look alike, and laid with pieces, columns or rows swapped, which
+// breaks its drawn picture; its deals read from the frame; the tiles by clicks found
 // by a breadth-first search over the seeded board; then each restarted and skipped.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DemoMiniGameBench.h"
@@ -18,6 +20,8 @@
 #include "minigames/Puzzle15Widget.h"
 #include "minigames/PuzzleWidget.h"
 #include "tests/app/BenchSupport.h"
+#include "tests/app/JigsawDrawn.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/support/TestSupport.h"
 #include "tests/app/moves/JigsawMoves.h"
 #include "tests/app/moves/TilesMoves.h"
@@ -297,6 +301,85 @@ TEST_F(DemoBenchPuzzles, EveryPieceNearItsPlaceIsJoinedOrPlainlyOff)
         }
     }
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// Every piece fits only its own place: laid in the frame with any two pieces swapped, or two
+// columns, or two rows, the drawn picture breaks plainly along some cut; laid as the goal, its cuts
+// are thin seams and the goal drawn over the frame is that picture, small. Each layout is laid by
+// drags on a fresh deal (dealt again when a piece stays covered).
+TEST_F(DemoBenchPuzzles, EverySwapOfPiecesColumnsOrRowsBreaksTheDrawnPicture)
+{
+    Diagnostics::TCapture capture;
+    OpenGame("button_game_jigsaw");
+    std::vector<std::vector<std::int32_t>> layouts;
+    const std::vector<std::int32_t> goal{0, 1, 2, 3, 4, 5, 6, 7, 8};
+    for (std::int32_t a = 0; a < 9; ++a)
+        for (std::int32_t b = a + 1; b < 9; ++b) {
+            std::vector<std::int32_t> at = goal;
+            std::swap(at[static_cast<std::size_t>(a)], at[static_cast<std::size_t>(b)]);
+            layouts.push_back(at);
+        }
+    for (const auto& [a, b] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 2}}) {
+        std::vector<std::int32_t> columns = goal, rows = goal;
+        for (std::int32_t k = 0; k < 3; ++k) {
+            std::swap(columns[static_cast<std::size_t>(3 * k + a)], columns[static_cast<std::size_t>(3 * k + b)]);
+            std::swap(rows[static_cast<std::size_t>(3 * a + k)], rows[static_cast<std::size_t>(3 * b + k)]);
+        }
+        layouts.push_back(columns);
+        layouts.push_back(rows);
+    }
+    layouts.push_back(goal);
+    for (const std::vector<std::int32_t>& at : layouts) {
+        std::string name;
+        for (const std::int32_t k : at)
+            name += std::to_string(k);
+        SCOPED_TRACE(name);
+        bool laid = false;
+        for (int deal = 0; deal < 5 && !laid; ++deal) {
+            Restart();
+            auto game = std::dynamic_pointer_cast<TPuzzleWidget>(Bench()->HostedGame());
+            ASSERT_TRUE(game);
+            laid = JigsawLaidInFrame(*Run, *game, at);
+        }
+        ASSERT_TRUE(laid);
+        auto game = std::dynamic_pointer_cast<TPuzzleWidget>(Bench()->HostedGame());
+        Run->Frames(30);
+        if (at == goal) {
+            EXPECT_TRUE(game->Rules().IsComplete());
+            EXPECT_LE(JigsawWorstCut(*Run, *game), 0.1);
+            EXPECT_LE(JigsawGoalUnlike(*Run, *game), 0.03);
+        } else {
+            EXPECT_FALSE(game->Rules().IsComplete());
+            EXPECT_GE(JigsawWorstCut(*Run, *game), 0.25);
+        }
+    }
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+TEST_F(DemoBenchPuzzles, DealsOfTheJigsawSeenFromTheFrame)
+{
+    OpenGame("button_game_jigsaw");
+    const int deals = 1000;
+    int hidden = 0, wholly = 0;
+    for (int deal = 0; deal < deals; ++deal) {
+        Restart();
+        Run->Frames(2);
+        auto game = std::dynamic_pointer_cast<TPuzzleWidget>(Bench()->HostedGame());
+        ASSERT_TRUE(game);
+        EXPECT_GE(SceneShownShare(Run->Engine(), game->GetWidget("goal")), 0.99) << deal;
+        bool quarter = false, whole = false;
+        for (std::int32_t k = 0; k < game->Rules().Count(); ++k) {
+            const double seen = SceneShownShare(Run->Engine(), game->GetWidget(game->Rules().At(k).Name));
+            quarter = quarter || seen < 0.75;
+            whole = whole || seen <= 0.0;
+        }
+        hidden += quarter;
+        wholly += whole;
+    }
+    RecordProperty("deals_with_a_piece_a_quarter_hidden", hidden);
+    RecordProperty("deals_with_a_piece_wholly_hidden", wholly);
+    EXPECT_LE(hidden * 100, deals * 99);
+    EXPECT_LE(wholly * 100, deals * 2);
 }
 
 TEST_F(DemoBenchPuzzles, SlidingTilesAreSolvedByClicksThenRestartedAndSkipped)

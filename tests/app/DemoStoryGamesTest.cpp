@@ -5,8 +5,9 @@
 // one on the view beside it is; a game stands still under its start text and begins at the click on
 // it (the shell game won by watching the frame, its ball shown as long in every round); a won board's
 // solved line stands clear of it; the pyramid says what to do at its start and at its second stage,
-// and its room goes on with its game built or through the case beside it; the magnifying glass's
-// screen opens from its room and closes.
+// and its room goes on with its game built or through the case beside it; the jigsaw shows its goal and
+// a swap of its pieces breaks its drawn picture; the magnifying glass's screen opens from its room and
+// closes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "minigames/MiniGameGear.h"
 #include "minigames/PackageWidget.h"
 #include "minigames/PipeWidget.h"
+#include "minigames/PuzzleWidget.h"
 #include "minigames/PyramidWidget.h"
 #include "minigames/RhythmLanesWidget.h"
 #include "minigames/SequenceWidget.h"
@@ -32,6 +34,7 @@
 #include "play/Velmora2GameScreenGame.h"
 #include "tests/app/DemoRunTest.h"
 #include "tests/app/GlyphInk.h"
+#include "tests/app/JigsawDrawn.h"
 #include "tests/app/MiniGameSolve.h"
 #include "tests/app/PlayStart.h"
 #include "tests/app/PointerInk.h"
@@ -665,6 +668,41 @@ TEST_F(DemoStoryGames, ASkippedGameEndsWithItsLineDrawn)
         Run->Frames(40);
         EXPECT_EQ(SolvedLineText(game), c.Line);
         EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("win/caption"), "the caption", 0.9), "");
+        SetGlobalRandom(nullptr);
+    }
+}
+
+// The story's jigsaw shows its goal over its frame while it is played, and its picture laid with
+// the tree's and the windmill's columns swapped, with two rows swapped or with two pieces swapped
+// breaks plainly along some cut, while laid whole it shows only seams and matches its goal.
+TEST_F(DemoStoryGames, TheJigsawShowsItsGoalAndASwapBreaksItsPicture)
+{
+    struct TCase {
+        const char* Language;
+        std::vector<std::int32_t> At;
+    };
+    for (const TCase& c : {TCase{"en", {2, 1, 0, 5, 4, 3, 8, 7, 6}}, TCase{"de", {3, 4, 5, 0, 1, 2, 6, 7, 8}},
+                           TCase{"en", {0, 1, 2, 3, 8, 5, 6, 7, 4}}, TCase{"de", {0, 1, 2, 3, 4, 5, 6, 7, 8}}}) {
+        SCOPED_TRACE(c.Language + std::string(" ") + std::to_string(c.At[0]) + std::to_string(c.At[4]));
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), c.Language);
+        StartRoomInView("games_room_b", "jigsaw");
+        if (HasFatalFailure())
+            return;
+        const auto game = std::dynamic_pointer_cast<TPuzzleWidget>(Game("jigsaw", "minigame_jigsaw"));
+        ASSERT_TRUE(game);
+        EXPECT_GE(SceneShownShare(Run->Engine(), game->GetWidget("goal")), 0.99);
+        ASSERT_TRUE(JigsawLaidInFrame(*Run, *game, c.At));
+        Run->Frames(30);
+        EXPECT_GE(SceneShownShare(Run->Engine(), game->GetWidget("goal")), 0.99);
+        const bool whole = c.At == std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8};
+        EXPECT_EQ(game->Rules().IsComplete(), whole);
+        if (whole) {
+            EXPECT_LE(JigsawWorstCut(*Run, *game), 0.1);
+            EXPECT_LE(JigsawGoalUnlike(*Run, *game), 0.03);
+        } else {
+            EXPECT_GE(JigsawWorstCut(*Run, *game), 0.25);
+        }
         SetGlobalRandom(nullptr);
     }
 }

@@ -278,3 +278,31 @@ TContour Reversed(TContour contour) {
     std::reverse(contour.begin(), contour.end());
     return contour;
 }
+
+TCanvas Shrink(const TCanvas& picture, int size)
+{
+    TCanvas small(size, size);
+    const double scale = static_cast<double>(picture.Width()) / size;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int x0 = static_cast<int>(x * scale), x1 = std::max(x0 + 1, static_cast<int>((x + 1) * scale));
+            const int y0 = static_cast<int>(y * scale), y1 = std::max(y0 + 1, static_cast<int>((y + 1) * scale));
+            double a = 0, r = 0, g = 0, b = 0;
+            for (int v = y0; v < y1; ++v) {
+                for (int u = x0; u < x1; ++u) {
+                    const TColor c = picture.GetPixel(u, v);
+                    const double alpha = ColorA(c);
+                    a += alpha;
+                    r += alpha * ColorR(c);
+                    g += alpha * ColorG(c);
+                    b += alpha * ColorB(c);
+                }
+            }
+            const double count = static_cast<double>((x1 - x0) * (y1 - y0));
+            if (a > 0)
+                small.SetPixel(x, y, MakeColor(static_cast<int>(std::lround(a / count)), static_cast<int>(std::lround(r / a)),
+                                               static_cast<int>(std::lround(g / a)), static_cast<int>(std::lround(b / a))));
+        }
+    }
+    return small;
+}

@@ -83,6 +83,10 @@ private:
     std::vector<TColor> m_pixels;
 };
 
+// The picture shrunk to a square of `size` pixels, each pixel the average of the area it covers
+// (colours weighted by their alpha).
+TCanvas Shrink(const TCanvas& picture, int size);
+
 // Contour builders (clockwise on screen, y down).
 TContour EllipseContour(float cx, float cy, float rx, float ry, float angle = 0);
 // Arc from angle a0 to a1 (radians, 0 = +x, growing clockwise on screen), end points included.

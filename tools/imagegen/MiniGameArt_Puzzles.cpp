@@ -1,5 +1,7 @@
 #include "tools/imagegen/MiniGameArt_Puzzles.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "tools/imagegen/PixelFont.h"
@@ -8,42 +10,79 @@ namespace {
 
 constexpr int kPiece = 96;
 
-// A landscape whose every ninth holds a thing of its own (a cloud, a balloon, the sun; a tree, the house,
-// a windmill; a pond, a path, a haystack), so that no two pieces look alike.
+// The sky's and the fields' colours shade one way across the picture and another way down it, so
+// a piece laid anywhere but beside its true neighbours shows a step in colour along the cut.
+TColor SkyAt(float x, float y)
+{
+    return MakeColor(255, std::clamp(int(40 + 0.7f * x + 0.15f * y), 0, 255), std::clamp(int(30 + 0.8f * y), 0, 255),
+                     std::clamp(int(210 - 0.5f * x - 0.1f * y), 0, 255));
+}
+
+TColor FieldsAt(float x, float y)
+{
+    return MakeColor(255, std::clamp(int(170 - 0.45f * x - 0.15f * y), 0, 255),
+                     std::clamp(int(250 - 0.2f * x - 0.6f * y), 0, 255), std::clamp(int(40 + 0.3f * x + 0.2f * y), 0, 255));
+}
+
+// The ridge between sky and fields, climbing from left to right.
+float RidgeAt(float x)
+{
+    return 170 - 0.25f * x + 12 * std::sin(0.03f * x + 1);
+}
+
+// A landscape at sunset whose every ninth holds a thing of its own (a cloud, a balloon, the sun; a
+// tree, the house, a windmill; a river bend, a road, a haystack), so that no two pieces look alike.
+// Every piece continues only into its true neighbours: the colours shade across and down the
+// picture, and the ridge, the river, the tree, the house and the windmill's sails run across the
+// cuts, each cut at a height or place of its own.
 TCanvas PaintJigsawPicture()
 {
     const float size = 3.0f * kPiece;
     TCanvas c(3 * kPiece, 3 * kPiece, 0xFF000000u);
-    c.FillRect(0, 0, size, size, TPaint::Linear({0, 0}, 0xFF4E8FD8u, {0, 200}, 0xFFF8D8A0u));
-    // The top row: a cloud, a striped balloon, the sun.
-    for (const TPointF puff : {TPointF{26, 50}, TPointF{48, 38}, TPointF{70, 52}, TPointF{46, 60}})
-        c.FillCircle(puff.x, puff.y, 22, TPaint(0xFFF4F6FAu));
-    c.FillEllipse(144, 40, 30, 34, TPaint(0xFFD83A2Au));
-    c.FillEllipse(144, 40, 12, 34, TPaint(0xFFF0C020u));
-    c.DrawLine(126, 62, 138, 80, 1.5f, TPaint(0xFF4A3020u));
-    c.DrawLine(162, 62, 150, 80, 1.5f, TPaint(0xFF4A3020u));
-    c.FillRect(136, 78, 16, 12, TPaint(0xFF8A5A2Au));
-    c.FillCircle(240, 48, 36, TPaint::Radial({230, 38}, 44, 0xFFFFF4C0u, 0xFFF0A030u));
-    // The hills behind the middle row's things and under the bottom row.
-    c.FillEllipse(60, 300, 190, 120, TPaint(0xFF3C8A40u));
-    c.FillEllipse(250, 310, 160, 130, TPaint(0xFF2E6E34u));
-    // The middle row: a tree, the house, a windmill.
-    c.FillRect(42, 140, 12, 44, TPaint(0xFF6A4428u));
-    c.FillCircle(48, 128, 32, TPaint::Radial({40, 118}, 38, 0xFF5CB850u, 0xFF1E5A24u));
-    c.FillRect(108, 132, 76, 56, TPaint(0xFFE8D8B8u));
-    c.FillPolygon({{100, 134}, {146, 100}, {192, 134}}, TPaint(0xFFB04030u));
-    c.FillRect(136, 156, 18, 32, TPaint(0xFF6A4428u));
-    c.FillRect(114, 144, 16, 14, TPaint(0xFF7AB0E0u));
-    c.FillPolygon({{226, 190}, {234, 128}, {254, 128}, {262, 190}}, TPaint(0xFF9A9AA8u));
-    c.FillPolygon({{228, 130}, {244, 112}, {260, 130}}, TPaint(0xFF5A4A58u));
-    for (const TPointF sail : {TPointF{-1, -1}, TPointF{1, -1}, TPointF{1, 1}, TPointF{-1, 1}})
-        c.DrawLine(244, 124, 244 + 34 * sail.x, 124 + 34 * sail.y, 9, TPaint(0xFF7A4A22u));
-    // The bottom row: a pond, a winding path, a haystack.
-    c.FillEllipse(46, 246, 40, 22, TPaint::Linear({0, 224}, 0xFF70B8F0u, {0, 268}, 0xFF2A6AB0u));
-    c.FillPolygon({{132, 192}, {152, 192}, {176, 240}, {160, 288}, {120, 288}, {146, 240}},
-                  TPaint(0xFFD8C088u));
-    c.FillEllipse(240, 258, 38, 30, TPaint::Linear({0, 228}, 0xFFF8DC70u, {0, 288}, 0xFFB88A28u));
-    c.FillRect(202, 262, 76, 6, TPaint(0xFF8A6420u));
+    for (int y = 0; y < 3 * kPiece; ++y)
+        for (int x = 0; x < 3 * kPiece; ++x) {
+            const float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
+            c.SetPixel(x, y, MixColors(SkyAt(fx, fy), FieldsAt(fx, fy), std::clamp(fy - RidgeAt(fx), 0.0f, 1.0f)));
+        }
+    // The sun low on the right, the cloud over the first cut, a striped balloon, birds.
+    c.FillCircle(236, 54, 30, TPaint::Radial({228, 46}, 38, 0xFFFFF6C8u, 0xFFF08A28u));
+    for (const TPointF puff : {TPointF{64, 40}, TPointF{90, 28}, TPointF{116, 42}, TPointF{92, 50}})
+        c.FillCircle(puff.x, puff.y, 20, TPaint(0xFFF2EEF6u));
+    c.FillEllipse(160, 44, 24, 28, TPaint(0xFFD83A2Au));
+    c.FillEllipse(160, 44, 9, 28, TPaint(0xFF30C0D0u));
+    c.DrawLine(146, 62, 155, 78, 1.5f, TPaint(0xFF3A2418u));
+    c.DrawLine(174, 62, 165, 78, 1.5f, TPaint(0xFF3A2418u));
+    c.FillRect(153, 76, 14, 11, TPaint(0xFF8A5A2Au));
+    for (const TPointF bird : {TPointF{22, 70}, TPointF{40, 80}, TPointF{196, 20}})
+        c.DrawPolyline({{bird.x - 7, bird.y - 4}, bird, {bird.x + 7, bird.y - 4}}, 2, TPaint(0xFF202030u));
+    // The windmill on the ridge at the right, its sails across the cut above it.
+    c.FillPolygon({{236, 170}, {243, 118}, {257, 118}, {264, 170}}, TPaint(0xFFB8B0A8u));
+    c.FillPolygon({{238, 120}, {250, 104}, {262, 120}}, TPaint(0xFF5A3A48u));
+    for (const float degrees : {75.0f, 165.0f, 255.0f, 345.0f}) {
+        const float a = degrees * 3.14159265f / 180;
+        c.DrawLine(250, 116, 250 + 50 * std::cos(a), 116 + 50 * std::sin(a), 8, TPaint(0xFF6A3A1Cu));
+    }
+    // The house across the second cut, its door at the road's head.
+    c.FillRect(150, 150, 74, 52, TPaint(0xFFE8D4B0u));
+    c.FillPolygon({{142, 152}, {187, 116}, {232, 152}}, TPaint(0xFFA83228u));
+    c.FillRect(168, 172, 16, 30, TPaint(0xFF5A3820u));
+    c.FillRect(154, 162, 10, 12, TPaint(0xFF78B0E0u));
+    c.FillRect(204, 162, 12, 12, TPaint(0xFF78B0E0u));
+    // The tree across the first cut and the cut under it.
+    c.FillRect(86, 150, 14, 60, TPaint(0xFF5A3A20u));
+    c.FillCircle(93, 122, 36, TPaint::Radial({80, 108}, 44, 0xFF6CC850u, 0xFF1C4E20u));
+    // The road from the door down and to the left, out at the bottom.
+    c.FillPolygon({{168, 202}, {184, 202}, {166, 240}, {128, 288}, {96, 288}, {146, 240}}, TPaint(0xFFD8BC80u));
+    // The river across the bottom row, falling from left to right.
+    TContour river;
+    for (int x = 0; x <= 3 * kPiece; x += 4)
+        river.push_back({float(x), 222 + 0.14f * x + 9 * std::sin(x * 0.05f)});
+    for (int x = 3 * kPiece; x >= 0; x -= 4)
+        river.push_back({float(x), 240 + 0.16f * x + 9 * std::sin(x * 0.05f)});
+    c.FillPolygon(river, TPaint::Linear({0, 220}, 0xFF80C8F8u, {size, 288}, 0xFF1E4C98u));
+    // The haystack at the bottom right, over the river's bank.
+    c.FillEllipse(248, 238, 30, 24, TPaint::Linear({0, 214}, 0xFFF8DC70u, {0, 262}, 0xFFB0802Au));
+    c.FillRect(220, 240, 56, 5, TPaint(0xFF8A6420u));
     // Thin seams show where the cuts run.
     for (int k = 0; k <= 3; ++k) {
         const float at = float(k * kPiece);
@@ -87,6 +126,8 @@ void AddPuzzleArt(std::vector<TOutputFile>& files)
     for (int k = 0; k < 9; ++k)
         files.push_back({"data/images/minigames/jigsaw_" + std::to_string(k) + ".png",
                          EncodePng(Cut(picture, k % 3, k / 3))});
+    // The whole picture, small, shown beside the board while it is played.
+    files.push_back({"data/images/minigames/jigsaw_goal.png", EncodePng(Shrink(picture, 96))});
     for (int k = 0; k < 9; ++k)
         files.push_back({"data/images/minigames/tile_" + std::to_string(k) + ".png",
                          EncodePng(PaintNumberTile(k < 8 ? k + 1 : 0))});

@@ -124,8 +124,14 @@ void LookStoryGames(TXvfbRun& run)
     run.Game()->Hide(PlayStartScreen(run), nullptr);
     run.FramesUntil([&] { return run.Top() == "GS_Main"; }, 200);
     run.Frames(30);
-    // Room B's pyramid: one target column.
-    if (!StoryLookStart(run, "games_room_b") || !StoryLookOpenView(run, "pyramid"))
+    // Room B's jigsaw as dealt, its goal drawn small beside the board; then its pyramid: one target
+    // column.
+    if (!StoryLookStart(run, "games_room_b") || !StoryLookOpenView(run, "jigsaw"))
+        return;
+    run.Frames(10);
+    run.Screenshot("story_games_jigsaw");
+    StoryLookCloseView(run);
+    if (!StoryLookOpenView(run, "pyramid"))
         return;
     run.Screenshot("story_games_pyramid");
     run.Game()->Hide(PlayStartScreen(run), nullptr);
