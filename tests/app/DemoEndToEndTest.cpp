@@ -653,7 +653,10 @@ TEST_F(DemoSavesBeside, ASecondCopyOfTheGameIsRefusedAndWritesNothing)
         Diagnostics::TCapture capture;
         TDemoRun second(m_prefs.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
         bool ran = false;
-        EXPECT_FALSE(second.RunLoop([&](int) { ran = true; })) << "the second copy started";
+        EXPECT_FALSE(second.RunLoop([&](int) {
+            ran = true;
+            second.Engine()->Close();
+        })) << "the second copy started";
         EXPECT_FALSE(ran) << "the second copy's loop ran";
         EXPECT_EQ(capture.Count(), 1) << capture.Text();
         EXPECT_TRUE(capture.Contains("another copy of the game is running")) << capture.Text();
