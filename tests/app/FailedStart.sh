@@ -7,8 +7,9 @@
 # The game reads no arguments: started with stray ones it ends the same way, on its own file. The
 # showcase's program SHOWCASE, on a folder without its game description, names that file.
 # Beside a copy of the game that runs on the whole folder DATA, a second copy started on the same
-# preferences folder ends the same way, naming the other copy, and writes nothing; the showcase
-# started beside it starts; both end normally at SIGTERM.
+# preferences folder ends the same way, naming the other copy; the showcase started beside it
+# starts; both end normally at SIGTERM. (That the refused copy writes nothing is the headless
+# tests' to check: the first copy may still be writing its own start here.)
 set -uo pipefail
 exe=$1 showcase=$2 data=$3 work=$4
 game=data/ini/Velmora2.ini
@@ -72,11 +73,6 @@ done
 start showcase missing "$showcase"
 expect_failure showcase Showcase.ini
 
-# files NAME: every file of the preferences folder of the run NAME with its checksum.
-files() {
-    (cd "$work/$1/config" && find . -type f -exec cksum {} + | sort)
-}
-
 # A copy of the game running on the shipped data, its preferences folder that of the run "first".
 mkdir -p "$work/first/config"
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELMORA2_DATA="$data" \
@@ -93,7 +89,6 @@ if ! kill -0 "$first" 2>/dev/null || flock -n "$lock" true; then
     echo "first copy: it did not come to hold its lock"; cat "$work/first/stderr.txt"
     failed=1
 else
-    before=$(files first)
     mkdir -p "$work/second" "$work/beside"
     env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELMORA2_DATA="$data" \
         XDG_CONFIG_HOME="$work/first/config" timeout 60 "$exe" >"$work/second/stdout.txt" 2>"$work/second/stderr.txt"
@@ -101,7 +96,6 @@ else
     lines=$(wc -l <"$work/second/stderr.txt")
     line=$(head -n 1 "$work/second/stderr.txt")
     expect_failure second "another copy of the game is running"
-    [[ "$(files first)" == "$before" ]] || { echo "second copy: it changed the preferences folder"; failed=1; }
     # The showcase beside the game starts (a refused start would end at once, not at SIGTERM).
     env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELMORA2_DATA="$data" \
         XDG_CONFIG_HOME="$work/first/config" timeout 60 "$showcase" >"$work/beside/stdout.txt" \
@@ -121,7 +115,6 @@ else
     status=$?
     [[ $status -eq 0 && ! -s "$work/beside/stderr.txt" ]] ||
         { echo "showcase beside the game: status $status"; cat "$work/beside/stderr.txt"; failed=1; }
-    [[ "$(files first)" == "$before" ]] || { echo "showcase beside the game: it changed the preferences folder"; failed=1; }
 fi
 kill -TERM "$first" 2>/dev/null
 wait "$first"
