@@ -10,5 +10,6 @@ enum class TProgramEntry { Game, Showcase };
 
 inline constexpr std::string_view ShowcaseGameFileName = "data\\ini\\Showcase.ini";
 
-// Points the start at the entry's game description file; after ApplyTitleConstants.
+// Points the start at the entry's game description file; after ApplyTitleConstants. The showcase
+// only reads the preferences folder.
 void ApplyProgramEntry(TProgramEntry entry);

@@ -1,6 +1,7 @@
 #include "app/TitleConstants.h"
 
 #include "foundation/core/EngineConstants.h"
+#include "foundation/core/PreferenceAccess.h"
 #include "foundation/text/MultiLanguages.h"
 #include "framework/GameDeclarations.h"
 
@@ -11,6 +12,8 @@ void ApplyTitleConstants()
     INI_ProductName = "velmora2";
     INI_PreferenceFolderName = "Velmora2";
     INI_MouseDoubleClick = false;
+    // The game's saves are written by one copy at a time.
+    INI_PreferenceAccess = pa_Alone;
     DV_ScreenWidth = 1024;
     DV_ScreenHeight = 768;
     DV_MinAspectRatioForWideScreen = 1.3333334f;

@@ -1,9 +1,14 @@
 #include "engine/EngineStartup.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/EngineConstants.h"
+#include "foundation/core/PreferenceAccess.h"
+#include "foundation/files/EngineRoutines.h"
+#include "foundation/files/FileLock.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/objects/Params.h"
 #include "foundation/text/Strings.h"
@@ -19,6 +24,35 @@ namespace {
 IAppPtr EngineApp;
 
 const std::string StartFailure = "the game could not be started: ";
+
+// For a program that writes its preferences folder alone: the folder's lock, taken before anything
+// is read. False, with the cause reported and shown, when another copy holds it; a lock that
+// cannot be had for another reason is said once and the start goes on.
+bool LockPreferenceFolder(TFileLock& lock, IMessageBox* box)
+{
+    if (INI_PreferenceAccess != pa_Alone)
+        return true;
+    const std::string folder = GetPreferencePath();
+    if (folder.empty())
+        return true;
+    const std::string path = folder + PreferencesLockFileName;
+    switch (lock.Take(path)) {
+    case TFileLock::fl_Taken:
+        return true;
+    case TFileLock::fl_Held: {
+        const std::string line = StartFailure + "another copy of the game is running with the saves in '" + folder +
+                                 "'; only one may run at a time, so that neither overwrites what the other saved";
+        Diagnostics::Error(line);
+        ShowStartFailure(box, line);
+        return false;
+    }
+    case TFileLock::fl_Failed:
+        break;
+    }
+    Diagnostics::Warning("'" + path + "': cannot be locked (" + std::strerror(errno) +
+                         "); a second copy of the game started beside this one is not refused");
+    return true;
+}
 
 bool IsAscii(const std::string& text)
 {
@@ -109,7 +143,11 @@ IAppPtr PrepareGame(const TEnginePlatform& platform, const TAppFactory& factory)
 bool RunGame(const TEnginePlatform& platform, const TAppFactory& factory)
 {
     bool started = false;
+    // Held until the game has finished and saved.
+    TFileLock lock;
     try {
+        if (!LockPreferenceFolder(lock, platform.MessageBox))
+            return false;
         {
             Diagnostics::TLastError cause;
             EngineApp = PrepareGame(platform, factory);

@@ -36,8 +36,10 @@ void ShowStartFailure(IMessageBox* box, std::string line);
 // Creates and initialises the application; nullptr (after its Done) when it cannot start, each
 // cause reported as one error line.
 IAppPtr PrepareGame(const TEnginePlatform& platform, const TAppFactory& factory);
-// Prepares, runs and finishes the application. False when it could not start; the player then
-// sees the reported cause in the platform's message box.
+// Prepares, runs and finishes the application. A program that writes its preferences folder alone
+// (INI_PreferenceAccess) holds the folder's lock from before the application is made until it has
+// finished; while another copy holds it, nothing is made, read or written. False when it could not
+// start; the player then sees the reported cause in the platform's message box.
 bool RunGame(const TEnginePlatform& platform, const TAppFactory& factory = CreateDefaultApp);
 // The whole sequence: start-up parameters, languages, then RunGame. False when the game could
 // not start.

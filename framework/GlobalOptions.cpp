@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/PreferenceAccess.h"
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/storage/StorageServices.h"
 #include "framework/GameDeclarations.h"
@@ -41,6 +42,12 @@ bool TGlobalOptions::StoreStorage()
     const TGameDeclarations& declarations = GameDeclarations();
     if (!m_document) {
         m_storeFailure = "no options document to write";
+        return false;
+    }
+    // A program that only reads the folder keeps its changes for its run, silently.
+    if (INI_PreferenceAccess == pa_ReadOnly) {
+        m_noFolder = true;
+        m_storeFailure = "the program writes no preferences";
         return false;
     }
     std::string text;

@@ -1,6 +1,7 @@
 // The stored options: the player's choices (screen mode, volumes) kept in "options.dat" in the
 // preferences folder. The file is read once, on first use; reads are answered from memory, and
-// every change rewrites the whole file at once. Nothing is written when the store goes.
+// every change rewrites the whole file at once. Nothing is written when the store goes, and nothing
+// at all by a program that only reads its preferences folder (a change then lasts for its run).
 // One store per program, owned by the game.
 #pragma once
 
@@ -45,6 +46,7 @@ private:
     bool m_failureReported = false;
     // Why the last StoreStorage wrote nothing.
     std::string m_storeFailure;
-    // The last write failed for want of a preferences folder (reported by its lookup, not here).
+    // The last write failed for want of a preferences folder (reported by its lookup, not here), or
+    // the program writes none.
     bool m_noFolder = false;
 };

@@ -16,6 +16,7 @@
 
 #include "engine/IEngine.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/PreferenceAccess.h"
 #include "foundation/files/Cipher.h"
 #include "foundation/files/Crc32.h"
 #include "foundation/files/EngineRoutines.h"
@@ -233,7 +234,8 @@ std::string WriteAside(const std::string& path, const std::string& text)
 void RemoveStaleTemporaryFiles(IEngine& engine, const std::vector<std::string>& fileNames)
 {
     const std::string folder = engine.GetPreferencePath();
-    if (folder.empty())
+    // A program beside the game leaves the folder to it.
+    if (folder.empty() || INI_PreferenceAccess == pa_ReadOnly)
         return;
     std::vector<std::string> failures;
     const int removed = EngineRoutines::RemoveStaleTemporaryFiles(folder, fileNames, failures);
@@ -269,6 +271,11 @@ IHierStoragePtr TPreferenceFile::Read(IEngine& engine, const std::string& fileNa
     const std::string fault = seal == PreferenceFiles::TSeal::Broken
                                   ? "does not match its check (changed or damaged)"
                                   : "cannot be read, deciphered or parsed";
+    if (INI_PreferenceAccess == pa_ReadOnly) {
+        m_blocked = true;
+        Diagnostics::Warning("'" + path + "': " + fault + "; left as it is");
+        return nullptr;
+    }
     // Kept for the player to recover: the next save would replace it with what is in memory.
     std::string aside = PreferenceFiles::MoveAside(path);
     const int error = errno;
@@ -323,7 +330,8 @@ bool TPreferenceFile::Write(IEngine& engine, const IPersistObjectPtr& object, co
                             const std::string& fileName, const std::string& key)
 {
     const std::string folder = engine.GetPreferencePath();
-    if (m_blocked || folder.empty())
+    // A program that only reads the folder writes nothing, and says nothing of it.
+    if (m_blocked || folder.empty() || INI_PreferenceAccess == pa_ReadOnly)
         return false;
     std::string xml;
     std::set<std::string> saved;

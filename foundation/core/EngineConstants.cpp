@@ -1,5 +1,7 @@
 #include "foundation/core/EngineConstants.h"
 
+#include "foundation/core/PreferenceAccess.h"
+
 namespace {
 
 // The engine's defaults, stated once for the definitions and for ResetEngineConstants.
@@ -41,6 +43,7 @@ std::string INI_CompanyName = kMakerName;
 std::string INI_ProductName = kMakerName;
 std::string INI_PreferenceFolderName = kMakerName;
 bool INI_MouseDoubleClick = kMouseDoubleClick;
+TPreferenceAccess INI_PreferenceAccess = pa_Shared;
 
 void ResetEngineConstants()
 {
@@ -63,4 +66,5 @@ void ResetEngineConstants()
     INI_ProductName = kMakerName;
     INI_PreferenceFolderName = kMakerName;
     INI_MouseDoubleClick = kMouseDoubleClick;
+    INI_PreferenceAccess = pa_Shared;
 }

@@ -19,9 +19,11 @@
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/EngineConstants.h"
+#include "foundation/core/PreferenceAccess.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/core/Rounding.h"
 #include "foundation/text/Strings.h"
+#include "foundation/files/FileLock.h"
 #include "foundation/files/UrlLauncher.h"
 
 namespace fs = std::filesystem;
@@ -369,12 +371,48 @@ bool SaveTextToPrefsFile(const std::string& fileName, const std::string& text)
         errno = ENOENT;
         return false;
     }
+    if (INI_PreferenceAccess == pa_ReadOnly) {
+        errno = EROFS;
+        return false;
+    }
     return SaveAtomically(folder + fileName, JoinLines(text));
 }
 
 bool SaveTextToAppFile(const std::string& fileName, const std::string& text)
 {
     return SaveAtomically(GetApplicationPath() + fileName, JoinLines(text));
+}
+
+TFileLock::~TFileLock()
+{
+    Release();
+}
+
+TFileLock::TResult TFileLock::Take(const std::string& path)
+{
+    Release();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return fl_Failed;
+    int result = 0;
+    do
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result == 0) {
+        m_fd = fd;
+        return fl_Taken;
+    }
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return error == EWOULDBLOCK ? fl_Held : fl_Failed;
+}
+
+void TFileLock::Release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText)

@@ -30,10 +30,10 @@ void InitializeModule();
 // Whole text of the file, each line ended by "\n"; "" when it does not exist.
 std::string LoadTextToPrefsFile(const std::string& fileName);
 std::string LoadTextFromAppFile(const std::string& fileName);
-// Writes the text's lines, each ended by "\n", replacing the file atomically: on failure
-// the previous file is left as it was, the result is false and errno tells why. The text goes
-// to a locked temporary file "." + name + ".XXXXXX" beside the target, which is renamed over
-// it; the folder is then synchronised.
+// Writes the text's lines, each ended by "\n", replacing the file atomically: on failure the previous
+// file is left as it was, the result is false and errno tells why (EROFS: the program only reads the
+// folder). The text goes to a locked temporary file "." + name + ".XXXXXX" beside the target, which
+// is renamed over it; the folder is then synchronised.
 bool SaveTextToPrefsFile(const std::string& fileName, const std::string& text);
 bool SaveTextToAppFile(const std::string& fileName, const std::string& text);
 // Removes from the folder the temporary files of saves of these files that no running save

@@ -2,9 +2,17 @@
 // data, headless, with a virtual clock, scripted input and a temporary preferences folder. The
 // script goes through every screen a player reaches from the main screen, probing the presented
 // frame, then closes the game through its quit screen; a second run finds what the first stored.
-// The engine's showcase runs the same way as its own program starts it.
+// The engine's showcase runs the same way as its own program starts it. Two programs on one
+// preferences folder at once, each in a process of its own as a player starts them: the showcase
+// beside the game never puts back what the game saved after it started, whichever quits first, and
+// a second copy of the game is refused at its start and writes nothing.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,6 +41,20 @@ std::string StoredOption(const std::string& folder, const std::string& name)
     std::smatch match;
     return std::regex_search(options, match, std::regex("<" + name + ">([^<]*)</" + name + ">")) ? match[1].str()
                                                                                                 : std::string();
+}
+
+// Every file below the folder, by its path there, with its bytes.
+std::map<std::string, std::string> FolderFiles(const std::string& folder)
+{
+    std::map<std::string, std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            found[entry.path().lexically_relative(folder).string()] = bytes.str();
+        }
+    return found;
 }
 
 bool Checked(TDemoRun& run, const std::string& screen, const std::string& box)
@@ -417,17 +439,7 @@ TEST_F(DemoEndToEnd, TheShowcaseLeavesAPlayersSavedFilesByteForByte)
         ASSERT_TRUE(game.Start());
         ASSERT_TRUE(game.FramesUntil([&] { return game.Settled("GS_Main"); }, 1500));
     }
-    const auto files = [&] {
-        std::map<std::string, std::string> found;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_prefs.Path()))
-            if (entry.is_regular_file()) {
-                std::ifstream in(entry.path(), std::ios::binary);
-                std::ostringstream bytes;
-                bytes << in.rdbuf();
-                found[entry.path().lexically_relative(m_prefs.Path()).string()] = bytes.str();
-            }
-        return found;
-    };
+    const auto files = [&] { return FolderFiles(m_prefs.Path()); };
     const std::map<std::string, std::string> saved = files();
     for (const char* name : {"options.dat", "users.dat"})
         ASSERT_NE(DemoPreferenceFile(m_prefs.Path(), name, name == std::string("users.dat") ? VL2_UserProfilesKey
@@ -442,6 +454,220 @@ TEST_F(DemoEndToEnd, TheShowcaseLeavesAPlayersSavedFilesByteForByte)
     }
     for (const auto& [name, bytes] : after)
         EXPECT_TRUE(saved.count(name)) << name << " was added";
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
+}
+
+// A program run in a child process (a fork of the test) over the same folders. The program calls
+// `standing` once it is up: that tells the test, and waits until the test lets it quit.
+class TBesideProgram {
+public:
+    using TProgram = std::function<bool(const std::function<void()>& standing)>;
+
+    explicit TBesideProgram(const TProgram& program)
+    {
+        if (::pipe(m_ready) != 0 || ::pipe(m_quit) != 0)
+            return;
+        std::fflush(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(m_ready[0]);
+            ::close(m_quit[1]);
+            const bool ran = program([this] {
+                const char up = 'u';
+                char told = 0;
+                if (::write(m_ready[1], &up, 1) == 1)
+                    // Told by the test closing its end.
+                    while (::read(m_quit[0], &told, 1) < 0 && errno == EINTR) {
+                    }
+            });
+            ::_exit(ran ? 0 : 1);
+        }
+        CloseEnd(m_ready[1]);
+        CloseEnd(m_quit[0]);
+    }
+    ~TBesideProgram()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        for (int* end : {&m_ready[0], &m_ready[1], &m_quit[0], &m_quit[1]})
+            CloseEnd(*end);
+    }
+    TBesideProgram(const TBesideProgram&) = delete;
+    TBesideProgram& operator=(const TBesideProgram&) = delete;
+
+    // Waits until the program stands; false when it ended first.
+    bool Standing()
+    {
+        char up = 0;
+        return m_pid > 0 && ::read(m_ready[0], &up, 1) == 1;
+    }
+    // Lets the program quit and waits for it: its exit status, -1 when it did not exit.
+    int Quit()
+    {
+        CloseEnd(m_quit[1]);
+        int status = 0;
+        const bool ended = m_pid > 0 && ::waitpid(m_pid, &status, 0) == m_pid;
+        m_pid = -1;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    static void CloseEnd(int& end)
+    {
+        if (end >= 0)
+            ::close(end);
+        end = -1;
+    }
+
+    int m_ready[2] = {-1, -1};
+    int m_quit[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
+
+// The program's run on the engine's own loop, as its entry starts it, standing once the screen has
+// settled and quitting (as the window's close does) once let.
+bool RunStanding(TDemoRun& run, const std::string& screen, const std::function<void()>& standing)
+{
+    bool stood = false;
+    const bool started = run.RunLoop([&](int) {
+        if (stood || !run.Settled(screen))
+            return;
+        stood = true;
+        standing();
+        run.Engine()->Close();
+    });
+    return started && stood;
+}
+
+class DemoSavesBeside : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!TDemoRun::DataStaged())
+            GTEST_SKIP() << "no demo data staged in " VELMORA_APP_FOLDER;
+    }
+
+    TBesideProgram::TProgram Showcase()
+    {
+        return [this](const std::function<void()>& standing) {
+            TDemoRun run(m_prefs.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
+            ApplyProgramEntry(TProgramEntry::Showcase);
+            return RunStanding(run, "GS_Showcase", standing);
+        };
+    }
+    TBesideProgram::TProgram Game()
+    {
+        return [this](const std::function<void()>& standing) {
+            TDemoRun run(m_prefs.Path());
+            return RunStanding(run, "GS_Main", standing);
+        };
+    }
+
+    // The players' file as stored; whether it holds a player of that name.
+    std::string Users() const { return DemoPreferenceFile(m_prefs.Path(), "users.dat", VL2_UserProfilesKey); }
+    static bool HoldsPlayer(const std::string& users, const std::string& name)
+    {
+        return std::regex_search(users, std::regex("<userprofile\\b[^>]*\\bname=\"" + name + "\""));
+    }
+
+    std::map<std::string, std::string> Files() const { return FolderFiles(m_prefs.Path()); }
+
+    // The game started as a player starts it: a player made and saved, then the game quit.
+    void MakeFirstPlayer()
+    {
+        TDemoRun game(m_prefs.Path());
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.SettleOn("GS_Main"));
+        game.Finish();
+        ASSERT_TRUE(HoldsPlayer(Users(), DemoRunPlayer)) << Users();
+    }
+
+    // In a running game, a second player made through the players' screen; the game saves it at once.
+    static void MakePlayer(TDemoRun& game, const std::string& name)
+    {
+        ASSERT_TRUE(game.SettleOn("GS_Main"));
+        game.ClickWidget("button_players");
+        ASSERT_TRUE(game.SettleOn("GS_Users"));
+        game.ClickWidget("button_create");
+        ASSERT_TRUE(game.SettleOn("GS_NewUser"));
+        for (const char c : name)
+            game.Key(static_cast<std::uint32_t>(c));
+        game.Key(KEY_Return);
+        ASSERT_TRUE(game.SettleOn("GS_Dificult"));
+        game.Key(KEY_Return);
+        ASSERT_TRUE(game.SettleOn("GS_Main"));
+    }
+
+    TTempDir m_prefs;
+};
+
+// The sequence: players made and saved in the game, the showcase started, the game started
+// beside it and a second player made there, then both quit, in either order. Nothing is lost at any
+// point, and the showcase adds or changes no file.
+TEST_F(DemoSavesBeside, TheShowcaseBesideTheGamePutsBackNoneOfItsSavesWhicheverQuitsFirst)
+{
+    for (const bool gameQuitsFirst : {true, false}) {
+        SCOPED_TRACE(gameQuitsFirst ? "the game quits first" : "the showcase quits first");
+        std::filesystem::remove_all(m_prefs.Path());
+        std::filesystem::create_directories(m_prefs.Path());
+        MakeFirstPlayer();
+        TBesideProgram showcase(Showcase());
+        ASSERT_TRUE(showcase.Standing());
+        {
+            Diagnostics::TCapture capture;
+            TDemoRun game(m_prefs.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
+            ASSERT_TRUE(game.Start());
+            MakePlayer(game, "Ada");
+            ASSERT_TRUE(HoldsPlayer(Users(), "Ada")) << Users();
+            if (!gameQuitsFirst) {
+                const std::map<std::string, std::string> saved = Files();
+                EXPECT_EQ(showcase.Quit(), 0);
+                EXPECT_EQ(Files(), saved) << "the showcase's quit changed the game's files";
+                EXPECT_TRUE(HoldsPlayer(Users(), "Ada")) << "lost while the game still runs: " << Users();
+            }
+            game.Finish();
+            EXPECT_EQ(capture.Count(), 0) << capture.Text();
+        }
+        const std::map<std::string, std::string> saved = Files();
+        if (gameQuitsFirst) {
+            EXPECT_EQ(showcase.Quit(), 0);
+        }
+        EXPECT_EQ(Files(), saved) << "the showcase's quit changed the game's files";
+        for (const char* name : {DemoRunPlayer, "Ada"})
+            EXPECT_TRUE(HoldsPlayer(Users(), name)) << name << " lost: " << Users();
+    }
+}
+
+// A second copy of the game started beside the first is refused at its start with one line naming
+// why, and writes nothing; the first plays on and its saves are whole when it quits. A copy started
+// after that starts, over the lock file the first left.
+TEST_F(DemoSavesBeside, ASecondCopyOfTheGameIsRefusedAndWritesNothing)
+{
+    TBesideProgram first(Game());
+    ASSERT_TRUE(first.Standing());
+    const std::map<std::string, std::string> before = Files();
+    ASSERT_TRUE(HoldsPlayer(Users(), DemoRunPlayer)) << Users();
+    {
+        Diagnostics::TCapture capture;
+        TDemoRun second(m_prefs.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
+        bool ran = false;
+        EXPECT_FALSE(second.RunLoop([&](int) {
+            ran = true;
+            second.Engine()->Close();
+        })) << "the second copy started";
+        EXPECT_FALSE(ran) << "the second copy's loop ran";
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains("another copy of the game is running")) << capture.Text();
+    }
+    EXPECT_EQ(Files(), before) << "the refused copy wrote into the preferences folder";
+    EXPECT_EQ(first.Quit(), 0);
+    EXPECT_TRUE(HoldsPlayer(Users(), DemoRunPlayer)) << Users();
+
+    Diagnostics::TCapture capture;
+    TDemoRun after(m_prefs.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
+    EXPECT_TRUE(RunStanding(after, "GS_Main", [] {})) << capture.Text();
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }
 

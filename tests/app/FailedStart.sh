@@ -6,6 +6,10 @@
 # block, the root's end tag: a block garbled inside an attribute's value or a comment still parses.
 # The game reads no arguments: started with stray ones it ends the same way, on its own file. The
 # showcase's program SHOWCASE, on a folder without its game description, names that file.
+# Beside a copy of the game that runs on the whole folder DATA, a second copy started on the same
+# preferences folder ends the same way, naming the other copy; the showcase started beside it
+# starts; both end normally at SIGTERM. (That the refused copy writes nothing is the headless
+# tests' to check: the first copy may still be writing its own start here.)
 set -uo pipefail
 exe=$1 showcase=$2 data=$3 work=$4
 game=data/ini/Velmora2.ini
@@ -68,4 +72,52 @@ done
 # The showcase's program reads its own game description.
 start showcase missing "$showcase"
 expect_failure showcase Showcase.ini
+
+# A copy of the game running on the shipped data, its preferences folder that of the run "first".
+mkdir -p "$work/first/config"
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELMORA2_DATA="$data" \
+    XDG_CONFIG_HOME="$work/first/config" timeout 120 "$exe" >"$work/first/stdout.txt" 2>"$work/first/stderr.txt" &
+first=$!
+lock="$work/first/config/Larkspire/Velmora2/running.lock"
+# Until it holds the folder's lock (a try that fails while it is held).
+for ((i = 0; i < 600; ++i)); do
+    [[ -f "$lock" ]] && ! flock -n "$lock" true && break
+    kill -0 "$first" 2>/dev/null || break
+    sleep 0.1
+done
+if ! kill -0 "$first" 2>/dev/null || flock -n "$lock" true; then
+    echo "first copy: it did not come to hold its lock"; cat "$work/first/stderr.txt"
+    failed=1
+else
+    mkdir -p "$work/second" "$work/beside"
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELMORA2_DATA="$data" \
+        XDG_CONFIG_HOME="$work/first/config" timeout 60 "$exe" >"$work/second/stdout.txt" 2>"$work/second/stderr.txt"
+    status=$?
+    lines=$(wc -l <"$work/second/stderr.txt")
+    line=$(head -n 1 "$work/second/stderr.txt")
+    expect_failure second "another copy of the game is running"
+    # The showcase beside the game starts (a refused start would end at once, not at SIGTERM).
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELMORA2_DATA="$data" \
+        XDG_CONFIG_HOME="$work/first/config" timeout 60 "$showcase" >"$work/beside/stdout.txt" \
+        2>"$work/beside/stderr.txt" &
+    beside=$!
+    # SIGTERM once the program (timeout's child) has its handler for it, so that it ends as it does at
+    # a stop, not killed.
+    for ((i = 0; i < 600; ++i)); do
+        program=$(pgrep -P "$beside")
+        [[ -n "$program" ]] && (( 0x$(awk '/^SigCgt:/ {print $2}' "/proc/$program/status" 2>/dev/null || echo 0) & 0x4000 )) &&
+            break
+        kill -0 "$beside" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -TERM "$beside"
+    wait "$beside"
+    status=$?
+    [[ $status -eq 0 && ! -s "$work/beside/stderr.txt" ]] ||
+        { echo "showcase beside the game: status $status"; cat "$work/beside/stderr.txt"; failed=1; }
+fi
+kill -TERM "$first" 2>/dev/null
+wait "$first"
+status=$?
+[[ $status -eq 0 ]] || { echo "first copy: status $status"; cat "$work/first/stderr.txt"; failed=1; }
 exit $failed

@@ -2,6 +2,9 @@
 #include "engine/EngineStartup.h"
 
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/PreferenceAccess.h"
+#include "foundation/files/EngineRoutines.h"
+#include "foundation/files/FileLock.h"
 #include "foundation/text/MultiLanguages.h"
 #include "foundation/storage/XMLStorage.h"
 #include "platform/dummy/DummyMessageBox.h"
@@ -204,6 +207,43 @@ TEST_F(EngineStartup, AFailedStartShowsItsCauseInTheMessageBox)
     Game().OnUpdate = [this](std::uint32_t) { m_engine->Close(); };
     EXPECT_TRUE(EngineRoutines::RunGame(platform, [this](const TEnginePlatform&) { return m_engine; }));
     EXPECT_TRUE(box.Shown().empty());
+}
+
+// A program that writes its preferences folder alone is refused at its start while another copy
+// holds the folder's lock: nothing is made or read, and the one line saying why shows in the message
+// box too. A program that only reads the folder starts beside it.
+TEST_F(EngineStartup, ASecondCopyIsRefusedWhileTheFirstHoldsThePreferencesLock)
+{
+    TEnvVar config("XDG_CONFIG_HOME", m_dir.File("config"));
+    const std::string folder = EngineRoutines::GetPreferencePath();
+    ASSERT_NE(folder, "");
+    EngineRoutines::TFileLock first;
+    ASSERT_EQ(first.Take(folder + EngineRoutines::PreferencesLockFileName), EngineRoutines::TFileLock::fl_Taken);
+    int made = 0;
+    const auto factory = [&](const TEnginePlatform&) {
+        ++made;
+        return IAppPtr(m_engine);
+    };
+    Game().OnUpdate = [this](std::uint32_t) { m_engine->Close(); };
+    TDummyMessageBox box;
+    TEnginePlatform platform = Platform();
+    platform.MessageBox = &box;
+    {
+        INI_PreferenceAccess = pa_Alone;
+        Diagnostics::TCapture capture;
+        EXPECT_FALSE(EngineRoutines::RunGame(platform, factory));
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(capture.Count(), 1) << capture.Text();
+        EXPECT_TRUE(capture.Contains("the game could not be started: another copy of the game is running with the "
+                                     "saves in '" + folder + "'"))
+            << capture.Text();
+        ASSERT_EQ(box.Shown().size(), 1u);
+        EXPECT_EQ(box.Shown()[0].Text, "T" + capture.Text().substr(1));
+    }
+    INI_PreferenceAccess = pa_ReadOnly;
+    EXPECT_TRUE(EngineRoutines::RunGame(platform, factory));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(box.Shown().size(), 1u);
 }
 
 TEST_F(EngineStartup, RunsTheGameAndFinishesIt)

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 
 #include "foundation/core/Diagnostics.h"
 #include "foundation/core/EngineConstants.h"
+#include "foundation/core/PreferenceAccess.h"
+#include "foundation/files/FileLock.h"
 #include "foundation/text/MultiLanguages.h"
 #include "app/TitleConstants.h"
 #include "foundation/files/UrlLauncher.h"
@@ -293,6 +296,61 @@ TEST_F(PreferencesTest, FailedSaveKeepsTheOldFile)
         ++count;
     EXPECT_EQ(count, 1);
     EXPECT_FALSE(EngineRoutines::SaveTextToPrefsFile("no/such/folder.txt", "x"));
+}
+
+// The lock of a file: one holder at a time (another open of it is told it is held); let go when its
+// holder goes, and when the process holding it is killed; the file it was on never blocks alone.
+TEST_F(PreferencesTest, AFileLockHasOneHolderAndALockAKilledProcessLeftNeverBlocks)
+{
+    const std::string path = EngineRoutines::GetPreferencePath() + EngineRoutines::PreferencesLockFileName;
+    {
+        EngineRoutines::TFileLock first, second;
+        EXPECT_EQ(first.Take(path), EngineRoutines::TFileLock::fl_Taken);
+        EXPECT_EQ(second.Take(path), EngineRoutines::TFileLock::fl_Held);
+        first.Release();
+        EXPECT_EQ(second.Take(path), EngineRoutines::TFileLock::fl_Taken);
+    }
+    EXPECT_TRUE(fs::exists(path));
+    EngineRoutines::TFileLock after;
+    EXPECT_EQ(after.Take(path), EngineRoutines::TFileLock::fl_Taken);
+    after.Release();
+
+    // A process that holds it and is killed.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        EngineRoutines::TFileLock held;
+        const char taken = held.Take(path) == EngineRoutines::TFileLock::fl_Taken ? 't' : 'f';
+        if (::write(ready[1], &taken, 1) == 1)
+            ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char taken = 0;
+    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(taken, 't');
+    EXPECT_EQ(after.Take(path), EngineRoutines::TFileLock::fl_Held);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(after.Take(path), EngineRoutines::TFileLock::fl_Taken);
+
+    // Not to be had: a folder that does not exist.
+    EngineRoutines::TFileLock nowhere;
+    EXPECT_EQ(nowhere.Take(m_dir.File("none/running.lock")), EngineRoutines::TFileLock::fl_Failed);
+}
+
+// A program that only reads its preferences folder writes nothing there.
+TEST_F(PreferencesTest, AProgramThatOnlyReadsThePreferencesSavesNothing)
+{
+    ASSERT_TRUE(EngineRoutines::SaveTextToPrefsFile("users.dat", "old"));
+    INI_PreferenceAccess = pa_ReadOnly;
+    errno = 0;
+    EXPECT_FALSE(EngineRoutines::SaveTextToPrefsFile("users.dat", "new"));
+    EXPECT_EQ(errno, EROFS);
+    EXPECT_EQ(EngineRoutines::LoadTextToPrefsFile("users.dat"), "old\n");
 }
 
 TEST(EngineRoutines, ApplicationFolderFromTheEnvironmentBecomesTheCurrentDirectory)

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "effects/EffectClasses.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/core/PreferenceAccess.h"
 #include "foundation/files/EngineRoutines.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/ObjectLoading.h"
@@ -215,6 +217,7 @@ protected:
         Game.reset();
         g_log = nullptr;
         ResetGameDeclarations();
+        INI_PreferenceAccess = pa_Shared;
         UnregisterWidgetTestClasses();
     }
 
@@ -363,6 +366,41 @@ TEST_F(GameObject, AnEmptyStoreGetsTheGameFilesValues)
     Frame();
     EXPECT_EQ(StoredOption("MusicVolume"), "30");
     EXPECT_EQ(VarToStr(Engine->GetParam("MusicVolume")), "30");
+}
+
+// A game that only reads its preferences folder (a program beside the game) writes and moves nothing
+// there: not the options it has not found stored at its start, not a screen-mode toggle, not its
+// players at its end; a players' file it cannot read and what a killed save left stay where they are.
+// What it changes lasts its run.
+TEST_F(GameObject, AGameThatOnlyReadsThePreferencesWritesNothingThere)
+{
+    {
+        TGlobalOptions options;
+        ASSERT_TRUE(options.WriteStringParamToGlobalOptions("MusicVolume", "80"));
+    }
+    const std::string folder = EngineRoutines::GetPreferencePath();
+    WriteTestFile(folder + "users.dat", "not a players' file");
+    WriteTestFile(folder + ".users.dat.Ab12Cd", "what a killed save left");
+    const auto files = [&] {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            found[entry.path().filename().string()] = ReadTestFile(entry.path().string());
+        return found;
+    };
+    const std::map<std::string, std::string> before = files();
+    INI_PreferenceAccess = pa_ReadOnly;
+    Diagnostics::TCapture capture;
+    Start();
+    EXPECT_EQ(VarToStr(Game->GetParam("MusicVolume")), "80") << "the stored options are read";
+    Game->ChangeParam("FullScreenMode", "yes");
+    EXPECT_EQ(VarToStr(Engine->GetParam("FullScreenMode")), "yes");
+    Game->GetUserProfiles()->AddProfile("Ada");
+    Game->Done();
+    Game.reset();
+    EXPECT_EQ(files(), before);
+    EXPECT_TRUE(capture.Contains("users.dat': cannot be read, deciphered or parsed; left as it is")) << capture.Text();
+    for (const char* said : {"written", "moved aside", "not stored"})
+        EXPECT_FALSE(capture.Contains(said)) << capture.Text();
 }
 
 TEST_F(GameObject, TamperedStoredOptionsCountAsNotStored)

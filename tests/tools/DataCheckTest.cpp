@@ -594,6 +594,9 @@ std::vector<TFaultCase> FaultCases()
         // Files and names.
         {"scene file missing", {{"data/ini/scenes.ini", "mirror.xml", "gone.xml"}},
          "files: data\\scenes\\gone.xml: scene_def \"mirror\": the file is missing"},
+        // Only a file an out-storage text names is masked from its "=": any other is named whole.
+        {"scene file with \"=\" in its name missing", {{"data/ini/scenes.ini", "mirror.xml", "gone=old.xml"}},
+         "files: data\\scenes\\gone=old.xml: scene_def \"mirror\": the file is missing"},
         {"name taken regardless of case",
          {{Mirror, "</object_defs>", "<object_def name=\"Vase\" objecttype=\"5\" resourcename=\"img_Sheet\" width=\"16\" "
                                      "height=\"16\"><locations><location name=\"l1\" anchor_left=\"20\" anchor_top=\"20\"/>"

@@ -59,6 +59,7 @@ int RunDataCheck(const std::string& appFolder, std::ostream& out)
         const std::vector<TViolation> found = CheckData(data);
         violations = reads.Lines();
         violations.insert(violations.end(), found.begin(), found.end());
+        reads.MaskOutStorageFiles(violations);
     }
     XMLStorage::ClearOutStorageCache();
     FinishModules();
@@ -70,8 +71,7 @@ int RunDataCheck(const std::string& appFolder, std::ostream& out)
 
 std::string ViolationLine(const TViolation& violation)
 {
-    // A file named by an out-storage text may carry a key written with the wrong separator.
-    std::string line = violation.Rule + ": " + XMLStorage::OutStorageFileShown(violation.File) + ": ";
+    std::string line = violation.Rule + ": " + violation.File + ": ";
     if (!violation.Element.empty())
         line += violation.Element + ": ";
     return line + violation.What;

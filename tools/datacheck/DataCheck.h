@@ -65,6 +65,9 @@ public:
 
     IHierStoragePtr Read(const std::string& file, const std::string& element, const std::string& cipherKey);
     const std::vector<TViolation>& Lines() const { return m_lines; }
+    // Masks the file of each line that an out-storage text of the files read named (a key may be
+    // written into it with another separator: XMLStorage::OutStorageFileShown); other files stay whole.
+    void MaskOutStorageFiles(std::vector<TViolation>& lines) const;
 
 private:
     void Say(const std::string& file, const std::string& element, const std::string& what);
@@ -73,6 +76,8 @@ private:
     std::map<std::string, IHierStoragePtr> m_roots;
     std::set<std::string> m_said;
     std::vector<TViolation> m_lines;
+    // Every file an out-storage text of the files read names, as Say keys it.
+    std::set<std::string> m_outStorageFiles;
 };
 
 namespace DataCheck {

@@ -57,9 +57,10 @@ std::string ParseFailure(const std::string& file)
 
 // Reads every out-storage file the element and those below it name, as deep as they go (each file
 // once), as the storage reads them when an element is reached; `holder` is the file the element
-// is in. The first that does not parse is thrown as a TBrokenOutStorage, the first text that names
-// no file as a TNoOutStorageFile.
-void ReadOutStorages(const IXmlNodePtr& node, std::set<std::string>& seen, const std::string& holder)
+// is in. Every file a text names is added to `named`. The first that does not parse is thrown as a
+// TBrokenOutStorage, the first text that names no file as a TNoOutStorageFile.
+void ReadOutStorages(const IXmlNodePtr& node, std::set<std::string>& seen, std::set<std::string>& named,
+                     const std::string& holder)
 {
     if (!node || node->Get_NodeType() != NODE_ELEMENT)
         return;
@@ -69,6 +70,8 @@ void ReadOutStorages(const IXmlNodePtr& node, std::set<std::string>& seen, const
     if (!link.empty() && file.empty())
         throw TNoOutStorageFile{holder, ElementShown(node),
                                 "its \"_outstorage\" text \"" + XMLStorage::OutStorageTextShown(link) + "\" names no file"};
+    if (!file.empty())
+        named.insert(LowerCase(ProgramName(file)));
     if (!file.empty() && seen.insert(LowerCase(ProgramName(file))).second) {
         IHierStoragePtr stored;
         try {
@@ -77,11 +80,11 @@ void ReadOutStorages(const IXmlNodePtr& node, std::set<std::string>& seen, const
             throw TBrokenOutStorage{file, ParseFailure(file)};
         }
         if (const auto slave = std::dynamic_pointer_cast<IXMLStorageSlave>(stored))
-            ReadOutStorages(slave->GetXMLElement(), seen, file);
+            ReadOutStorages(slave->GetXMLElement(), seen, named, file);
     }
     const IXmlNodeListPtr children = node->Get_ChildNodes();
     for (int i = 0; children && i < children->Get_Count(); ++i)
-        ReadOutStorages(children->Get_Item(i), seen, holder);
+        ReadOutStorages(children->Get_Item(i), seen, named, holder);
 }
 
 // The file's document, deciphered with the key when one is given; nothing, with what was wrong,
@@ -145,7 +148,7 @@ IHierStoragePtr TFileReads::Read(const std::string& file, const std::string& ele
         }
         const IXmlNodePtr top = document->Get_DocumentElement();
         std::set<std::string> seen{key};
-        ReadOutStorages(top, seen, file);
+        ReadOutStorages(top, seen, m_outStorageFiles, file);
         const auto storage = XMLStorage::CreateStorage();
         storage->Init(top, document);
         root = storage;
@@ -162,6 +165,13 @@ IHierStoragePtr TFileReads::Read(const std::string& file, const std::string& ele
     return root;
 }
 
+void TFileReads::MaskOutStorageFiles(std::vector<TViolation>& lines) const
+{
+    for (TViolation& line : lines)
+        if (m_outStorageFiles.count(LowerCase(ProgramName(line.File))) != 0)
+            line.File = XMLStorage::OutStorageFileShown(line.File);
+}
+
 namespace DataCheck {
 
 IHierStoragePtr ReadFile(const std::string& file, const std::string& element, const std::string& cipherKey)
@@ -170,7 +180,9 @@ IHierStoragePtr ReadFile(const std::string& file, const std::string& element, co
         return g_current->Read(file, element, cipherKey);
     TFileReads reads;
     IHierStoragePtr root = reads.Read(file, element, cipherKey);
-    for (const TViolation& line : reads.Lines())
+    std::vector<TViolation> lines = reads.Lines();
+    reads.MaskOutStorageFiles(lines);
+    for (const TViolation& line : lines)
         Diagnostics::Warning(ViolationLine(line));
     return root;
 }
