@@ -186,6 +186,16 @@ bool TBoard::Connected()
     return inlet >= 0 && outlet >= 0 && IsConnect(inlet, outlet) != -1;
 }
 
+bool TBoard::JoinsWith(const std::vector<std::int32_t>& steps) const
+{
+    TBoard turned = *this;
+    for (std::size_t i = 0; i < steps.size() && i < turned.Elements.size(); ++i) {
+        if (steps[i] != 0)
+            turned.Elements[i].Turn(steps[i]);
+    }
+    return turned.Connected();
+}
+
 void TBoard::Flow(std::int32_t inlet, const TPassMaker& make)
 {
     std::set<std::pair<std::int32_t, std::int32_t>> passed;

@@ -80,6 +80,9 @@ public:
     bool GetLinks(std::int32_t piece, std::int32_t from, std::int32_t target);
     // Whether the last inlet reaches the last outlet; false without either.
     bool Connected();
+    // Whether the line would join with each piece turned further by its steps (a missing step
+    // turns nothing); the board itself stays as it is.
+    bool JoinsWith(const std::vector<std::int32_t>& steps) const;
     // Whether the last search or flow stopped at MaxDepth.
     bool TooDeep() const { return m_tooDeep; }
 

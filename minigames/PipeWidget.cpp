@@ -1,6 +1,7 @@
 #include "minigames/PipeWidget.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/InputCodes.h"
 #include "foundation/core/Diagnostics.h"
@@ -143,8 +144,20 @@ void TPipeWidget::TurnElement(std::int32_t index, std::int32_t steps, const std:
 
 void TPipeWidget::Shuffle()
 {
-    for (std::size_t i = 0; i < m_board.Elements.size(); ++i)
-        TurnElement(static_cast<std::int32_t>(i), MiniGameKit::RandomBelow(10), "shuffle");
+    // A start that already joins the line is no puzzle.
+    std::vector<std::int32_t> steps(m_board.Elements.size());
+    bool joined = true;
+    for (std::int32_t deal = 0; joined && deal < MaxDeals; ++deal) {
+        for (std::int32_t& step : steps)
+            step = MiniGameKit::RandomBelow(10);
+        joined = m_board.JoinsWith(steps);
+    }
+    if (joined)
+        Diagnostics::Warning("mini-game '" + GetFullName() + "': each of " + std::to_string(MaxDeals) +
+                             " random starts joins the line, so the board starts joined; check the pieces' "
+                             "\"links\"");
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        TurnElement(static_cast<std::int32_t>(i), steps[i], "shuffle");
 }
 
 bool TPipeWidget::SetTurns(const std::string& text)

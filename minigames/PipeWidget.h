@@ -36,7 +36,12 @@ public:
 
     // Turns a piece with the "turn" template; nothing for an index outside the board.
     void Turn(std::int32_t index, std::int32_t steps);
-    // Every piece turned by Random(10) steps with the "shuffle" template.
+    // Random starts drawn at most this many times while each joins the line.
+    static constexpr std::int32_t MaxDeals = 64;
+
+    // Every piece turned by Random(10) steps with the "shuffle" template. A draw that would join
+    // the line is drawn again (at most MaxDeals draws); when every draw joins, the last one is
+    // dealt with one warning.
     void Shuffle();
     std::string GetTurns() const { return m_board.GetTurns(); }
     // Turns each piece by its value ("shuffle" template); stops at an empty or bad value, and

@@ -8,10 +8,14 @@
 #include "tests/app/BenchSupport.h"
 #include "tests/app/FrameInk.h"
 #include "tests/app/GlyphInk.h"
+#include "tests/app/SceneDrawn.h"
 #include "tests/app/moves/ScalesMoves.h"
 
+#include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <functional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,14 +61,8 @@ protected:
             }
         return count ? sum / count : 0;
     }
-    // A screen point of the board turned with the arms about their pivot (360, 215) by `angle` degrees.
-    TPoint OnArm(TPoint origin, double x, double y, double angle) const
-    {
-        const double t = angle * std::numbers::pi / 180;
-        const double dx = x - 360, dy = y - 215;
-        return TPoint{origin.X + static_cast<int>(std::lround(360 + dx * std::cos(t) + dy * std::sin(t))),
-                      origin.Y + static_cast<int>(std::lround(215 - dx * std::sin(t) + dy * std::cos(t)))};
-    }
+    // The screen point of the arms' pivot.
+    TPoint Pivot(TPoint origin) const { return TPoint{origin.X + 360, origin.Y + 186}; }
 };
 
 // The drawn scales: the heavier side goes down, bowl and load with it, and the raised side stays
@@ -102,7 +100,7 @@ TEST_F(DemoBenchScales, TheHeavierBowlGoesDownWithItsLoadUnderTheTaskLine)
     EXPECT_TRUE(Drawn(origin, 0, 0, 720, 40) == title);
 
     // The cargo bowl, clicked where it is drawn, gives its apples back; 20 and 10 go into the other.
-    Run->Click(OnArm(origin, 480, 185, -40));
+    Run->Click(SceneShownPoint(Run->Engine(), game->GetWidget("cargo_bowl/load/apples_in")));
     settle();
     EXPECT_EQ(game->Rules().CargoBowl.Weight, 0);
     for (const char* plummet : {"p20", "p10"}) {
@@ -163,13 +161,13 @@ TEST_F(DemoBenchScales, TheBowlsStayLevelWhileTheBeamTilts)
     EXPECT_TRUE(Run->FramesUntil([&] { return !game->IsAnimate(); }, 200));
     Run->Frames(5);
     ASSERT_EQ(game->Rules().CargoBowl.Weight, 40);
-    // The topmost row of the pan's box, in a column 8 pixels in from one of its ends, that stands
-    // out from the board's colour; -1 when none does.
+    // The topmost row of the pan's bowl (its box from 80 below the ring, under the beam), in a column 8
+    // pixels in from one of its ends, that stands out from the board's colour; -1 when none does.
     const auto rimAt = [&](const IWidgetPtr& pan, bool left) {
         const TPoint centre = WidgetScreenCentre(pan);
-        const int top = centre.Y - pan->GetHeight() / 2;
+        const int top = centre.Y - pan->GetHeight() / 2 + 80;
         const int x = left ? centre.X - pan->GetWidth() / 2 + 8 : centre.X + pan->GetWidth() / 2 - 8;
-        for (int y = top; y < top + pan->GetHeight(); ++y) {
+        for (int y = top; y < centre.Y + pan->GetHeight() / 2; ++y) {
             const TRGBQuad p = Run->Pixel(x, y);
             if (std::abs(p.rgbRed - 0x2E) + std::abs(p.rgbGreen - 0x3B) + std::abs(p.rgbBlue - 0x34) > 60)
                 return y;
@@ -195,6 +193,69 @@ TEST_F(DemoBenchScales, TheBowlsStayLevelWhileTheBeamTilts)
     Run->Click(WidgetScreenCentre(game->GetWidget("plummet_bowl/load/p20_in")));
     Run->Frames(10);
     EXPECT_EQ(game->Rules().PlummetBowl.Weight, 5);
+}
+
+// Each pan hangs from its arm's end at every tilt: at every frame while the beam swings from level to
+// 40 degrees each way, the hook at the top of the pan's ink lies on the end of its arm's ink, and no
+// pixel of the arm lies on the pan's chains or bowl, away from the hook.
+TEST_F(DemoBenchScales, EachPanHangsFromItsBeamsEndAtEveryTilt)
+{
+    std::shared_ptr<TScalesWidget> game;
+    EnterScales(game);
+    if (HasFatalFailure())
+        return;
+    const std::string path = game->GetName() + "/";
+    Run->Frames(10);
+    const TPoint pivot = Pivot(Origin(game));
+    const auto check = [&](int frame) {
+        for (const char* side : {"plummet", "cargo"}) {
+            SCOPED_TRACE(std::string(side) + ", frame " + std::to_string(frame));
+            const std::vector<TPoint> arm = SceneInkPoints(Run->Engine(), game->GetWidget(std::string(side) + "_arm"));
+            const std::vector<TPoint> pan = SceneInkPoints(Run->Engine(), game->GetWidget(std::string(side) + "_bowl/load/pan"));
+            ASSERT_FALSE(arm.empty());
+            ASSERT_FALSE(pan.empty());
+            const auto far = [&](TPoint p) {
+                return std::int64_t{p.X - pivot.X} * (p.X - pivot.X) + std::int64_t{p.Y - pivot.Y} * (p.Y - pivot.Y);
+            };
+            const TPoint end = *std::max_element(arm.begin(), arm.end(), [&](TPoint a, TPoint b) { return far(a) < far(b); });
+            const TPoint top = *std::min_element(pan.begin(), pan.end(), [](TPoint a, TPoint b) { return a.Y < b.Y; });
+            // The hook's top within the knob at the arm's end.
+            const double dx = top.X - end.X, dy = top.Y - end.Y;
+            EXPECT_LE(std::hypot(dx, dy), 12.0) << "the hook at " << top.X << "," << top.Y << ", the arm's end at "
+                                                << end.X << "," << end.Y;
+            // The pan's pixels away from its hook: its chains and bowl.
+            std::set<std::pair<int, int>> below;
+            for (const TPoint p : pan)
+                if (std::hypot(p.X - top.X, p.Y - top.Y) > 16)
+                    below.insert({p.X, p.Y});
+            int through = 0;
+            for (const TPoint p : arm)
+                through += below.count({p.X, p.Y}) > 0;
+            EXPECT_EQ(through, 0) << "pixels of the arm on the pan";
+        }
+    };
+    int frame = 0;
+    const auto swing = [&](const std::function<void()>& click) {
+        click();
+        do {
+            check(frame++);
+            if (HasFailure())
+                return;
+            Run->Frame();
+        } while (game->IsAnimate() && frame < 400);
+        check(frame++);
+    };
+    const auto click = [&](const char* name) { return [&, name] { Run->ClickWidget(path + name); }; };
+    swing([] {});
+    // Pears into the cargo bowl: 15, 30, then the most, 40 degrees down on the right.
+    for (int i = 0; i < 3 && !HasFailure(); ++i)
+        swing(click("pears"));
+    // Emptied, then 10 and 5 in the plummet bowl: 30 and 40 degrees down on the left.
+    swing([&] { Run->Click(SceneShownPoint(Run->Engine(), game->GetWidget("cargo_bowl/load/pears_in"))); });
+    EXPECT_EQ(game->Rules().CargoBowl.Weight, 0);
+    swing(click("p10"));
+    swing(click("p5"));
+    EXPECT_EQ(game->Rules().PlummetBowl.Weight, 15);
 }
 
 TEST_F(DemoBenchScales, TwoWeighingsWinTheScalesThenTheyAreRestartedAndSkipped)

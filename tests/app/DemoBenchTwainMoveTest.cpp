@@ -75,6 +75,44 @@ TEST_F(DemoBenchTwainMove, TheIntroLineReadsPlainlyForItsFirstSecond)
     }
 }
 
+// The intro line's band hides no picture: from the game's first frame until the band has faded, no
+// picture's ink lies in the band's box and the frame shows every picture whole, in several deals
+// (each deal gives the pictures other places).
+TEST_F(DemoBenchTwainMove, TheIntroLinesBandHidesNoPicture)
+{
+    auto game = OpenOn("button_game_twainpick");
+    ASSERT_TRUE(game);
+    for (int deal = 0; deal < 4; ++deal) {
+        SCOPED_TRACE("deal " + std::to_string(deal));
+        if (deal > 0) {
+            Restart();
+            game = Bench()->HostedGame();
+            ASSERT_TRUE(game);
+        }
+        Run->MoveTo(TPoint{4, 4});
+        const IWidgetPtr band = game->GetWidget("intro_band");
+        ASSERT_TRUE(band);
+        int frames = 0;
+        for (; band->GetVisible() && frames < 200; frames += 2) {
+            const TRect box = SceneInkBox(Run->Engine(), band);
+            for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+                const IWidgetPtr picture = game->GetWidget(name);
+                ASSERT_TRUE(picture);
+                int under = 0;
+                for (const TPoint p : SceneInkPoints(Run->Engine(), picture))
+                    under += p.X >= box.Left && p.X < box.Right && p.Y >= box.Top && p.Y < box.Bottom;
+                EXPECT_EQ(under, 0) << "frame " << frames << ": the band lies over " << under << " pixels of " << name;
+                EXPECT_GT(SceneShownShare(Run->Engine(), picture), 0.99) << "frame " << frames << ": " << name;
+            }
+            if (HasFailure())
+                return;
+            Run->Frames(2);
+        }
+        EXPECT_GT(frames, 0);
+        EXPECT_FALSE(band->GetVisible()) << "the band stands";
+    }
+}
+
 TEST_F(DemoBenchTwainMove, PairPickIsWonByClicksOnThePairsThenRestartedAndSkipped)
 {
     Diagnostics::TCapture capture;

@@ -29,6 +29,8 @@ protected:
     {
         return std::dynamic_pointer_cast<TCompareWidget>(Run->Widget("GS_Diary", "page_voodoo/minigame_voodoo"));
     }
+    TSceneDrawing Instruction;
+    TSceneDrawing Band;
     // The doll of the demo story's third case found, the diary reached again from the main menu:
     // the push opens the voodoo tab and the finale's game is shown and started.
     void ReachTheFinale()
@@ -61,17 +63,40 @@ protected:
             << "\"start_minigame\" shows and starts the page's game";
         EXPECT_TRUE(Run->Widget("GS_Diary", "page_voodoo/button_skip_finale")->GetVisible());
     }
-    // Once the game is won, the page no longer draws its skip button: its box shows the bare page
-    // before the comics come.
-    void ExpectTheSkipButtonGone()
+    // The instruction under the board and its band, drawn alone while the game is played.
+    void KeepTheInstruction()
+    {
+        Instruction = SceneDrawAlone(Run->Engine(), Game()->GetWidget("instruction"));
+        Band = SceneDrawAlone(Run->Engine(), Game()->GetWidget("instruction_band"));
+        ASSERT_TRUE(Instruction.Alone && Band.Alone);
+        ASSERT_GT(ShownShare(Instruction), 0.5);
+        ASSERT_GT(ShownShare(Band), 0.5);
+    }
+    double ShownShare(const TSceneDrawing& drawing) const { return SceneShownShare(Run->Engine(), drawing); }
+    // From the frame of the win until the comics cover the diary, no frame draws the instruction or
+    // its band; the page's skip button is gone, and so is each picture of the last pair (as drawn when
+    // clicked, `drawn`), before the comics come.
+    void ExpectThePageBareUntilTheComics(const std::vector<std::string>& pair = {},
+                                         const std::vector<TSceneDrawing>& drawn = {})
     {
         const IWidgetPtr skip = Run->Widget("GS_Diary", "page_voodoo/button_skip_finale");
         ASSERT_TRUE(skip);
-        ASSERT_TRUE(Run->FramesUntil([&] { return Game()->GetPropertyValue("win").AsBoolean(); }, 10));
+        ASSERT_TRUE(Game()->GetPropertyValue("win").AsBoolean());
         Run->MoveTo(TPoint{400, 300});
-        EXPECT_TRUE(Run->FramesUntil([&] { return Run->Top() != "GS_Diary" || FrameInk(*Run, skip) == 0; }, 20));
-        EXPECT_EQ(Run->Top(), "GS_Diary");
-        EXPECT_EQ(FrameInk(*Run, skip), 0) << "the skip button is drawn after the win";
+        bool skipGone = false;
+        std::vector<bool> faded(pair.size(), false);
+        for (int frame = 0; Run->Top() == "GS_Diary"; ++frame) {
+            ASSERT_LT(frame, 200) << "no comics after the win";
+            EXPECT_LT(ShownShare(Instruction), 0.1) << "frame " << frame << " after the win draws the instruction";
+            EXPECT_LT(ShownShare(Band), 0.1) << "frame " << frame << " after the win draws the instruction's band";
+            skipGone = skipGone || FrameInk(*Run, skip) == 0;
+            for (std::size_t k = 0; k < pair.size(); ++k)
+                faded[k] = faded[k] || ShownShare(drawn[k]) < 0.1;
+            Run->Frame();
+        }
+        EXPECT_TRUE(skipGone) << "the skip button is drawn after the win";
+        for (std::size_t k = 0; k < pair.size(); ++k)
+            EXPECT_TRUE(faded[k]) << pair[k] << " still drawn after one click on " << pair.front();
     }
     // The game's end: "win" true, "need_skip" false, its "win" child; then "GS_Comics_final" over the
     // diary, whose close ends the story at the main menu.
@@ -120,6 +145,7 @@ TEST_F(DemoVoodooFinale, TheWonFinaleShowsTheFinalComicsAndEndsTheStoryAtTheMain
     EXPECT_EQ(ML_ExpandString(VarToStr(game->GetWidget("instruction")->GetPropertyValue("text"))),
               "Click one picture of a pair: both vanish. Find all the pairs.");
     EXPECT_EQ(SceneDrawnShare(*Run, game->GetWidget("instruction"), "the finale's instruction", 0.9), "");
+    ASSERT_NO_FATAL_FAILURE(KeepTheInstruction());
     // The solver: a click on the first member of the first group left, until none is left. As the
     // line says, one click takes both pictures of the pair off the drawn board.
     for (int moves = 0; game->Rules().GroupCount() > 0 && moves < 10; ++moves) {
@@ -127,15 +153,20 @@ TEST_F(DemoVoodooFinale, TheWonFinaleShowsTheFinalComicsAndEndsTheStoryAtTheMain
         ASSERT_EQ(pair.size(), 2u);
         const std::int32_t before = game->Rules().GroupCount();
         std::vector<int> drawn;
+        std::vector<TSceneDrawing> looks;
         for (const std::string& member : pair) {
+            looks.push_back(SceneDrawAlone(Run->Engine(), game->GetWidget(member)));
             drawn.push_back(FrameInk(*Run, game->GetWidget(member)));
             ASSERT_GT(drawn.back(), 100) << member << " is not drawn";
         }
         Run->ClickWidget("page_voodoo/minigame_voodoo/" + pair.front());
+        if (before == 1) {
+            EXPECT_EQ(game->Rules().GroupCount(), 0);
+            ASSERT_NO_FATAL_FAILURE(ExpectThePageBareUntilTheComics(pair, looks));
+            break;
+        }
         Run->Frames(5);
         EXPECT_EQ(game->Rules().GroupCount(), before - 1) << pair.front();
-        if (game->Rules().GroupCount() == 0)
-            ExpectTheSkipButtonGone();
         for (std::size_t k = 0; k < pair.size(); ++k)
             EXPECT_TRUE(Run->FramesUntil(
                 [&] { return FrameInk(*Run, game->GetWidget(pair[k])) * 10 < drawn[k]; }, 100))
@@ -152,14 +183,15 @@ TEST_F(DemoVoodooFinale, ThePagesSkipButtonEndsTheStoryTheSameWay)
     ASSERT_NO_FATAL_FAILURE(ReachTheFinale());
     if (IsSkipped())
         return;
+    Run->Frames(10);
+    ASSERT_NO_FATAL_FAILURE(KeepTheInstruction());
     Run->ClickWidget("page_voodoo/button_skip_finale");
     // The line over the skipped board says it was skipped, not that the pairs were found.
     const IWidgetPtr caption = Game()->GetWidget("win/caption");
     ASSERT_TRUE(caption);
     EXPECT_EQ(ML_ExpandString(VarToStr(caption->GetPropertyValue("text"))), "Finale skipped.");
-    Run->Frames(5);
     EXPECT_EQ(SceneDrawnShare(*Run, caption, "the skipped finale's line", 0.9), "");
-    ExpectTheSkipButtonGone();
+    ASSERT_NO_FATAL_FAILURE(ExpectThePageBareUntilTheComics());
     ASSERT_NO_FATAL_FAILURE(ExpectTheStoryEnds());
     EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }

@@ -5,31 +5,16 @@
 #include "tests/widgetsupport/WidgetHarness.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "effects/EffectClasses.h"
 #include "foundation/core/Diagnostics.h"
 #include "minigames/MiniGameClasses.h"
 #include "minigames/MiniGameGear.h"
+#include "tests/app/DemoTemplate.h"
 #include "tests/app/GearSweeps.h"
 
 namespace {
-
-// The board element of the demo's gear template.
-std::string DemoGearBoard()
-{
-    std::ifstream file(std::string(VELMORA_APP_FOLDER) + "/data/widgets/minigames/mg_gear_widget.xml", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    const std::string all = text.str();
-    const std::string open = "<widgetstring>", close = "</widgetstring>";
-    const std::size_t from = all.find(open), to = all.rfind(close);
-    if (from == std::string::npos || to == std::string::npos || to < from)
-        return {};
-    return all.substr(from + open.size(), to - from - open.size());
-}
 
 class GearDropSweep : public testing::Test {
 protected:
@@ -45,7 +30,7 @@ protected:
         Game.reset();
         H = std::make_unique<TWidgetHarness>(1024, 768);
         ASSERT_GT(H->Engine->LoadResourceList(VELMORA_DEMO_RESOURCES, VELMORA_APP_FOLDER), 0);
-        const std::string board = DemoGearBoard();
+        const std::string board = DemoTemplateWidget("mg_gear_widget.xml");
         ASSERT_FALSE(board.empty());
         ASSERT_TRUE(H->Load(board));
         Game = Supports<TMiniGameGear>(H->Root());

@@ -106,11 +106,10 @@ inline bool SceneShownNear(const std::shared_ptr<TEngine>& engine, const TSceneD
     return false;
 }
 
-// The share of the widget's opaque pixels (sampled every fourth pixel each way) that the frame shows;
-// -1 when it draws none opaque.
-inline double SceneShownShare(const std::shared_ptr<TEngine>& engine, const IWidgetPtr& widget)
+// The share of the drawing's opaque pixels (sampled every fourth pixel each way) that the frame shows;
+// -1 when it has none opaque. A drawing kept from an earlier frame tells whether that look still shows.
+inline double SceneShownShare(const std::shared_ptr<TEngine>& engine, const TSceneDrawing& drawing)
 {
-    const TSceneDrawing drawing = SceneDrawAlone(engine, widget);
     if (!drawing.Alone)
         return -1;
     int opaque = 0, shown = 0;
@@ -123,6 +122,12 @@ inline double SceneShownShare(const std::shared_ptr<TEngine>& engine, const IWid
                 ++shown;
         }
     return opaque > 0 ? static_cast<double>(shown) / opaque : -1;
+}
+
+// The same for the widget drawn alone now.
+inline double SceneShownShare(const std::shared_ptr<TEngine>& engine, const IWidgetPtr& widget)
+{
+    return SceneShownShare(engine, SceneDrawAlone(engine, widget));
 }
 
 // Whether most (nine tenths) of the widget's opaque pixels show together at its place or at one height

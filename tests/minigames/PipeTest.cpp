@@ -324,10 +324,11 @@ TEST_F(PipeTest, PipeTurnsTextSetsPiecesAndSearchesOnlyWhenEveryValueApplied)
     EXPECT_EQ(Children("pass_").size(), 3u);
 }
 
-TEST_F(PipeTest, PipeShuffleTurnsEveryPieceByARandomDraw)
+// A start that would join the line is drawn again: the row as loaded (draws 0, 0, 0) joins.
+TEST_F(PipeTest, PipeShuffleTurnsEveryPieceByARandomDrawThatLeavesTheLineOpen)
 {
     auto random = TStrictRandom::Install();
-    random->Draw(3, 10).Draw(0, 10).Draw(9, 10);
+    random->Draw(0, 10).Draw(0, 10).Draw(0, 10).Draw(3, 10).Draw(0, 10).Draw(9, 10);
     ASSERT_TRUE(Load(PipeRowOfThree, "shuffle=\"yes\""));
     EXPECT_EQ(random->Left(), 0u);
     SetGlobalRandom(nullptr);
@@ -336,6 +337,29 @@ TEST_F(PipeTest, PipeShuffleTurnsEveryPieceByARandomDraw)
     ASSERT_EQ(shuffles.size(), 3u);
     EXPECT_EQ(VarToStr(shuffles[0]->GetPropertyValue("angle")), "270");
     EXPECT_EQ(VarToStr(shuffles[1]->GetPropertyValue("angle")), "0");
+    EXPECT_FALSE(Win());
+}
+
+// A board joined whatever its pieces' turns (every channel open all round) is drawn a bounded number
+// of times, then dealt as the last draw turned it, with one warning naming the board.
+TEST_F(PipeTest, PipeShuffleOfABoardThatAlwaysJoinsEndsWithAWarning)
+{
+    std::vector<TPipePiece> pieces = PipeRowOfThree;
+    for (TPipePiece& piece : pieces)
+        piece.Links = "0,1,2,3";
+    auto random = TStrictRandom::Install();
+    for (std::int32_t i = 0; i < 3 * TPipeWidget::MaxDeals; ++i)
+        random->Draw(i % 10, 10);
+    Diagnostics::TCapture capture;
+    ASSERT_TRUE(Load(pieces, "shuffle=\"yes\""));
+    EXPECT_EQ(random->Left(), 0u);
+    SetGlobalRandom(nullptr);
+    const auto last = [](std::int32_t k) { return std::to_string((3 * (TPipeWidget::MaxDeals - 1) + k) % 10); };
+    EXPECT_EQ(Turns(), last(0) + ";" + last(1) + ";" + last(2) + ";");
+    EXPECT_EQ(Children("shuffle_").size(), 3u);
+    ASSERT_EQ(capture.Count(), 1) << capture.Text();
+    EXPECT_TRUE(capture.Contains("minigame_pipe") && capture.Contains("joins the line"));
+    EXPECT_TRUE(Win());
 }
 
 TEST_F(PipeTest, PipeSkipWritesZerosOnTheOwnerAndWinsWithTheTurns)

@@ -27,19 +27,22 @@ TCanvas PaintStand()
 {
     TCanvas c(120, 250);
     c.FillRect(52, 0, 16, 230, TPaint::Linear({52, 0}, Brass, {68, 0}, BrassDark));
-    c.FillRoundRect(0, 226, 120, 24, 8, TPaint::Linear({0, 226}, 0xFF7A5232u, {0, 250}, 0xFF4A3020u));
+    c.FillRoundRect(28, 226, 64, 24, 8, TPaint::Linear({0, 226}, 0xFF7A5232u, {0, 250}, 0xFF4A3020u));
     return c;
 }
 
-// A shallow pan hanging on three chains.
+// A shallow pan on two chains from a ring, which hangs by a short hook from (80, 5), the point it hangs
+// from on the beam's end; the ring below the beam and the chains long and steep enough that they and
+// what lies in the pan stay under the beam at its steepest tilt.
 TCanvas PaintPan()
 {
-    TCanvas c(160, 90);
-    for (const float x : {20.0f, 80.0f, 140.0f})
-        c.DrawLine(80, 2, x, 62, 1.5f, TPaint(0xFF9A9080u));
-    c.FillCircle(80, 3, 3, TPaint(BrassDark));
-    c.FillEllipse(80, 68, 78, 18, TPaint::Linear({0, 58}, Brass, {0, 86}, BrassDark));
-    c.FillEllipse(80, 62, 70, 8, TPaint(0xFFB08838u));
+    TCanvas c(160, 126);
+    c.DrawLine(80, 5, 80, 11, 2, TPaint(BrassDark));
+    for (const float x : {20.0f, 140.0f})
+        c.DrawLine(80, 19, x, 100, 1.5f, TPaint(0xFF9A9080u));
+    c.FillRing(80, 15, 4, 4, 2, TPaint(BrassDark));
+    c.FillEllipse(80, 106, 78, 18, TPaint::Linear({0, 96}, Brass, {0, 124}, BrassDark));
+    c.FillEllipse(80, 100, 70, 8, TPaint(0xFFB08838u));
     return c;
 }
 
