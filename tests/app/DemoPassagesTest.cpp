@@ -242,8 +242,9 @@ public:
                 std::find(m_revealedNames.begin(), m_revealedNames.end(), m_run.Top()) == m_revealedNames.end()) {
                 m_revealedNames.push_back(m_run.Top());
                 m_revealed.push_back(look->second);
-                // And as it stands now, over the screens under it: a dialog that changed as it closed
-                // (the players' list with the player just made) fades out as it closed.
+                // And as it is drawn on the frame it is uncovered, over the screens under it: a dialog
+                // that changed as it closed (the players' list with the player just made) fades out as
+                // it closed; the later frames are mixes of that look.
                 m_revealed.push_back(StandingLook(m_run.Top()));
             }
             const auto cursor = m_run.Game()->GetCursors()->GetCurrentCursor();
@@ -349,8 +350,7 @@ private:
         return shots;
     }
 
-    // The stack drawn up to the named screen, that screen's widgets without its effect and the
-    // screens under it as they are drawn.
+    // The stack drawn up to the named screen, each screen as it is drawn now.
     TPassageShot StandingLook(const std::string& name)
     {
         const auto engine = m_run.Engine();
@@ -363,15 +363,9 @@ private:
             const auto screen = std::dynamic_pointer_cast<TGameScreen>(stack->GetItems(TVariant(std::int32_t{i})));
             if (!screen)
                 continue;
-            if (screen->GetName() != name) {
-                screen->Draw(stood, engine->GetShiftLeft(), engine->GetShiftTop());
-                continue;
-            }
-            const IWidgetCollectionPtr children = screen->GetWidgets();
-            for (int k = 0; children && k < children->GetCount(); ++k)
-                if (const IWidgetPtr child = children->GetItemsI(k); child && child->GetVisible())
-                    child->Draw(stood, engine->GetShiftLeft(), engine->GetShiftTop());
-            break;
+            screen->Draw(stood, engine->GetShiftLeft(), engine->GetShiftTop());
+            if (screen->GetName() == name)
+                break;
         }
         TPassageShot shot;
         shot.Mouse = m_run.MouseAt();
