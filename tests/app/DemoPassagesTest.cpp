@@ -337,15 +337,7 @@ private:
             if (covered)
                 continue;
             screen->Draw(stood, engine->GetShiftLeft(), engine->GetShiftTop());
-            TPassageShot shot;
-            shot.Mouse = m_run.MouseAt();
-            for (int y = 0; y < 768; y += kPassageStep)
-                for (int x = 0; x < 1024; x += kPassageStep) {
-                    const TPoint at = m_run.Surface(TPoint{x, y});
-                    const TRGBQuad p = stood->GetPixel(at.X, at.Y);
-                    shot.Samples.push_back({float(p.rgbRed), float(p.rgbGreen), float(p.rgbBlue)});
-                }
-            shots.push_back(std::move(shot));
+            shots.push_back(Sampled(stood));
         }
         return shots;
     }
@@ -367,6 +359,12 @@ private:
             if (screen->GetName() == name)
                 break;
         }
+        return Sampled(stood);
+    }
+
+    // A drawn surface read at the passage's sample points.
+    TPassageShot Sampled(const ISurfacePtr& stood) const
+    {
         TPassageShot shot;
         shot.Mouse = m_run.MouseAt();
         for (int y = 0; y < 768; y += kPassageStep)
