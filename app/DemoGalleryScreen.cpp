@@ -245,6 +245,16 @@ void TDemoGalleryScreen::ShowPage(int index)
     }
 }
 
+void TDemoGalleryScreen::TellPage()
+{
+    const IWidgetPtr line = GalleryWidget("nav/event_line");
+    if (!line)
+        return;
+    ML_SetMacro("gallery_page", std::to_string(m_page + 1));
+    ML_SetMacro("gallery_pages", std::to_string(GetPageCount()));
+    line->SetPropertyValue("text", TVariant(ML_ExpandString("%gal_page_line%")));
+}
+
 void TDemoGalleryScreen::PrepareScenariosPage(const IWidgetPtr& page)
 {
     // Showing a page plays every widget on it, the paused test included.
@@ -339,6 +349,7 @@ bool TDemoGalleryScreen::ProcessKeyboard(std::uint32_t kind, std::uint32_t key, 
         return true;
     if (m_gallery && kind == KK_Down && (modifiers & KEYMOD_Command) == 0 && (key == KEY_Left || key == KEY_Right)) {
         ShowPage(m_page + (key == KEY_Left ? -1 : 1));
+        TellPage();
         return true;
     }
     return false;
@@ -360,11 +371,10 @@ void TDemoGalleryScreen::ProcessEvent(const IWidgetPtr& sender, std::int32_t eve
         if (const auto slides = std::dynamic_pointer_cast<TSequenceControl>(sender))
             slides->SetCurrentStep(0);
     }
-    if (event == ce_ButtonClick) {
-        if (sender == GalleryWidget("nav/prev"))
-            ShowPage(m_page - 1);
-        else if (sender == GalleryWidget("nav/next"))
-            ShowPage(m_page + 1);
+    if (event == ce_ButtonClick && (sender == GalleryWidget("nav/prev") || sender == GalleryWidget("nav/next"))) {
+        ShowPage(m_page + (sender == GalleryWidget("nav/prev") ? -1 : 1));
+        TellPage();
+        return;
     }
     // The sender's name in the language ("gal_event_<name>"), its own name without one.
     if (const IWidgetPtr line = GalleryWidget("nav/event_line")) {

@@ -33,6 +33,8 @@ public:
     int GetPageCount();
     int GetPage() const { return m_page; }
     void ShowPage(int index);
+    // The event line tells the page shown and the number of pages ("gal_page_line").
+    void TellPage();
     // A widget of the gallery by its path from the gallery's root; nothing without a gallery.
     IWidgetPtr GalleryWidget(const std::string& path);
 

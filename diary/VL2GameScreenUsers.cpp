@@ -94,7 +94,8 @@ void TVL2GameScreenUsers::CreatePlayer(const IParamCollectionPtr& params)
                 }
             }
         }
-        SetSelectedName(name);
+        // The list shows the new player as the dialog closes over the menu.
+        FillList(name);
         CloseGS(true);
     } catch (...) {
         Diagnostics::Warning("screen \"" + GetName() + "\": new player \"" + name + "\" not created: " +

@@ -139,11 +139,26 @@ void TVelmora2GameScreenMain::UpdateWelcomeMessage(bool askForPlayer)
 void TVelmora2GameScreenMain::ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params)
 {
     TGameScreen::ProcessEvent(sender, event, params);
-    if (!sender || event != ce_ButtonClick || sender->GetName() != "button_start")
+    if (!sender || event != ce_ButtonClick)
+        return;
+    const std::string name = sender->GetName();
+    if (name != "button_start" && name != "button_map")
         return;
     const IGameScreenOwnerPtr game = GetGame();
     if (!game)
         return;
+    // Without a player the diary and the map have no story to show: the player is named first.
+    const IUserProfileCollectionPtr profiles = game->GetUserProfiles();
+    if (profiles && !profiles->GetCurrentUserProfile()) {
+        UpdateWelcomeMessage(true);
+        return;
+    }
+    if (name == "button_map") {
+        if (!game->Show(StoryLoop::MapScreen, nullptr))
+            Diagnostics::Warning("screen \"" + GetName() + "\": the map \"" + StoryLoop::MapScreen +
+                                 "\" is not shown: no such screen, or it is shown already");
+        return;
+    }
     SwitchMusic("music_background", "sub");
     if (!game->Show(StoryLoop::GameScreenFromMenu, StoryLoop::DiaryRequest()))
         Diagnostics::Warning("screen \"" + GetName() + "\": the start button's play screen \"" +

@@ -25,7 +25,8 @@ public:
     // The returns of the new-player dialogs, the play-mode screen and the play screen.
     void HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params) override;
     // "button_start": "music_background" stopped, "sub" played and the play screen shown in diary
-    // mode, with or without a player; a play screen that cannot be shown is reported.
+    // mode; "button_map": the map shown. Without a current player either asks for a new one as
+    // Show does. A screen that cannot be shown is reported.
     void ProcessEvent(const IWidgetPtr& sender, std::int32_t event, const IParamCollectionPtr& params) override;
 
     // The current player greeted in "welcome_message"; without one, and when asked to, the

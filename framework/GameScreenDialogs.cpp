@@ -2,9 +2,12 @@
 
 #include "engine/IEngine.h"
 #include "foundation/core/Diagnostics.h"
+#include "foundation/objects/Attributes.h"
 #include "foundation/objects/ClassRegistry.h"
 #include "foundation/objects/Params.h"
 #include "widgets/core/WidgetInterfaces.h"
+
+using namespace EngineGeneralClasses;
 
 void TGameScreenQueryDialog::BeforeShow(const IParamCollectionPtr& params)
 {
@@ -43,6 +46,29 @@ void TGameScreenQueryDeleteProfile::BeforeShow(const IParamCollectionPtr& params
     label->SetPropertyValue("text", TVariant(std::string()));
     if (IParamPtr name = params ? params->GetItems(TVariant("user_name")) : nullptr)
         label->SetPropertyValue("text_utf8", TVariant(VarToStr(name->GetValue())));
+}
+
+void TGameScreenQuit::DoLoad(const IHierStoragePtr& storage)
+{
+    TGameScreen::DoLoad(storage);
+    if (storage)
+        m_question = GetStrAttr(storage, "question", "");
+}
+
+void TGameScreenQuit::DoSave(const IHierStoragePtr& storage)
+{
+    TGameScreen::DoSave(storage);
+    if (storage)
+        PutStrAttr(storage, "question", m_question, !m_question.empty());
+}
+
+void TGameScreenQuit::BeforeShow(const IParamCollectionPtr& params)
+{
+    TGameScreen::BeforeShow(params);
+    if (m_question.empty())
+        return;
+    if (IWidgetPtr label = GetWidget("label_question"))
+        label->SetPropertyValue("text", TVariant(m_question));
 }
 
 void TGameScreenQuit::HideGameScreenEvent(const std::string& name, const IParamCollectionPtr& params)

@@ -78,6 +78,16 @@ void TGameScreenUserProfiles::BeforeShow(const IParamCollectionPtr& params)
     TGameScreen::BeforeShow(params);
     if (!m_listBox)
         return;
+    IUserProfileCollectionPtr profiles = Profiles();
+    IUserProfilePtr current = profiles ? profiles->GetCurrentUserProfile() : nullptr;
+    FillList(current ? current->GetName() : std::string());
+}
+
+void TGameScreenUserProfiles::FillList(const std::string& selected)
+{
+    m_selectedName = selected;
+    if (!m_listBox)
+        return;
     m_listBox->Clear();
     if (m_createItem) {
         TGameDeclarations& declarations = GameDeclarations();
@@ -85,8 +95,6 @@ void TGameScreenUserProfiles::BeforeShow(const IParamCollectionPtr& params)
         m_listBox->Add(declarations.UP_CreateNewUserName, "");
     }
     IUserProfileCollectionPtr profiles = Profiles();
-    IUserProfilePtr current = profiles ? profiles->GetCurrentUserProfile() : nullptr;
-    m_selectedName = current ? current->GetName() : std::string();
     if (!profiles)
         return;
     for (std::int32_t i = 0; i < profiles->GetCount(); ++i) {

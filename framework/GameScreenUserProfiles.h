@@ -41,6 +41,9 @@ protected:
     // List rows above the first player: 1 with the create row, else 0.
     std::int32_t RowOffset() const { return m_rowOffset; }
     void SetSelectedName(const std::string& name) { m_selectedName = name; }
+    // The list filled anew from the profiles, the row of `selected` current and scrolled into view;
+    // `selected` becomes the selected name.
+    void FillList(const std::string& selected);
     IUserProfileCollectionPtr Profiles();
     // A failed write is reported by the profiles and keeps the previous file.
     void SaveProfiles();

@@ -181,7 +181,7 @@ protected:
              }},
             {"back from the loading screen", [&] { return run.Settled("GS_Showcase"); },
              [&] { run.QueueClickWidget("button_quit"); }},
-            {"quit screen", [&] { return run.Settled("GS_ShowcaseQuit"); },
+            {"quit screen", [&] { return run.Settled("GS_Quit"); },
              [&] {
                  pointer("the quit screen");
                  run.QueueClickWidget("button_exit");

@@ -208,19 +208,62 @@ TEST_F(DemoMainMenu, ANewPlayersMapShowsTheFirstStageAndPlaysIt)
     EXPECT_TRUE(run.FramesUntil([&] { return run.Top() == "GS_Game"; }, 1500)) << run.Top();
 }
 
-// A player who cancels the play-mode question stands on the menu without a profile; the start
-// button still opens the diary, whose button leads back to the menu.
-TEST_F(DemoMainMenu, WithoutAPlayerTheStartButtonsDiaryLeadsBackToTheMenu)
+// A first player who cancels the play-mode question (its Cancel stays, as the name dialog's answer
+// carries no "Necessary") stands on the menu without a profile. The players' screen, the options and
+// the quit question, each left by its Cancel or Close, bring the menu back as it was; Play and the Map
+// each open the name dialog over the menu, which cannot be cancelled, every time until a player is
+// made; then the Map opens on the new player's story.
+TEST_F(DemoMainMenu, WithoutAPlayerPlayAndTheMapAskForANameFirst)
 {
+    Diagnostics::TCapture capture;
     TDemoRun run(m_prefs.Path(), "en", VELMORA_APP_FOLDER, TDemoPrefs::AsItIs);
     ASSERT_NO_FATAL_FAILURE(NameTheFirstPlayer(run, "Zoe"));
+    EXPECT_TRUE(run.Widget("GS_Dificult", "button_cancel")->GetEnabled());
     run.ClickWidget("button_cancel");
     ASSERT_TRUE(SettledOn(run, "GS_Main"));
     ASSERT_FALSE(run.Game()->GetUserProfiles()->GetCurrentUserProfile());
 
-    run.ClickWidget("button_start");
-    ASSERT_TRUE(SettledOn(run, "GS_Diary"));
-    run.ClickWidget("button_back");
+    const struct {
+        const char* button;
+        const char* screen;
+        const char* back;
+    } dialogs[] = {{"button_players", "GS_Users", "button_cancel"},
+                   {"button_options", "GS_Options", "button_close"},
+                   {"button_quit", "GS_Quit", "button_cancel"}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.screen);
+        run.ClickWidget(d.button);
+        ASSERT_TRUE(SettledOn(run, d.screen));
+        run.ClickWidget(d.back);
+        ASSERT_TRUE(SettledOn(run, "GS_Main"));
+        EXPECT_EQ(run.Game()->GetStack()->GetCount(), 1);
+    }
+    for (const char* button : {"button_start", "button_map", "button_start"}) {
+        SCOPED_TRACE(button);
+        run.ClickWidget(button);
+        ASSERT_TRUE(SettledOn(run, "GS_NewUser"));
+        EXPECT_EQ(run.Game()->GetStack()->GetCount(), 2) << "the name is asked over the menu alone";
+        EXPECT_FALSE(run.Widget("GS_NewUser", "button_cancel")->GetEnabled());
+        run.Key(KEY_Escape);
+        run.Frames(20);
+        EXPECT_EQ(run.Top(), "GS_NewUser") << "Escape does not cancel";
+        run.Key('Z');
+        run.Key(KEY_Return);
+        ASSERT_TRUE(SettledOn(run, "GS_Dificult"));
+        run.ClickWidget("button_cancel");
+        ASSERT_TRUE(SettledOn(run, "GS_Main"));
+        ASSERT_FALSE(run.Game()->GetUserProfiles()->GetCurrentUserProfile());
+    }
+    run.ClickWidget("button_map");
+    ASSERT_TRUE(SettledOn(run, "GS_NewUser"));
+    run.Key('Z');
+    run.Key(KEY_Return);
+    ASSERT_TRUE(SettledOn(run, "GS_Dificult"));
+    run.ClickWidget("button_ok");
     ASSERT_TRUE(SettledOn(run, "GS_Main"));
-    EXPECT_EQ(run.Game()->GetStack()->GetCount(), 1);
+    EXPECT_EQ(Greeting(run), "Welcome, Z!");
+    run.ClickWidget("button_map");
+    ASSERT_TRUE(SettledOn(run, "GS_SelectTask"));
+    EXPECT_TRUE(run.Widget("GS_SelectTask", "labels_group/label_shapes_timed")) << "the new player's first stage";
+    EXPECT_EQ(capture.Count(), 0) << capture.Text();
 }

@@ -254,7 +254,38 @@ TEST_F(DemoMenus, ThePlayersScreenCreatesAPlayerThroughTheModeQuestion)
                 << button << " of the players' dialog at frame " << frame;
     }
     Run->ClickWidget("set_play_mode_timed");
-    Run->ClickWidget("button_ok");
+    // The players' dialog fades out over the menu with the new player listed: at every frame its list
+    // stands drawn (in the stack, its empty fourth row showing nothing of the menu through it), Cy's row
+    // under Ann's shows letters.
+    const IWidgetPtr list = Run->Widget("GS_Users", "listbox_profiles");
+    ASSERT_TRUE(list);
+    const TPoint listCentre = WidgetScreenCentre(list);
+    const int rowsLeft = listCentre.X - list->GetWidth() / 2 + 4, rowsTop = listCentre.Y - list->GetHeight() / 2 + 2;
+    // Pixels of a row's text band that stand out from its left end.
+    const auto rowInk = [&](int row) {
+        const int top = rowsTop + 24 * row;
+        int ink = 0;
+        for (int y = top + 2; y < top + 22; ++y) {
+            const TRGBQuad back = Run->Pixel(rowsLeft, y);
+            for (int x = rowsLeft; x < rowsLeft + 120; ++x) {
+                const TRGBQuad p = Run->Pixel(x, y);
+                ink += std::abs(p.rgbRed - back.rgbRed) + std::abs(p.rgbGreen - back.rgbGreen) +
+                           std::abs(p.rgbBlue - back.rgbBlue) > 90;
+            }
+        }
+        return ink;
+    };
+    Run->QueueClickWidget("button_ok");
+    int drawn = 0;
+    for (int frame = 0; frame < 200 && !Run->Settled("GS_Main"); ++frame) {
+        Run->Frame();
+        const IGSCollectionPtr stack = Run->Game()->GetStack();
+        if (stack->GetItems(TVariant("GS_Dificult")) || !stack->GetItems(TVariant("GS_Users")) || rowInk(3) > 40)
+            continue;
+        ++drawn;
+        EXPECT_GT(rowInk(2), 100) << "frame " << frame << ": the new player's row shows " << rowInk(2);
+    }
+    EXPECT_GE(drawn, 3) << "the players' dialog fades out";
     ASSERT_TRUE(SettledOnScreen("GS_Main"));
     EXPECT_EQ(StoredNames(), "Ann,Cy*");
     EXPECT_EQ(StoredMode("Cy"), "0");

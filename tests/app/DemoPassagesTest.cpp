@@ -242,6 +242,10 @@ public:
                 std::find(m_revealedNames.begin(), m_revealedNames.end(), m_run.Top()) == m_revealedNames.end()) {
                 m_revealedNames.push_back(m_run.Top());
                 m_revealed.push_back(look->second);
+                // And as it is drawn on the frame it is uncovered, over the screens under it: a dialog
+                // that changed as it closed (the players' list with the player just made) fades out as
+                // it closed; the later frames are mixes of that look.
+                m_revealed.push_back(StandingLook(m_run.Top()));
             }
             const auto cursor = m_run.Game()->GetCursors()->GetCurrentCursor();
             if (cursor && cursor->GetWidget())
@@ -333,17 +337,43 @@ private:
             if (covered)
                 continue;
             screen->Draw(stood, engine->GetShiftLeft(), engine->GetShiftTop());
-            TPassageShot shot;
-            shot.Mouse = m_run.MouseAt();
-            for (int y = 0; y < 768; y += kPassageStep)
-                for (int x = 0; x < 1024; x += kPassageStep) {
-                    const TPoint at = m_run.Surface(TPoint{x, y});
-                    const TRGBQuad p = stood->GetPixel(at.X, at.Y);
-                    shot.Samples.push_back({float(p.rgbRed), float(p.rgbGreen), float(p.rgbBlue)});
-                }
-            shots.push_back(std::move(shot));
+            shots.push_back(Sampled(stood));
         }
         return shots;
+    }
+
+    // The stack drawn up to the named screen, each screen as it is drawn now.
+    TPassageShot StandingLook(const std::string& name)
+    {
+        const auto engine = m_run.Engine();
+        const IGSCollectionPtr& stack = m_run.Game()->GetStack();
+        const ISurfacePtr& window = engine->GetScreenSurface();
+        const ISurfacePtr stood = engine->CreateSurface();
+        stood->SetSize(window->GetWidth(), window->GetHeight());
+        stood->Clear();
+        for (int i = 0; i < stack->GetCount(); ++i) {
+            const auto screen = std::dynamic_pointer_cast<TGameScreen>(stack->GetItems(TVariant(std::int32_t{i})));
+            if (!screen)
+                continue;
+            screen->Draw(stood, engine->GetShiftLeft(), engine->GetShiftTop());
+            if (screen->GetName() == name)
+                break;
+        }
+        return Sampled(stood);
+    }
+
+    // A drawn surface read at the passage's sample points.
+    TPassageShot Sampled(const ISurfacePtr& stood) const
+    {
+        TPassageShot shot;
+        shot.Mouse = m_run.MouseAt();
+        for (int y = 0; y < 768; y += kPassageStep)
+            for (int x = 0; x < 1024; x += kPassageStep) {
+                const TPoint at = m_run.Surface(TPoint{x, y});
+                const TRGBQuad p = stood->GetPixel(at.X, at.Y);
+                shot.Samples.push_back({float(p.rgbRed), float(p.rgbGreen), float(p.rgbBlue)});
+            }
+        return shot;
     }
 
     // A person's look at a failing passage: A, the worst frame and B as PNG files.
@@ -517,15 +547,15 @@ TEST_P(DemoPassages, TheShowcasesPassagesAreMixesOfTheirTwoScreens)
     ASSERT_TRUE(loading);
     ASSERT_TRUE(FramesUntil([&] { return loading->GetLoadComplete() && TPassageWatch::Quiet(*Run); }));
     Press("image_loaded", "GS_Showcase");
-    Press("button_quit", "GS_ShowcaseQuit");
+    Press("button_quit", "GS_Quit");
     Press("button_cancel", "GS_Showcase");
     ExpectRows({
         "GS_Showcase -> GS_Gallery",
         "GS_Gallery -> GS_Showcase",
         "GS_Showcase -> GS_Loading",
         "GS_Loading -> GS_Showcase",
-        "GS_Showcase -> GS_ShowcaseQuit",
-        "GS_ShowcaseQuit -> GS_Showcase",
+        "GS_Showcase -> GS_Quit",
+        "GS_Quit -> GS_Showcase",
     });
 }
 

@@ -330,13 +330,53 @@ TEST_F(DemoTitle, TheShowcasesOwnEntryLeadsToTheGalleryAndTheLoadingScreen)
         EXPECT_EQ(shown, 0) << "the showcase shows beside the loading screen";
         PressCaption(c.back, "GS_Showcase");
         ASSERT_FALSE(HasFatalFailure());
-        PressCaption(c.quit, "GS_ShowcaseQuit");
+        PressCaption(c.quit, "GS_Quit");
         ASSERT_FALSE(HasFatalFailure());
-        const IWidgetPtr question = Run->Widget("GS_ShowcaseQuit", "label_question");
+        const IWidgetPtr question = Run->Widget("GS_Quit", "label_question");
         ASSERT_TRUE(question);
         EXPECT_EQ(UTF8Encode(question->GetPropertyValue("text").AsWideString()), c.question);
         EXPECT_EQ(HiddenGlyph(*Run, question), "");
         EXPECT_EQ(capture.Count(), 0) << capture.Text();
+    }
+}
+
+// The game and the showcase share one quit question, which asks each about itself and stands clear of
+// both menus: its Cancel, clicked once more at each frame after the first click (through the fade and
+// past the menu's click guard), finds no button of the menu uncovered: the menu stays alone on top.
+TEST_F(DemoTitle, TheQuitQuestionAsksEachProgramAboutItselfAndALateClickOnItsCancelOpensNothing)
+{
+    const struct {
+        bool showcase;
+        const char* menu;
+        const char* question;
+    } cases[] = {{false, "GS_Main", "Do you really want to leave the game?"},
+                 {true, "GS_Showcase", "Do you really want to leave the showcase?"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        Run.reset();
+        Run = std::make_unique<TDemoRun>(m_prefs.Path(), "en");
+        if (c.showcase)
+            ASSERT_TRUE(ToShowcase());
+        else
+            ASSERT_TRUE(Run->Start() && Run->SettleOn("GS_Main"));
+        for (int late = 0; late <= 40; ++late) {
+            Run->ClickWidget("button_quit");
+            ASSERT_TRUE(Run->SettleOn("GS_Quit")) << "after a late click at " << late;
+            if (late == 0) {
+                const IWidgetPtr question = Run->Widget("GS_Quit", "label_question");
+                ASSERT_TRUE(question);
+                EXPECT_EQ(UTF8Encode(question->GetPropertyValue("text").AsWideString()), c.question);
+            }
+            const TPoint cancel = Run->Centre("button_cancel");
+            Run->QueueClick(cancel);
+            Run->Frames(late + 1);
+            Run->Click(cancel);
+            ASSERT_TRUE(Run->FramesUntil([&] { return Run->Settled(c.menu); }, 100)) << "late " << late << ": " << Run->Top();
+            Run->Frames(20);
+            EXPECT_EQ(Run->Top(), c.menu) << "a click " << late << " frames late";
+            EXPECT_EQ(Run->Game()->GetStack()->GetCount(), 1) << "a click " << late << " frames late";
+            EXPECT_FALSE(Run->Closed());
+        }
     }
 }
 
@@ -355,19 +395,35 @@ TEST_F(DemoTitle, TheGalleryScreenTurnsItsPagesByButtonsAndKeys)
     };
     EXPECT_EQ(visiblePages(), std::vector<int>{0});
 
+    // At every turn, by button or key, the line under the page tells the page now shown, drawn whole.
+    const int pages = gallery->GetPageCount();
+    const auto tells = [&](int page) {
+        const IWidgetPtr line = gallery->GalleryWidget("nav/event_line");
+        EXPECT_EQ(UTF8Encode(line->GetPropertyValue("text").AsWideString()),
+                  "Page " + std::to_string(page + 1) + " of " + std::to_string(pages));
+        EXPECT_GT(FrameInk(*Run, line), 40) << "the line is drawn";
+    };
     Run->ClickWidget("gallery/nav/next");
     EXPECT_EQ(gallery->GetPage(), 1);
-    EXPECT_EQ(VarToStr(gallery->GalleryWidget("nav/event_line")->GetPropertyValue("text")), "Next (1)");
+    tells(1);
     Run->Frames(20);
     EXPECT_EQ(visiblePages(), std::vector<int>{1});
+    Run->ClickWidget("gallery/nav/next");
+    EXPECT_EQ(gallery->GetPage(), 2);
+    tells(2);
+    Run->ClickWidget("gallery/nav/prev");
     Run->ClickWidget("gallery/nav/prev");
     Run->Frames(20);
     EXPECT_EQ(gallery->GetPage(), 0);
+    tells(0);
     Run->Key(KEY_Left);
-    EXPECT_EQ(gallery->GetPage(), gallery->GetPageCount() - 1) << "turning wraps round";
+    EXPECT_EQ(gallery->GetPage(), pages - 1) << "turning wraps round";
+    tells(pages - 1);
     Run->Key(KEY_Right);
+    tells(0);
     Run->Key(KEY_Right);
     EXPECT_EQ(gallery->GetPage(), 1);
+    tells(1);
 
     // What the widget file cannot hold was handed over when the screen was initialised.
     EXPECT_NE(gallery->GalleryWidget("pages/page_decorators/factory/made/sparkle_1"), nullptr);
@@ -462,7 +518,7 @@ TEST_F(DemoTitle, TheGallerysEventLineAndButtonsAreInTheLanguage)
     ASSERT_TRUE(gallery) << "the gallery did not come";
     Run->ClickWidget("gallery/nav/next");
     EXPECT_EQ(UTF8Encode(gallery->GalleryWidget("nav/event_line")->GetPropertyValue("text").AsWideString()),
-              "Weiter (1)");
+              "Seite 2 von " + std::to_string(gallery->GetPageCount()));
     for (int i = 0; i < gallery->GetPageCount(); ++i) {
         if (gallery->GalleryWidget("pages")->GetWidgets()->GetItemsI(gallery->GetPage())->GetName() == "page_controls")
             break;

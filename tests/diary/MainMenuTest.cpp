@@ -342,10 +342,10 @@ TEST_F(MainMenu, WithoutAPlayerTheShowAsksForANameThatCannotBeCancelledAndOnlyTh
     Return("GS_Options", nullptr);
     EXPECT_EQ(Stack(), "GS_Main");
 
-    // The start button opens the play screen in diary mode, player or not.
+    // Without a player the start button asks for one as the show does, and opens no play screen.
     ClickStart();
-    ASSERT_EQ(Stack(), "GS_Main,GS_Game");
-    EXPECT_EQ(Screen("GS_Game")->GetShowParams()->GetParamValue("show_diary", TVariant()).AsInteger(), 1);
+    ASSERT_EQ(Stack(), "GS_Main,GS_NewUser");
+    EXPECT_FALSE(Screen<TGameScreenNewUser>("GS_NewUser")->GetCancelAllowed());
 }
 
 // A menu that fades in asks for the missing player as its show begins, not once it stands.

@@ -186,7 +186,7 @@ const TScreenPair ScreenPairs[] = {
     {"GS_Dificult", "GS_Main", false},
     {"GS_Dificult", "GS_Users", false},
     {"GS_ClearHighScores", "GS_HighScores", false},
-    {"GS_ShowcaseQuit", "GS_Showcase", false},
+    {"GS_Quit", "GS_Showcase", false},
     {"GS_Loading", "GS_Showcase", false},
 };
 

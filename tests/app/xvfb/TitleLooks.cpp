@@ -303,7 +303,7 @@ void LookGallery(TXvfbRun& run)
     run.Frames(40);
     run.Screenshot("gallery_loading_screen");
     // The showcase's quit question, then back to its menu.
-    if (!MenusClickTo(run, "image_loaded", "GS_Showcase") || !MenusClickTo(run, "button_quit", "GS_ShowcaseQuit"))
+    if (!MenusClickTo(run, "image_loaded", "GS_Showcase") || !MenusClickTo(run, "button_quit", "GS_Quit"))
         return;
     run.Screenshot("gallery_quit");
     MenusClickTo(run, "button_cancel", "GS_Showcase");
