@@ -538,7 +538,7 @@ TEST_F(DemoSelectTask, AfterTheStorysEndTheMapSaysANewOneHasBegunAndCountsTruly)
 
 // What the map's heading says a click does, it does: a click on a task's label picks it, a click on the
 // picked label plays it at once, the first show's picked label included. The plain final view of the
-// statistics then says the task is solved, as the frame shows it, after a level early in the story and
+// statistics then says the task is complete, as the frame shows it, after a level early in the story and
 // after the story's last, which ends it; in both languages. The high-score record of the early level
 // holds the progress count as the level began, and the won task adds 1 to it.
 TEST_F(DemoSelectTask, TheHeadingsClicksDoWhatItSaysAndTheFinalViewHoldsMidStoryAndAtTheEnd)
@@ -551,9 +551,9 @@ TEST_F(DemoSelectTask, TheHeadingsClicksDoWhatItSaysAndTheFinalViewHoldsMidStory
     };
     for (const TCase& c :
          {TCase{"en", "Ann", "The garden map: click a task to pick it, click the picked one to play it",
-                "Well done! This task is solved."},
+                "Task complete: your diary ticks it off."},
           TCase{"de", "Bea", "Die Gartenkarte: Klick wählt eine Aufgabe, Klick auf die gewählte spielt sie",
-                "Gut gemacht! Diese Aufgabe ist gelöst."}}) {
+                "Aufgabe erledigt: im Tagebuch abgehakt."}}) {
         SCOPED_TRACE(c.language);
         ASSERT_NO_FATAL_FAILURE(OpenMapAs(c.language, c.player));
         EXPECT_EQ(MapText("map_heading"), c.heading);
