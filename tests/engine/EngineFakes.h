@@ -16,6 +16,8 @@
 #include "app/TitleConstants.h"
 #include "platform/dummy/DummyEventSource.h"
 #include "platform/dummy/DummyVideo.h"
+#include "tests/foundation/EnvVar.h"
+#include "tests/support/TestSupport.h"
 
 struct TMouseCall {
     TMouseMessage Message = MM_Move;
@@ -195,6 +197,9 @@ protected:
     }
     TRecordingGame& Game() { return *m_engine->Game; }
 
+    // A game run here keeps its preferences (and their lock) in a folder of its own, never the user's.
+    TTempDir m_configDir;
+    TEnvVar m_configHome{"XDG_CONFIG_HOME", m_configDir.Path()};
     TVirtualClock m_clock{1000};
     TScriptedVideo m_video{TPoint{1920, 1080}};
     TCountingEvents m_events;
