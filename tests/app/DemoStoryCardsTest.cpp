@@ -210,7 +210,9 @@ TEST_P(DemoStoryCardWords, TheGamesAndEndCardsHoldAfterASkippedRoomAndAFinaleSki
             : "every case is closed: anna and clara have found their matches, the stylist has her lost things back, "
               "the four games rooms are done, and the voodoo doll behind the gardener's curse is found. thank you "
               "for playing!"}};
-    for (const auto& [card, words] : cards) {
+    for (const auto& entry : cards) {
+        const std::string& card = entry.first;
+        const std::string& words = entry.second;
         ASSERT_TRUE(Run->Game()->Show(card, nullptr)) << card;
         ASSERT_TRUE(SettledPastFade(card)) << card;
         std::string drawn;
