@@ -318,10 +318,7 @@ private:
         std::vector<TRect> bounds(std::size_t(stack->GetCount()));
         for (int i = 0; i < stack->GetCount(); ++i)
             stack->GetItems(TVariant(std::int32_t{i}))->GameScreenBounds(bounds[std::size_t(i)]);
-        const ISurfacePtr& window = engine->GetScreenSurface();
-        const ISurfacePtr stood = engine->CreateSurface();
-        stood->SetSize(window->GetWidth(), window->GetHeight());
-        stood->Clear();
+        const ISurfacePtr stood = BlankWindowSurface();
         for (int i = 0; i < stack->GetCount(); ++i) {
             const auto screen = std::dynamic_pointer_cast<TGameScreen>(stack->GetItems(TVariant(std::int32_t{i})));
             auto* root = screen ? dynamic_cast<TAbstractEffectWidget*>(screen->GetWindowWidget().get()) : nullptr;
@@ -347,10 +344,7 @@ private:
     {
         const auto engine = m_run.Engine();
         const IGSCollectionPtr& stack = m_run.Game()->GetStack();
-        const ISurfacePtr& window = engine->GetScreenSurface();
-        const ISurfacePtr stood = engine->CreateSurface();
-        stood->SetSize(window->GetWidth(), window->GetHeight());
-        stood->Clear();
+        const ISurfacePtr stood = BlankWindowSurface();
         for (int i = 0; i < stack->GetCount(); ++i) {
             const auto screen = std::dynamic_pointer_cast<TGameScreen>(stack->GetItems(TVariant(std::int32_t{i})));
             if (!screen)
@@ -360,6 +354,17 @@ private:
                 break;
         }
         return Sampled(stood);
+    }
+
+    // A cleared surface of the window's size.
+    ISurfacePtr BlankWindowSurface() const
+    {
+        const auto engine = m_run.Engine();
+        const ISurfacePtr& window = engine->GetScreenSurface();
+        const ISurfacePtr stood = engine->CreateSurface();
+        stood->SetSize(window->GetWidth(), window->GetHeight());
+        stood->Clear();
+        return stood;
     }
 
     // A drawn surface read at the passage's sample points.
